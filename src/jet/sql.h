@@ -1,0 +1,89 @@
+// Translation of Jet SQL into SQLite SQL, and the Jet functions that the
+// translated SQL calls.
+//
+// The translator parses Jet SQL into a syntax tree and writes SQLite SQL that
+// gives Jet's results: texts compare without letter case, `&` joins as text,
+// `#date#` literals and dates are serial days, Jet functions call functions
+// registered by RegisterFunctions. The database layer (database.h) attaches
+// the other files a statement names and binds parameters.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace jet {
+
+enum class StatementKind {
+  Select,
+  SelectInto,  // SELECT ... INTO <new table>
+  Insert,
+  Update,
+  Delete,
+  CreateTable,
+  AlterTable,
+  DropTable,
+  CreateIndex,
+  DropIndex,
+};
+
+// A file that a statement reaches through "[;database=<path>;PWD=...].Table"
+// or "IN '<path>'". The translated SQL refers to its tables as
+// "<schema>"."<table>"; the caller attaches `path` under `schema` first.
+struct AttachedFile {
+  std::string path;      // as written in the SQL (may use "\"; matched without case by the caller)
+  std::string password;  // never logged
+  std::string schema;    // the attach name used in the SQL, e.g. "x1"
+};
+
+// A column of CREATE TABLE / ALTER TABLE ... ADD COLUMN, in Jet terms.
+struct ColumnDef {
+  std::string name;
+  std::string jetType;  // "TEXT", "MEMO", "BYTE", "INTEGER", "LONG", "SINGLE", "DOUBLE",
+                        // "CURRENCY", "DATETIME", "YESNO", "COUNTER"
+  int size = 0;         // TEXT size; 0 otherwise
+  bool notNull = false;          // Jet's Required
+  bool allowZeroLength = true;   // Jet's AllowZeroLength (TEXT and MEMO)
+  bool primaryKey = false;
+};
+
+struct Translation {
+  StatementKind kind = StatementKind::Select;
+  std::string sql;                       // SQLite SQL, one statement
+  std::vector<AttachedFile> attachments;
+  // Names left unresolved (Jet treats them as parameters), in order of first
+  // appearance. The SQL refers to them as ?1, ?2...; the caller binds
+  // them or reports "Too few parameters. Expected <n>.".
+  std::vector<std::string> parameters;
+  // Count of positional `?` placeholders the caller passed values for.
+  int positionalParameters = 0;
+  // For a SELECT that reads exactly one table with no join, grouping,
+  // DISTINCT or UNION: that table (so a recordset on it can be updated).
+  std::string singleTable;
+  // For SELECT ... INTO, CREATE, ALTER, DROP: the table the statement makes
+  // or changes, and for CREATE/ALTER the columns in Jet terms.
+  std::string targetTable;
+  std::vector<ColumnDef> columns;
+};
+
+// Translates one Jet statement. Translations are cached by SQL text, so the
+// same text is parsed once per process. Throws jet::Error with DAO's number
+// and description for what Jet would refuse.
+std::shared_ptr<const Translation> Translate(std::string_view jetSql);
+
+// Registers on a connection the Jet functions, aggregates, LIKE with Jet
+// patterns and the case-ignoring text collation that translated SQL uses.
+void RegisterFunctions(sqlite3* db);
+
+// SQLite column declaration for a Jet column, so that CREATE TABLE through
+// SQL and through the TableDefs API write the same schema; and the reverse,
+// reading a column's declared type back into Jet terms. The size and
+// zero-length rules are CHECK constraints named "jet_size_<column>" and
+// "jet_zls_<column>", so that a failure can be reported as DAO reports it.
+std::string SqliteColumnDecl(const ColumnDef& column);
+ColumnDef JetColumnFromDecl(std::string_view name, std::string_view declaredType);
+
+}  // namespace jet

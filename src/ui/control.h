@@ -1,0 +1,202 @@
+// The base of every control of the window layer.
+//
+// Controls are plain objects: the program's code sets and reads their
+// properties and the window layer fires their events, with no toolkit behind
+// them. A driver (the headless one in tests, the Qt one on a screen) watches
+// a control through its ControlObserver and draws it. Sizes and positions
+// are in twips.
+//
+// Properties follow one naming rule: the getter has the property's name
+// (`Text()`), the setter puts "Set" before it (`SetText(...)`). Events are
+// public Event members named after the event (`Click`, `Change`); a form
+// assigns its handler in its constructor.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+class Form;
+class Control;
+
+// Colours as the original toolkit keeps them: 0x00BBGGRR, with the system
+// colours as 0x80000000 | index (vbButtonFace 0x8000000F...).
+using Color = uint32_t;
+inline constexpr Color RGB(int r, int g, int b) {
+  return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+struct Font {
+  std::string Name = "MS Sans Serif";
+  double Size = 8.25;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool Strikethrough = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// A handler slot. Assigning sets the one handler; calling fires it when set.
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+  Event& operator=(Handler h) {
+    handler_ = std::move(h);
+    return *this;
+  }
+  template <class... A>
+  void operator()(A&&... args) const {
+    if (handler_) handler_(std::forward<A>(args)...);
+  }
+  explicit operator bool() const { return static_cast<bool>(handler_); }
+  const Handler& handler() const { return handler_; }
+
+ private:
+  Handler handler_;
+};
+
+// Mouse buttons and shift states as the original passes them.
+enum MouseButton : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum ShiftState : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+// What changed on a control, so a driver can update only that.
+enum class Prop {
+  Geometry,
+  Visible,
+  Enabled,
+  Text,     // Caption or Text
+  Value,
+  Font,
+  Colors,
+  List,     // items of a list, combo, grid, tree or chart
+  Selection,
+  Picture,  // drawing surface or picture
+  Other,
+};
+
+class ControlObserver {
+ public:
+  virtual ~ControlObserver() = default;
+  virtual void ControlChanged(Control& control, Prop what) = 0;
+};
+
+class Control {
+ public:
+  Control(Form* form, std::string name, int index = -1);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  // The control's type name as TypeOf tests it ("TextBox", "Label"...).
+  virtual std::string_view TypeName() const = 0;
+
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }  // -1 outside a control array
+  Form* Parent() const { return form_; }
+
+  // The frame or picture box the control sits in; nullptr for the form.
+  Control* Container() const { return container_; }
+  void SetContainer(Control* container);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+  void Move(int left, int top = -1, int width = -1, int height = -1);  // -1 keeps
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  // Enabled and every container enabled too (what the user can reach).
+  bool EffectivelyEnabled() const;
+  bool EffectivelyVisible() const;
+
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string v) { tag_ = std::move(v); }
+  const std::string& ToolTipText() const { return toolTip_; }
+  void SetToolTipText(std::string v);
+  int TabIndex() const { return tabIndex_; }
+  void SetTabIndex(int v) { tabIndex_ = v; }
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v) { tabStop_ = v; }
+
+  const Font& GetFont() const { return font_; }
+  Font& MutableFont();  // marks the font changed
+  void SetFont(const Font& f);
+  Color ForeColor() const { return foreColor_; }
+  void SetForeColor(Color c);
+  Color BackColor() const { return backColor_; }
+  void SetBackColor(Color c);
+  int MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int v) { mousePointer_ = v; }
+  int DragMode() const { return dragMode_; }
+  void SetDragMode(int v) { dragMode_ = v; }
+
+  // Gives the control the focus (GotFocus/LostFocus fire). Error 5 when it
+  // is invisible or disabled, as the original raises.
+  void SetFocus();
+  bool HasFocus() const;
+  void ZOrder(int position = 0);
+  void Refresh();
+  // Starts a manual drag (vbBeginDrag = 1, vbEndDrag = 2, vbCancel = 0).
+  void Drag(int action = 1);
+
+  // Events common to all controls (a control that has no such event never
+  // fires it).
+  Event<> Click;
+  Event<> DblClick;
+  Event<> GotFocus;
+  Event<> LostFocus;
+  Event<int, int, float, float> MouseDown;  // Button, Shift, X, Y
+  Event<int, int, float, float> MouseMove;
+  Event<int, int, float, float> MouseUp;
+  Event<int&, int> KeyDown;  // KeyCode, Shift (KeyCode may be set to 0)
+  Event<int&> KeyPress;      // KeyAscii (may be changed or set to 0)
+  Event<int&, int> KeyUp;
+  Event<Control&, float, float> DragDrop;     // Source, X, Y
+  Event<Control&, float, float, int> DragOver;  // Source, X, Y, State
+  Event<bool&> Validate;  // Cancel
+
+  // Driver attachment.
+  void SetObserver(ControlObserver* o) { observer_ = o; }
+  ControlObserver* Observer() const { return observer_; }
+
+  // Copies design state (geometry, font, colours, flags, handlers) from a
+  // template member, for Load of a control-array member at run time.
+  virtual void CopyDesignFrom(const Control& other);
+
+ protected:
+  void Changed(Prop what);
+
+ private:
+  Form* form_;
+  std::string name_;
+  int index_;
+  Control* container_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 1215, height_ = 495;
+  bool visible_ = true;
+  bool enabled_ = true;
+  bool tabStop_ = true;
+  std::string tag_;
+  std::string toolTip_;
+  int tabIndex_ = 0;
+  Font font_;
+  Color foreColor_ = 0x80000012;  // vbButtonText
+  Color backColor_ = 0x8000000F;  // vbButtonFace
+  int mousePointer_ = 0;
+  int dragMode_ = 0;
+  ControlObserver* observer_ = nullptr;
+};
+
+}  // namespace ui
