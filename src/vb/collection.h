@@ -19,12 +19,13 @@ class Collection {
   void AddBefore(Variant item, long before, std::string_view key = {});
   void AddAfter(Variant item, long after, std::string_view key = {});
   long Count() const { return static_cast<long>(items_.size()); }
-  // By 1-based position or by key; error 5 when missing.
+  // By 1-based position (error 9 when out of range) or by key (error 5 when
+  // missing), as the language's Collection raises them.
   const Variant& Item(long index) const;
   const Variant& Item(std::string_view key) const;
   Variant& Item(long index);
   bool Exists(std::string_view key) const;
-  void Remove(long index);
+  void Remove(long index);  // same errors as Item
   void Remove(std::string_view key);
   void Clear() { items_.clear(); }
 
