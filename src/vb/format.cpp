@@ -152,7 +152,11 @@ bool IsAmPmAt(std::string_view s, size_t i) {
   return HasNoCase(s, i, "am/pm") || HasNoCase(s, i, "ampm") || HasNoCase(s, i, "a/p");
 }
 
+// Character placeholders make a text section and digit placeholders a number
+// section, whatever letters stand around them as text ("0,000 Bytes"); a
+// section with neither is a date section when it holds a date token.
 Kind ClassifySection(std::string_view s) {
+  bool digits = false, date = false, textOnly = false;
   for (size_t i = 0; i < s.size();) {
     const char c = s[i];
     if (c == '"' || c == '\\') {
@@ -160,6 +164,13 @@ Kind ClassifySection(std::string_view s) {
       continue;
     }
     switch (Lower(c)) {
+      case '@':
+      case '&':
+        return Kind::Text;
+      case '0':
+      case '#':
+        digits = true;
+        break;
       case 'd':
       case 'm':
       case 'y':
@@ -169,31 +180,27 @@ Kind ClassifySection(std::string_view s) {
       case 'w':
       case 'q':
       case 'c':
-        return Kind::Date;
+        date = true;
+        break;
       case 't':
-        if (RunLength(s, i, 't') >= 5) return Kind::Date;
+        date |= RunLength(s, i, 't') >= 5;
         break;
       case 'a':
-        if (IsAmPmAt(s, i)) return Kind::Date;
+        date |= IsAmPmAt(s, i);
         break;
-      case '0':
-      case '#':
-      case '.':
-      case '%':
-      case ',':
-        return Kind::Number;
-      case '@':
-      case '&':
       case '<':
       case '>':
       case '!':
-        return Kind::Text;
+        textOnly = true;
+        break;
       default:
         break;
     }
     ++i;
   }
-  return Kind::Number;
+  if (digits) return Kind::Number;
+  if (date) return Kind::Date;
+  return textOnly ? Kind::Text : Kind::Number;
 }
 
 void AddDateLiteral(std::vector<DateToken>& toks, std::string_view text) {
@@ -549,7 +556,16 @@ void AppendInt(std::string& out, int value, int minDigits = 1) {
 
 void RenderDate(const Section& sec, Date d, int fdow, int fwoy, std::string& out);
 
+// Renders one of the locale's patterns. A locale pattern that names a locale
+// pattern itself ("ddddd" as the short date) would recurse without end, so
+// such nesting stops at the second level.
 void RenderLocalePattern(const std::string& pattern, Date d, int fdow, int fwoy, std::string& out) {
+  thread_local int depth = 0;
+  if (depth >= 2) return;
+  struct Nest {
+    Nest() { ++depth; }
+    ~Nest() { --depth; }
+  } nest;
   const auto parsed = Lookup(pattern);
   if (!parsed->sections.empty() && parsed->sections[0].kind == Kind::Date)
     RenderDate(parsed->sections[0], d, fdow, fwoy, out);

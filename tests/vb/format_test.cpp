@@ -175,6 +175,7 @@ TEST(VbFormat, NumberPatterns) {
       {1.5, "##0.00%", "150.00%"},
       {-0.05, "0%", "-5%"},
       {1234, "0,000 Bytes", "1,234 Bytes"},
+      {5, "Day 0", "Day 5"},  // letters around digit placeholders are text
       {1234.5, "$#,##0.00", "$1,234.50"},
       {-1234.5, "$#,##0.00", "-$1,234.50"},
       {0.5, "#.##", ".5"},
@@ -301,6 +302,17 @@ TEST_F(VbFormatTest, EmptyPatternWritesAsCStr) {
       {DT(2024, 1, 1, 12), "", "1/1/2024 12:00:00 PM"},
       {Date{0.25}, "", "6:00:00 AM"},
   });
+}
+
+// A locale whose patterns name each other must not recurse without end.
+TEST_F(VbFormatTest, SelfReferringLocalePatterns) {
+  Locale locale;
+  locale.shortDate = "ddddd";
+  locale.longDate = "dddddd mm";
+  SetLocale(locale);
+  EXPECT_EQ(Format(kAfternoon, "Short Date"), "");
+  EXPECT_NO_THROW(Format(kAfternoon, "Long Date"));
+  EXPECT_EQ(Format(kAfternoon, "General Date"), " 2:05:09 PM");
 }
 
 TEST(VbFormat, DatesOutsideTheCalendarAreRefused) {
