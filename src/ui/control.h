@@ -23,6 +23,7 @@ namespace ui {
 
 class Form;
 class Control;
+struct CommonArrayEvents;
 
 // Colours as the original toolkit keeps them: 0x00BBGGRR, with the system
 // colours as 0x80000000 | index (vbButtonFace 0x8000000F...).
@@ -70,14 +71,28 @@ enum class Prop {
   Geometry,
   Visible,
   Enabled,
-  Text,     // Caption or Text
+  Text,  // Caption or Text
   Value,
   Font,
   Colors,
-  List,     // items of a list, combo, grid, tree or chart
+  List,  // items of a list, combo, grid, tree or chart
   Selection,
   Picture,  // drawing surface or picture
   Other,
+};
+
+// Marks a form busy while one of its event handlers runs, so that a form
+// unloaded by its own handler is destroyed only after the handler returns.
+// Every place that fires a control's or form's event holds one.
+class HandlerScope {
+ public:
+  explicit HandlerScope(Form* form);
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  Form* form_;
 };
 
 class ControlObserver {
@@ -95,6 +110,14 @@ class Control {
 
   // The control's type name as TypeOf tests it ("TextBox", "Label"...).
   virtual std::string_view TypeName() const = 0;
+  // Whether the control can take the focus at all (labels, frames, shapes,
+  // images, timers and menus cannot).
+  virtual bool CanFocus() const { return true; }
+  // Frames and picture boxes hold other controls.
+  virtual bool IsContainer() const { return false; }
+
+  // The events a ControlArray of this type forwards with the member's index.
+  using ArrayEvents = CommonArrayEvents;
 
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 outside a control array
@@ -113,6 +136,9 @@ class Control {
   void SetWidth(int v);
   void SetHeight(int v);
   void Move(int left, int top = -1, int width = -1, int height = -1);  // -1 keeps
+  // Position in the form's client area (adds the containers' positions).
+  int FormLeft() const;
+  int FormTop() const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
@@ -132,8 +158,13 @@ class Control {
   void SetTabStop(bool v) { tabStop_ = v; }
 
   const Font& GetFont() const { return font_; }
-  Font& MutableFont();  // marks the font changed
+  Font& MutableFont();  // marks the font changed (before the caller changes it)
   void SetFont(const Font& f);
+  void SetFontName(std::string name);
+  void SetFontSize(double size);
+  void SetFontBold(bool v);
+  void SetFontItalic(bool v);
+  void SetFontUnderline(bool v);
   Color ForeColor() const { return foreColor_; }
   void SetForeColor(Color c);
   Color BackColor() const { return backColor_; }
@@ -142,12 +173,19 @@ class Control {
   void SetMousePointer(int v) { mousePointer_ = v; }
   int DragMode() const { return dragMode_; }
   void SetDragMode(int v) { dragMode_ = v; }
+  // Whether moving the focus to this control first validates the control
+  // that loses it.
+  bool CausesValidation() const { return causesValidation_; }
+  void SetCausesValidation(bool v) { causesValidation_ = v; }
 
   // Gives the control the focus (GotFocus/LostFocus fire). Error 5 when it
   // is invisible or disabled, as the original raises.
   void SetFocus();
   bool HasFocus() const;
+  // 0 brings the control to the front of its siblings, 1 sends it back.
   void ZOrder(int position = 0);
+  // Higher ranks draw above lower ones.
+  int ZOrderRank() const { return zRank_; }
   void Refresh();
   // Starts a manual drag (vbBeginDrag = 1, vbEndDrag = 2, vbCancel = 0).
   void Drag(int action = 1);
@@ -164,9 +202,18 @@ class Control {
   Event<int&, int> KeyDown;  // KeyCode, Shift (KeyCode may be set to 0)
   Event<int&> KeyPress;      // KeyAscii (may be changed or set to 0)
   Event<int&, int> KeyUp;
-  Event<Control&, float, float> DragDrop;     // Source, X, Y
+  Event<Control&, float, float> DragDrop;       // Source, X, Y
   Event<Control&, float, float, int> DragOver;  // Source, X, Y, State
-  Event<bool&> Validate;  // Cancel
+  Event<bool&> Validate;                        // Cancel
+
+  // Fires one of this control's events (or an event it forwards to) while
+  // marking its form busy. Controls and drivers fire every event this way.
+  template <class... Params, class... A>
+  void Fire(const Event<Params...>& event, A&&... args) {
+    if (!event) return;
+    HandlerScope scope(form_);
+    event(std::forward<A>(args)...);
+  }
 
   // Driver attachment.
   void SetObserver(ControlObserver* o) { observer_ = o; }
@@ -177,9 +224,13 @@ class Control {
   virtual void CopyDesignFrom(const Control& other);
 
  protected:
+  // Tells the observer that a property changed; OnChanged runs first.
   void Changed(Prop what);
+  // For controls that act on their own changes (a timer re-arms itself).
+  virtual void OnChanged(Prop) {}
 
  private:
+  friend class Form;
   Form* form_;
   std::string name_;
   int index_;
@@ -188,6 +239,7 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   bool tabStop_ = true;
+  bool causesValidation_ = true;
   std::string tag_;
   std::string toolTip_;
   int tabIndex_ = 0;
@@ -196,6 +248,7 @@ class Control {
   Color backColor_ = 0x8000000F;  // vbButtonFace
   int mousePointer_ = 0;
   int dragMode_ = 0;
+  int zRank_ = 0;
   ControlObserver* observer_ = nullptr;
 };
 

@@ -1,0 +1,170 @@
+// Control arrays: controls that share a name and a set of handlers, told
+// apart by their Index.
+//
+//   ui::ControlArray<ui::CheckBox> Check1{this, "Check1", {0, 1, 2}};
+//   ...
+//   Check1.Click = [this](int Index) { ... };
+//   Check1.Load(3);  // a new member, a copy of the lowest one, not visible
+//
+// Handlers assigned on the array receive the member's index first; each
+// member forwards its own events to them.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/errors.h"
+#include "ui/form.h"
+
+namespace ui {
+
+class TextBox;
+class RangeControl;
+class ListBox;
+class Timer;
+
+// Events every control has.
+struct CommonArrayEvents {
+  Event<int> Click;
+  Event<int> DblClick;
+  Event<int> GotFocus;
+  Event<int> LostFocus;
+  Event<int, int, int, float, float> MouseDown;  // Index, Button, Shift, X, Y
+  Event<int, int, int, float, float> MouseMove;
+  Event<int, int, int, float, float> MouseUp;
+  Event<int, int&, int> KeyDown;  // Index, KeyCode, Shift
+  Event<int, int&> KeyPress;      // Index, KeyAscii
+  Event<int, int&, int> KeyUp;
+  Event<int, Control&, float, float> DragDrop;
+  Event<int, Control&, float, float, int> DragOver;
+  Event<int, bool&> Validate;
+
+  void Bind(Control& c, int index);
+};
+
+// Text boxes add Change.
+struct TextBoxArrayEvents : CommonArrayEvents {
+  Event<int> Change;
+  void Bind(TextBox& c, int index);
+};
+
+// Scroll bars and sliders add Change and Scroll.
+struct ScrollArrayEvents : CommonArrayEvents {
+  Event<int> Change;
+  Event<int> Scroll;
+  void Bind(RangeControl& c, int index);
+};
+
+// List boxes add ItemCheck (Index, Item).
+struct ListBoxArrayEvents : CommonArrayEvents {
+  Event<int, int> ItemCheck;
+  void Bind(ListBox& c, int index);
+};
+
+// Timers fire Tick.
+struct TimerArrayEvents : CommonArrayEvents {
+  Event<int> Tick;
+  void Bind(Timer& c, int index);
+};
+
+template <class T>
+class ControlArray : public T::ArrayEvents {
+ public:
+  // Members that exist from the start (design time), by index.
+  ControlArray(Form* form, std::string name, std::initializer_list<int> indexes)
+      : form_(form), name_(std::move(name)) {
+    for (int i : indexes) Add(i, true);
+  }
+  // Members 0 to count - 1.
+  ControlArray(Form* form, std::string name, int count) : form_(form), name_(std::move(name)) {
+    for (int i = 0; i < count; ++i) Add(i, true);
+  }
+  ControlArray(const ControlArray&) = delete;
+  ControlArray& operator=(const ControlArray&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  // Error 340 when there is no member of that index.
+  T& operator[](int index) const { return *Find(index, true); }
+  T& operator()(int index) const { return *Find(index, true); }
+  bool Exists(int index) const { return Find(index, false) != nullptr; }
+
+  // Loads a new member at run time: a copy of the design state of the
+  // lowest member, not visible. Error 360 when the index is loaded.
+  T& Load(int index) {
+    if (Exists(index)) RaiseError(kErrObjectAlreadyLoaded);
+    if (members_.empty()) RaiseError(kErrControlArrayElement, index);
+    const T& model = *members_.front().second;
+    T& m = Add(index, false);
+    m.CopyDesignFrom(model);
+    this->Bind(m, index);
+    m.SetVisible(false);
+    if (form_) form_->ControlCreated(m);
+    return m;
+  }
+  // Unloads a member loaded at run time (error 362 for a design-time one,
+  // 340 for a missing one).
+  void Unload(int index) {
+    auto it = std::find_if(members_.begin(), members_.end(),
+                           [index](const auto& e) { return e.first == index; });
+    if (it == members_.end()) RaiseError(kErrControlArrayElement, index);
+    if (std::find(design_.begin(), design_.end(), index) != design_.end()) {
+      RaiseError(kErrCantUnloadDesignControl);
+    }
+    members_.erase(it);
+  }
+
+  int Count() const { return static_cast<int>(members_.size()); }
+  int LBound() const { return members_.empty() ? 0 : members_.front().first; }
+  int UBound() const { return members_.empty() ? -1 : members_.back().first; }
+
+  // Iterates the members in index order.
+  class iterator {
+   public:
+    using Inner = typename std::vector<std::pair<int, std::unique_ptr<T>>>::const_iterator;
+    explicit iterator(Inner it) : it_(it) {}
+    T& operator*() const { return *it_->second; }
+    T* operator->() const { return it_->second.get(); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return it_ == o.it_; }
+
+   private:
+    Inner it_;
+  };
+  iterator begin() const { return iterator(members_.begin()); }
+  iterator end() const { return iterator(members_.end()); }
+
+ private:
+  T& Add(int index, bool design) {
+    auto pos = std::lower_bound(members_.begin(), members_.end(), index,
+                                [](const auto& e, int i) { return e.first < i; });
+    auto it = members_.emplace(pos, index, std::make_unique<T>(form_, name_, index));
+    if (design) {
+      design_.push_back(index);
+      this->Bind(*it->second, index);
+    }
+    return *it->second;
+  }
+  T* Find(int index, bool raise) const {
+    auto pos = std::lower_bound(members_.begin(), members_.end(), index,
+                                [](const auto& e, int i) { return e.first < i; });
+    if (pos != members_.end() && pos->first == index) return pos->second.get();
+    if (raise) RaiseError(kErrControlArrayElement, index);
+    return nullptr;
+  }
+
+  Form* form_;
+  std::string name_;
+  std::vector<std::pair<int, std::unique_ptr<T>>> members_;
+  std::vector<int> design_;
+};
+
+}  // namespace ui

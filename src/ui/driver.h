@@ -1,0 +1,139 @@
+// The driver: everything a real screen does for the window layer.
+//
+// Forms and controls are plain objects; a driver shows them, asks the user
+// (message boxes, input boxes, file and colour dialogs), owns the clipboard,
+// prints, opens files with the desktop's handlers, runs timers and the event
+// loop, and knows the screen. The program holds one driver; the Qt driver
+// puts the forms on a screen, the headless driver runs them in tests.
+//
+// Sizes and positions are in twips unless a name says pixels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/constants.h"
+#include "ui/control.h"
+
+namespace ui {
+
+class Form;
+class Menu;
+class Timer;
+class CommonDialog;
+class Picture;
+struct PrintJob;
+
+struct Extent {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+enum class DialogKind { Open, Save, Color, Font, Printer };
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // --- Message boxes, as the program calls them ---
+  // Shows `prompt` with the buttons and icon of `buttons` (vbYesNo +
+  // vbQuestion...) and returns the button pressed (vbYes...). An empty title
+  // shows the application's title.
+  int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = {});
+  // Asks for a line of text; Cancel gives "". x and y (twips) place the box,
+  // -1 centres it.
+  std::string InputBox(std::string_view prompt, std::string_view title = {},
+                       std::string_view defaultText = {}, int x = -1, int y = -1);
+  const std::string& AppTitle() const { return appTitle_; }
+  void SetAppTitle(std::string title) { appTitle_ = std::move(title); }
+
+  // --- Forms (called by Form) ---
+  // Shows a form. For a modal show the call returns only when the form is
+  // hidden or unloaded; the driver runs events meanwhile.
+  virtual void ShowForm(Form& form, bool modal, Form* owner) = 0;
+  virtual void HideForm(Form& form) = 0;
+  // Brings a visible form to the front and gives it the focus.
+  virtual void ActivateForm(Form& form) = 0;
+  // The form unloaded: close its window and end its modal show.
+  virtual void FormUnloaded(Form& form) = 0;
+  // The form object is being destroyed (its controls are already gone).
+  virtual void FormDestroyed(Form& form) = 0;
+  virtual void FormChanged(Form& form, Prop what) = 0;
+  // A control added to a loaded form at run time (a control-array member),
+  // once fully built; and a control being destroyed (its derived parts are
+  // already gone: use it only as an identity).
+  virtual void ControlCreated(Control& control) = 0;
+  virtual void ControlDestroyed(Control& control) = 0;
+  // Shows a pop-up menu of `form` and returns the item chosen, or nullptr.
+  virtual Menu* ShowPopupMenu(Form& form, Menu& menu, int flags, float x, float y,
+                              Menu* boldItem) = 0;
+  // Starts moving the form's window with the mouse.
+  virtual void BeginFormMove(Form& form) = 0;
+  // Drag of a control (vbBeginDrag, vbEndDrag, vbCancelDrag).
+  virtual void ControlDrag(Control& control, int action) = 0;
+  // The width and height that a form's frame and caption take.
+  virtual Extent FormFrameSize(const Form& form) const = 0;
+  // The form that has the focus, or nullptr.
+  virtual Form* ActiveForm() const = 0;
+
+  // --- Dialogs ---
+  // Runs a common dialog; the driver reads and writes the dialog's
+  // properties (FileName, FileTitle, FilterIndex, Color, font...). Returns
+  // false when the user cancelled.
+  virtual bool ShowCommonDialog(CommonDialog& dialog, DialogKind kind) = 0;
+
+  // --- Clipboard ---
+  virtual void ClipboardClear() = 0;
+  virtual void ClipboardSetText(const std::string& text) = 0;
+  virtual std::string ClipboardGetText() = 0;
+  virtual void ClipboardSetPicture(const Picture& picture) = 0;
+  virtual Picture ClipboardGetPicture() = 0;
+  // vbCFText, vbCFBitmap...
+  virtual bool ClipboardHasFormat(int format) = 0;
+
+  // --- Printing and the desktop ---
+  // A document finished with Printer.EndDoc.
+  virtual void PrintDocument(const PrintJob& job) = 0;
+  // The printable area of a page in twips for an orientation.
+  virtual Extent PrinterPageSize(int orientation) const = 0;
+  // Prints an HTML file (or address), with the printer dialog when
+  // `promptUser`. Returns false when it could not be printed or was cancelled.
+  virtual bool PrintHtml(const std::string& file, bool promptUser) = 0;
+  // Opens a file or address with the desktop's handler; verb "open" or
+  // "print". Returns whether it started.
+  virtual bool ShellOpen(const std::string& target, const std::string& verb) = 0;
+  // Writes a picture to a bitmap file. Returns false on failure.
+  virtual bool SavePicture(const Picture& picture, const std::string& path) = 0;
+
+  // --- Event loop ---
+  virtual void DoEvents() = 0;
+  // A timer's Enabled, Interval or running state changed: (re)start its
+  // countdown from now, or stop it.
+  virtual void TimerChanged(Timer& timer) = 0;
+  virtual void TimerDestroyed(Timer& timer) = 0;
+  // The End statement: the program stops.
+  virtual void End() = 0;
+
+  // --- Screen ---
+  virtual int ScreenWidth() const = 0;  // twips
+  virtual int ScreenHeight() const = 0;
+  virtual int TwipsPerPixelX() const = 0;  // 15 normally, 12 with large fonts
+  virtual int TwipsPerPixelY() const = 0;
+  // Screen.MousePointer (vbHourglass 11...).
+  virtual int ScreenMousePointer() const = 0;
+  virtual void SetScreenMousePointer(int pointer) = 0;
+  // Text metrics of a font, in twips.
+  virtual double TextWidth(const Font& font, std::string_view text) const = 0;
+  virtual double TextHeight(const Font& font) const = 0;
+
+ protected:
+  virtual int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+  virtual std::string ShowInputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText, int x, int y) = 0;
+
+ private:
+  std::string appTitle_ = "Palveron";
+};
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+// Descriptions of the window layer's runtime errors.
+#include "ui/errors.h"
+
+#include "ui/constants.h"
+#include "vb/error.h"
+
+namespace ui {
+
+void RaiseError(long number, int element) {
+  std::string text;
+  switch (number) {
+    case vb::kErrInvalidCall:
+      text = "Invalid procedure call or argument";
+      break;
+    case kErrInvalidPropertyValue:
+      text = "Invalid property value";
+      break;
+    case kErrInvalidPropertyIndex:
+      text = "Invalid property array index";
+      break;
+    case kErrTextReadOnly:
+      text = "'Text' property is read-only";
+      break;
+    case kErrControlArrayElement:
+      text = "Control array element '" + std::to_string(element) + "' doesn't exist";
+      break;
+    case kErrObjectAlreadyLoaded:
+      text = "Object already loaded";
+      break;
+    case kErrCantUnloadDesignControl:
+      text = "Can't unload controls created at design time";
+      break;
+    case kErrObjectUnloaded:
+      text = "Object was unloaded";
+      break;
+    case kErrFormAlreadyShown:
+      text = "Form already displayed; can't show modally";
+      break;
+    case kErrInvalidPicture:
+      text = "Invalid picture";
+      break;
+    case kErrCancelSelected:
+      text = "Cancel was selected.";
+      break;
+    case vb::kErrFileNotFound:
+      text = "File not found";
+      break;
+    default:
+      break;
+  }
+  throw vb::Error(number, std::move(text));
+}
+
+}  // namespace ui

@@ -1,0 +1,421 @@
+// Forms: properties, the load/show/unload lifecycle, focus and key routing.
+#include "ui/form.h"
+
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/driver.h"
+#include "ui/errors.h"
+#include "ui/menu.h"
+#include "ui/region.h"
+#include "ui/timer.h"
+#include "vb/error.h"
+
+namespace ui {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Form::Form(Driver& driver, std::string name)
+    : driver_(driver), name_(std::move(name)), caption_(name_) {}
+
+Form::~Form() {
+  if (owner_) owner_->ReleaseOwned(this);
+  for (Form* f : owned_) f->owner_ = nullptr;
+  driver_.FormDestroyed(*this);
+}
+
+void Form::Changed(Prop what) {
+  driver_.FormChanged(*this, what);
+}
+
+void Form::SetCaption(std::string v) {
+  if (v == caption_) return;
+  caption_ = std::move(v);
+  Changed(Prop::Text);
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  if ((width < 0 && width != -1) || (height < 0 && height != -1)) {
+    RaiseError(kErrInvalidPropertyValue);
+  }
+  const bool resized = (width != -1 && width != width_) || (height != -1 && height != height_);
+  const bool moved = left != left_ || (top != -1 && top != top_);
+  if (!resized && !moved) return;
+  left_ = left;
+  if (top != -1) top_ = top;
+  if (width != -1) width_ = width;
+  if (height != -1) height_ = height;
+  Changed(Prop::Geometry);
+  if (resized && IsLoaded()) Fire(Resize);
+}
+
+int Form::ScaleWidth() const {
+  return std::max(0, width_ - driver_.FormFrameSize(*this).Width);
+}
+
+int Form::ScaleHeight() const {
+  return std::max(0, height_ - driver_.FormFrameSize(*this).Height);
+}
+
+void Form::SetVisible(bool v) {
+  if (v) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void Form::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  Changed(Prop::Enabled);
+}
+
+void Form::SetWindowState(int v) {
+  if (v < vbNormal || v > vbMaximized) RaiseError(kErrInvalidPropertyValue);
+  if (v == windowState_) return;
+  windowState_ = v;
+  Changed(Prop::Geometry);
+  if (IsLoaded()) Fire(Resize);
+}
+
+void Form::SetBackColor(Color c) {
+  if (c == backColor_) return;
+  backColor_ = c;
+  Changed(Prop::Colors);
+}
+
+void Form::SetForeColor(Color c) {
+  if (c == foreColor_) return;
+  foreColor_ = c;
+  Changed(Prop::Colors);
+}
+
+void Form::SetFont(const Font& f) {
+  if (f == font_) return;
+  font_ = f;
+  Changed(Prop::Font);
+}
+
+void Form::SetMousePointer(int v) {
+  if (v == mousePointer_) return;
+  mousePointer_ = v;
+  Changed(Prop::Other);
+}
+
+void Form::SetBorderStyle(int v) {
+  if (v < vbBSNone || v > vbSizableToolWindow) RaiseError(kErrInvalidPropertyValue);
+  borderStyle_ = v;
+  Changed(Prop::Other);
+}
+
+void Form::SetControlBox(bool v) {
+  controlBox_ = v;
+  Changed(Prop::Other);
+}
+
+void Form::SetPicture(Picture p) {
+  picture_ = std::move(p);
+  Changed(Prop::Picture);
+}
+
+void Form::SetTopmost(bool v) {
+  if (v == topmost_) return;
+  topmost_ = v;
+  Changed(Prop::Other);
+}
+
+void Form::SetWindowShape(const Region& r) {
+  shape_ = std::make_shared<const Region>(r);
+  Changed(Prop::Other);
+}
+
+void Form::ClearWindowShape() {
+  if (!shape_) return;
+  shape_.reset();
+  Changed(Prop::Other);
+}
+
+void Form::EnsureLoaded() {
+  if (loaded_ || unloaded_) return;
+  loaded_ = true;
+  Fire(Load);
+  if (!unloaded_) SyncTimers();
+}
+
+void Form::Show(int style, Form* owner) {
+  if (unloaded_) RaiseError(kErrObjectUnloaded);
+  EnsureLoaded();
+  if (unloaded_) RaiseError(kErrObjectUnloaded);  // its Load unloaded it
+  const bool modal = style == vbModal;
+  if (modal && visible_) RaiseError(kErrFormAlreadyShown);
+  if (owner == this) owner = nullptr;
+  if (owner && owner != owner_) {
+    if (owner_) owner_->ReleaseOwned(this);
+    owner_ = owner;
+    owner->owned_.push_back(this);
+  }
+  visible_ = true;
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    Fire(Resize);
+    if (!visible_ || unloaded_) return;
+  }
+  if (!modal) {
+    driver_.ShowForm(*this, false, owner);
+    return;
+  }
+  // The form must outlive the modal show even when it unloads meanwhile.
+  HandlerScope scope(this);
+  modal_ = true;
+  struct ModalReset {
+    bool& flag;
+    ~ModalReset() { flag = false; }
+  } reset{modal_};
+  driver_.ShowForm(*this, true, owner);
+}
+
+void Form::Hide() {
+  EnsureLoaded();
+  if (!visible_) return;
+  visible_ = false;
+  driver_.HideForm(*this);
+}
+
+bool Form::UnloadForm(int mode) {
+  if (!loaded_ || unloaded_ || unloading_) return true;
+  HandlerScope scope(this);
+  unloading_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{unloading_};
+
+  bool cancel = false;
+  Fire(QueryUnload, cancel, mode);
+  if (cancel) return false;
+  // The forms this one owns go with it.
+  for (Form* f : std::vector<Form*>(owned_)) {
+    if (!f->UnloadForm(vbFormOwner)) return false;
+  }
+  Fire(Unload, cancel);
+  if (cancel) return false;
+
+  unloaded_ = true;
+  visible_ = false;
+  SyncTimers();
+  driver_.FormUnloaded(*this);
+  if (owner_) {
+    owner_->ReleaseOwned(this);
+    owner_ = nullptr;
+  }
+  return true;
+}
+
+void Form::ReleaseOwned(Form* owned) {
+  std::erase(owned_, owned);
+}
+
+void Form::SetFocus() {
+  if (!visible_ || !enabled_) RaiseError(vb::kErrInvalidCall);
+  driver_.ActivateForm(*this);
+}
+
+void Form::Refresh() {
+  Changed(Prop::Picture);
+}
+
+void Form::PopupMenu(Menu& menu, int flags, float x, float y, Menu* boldItem) {
+  HandlerScope scope(this);
+  Menu* chosen = driver_.ShowPopupMenu(*this, menu, flags, x, y, boldItem);
+  if (chosen) chosen->Fire(chosen->Click);
+}
+
+void Form::BeginMove() {
+  driver_.BeginFormMove(*this);
+}
+
+Control* Form::FindControl(std::string_view name, int index) const {
+  for (Control* c : controls_) {
+    if (SameName(c->Name(), name) && (index == -1 || c->Index() == index)) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Menu*> Form::MenuBar() const {
+  std::vector<Menu*> bar;
+  for (Control* c : controls_) {
+    if (auto* m = dynamic_cast<Menu*>(c); m && !m->ParentMenu()) bar.push_back(m);
+  }
+  return bar;
+}
+
+namespace {
+
+bool Usable(const Control& c) {
+  return c.EffectivelyVisible() && c.EffectivelyEnabled();
+}
+
+}  // namespace
+
+Control* Form::DefaultButton() const {
+  for (Control* c : controls_) {
+    if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Default() && Usable(*b)) return b;
+  }
+  return nullptr;
+}
+
+Control* Form::CancelButton() const {
+  for (Control* c : controls_) {
+    if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel() && Usable(*b)) return b;
+  }
+  return nullptr;
+}
+
+void Form::NotifyActivated() {
+  Fire(Activate);
+  if (!activeControl_ && !unloaded_ && visible_) FocusFirst();
+}
+
+void Form::NotifyDeactivated() {
+  Fire(Deactivate);
+}
+
+void Form::NotifyPaint() {
+  Fire(Paint);
+}
+
+void Form::NotifyMoved(int left, int top, int width, int height) {
+  Move(left, top, width, height);
+}
+
+bool Form::UserKeyDown(int keyCode, int shift) {
+  HandlerScope scope(this);
+  Control* focus = activeControl_;
+  if (keyCode == vbKeyReturn) {
+    auto* text = dynamic_cast<TextBox*>(focus);
+    if (auto* button = dynamic_cast<CommandButton*>(focus)) {
+      button->Fire(button->Click);
+      return false;
+    }
+    if (!(text && text->MultiLine())) {
+      if (auto* def = dynamic_cast<CommandButton*>(DefaultButton())) {
+        def->Fire(def->Click);
+        return false;
+      }
+    }
+  } else if (keyCode == vbKeyEscape) {
+    if (auto* cancel = dynamic_cast<CommandButton*>(CancelButton())) {
+      cancel->Fire(cancel->Click);
+      return false;
+    }
+  }
+  int code = keyCode;
+  if (keyPreview_ || !focus) {
+    Fire(KeyDown, code, shift);
+    if (code == 0) return false;
+  }
+  if (focus && activeControl_ == focus) {
+    focus->Fire(focus->KeyDown, code, shift);
+    if (code == 0) return false;
+  }
+  return true;
+}
+
+int Form::UserKeyPress(int keyAscii) {
+  HandlerScope scope(this);
+  Control* focus = activeControl_;
+  int key = keyAscii;
+  if (keyPreview_ || !focus) {
+    Fire(KeyPress, key);
+    if (key == 0) return 0;
+  }
+  if (focus && activeControl_ == focus) focus->Fire(focus->KeyPress, key);
+  return key;
+}
+
+void Form::UserKeyUp(int keyCode, int shift) {
+  HandlerScope scope(this);
+  Control* focus = activeControl_;
+  int code = keyCode;
+  if (keyPreview_ || !focus) {
+    Fire(KeyUp, code, shift);
+    if (code == 0) return;
+  }
+  if (focus && activeControl_ == focus) focus->Fire(focus->KeyUp, code, shift);
+}
+
+bool Form::MoveFocus(Control* target) {
+  if (target == activeControl_) return true;
+  HandlerScope scope(this);
+  if (activeControl_ && target && target->CausesValidation()) {
+    bool cancel = false;
+    activeControl_->Fire(activeControl_->Validate, cancel);
+    if (cancel) return false;
+  }
+  SetActiveControl(target);
+  return true;
+}
+
+void Form::FocusFirst() {
+  Control* best = nullptr;
+  for (Control* c : controls_) {
+    if (!c->CanFocus() || !c->TabStop() || !Usable(*c)) continue;
+    if (!best || c->TabIndex() < best->TabIndex()) best = c;
+  }
+  if (best) SetActiveControl(best);
+}
+
+void Form::SetActiveControl(Control* c) {
+  Control* old = activeControl_;
+  if (old == c) return;
+  activeControl_ = c;
+  Changed(Prop::Selection);
+  if (old) old->Fire(old->LostFocus);
+  if (c && activeControl_ == c) c->Fire(c->GotFocus);
+}
+
+void Form::AddControl(Control& c) {
+  controls_.push_back(&c);
+}
+
+void Form::RemoveControl(Control& c) {
+  std::erase(controls_, &c);
+  if (activeControl_ == &c) activeControl_ = nullptr;
+  for (Control* other : controls_) {
+    if (other->container_ == &c) other->container_ = nullptr;
+  }
+  driver_.ControlDestroyed(c);
+}
+
+void Form::ControlCreated(Control& c) {
+  if (IsLoaded()) {
+    driver_.ControlCreated(c);
+    if (auto* t = dynamic_cast<Timer*>(&c)) driver_.TimerChanged(*t);
+  }
+}
+
+int Form::NextZRank(bool front) {
+  return front ? ++zTop_ : --zBottom_;
+}
+
+void Form::SyncTimers() {
+  for (Control* c : controls_) {
+    if (auto* t = dynamic_cast<Timer*>(c)) driver_.TimerChanged(*t);
+  }
+}
+
+}  // namespace ui
