@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,17 +43,17 @@ struct AttachedFile {
 // A column of CREATE TABLE / ALTER TABLE ... ADD COLUMN, in Jet terms.
 struct ColumnDef {
   std::string name;
-  std::string jetType;  // "TEXT", "MEMO", "BYTE", "INTEGER", "LONG", "SINGLE", "DOUBLE",
-                        // "CURRENCY", "DATETIME", "YESNO", "COUNTER"
-  int size = 0;         // TEXT size; 0 otherwise
-  bool notNull = false;          // Jet's Required
-  bool allowZeroLength = true;   // Jet's AllowZeroLength (TEXT and MEMO)
+  std::string jetType;          // "TEXT", "MEMO", "BYTE", "INTEGER", "LONG", "SINGLE", "DOUBLE",
+                                // "CURRENCY", "DATETIME", "YESNO", "COUNTER"
+  int size = 0;                 // TEXT size; 0 otherwise
+  bool notNull = false;         // Jet's Required
+  bool allowZeroLength = true;  // Jet's AllowZeroLength (TEXT and MEMO)
   bool primaryKey = false;
 };
 
 struct Translation {
   StatementKind kind = StatementKind::Select;
-  std::string sql;                       // SQLite SQL, one statement
+  std::string sql;  // SQLite SQL, one statement
   std::vector<AttachedFile> attachments;
   // Names left unresolved (Jet treats them as parameters), in order of first
   // appearance. The SQL refers to them as ?1, ?2...; the caller binds
@@ -64,9 +65,16 @@ struct Translation {
   // DISTINCT or UNION: that table (so a recordset on it can be updated).
   std::string singleTable;
   // For SELECT ... INTO, CREATE, ALTER, DROP: the table the statement makes
-  // or changes, and for CREATE/ALTER the columns in Jet terms.
+  // or changes, and for CREATE/ALTER the columns in Jet terms (for ALTER
+  // TABLE ... DROP COLUMN, the dropped column, with an empty jetType). Also
+  // set for INSERT, UPDATE and DELETE: the table written to.
   std::string targetTable;
   std::vector<ColumnDef> columns;
+  // Result columns (by name) of a SELECT whose values the statement computes
+  // as dates (CDate, DateAdd, Now, #date#...). SQLite returns them as REAL
+  // serial days; the caller gives them the Date type. A column read from a
+  // table takes its type from its declared type instead.
+  std::vector<std::string> dateColumns;
 };
 
 // Translates one Jet statement. Translations are cached by SQL text, so the
@@ -75,14 +83,44 @@ struct Translation {
 std::shared_ptr<const Translation> Translate(std::string_view jetSql);
 
 // Registers on a connection the Jet functions, aggregates, LIKE with Jet
-// patterns and the case-ignoring text collation that translated SQL uses.
+// patterns and the case-ignoring text collation that translated SQL uses,
+// and turns off SQLite's reading of an unknown "name" as a text.
+// The built-in NOCASE collation is replaced by one that also ignores the case
+// of non-ASCII letters (Latin, Greek, Cyrillic), and like() by Jet's Like, so
+// every connection of the program must call this before it touches a table.
 void RegisterFunctions(sqlite3* db);
+
+// A runtime error inside a Jet function (a type mismatch in CDate, a
+// division by zero...) fails the SQLite statement with an error text of the
+// form "[DAO <number>] <description>". This reads the number and description
+// back; nullopt for other SQLite error texts.
+struct FunctionError {
+  long number = 0;
+  std::string description;
+};
+std::optional<FunctionError> FunctionErrorFromMessage(std::string_view sqliteMessage);
+
+// The SQLite name of a Jet index: Jet's index names are per table, SQLite's
+// per file, so the table name is part of it.
+std::string SqliteIndexName(std::string_view table, std::string_view index);
 
 // SQLite column declaration for a Jet column, so that CREATE TABLE through
 // SQL and through the TableDefs API write the same schema; and the reverse,
 // reading a column's declared type back into Jet terms. The size and
 // zero-length rules are CHECK constraints named "jet_size_<column>" and
 // "jet_zls_<column>", so that a failure can be reported as DAO reports it.
+//
+// SqliteColumnDecl gives the whole column definition, name included, e.g.
+// "\"WONum\" VARCHAR(16) COLLATE NOCASE CONSTRAINT \"jet_size_WONum\" CHECK (...)".
+// It writes no PRIMARY KEY, except for COUNTER, which becomes SQLite's
+// autonumber "INTEGER PRIMARY KEY AUTOINCREMENT" (so a table has at most one
+// COUNTER, and its other key columns go in a UNIQUE constraint). Declared
+// types: TEXT(n) "VARCHAR(n)", MEMO "LONGTEXT", BYTE "TINYINT", INTEGER
+// "SMALLINT", LONG "INT", COUNTER "INTEGER", SINGLE "FLOAT4", DOUBLE "DOUBLE",
+// CURRENCY "CURRENCY", DATETIME "DATETIME REAL", YESNO "YESNO" (-1/0, a Null
+// stored as 0). Reading back, a plain "INTEGER" is taken as COUNTER (the
+// caller may see from the table's key that it is a LONG), "TEXT" as TEXT(255),
+// no type at all as MEMO, "REAL", "NUM" and unknown types as DOUBLE.
 std::string SqliteColumnDecl(const ColumnDef& column);
 ColumnDef JetColumnFromDecl(std::string_view name, std::string_view declaredType);
 

@@ -1,0 +1,557 @@
+// The Jet functions that translated SQL calls (jet_left, jet_format, jet_sum,
+// ...), LIKE with Jet patterns and the case-ignoring collation, registered on
+// an SQLite connection. Each function is a thin bridge: SQLite values become
+// vb::Variant, the runtime does the work, and the result goes back.
+//
+// Dates travel between functions as REAL serial days marked with an SQLite
+// subtype, so that Format(CDate(x)) or CStr(Now()) see a date and not a plain
+// number; once stored or returned as a column they are plain REALs.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "jet/error.h"
+#include "jet/sql.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+#include "vb/variant.h"
+
+namespace jet {
+namespace {
+
+constexpr unsigned kDateSubtype = 'D';
+
+// --- value passing ---
+
+vb::Variant ToVariant(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: {
+      double d = sqlite3_value_double(v);
+      if (sqlite3_value_subtype(v) == kDateSubtype) return vb::Date{d};
+      return d;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    default:
+      return vb::Null;
+  }
+}
+
+void SetResult(sqlite3_context* ctx, const vb::Variant& v) {
+  switch (v.type()) {
+    case vb::VarType::Empty:
+    case vb::VarType::Null:
+      sqlite3_result_null(ctx);
+      return;
+    case vb::VarType::Boolean:
+      sqlite3_result_int(ctx, v.asBool() ? -1 : 0);
+      return;
+    case vb::VarType::Integer:
+      sqlite3_result_int(ctx, v.asInteger());
+      return;
+    case vb::VarType::Long:
+      sqlite3_result_int(ctx, v.asLong());
+      return;
+    case vb::VarType::Single:
+      sqlite3_result_double(ctx, v.asSingle());
+      return;
+    case vb::VarType::Double:
+      sqlite3_result_double(ctx, v.asDouble());
+      return;
+    case vb::VarType::Currency:
+      sqlite3_result_double(ctx, v.asCurrency().ToDouble());
+      return;
+    case vb::VarType::Date:
+      sqlite3_result_double(ctx, v.asDate().serial);
+      sqlite3_result_subtype(ctx, kDateSubtype);
+      return;
+    case vb::VarType::String: {
+      const std::string& s = v.asString();
+      sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+  }
+  sqlite3_result_null(ctx);
+}
+
+// A runtime error as the database layer reads it back (FunctionErrorFromMessage).
+void SetError(sqlite3_context* ctx, long number, const std::string& description) {
+  std::string msg = "[DAO " + std::to_string(number) + "] " + description;
+  sqlite3_result_error(ctx, msg.c_str(), static_cast<int>(msg.size()));
+}
+
+void ReportCurrentException(sqlite3_context* ctx) {
+  try {
+    throw;
+  } catch (const vb::Error& e) {
+    if (e.number() == vb::kErrTypeMismatch) {
+      SetError(ctx, kErrTypeConversion, "Data type mismatch in criteria expression.");
+    } else {
+      SetError(ctx, e.number(),
+               e.description().empty() ? vb::ErrorDescription(e.number()) : e.description());
+    }
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  } catch (const std::exception& e) {
+    SetError(ctx, kErrGeneric, e.what());
+  }
+}
+
+// --- scalar functions ---
+
+struct Args {
+  const vb::Variant* v;
+  int n;
+  const vb::Variant& operator[](int i) const { return v[i]; }
+};
+
+using Impl = vb::Variant (*)(const Args&);
+
+struct FuncDef {
+  const char* name;
+  Impl fn;
+  unsigned nullArgs;  // bit i: a Null in argument i gives Null
+  bool deterministic = true;
+};
+
+std::string S(const vb::Variant& v) {
+  return vb::CStr(v);
+}
+long L(const vb::Variant& v) {
+  return vb::CLng(v);
+}
+vb::Date D(const vb::Variant& v) {
+  return vb::CDate(v);
+}
+int OptInt(const Args& a, int i, int fallback) {
+  return a.n > i ? static_cast<int>(L(a[i])) : fallback;
+}
+// Jet's text functions compare without case unless told otherwise.
+vb::CompareMethod OptCompare(const Args& a, int i) {
+  return a.n > i && L(a[i]) == 0 ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
+}
+
+vb::Variant DateResult(vb::Date d) {
+  return d;
+}
+
+const FuncDef kScalars[] = {
+    {"jet_format",
+     [](const Args& a) -> vb::Variant {
+       return vb::Format(a[0], a.n > 1 && !a[1].isNull() ? S(a[1]) : std::string(), OptInt(a, 2, 1),
+                         OptInt(a, 3, 1));
+     },
+     1},
+    {"jet_val", [](const Args& a) -> vb::Variant { return vb::Val(S(a[0])); }, 1},
+    {"jet_str", [](const Args& a) -> vb::Variant { return vb::Str(a[0]); }, 1},
+    {"jet_cstr", [](const Args& a) -> vb::Variant { return vb::CStr(a[0]); }, 0},
+    {"jet_cint", [](const Args& a) -> vb::Variant { return vb::CInt(a[0]); }, 0},
+    {"jet_clng", [](const Args& a) -> vb::Variant { return vb::CLng(a[0]); }, 0},
+    {"jet_cdbl", [](const Args& a) -> vb::Variant { return vb::CDbl(a[0]); }, 0},
+    {"jet_csng", [](const Args& a) -> vb::Variant { return vb::CSng(a[0]); }, 0},
+    {"jet_cbool", [](const Args& a) -> vb::Variant { return vb::CBool(a[0]); }, 0},
+    {"jet_ccur", [](const Args& a) -> vb::Variant { return vb::CCur(a[0]); }, 0},
+    {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0},
+    {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
+    {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
+    {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},
+    {"jet_ltrim", [](const Args& a) -> vb::Variant { return vb::LTrim(S(a[0])); }, 1},
+    {"jet_rtrim", [](const Args& a) -> vb::Variant { return vb::RTrim(S(a[0])); }, 1},
+    {"jet_ucase", [](const Args& a) -> vb::Variant { return vb::UCase(S(a[0])); }, 1},
+    {"jet_lcase", [](const Args& a) -> vb::Variant { return vb::LCase(S(a[0])); }, 1},
+    {"jet_left", [](const Args& a) -> vb::Variant { return vb::Left(S(a[0]), L(a[1])); }, 1},
+    {"jet_right", [](const Args& a) -> vb::Variant { return vb::Right(S(a[0]), L(a[1])); }, 1},
+    {"jet_mid",
+     [](const Args& a) -> vb::Variant { return vb::Mid(S(a[0]), L(a[1]), a.n > 2 ? L(a[2]) : -1); },
+     1},
+    {"jet_len", [](const Args& a) -> vb::Variant { return vb::Len(S(a[0])); }, 1},
+    {"jet_instr",
+     [](const Args& a) -> vb::Variant {
+       // InStr([start,] text, find [, compare])
+       if (a.n == 2) return vb::InStr(S(a[0]), S(a[1]), vb::CompareMethod::Text);
+       if (a[1].isNull() || a[2].isNull()) return vb::Null;
+       return vb::InStr(L(a[0]), S(a[1]), S(a[2]), OptCompare(a, 3));
+     },
+     3},
+    {"jet_instrrev",
+     [](const Args& a) -> vb::Variant {
+       return vb::InStrRev(S(a[0]), S(a[1]), a.n > 2 ? L(a[2]) : -1, OptCompare(a, 3));
+     },
+     3},
+    {"jet_replace",
+     [](const Args& a) -> vb::Variant {
+       return vb::Replace(S(a[0]), S(a[1]), S(a[2]), a.n > 3 ? L(a[3]) : 1, a.n > 4 ? L(a[4]) : -1,
+                          OptCompare(a, 5));
+     },
+     1},
+    {"jet_space", [](const Args& a) -> vb::Variant { return vb::Space(L(a[0])); }, 0},
+    {"jet_string",
+     [](const Args& a) -> vb::Variant {
+       std::string ch = a[1].isNumericType() ? vb::Chr(L(a[1])) : S(a[1]);
+       return vb::String(L(a[0]), ch);
+     },
+     0},
+    {"jet_strcomp",
+     [](const Args& a) -> vb::Variant { return vb::StrComp(S(a[0]), S(a[1]), OptCompare(a, 2)); },
+     3},
+    {"jet_asc", [](const Args& a) -> vb::Variant { return vb::Asc(S(a[0])); }, 0},
+    {"jet_chr", [](const Args& a) -> vb::Variant { return vb::Chr(L(a[0])); }, 0},
+    {"jet_dateadd",
+     [](const Args& a) -> vb::Variant { return vb::DateAdd(S(a[0]), vb::CDbl(a[1]), D(a[2])); }, 6},
+    {"jet_datediff",
+     [](const Args& a) -> vb::Variant {
+       return static_cast<long long>(
+           vb::DateDiff(S(a[0]), D(a[1]), D(a[2]), OptInt(a, 3, 1), OptInt(a, 4, 1)));
+     },
+     6},
+    {"jet_datepart",
+     [](const Args& a) -> vb::Variant {
+       return vb::DatePart(S(a[0]), D(a[1]), OptInt(a, 2, 1), OptInt(a, 3, 1));
+     },
+     2},
+    {"jet_dateserial",
+     [](const Args& a) -> vb::Variant {
+       return DateResult(vb::DateSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2])));
+     },
+     7},
+    {"jet_timeserial",
+     [](const Args& a) -> vb::Variant {
+       return DateResult(vb::TimeSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2])));
+     },
+     7},
+    {"jet_year", [](const Args& a) -> vb::Variant { return vb::Year(D(a[0])); }, 1},
+    {"jet_month", [](const Args& a) -> vb::Variant { return vb::Month(D(a[0])); }, 1},
+    {"jet_day", [](const Args& a) -> vb::Variant { return vb::Day(D(a[0])); }, 1},
+    {"jet_hour", [](const Args& a) -> vb::Variant { return vb::Hour(D(a[0])); }, 1},
+    {"jet_minute", [](const Args& a) -> vb::Variant { return vb::Minute(D(a[0])); }, 1},
+    {"jet_second", [](const Args& a) -> vb::Variant { return vb::Second(D(a[0])); }, 1},
+    {"jet_weekday",
+     [](const Args& a) -> vb::Variant { return vb::Weekday(D(a[0]), OptInt(a, 1, 1)); }, 1},
+    {"jet_monthname",
+     [](const Args& a) -> vb::Variant {
+       return vb::MonthName(static_cast<int>(L(a[0])), a.n > 1 && vb::CBool(a[1]));
+     },
+     0},
+    {"jet_now", [](const Args&) -> vb::Variant { return vb::Now(); }, 0, false},
+    {"jet_date", [](const Args&) -> vb::Variant { return vb::Today(); }, 0, false},
+    {"jet_time", [](const Args&) -> vb::Variant { return vb::TimeOfDay(); }, 0, false},
+    {"jet_abs", [](const Args& a) -> vb::Variant { return vb::Abs(a[0]); }, 1},
+    {"jet_int", [](const Args& a) -> vb::Variant { return vb::Int(a[0]); }, 1},
+    {"jet_fix", [](const Args& a) -> vb::Variant { return vb::Fix(a[0]); }, 1},
+    {"jet_round",
+     [](const Args& a) -> vb::Variant { return vb::Round(a[0], a.n > 1 ? OptInt(a, 1, 0) : 0); },
+     1},
+    {"jet_sgn", [](const Args& a) -> vb::Variant { return vb::Sgn(a[0]); }, 1},
+    {"jet_sqr",
+     [](const Args& a) -> vb::Variant {
+       double x = vb::CDbl(a[0]);
+       if (x < 0) throw vb::Error(vb::kErrInvalidCall);
+       return std::sqrt(x);
+     },
+     1},
+    {"jet_isnumeric", [](const Args& a) -> vb::Variant { return vb::IsNumeric(a[0]); }, 0},
+    {"jet_isdate", [](const Args& a) -> vb::Variant { return vb::IsDate(a[0]); }, 0},
+    // Operators whose Jet meaning SQLite's differ from.
+    {"jet_cat",
+     [](const Args& a) -> vb::Variant {
+       std::string r;
+       bool any = false;
+       for (int i = 0; i < a.n; ++i) {
+         if (a[i].isNull()) continue;
+         any = true;
+         if (a[i].isString())
+           r += a[i].asString();
+         else
+           r += vb::CStr(a[i]);
+       }
+       return any ? vb::Variant(std::move(r)) : vb::Variant(vb::Null);
+     },
+     0},
+    {"jet_add", [](const Args& a) -> vb::Variant { return vb::Add(a[0], a[1]); }, 0},
+    {"jet_sub", [](const Args& a) -> vb::Variant { return vb::Sub(a[0], a[1]); }, 0},
+    {"jet_mul", [](const Args& a) -> vb::Variant { return vb::Mul(a[0], a[1]); }, 0},
+    {"jet_div", [](const Args& a) -> vb::Variant { return vb::Div(a[0], a[1]); }, 0},
+    {"jet_idiv", [](const Args& a) -> vb::Variant { return vb::IntDiv(a[0], a[1]); }, 0},
+    {"jet_mod", [](const Args& a) -> vb::Variant { return vb::Mod(a[0], a[1]); }, 0},
+    {"jet_pow", [](const Args& a) -> vb::Variant { return vb::Pow(a[0], a[1]); }, 0},
+    {"jet_neg", [](const Args& a) -> vb::Variant { return vb::Neg(a[0]); }, 0},
+    {"jet_xor", [](const Args& a) -> vb::Variant { return L(a[0]) ^ L(a[1]); }, 3},
+    {"jet_eqv", [](const Args& a) -> vb::Variant { return ~(L(a[0]) ^ L(a[1])); }, 3},
+    {"jet_imp", [](const Args& a) -> vb::Variant { return ~L(a[0]) | L(a[1]); }, 3},
+    {"jet_cmp",
+     [](const Args& a) -> vb::
+                           Variant {
+                             auto c = vb::Compare(a[0], a[1], vb::CompareMethod::Text);
+                             if (!c) return vb::Null;
+                             return *c < 0 ? -1 : *c > 0 ? 1 : 0;
+                           },
+     3},
+};
+
+constexpr int kMaxArgs = 8;
+
+void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const FuncDef* f = static_cast<const FuncDef*>(sqlite3_user_data(ctx));
+  if (argc > kMaxArgs) {
+    SetError(ctx, kErrSyntaxInQueryExpr, "Wrong number of arguments used with function.");
+    return;
+  }
+  for (int i = 0; i < argc; ++i)
+    if ((f->nullArgs >> i & 1u) && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+  try {
+    vb::Variant args[kMaxArgs];
+    for (int i = 0; i < argc; ++i) args[i] = ToVariant(argv[i]);
+    SetResult(ctx, f->fn(Args{args, argc}));
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+// Jet's Like: `*`, `?`, `#`, `[a-c]`, `[!x]`, letter case ignored. SQLite
+// calls like(pattern, text).
+void CallLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  try {
+    vb::Variant pattern = ToVariant(argv[0]), text = ToVariant(argv[1]);
+    sqlite3_result_int(ctx, vb::Like(vb::CStr(text), vb::CStr(pattern), vb::CompareMethod::Text));
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+// --- aggregates ---
+
+// A value summed as Jet sums it: numbers as they are, texts that read as
+// numbers or dates converted; blank texts and Nulls are left out.
+bool Numeric(sqlite3_value* v, double& d, bool& isInt, long long& i) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return false;
+    case SQLITE_INTEGER:
+      i = sqlite3_value_int64(v);
+      d = static_cast<double>(i);
+      isInt = true;
+      return true;
+    case SQLITE_FLOAT:
+      d = sqlite3_value_double(v);
+      isInt = false;
+      return true;
+    default: {
+      vb::Variant t = ToVariant(v);
+      const std::string& s = t.asString();
+      if (s.find_first_not_of(" \t") == std::string::npos) return false;
+      isInt = false;
+      if (vb::IsNumeric(t)) {
+        d = vb::CDbl(t);
+        return true;
+      }
+      if (auto date = vb::ParseDate(s)) {
+        d = date->serial;
+        return true;
+      }
+      throw vb::Error(vb::kErrTypeMismatch);
+    }
+  }
+}
+
+struct SumState {
+  long long count = 0;
+  bool allInt = true;
+  long long isum = 0;
+  double dsum = 0;
+  // For StDev and Var (Welford).
+  double mean = 0, m2 = 0;
+};
+
+void StepNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  if (!s) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  try {
+    double d;
+    bool isInt;
+    long long i = 0;
+    if (!Numeric(argv[0], d, isInt, i)) return;
+    ++s->count;
+    if (isInt && s->allInt && !__builtin_add_overflow(s->isum, i, &s->isum)) {
+    } else {
+      s->allInt = false;
+    }
+    s->dsum += d;
+    double delta = d - s->mean;
+    s->mean += delta / static_cast<double>(s->count);
+    s->m2 += delta * (d - s->mean);
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+void FinalSum(sqlite3_context* ctx) {
+  auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!s || s->count == 0)
+    sqlite3_result_null(ctx);
+  else if (s->allInt)
+    sqlite3_result_int64(ctx, s->isum);
+  else
+    sqlite3_result_double(ctx, s->dsum);
+}
+
+void FinalAvg(sqlite3_context* ctx) {
+  auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!s || s->count == 0)
+    sqlite3_result_null(ctx);
+  else
+    sqlite3_result_double(ctx, s->dsum / static_cast<double>(s->count));
+}
+
+template <bool Sample, bool Root>
+void FinalSpread(sqlite3_context* ctx) {
+  auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+  long long n = s ? s->count : 0;
+  if (n == 0 || (Sample && n < 2)) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  double var = s->m2 / static_cast<double>(Sample ? n - 1 : n);
+  if (var < 0) var = 0;
+  sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
+}
+
+struct PickState {
+  sqlite3_value* value;
+  bool have;
+};
+
+template <bool Last>
+void StepPick(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* s = static_cast<PickState*>(sqlite3_aggregate_context(ctx, sizeof(PickState)));
+  if (!s) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  if (s->have && !Last) return;
+  sqlite3_value_free(s->value);
+  s->value = sqlite3_value_dup(argv[0]);
+  s->have = true;
+}
+
+void FinalPick(sqlite3_context* ctx) {
+  auto* s = static_cast<PickState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!s || !s->value) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_value(ctx, s->value);
+  sqlite3_value_free(s->value);
+  s->value = nullptr;
+}
+
+// --- collation ---
+
+// NOCASE that also folds non-ASCII letters; ASCII runs are compared inline
+// and the rest handed to the runtime's folding, which folds ASCII the same
+// way, so the order stays consistent.
+int CompareNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+  const auto* a = static_cast<const unsigned char*>(p1);
+  const auto* b = static_cast<const unsigned char*>(p2);
+  int n = n1 < n2 ? n1 : n2;
+  for (int i = 0; i < n; ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 0x80 || y >= 0x80) {
+      int c = vb::CompareNoCase(
+          std::string_view(reinterpret_cast<const char*>(a) + i, static_cast<size_t>(n1 - i)),
+          std::string_view(reinterpret_cast<const char*>(b) + i, static_cast<size_t>(n2 - i)));
+      return c;
+    }
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
+void Check(sqlite3* db, int rc, const char* what) {
+  if (rc != SQLITE_OK)
+    throw Error(kErrGeneric, std::string("Could not register ") + what + ": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+void RegisterFunctions(sqlite3* db) {
+  // A double-quoted name that names no column must be an error (which the
+  // database layer reports as a missing parameter), never a text.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  const int utf8 = SQLITE_UTF8;
+  for (const FuncDef& f : kScalars) {
+    int flags = utf8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    Check(db,
+          sqlite3_create_function_v2(db, f.name, -1, flags, const_cast<FuncDef*>(&f), CallScalar,
+                                     nullptr, nullptr, nullptr),
+          f.name);
+  }
+  Check(db,
+        sqlite3_create_function_v2(db, "like", 2, utf8 | SQLITE_DETERMINISTIC, nullptr, CallLike,
+                                   nullptr, nullptr, nullptr),
+        "like");
+  Check(db,
+        sqlite3_create_function_v2(db, "like", 3, utf8 | SQLITE_DETERMINISTIC, nullptr, CallLike,
+                                   nullptr, nullptr, nullptr),
+        "like");
+  struct Agg {
+    const char* name;
+    void (*step)(sqlite3_context*, int, sqlite3_value**);
+    void (*final)(sqlite3_context*);
+  };
+  const Agg aggs[] = {
+      {"jet_sum", StepNumeric, FinalSum},
+      {"jet_avg", StepNumeric, FinalAvg},
+      {"jet_stdev", StepNumeric, FinalSpread<true, true>},
+      {"jet_stdevp", StepNumeric, FinalSpread<false, true>},
+      {"jet_var", StepNumeric, FinalSpread<true, false>},
+      {"jet_varp", StepNumeric, FinalSpread<false, false>},
+      {"jet_first", StepPick<false>, FinalPick},
+      {"jet_last", StepPick<true>, FinalPick},
+  };
+  for (const Agg& a : aggs)
+    Check(
+        db,
+        sqlite3_create_function_v2(db, a.name, 1, utf8, nullptr, nullptr, a.step, a.final, nullptr),
+        a.name);
+  Check(db, sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr),
+        "NOCASE");
+}
+
+std::optional<FunctionError> FunctionErrorFromMessage(std::string_view message) {
+  constexpr std::string_view kPrefix = "[DAO ";
+  size_t at = message.find(kPrefix);
+  if (at == std::string_view::npos) return std::nullopt;
+  size_t i = at + kPrefix.size();
+  long number = 0;
+  size_t digits = 0;
+  while (i < message.size() && message[i] >= '0' && message[i] <= '9' && digits < 9) {
+    number = number * 10 + (message[i] - '0');
+    ++i, ++digits;
+  }
+  if (digits == 0 || i + 1 >= message.size() || message[i] != ']' || message[i + 1] != ' ')
+    return std::nullopt;
+  return FunctionError{number, std::string(message.substr(i + 2))};
+}
+
+}  // namespace jet

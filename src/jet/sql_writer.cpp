@@ -1,0 +1,875 @@
+// The SQLite writer: turns the syntax tree of a Jet statement into SQLite SQL
+// that gives Jet's results. Jet's operators and functions become calls of the
+// jet_* functions registered by RegisterFunctions wherever SQLite's own
+// operators would differ (text joins, Null rules, date arithmetic, `/` on
+// integers); where the operand types are known to be plain numbers SQLite's
+// operators are kept, so that the common cases stay fast and use indexes.
+#include "jet/sql_writer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "jet/error.h"
+#include "jet/sql.h"
+#include "jet/sql_ast.h"
+#include "jet/sql_parser.h"
+
+namespace jet::sql {
+
+std::string QuoteIdent(std::string_view name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  r += '"';
+  return r;
+}
+
+std::string QuoteText(std::string_view text) {
+  std::string r = "'";
+  for (char c : text) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  r += '\'';
+  return r;
+}
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string RealLiteral(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  std::string s = buf;
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+  return s;
+}
+
+// What an expression is known to give before it runs.
+enum class Ty { Unknown, Text, Number, Date, Bool, Null };
+
+struct Func {
+  const char* name;    // Jet's name, upper case
+  const char* sqlite;  // the registered function; nullptr for forms written specially
+  int minArgs, maxArgs;
+  Ty type;
+  bool aggregate;
+};
+
+constexpr int kAny = 255;
+
+const Func kFuncs[] = {
+    {"IIF", nullptr, 3, 3, Ty::Unknown, false},
+    {"ISNULL", nullptr, 1, 1, Ty::Bool, false},
+    {"NZ", nullptr, 1, 2, Ty::Unknown, false},
+    {"SWITCH", nullptr, 2, kAny, Ty::Unknown, false},
+    {"CHOOSE", nullptr, 2, kAny, Ty::Unknown, false},
+    {"FORMAT", "jet_format", 1, 4, Ty::Text, false},
+    {"VAL", "jet_val", 1, 1, Ty::Number, false},
+    {"STR", "jet_str", 1, 1, Ty::Text, false},
+    {"CSTR", "jet_cstr", 1, 1, Ty::Text, false},
+    {"CINT", "jet_cint", 1, 1, Ty::Number, false},
+    {"CLNG", "jet_clng", 1, 1, Ty::Number, false},
+    {"CDBL", "jet_cdbl", 1, 1, Ty::Number, false},
+    {"CSNG", "jet_csng", 1, 1, Ty::Number, false},
+    {"CBOOL", "jet_cbool", 1, 1, Ty::Number, false},
+    {"CCUR", "jet_ccur", 1, 1, Ty::Number, false},
+    {"CDATE", "jet_cdate", 1, 1, Ty::Date, false},
+    {"CVDATE", "jet_cdate", 1, 1, Ty::Date, false},
+    {"DATEVALUE", "jet_datevalue", 1, 1, Ty::Date, false},
+    {"TIMEVALUE", "jet_timevalue", 1, 1, Ty::Date, false},
+    {"TRIM", "jet_trim", 1, 1, Ty::Text, false},
+    {"LTRIM", "jet_ltrim", 1, 1, Ty::Text, false},
+    {"RTRIM", "jet_rtrim", 1, 1, Ty::Text, false},
+    {"UCASE", "jet_ucase", 1, 1, Ty::Text, false},
+    {"LCASE", "jet_lcase", 1, 1, Ty::Text, false},
+    {"LEFT", "jet_left", 2, 2, Ty::Text, false},
+    {"RIGHT", "jet_right", 2, 2, Ty::Text, false},
+    {"MID", "jet_mid", 2, 3, Ty::Text, false},
+    {"LEN", "jet_len", 1, 1, Ty::Number, false},
+    {"INSTR", "jet_instr", 2, 4, Ty::Number, false},
+    {"INSTRREV", "jet_instrrev", 2, 4, Ty::Number, false},
+    {"REPLACE", "jet_replace", 3, 6, Ty::Text, false},
+    {"SPACE", "jet_space", 1, 1, Ty::Text, false},
+    {"STRING", "jet_string", 2, 2, Ty::Text, false},
+    {"STRCOMP", "jet_strcomp", 2, 3, Ty::Number, false},
+    {"ASC", "jet_asc", 1, 1, Ty::Number, false},
+    {"CHR", "jet_chr", 1, 1, Ty::Text, false},
+    {"DATEADD", "jet_dateadd", 3, 3, Ty::Date, false},
+    {"DATEDIFF", "jet_datediff", 3, 5, Ty::Number, false},
+    {"DATEPART", "jet_datepart", 2, 4, Ty::Number, false},
+    {"DATESERIAL", "jet_dateserial", 3, 3, Ty::Date, false},
+    {"TIMESERIAL", "jet_timeserial", 3, 3, Ty::Date, false},
+    {"YEAR", "jet_year", 1, 1, Ty::Number, false},
+    {"MONTH", "jet_month", 1, 1, Ty::Number, false},
+    {"DAY", "jet_day", 1, 1, Ty::Number, false},
+    {"HOUR", "jet_hour", 1, 1, Ty::Number, false},
+    {"MINUTE", "jet_minute", 1, 1, Ty::Number, false},
+    {"SECOND", "jet_second", 1, 1, Ty::Number, false},
+    {"WEEKDAY", "jet_weekday", 1, 2, Ty::Number, false},
+    {"MONTHNAME", "jet_monthname", 1, 2, Ty::Text, false},
+    {"NOW", "jet_now", 0, 0, Ty::Date, false},
+    {"DATE", "jet_date", 0, 0, Ty::Date, false},
+    {"TIME", "jet_time", 0, 0, Ty::Date, false},
+    {"ABS", "jet_abs", 1, 1, Ty::Number, false},
+    {"INT", "jet_int", 1, 1, Ty::Number, false},
+    {"FIX", "jet_fix", 1, 1, Ty::Number, false},
+    {"ROUND", "jet_round", 1, 2, Ty::Number, false},
+    {"SGN", "jet_sgn", 1, 1, Ty::Number, false},
+    {"SQR", "jet_sqr", 1, 1, Ty::Number, false},
+    {"ISNUMERIC", "jet_isnumeric", 1, 1, Ty::Number, false},
+    {"ISDATE", "jet_isdate", 1, 1, Ty::Number, false},
+    {"COUNT", nullptr, 1, 1, Ty::Number, true},
+    {"SUM", "jet_sum", 1, 1, Ty::Number, true},
+    {"AVG", "jet_avg", 1, 1, Ty::Number, true},
+    {"MIN", "min", 1, 1, Ty::Unknown, true},
+    {"MAX", "max", 1, 1, Ty::Unknown, true},
+    {"FIRST", "jet_first", 1, 1, Ty::Unknown, true},
+    {"LAST", "jet_last", 1, 1, Ty::Unknown, true},
+    {"STDEV", "jet_stdev", 1, 1, Ty::Number, true},
+    {"STDEVP", "jet_stdevp", 1, 1, Ty::Number, true},
+    {"VAR", "jet_var", 1, 1, Ty::Number, true},
+    {"VARP", "jet_varp", 1, 1, Ty::Number, true},
+};
+
+const Func* FindFunc(std::string_view name) {
+  std::string up = Upper(name);
+  if (!up.empty() && up.back() == '$') up.pop_back();  // Left$, Format$...
+  for (const Func& f : kFuncs)
+    if (up == f.name) return &f;
+  return nullptr;
+}
+
+bool IsComparison(const std::string& op) {
+  return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+bool IsNumericText(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  }
+  if (digits && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  }
+  while (i < s.size() && s[i] == ' ') ++i;
+  return digits && i == s.size();
+}
+
+class Writer {
+ public:
+  Writer(Statement& st, Translation& out) : st_(st), out_(out) {}
+
+  void Run() {
+    out_.kind = st_.kind;
+    out_.attachments = st_.attachments;
+    out_.positionalParameters = st_.positional;
+    switch (st_.kind) {
+      case StatementKind::Select:
+        out_.sql = QuerySql(*st_.query, true);
+        out_.singleTable = SingleTable(*st_.query);
+        break;
+      case StatementKind::SelectInto:
+        out_.sql = "CREATE TABLE " + TableName(st_.schema, st_.table) + " AS " +
+                   QuerySql(*st_.query, true);
+        out_.targetTable = st_.table;
+        break;
+      case StatementKind::Insert:
+        out_.sql = InsertSql();
+        out_.targetTable = st_.table;
+        break;
+      case StatementKind::Update:
+        out_.sql = UpdateSql();
+        break;
+      case StatementKind::Delete:
+        out_.sql = DeleteSql();
+        break;
+      default:
+        out_.sql = WriteDdl(st_);
+        out_.targetTable = st_.table;
+        out_.columns = st_.columnDefs;
+        break;
+    }
+  }
+
+ private:
+  // --- names ---
+
+  static std::string TableName(const std::string& schema, const std::string& name) {
+    return schema.empty() ? QuoteIdent(name) : QuoteIdent(schema) + "." + QuoteIdent(name);
+  }
+
+  // --- types ---
+
+  Ty TypeOf(const Expr& e) const {
+    switch (e.kind) {
+      case ExprKind::Null:
+        return Ty::Null;
+      case ExprKind::Number:
+        return Ty::Number;
+      case ExprKind::String:
+        return Ty::Text;
+      case ExprKind::Date:
+        return Ty::Date;
+      case ExprKind::Bool:
+        return Ty::Number;
+      case ExprKind::Unary:
+        if (e.text == "NOT") return Ty::Bool;
+        return NumberLike(TypeOf(*e.args[0]))   ? Ty::Number
+               : TypeOf(*e.args[0]) == Ty::Date ? Ty::Date
+                                                : Ty::Unknown;
+      case ExprKind::Binary: {
+        const std::string& op = e.text;
+        if (IsComparison(op) || op == "AND" || op == "OR") return Ty::Bool;
+        if (op == "XOR" || op == "EQV" || op == "IMP") return Ty::Number;
+        if (op == "&") return Ty::Text;
+        Ty a = TypeOf(*e.args[0]), b = TypeOf(*e.args[1]);
+        if (op == "+") {
+          if (NumberLike(a) && NumberLike(b)) return Ty::Number;
+          if ((a == Ty::Date && NumberLike(b)) || (b == Ty::Date && NumberLike(a))) return Ty::Date;
+          if (a == Ty::Text && b == Ty::Text) return Ty::Text;
+          return Ty::Unknown;
+        }
+        if (op == "-") {
+          if (NumberLike(a) && NumberLike(b)) return Ty::Number;
+          if (a == Ty::Date && NumberLike(b)) return Ty::Date;
+          if (a == Ty::Date && b == Ty::Date) return Ty::Number;
+          return Ty::Unknown;
+        }
+        return Ty::Number;
+      }
+      case ExprKind::Call: {
+        const Func* f = FindFunc(e.text);
+        if (!f) return Ty::Unknown;
+        std::string n = f->name;
+        if ((n == "MIN" || n == "MAX" || n == "FIRST" || n == "LAST") && e.args.size() == 1)
+          return TypeOf(*e.args[0]);
+        if (n == "IIF" && e.args.size() == 3) {
+          Ty a = TypeOf(*e.args[1]), b = TypeOf(*e.args[2]);
+          return a == b ? a : Ty::Unknown;
+        }
+        return f->type;
+      }
+      case ExprKind::Between:
+      case ExprKind::InList:
+      case ExprKind::InQuery:
+      case ExprKind::IsNull:
+      case ExprKind::Like:
+      case ExprKind::Exists:
+        return Ty::Bool;
+      default:
+        return Ty::Unknown;
+    }
+  }
+  static bool NumberLike(Ty t) { return t == Ty::Number || t == Ty::Bool; }
+
+  // --- expressions ---
+
+  [[noreturn]] void ExprFail(const Expr& e, const char* what) {
+    std::string text = e.end > e.pos ? st_.source.substr(e.pos, e.end - e.pos) : e.text;
+    throw Error(kErrSyntaxInQueryExpr,
+                RedactPasswords(std::string(what) + " in query expression '" + text + "'."));
+  }
+
+  std::string Args(const Expr& e, size_t from = 0) {
+    std::string r;
+    for (size_t i = from; i < e.args.size(); ++i) {
+      if (i > from) r += ", ";
+      r += Val(*e.args[i]);
+    }
+    return r;
+  }
+
+  // The expression as a value (Jet's True is -1).
+  std::string Val(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Null:
+        return "NULL";
+      case ExprKind::Number:
+        return e.text;
+      case ExprKind::String:
+        return QuoteText(e.text);
+      case ExprKind::Date:
+        return RealLiteral(e.value);
+      case ExprKind::Bool:
+        return e.value != 0 ? "-1" : "0";
+      case ExprKind::Column:
+        return e.qualifier.empty() ? QuoteIdent(e.text)
+                                   : QuoteIdent(e.qualifier) + "." + QuoteIdent(e.text);
+      case ExprKind::Star:
+        throw Error(kErrSyntaxInQueryExpr, "Syntax error in query expression '*'.");
+      case ExprKind::Param:
+        return "?" + std::to_string(static_cast<int>(e.value));
+      case ExprKind::Unary: {
+        if (e.text == "NOT") return "-(" + Cond(e) + ")";
+        if (e.text == "+") return Val(*e.args[0]);
+        if (NumberLike(TypeOf(*e.args[0]))) return "(-" + Val(*e.args[0]) + ")";
+        return "jet_neg(" + Val(*e.args[0]) + ")";
+      }
+      case ExprKind::Binary:
+        return BinaryVal(e);
+      case ExprKind::Call:
+        return CallSql(e);
+      case ExprKind::Subquery:
+        return "(" + QuerySql(*e.query, false) + ")";
+      default:
+        return "-(" + Cond(e) + ")";
+    }
+  }
+
+  std::string BinaryVal(const Expr& e) {
+    const std::string& op = e.text;
+    if (IsComparison(op) || op == "AND" || op == "OR") return "-(" + Cond(e) + ")";
+    const Expr& a = *e.args[0];
+    const Expr& b = *e.args[1];
+    if (op == "&") {
+      // a & b & c as one call.
+      std::vector<const Expr*> parts;
+      CollectConcat(e, parts);
+      std::string r = "jet_cat(";
+      for (size_t i = 0; i < parts.size(); ++i) r += (i ? ", " : "") + Val(*parts[i]);
+      return r + ")";
+    }
+    bool plain = NumberLike(TypeOf(a)) && NumberLike(TypeOf(b));
+    if (op == "+") return plain ? "(" + Val(a) + " + " + Val(b) + ")" : Fn("jet_add", a, b);
+    if (op == "-") return plain ? "(" + Val(a) + " - " + Val(b) + ")" : Fn("jet_sub", a, b);
+    if (op == "*") return plain ? "(" + Val(a) + " * " + Val(b) + ")" : Fn("jet_mul", a, b);
+    if (op == "/") return Fn("jet_div", a, b);
+    if (op == "\\") return Fn("jet_idiv", a, b);
+    if (op == "MOD") return Fn("jet_mod", a, b);
+    if (op == "^") return Fn("jet_pow", a, b);
+    if (op == "XOR") return Fn("jet_xor", a, b);
+    if (op == "EQV") return Fn("jet_eqv", a, b);
+    if (op == "IMP") return Fn("jet_imp", a, b);
+    ExprFail(e, "Syntax error");
+  }
+
+  void CollectConcat(const Expr& e, std::vector<const Expr*>& out) {
+    if (e.kind == ExprKind::Binary && e.text == "&") {
+      CollectConcat(*e.args[0], out);
+      CollectConcat(*e.args[1], out);
+    } else {
+      out.push_back(&e);
+    }
+  }
+
+  std::string Fn(const char* name, const Expr& a, const Expr& b) {
+    return std::string(name) + "(" + Val(a) + ", " + Val(b) + ")";
+  }
+
+  // The expression as an SQLite condition.
+  std::string Cond(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Unary:
+        if (e.text == "NOT") return "(NOT " + Cond(*e.args[0]) + ")";
+        break;
+      case ExprKind::Binary:
+        if (e.text == "AND" || e.text == "OR")
+          return "(" + Cond(*e.args[0]) + " " + e.text + " " + Cond(*e.args[1]) + ")";
+        if (IsComparison(e.text)) return Compare(e.text, *e.args[0], *e.args[1]);
+        break;
+      case ExprKind::Between: {
+        std::string v = Operand(*e.args[0], *e.args[1]);
+        return "(" + v + (e.negated ? " NOT" : "") + " BETWEEN " + Coerced(*e.args[1], *e.args[0]) +
+               " AND " + Coerced(*e.args[2], *e.args[0]) + ")";
+      }
+      case ExprKind::InList: {
+        std::string r = "(" + Operand(*e.args[0], *e.args[1]) + (e.negated ? " NOT" : "") + " IN (";
+        for (size_t i = 1; i < e.args.size(); ++i)
+          r += (i > 1 ? ", " : "") + Coerced(*e.args[i], *e.args[0]);
+        return r + "))";
+      }
+      case ExprKind::InQuery:
+        return "(" + Val(*e.args[0]) + (e.negated ? " NOT" : "") + " IN (" +
+               QuerySql(*e.query, false) + "))";
+      case ExprKind::IsNull:
+        return "(" + Val(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+      case ExprKind::Like:
+        return "(" + Val(*e.args[0]) + (e.negated ? " NOT" : "") + " LIKE " + Val(*e.args[1]) + ")";
+      case ExprKind::Exists:
+        return "EXISTS (" + QuerySql(*e.query, false) + ")";
+      case ExprKind::Call:
+        if (SameName(e.text, "ISNULL") && e.args.size() == 1)
+          return "(" + Val(*e.args[0]) + " IS NULL)";
+        break;
+      case ExprKind::Bool:
+        return e.value != 0 ? "1" : "0";
+      default:
+        break;
+    }
+    return Val(e);
+  }
+
+  // The left operand of a comparison: texts compare without case; a column
+  // brings its own collation (NOCASE for text columns), anything else gets it.
+  std::string Operand(const Expr& a, const Expr& other) {
+    std::string s = Coerced(a, other);
+    if (a.kind != ExprKind::Column && other.kind != ExprKind::Column &&
+        !(NumberLike(TypeOf(a)) && NumberLike(TypeOf(other))))
+      s = "(" + s + ") COLLATE NOCASE";
+    return s;
+  }
+
+  // A text literal compared with a number or a date converts as Jet converts it.
+  std::string Coerced(const Expr& e, const Expr& other) {
+    if (e.kind == ExprKind::String) {
+      Ty t = TypeOf(other);
+      if (NumberLike(t) && IsNumericText(e.text)) return e.text;
+      if (t == Ty::Date) return "jet_cdate(" + QuoteText(e.text) + ")";
+    }
+    return Val(e);
+  }
+
+  std::string Compare(const std::string& op, const Expr& a, const Expr& b) {
+    // x = True, IsNull(x) = False...: the condition itself.
+    if ((op == "=" || op == "<>") && (a.kind == ExprKind::Bool || b.kind == ExprKind::Bool)) {
+      const Expr& lit = a.kind == ExprKind::Bool ? a : b;
+      const Expr& other = a.kind == ExprKind::Bool ? b : a;
+      if (IsCondition(other)) {
+        bool truth = (lit.value != 0) == (op == "=");
+        return truth ? Cond(other) : "(NOT " + Cond(other) + ")";
+      }
+    }
+    Ty ta = TypeOf(a), tb = TypeOf(b);
+    bool numA = NumberLike(ta) || ta == Ty::Date, numB = NumberLike(tb) || tb == Ty::Date;
+    if ((ta == Ty::Text && numB && a.kind != ExprKind::String) ||
+        (tb == Ty::Text && numA && b.kind != ExprKind::String))
+      return "(jet_cmp(" + Val(a) + ", " + Val(b) + ") " + op + " 0)";
+    return "(" + Operand(a, b) + " " + op + " " + Coerced(b, a) + ")";
+  }
+
+  bool IsCondition(const Expr& e) const { return TypeOf(e) == Ty::Bool; }
+
+  std::string CallSql(const Expr& e) {
+    const Func* f = FindFunc(e.text);
+    if (!f)
+      throw Error(kErrUndefinedFunction, "Undefined function '" + e.text + "' in expression.");
+    int n = static_cast<int>(e.args.size());
+    std::string name = f->name;
+    if (n < f->minArgs || n > f->maxArgs || (name == "SWITCH" && n % 2 != 0))
+      ExprFail(e, "Wrong number of arguments used with function");
+    for (const auto& a : e.args)
+      if (a->kind == ExprKind::Star && !(name == "COUNT" && a->qualifier.empty()))
+        ExprFail(e, "Syntax error");
+    if (name == "IIF")
+      return "(CASE WHEN " + Cond(*e.args[0]) + " THEN " + Val(*e.args[1]) + " ELSE " +
+             Val(*e.args[2]) + " END)";
+    if (name == "ISNULL") return "-(" + Cond(e) + ")";
+    if (name == "NZ")
+      return "coalesce(" + Val(*e.args[0]) + ", " + (n == 2 ? Val(*e.args[1]) : "''") + ")";
+    if (name == "SWITCH") {
+      std::string r = "(CASE";
+      for (int i = 0; i < n; i += 2)
+        r += " WHEN " + Cond(*e.args[i]) + " THEN " + Val(*e.args[i + 1]);
+      return r + " END)";
+    }
+    if (name == "CHOOSE") {
+      std::string r = "(CASE CAST(" + Val(*e.args[0]) + " AS INTEGER)";
+      for (int i = 1; i < n; ++i) r += " WHEN " + std::to_string(i) + " THEN " + Val(*e.args[i]);
+      return r + " END)";
+    }
+    if (name == "COUNT")
+      return e.args[0]->kind == ExprKind::Star ? "count(*)" : "count(" + Val(*e.args[0]) + ")";
+    return std::string(f->sqlite) + "(" + Args(e) + ")";
+  }
+
+  bool HasAggregate(const Expr& e) const {
+    if (e.kind == ExprKind::Call) {
+      const Func* f = FindFunc(e.text);
+      if (f && f->aggregate) return true;
+    }
+    for (const auto& a : e.args)
+      if (a && HasAggregate(*a)) return true;
+    return false;
+  }
+
+  // --- queries ---
+
+  // The name SQLite and Jet give a result column.
+  static std::string ItemName(const SelectItem& item, int exprIndex) {
+    if (!item.alias.empty()) return item.alias;
+    if (item.expr->kind == ExprKind::Column) return item.expr->text;
+    return "Expr" + std::to_string(1000 + exprIndex);
+  }
+
+  std::string QuerySql(const Query& q, bool top) {
+    if (q.parts.size() == 1) {
+      const QueryPart& p = q.parts[0];
+      if (p.select) return SelectSql(*p.select, &q.orderBy, top);
+      std::string inner = QuerySql(*p.nested, top);
+      if (q.orderBy.empty()) return inner;
+      return "SELECT * FROM (" + inner + ") ORDER BY " + OrderSql(q.orderBy, nullptr);
+    }
+    std::string r;
+    for (size_t i = 0; i < q.parts.size(); ++i) {
+      if (i > 0) r += q.unionAll[i - 1] ? " UNION ALL " : " UNION ";
+      const QueryPart& p = q.parts[i];
+      if (p.select) {
+        std::string s = SelectSql(*p.select, nullptr, top && i == 0);
+        r += p.select->hasTop ? "SELECT * FROM (" + s + ")" : s;
+      } else {
+        const Query& n = *p.nested;
+        bool simple = n.parts.size() == 1 && n.parts[0].select && n.orderBy.empty() &&
+                      !n.parts[0].select->hasTop;
+        std::string s = QuerySql(n, top && i == 0);
+        r += simple ? s : "SELECT * FROM (" + s + ")";
+      }
+    }
+    if (!q.orderBy.empty()) {
+      // A compound ORDER BY must name result columns: match by name or text.
+      const Select* first = FirstSelect(q);
+      r += " ORDER BY ";
+      for (size_t i = 0; i < q.orderBy.size(); ++i) {
+        const OrderItem& o = q.orderBy[i];
+        if (i) r += ", ";
+        int pos = first ? ResultPosition(*first, *o.expr) : 0;
+        r += pos > 0 ? std::to_string(pos) : Val(*o.expr);
+        if (o.desc) r += " DESC";
+      }
+    }
+    return r;
+  }
+
+  static const Select* FirstSelect(const Query& q) {
+    const Query* cur = &q;
+    while (!cur->parts.empty()) {
+      if (cur->parts[0].select) return cur->parts[0].select.get();
+      cur = cur->parts[0].nested.get();
+    }
+    return nullptr;
+  }
+
+  // The 1-based position of the result column an ORDER BY term names, 0 when
+  // it names none (or a `*` makes positions unknown).
+  int ResultPosition(const Select& s, const Expr& key) {
+    int exprIndex = 0;
+    for (size_t i = 0; i < s.items.size(); ++i) {
+      const SelectItem& item = s.items[i];
+      if (item.expr->kind == ExprKind::Star) return 0;
+      std::string name = ItemName(item, exprIndex);
+      if (item.alias.empty() && item.expr->kind != ExprKind::Column) ++exprIndex;
+      if (key.kind == ExprKind::Column && key.qualifier.empty() && SameName(key.text, name))
+        return static_cast<int>(i) + 1;
+      if (key.kind == ExprKind::Number && key.text == std::to_string(i + 1))
+        return static_cast<int>(i) + 1;
+      if (key.kind != ExprKind::Number && Val(key) == Val(*item.expr))
+        return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+
+  std::string OrderSql(const std::vector<OrderItem>& order, const Select* resolveIn) {
+    std::string r;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Expr* e = order[i].expr.get();
+      if (resolveIn) e = ResolveKey(*resolveIn, *e);
+      if (!e) return {};
+      if (i) r += ", ";
+      r += SortKey(*e);
+      if (order[i].desc) r += " DESC";
+    }
+    return r;
+  }
+
+  std::string SortKey(const Expr& e) {
+    std::string v = Val(e);
+    if (e.kind == ExprKind::Column || e.kind == ExprKind::Number || NumberLike(TypeOf(e)) ||
+        TypeOf(e) == Ty::Date)
+      return v;
+    return "(" + v + ") COLLATE NOCASE";
+  }
+
+  // An ORDER BY term as the expression it stands for (a column number or an
+  // alias of the select list); nullptr when it can't be known.
+  const Expr* ResolveKey(const Select& s, const Expr& key) {
+    if (key.kind == ExprKind::Number) {
+      size_t k = static_cast<size_t>(std::strtol(key.text.c_str(), nullptr, 10));
+      if (k < 1 || k > s.items.size() || s.items[k - 1].expr->kind == ExprKind::Star)
+        return nullptr;
+      return s.items[k - 1].expr.get();
+    }
+    if (key.kind == ExprKind::Column && key.qualifier.empty())
+      for (const SelectItem& item : s.items)
+        if (!item.alias.empty() && SameName(item.alias, key.text)) return item.expr.get();
+    return &key;
+  }
+
+  std::string SelectSql(const Select& s, const std::vector<OrderItem>* order, bool top) {
+    std::string body;
+    if (!s.from.empty()) {
+      body += " FROM ";
+      for (size_t i = 0; i < s.from.size(); ++i) body += (i ? ", " : "") + TableSql(*s.from[i]);
+    }
+    if (s.where) body += " WHERE " + Cond(*s.where);
+    if (!s.groupBy.empty()) {
+      body += " GROUP BY ";
+      for (size_t i = 0; i < s.groupBy.size(); ++i)
+        body += (i ? ", " : "") + SortKey(*s.groupBy[i]);
+    }
+    if (s.having) body += " HAVING " + Cond(*s.having);
+
+    bool joined =
+        s.from.size() > 1 || (s.from.size() == 1 && s.from[0]->kind == TableRef::Kind::Join);
+    bool distinct = s.distinct || (s.distinctRow && joined);
+    std::string items;
+    int exprIndex = 0;
+    for (size_t i = 0; i < s.items.size(); ++i) {
+      const SelectItem& item = s.items[i];
+      if (i) items += ", ";
+      if (item.expr->kind == ExprKind::Star) {
+        items += item.expr->qualifier.empty() ? "*" : QuoteIdent(item.expr->qualifier) + ".*";
+        continue;
+      }
+      items += Val(*item.expr);
+      bool named = !item.alias.empty() || item.expr->kind == ExprKind::Column;
+      std::string name = ItemName(item, exprIndex);
+      if (!named) ++exprIndex;
+      if (!item.alias.empty() || !named) items += " AS " + QuoteIdent(name);
+      if (top && TypeOf(*item.expr) == Ty::Date) out_.dateColumns.push_back(name);
+    }
+
+    std::string sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + items + body;
+    if (order && !order->empty()) sql += " ORDER BY " + OrderSql(*order, nullptr);
+    if (s.hasTop) sql += " LIMIT " + TopLimit(s, order, items, body, distinct);
+    return sql;
+  }
+
+  // TOP n keeps, as Jet does, the rows that tie with the n-th row on the
+  // ORDER BY keys: the limit counts the rows whose rank is at most n.
+  std::string TopLimit(const Select& s, const std::vector<OrderItem>* order,
+                       const std::string& items, const std::string& body, bool distinct) {
+    bool aggregateOnly = s.groupBy.empty() && [&] {
+      for (const SelectItem& i : s.items)
+        if (HasAggregate(*i.expr)) return true;
+      return false;
+    }();
+    std::string n =
+        s.topPercent ? RealLiteral(s.top) : std::to_string(static_cast<long long>(s.top));
+    if (aggregateOnly) return s.topPercent ? "1" : n;
+    auto cutoff = [&](const std::string& count) {
+      std::string x = "(" + count + " * " + n + " / 100.0)";
+      return "(CAST(" + x + " AS INTEGER) + (" + x + " > CAST(" + x + " AS INTEGER)))";
+    };
+    std::string rows = distinct ? "SELECT DISTINCT " + items + body : "SELECT 1" + body;
+    if (!order || order->empty()) {
+      if (!s.topPercent) return n;
+      return "(SELECT " + cutoff("count(*)") + " FROM (" + rows + "))";
+    }
+    std::string keys;
+    std::string source;
+    if (distinct) {
+      // Rank the distinct rows: the keys must be columns of the select list.
+      std::string named;
+      for (size_t i = 0; i < s.items.size(); ++i) {
+        if (s.items[i].expr->kind == ExprKind::Star) return NoTies(s, n);
+        named +=
+            (i ? ", " : "") + Val(*s.items[i].expr) + " AS \"jet_c" + std::to_string(i + 1) + "\"";
+      }
+      for (size_t k = 0; k < order->size(); ++k) {
+        const Expr* key = ResolveKey(s, *(*order)[k].expr);
+        int pos = 0;
+        if (key)
+          for (size_t i = 0; i < s.items.size() && !pos; ++i)
+            if (key == s.items[i].expr.get() || Val(*key) == Val(*s.items[i].expr) ||
+                (key->kind == ExprKind::Column && s.items[i].expr->kind == ExprKind::Column &&
+                 SameName(key->text, s.items[i].expr->text)))
+              pos = static_cast<int>(i) + 1;
+        if (!pos) return NoTies(s, n);
+        keys += std::string(k ? ", " : "") + "\"jet_c" + std::to_string(pos) + "\"" +
+                ((*order)[k].desc ? " DESC" : "");
+      }
+      source = " FROM (SELECT DISTINCT " + named + body + ")";
+    } else {
+      keys = OrderSql(*order, &s);
+      if (keys.empty()) return NoTies(s, n);
+      source = body;
+    }
+    std::string ranked = "SELECT RANK() OVER (ORDER BY " + keys + ") AS \"jet_r\"" +
+                         (s.topPercent ? ", count(*) OVER () AS \"jet_n\"" : "") + source;
+    std::string limit = s.topPercent ? cutoff("\"jet_n\"") : n;
+    return "(SELECT count(*) FROM (" + ranked + ") WHERE \"jet_r\" <= " + limit + ")";
+  }
+
+  static std::string NoTies(const Select& s, const std::string& n) {
+    return s.topPercent ? "-1" : n;
+  }
+
+  std::string TableSql(const TableRef& t) {
+    switch (t.kind) {
+      case TableRef::Kind::Table: {
+        std::string r = TableName(t.schema, t.name);
+        if (!t.alias.empty())
+          r += " AS " + QuoteIdent(t.alias);
+        else if (!t.schema.empty())
+          r += " AS " + QuoteIdent(t.name);
+        return r;
+      }
+      case TableRef::Kind::Derived: {
+        std::string r = "(" + QuerySql(*t.query, false) + ")";
+        if (!t.alias.empty()) r += " AS " + QuoteIdent(t.alias);
+        return r;
+      }
+      case TableRef::Kind::Join: {
+        // SQLite has no RIGHT JOIN: A RIGHT JOIN B is B LEFT JOIN A.
+        const TableRef* l = t.left.get();
+        const TableRef* r = t.right.get();
+        if (t.join == TableRef::JoinType::Right) std::swap(l, r);
+        std::string rs = TableSql(*r);
+        if (r->kind == TableRef::Kind::Join) rs = "(" + rs + ")";
+        return TableSql(*l) +
+               (t.join == TableRef::JoinType::Inner ? " INNER JOIN " : " LEFT JOIN ") + rs +
+               " ON " + Cond(*t.on);
+      }
+    }
+    return {};
+  }
+
+  std::string SingleTable(const Query& q) {
+    if (q.parts.size() != 1 || !q.parts[0].select) return {};
+    const Select& s = *q.parts[0].select;
+    if (s.distinct || !s.groupBy.empty() || s.having || s.from.size() != 1) return {};
+    const TableRef& t = *s.from[0];
+    if (t.kind != TableRef::Kind::Table || !t.schema.empty()) return {};
+    for (const SelectItem& i : s.items)
+      if (HasAggregate(*i.expr)) return {};
+    return t.name;
+  }
+
+  // --- data statements ---
+
+  std::string InsertSql() {
+    std::string r = "INSERT INTO " + TableName(st_.schema, st_.table);
+    if (!st_.columns.empty()) {
+      r += " (";
+      for (size_t i = 0; i < st_.columns.size(); ++i)
+        r += (i ? ", " : "") + QuoteIdent(st_.columns[i]);
+      r += ")";
+    }
+    if (st_.query) return r + " " + QuerySql(*st_.query, false);
+    r += " VALUES (";
+    for (size_t i = 0; i < st_.values.size(); ++i) r += (i ? ", " : "") + Val(*st_.values[i]);
+    return r + ")";
+  }
+
+  std::string SetList() {
+    std::string r;
+    for (size_t i = 0; i < st_.sets.size(); ++i)
+      r += (i ? ", " : "") + QuoteIdent(st_.sets[i].first->text) + " = " + Val(*st_.sets[i].second);
+    return r;
+  }
+
+  static const TableRef* FindLeaf(const TableRef& t, const std::string& name) {
+    if (t.kind == TableRef::Kind::Table)
+      return SameName(t.alias.empty() ? t.name : t.alias, name) ? &t : nullptr;
+    if (t.kind == TableRef::Kind::Join) {
+      if (const TableRef* l = FindLeaf(*t.left, name)) return l;
+      return FindLeaf(*t.right, name);
+    }
+    return nullptr;
+  }
+  static const TableRef* Leftmost(const TableRef& t) {
+    if (t.kind == TableRef::Kind::Join) return Leftmost(*t.left);
+    return t.kind == TableRef::Kind::Table ? &t : nullptr;
+  }
+
+  std::string UpdateSql() {
+    const TableRef& tree = *st_.target;
+    std::string where = st_.where ? Cond(*st_.where) : "";
+    if (tree.kind == TableRef::Kind::Table) {
+      out_.targetTable = tree.name;
+      std::string r = "UPDATE " + TableName(tree.schema, tree.name);
+      if (!tree.alias.empty()) r += " AS " + QuoteIdent(tree.alias);
+      r += " SET " + SetList();
+      if (!where.empty()) r += " WHERE " + where;
+      return r;
+    }
+    if (tree.kind != TableRef::Kind::Join)
+      throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
+    // The table written to: the one the SET columns name, else the first.
+    const TableRef* target = nullptr;
+    for (const auto& s : st_.sets)
+      if (!s.first->qualifier.empty() && !target) target = FindLeaf(tree, s.first->qualifier);
+    if (!target) target = Leftmost(tree);
+    if (!target) throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
+    for (const auto& s : st_.sets)
+      if (!s.first->qualifier.empty() && FindLeaf(tree, s.first->qualifier) != target)
+        throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
+    out_.targetTable = target->name;
+    // The joined rows, each with the rowid of the target's row and the new
+    // values; names inside resolve as in Jet's statement.
+    std::string ref = QuoteIdent(target->alias.empty() ? target->name : target->alias);
+    std::string src = "SELECT " + ref + ".rowid AS \"jet_rowid\"";
+    std::string set;
+    for (size_t i = 0; i < st_.sets.size(); ++i) {
+      std::string v = "\"jet_v" + std::to_string(i + 1) + "\"";
+      src += ", " + Val(*st_.sets[i].second) + " AS " + v;
+      set += (i ? ", " : "") + QuoteIdent(st_.sets[i].first->text) + " = \"jet_src\"." + v;
+    }
+    src += " FROM " + TableSql(tree);
+    if (!where.empty()) src += " WHERE " + where;
+    return "UPDATE " + TableName(target->schema, target->name) + " AS \"jet_target\" SET " + set +
+           " FROM (" + src +
+           ") AS \"jet_src\" WHERE \"jet_target\".rowid = \"jet_src\".\"jet_rowid\"";
+  }
+
+  std::string DeleteSql() {
+    if (st_.from.size() == 1 && st_.from[0]->kind == TableRef::Kind::Table) {
+      const TableRef& t = *st_.from[0];
+      out_.targetTable = t.name;
+      std::string r = "DELETE FROM " + TableSql(t);
+      if (st_.where) r += " WHERE " + Cond(*st_.where);
+      return r;
+    }
+    // DELETE t.* FROM t INNER JOIN u ...: the rows of t that the join keeps.
+    const TableRef* target = nullptr;
+    if (!st_.table.empty())
+      for (const auto& f : st_.from)
+        if (!target) target = FindLeaf(*f, st_.table);
+    if (!target && !st_.from.empty()) target = Leftmost(*st_.from[0]);
+    if (!target) throw Error(3086, "Could not delete from specified tables.");
+    out_.targetTable = target->name;
+    std::string ref = QuoteIdent(target->alias.empty() ? target->name : target->alias);
+    std::string r = "DELETE FROM " + TableName(target->schema, target->name) +
+                    " WHERE rowid IN (SELECT " + ref + ".rowid FROM ";
+    for (size_t i = 0; i < st_.from.size(); ++i) r += (i ? ", " : "") + TableSql(*st_.from[i]);
+    if (st_.where) r += " WHERE " + Cond(*st_.where);
+    return r + ")";
+  }
+
+  Statement& st_;
+  Translation& out_;
+};
+
+}  // namespace
+
+void WriteStatement(Statement& st, Translation& out) {
+  Writer(st, out).Run();
+}
+
+}  // namespace jet::sql
