@@ -1,0 +1,38 @@
+// System values the program asks the platform for: the workstation's name,
+// the temporary folder, the system's short-date format, network paths, and
+// the user's configuration folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct HostProfile;
+
+// The workstation's name, or "" when it cannot be read.
+std::string ComputerName();
+
+// The folder for temporary files, ending with "/" (as the original platform
+// gives it, so that callers can append a file name): $TMPDIR or /tmp.
+std::string TempFolder();
+
+// The system's short-date format in the original platform's notation
+// ("M/d/yyyy", "dd/MM/yyyy", "yyyy-MM-dd"): the profile's when it gives one,
+// else the one of the C library's current locale.
+std::string ShortDateFormat(const HostProfile* profile);
+std::string LocaleShortDateFormat();
+
+// The network path of a drive given as "X:"; "~" when the drive is not a
+// connected network drive, which on this system is always the case.
+std::string GetUNCPath(std::string_view drive);
+
+// The path under which other workstations reach a folder: here the folder
+// itself (shares are mounted at the same path everywhere).
+std::string NetworkPath(std::string_view folder);
+
+// $XDG_CONFIG_HOME/palveron, else ~/.config/palveron.
+std::filesystem::path UserConfigFolder();
+
+}  // namespace host

@@ -1,0 +1,41 @@
+// Fixtures shared by the host tests: a complete host profile with made-up
+// values, and a temporary folder that removes itself.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/profile.h"
+
+namespace host_test {
+
+// A profile text in which every value is set; `extra` is appended (it may
+// add sections or keys that the default text leaves out).
+std::string ProfileText(const std::string& extra = {});
+host::HostProfile Profile(const std::string& extra = {});
+std::shared_ptr<const host::HostProfile> SharedProfile(const host::HostProfile& profile);
+
+// The made-up constants of ProfileText.
+inline constexpr const char* kAccessTag = "Tq7#z";
+inline constexpr const char* kOverrideKey = "OVR9K2P";
+inline constexpr const char* kReservationKey = "RSV4M8";
+inline constexpr const char* kDbPassword = "pw-Zebra-Quill-42";
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& content);
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace host_test
