@@ -1,0 +1,284 @@
+// The e-mail add-in stand-in and its two ways of delivery.
+#include "host/mail_addin.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <random>
+
+#include "host/ini.h"
+#include "host/mail_message.h"
+#include "host/profile.h"
+#include "host/system.h"
+
+namespace host {
+namespace {
+
+std::string RandomHex(int digits) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  static const char* kHex = "0123456789abcdef";
+  std::string s;
+  for (int i = 0; i < digits; ++i) s += kHex[rng() % 16];
+  return s;
+}
+
+std::string FileName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DomainOf(const std::string& address) {
+  size_t at = address.find('@');
+  return at == std::string::npos ? "localhost" : address.substr(at + 1);
+}
+
+struct UploadState {
+  const std::string* data;
+  size_t offset = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
+  auto* state = static_cast<UploadState*>(user);
+  size_t room = size * count;
+  size_t left = state->data->size() - state->offset;
+  size_t n = left < room ? left : room;
+  std::memcpy(buffer, state->data->data() + state->offset, n);
+  state->offset += n;
+  return n;
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool ValidRelayHost(const std::string& host) {
+  if (host.empty()) return false;
+  for (char c : host) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F || c == '/' || c == '@' || c == '?' || c == '#' || c == '\\') {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+MailStandIn::MailStandIn(std::shared_ptr<const HostProfile> profile)
+    : SiblingStandIn<MailAddin>(profile, profile->mailAddIn) {}
+
+std::string MailStandIn::SendMail(
+    const std::string& accessTag, const std::string&, const std::string&, const std::string&,
+    const std::string&, const std::string&, const std::string& senderName,
+    const std::string& senderAddr, const std::string&, const std::string&, const std::string&,
+    const std::string& recipientName, const std::string& recipientAddr, const std::string&,
+    const std::string&, const std::string&, const std::string&, const std::string& subject,
+    const std::string& body, int bodyKind) {
+  return Send(accessTag, senderName, senderAddr, recipientName, recipientAddr, subject, body,
+              bodyKind, {});
+}
+
+std::string MailStandIn::SendMail(
+    const std::string& accessTag, const std::string&, const std::string&, const std::string&,
+    const std::string&, const std::string&, const std::string& senderName,
+    const std::string& senderAddr, const std::string&, const std::string&, const std::string&,
+    const std::string& recipientName, const std::string& recipientAddr, const std::string&,
+    const std::string&, const std::string&, const std::string&, const std::string& subject,
+    const std::string& body, int bodyKind, const std::string& attachment1,
+    const std::string& attachment2, const std::string& attachment3, const std::string& attachment4,
+    const std::string& attachment5) {
+  return Send(accessTag, senderName, senderAddr, recipientName, recipientAddr, subject, body,
+              bodyKind, {attachment1, attachment2, attachment3, attachment4, attachment5});
+}
+
+std::string MailStandIn::Send(const std::string& accessTag, const std::string& senderName,
+                              const std::string& senderAddr, const std::string& recipientName,
+                              const std::string& recipientAddr, const std::string& subject,
+                              const std::string& body, int bodyKind,
+                              const std::vector<std::string>& attachments) {
+  const HostProfile& p = profile();
+  if (accessTag != p.constants.accessTag)
+    return "The e-mail request was refused: wrong access tag.";
+
+  // A line break in a header field would let the caller add headers of its
+  // own (or recipients), so such a message is not sent at all.
+  for (const std::string* field :
+       {&senderName, &senderAddr, &recipientName, &recipientAddr, &subject}) {
+    if (HasLineBreak(*field)) {
+      return "The message was refused: the subject or an address holds a line break.";
+    }
+  }
+
+  MailMessage message;
+  message.to = SplitAddresses(recipientAddr);
+  if (message.to.empty()) return "The message has no recipient address.";
+  for (const std::string& a : message.to) {
+    if (!IsPlainAddress(a)) return "The recipient address \"" + a + "\" is not valid.";
+  }
+  message.toName = TrimBlanks(recipientName);
+
+  std::string sender = TrimBlanks(senderAddr);
+  message.fromAddress = p.mail.fromAddress.empty() ? sender : p.mail.fromAddress;
+  if (!IsPlainAddress(message.fromAddress)) return "The message has no valid sender address.";
+  message.fromName = TrimBlanks(senderName);
+  if (IsPlainAddress(sender) && sender != message.fromAddress) message.replyTo = sender;
+  message.subject = subject;
+
+  switch (bodyKind) {
+    case 0:
+      message.body = body;
+      message.html = LooksLikeHtml(body);
+      break;
+    case 1:
+      try {
+        message.body = ReadTextFile(body);
+      } catch (const std::exception&) {
+        return "The message file \"" + body + "\" cannot be read.";
+      }
+      message.html = true;
+      break;
+    default:
+      return "The message body kind " + std::to_string(bodyKind) + " is not known.";
+  }
+
+  for (const std::string& path : attachments) {
+    if (TrimBlanks(path).empty()) continue;
+    MailAttachment a;
+    try {
+      a.data = ReadTextFile(path);
+    } catch (const std::exception&) {
+      return "The attachment \"" + path + "\" cannot be read.";
+    }
+    a.fileName = FileName(path);
+    a.contentType = ContentTypeFor(a.fileName);
+    message.attachments.push_back(std::move(a));
+  }
+
+  std::string id = RandomHex(16) + "." + std::to_string(std::time(nullptr)) + "@" +
+                   DomainOf(message.fromAddress);
+  std::string composed = ComposeMessage(message, Rfc5322Date(), id);
+
+  if (!p.mail.relayHost.empty()) {
+    return SendThroughRelay(p.mail, message.fromAddress, message.to, composed);
+  }
+  if (!p.mail.outboxFolder.empty()) return WriteToOutbox(p.mail.outboxFolder, composed);
+  return "E-mail delivery is not set up: the host profile names no mail relay and no outbox "
+         "folder.";
+}
+
+std::string SendThroughRelay(const MailSettings& settings, const std::string& envelopeFrom,
+                             const std::vector<std::string>& recipients,
+                             const std::string& message) {
+  if (!ValidRelayHost(settings.relayHost)) return "The mail relay's host name is not valid.";
+  InitCurlOnce();
+  CURL* curl = curl_easy_init();
+  if (!curl) return "The mail relay cannot be reached: out of memory.";
+
+  bool implicit = settings.tls == MailTls::Implicit;
+  int port = settings.relayPort ? settings.relayPort : (implicit ? 465 : 25);
+  std::string host = settings.relayHost;
+  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+  std::string url = std::string(implicit ? "smtps://" : "smtp://") + host + ":" +
+                    std::to_string(port) + "/" + ComputerName();
+
+  curl_slist* rcpt = nullptr;
+  for (const std::string& r : recipients) rcpt = curl_slist_append(rcpt, ("<" + r + ">").c_str());
+  std::string from = "<" + envelopeFrom + ">";
+  UploadState upload{&message};
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  switch (settings.tls) {
+    case MailTls::Auto:
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+      break;
+    case MailTls::Required:
+    case MailTls::Implicit:
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      break;
+    case MailTls::None:
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+      break;
+  }
+  if (!settings.relayUser.empty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, settings.relayUser.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.relayPassword.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+
+  CURLcode rc = curl_easy_perform(curl);
+  curl_slist_free_all(rcpt);
+  curl_easy_cleanup(curl);
+  if (rc == CURLE_OK) return "";
+  std::string reason = errorText[0] ? errorText : curl_easy_strerror(rc);
+  return "The mail relay did not take the message: " + reason;
+}
+
+std::string WriteToOutbox(const std::filesystem::path& folder, const std::string& message,
+                          std::filesystem::path* written) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    return "The outbox folder \"" + folder.string() + "\" cannot be created.";
+  }
+  std::filesystem::path tmp = folder / (".tmp-" + RandomHex(16));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "The outbox folder cannot be written: " + std::string(std::strerror(errno));
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < message.size()) {
+    ssize_t n = ::write(fd, message.data() + done, message.size() - done);
+    if (n < 0 && errno != EINTR) ok = false;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  int err = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  ::close(fd);
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return "The outbox folder cannot be written: " + std::string(std::strerror(err));
+  }
+  // link() refuses an existing name, so a message never replaces another.
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path target = folder / (std::string(stamp) + "-" + RandomHex(8) + ".eml");
+    if (::link(tmp.c_str(), target.c_str()) == 0) {
+      ::unlink(tmp.c_str());
+      if (written) *written = target;
+      return "";
+    }
+    if (errno != EEXIST) {
+      err = errno;
+      ::unlink(tmp.c_str());
+      return "The outbox folder cannot be written: " + std::string(std::strerror(err));
+    }
+  }
+  ::unlink(tmp.c_str());
+  return "The outbox folder cannot be written: no free file name.";
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+// The e-mail add-in stand-in ("Brisolt.clsMain"): SendMail composes the
+// message and hands it to the mail relay of the host profile, or, with no
+// relay configured, writes it as an .eml file into the outbox folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/addins.h"
+#include "host/standin_base.h"
+
+namespace host {
+
+struct MailSettings;
+
+class MailStandIn : public SiblingStandIn<MailAddin> {
+ public:
+  explicit MailStandIn(std::shared_ptr<const HostProfile> profile);
+
+  std::string SendMail(const std::string& accessTag, const std::string& hostFolderA,
+                       const std::string& hostFolderB, const std::string& caller,
+                       const std::string& itemRef, const std::string& senderAcct,
+                       const std::string& senderName, const std::string& senderAddr,
+                       const std::string& workstation, const std::string& site,
+                       const std::string& mailClass, const std::string& recipientName,
+                       const std::string& recipientAddr, const std::string& senderAddr2,
+                       const std::string& senderAddr3, const std::string& spare1,
+                       const std::string& spare2, const std::string& subject,
+                       const std::string& body, int bodyKind) override;
+  std::string SendMail(const std::string& accessTag, const std::string& hostFolderA,
+                       const std::string& hostFolderB, const std::string& caller,
+                       const std::string& itemRef, const std::string& senderAcct,
+                       const std::string& senderName, const std::string& senderAddr,
+                       const std::string& workstation, const std::string& site,
+                       const std::string& mailClass, const std::string& recipientName,
+                       const std::string& recipientAddr, const std::string& senderAddr2,
+                       const std::string& senderAddr3, const std::string& spare1,
+                       const std::string& spare2, const std::string& subject,
+                       const std::string& body, int bodyKind, const std::string& attachment1,
+                       const std::string& attachment2, const std::string& attachment3,
+                       const std::string& attachment4, const std::string& attachment5) override;
+
+ private:
+  std::string Send(const std::string& accessTag, const std::string& senderName,
+                   const std::string& senderAddr, const std::string& recipientName,
+                   const std::string& recipientAddr, const std::string& subject,
+                   const std::string& body, int bodyKind,
+                   const std::vector<std::string>& attachments);
+};
+
+// Delivers a composed message through the SMTP relay of the settings: ""
+// when the relay accepted it, else the reason. Credentials are never part of
+// the answer.
+std::string SendThroughRelay(const MailSettings& settings, const std::string& envelopeFrom,
+                             const std::vector<std::string>& recipients,
+                             const std::string& message);
+
+// Writes a message into the outbox folder under a new unique name (written
+// to a temporary name first, then linked into place): "" on success, else the
+// reason. `written` receives the file's path.
+std::string WriteToOutbox(const std::filesystem::path& folder, const std::string& message,
+                          std::filesystem::path* written = nullptr);
+
+}  // namespace host

@@ -1,0 +1,320 @@
+// Mail message composition.
+#include "host/mail_message.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "host/text.h"
+
+namespace host {
+namespace {
+
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string NoBreaks(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+// An RFC 2047 encoded word (or several, each under the 75-character limit)
+// for a header text that is not plain ASCII; the text itself otherwise.
+std::string EncodeHeaderText(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    // 45 bytes give 60 base64 characters; keep whole UTF-8 sequences.
+    size_t n = std::min<size_t>(45, text.size() - i);
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) --n;
+    if (!out.empty()) out += "\r\n ";
+    out += "=?UTF-8?B?" + Base64Encode(text.substr(i, n), 0) + "?=";
+    i += n;
+  }
+  return out;
+}
+
+// A display name: an encoded word, or a quoted string when it holds
+// characters that a phrase cannot.
+std::string DisplayName(std::string_view name) {
+  if (!IsAscii(name)) return EncodeHeaderText(name);
+  bool plain = true;
+  for (char c : name) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_' ||
+          c == '!' || c == '#' || c == '$' || c == '%' || c == '&' || c == '*' || c == '+' ||
+          c == '/' || c == '=' || c == '?' || c == '^' || c == '{' || c == '}' || c == '~')) {
+      plain = false;
+    }
+  }
+  if (plain) return std::string(name);
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Mailbox(std::string_view name, std::string_view address) {
+  if (name.empty() || name == address) return std::string(address);
+  return DisplayName(NoBreaks(name)) + " <" + std::string(address) + ">";
+}
+
+// A file name parameter: plain when it is simple ASCII, else RFC 2231.
+std::string FileNameParameter(std::string_view name) {
+  bool simple = IsAscii(name);
+  for (char c : name) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) simple = false;
+  }
+  if (simple) return "filename=\"" + std::string(name) + "\"";
+  std::string out = "filename*=UTF-8''";
+  static const char* kHex = "0123456789ABCDEF";
+  for (char ch : name) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string Boundary() {
+  std::random_device rd;
+  std::string b = "=_pv_";
+  static const char* kChars = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int i = 0; i < 24; ++i) b += kChars[rd() % 36];
+  return b;
+}
+
+}  // namespace
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool IsPlainAddress(std::string_view a) {
+  size_t at = a.find('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 >= a.size()) return false;
+  if (a.find('@', at + 1) != std::string_view::npos) return false;
+  for (char ch : a) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F || ch == '"' || ch == '<' || ch == '>' || ch == ',' || ch == ';' ||
+        ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '\\' || ch == ':') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SplitAddresses(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(";,", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(start, end - start);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
+    if (!part.empty()) out.emplace_back(part);
+    start = end + 1;
+  }
+  return out;
+}
+
+bool LooksLikeHtml(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '<') continue;
+    char c = text[i + 1];
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '!') {
+      if (text.find('>', i) != std::string_view::npos) return true;
+    }
+  }
+  return false;
+}
+
+std::string ContentTypeFor(std::string_view fileName) {
+  size_t dot = fileName.rfind('.');
+  std::string ext;
+  if (dot != std::string_view::npos) {
+    for (char c : fileName.substr(dot + 1))
+      ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {"htm", "text/html; charset=UTF-8"},
+      {"html", "text/html; charset=UTF-8"},
+      {"txt", "text/plain; charset=UTF-8"},
+      {"csv", "text/csv; charset=UTF-8"},
+      {"pdf", "application/pdf"},
+      {"png", "image/png"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"gif", "image/gif"},
+      {"bmp", "image/bmp"},
+      {"xls", "application/vnd.ms-excel"},
+      {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+      {"doc", "application/msword"},
+      {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+      {"vsd", "application/vnd.visio"},
+  };
+  for (const auto& [e, type] : kTypes) {
+    if (ext == e) return type;
+  }
+  return "application/octet-stream";
+}
+
+std::string Base64Encode(std::string_view data, size_t lineLength) {
+  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t column = 0;
+  auto put = [&](char c) {
+    if (lineLength && column == lineLength) {
+      out += "\r\n";
+      column = 0;
+    }
+    out += c;
+    ++column;
+  };
+  size_t i = 0;
+  for (; i + 2 < data.size(); i += 3) {
+    uint32_t v = (static_cast<unsigned char>(data[i]) << 16) |
+                 (static_cast<unsigned char>(data[i + 1]) << 8) |
+                 static_cast<unsigned char>(data[i + 2]);
+    put(kAlphabet[v >> 18]);
+    put(kAlphabet[(v >> 12) & 63]);
+    put(kAlphabet[(v >> 6) & 63]);
+    put(kAlphabet[v & 63]);
+  }
+  if (i < data.size()) {
+    uint32_t v = static_cast<unsigned char>(data[i]) << 16;
+    if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+    put(kAlphabet[v >> 18]);
+    put(kAlphabet[(v >> 12) & 63]);
+    put(i + 1 < data.size() ? kAlphabet[(v >> 6) & 63] : '=');
+    put('=');
+  }
+  return out;
+}
+
+std::string QuotedPrintableEncode(std::string_view text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  std::string line;
+  auto flushLine = [&](bool hardBreak) {
+    // A blank or tab at the end of a line would be lost in transport.
+    if (hardBreak && !line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+      char c = line.back();
+      line.pop_back();
+      line += '=';
+      line += kHex[static_cast<unsigned char>(c) >> 4];
+      line += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    out += line;
+    out += hardBreak ? "\r\n" : "=\r\n";
+    line.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\r') {
+      flushLine(true);
+      continue;
+    }
+    std::string piece;
+    if ((c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t') {
+      piece = static_cast<char>(c);
+    } else {
+      piece = {'=', kHex[c >> 4], kHex[c & 15]};
+    }
+    // A leading dot is encoded so no relay can take the line for the end.
+    if (line.empty() && c == '.') piece = "=2E";
+    if (line.size() + piece.size() > 73) flushLine(false);
+    line += piece;
+  }
+  if (!line.empty()) {
+    out += line;
+    // Trailing whitespace on the last line.
+    if (out.back() == ' ' || out.back() == '\t') {
+      char c = out.back();
+      out.pop_back();
+      out += '=';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    }
+  }
+  return out;
+}
+
+std::string Rfc5322Date() {
+  static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  long offset = tm.tm_gmtoff / 60;
+  char sign = offset < 0 ? '-' : '+';
+  if (offset < 0) offset = -offset;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[tm.tm_wday],
+                tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                sign, offset / 60, offset % 60);
+  return buf;
+}
+
+std::string ComposeMessage(const MailMessage& m, std::string_view date,
+                           std::string_view messageId) {
+  std::string h;
+  h += "Date: " + std::string(date) + "\r\n";
+  h += "From: " + Mailbox(m.fromName, NoBreaks(m.fromAddress)) + "\r\n";
+  std::string to;
+  for (const std::string& a : m.to) {
+    if (!to.empty()) to += ",\r\n ";
+    to += m.to.size() == 1 ? Mailbox(m.toName, NoBreaks(a)) : NoBreaks(a);
+  }
+  h += "To: " + to + "\r\n";
+  if (!m.replyTo.empty()) h += "Reply-To: " + NoBreaks(m.replyTo) + "\r\n";
+  h += "Subject: " + EncodeHeaderText(NoBreaks(m.subject)) + "\r\n";
+  h += "Message-ID: <" + NoBreaks(messageId) + ">\r\n";
+  h += "MIME-Version: 1.0\r\n";
+
+  std::string bodyType = m.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8";
+  std::string body = QuotedPrintableEncode(ToUtf8(m.body));
+  if (m.attachments.empty()) {
+    h += "Content-Type: " + bodyType + "\r\n";
+    h += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+    return h + body + "\r\n";
+  }
+  std::string boundary = Boundary();
+  h += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  h += "This is a multi-part message in MIME format.\r\n";
+  h += "--" + boundary + "\r\n";
+  h += "Content-Type: " + bodyType + "\r\n";
+  h += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+  h += body + "\r\n";
+  for (const MailAttachment& a : m.attachments) {
+    h += "--" + boundary + "\r\n";
+    h += "Content-Type: " + NoBreaks(a.contentType) + "\r\n";
+    h += "Content-Transfer-Encoding: base64\r\n";
+    h += "Content-Disposition: attachment; " + FileNameParameter(NoBreaks(a.fileName)) + "\r\n\r\n";
+    h += Base64Encode(a.data) + "\r\n";
+  }
+  h += "--" + boundary + "--\r\n";
+  return h;
+}
+
+}  // namespace host

@@ -1,0 +1,272 @@
+// The e-mail add-in stand-in: delivery through an SMTP relay (a loopback
+// server of the test) and into the outbox folder, attachments, and the
+// refusals.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include "host/mail_addin.h"
+#include "host/mail_message.h"
+#include "host_fixtures.h"
+#include "smtp_server.h"
+
+namespace {
+
+using testing_support::SmtpServer;
+
+// The arguments of one SendMail call, as the notices fill them.
+struct MailArgs {
+  std::string tag = host_test::kAccessTag;
+  std::string senderName = "Ada Byron";
+  std::string senderAddr = "ada@example.invalid";
+  std::string recipientName = "Bob Fixer";
+  std::string recipientAddr = "bob@example.invalid";
+  std::string subject = "Work Order #000123 created";
+  std::string body = "<html><body><p>Pump P-7 needs a new seal.</p></body></html>";
+  int kind = 0;
+};
+
+std::string Send(host::MailAddin& addin, const MailArgs& a) {
+  return addin.SendMail(a.tag, "/h/three/", "/h/log/", "PALVERON", "000123", "0042", a.senderName,
+                        a.senderAddr, "ws1", "North Plant", "NORMAL", a.recipientName,
+                        a.recipientAddr, a.senderAddr, a.senderAddr, "", "", a.subject, a.body,
+                        a.kind);
+}
+
+std::string SendWith(host::MailAddin& addin, const MailArgs& a,
+                     const std::vector<std::string>& files) {
+  std::vector<std::string> f = files;
+  f.resize(5);
+  return addin.SendMail(a.tag, "/h/three/", "/h/log/", "PALVERON", a.subject, "0042", a.senderName,
+                        a.senderAddr, "ws1", "North Plant", "NORMAL", a.recipientAddr,
+                        a.recipientAddr, a.senderAddr, a.senderAddr, "", "", a.subject, a.body,
+                        a.kind, f[0], f[1], f[2], f[3], f[4]);
+}
+
+std::string RelayProfile(int port, const std::string& more = {}) {
+  return "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\nRelayHost = 127.0.0.1\n"
+         "RelayPort = " +
+         std::to_string(port) + "\nTls = none\n" + more;
+}
+
+host::MailStandIn AddIn(const std::string& extra) {
+  return host::MailStandIn(host_test::SharedProfile(host_test::Profile(extra)));
+}
+
+std::string Header(const std::string& message, const std::string& name) {
+  size_t at = message.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  at += name.size() + 4;
+  return message.substr(at, message.find("\r\n", at) - at);
+}
+
+std::string QpDecode(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=' && i + 2 < text.size() && text[i + 1] == '\r') {
+      i += 2;
+    } else if (text[i] == '=' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string Base64Decode(const std::string& in) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0;
+  unsigned value = 0;
+  for (char c : in) {
+    size_t pos = kAlphabet.find(c);
+    if (pos == std::string::npos) continue;
+    value = (value << 6) | static_cast<unsigned>(pos);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// The body of a single-part message, decoded.
+std::string BodyOf(const std::string& message) {
+  return QpDecode(message.substr(message.find("\r\n\r\n") + 4));
+}
+
+TEST(HostMail, SendsThroughTheRelay) {
+  SmtpServer server;
+  host::MailStandIn addin = AddIn(RelayProfile(server.port()));
+  MailArgs args;
+  args.subject = "Wartung f\xC3\xBCr Pumpe";
+  ASSERT_EQ(Send(addin, args), "");
+  std::vector<SmtpServer::Message> got = server.messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].mailFrom, "ada@example.invalid");
+  EXPECT_EQ(got[0].recipients, std::vector<std::string>{"bob@example.invalid"});
+  const std::string& m = got[0].data;
+  EXPECT_EQ(Header(m, "From"), "Ada Byron <ada@example.invalid>");
+  EXPECT_EQ(Header(m, "To"), "Bob Fixer <bob@example.invalid>");
+  EXPECT_EQ(Header(m, "Subject"), "=?UTF-8?B?V2FydHVuZyBmw7xyIFB1bXBl?=");
+  EXPECT_EQ(Header(m, "Content-Type"), "text/html; charset=UTF-8");
+  EXPECT_EQ(BodyOf(m), args.body + "\r\n");
+  EXPECT_EQ(m.find("Content-Disposition"), std::string::npos)
+      << "the short form carries no attachment";
+
+  // Several recipients in one text; plain comments go as plain text.
+  args.recipientAddr = "bob@example.invalid; carol@example.invalid";
+  args.body = "Please check.\n. a line that starts with a dot\nDone.";
+  ASSERT_EQ(Send(addin, args), "");
+  got = server.messages();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].recipients,
+            (std::vector<std::string>{"bob@example.invalid", "carol@example.invalid"}));
+  EXPECT_EQ(Header(got[1].data, "Content-Type"), "text/plain; charset=UTF-8");
+  EXPECT_EQ(BodyOf(got[1].data), "Please check.\r\n. a line that starts with a dot\r\nDone.\r\n");
+}
+
+TEST(HostMail, UsesTheProfilesSenderAndCredentials) {
+  SmtpServer server({"relay-user", "relay-Pass-Word", ""});
+  host::MailStandIn addin =
+      AddIn(RelayProfile(server.port(),
+                         "RelayUser = relay-user\nRelayPassword = relay-Pass-Word\n"
+                         "FromAddress = cmms@example.invalid\n"));
+  ASSERT_EQ(Send(addin, MailArgs{}), "");
+  std::vector<SmtpServer::Message> got = server.messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].authUser, "relay-user");
+  EXPECT_EQ(got[0].authPassword, "relay-Pass-Word");
+  EXPECT_EQ(got[0].mailFrom, "cmms@example.invalid");
+  EXPECT_EQ(Header(got[0].data, "From"), "Ada Byron <cmms@example.invalid>");
+  EXPECT_EQ(Header(got[0].data, "Reply-To"), "ada@example.invalid");
+
+  // A refused login is reported, without the password.
+  host::MailStandIn wrong =
+      AddIn(RelayProfile(server.port(), "RelayUser = relay-user\nRelayPassword = not-Right-42\n"));
+  std::string error = Send(wrong, MailArgs{});
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find("not-Right-42"), std::string::npos) << error;
+  EXPECT_EQ(server.messages().size(), 1u);
+}
+
+TEST(HostMail, LongFormCarriesAttachments) {
+  host_test::TempDir dir;
+  host_test::WriteFile(dir / "tbltmp.htm", "<html><body>Work order page</body></html>");
+  std::string binary("\x00\x01\xFF\xFEpicture", 11);
+  host_test::WriteFile(dir / "photo \xC3\xA9t\xC3\xA9.png", binary);
+  SmtpServer server;
+  host::MailStandIn addin = AddIn(RelayProfile(server.port()));
+  MailArgs args;
+  args.body = "See the attached order.";
+  ASSERT_EQ(
+      SendWith(addin, args,
+               {(dir / "tbltmp.htm").string(), "", (dir / "photo \xC3\xA9t\xC3\xA9.png").string()}),
+      "");
+  ASSERT_EQ(server.messages().size(), 1u);
+  const std::string m = server.messages()[0].data;
+  EXPECT_NE(Header(m, "Content-Type").find("multipart/mixed; boundary="), std::string::npos);
+  EXPECT_NE(m.find("Content-Disposition: attachment; filename=\"tbltmp.htm\""), std::string::npos);
+  EXPECT_NE(m.find("filename*=UTF-8''photo%20%C3%A9t%C3%A9.png"), std::string::npos);
+  size_t part = m.find("Content-Type: image/png");
+  ASSERT_NE(part, std::string::npos);
+  size_t start = m.find("\r\n\r\n", part) + 4;
+  EXPECT_EQ(Base64Decode(m.substr(start, m.find("--", start) - start)), binary);
+
+  // Body kind 1: the message is the HTML file itself.
+  args.kind = 1;
+  args.body = (dir / "tbltmp.htm").string();
+  ASSERT_EQ(SendWith(addin, args, {}), "");
+  EXPECT_EQ(BodyOf(server.messages()[1].data), "<html><body>Work order page</body></html>\r\n");
+
+  // A file that cannot be read stops the message: nothing half-sent.
+  args.kind = 0;
+  EXPECT_NE(SendWith(addin, args, {(dir / "gone.pdf").string()}), "");
+  args.kind = 1;
+  args.body = (dir / "gone.htm").string();
+  EXPECT_NE(SendWith(addin, args, {}), "");
+  EXPECT_EQ(server.messages().size(), 2u);
+}
+
+TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
+  SmtpServer server;
+  host::MailStandIn addin = AddIn(RelayProfile(server.port()));
+  std::vector<MailArgs> bad(9);
+  bad[0].subject = "Hello\r\nBcc: victim@example.invalid";
+  bad[1].subject = "Hello\nX-Injected: 1";
+  bad[2].recipientAddr = "bob@example.invalid\r\nBcc: victim@example.invalid";
+  bad[3].senderName = "Ada\rBcc: victim@example.invalid";
+  bad[4].recipientName = "Bob\nBcc: victim@example.invalid";
+  bad[5].recipientAddr = "bob at example";
+  bad[6].recipientAddr = "  ";
+  bad[7].tag = "wrong";
+  bad[8].kind = 7;
+  for (const MailArgs& a : bad) EXPECT_NE(Send(addin, a), "") << a.subject;
+  EXPECT_TRUE(server.messages().empty());
+  EXPECT_TRUE(server.commands().empty()) << "the relay was not even contacted";
+
+  // The relay's refusal of a recipient is the answer.
+  SmtpServer picky({"", "", "bob@example.invalid"});
+  host::MailStandIn toPicky = AddIn(RelayProfile(picky.port()));
+  EXPECT_NE(Send(toPicky, MailArgs{}), "");
+}
+
+TEST(HostMail, UnreachableRelayIsAnError) {
+  // A port nobody listens on: bind one, and close it again.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  host::MailStandIn addin = AddIn(RelayProfile(ntohs(addr.sin_port)));
+  EXPECT_NE(Send(addin, MailArgs{}), "");
+}
+
+TEST(HostMail, WithoutRelayWritesTheOutbox) {
+  host_test::TempDir dir;
+  std::filesystem::path outbox = dir / "out" / "box";
+  host::MailStandIn addin = AddIn(
+      "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\nOutboxFolder = " + outbox.string() +
+      "\n");
+  ASSERT_EQ(Send(addin, MailArgs{}), "");
+  ASSERT_EQ(Send(addin, MailArgs{}), "");
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(outbox)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 2u) << "two messages, two files, no temporary left";
+  for (const auto& f : files) {
+    EXPECT_EQ(f.extension(), ".eml");
+    std::string m = host_test::ReadFile(f);
+    EXPECT_EQ(m.rfind("Date: ", 0), 0u);
+    EXPECT_EQ(Header(m, "To"), "Bob Fixer <bob@example.invalid>");
+    EXPECT_NE(Header(m, "Message-ID"), "");
+  }
+
+  host::MailStandIn nowhere = AddIn("\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\n");
+  EXPECT_NE(Send(nowhere, MailArgs{}), "");
+}
+
+TEST(HostMail, QuotedPrintableKeepsLinesShortAndEndsSafe) {
+  std::string text(200, 'x');
+  text += " \nend\t";
+  std::string qp = host::QuotedPrintableEncode(text);
+  size_t start = 0;
+  while (start < qp.size()) {
+    size_t end = qp.find("\r\n", start);
+    if (end == std::string::npos) end = qp.size();
+    EXPECT_LE(end - start, 76u);
+    start = end + 2;
+  }
+  EXPECT_NE(qp.find("=20\r\nend=09"), std::string::npos) << qp;
+  EXPECT_EQ(QpDecode(qp), std::string(200, 'x') + " \r\nend\t");
+}
+
+}  // namespace
