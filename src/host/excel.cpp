@@ -1,0 +1,771 @@
+// The spreadsheet automation stand-in: an in-memory model of workbooks,
+// written to .xlsx with libxlsxwriter.
+#include "host/excel.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "host/shell.h"
+#include "host/system.h"
+#include "host/text.h"
+#include "vb/error.h"
+#include "vb/format.h"
+
+namespace host::excel {
+namespace {
+
+constexpr long kErrApplication = 1004;  // the application's own error number
+constexpr size_t kMaxCellsPerCall = 2'000'000;
+constexpr size_t kMaxTextLength = 32767;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw vb::Error(kErrApplication, what, "Excel.Application");
+}
+
+void CheckCell(long row, long column) {
+  if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns) {
+    Fail("Application-defined or object-defined error");
+  }
+}
+
+// A text that the spreadsheet reads as a number when it is assigned.
+bool ReadsAsNumber(const std::string& text, double& value) {
+  std::string t = TrimBlanks(text);
+  if (t.empty()) return false;
+  size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  bool digits = false;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
+  }
+  if (!digits) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    bool expDigits = false;
+    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, expDigits = true;
+    if (!expDigits) return false;
+    i = j;
+  }
+  if (i != t.size()) return false;
+  value = std::strtod(t.c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// What a cell holds after the spreadsheet's assignment rules.
+vb::Variant CellValue(const vb::Variant& v) {
+  switch (v.type()) {
+    case vb::VarType::Empty:
+    case vb::VarType::Null:
+      return vb::Variant();
+    case vb::VarType::String: {
+      const std::string& s = v.asString();
+      if (!s.empty() && s.front() == '\'') return vb::Variant(s.substr(1));
+      double number;
+      if (ReadsAsNumber(s, number)) return vb::Variant(number);
+      return v;
+    }
+    case vb::VarType::Boolean:
+    case vb::VarType::Date:
+      return v;
+    default:
+      return vb::Variant(vb::CDbl(v));
+  }
+}
+
+// Parses "A1" / "$A$1" into row and column; "A" alone gives row 0, "7"
+// alone column 0.
+bool ParseCellRef(std::string_view ref, long& row, long& column) {
+  std::string s;
+  for (char c : ref) {
+    if (c != '$') s += c;
+  }
+  size_t i = 0;
+  while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) ++i;
+  std::string letters = s.substr(0, i);
+  std::string digits = s.substr(i);
+  if (letters.empty() && digits.empty()) return false;
+  for (char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  column = letters.empty() ? 0 : ColumnNumber(letters);
+  if (!letters.empty() && column == 0) return false;
+  row = 0;
+  if (!digits.empty()) {
+    if (digits.size() > 7) return false;
+    row = std::stol(digits);
+    if (row < 1 || row > kMaxRows) return false;
+  }
+  return true;
+}
+
+lxw_color_t LxwColor(long bgr) {
+  uint32_t c = static_cast<uint32_t>(bgr);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// The platform's short-date notation as a spreadsheet number format.
+std::string DateNumberFormat(const std::string& shortDate) {
+  std::string out;
+  for (char c : shortDate) out += (c == 'M') ? 'm' : c;
+  return out.empty() ? "m/d/yyyy" : out;
+}
+
+// The text a cell shows, for fitting column widths.
+std::string ShownText(const Worksheet::Cell& cell, const std::string& dateFormat) {
+  const vb::Variant& v = cell.value;
+  switch (v.type()) {
+    case vb::VarType::Empty:
+      return "";
+    case vb::VarType::String:
+      return v.asString();
+    case vb::VarType::Boolean:
+      return v.asBool() ? "TRUE" : "FALSE";
+    case vb::VarType::Date:
+      return vb::Format(v, cell.style.numberFormat.empty() ? dateFormat : cell.style.numberFormat);
+    default:
+      if (!cell.style.numberFormat.empty() && cell.style.numberFormat != "General" &&
+          cell.style.numberFormat != "@") {
+        return vb::Format(v, cell.style.numberFormat);
+      }
+      return vb::NumberToString(v.asDouble(), 11);
+  }
+}
+
+double FittedWidth(const Worksheet::Cell& cell, const std::string& dateFormat) {
+  std::string text = ShownText(cell, dateFormat);
+  size_t longest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    longest = std::max(longest, CountChars(std::string_view(text).substr(start, end - start)));
+    start = end + 1;
+  }
+  if (longest == 0) return 0;
+  double size = cell.style.fontSize > 0 ? cell.style.fontSize : 11;
+  double width = static_cast<double>(longest) * size / 11.0 * (cell.style.bold ? 1.1 : 1.0) + 1.0;
+  return std::min(width, 255.0);
+}
+
+std::string StyleKey(const CellStyle& s) {
+  std::ostringstream k;
+  k << s.bold << '|' << s.italic << '|' << s.fontSize << '|' << s.fontName << '|' << s.fontColor
+    << '|' << s.fillColor << '|' << s.numberFormat << '|' << s.horizontalAlignment << '|'
+    << s.verticalAlignment << '|' << s.wrapText << '|' << s.borderWeight;
+  return k.str();
+}
+
+// The formats of one file being written, one per distinct style.
+class FormatCache {
+ public:
+  explicit FormatCache(lxw_workbook* book) : book_(book) {}
+
+  lxw_format* Get(const CellStyle& style) {
+    if (style == CellStyle{}) return nullptr;
+    std::string key = StyleKey(style);
+    auto it = formats_.find(key);
+    if (it != formats_.end()) return it->second;
+    lxw_format* f = workbook_add_format(book_);
+    if (style.bold) format_set_bold(f);
+    if (style.italic) format_set_italic(f);
+    if (style.fontSize > 0) format_set_font_size(f, style.fontSize);
+    if (!style.fontName.empty()) format_set_font_name(f, style.fontName.c_str());
+    if (style.fontColor >= 0) format_set_font_color(f, LxwColor(style.fontColor));
+    if (style.fillColor >= 0) {
+      format_set_pattern(f, LXW_PATTERN_SOLID);
+      format_set_bg_color(f, LxwColor(style.fillColor));
+    }
+    if (!style.numberFormat.empty()) format_set_num_format(f, style.numberFormat.c_str());
+    static const uint8_t kHorizontal[] = {
+        LXW_ALIGN_NONE,    LXW_ALIGN_NONE,          LXW_ALIGN_LEFT,
+        LXW_ALIGN_CENTER,  LXW_ALIGN_RIGHT,         LXW_ALIGN_FILL,
+        LXW_ALIGN_JUSTIFY, LXW_ALIGN_CENTER_ACROSS, LXW_ALIGN_DISTRIBUTED};
+    static const uint8_t kVertical[] = {LXW_ALIGN_NONE,
+                                        LXW_ALIGN_VERTICAL_TOP,
+                                        LXW_ALIGN_VERTICAL_CENTER,
+                                        LXW_ALIGN_VERTICAL_BOTTOM,
+                                        LXW_ALIGN_VERTICAL_JUSTIFY,
+                                        LXW_ALIGN_VERTICAL_DISTRIBUTED};
+    if (style.horizontalAlignment > 1) format_set_align(f, kHorizontal[style.horizontalAlignment]);
+    if (style.verticalAlignment > 0) format_set_align(f, kVertical[style.verticalAlignment]);
+    if (style.wrapText) format_set_text_wrap(f);
+    static const uint8_t kBorders[] = {LXW_BORDER_NONE, LXW_BORDER_HAIR, LXW_BORDER_THIN,
+                                       LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
+    if (style.borderWeight > 0) format_set_border(f, kBorders[style.borderWeight]);
+    formats_[key] = f;
+    return f;
+  }
+
+ private:
+  lxw_workbook* book_;
+  std::map<std::string, lxw_format*> formats_;
+};
+
+std::string RandomSuffix() {
+  std::random_device rd;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(rd()));
+  return buf;
+}
+
+}  // namespace
+
+std::string ColumnLetters(long column) {
+  std::string s;
+  while (column > 0) {
+    long r = (column - 1) % 26;
+    s.insert(s.begin(), static_cast<char>('A' + r));
+    column = (column - 1) / 26;
+  }
+  return s;
+}
+
+long ColumnNumber(std::string_view letters) {
+  if (letters.empty() || letters.size() > 3) return 0;
+  long n = 0;
+  for (char c : letters) {
+    char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u < 'A' || u > 'Z') return 0;
+    n = n * 26 + (u - 'A' + 1);
+  }
+  return n <= kMaxColumns ? n : 0;
+}
+
+// --- Range ---
+
+Range::Range(Worksheet* sheet, long row1, long column1, long row2, long column2)
+    : sheet_(sheet),
+      row1_(std::min(row1, row2)),
+      column1_(std::min(column1, column2)),
+      row2_(std::max(row1, row2)),
+      column2_(std::max(column1, column2)) {
+  CheckCell(row1_, column1_);
+  CheckCell(row2_, column2_);
+}
+
+template <class F>
+void Range::Restyle(F change) const {
+  bool wholeColumns = row1_ == 1 && row2_ == kMaxRows;
+  bool wholeRows = column1_ == 1 && column2_ == kMaxColumns;
+  if (wholeColumns || wholeRows) {
+    for (long i = wholeColumns ? column1_ : row1_; i <= (wholeColumns ? column2_ : row2_); ++i) {
+      change(wholeColumns ? sheet_->columnStyles_[i] : sheet_->rowStyles_[i]);
+    }
+    for (auto& [key, cell] : sheet_->cells_) {
+      if (key.first >= row1_ && key.first <= row2_ && key.second >= column1_ &&
+          key.second <= column2_) {
+        change(cell.style);
+      }
+    }
+    return;
+  }
+  if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
+    Fail("The range is too large for this operation.");
+  }
+  for (long r = row1_; r <= row2_; ++r) {
+    for (long c = column1_; c <= column2_; ++c) change(sheet_->Touch(r, c).style);
+  }
+}
+
+vb::Variant Range::Value() const {
+  const Worksheet::Cell* cell = sheet_->Find(row1_, column1_);
+  return cell ? cell->value : vb::Variant();
+}
+
+void Range::SetValue(const vb::Variant& value) {
+  vb::Variant stored = CellValue(value);
+  if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
+    Fail("The range is too large for this operation.");
+  }
+  for (long r = row1_; r <= row2_; ++r) {
+    for (long c = column1_; c <= column2_; ++c) sheet_->Touch(r, c).value = stored;
+  }
+}
+
+FontRef Range::Font() const {
+  return FontRef(*this);
+}
+InteriorRef Range::Interior() const {
+  return InteriorRef(*this);
+}
+
+void Range::SetNumberFormat(std::string_view format) {
+  Restyle([&](CellStyle& s) { s.numberFormat = std::string(format); });
+}
+
+void FontRef::SetBold(bool bold) {
+  range_.Restyle([&](CellStyle& s) { s.bold = bold; });
+}
+void FontRef::SetItalic(bool italic) {
+  range_.Restyle([&](CellStyle& s) { s.italic = italic; });
+}
+void FontRef::SetSize(double points) {
+  if (!(points >= 1 && points <= 409)) Fail("Unable to set the Size property of the Font class");
+  range_.Restyle([&](CellStyle& s) { s.fontSize = points; });
+}
+void FontRef::SetName(std::string_view name) {
+  range_.Restyle([&](CellStyle& s) { s.fontName = std::string(name); });
+}
+void FontRef::SetColor(long color) {
+  range_.Restyle([&](CellStyle& s) { s.fontColor = color & 0xFFFFFF; });
+}
+void InteriorRef::SetColor(long color) {
+  range_.Restyle([&](CellStyle& s) { s.fillColor = color & 0xFFFFFF; });
+}
+
+void Range::SetHorizontalAlignment(int alignment) {
+  int code;
+  switch (alignment) {
+    case 1:
+      code = 1;
+      break;
+    case 2:
+    case -4131:
+      code = 2;
+      break;
+    case 3:
+    case -4108:
+      code = 3;
+      break;
+    case 4:
+    case -4152:
+      code = 4;
+      break;
+    case 5:
+      code = 5;
+      break;
+    case 6:
+    case -4130:
+      code = 6;
+      break;
+    case 7:
+      code = 7;
+      break;
+    case -4117:
+      code = 8;
+      break;
+    default:
+      Fail("Unable to set the HorizontalAlignment property of the Range class");
+  }
+  Restyle([&](CellStyle& s) { s.horizontalAlignment = code; });
+}
+
+void Range::SetVerticalAlignment(int alignment) {
+  int code;
+  switch (alignment) {
+    case 1:
+    case -4160:
+      code = 1;
+      break;
+    case 2:
+    case -4108:
+      code = 2;
+      break;
+    case 3:
+    case -4107:
+      code = 3;
+      break;
+    case 4:
+    case -4130:
+      code = 4;
+      break;
+    case 5:
+    case -4117:
+      code = 5;
+      break;
+    default:
+      Fail("Unable to set the VerticalAlignment property of the Range class");
+  }
+  Restyle([&](CellStyle& s) { s.verticalAlignment = code; });
+}
+
+void Range::SetWrapText(bool wrap) {
+  Restyle([&](CellStyle& s) { s.wrapText = wrap; });
+}
+
+void Range::SetBordersWeight(int weight) {
+  int code;
+  switch (weight) {
+    case 1:
+      code = 1;
+      break;
+    case 2:
+      code = 2;
+      break;
+    case 3:
+    case -4138:
+      code = 3;
+      break;
+    case 4:
+      code = 4;
+      break;
+    default:
+      Fail("Unable to set the Weight property of the Borders class");
+  }
+  Restyle([&](CellStyle& s) { s.borderWeight = code; });
+}
+
+void Range::SetColumnWidth(double width) {
+  if (!(width >= 0 && width <= 255))
+    Fail("Unable to set the ColumnWidth property of the Range class");
+  for (long c = column1_; c <= column2_; ++c) sheet_->columnWidths_[c] = width;
+}
+
+double Range::ColumnWidth() const {
+  auto it = sheet_->columnWidths_.find(column1_);
+  return it == sheet_->columnWidths_.end() ? LXW_DEF_COL_WIDTH : it->second;
+}
+
+void Range::SetRowHeight(double height) {
+  if (!(height >= 0 && height <= 409))
+    Fail("Unable to set the RowHeight property of the Range class");
+  for (long r = row1_; r <= row2_ && r - row1_ < static_cast<long>(kMaxCellsPerCall); ++r) {
+    sheet_->rowHeights_[r] = height;
+  }
+}
+
+void Range::AutoFit() {
+  // Dates are fitted at the width of a ten-character date.
+  const std::string dateFormat = "mm/dd/yyyy";
+  for (long c = column1_; c <= column2_; ++c) {
+    double width = 0;
+    for (const auto& [key, cell] : sheet_->cells_) {
+      if (key.second == c && key.first >= row1_ && key.first <= row2_) {
+        width = std::max(width, FittedWidth(cell, dateFormat));
+      }
+    }
+    if (width > 0) sheet_->columnWidths_[c] = width;
+  }
+}
+
+void Range::AutoFormat(int) {}
+
+std::string Range::AddressLocal() const {
+  if (row1_ == 1 && row2_ == kMaxRows) {
+    return "$" + ColumnLetters(column1_) + ":$" + ColumnLetters(column2_);
+  }
+  if (column1_ == 1 && column2_ == kMaxColumns) {
+    return "$" + std::to_string(row1_) + ":$" + std::to_string(row2_);
+  }
+  std::string first = "$" + ColumnLetters(column1_) + "$" + std::to_string(row1_);
+  if (row1_ == row2_ && column1_ == column2_) return first;
+  return first + ":$" + ColumnLetters(column2_) + "$" + std::to_string(row2_);
+}
+
+// --- Worksheet ---
+
+void Worksheet::SetName(std::string_view name) {
+  size_t n = CountChars(name);
+  if (n < 1 || n > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos) {
+    Fail("You typed an invalid name for a sheet or chart.");
+  }
+  name_ = std::string(name);
+}
+
+Worksheet::Cell& Worksheet::Touch(long row, long column) {
+  auto key = std::make_pair(row, column);
+  auto it = cells_.find(key);
+  if (it != cells_.end()) return it->second;
+  Cell cell;
+  if (auto r = rowStyles_.find(row); r != rowStyles_.end()) {
+    cell.style = r->second;
+  } else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) {
+    cell.style = c->second;
+  }
+  return cells_.emplace(key, std::move(cell)).first->second;
+}
+
+const Worksheet::Cell* Worksheet::Find(long row, long column) const {
+  auto it = cells_.find({row, column});
+  return it == cells_.end() ? nullptr : &it->second;
+}
+
+Range Worksheet::Cells(long row, long column) {
+  return Range(this, row, column, row, column);
+}
+
+Range Worksheet::GetRange(std::string_view address) {
+  size_t colon = address.find(':');
+  if (colon == std::string_view::npos) return GetRange(address, address);
+  return GetRange(address.substr(0, colon), address.substr(colon + 1));
+}
+
+Range Worksheet::GetRange(std::string_view first, std::string_view last) {
+  long r1, c1, r2, c2;
+  if (!ParseCellRef(first, r1, c1) || !ParseCellRef(last, r2, c2)) {
+    Fail("Method 'Range' of object '_Worksheet' failed");
+  }
+  bool columns = r1 == 0 && r2 == 0 && c1 && c2;
+  bool rows = c1 == 0 && c2 == 0 && r1 && r2;
+  if (columns) return Range(this, 1, c1, kMaxRows, c2);
+  if (rows) return Range(this, r1, 1, r2, kMaxColumns);
+  if (!r1 || !c1 || !r2 || !c2) Fail("Method 'Range' of object '_Worksheet' failed");
+  return Range(this, r1, c1, r2, c2);
+}
+
+Range Worksheet::GetRange(const Range& first, const Range& last) {
+  return Range(this, std::min(first.row1_, last.row1_), std::min(first.column1_, last.column1_),
+               std::max(first.row2_, last.row2_), std::max(first.column2_, last.column2_));
+}
+
+Range Worksheet::Columns(long column) {
+  return Range(this, 1, column, kMaxRows, column);
+}
+
+Range Worksheet::Columns(std::string_view address) {
+  if (address.find(':') == std::string_view::npos) {
+    long col = ColumnNumber(address);
+    if (!col) Fail("Unable to get the Columns property");
+    return Columns(col);
+  }
+  return GetRange(address);
+}
+
+Range Worksheet::Rows(long row) {
+  return Range(this, row, 1, row, kMaxColumns);
+}
+
+void Worksheet::InsertPicture(long row, long column, std::string_view path) {
+  CheckCell(row, column);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::string(path), ec)) {
+    Fail("Unable to get the Insert property of the Pictures class");
+  }
+  pictures_.push_back({row, column, std::string(path)});
+}
+
+// --- Workbook ---
+
+Workbook::Workbook(Application* application, std::string name)
+    : application_(application), name_(std::move(name)) {
+  sheets_.push_back(std::make_unique<Worksheet>("Sheet1"));
+}
+
+Worksheet& Workbook::Worksheets(long index) {
+  if (index < 1 || index > WorksheetCount()) throw vb::Error(vb::kErrSubscript);
+  return *sheets_[static_cast<size_t>(index - 1)];
+}
+
+Worksheet& Workbook::Worksheets(std::string_view name) {
+  for (auto& s : sheets_) {
+    if (SameNoCase(s->Name(), name)) return *s;
+  }
+  throw vb::Error(vb::kErrSubscript);
+}
+
+Worksheet& Workbook::AddWorksheet() {
+  int n = static_cast<int>(sheets_.size()) + 1;
+  std::string name;
+  for (;; ++n) {
+    name = "Sheet" + std::to_string(n);
+    bool taken = false;
+    for (auto& s : sheets_) taken = taken || SameNoCase(s->Name(), name);
+    if (!taken) break;
+  }
+  sheets_.push_back(std::make_unique<Worksheet>(name));
+  active_ = sheets_.size() - 1;
+  return *sheets_.back();
+}
+
+Worksheet& Workbook::ActiveSheet() {
+  return *sheets_[active_];
+}
+
+void Workbook::Activate(long index) {
+  Worksheets(index);
+  active_ = static_cast<size_t>(index - 1);
+}
+
+void Workbook::SaveAs(const std::string& path) {
+  std::filesystem::path target(path);
+  std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+  std::filesystem::path tmp = dir / ("." + target.filename().string() + "." + RandomSuffix());
+  std::string tmpName = tmp.string();
+  lxw_workbook_options options = {LXW_FALSE, nullptr, LXW_FALSE};
+  lxw_workbook* book = workbook_new_opt(tmpName.c_str(), &options);
+  if (!book) Fail("Cannot access '" + path + "'.");
+
+  FormatCache formats(book);
+  const std::string dateFormat = DateNumberFormat(application_->DateFormat());
+  std::string problem;
+  for (auto& sheetPtr : sheets_) {
+    Worksheet& sheet = *sheetPtr;
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.Name().c_str());
+    if (!ws) {
+      problem = "The sheet name '" + sheet.Name() + "' is used twice.";
+      break;
+    }
+    std::map<long, bool> columns;
+    for (auto& [c, w] : sheet.columnWidths_) columns[c] = true;
+    for (auto& [c, s] : sheet.columnStyles_) columns[c] = true;
+    for (auto& [c, unused] : columns) {
+      auto w = sheet.columnWidths_.find(c);
+      auto s = sheet.columnStyles_.find(c);
+      worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
+                           w == sheet.columnWidths_.end() ? LXW_DEF_COL_WIDTH : w->second,
+                           s == sheet.columnStyles_.end() ? nullptr : formats.Get(s->second));
+    }
+    std::map<long, bool> rows;
+    for (auto& [r, h] : sheet.rowHeights_) rows[r] = true;
+    for (auto& [r, s] : sheet.rowStyles_) rows[r] = true;
+    for (auto& [r, unused] : rows) {
+      auto h = sheet.rowHeights_.find(r);
+      auto s = sheet.rowStyles_.find(r);
+      worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1),
+                        h == sheet.rowHeights_.end() ? LXW_DEF_ROW_HEIGHT : h->second,
+                        s == sheet.rowStyles_.end() ? nullptr : formats.Get(s->second));
+    }
+    for (auto& [key, cell] : sheet.cells_) {
+      lxw_row_t r = static_cast<lxw_row_t>(key.first - 1);
+      lxw_col_t c = static_cast<lxw_col_t>(key.second - 1);
+      CellStyle style = cell.style;
+      const vb::Variant& v = cell.value;
+      if (v.type() == vb::VarType::Date && style.numberFormat.empty())
+        style.numberFormat = dateFormat;
+      lxw_format* f = formats.Get(style);
+      switch (v.type()) {
+        case vb::VarType::Empty:
+          if (f) worksheet_write_blank(ws, r, c, f);
+          break;
+        case vb::VarType::String: {
+          std::string text = ToUtf8(v.asString());
+          if (CountChars(text) > kMaxTextLength) {
+            size_t i = 0, n = 0;
+            while (i < text.size() && n < kMaxTextLength) {
+              ++i;
+              while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+              ++n;
+            }
+            text.resize(i);
+          }
+          worksheet_write_string(ws, r, c, text.c_str(), f);
+          break;
+        }
+        case vb::VarType::Boolean:
+          worksheet_write_boolean(ws, r, c, v.asBool(), f);
+          break;
+        case vb::VarType::Date:
+          worksheet_write_number(ws, r, c, v.asDate().serial, f);
+          break;
+        default: {
+          double d = v.asDouble();
+          if (std::isfinite(d)) {
+            worksheet_write_number(ws, r, c, d, f);
+          } else {
+            worksheet_write_string(ws, r, c, "#NUM!", f);
+          }
+        }
+      }
+    }
+    for (const auto& picture : sheet.pictures_) {
+      lxw_error err =
+          worksheet_insert_image(ws, static_cast<lxw_row_t>(picture.row - 1),
+                                 static_cast<lxw_col_t>(picture.column - 1), picture.path.c_str());
+      if (err != LXW_NO_ERROR && problem.empty()) {
+        problem = "The picture '" + picture.path + "' cannot be placed: " + lxw_strerror(err);
+      }
+    }
+  }
+  lxw_error err = workbook_close(book);
+  if (problem.empty() && err != LXW_NO_ERROR)
+    problem = std::string("Cannot save '") + path + "': " + lxw_strerror(err);
+  if (problem.empty() && std::rename(tmpName.c_str(), path.c_str()) != 0) {
+    problem = "Cannot access '" + path + "'.";
+  }
+  if (!problem.empty()) {
+    ::unlink(tmpName.c_str());
+    Fail(problem);
+  }
+  fullName_ = path;
+}
+
+void Workbook::Close(bool saveChanges) {
+  if (saveChanges && !fullName_.empty()) SaveAs(fullName_);
+  application_->Remove(this);
+}
+
+// --- Application ---
+
+Application::Application(std::shared_ptr<Shell> shell, std::string shortDateFormat)
+    : shell_(std::move(shell)), dateFormat_(std::move(shortDateFormat)) {}
+
+Application::~Application() = default;
+
+Workbook& Application::AddWorkbook() {
+  workbooks_.push_back(std::make_unique<Workbook>(this, "Book" + std::to_string(nextBook_++)));
+  active_ = workbooks_.size() - 1;
+  return *workbooks_.back();
+}
+
+Workbook& Application::Workbooks(long index) {
+  if (index < 1 || index > WorkbookCount()) throw vb::Error(vb::kErrSubscript);
+  return *workbooks_[static_cast<size_t>(index - 1)];
+}
+
+Workbook& Application::ActiveWorkbook() {
+  if (workbooks_.empty()) Fail("Object variable or With block variable not set");
+  return *workbooks_[active_];
+}
+
+Worksheet& Application::ActiveSheet() {
+  return ActiveWorkbook().ActiveSheet();
+}
+
+Range Application::Cells(long row, long column) {
+  return ActiveSheet().Cells(row, column);
+}
+Range Application::GetRange(std::string_view address) {
+  return ActiveSheet().GetRange(address);
+}
+Range Application::Columns(long column) {
+  return ActiveSheet().Columns(column);
+}
+Range Application::Rows(long row) {
+  return ActiveSheet().Rows(row);
+}
+
+void Application::SetVisible(bool visible) {
+  if (!visible || visible_) {
+    visible_ = visible;
+    return;
+  }
+  if (!shell_) Fail("The workbook cannot be shown: no desktop handler.");
+  for (auto& book : workbooks_) {
+    std::string folder = TempFolder() + "palveron-XXXXXX";
+    if (!::mkdtemp(folder.data())) Fail("The workbook cannot be shown: no temporary folder.");
+    std::string path = folder + "/" + book->Name() + ".xlsx";
+    book->SaveAs(path);
+    if (shell_->Open(path) <= 32) Fail("The workbook cannot be shown: no program opens it.");
+  }
+  visible_ = true;
+}
+
+void Application::Quit() {
+  workbooks_.clear();
+  active_ = 0;
+  visible_ = false;
+}
+
+void Application::Remove(Workbook* workbook) {
+  for (size_t i = 0; i < workbooks_.size(); ++i) {
+    if (workbooks_[i].get() == workbook) {
+      workbooks_.erase(workbooks_.begin() + static_cast<long>(i));
+      break;
+    }
+  }
+  if (active_ >= workbooks_.size()) active_ = workbooks_.empty() ? 0 : workbooks_.size() - 1;
+}
+
+}  // namespace host::excel

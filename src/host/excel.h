@@ -1,0 +1,255 @@
+// The spreadsheet application's automation objects, as far as the program
+// drives them: an application with workbooks, worksheets, ranges of cells
+// with values, number formats, fonts, fill colours, alignment, borders,
+// column widths and row heights, pictures, saving, and showing the workbook
+// to the user (saved to a temporary .xlsx file and opened with the desktop's
+// handler). Workbooks are kept in memory and written with libxlsxwriter.
+//
+// Values follow the spreadsheet's rules for assignment: a text that begins
+// with an apostrophe is kept as text without it, a text that reads as a
+// number becomes the number, other texts stay texts; dates, numbers and
+// Booleans keep their kind. Failures raise vb::Error 1004 (9 for a sheet
+// that does not exist).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/addins.h"
+#include "vb/variant.h"
+
+namespace host {
+
+class Shell;
+
+namespace excel {
+
+class Worksheet;
+class Workbook;
+class Application;
+class FontRef;
+class InteriorRef;
+
+inline constexpr long kMaxRows = 1048576;
+inline constexpr long kMaxColumns = 16384;
+
+// The look of a cell. Colours are the original platform's 0x00BBGGRR
+// numbers (red + 256 * green + 65536 * blue); -1 means not set.
+struct CellStyle {
+  bool bold = false;
+  bool italic = false;
+  double fontSize = 0;  // 0: the default (11)
+  std::string fontName;
+  long fontColor = -1;
+  long fillColor = -1;
+  std::string numberFormat;
+  int horizontalAlignment = 0;  // 0 general; see Range::SetHorizontalAlignment
+  int verticalAlignment = 0;    // 0 bottom
+  bool wrapText = false;
+  int borderWeight = 0;  // 0 none, 1 hairline, 2 thin, 3 medium, 4 thick
+  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// A rectangle of cells of one worksheet. Whole columns and whole rows are
+// ranges too ("A:A", Columns(3), Rows(2)).
+class Range {
+ public:
+  Range(Worksheet* sheet, long row1, long column1, long row2, long column2);
+
+  long Row() const { return row1_; }
+  long Column() const { return column1_; }
+  long Rows() const { return row2_ - row1_ + 1; }
+  long Columns() const { return column2_ - column1_ + 1; }
+
+  // The value of the first cell; Empty when it has none.
+  vb::Variant Value() const;
+  // Sets every cell of the range.
+  void SetValue(const vb::Variant& value);
+
+  void SetNumberFormat(std::string_view format);
+
+  // Range.Font and Range.Interior.
+  FontRef Font() const;
+  InteriorRef Interior() const;
+
+  // 1 general, 2 left, 3 center, 4 right, 7 center across selection, and
+  // the named constants -4131 left, -4108 center, -4152 right.
+  void SetHorizontalAlignment(int alignment);
+  // 1 top, 2 center, 3 bottom, and -4160 top, -4108 center, -4107 bottom.
+  void SetVerticalAlignment(int alignment);
+  void SetWrapText(bool wrap);
+  // Borders.Weight: 1 hairline, 2 thin, 3 or -4138 medium, 4 thick.
+  void SetBordersWeight(int weight);
+
+  // Widths in characters of the default font, heights in points.
+  void SetColumnWidth(double width);
+  double ColumnWidth() const;
+  void SetRowHeight(double height);
+  // Fits the widths of the range's columns to their contents.
+  void AutoFit();
+  // The automatic table format: accepted; its look is the application's own.
+  void AutoFormat(int format = 0);
+
+  // "$A$1", "$A$1:$C$4", "$T:$T" (whole columns), "$2:$2" (whole rows).
+  std::string AddressLocal() const;
+
+ private:
+  friend class Worksheet;
+  friend class FontRef;
+  friend class InteriorRef;
+  template <class F>
+  void Restyle(F change) const;
+  Worksheet* sheet_;
+  long row1_, column1_, row2_, column2_;
+};
+
+class FontRef {
+ public:
+  explicit FontRef(Range range) : range_(std::move(range)) {}
+  void SetBold(bool bold);
+  void SetItalic(bool italic);
+  void SetSize(double points);
+  void SetName(std::string_view name);
+  void SetColor(long color);
+
+ private:
+  Range range_;
+};
+
+class InteriorRef {
+ public:
+  explicit InteriorRef(Range range) : range_(std::move(range)) {}
+  void SetColor(long color);
+
+ private:
+  Range range_;
+};
+
+class Worksheet {
+ public:
+  explicit Worksheet(std::string name) : name_(std::move(name)) {}
+
+  const std::string& Name() const { return name_; }
+  // Sheet names hold 1 to 31 characters and none of : \ / ? * [ ].
+  void SetName(std::string_view name);
+
+  Range Cells(long row, long column);
+  // "A1", "$B$2", "a1:bz1", "A:A", "3:3".
+  Range GetRange(std::string_view address);
+  Range GetRange(std::string_view first, std::string_view last);
+  Range GetRange(const Range& first, const Range& last);
+  Range Columns(long column);
+  Range Columns(std::string_view address);
+  Range Rows(long row);
+
+  // Places a picture file (PNG, JPEG, GIF, BMP) with its top-left corner on a cell.
+  void InsertPicture(long row, long column, std::string_view path);
+
+  struct Cell {
+    vb::Variant value;
+    CellStyle style;
+  };
+  // What a cell holds; nullptr for a cell never touched.
+  const Cell* Find(long row, long column) const;
+
+ private:
+  friend class Range;
+  friend class Workbook;
+  Cell& Touch(long row, long column);
+  std::string name_;
+  std::map<std::pair<long, long>, Cell> cells_;  // by (row, column)
+  std::map<long, CellStyle> columnStyles_;
+  std::map<long, CellStyle> rowStyles_;
+  std::map<long, double> columnWidths_;
+  std::map<long, bool> autoFit_;
+  std::map<long, double> rowHeights_;
+  struct Picture {
+    long row, column;
+    std::string path;
+  };
+  std::vector<Picture> pictures_;
+};
+
+class Workbook {
+ public:
+  Workbook(Application* application, std::string name);
+
+  const std::string& Name() const { return name_; }
+  long WorksheetCount() const { return static_cast<long>(sheets_.size()); }
+  // 1-based; error 9 when there is no such sheet.
+  Worksheet& Worksheets(long index);
+  Worksheet& Worksheets(std::string_view name);
+  // Adds a sheet after the last one and makes it the active one.
+  Worksheet& AddWorksheet();
+  Worksheet& ActiveSheet();
+  void Activate(long index);
+
+  // Writes the workbook as an .xlsx file (through a temporary file and a
+  // rename, so an old file is replaced whole or not at all).
+  void SaveAs(const std::string& path);
+  // The file last saved to, or "".
+  const std::string& FullName() const { return fullName_; }
+  // Closes the workbook; with saveChanges and a file name, saves it first.
+  void Close(bool saveChanges = false);
+
+ private:
+  Application* application_;
+  std::string name_;
+  std::string fullName_;
+  std::vector<std::unique_ptr<Worksheet>> sheets_;
+  size_t active_ = 0;
+};
+
+// "Excel.Application".
+class Application : public AutomationObject {
+ public:
+  // `shell` shows workbooks made visible (may be null: showing then fails);
+  // `shortDateFormat` is the system's, in the platform's notation
+  // ("M/d/yyyy"), used for dates written without a number format.
+  Application(std::shared_ptr<Shell> shell, std::string shortDateFormat);
+  ~Application() override;
+
+  // Workbooks.Add: a new workbook with one sheet, which becomes active.
+  Workbook& AddWorkbook();
+  long WorkbookCount() const { return static_cast<long>(workbooks_.size()); }
+  Workbook& Workbooks(long index);
+  // Error 1004 when no workbook is open.
+  Workbook& ActiveWorkbook();
+  Worksheet& ActiveSheet();
+
+  // The active sheet's Cells, Range, Columns and Rows.
+  Range Cells(long row, long column);
+  Range GetRange(std::string_view address);
+  Range Columns(long column);
+  Range Rows(long row);
+
+  bool Visible() const { return visible_; }
+  // Making the application visible shows every open workbook to the user:
+  // each is saved to a temporary .xlsx file that the desktop opens.
+  void SetVisible(bool visible);
+  void Quit();
+
+  // The default number format for dates.
+  const std::string& DateFormat() const { return dateFormat_; }
+
+ private:
+  friend class Workbook;
+  void Remove(Workbook* workbook);
+  std::shared_ptr<Shell> shell_;
+  std::string dateFormat_;
+  std::vector<std::unique_ptr<Workbook>> workbooks_;
+  size_t active_ = 0;
+  int nextBook_ = 1;
+  bool visible_ = false;
+};
+
+// Column letters: 1 "A", 26 "Z", 27 "AA"; and back (0 for a bad text).
+std::string ColumnLetters(long column);
+long ColumnNumber(std::string_view letters);
+
+}  // namespace excel
+}  // namespace host

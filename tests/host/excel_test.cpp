@@ -1,0 +1,185 @@
+// The spreadsheet stand-in: values as the program writes them, formats,
+// widths, pictures and sheets, read back from the written .xlsx file.
+#include <gtest/gtest.h>
+
+#include "host/excel.h"
+#include "host/shell.h"
+#include "host_fixtures.h"
+#include "vb/datetime.h"
+#include "vb/error.h"
+#include "xlsx_reader.h"
+
+namespace {
+
+using host::excel::Application;
+using host_test::XlsxSheet;
+
+long Rgb(int r, int g, int b) {
+  return r + 256L * g + 65536L * b;
+}
+
+long ErrorNumber(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
+  host_test::TempDir dir;
+  Application app(nullptr, "dd/MM/yyyy");
+  app.AddWorkbook();
+  struct Case {
+    vb::Variant in;
+    const char* type;  // as written to the file
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {vb::Variant("'000123"), "s", "000123"},  // apostrophe: kept as text
+      {vb::Variant("'03/04/2024"), "s", "03/04/2024"},
+      {vb::Variant("00123"), "n", "123"},  // a number text becomes the number
+      {vb::Variant(" -1.5e2 "), "n", "-150"},
+      {vb::Variant(12.5), "n", "12.5"},
+      {vb::Variant(7), "n", "7"},
+      {vb::Variant("12 AB"), "s", "12 AB"},
+      {vb::Variant("line one line two"), "s", "line one line two"},
+      {vb::Variant("Gr\xC3\xB6\xC3\x9F"
+                   "e & <Ma\xC3\x9F>"),
+       "s",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e & <Ma\xC3\x9F>"},
+      {vb::Variant(true), "b", "1"},
+      {vb::Variant("=1+1"), "s", "=1+1"},  // never a formula
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    app.Cells(static_cast<long>(i) + 1, 1).SetValue(cases[i].in);
+  app.Cells(1, 2).SetValue(vb::Variant(vb::DateSerial(2024, 3, 4)));
+
+  // Read back before saving, as the program would.
+  EXPECT_EQ(app.Cells(1, 1).Value(), vb::Variant("000123"));
+  EXPECT_EQ(app.Cells(3, 1).Value(), vb::Variant(123.0));
+  EXPECT_TRUE(app.Cells(1, 2).Value().isDate());
+  EXPECT_TRUE(app.Cells(99, 9).Value().isEmpty());
+
+  std::string file = (dir / "values.xlsx").string();
+  app.ActiveWorkbook().SaveAs(file);
+  XlsxSheet sheet = host_test::ReadXlsxSheet(file);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    const host_test::XlsxCell& cell = sheet.cells.at("A" + std::to_string(i + 1));
+    EXPECT_EQ(cell.type, cases[i].type);
+    EXPECT_EQ(cell.text, cases[i].text);
+  }
+  const host_test::XlsxCell& date = sheet.cells.at("B1");
+  EXPECT_EQ(date.text, "45355");  // serial day of 4 March 2024
+  EXPECT_EQ(sheet.styles.at(static_cast<size_t>(date.style)).numberFormat, "dd/mm/yyyy");
+}
+
+TEST(HostExcel, FormatsWidthsAndAddresses) {
+  host_test::TempDir dir;
+  Application app(nullptr, "M/d/yyyy");
+  auto& sheet = app.AddWorkbook().ActiveSheet();
+  sheet.Cells(1, 1).SetValue(vb::Variant("'WO#'"));
+  sheet.Cells(1, 2).SetValue(vb::Variant("'A FAIRLY LONG HEADER TEXT"));
+  sheet.Cells(2, 2).SetValue(vb::Variant(3.14159));
+  sheet.Cells(2, 2).SetNumberFormat("0.00");
+  sheet.GetRange("A1:BZ1").Font().SetBold(true);
+  sheet.GetRange("A1:BZ1").Interior().SetColor(Rgb(130, 78, 252));
+  sheet.Columns("C:C").SetColumnWidth(90);
+  for (long c = 1; c <= 2; ++c) sheet.Columns(c).AutoFit();
+  sheet.GetRange("a1", "b2").AutoFormat(0);
+  sheet.GetRange("A3:G3").SetHorizontalAlignment(3);
+  sheet.GetRange("A3:G3").SetVerticalAlignment(2);
+  sheet.GetRange("A3:G3").SetBordersWeight(3);
+  sheet.Rows(3).SetRowHeight(25);
+
+  EXPECT_EQ(sheet.Columns(20).AddressLocal(), "$T:$T");
+  EXPECT_EQ(sheet.Cells(2, 3).AddressLocal(), "$C$2");
+  EXPECT_EQ(sheet.GetRange("a1:bz1").AddressLocal(), "$A$1:$BZ$1");
+  EXPECT_EQ(sheet.GetRange(sheet.Cells(4, 2), sheet.Cells(1, 1)).AddressLocal(), "$A$1:$B$4");
+  EXPECT_EQ(sheet.Rows(2).AddressLocal(), "$2:$2");
+
+  std::string file = (dir / "formats.xlsx").string();
+  app.ActiveWorkbook().SaveAs(file);
+  XlsxSheet read = host_test::ReadXlsxSheet(file);
+  for (const char* ref : {"A1", "B1", "BZ1"}) {
+    SCOPED_TRACE(ref);
+    const host_test::XlsxStyle& st = read.styles.at(static_cast<size_t>(read.cells.at(ref).style));
+    EXPECT_TRUE(st.bold);
+    EXPECT_EQ(st.fillRgb, "FF824EFC");
+  }
+  EXPECT_EQ(read.cells.at("A1").text, "WO#'");
+  EXPECT_FALSE(read.styles.at(static_cast<size_t>(read.cells.at("B2").style)).bold);
+  EXPECT_EQ(read.styles.at(static_cast<size_t>(read.cells.at("B2").style)).numberFormat, "0.00");
+  EXPECT_NEAR(read.columnWidths.at(3), 90.7, 0.1);
+  EXPECT_GT(read.columnWidths.at(2), 25.0);  // fitted to the long header
+  EXPECT_LT(read.columnWidths.at(1), read.columnWidths.at(2));
+}
+
+TEST(HostExcel, SheetsPicturesAndFailures) {
+  host_test::TempDir dir;
+  // A 1x1 PNG.
+  static const unsigned char kPng[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+      0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+      0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+      0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  host_test::WriteFile(dir / "logo.png",
+                       std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+
+  Application app(nullptr, "M/d/yyyy");
+  auto& book = app.AddWorkbook();
+  book.ActiveSheet().InsertPicture(2, 2, (dir / "logo.png").string());
+  auto& second = book.AddWorksheet();
+  second.SetName("Chart Data");
+  second.Cells(1, 1).SetValue(vb::Variant("'second"));
+  EXPECT_EQ(&book.Worksheets(2), &second);
+  EXPECT_EQ(&book.Worksheets("chart data"), &second);
+
+  std::string file = (dir / "sheets.xlsx").string();
+  book.SaveAs(file);
+  EXPECT_EQ(book.FullName(), file);
+  std::vector<std::string> names = host_test::ZipEntryNames(file);
+  EXPECT_NE(std::find(names.begin(), names.end(), "xl/media/image1.png"), names.end());
+  EXPECT_EQ(host_test::ReadXlsxSheet(file, 2).cells.at("A1").text, "second");
+
+  EXPECT_EQ(ErrorNumber([&] { app.Cells(0, 1); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { app.Cells(1, host::excel::kMaxColumns + 1); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { app.ActiveSheet().GetRange("A1:"); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { book.Worksheets(3); }), vb::kErrSubscript);
+  EXPECT_EQ(ErrorNumber([&] { second.SetName("bad/name"); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { app.Cells(1, 1).SetHorizontalAlignment(99); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { second.InsertPicture(1, 1, (dir / "none.png").string()); }), 1004);
+  EXPECT_EQ(ErrorNumber([&] { book.SaveAs((dir / "no" / "such" / "x.xlsx").string()); }), 1004);
+}
+
+TEST(HostExcel, VisibleSavesATemporaryWorkbookAndOpensIt) {
+  std::vector<std::vector<std::string>> calls;
+  auto shell = std::make_shared<host::Shell>([&](const std::vector<std::string>& argv) {
+    calls.push_back(argv);
+    return 0;
+  });
+  Application app(shell, "M/d/yyyy");
+  app.AddWorkbook();
+  app.Cells(1, 1).SetValue(vb::Variant("'shown"));
+  app.SetVisible(true);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0][0], "xdg-open");
+  std::filesystem::path shown = calls[0][1];
+  EXPECT_EQ(shown.extension(), ".xlsx");
+  EXPECT_EQ(host_test::ReadXlsxSheet(shown.string()).cells.at("A1").text, "shown");
+  app.SetVisible(true);
+  EXPECT_EQ(calls.size(), 1u) << "already shown";
+  std::filesystem::remove_all(shown.parent_path());
+
+  Application headless(nullptr, "M/d/yyyy");
+  headless.AddWorkbook();
+  EXPECT_EQ(ErrorNumber([&] { headless.SetVisible(true); }), 1004);
+  Application empty(nullptr, "M/d/yyyy");
+  EXPECT_EQ(ErrorNumber([&] { empty.Cells(1, 1); }), 1004);
+}
+
+}  // namespace
