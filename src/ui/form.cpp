@@ -302,7 +302,7 @@ void Form::NotifyMoved(int left, int top, int width, int height) {
   Move(left, top, width, height);
 }
 
-bool Form::UserKeyDown(int keyCode, int shift) {
+bool Form::UserKeyDown(int& keyCode, int shift) {
   HandlerScope scope(this);
   Control* focus = activeControl_;
   if (keyCode == vbKeyReturn) {
@@ -323,15 +323,11 @@ bool Form::UserKeyDown(int keyCode, int shift) {
       return false;
     }
   }
-  int code = keyCode;
   if (keyPreview_ || !focus) {
-    Fire(KeyDown, code, shift);
-    if (code == 0) return false;
+    Fire(KeyDown, keyCode, shift);
+    if (keyCode == 0) return true;
   }
-  if (focus && activeControl_ == focus) {
-    focus->Fire(focus->KeyDown, code, shift);
-    if (code == 0) return false;
-  }
+  if (focus && activeControl_ == focus) focus->Fire(focus->KeyDown, keyCode, shift);
   return true;
 }
 

@@ -110,6 +110,8 @@ class Form {
   // Unloaded: the object is dead and will be replaced on the next touch of
   // its slot.
   bool IsUnloaded() const { return unloaded_; }
+  // Between QueryUnload and the end of its unload.
+  bool IsUnloading() const { return unloading_; }
   // Shown modally and not yet hidden or unloaded.
   bool IsModal() const { return modal_; }
   Form* Owner() const { return owner_; }
@@ -183,11 +185,13 @@ class Form {
   void NotifyMoved(int left, int top, int width, int height);
   // The user pressed the window's close button. Returns false when cancelled.
   bool NotifyCloseRequested() { return UnloadForm(vbFormControlMenu); }
-  // Key routing. The form sees a key first when KeyPreview is on, then the
-  // focused control; a handler that sets the code to 0 swallows it. Enter
-  // and Esc click the Default and Cancel buttons instead (UserKeyDown returns
-  // false then). UserKeyPress returns the character left to type (0: none).
-  bool UserKeyDown(int keyCode, int shift);
+  // Key routing. The form sees a key first when KeyPreview is on (or when
+  // no control has the focus), then the focused control; a KeyDown or KeyUp
+  // handler that sets the code to 0 swallows it, a KeyPress handler that sets
+  // the character to 0 cancels it. Enter and Esc click the Default and
+  // Cancel buttons instead: UserKeyDown returns false then, and no KeyPress
+  // follows. UserKeyPress returns the character left to type (0: none).
+  bool UserKeyDown(int& keyCode, int shift);
   int UserKeyPress(int keyAscii);
   void UserKeyUp(int keyCode, int shift);
   // Moves the focus as a user click or Tab does: validates the control that

@@ -1,0 +1,283 @@
+// The headless driver: runs the program's windows in tests, with no screen.
+//
+// Every message box, input box and common dialog is recorded and answered
+// from what the test scripted (expectations consumed in order of matching,
+// then a callback); one that nothing answers is a failure. A modal form runs
+// the handler the test registered for its class or name, which acts as the
+// user (types, clicks, closes); the form must be closed when the handler
+// returns. Timers run on a virtual clock that only AdvanceTime moves. The
+// clipboard, printed documents, HTML prints, opened files and saved pictures
+// are kept in memory.
+//
+// A failure is reported to the failure handler (see headless_gtest.h for
+// one that fails the running test) and then thrown as HeadlessFailure, so
+// that the flow that went wrong stops.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/driver.h"
+#include "ui/picture.h"
+#include "ui/printer.h"
+
+namespace ui {
+
+class HeadlessFailure : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+struct MsgBoxCall {
+  std::string Prompt;
+  int Buttons = 0;
+  std::string Title;
+  int Answer = 0;
+};
+
+struct InputBoxCall {
+  std::string Prompt;
+  std::string Title;
+  std::string Default;
+  std::string Answer;
+};
+
+struct DialogCall {
+  DialogKind Kind = DialogKind::Open;
+  std::string DialogTitle;
+  std::string FileName;  // as the program set it before showing
+  std::string Filter;
+  std::string InitDir;
+  bool Cancelled = false;
+};
+
+struct ShownForm {
+  std::string Name;
+  bool Modal = false;
+};
+
+struct ShellCall {
+  std::string Target;
+  std::string Verb;
+};
+
+struct HtmlPrint {
+  std::string File;
+  bool PromptUser = false;
+};
+
+class HeadlessDriver : public Driver {
+ public:
+  HeadlessDriver();
+  ~HeadlessDriver() override;
+
+  // --- Failures ---
+  void SetFailureHandler(std::function<void(const std::string&)> handler) {
+    failureHandler_ = std::move(handler);
+  }
+  // Records and reports a failure, then throws HeadlessFailure.
+  [[noreturn]] void Fail(const std::string& message);
+  // Records and reports a failure without throwing.
+  void Report(const std::string& message);
+  const std::vector<std::string>& Failures() const { return failures_; }
+  // Reports every expectation that was never used; returns whether all were.
+  bool VerifyAllExpectationsUsed();
+
+  // --- Message boxes ---
+  // The next message box whose title equals `match`, or whose prompt equals
+  // or contains it, is answered `answer` (which must be one of its buttons).
+  void ExpectMsgBox(std::string match, int answer = vbOK);
+  // Asked for boxes no expectation matches; nullopt leaves the box
+  // unexpected.
+  void OnMsgBox(std::function<std::optional<int>(const MsgBoxCall&)> handler) {
+    msgBoxHandler_ = std::move(handler);
+  }
+  const std::vector<MsgBoxCall>& MsgBoxes() const { return msgBoxes_; }
+
+  // --- Input boxes (an answer of "" is Cancel) ---
+  void ExpectInputBox(std::string match, std::string answer);
+  void OnInputBox(std::function<std::optional<std::string>(const InputBoxCall&)> handler) {
+    inputBoxHandler_ = std::move(handler);
+  }
+  const std::vector<InputBoxCall>& InputBoxes() const { return inputBoxes_; }
+
+  // --- Common dialogs ---
+  // The next dialog of that kind runs `answer`, which sets the dialog's
+  // properties and returns false to cancel.
+  void ExpectDialog(DialogKind kind, std::function<bool(CommonDialog&)> answer);
+  // The next open or save dialog chooses `fileName`, or is cancelled.
+  void ExpectFileDialog(std::optional<std::string> fileName);
+  // The next colour dialog chooses `color`, or is cancelled.
+  void ExpectColorDialog(std::optional<Color> color);
+  const std::vector<DialogCall>& Dialogs() const { return dialogs_; }
+
+  // --- Modal forms ---
+  // Runs `handler` whenever a form of that name (ignoring case) is shown
+  // modally; OnModalOnce handlers are used once, before the others.
+  void OnModal(std::string formName, std::function<void(Form&)> handler);
+  void OnModalOnce(std::string formName, std::function<void(Form&)> handler);
+  // The same, by the form's class.
+  template <class T>
+  void OnModal(std::function<void(T&)> handler) {
+    AddModal([](Form& f) { return dynamic_cast<T*>(&f) != nullptr; },
+             [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); }, false, "a form class");
+  }
+  template <class T>
+  void OnModalOnce(std::function<void(T&)> handler) {
+    AddModal([](Form& f) { return dynamic_cast<T*>(&f) != nullptr; },
+             [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); }, true, "a form class");
+  }
+  // Every Show, in order.
+  const std::vector<ShownForm>& Shown() const { return shown_; }
+  // Visible forms, the active one last.
+  const std::vector<Form*>& OpenForms() const { return stack_; }
+
+  // --- Pop-up menus ---
+  // The next pop-up menu chooses the item at `path` (captions without "&",
+  // sub-menus joined by "/"); "" chooses nothing. A pop-up menu with no
+  // expectation closes without a choice.
+  void ExpectPopup(std::string path);
+  // The names of the menus popped up, in order.
+  const std::vector<std::string>& Popups() const { return popups_; }
+
+  // --- Time ---
+  // Moves the virtual clock on, firing every due timer in time order.
+  void AdvanceTime(long ms);
+  long Now() const { return now_; }
+  // Runs on each DoEvents.
+  void OnDoEvents(std::function<void()> handler) { doEventsHandler_ = std::move(handler); }
+  int DoEventsCount() const { return doEvents_; }
+
+  // --- What the program did ---
+  const std::vector<PrintJob>& PrintedDocuments() const { return printed_; }
+  const std::vector<HtmlPrint>& HtmlPrints() const { return htmlPrints_; }
+  const std::vector<ShellCall>& ShellCalls() const { return shellCalls_; }
+  void SetShellResult(bool ok) { shellResult_ = ok; }
+  void SetHtmlPrintResult(bool ok) { htmlPrintResult_ = ok; }
+  const std::vector<std::string>& SavedPictures() const { return savedPictures_; }
+  int EndCount() const { return endCount_; }
+  Control* DragSource() const { return dragSource_; }
+
+  // --- Screen ---
+  void SetScreenSize(int widthTwips, int heightTwips);
+  void SetTwipsPerPixel(int x, int y);
+  void SetPrinterPageSize(Extent portrait) { printerPage_ = portrait; }
+
+  // --- Driver ---
+  void ShowForm(Form& form, bool modal, Form* owner) override;
+  void HideForm(Form& form) override;
+  void ActivateForm(Form& form) override;
+  void FormUnloaded(Form& form) override;
+  void FormDestroyed(Form& form) override;
+  void FormChanged(Form& form, Prop what) override;
+  void ControlCreated(Control&) override {}
+  void ControlDestroyed(Control& control) override;
+  Menu* ShowPopupMenu(Form& form, Menu& menu, int flags, float x, float y, Menu* boldItem) override;
+  void BeginFormMove(Form&) override {}
+  void ControlDrag(Control& control, int action) override;
+  Extent FormFrameSize(const Form& form) const override;
+  Form* ActiveForm() const override { return active_; }
+  bool ShowCommonDialog(CommonDialog& dialog, DialogKind kind) override;
+  void ClipboardClear() override;
+  void ClipboardSetText(const std::string& text) override { clipText_ = text; }
+  std::string ClipboardGetText() override { return clipText_; }
+  void ClipboardSetPicture(const Picture& picture) override;
+  Picture ClipboardGetPicture() override;
+  bool ClipboardHasFormat(int format) override;
+  void PrintDocument(const PrintJob& job) override { printed_.push_back(job); }
+  Extent PrinterPageSize(int orientation) const override;
+  bool PrintHtml(const std::string& file, bool promptUser) override;
+  bool ShellOpen(const std::string& target, const std::string& verb) override;
+  bool SavePicture(const Picture& picture, const std::string& path) override;
+  void DoEvents() override;
+  void TimerChanged(Timer& timer) override;
+  void TimerDestroyed(Timer& timer) override;
+  void End() override { ++endCount_; }
+  int ScreenWidth() const override { return screenWidth_; }
+  int ScreenHeight() const override { return screenHeight_; }
+  int TwipsPerPixelX() const override { return tppX_; }
+  int TwipsPerPixelY() const override { return tppY_; }
+  int ScreenMousePointer() const override { return mousePointer_; }
+  void SetScreenMousePointer(int pointer) override { mousePointer_ = pointer; }
+  double TextWidth(const Font& font, std::string_view text) const override;
+  double TextHeight(const Font& font) const override;
+
+ protected:
+  int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  std::string ShowInputBox(const std::string& prompt, const std::string& title,
+                           const std::string& defaultText, int x, int y) override;
+
+ private:
+  struct TextExpectation {
+    std::string match;
+    int answer = 0;
+    std::string text;
+  };
+  struct DialogExpectation {
+    std::vector<DialogKind> kinds;
+    std::function<bool(CommonDialog&)> answer;
+  };
+  struct ModalHandler {
+    std::function<bool(Form&)> matches;
+    std::function<void(Form&)> run;
+    bool once = false;
+    std::string what;
+  };
+  struct TimerEntry {
+    Timer* timer;
+    long due;
+    long seq;
+  };
+  void AddModal(std::function<bool(Form&)> matches, std::function<void(Form&)> run, bool once,
+                std::string what);
+  void Activate(Form& form);
+  void RemoveFromStack(Form& form, bool activateNext);
+
+  std::function<void(const std::string&)> failureHandler_;
+  std::vector<std::string> failures_;
+
+  std::vector<TextExpectation> msgBoxExpect_;
+  std::function<std::optional<int>(const MsgBoxCall&)> msgBoxHandler_;
+  std::vector<MsgBoxCall> msgBoxes_;
+  std::vector<TextExpectation> inputExpect_;
+  std::function<std::optional<std::string>(const InputBoxCall&)> inputBoxHandler_;
+  std::vector<InputBoxCall> inputBoxes_;
+  std::vector<DialogExpectation> dialogExpect_;
+  std::vector<DialogCall> dialogs_;
+  std::vector<ModalHandler> modalHandlers_;
+  std::vector<ShownForm> shown_;
+  std::vector<Form*> stack_;
+  Form* active_ = nullptr;
+  std::vector<std::string> popupExpect_;
+  std::vector<std::string> popups_;
+
+  long now_ = 0;
+  long timerSeq_ = 0;
+  std::vector<TimerEntry> timers_;
+  std::function<void()> doEventsHandler_;
+  int doEvents_ = 0;
+
+  std::string clipText_;
+  Picture clipPicture_;
+  std::vector<PrintJob> printed_;
+  std::vector<HtmlPrint> htmlPrints_;
+  std::vector<ShellCall> shellCalls_;
+  bool shellResult_ = true;
+  bool htmlPrintResult_ = true;
+  std::vector<std::string> savedPictures_;
+  int endCount_ = 0;
+  Control* dragSource_ = nullptr;
+
+  int screenWidth_ = 1024 * 15;
+  int screenHeight_ = 768 * 15;
+  int tppX_ = 15;
+  int tppY_ = 15;
+  int mousePointer_ = 0;
+  Extent printerPage_{11520, 15120};
+};
+
+}  // namespace ui

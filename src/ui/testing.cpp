@@ -1,0 +1,274 @@
+// The user's actions for tests.
+#include "ui/testing.h"
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/headless_driver.h"
+#include "ui/lists.h"
+#include "ui/menu.h"
+#include "ui/utf8.h"
+
+namespace ui::testing {
+
+namespace {
+
+[[noreturn]] void Fail(Form* form, const std::string& message) {
+  if (form) {
+    if (auto* d = dynamic_cast<HeadlessDriver*>(&form->GetDriver())) d->Fail(message);
+  }
+  throw HeadlessFailure(message);
+}
+
+std::string Where(const Control& c) {
+  std::string name = c.Parent() ? c.Parent()->Name() + "." : std::string();
+  name += c.Name();
+  if (c.Index() >= 0) name += "(" + std::to_string(c.Index()) + ")";
+  return name;
+}
+
+// The user can reach the control: its form is shown and enabled, the
+// control and its containers visible and enabled.
+Form& Reachable(Control& c) {
+  Form* f = c.Parent();
+  if (!f) throw HeadlessFailure(Where(c) + " has no form");
+  if (!f->Visible() || f->IsUnloaded()) Fail(f, "The form of " + Where(c) + " is not shown");
+  if (!f->Enabled()) Fail(f, "The form of " + Where(c) + " is disabled");
+  if (!c.EffectivelyVisible()) Fail(f, Where(c) + " is not visible");
+  if (!c.EffectivelyEnabled()) Fail(f, Where(c) + " is disabled");
+  return *f;
+}
+
+// Moves the focus to the control as a click does; false when the control
+// losing the focus refused it.
+bool Focus(Form& f, Control& c) {
+  if (!c.CanFocus()) return true;
+  return f.MoveFocus(&c);
+}
+
+// What pressing a key produces as KeyPress, or 0.
+int KeyAscii(int keyCode, int shift) {
+  if (shift & vbAltMask) return 0;
+  if (keyCode >= vbKeyA && keyCode <= vbKeyZ) {
+    if (shift & vbCtrlMask) return keyCode - vbKeyA + 1;
+    return (shift & vbShiftMask) ? keyCode : keyCode + 32;
+  }
+  if (keyCode >= vbKey0 && keyCode <= vbKey9) return (shift & vbCtrlMask) ? 0 : keyCode;
+  switch (keyCode) {
+    case vbKeyReturn:
+    case vbKeyEscape:
+    case vbKeyBack:
+    case vbKeySpace:
+      return keyCode;
+    default:
+      return 0;
+  }
+}
+
+// The key that types a character, with its shift state.
+void KeyFor(int ch, int& keyCode, int& shift) {
+  shift = 0;
+  if (ch >= 'a' && ch <= 'z') {
+    keyCode = ch - 32;
+  } else if (ch >= 'A' && ch <= 'Z') {
+    keyCode = ch;
+    shift = vbShiftMask;
+  } else if (ch == '\n' || ch == '\r') {
+    keyCode = vbKeyReturn;
+  } else if (ch == '\b') {
+    keyCode = vbKeyBack;
+  } else {
+    keyCode = ch;  // digits, space; other characters keep their own code
+  }
+}
+
+// Applies a character that survived KeyPress to the control.
+void TypeInto(Control& c, int keyAscii) {
+  if (auto* t = dynamic_cast<TextBox*>(&c)) {
+    t->UserTypeChar(keyAscii);
+  } else if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
+    cb->UserTypeChar(keyAscii);
+  }
+}
+
+// One key through the form's routing; `ch` is the character it types (0
+// for none).
+void Key(Form& f, int keyCode, int shift, int ch) {
+  int code = keyCode;
+  if (!f.UserKeyDown(code, shift)) return;  // a Default or Cancel button took it
+  if (ch) {
+    int left = f.UserKeyPress(ch);
+    if (left && f.ActiveControl()) TypeInto(*f.ActiveControl(), left);
+  } else if (code == vbKeyDelete) {
+    if (auto* t = dynamic_cast<TextBox*>(f.ActiveControl()); t && !t->Locked()) {
+      if (t->SelLength() == 0) t->SetSelLength(1);
+      if (t->SelLength() > 0) t->SetSelText("");
+    }
+  }
+  f.UserKeyUp(keyCode, shift);
+}
+
+// Decodes the next UTF-8 character; advances i.
+int NextChar(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  int cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (s[i++] & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+void Click(Control& c, int button, int shift, float x, float y) {
+  if (auto* m = dynamic_cast<Menu*>(&c)) {
+    ChooseMenu(*m);
+    return;
+  }
+  Form& f = Reachable(c);
+  if (button == vbLeftButton && !Focus(f, c)) return;
+  c.Fire(c.MouseDown, button, shift, x, y);
+  c.Fire(c.MouseUp, button, shift, x, y);
+  const bool isButton = dynamic_cast<CommandButton*>(&c) || dynamic_cast<CheckBox*>(&c) ||
+                        dynamic_cast<OptionButton*>(&c);
+  if (isButton && button != vbLeftButton) return;
+  if (auto* check = dynamic_cast<CheckBox*>(&c)) {
+    check->UserToggle();
+  } else if (auto* option = dynamic_cast<OptionButton*>(&c)) {
+    option->SetValue(true);
+  } else {
+    c.Fire(c.Click);
+  }
+}
+
+void Click(Form& f, int button, int shift, float x, float y) {
+  if (!f.Visible() || !f.Enabled()) Fail(&f, "Form " + f.Name() + " cannot be clicked");
+  f.Fire(f.MouseDown, button, shift, x, y);
+  f.Fire(f.MouseUp, button, shift, x, y);
+  f.Fire(f.Click);
+}
+
+void DblClick(Control& c) {
+  Click(c);
+  c.Fire(c.DblClick);
+  c.Fire(c.MouseUp, static_cast<int>(vbLeftButton), 0, 0.0f, 0.0f);
+}
+
+void DblClick(Form& f) {
+  Click(f);
+  f.Fire(f.DblClick);
+  f.Fire(f.MouseUp, static_cast<int>(vbLeftButton), 0, 0.0f, 0.0f);
+}
+
+void Type(Control& c, std::string_view text) {
+  Form& f = Reachable(c);
+  if (!dynamic_cast<TextBox*>(&c) && !dynamic_cast<ComboBox*>(&c)) {
+    Fail(&f, Where(c) + " does not take typing");
+  }
+  // Entering a box the user types after its text; a GotFocus handler may
+  // still select it.
+  if (!c.HasFocus()) {
+    if (auto* t = dynamic_cast<TextBox*>(&c)) t->SetSelStart(utf8::Length(t->Text()));
+    if (auto* cb = dynamic_cast<ComboBox*>(&c)) cb->SetSelStart(utf8::Length(cb->Text()));
+  }
+  if (!Focus(f, c)) Fail(&f, Where(c) + " could not take the focus");
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const int ch = NextChar(text, i);
+    if (ch > 255) {
+      // Beyond what a KeyPress carries: the character goes in as it is.
+      if (auto* t = dynamic_cast<TextBox*>(&c); t && !t->Locked()) {
+        t->SetSelText(text.substr(start, i - start));
+      } else if (auto* cb = dynamic_cast<ComboBox*>(&c); cb && cb->Style() != 2 && !cb->Locked()) {
+        cb->SetSelText(text.substr(start, i - start));
+      }
+      continue;
+    }
+    int keyCode = 0, shift = 0;
+    KeyFor(ch, keyCode, shift);
+    Key(f, keyCode, shift, ch == '\n' ? vbKeyReturn : ch);
+  }
+}
+
+void PressKey(Control& c, int keyCode, int shift) {
+  Form& f = Reachable(c);
+  if (!Focus(f, c)) Fail(&f, Where(c) + " could not take the focus");
+  Key(f, keyCode, shift, KeyAscii(keyCode, shift));
+}
+
+void PressKey(Form& f, int keyCode, int shift) {
+  if (!f.Visible() || !f.Enabled()) Fail(&f, "Form " + f.Name() + " does not take keys");
+  Key(f, keyCode, shift, KeyAscii(keyCode, shift));
+}
+
+void Pick(ComboBox& combo, int index) {
+  Form& f = Reachable(combo);
+  if (index < 0 || index >= combo.ListCount()) {
+    Fail(&f, Where(combo) + " has no entry " + std::to_string(index));
+  }
+  if (combo.Locked()) Fail(&f, Where(combo) + " is locked");
+  if (!Focus(f, combo)) return;
+  combo.Fire(combo.DropDown);
+  combo.UserPick(index);
+}
+
+void Pick(ComboBox& combo, std::string_view text) {
+  int index = combo.FindExact(text);
+  if (index < 0) Fail(combo.Parent(), Where(combo) + " has no entry \"" + std::string(text) + "\"");
+  Pick(combo, index);
+}
+
+void Pick(ListBox& list, int index, int shift) {
+  Form& f = Reachable(list);
+  if (index < 0 || index >= list.ListCount()) {
+    Fail(&f, Where(list) + " has no entry " + std::to_string(index));
+  }
+  if (!Focus(f, list)) return;
+  list.Fire(list.MouseDown, static_cast<int>(vbLeftButton), shift, 0.0f, 0.0f);
+  list.Fire(list.MouseUp, static_cast<int>(vbLeftButton), shift, 0.0f, 0.0f);
+  list.UserClickItem(index, shift);
+}
+
+void Pick(ListBox& list, std::string_view text, int shift) {
+  int index = list.FindExact(text);
+  if (index < 0) Fail(list.Parent(), Where(list) + " has no entry \"" + std::string(text) + "\"");
+  Pick(list, index, shift);
+}
+
+void Scroll(RangeControl& bar, int value) {
+  Form& f = Reachable(bar);
+  if (!Focus(f, bar)) return;
+  bar.UserScroll(value);
+}
+
+void DragDrop(Control& source, Control& target, float x, float y) {
+  Reachable(source);
+  Reachable(target);
+  target.Fire(target.DragOver, source, x, y, static_cast<int>(vbEnter));
+  target.Fire(target.DragDrop, source, x, y);
+  if (source.Parent()) source.Parent()->GetDriver().ControlDrag(source, vbEndDrag);
+}
+
+void ChooseMenu(Menu& item) {
+  Form* f = item.Parent();
+  if (!f || !f->Visible()) Fail(f, "The form of menu " + item.Name() + " is not shown");
+  if (!item.Reachable()) Fail(f, "Menu item " + Where(item) + " cannot be chosen");
+  if (!item.Items().empty()) Fail(f, "Menu " + Where(item) + " is a sub-menu, not an item");
+  std::vector<Menu*> path;
+  for (Menu* m = item.ParentMenu(); m; m = m->ParentMenu()) path.insert(path.begin(), m);
+  for (Menu* m : path) m->Fire(m->Click);
+  item.Fire(item.Click);
+}
+
+void ChoosePopup(Form& form, std::string_view path) {
+  auto* d = dynamic_cast<HeadlessDriver*>(&form.GetDriver());
+  if (!d) throw HeadlessFailure("ChoosePopup needs the headless driver");
+  d->ExpectPopup(std::string(path));
+}
+
+void Close(Form& f) {
+  if (!f.Visible()) Fail(&f, "Form " + f.Name() + " is not shown");
+  f.NotifyCloseRequested();
+}
+
+}  // namespace ui::testing

@@ -1,0 +1,269 @@
+// Form lifecycle: loading on first touch, design state after unload,
+// QueryUnload, modal shows (nested), owners, activation, keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/headless_gtest.h"
+#include "ui/testing.h"
+#include "vb/error.h"
+
+namespace {
+
+using ui::testing::Click;
+using ui::testing::PressKey;
+
+// A small dialog whose events write to a shared log.
+class DialogForm : public ui::Form {
+ public:
+  DialogForm(ui::Driver& d, std::vector<std::string>& log, std::string name = "frmDialog")
+      : Form(d, std::move(name)), log_(log) {
+    Text1.SetText("design");
+    cmdOK.SetDefault(true);
+    cmdCancel.SetCancel(true);
+    Load = [this] { Note("Load"); };
+    Activate = [this] { Note("Activate"); };
+    Deactivate = [this] { Note("Deactivate"); };
+    QueryUnload = [this](bool& cancel, int mode) {
+      Note("QueryUnload " + std::to_string(mode));
+      cancel = refuseClose;
+    };
+    Unload = [this](bool&) { Note("Unload"); };
+    cmdOK.Click = [this] {
+      Note("OK");
+      ui::Unload(*this);
+    };
+    cmdCancel.Click = [this] {
+      Note("Cancel");
+      Hide();
+    };
+  }
+  void Note(const std::string& what) { log_.push_back(Name() + " " + what); }
+
+  ui::TextBox Text1{this, "Text1"};
+  ui::CommandButton cmdOK{this, "cmdOK"};
+  ui::CommandButton cmdCancel{this, "cmdCancel"};
+  bool refuseClose = false;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class UiForm : public ::testing::Test {
+ protected:
+  ui::TestDriver driver;
+  std::vector<std::string> log;
+  int made = 0;
+  ui::FormSlot<DialogForm> slot{[this] {
+    ++made;
+    return std::make_unique<DialogForm>(driver, log);
+  }};
+};
+
+TEST_F(UiForm, LoadsOnFirstTouchAndStartsFromDesignStateAfterUnload) {
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_EQ(slot->Text1.Text(), "design");  // reading a control loads the form
+  slot->Text1.SetText("changed");
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"frmDialog Load"}));
+
+  EXPECT_TRUE(slot.Unload());
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_FALSE(slot.Visible());
+  EXPECT_EQ(slot->Text1.Text(), "design");
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(log.back(), "frmDialog Load");
+}
+
+TEST_F(UiForm, QueryUnloadCanRefuseAndTellsWhy) {
+  slot->Show();
+  slot->refuseClose = true;
+  ui::testing::Close(*slot);
+  EXPECT_FALSE(ui::Unload(*slot));
+  EXPECT_TRUE(slot.Loaded());
+  EXPECT_TRUE(slot->Visible());
+
+  slot->refuseClose = false;
+  EXPECT_TRUE(ui::Unload(*slot));
+  EXPECT_FALSE(slot.Loaded());
+  std::vector<std::string> queries;
+  for (const auto& l : log) {
+    if (l.find("QueryUnload") != std::string::npos) queries.push_back(l);
+  }
+  EXPECT_EQ(queries, (std::vector<std::string>{"frmDialog QueryUnload 0", "frmDialog QueryUnload 1",
+                                               "frmDialog QueryUnload 1"}));
+  EXPECT_EQ(log.back(), "frmDialog Unload");
+}
+
+TEST_F(UiForm, ModalShowReturnsWhenTheFormUnloadsOrHides) {
+  driver.OnModalOnce("frmDialog", [](ui::Form& f) { Click(static_cast<DialogForm&>(f).cmdOK); });
+  slot->Show(ui::vbModal);
+  EXPECT_FALSE(slot.Loaded());
+
+  driver.OnModalOnce<DialogForm>([](DialogForm& f) {
+    f.Text1.SetText("answer");
+    Click(f.cmdCancel);
+  });
+  slot->Show(ui::vbModal);
+  // Hidden, not unloaded: the caller reads the answer, then unloads.
+  ASSERT_TRUE(slot.Loaded());
+  EXPECT_FALSE(slot->Visible());
+  EXPECT_EQ(slot->Text1.Text(), "answer");
+}
+
+TEST_F(UiForm, NestedModalsReturnInOrderAndReactivateTheFormBelow) {
+  ui::FormSlot<DialogForm> inner{
+      [this] { return std::make_unique<DialogForm>(driver, log, "frmInner"); }};
+  slot->Text1.Change = [&] {
+    inner->Show(ui::vbModal, slot.IfLoaded());
+    log.push_back("inner returned");
+  };
+  driver.OnModal("frmDialog", [&](ui::Form& f) {
+    auto& d = static_cast<DialogForm&>(f);
+    ui::testing::Type(d.Text1, "x");
+    Click(d.cmdOK);
+  });
+  driver.OnModal("frmInner", [&](ui::Form& f) { Click(static_cast<DialogForm&>(f).cmdOK); });
+  log.clear();
+  slot->Show(ui::vbModal);
+  log.push_back("outer returned");
+
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "frmDialog Activate", "frmInner Load", "frmDialog Deactivate",
+                     "frmInner Activate", "frmInner OK", "frmInner QueryUnload 1",
+                     "frmInner Unload", "frmDialog Activate", "inner returned", "frmDialog OK",
+                     "frmDialog QueryUnload 1", "frmDialog Unload", "outer returned"}));
+  EXPECT_FALSE(inner.Loaded());
+  EXPECT_FALSE(slot.Loaded());
+}
+
+TEST_F(UiForm, AFormUnloadedByItsOwnHandlerCanBeOpenedAgainFromIt) {
+  // The handler unloads its form and shows the slot's new one while the old
+  // object is still on the stack (run under AddressSanitizer).
+  slot->cmdCancel.Click = [this] {
+    ui::Unload(*slot);
+    slot->Text1.SetText("reopened");
+    slot->Show();
+    slot->cmdCancel.SetCaption("Detached");
+  };
+  slot->Show();
+  DialogForm* first = &*slot;
+  Click(first->cmdCancel);
+  EXPECT_EQ(made, 2);
+  EXPECT_TRUE(slot->Visible());
+  EXPECT_EQ(slot->Text1.Text(), "reopened");
+  EXPECT_EQ(slot->cmdCancel.Caption(), "Detached");
+}
+
+TEST_F(UiForm, ShowErrors) {
+  ui::HeadlessDriver plain;
+  std::vector<std::string> plainLog;
+  DialogForm f(plain, plainLog);
+  f.Show();
+  try {
+    f.Show(ui::vbModal);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), 400);
+  }
+  ui::Unload(f);
+  try {
+    f.Show();
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), 364);
+  }
+
+  // A modal form with no handler fails the test clearly.
+  DialogForm g(plain, plainLog, "frmNoHandler");
+  EXPECT_THROW(g.Show(ui::vbModal), ui::HeadlessFailure);
+  ASSERT_EQ(plain.Failures().size(), 1u);
+  EXPECT_NE(plain.Failures()[0].find("frmNoHandler"), std::string::npos);
+}
+
+TEST_F(UiForm, UnloadingTheOwnerUnloadsTheFormsItOwns) {
+  ui::FormSlot<DialogForm> child{
+      [this] { return std::make_unique<DialogForm>(driver, log, "frmChild"); }};
+  slot->Show();
+  child->Show(ui::vbModeless, slot.IfLoaded());
+  log.clear();
+  ui::Unload(*slot);
+  EXPECT_FALSE(child.Loaded());
+  EXPECT_EQ(log, (std::vector<std::string>{"frmDialog QueryUnload 1", "frmChild QueryUnload 5",
+                                           "frmChild Unload", "frmDialog Unload"}));
+}
+
+TEST_F(UiForm, EnterAndEscClickTheDefaultAndCancelButtons) {
+  ui::TextBox notes{&*slot, "Notes"};
+  notes.SetMultiLine(true);
+  slot->Show();
+  int keyPresses = 0;
+  slot->Text1.KeyPress = [&](int&) { ++keyPresses; };
+
+  PressKey(slot->Text1, ui::vbKeyEscape);
+  EXPECT_EQ(log.end()[-2], "frmDialog Cancel");
+  EXPECT_FALSE(slot->Visible());
+
+  slot->Show();
+  PressKey(notes, ui::vbKeyReturn);  // a multi-line box keeps its Enter
+  EXPECT_EQ(notes.Text(), "\r\n");
+  EXPECT_TRUE(slot.Loaded());
+  PressKey(slot->Text1, ui::vbKeyReturn);
+  EXPECT_EQ(keyPresses, 0);
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_EQ(log[log.size() - 3], "frmDialog OK");
+}
+
+TEST_F(UiForm, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
+  slot->Show();
+  std::vector<std::string> seen;
+  slot->KeyDown = [&](int& code, int shift) {
+    seen.push_back("form " + std::to_string(code));
+    if (code == ui::vbKeyF && (shift & ui::vbCtrlMask)) code = 0;
+  };
+  slot->KeyPress = [&](int& ch) {
+    if (ch >= 'a' && ch <= 'z') ch -= 32;  // the form upper-cases what is typed
+  };
+  slot->Text1.KeyDown = [&](int& code, int) { seen.push_back("text " + std::to_string(code)); };
+
+  slot->Text1.SetText("");
+  ui::testing::Type(slot->Text1, "a");
+  EXPECT_EQ(seen, (std::vector<std::string>{"text 65"}));  // no preview yet
+  EXPECT_EQ(slot->Text1.Text(), "a");
+
+  slot->SetKeyPreview(true);
+  seen.clear();
+  slot->Text1.SetText("");
+  ui::testing::Type(slot->Text1, "b");
+  PressKey(slot->Text1, ui::vbKeyF, ui::vbCtrlMask);
+  EXPECT_EQ(seen, (std::vector<std::string>{"form 66", "text 66", "form 70"}));
+  EXPECT_EQ(slot->Text1.Text(), "B");
+}
+
+TEST_F(UiForm, ScaleSizeFollowsTheFrameAndResizeFiresOnChange) {
+  int resizes = 0;
+  slot->Resize = [&] { ++resizes; };
+  slot->Move(0, 0, 6000, 4000);
+  slot->Show();
+  EXPECT_EQ(resizes, 2);  // the move while loaded, the first show
+  EXPECT_EQ(slot->ScaleWidth(), 6000 - 8 * 15);
+  EXPECT_EQ(slot->ScaleHeight(), 4000 - 27 * 15);
+  slot->SetBorderStyle(ui::vbBSNone);
+  EXPECT_EQ(slot->ScaleWidth(), 6000);
+  slot->SetWidth(6000);
+  EXPECT_EQ(resizes, 2);
+  slot->SetWindowState(ui::vbMaximized);
+  EXPECT_EQ(resizes, 3);
+}
+
+TEST_F(UiForm, ControlsAreFoundByNameIgnoringCase) {
+  EXPECT_EQ(slot->FindControl("text1"), &slot->Text1);
+  EXPECT_EQ(slot->FindControl("CMDOK"), &slot->cmdOK);
+  EXPECT_EQ(slot->FindControl("Text9"), nullptr);
+  EXPECT_EQ(slot->Controls().size(), 3u);
+}
+
+}  // namespace
