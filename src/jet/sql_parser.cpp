@@ -1171,6 +1171,8 @@ class Parser {
     ColumnExtra x;
     d.name = TakeName();
     ParseType(d);
+    // A text field made by Jet's DDL refuses a zero-length text.
+    d.allowZeroLength = d.jetType != "TEXT" && d.jetType != "MEMO";
     while (true) {
       if (AcceptWord("NOT")) {
         ExpectWord("NULL");

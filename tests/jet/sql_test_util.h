@@ -39,6 +39,20 @@ class SqlDb {
   }
   void Exec(const std::string& jetSql) { Query(jetSql); }
 
+  // A table of text columns {name, size} that take empty texts, as the
+  // host's tables do (Jet's DDL makes fields that refuse them).
+  void TextTable(const std::string& table, const std::vector<std::pair<std::string, int>>& cols) {
+    std::string sql = "CREATE TABLE \"" + table + "\" (";
+    for (size_t i = 0; i < cols.size(); ++i) {
+      ColumnDef c;
+      c.name = cols[i].first;
+      c.jetType = "TEXT";
+      c.size = cols[i].second;
+      sql += (i ? ", " : "") + SqliteColumnDecl(c);
+    }
+    Raw(sql + ")");
+  }
+
   Rows Raw(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)

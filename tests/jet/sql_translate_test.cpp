@@ -13,17 +13,28 @@ namespace {
 // Work orders, history, parts and an activity log, the shapes the program's
 // queries read. Texts hold codes, numbers and dates, as the host files do.
 void FillFixture(SqlDb& db) {
-  db.Exec(
-      "CREATE TABLE OpenWO (WONum TEXT(16), DueOn TEXT(30), RoutItem TEXT(40), RoutType TEXT(20),"
-      " TaskType TEXT(20), Priority TEXT(10), EstTime TEXT(10), CmpMin TEXT(10),"
-      " ReqApproval TEXT(1), TSActive TEXT(1))");
-  db.Exec(
-      "CREATE TABLE WOC (WONum TEXT(16), RoutItem TEXT(40), TaskType TEXT(20), CloseDate TEXT,"
-      " WOGenDate TEXT, CmpMin TEXT(10), Downtime TEXT(10), ClosedBy TEXT(30), CloseType TEXT(1))");
-  db.Exec(
-      "CREATE TABLE cParts (WONum TEXT(16), Part TEXT(30), PartQty TEXT(10), PartCost TEXT(10))");
-  db.Exec("CREATE TABLE Keys ([Key] TEXT(50), [Value] TEXT(50))");
-  db.Exec("CREATE TABLE Picked (WONum TEXT(16))");
+  db.TextTable("OpenWO", {{"WONum", 16},
+                          {"DueOn", 30},
+                          {"RoutItem", 40},
+                          {"RoutType", 20},
+                          {"TaskType", 20},
+                          {"Priority", 10},
+                          {"EstTime", 10},
+                          {"CmpMin", 10},
+                          {"ReqApproval", 1},
+                          {"TSActive", 1}});
+  db.TextTable("WOC", {{"WONum", 16},
+                       {"RoutItem", 40},
+                       {"TaskType", 20},
+                       {"CloseDate", 255},
+                       {"WOGenDate", 255},
+                       {"CmpMin", 10},
+                       {"Downtime", 10},
+                       {"ClosedBy", 30},
+                       {"CloseType", 1}});
+  db.TextTable("cParts", {{"WONum", 16}, {"Part", 30}, {"PartQty", 10}, {"PartCost", 10}});
+  db.TextTable("Keys", {{"Key", 50}, {"Value", 50}});
+  db.TextTable("Picked", {{"WONum", 16}});
   const char* const inserts[] = {
       "INSERT INTO OpenWO VALUES ('000101', '01/15/2024', 'PUMP-1', 'EQUIPMENT', 'PM', '1', '60',"
       " '30', '0', 'Y')",
