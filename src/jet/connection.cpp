@@ -1,0 +1,378 @@
+// SQLite connections for the database layer, and the cache that makes the
+// program's open-per-operation habit cheap.
+//
+// Journal mode: the files stay in SQLite's default rollback-journal mode
+// (DELETE), never WAL. Several workstations may share one data folder over a
+// network file system, where WAL's shared-memory index does not work; and
+// the program deletes, copies and restores database files, which is only
+// safe when no -wal/-shm files outlive the connections. Writers take the
+// write lock at the start of their transaction (BEGIN IMMEDIATE, see
+// session.cpp), so two writers queue on the busy timeout instead of
+// deadlocking.
+//
+// The cache keeps connections whose last owner has let go, keyed by path and
+// mode. An idle connection holds no transaction, no attached file and no
+// running statement, so it blocks nobody. It is handed out again only when
+// the file at its path is the same file, unchanged since the connection was
+// last used (device, inode, size, modification and change times); a file
+// that was replaced, restored or written by someone else gets a fresh
+// connection.
+#include "jet/connection.h"
+
+#include <pthread.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "jet/sql.h"
+
+namespace jet::detail {
+namespace {
+
+constexpr size_t kStatementCacheSize = 64;
+constexpr size_t kIdlePerFile = 4;
+constexpr size_t kIdleTotal = 16;
+
+std::atomic<int> gLockTimeoutMs{3000};
+
+int64_t Ns(const timespec& t) {
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The authorizer: on a read-only connection user statements may read and
+// may write only the temporary schema; the layer's own statements (attach,
+// pragmas) are let through while `internal` is set. On every connection it
+// notes the table a statement writes, for error messages.
+int Authorize(void* arg, int action, const char* a1, const char* /*a2*/, const char* dbName,
+              const char* /*trigger*/) {
+  auto* conn = static_cast<Connection*>(arg);
+  const bool temp = dbName && std::strcmp(dbName, "temp") == 0;
+  switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      if (conn->writeTarget && a1 && !temp && conn->writeTarget->empty()) *conn->writeTarget = a1;
+      if (conn->readOnly() && !temp && conn->internal == 0) return SQLITE_DENY;
+      return SQLITE_OK;
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+      return (!conn->readOnly() || conn->internal > 0) ? SQLITE_OK : SQLITE_DENY;
+    default:  // CREATE/DROP/ALTER of the file's schema, REINDEX, ANALYZE, virtual tables
+      return (!conn->readOnly() || conn->internal > 0) ? SQLITE_OK : SQLITE_DENY;
+  }
+}
+
+struct Cache {
+  std::mutex mutex;
+  std::list<std::unique_ptr<Connection>> idle;  // most recently released first
+  // Connections inherited through fork(): never used or closed by the child
+  // (the parent still owns the files' locks), only kept reachable.
+  std::vector<std::unique_ptr<Connection>> inherited;
+};
+
+Cache& TheCache() {
+  static Cache* cache = [] {
+    auto* c = new Cache;
+    pthread_atfork(nullptr, nullptr, [] {
+      Cache& me = TheCache();
+      for (auto& c : me.idle) me.inherited.push_back(std::move(c));
+      me.idle.clear();
+    });
+    return c;
+  }();
+  return *cache;
+}
+
+// Moves out the idle connections beyond the limits, the least recently used
+// first; called with the cache lock held, so the caller closes the victims
+// after unlocking.
+void Trim(Cache& cache, std::vector<std::unique_ptr<Connection>>& victims) {
+  std::unordered_map<std::string, size_t> perFile;
+  for (auto it = cache.idle.begin(); it != cache.idle.end();) {
+    if (++perFile[(*it)->path()] > kIdlePerFile) {
+      victims.push_back(std::move(*it));
+      it = cache.idle.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (cache.idle.size() > kIdleTotal) {
+    victims.push_back(std::move(cache.idle.back()));
+    cache.idle.pop_back();
+  }
+}
+
+// Puts a connection whose last owner let go back in the cache, if it is in
+// a state fit for the next user.
+void ReturnToCache(Connection* raw) {
+  std::unique_ptr<Connection> conn(raw);
+  Cache& cache = TheCache();
+  if (conn->owner != ::getpid()) {
+    std::lock_guard lock(cache.mutex);
+    cache.inherited.push_back(std::move(conn));
+    return;
+  }
+  sqlite3* db = conn->db();
+  conn->ResetStatements();
+  conn->internal++;
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  conn->internal--;
+  const bool clean = sqlite3_get_autocommit(db) && sqlite3_db_name(db, 2) == nullptr;
+  if (!clean || !IdentityOf(conn->path(), conn->identity)) return;  // closed here
+  std::vector<std::unique_ptr<Connection>> victims;
+  std::lock_guard lock(cache.mutex);
+  cache.idle.push_front(std::move(conn));
+  Trim(cache, victims);
+}
+
+ConnectionPtr Share(std::unique_ptr<Connection> conn) {
+  return ConnectionPtr(conn.release(), ReturnToCache);
+}
+
+std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
+  sqlite3* db = nullptr;
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    sqlite3_close_v2(db);
+    throw MapError(nullptr, ext, msg, ErrorContext({}, &path));
+  }
+  auto conn = std::make_unique<Connection>(db, path, readOnly);
+  sqlite3_extended_result_codes(db, 1);
+  // Double-quoted text is never a string literal: an unknown name must be
+  // reported, not read as text.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db, gLockTimeoutMs.load());
+  sqlite3_set_authorizer(db, Authorize, conn.get());
+  RegisterFunctions(db);
+  // Reads the header, so that a file that is no database fails here.
+  conn->ExecInternal("PRAGMA schema_version");
+  return conn;
+}
+
+bool IsBlank(std::string_view s) {
+  for (char c : s) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IdentityOf(const std::string& path, FileIdentity& out) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out = FileIdentity{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
+  return true;
+}
+
+int LockTimeoutMs() {
+  return gLockTimeoutMs.load();
+}
+
+Connection::Connection(sqlite3* db, std::string path, bool readOnly)
+    : owner(::getpid()), db_(db), path_(std::move(path)), readOnly_(readOnly) {}
+
+Connection::~Connection() {
+  for (auto& [sql, c] : stmts_) sqlite3_finalize(c.stmt);
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Connection::Acquire(std::string_view sql, bool* cached) {
+  std::string key(sql);
+  *cached = true;
+  auto it = stmts_.find(key);
+  if (it != stmts_.end()) {
+    // Taken out while in use, so that a second user of the same text gets
+    // its own statement; Release puts it back.
+    sqlite3_stmt* s = it->second.stmt;
+    lru_.erase(it->second.lru);
+    stmts_.erase(it);
+    return s;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
+                              SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+  if (rc != SQLITE_OK) {
+    ErrorContext ctx(sql, &path_);
+    throw MapError(this, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), ctx);
+  }
+  if (!stmt || !IsBlank(std::string_view(tail, key.data() + key.size() - tail))) {
+    sqlite3_finalize(stmt);
+    throw Error(3142, "Characters found after end of SQL statement.");
+  }
+  return stmt;
+}
+
+void Connection::Release(sqlite3_stmt* stmt, bool cached) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (!cached) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  std::string key = sqlite3_sql(stmt);
+  if (stmts_.count(key)) {  // another copy came back first
+    sqlite3_finalize(stmt);
+    return;
+  }
+  lru_.push_front(key);
+  stmts_.emplace(std::move(key), CachedStmt{stmt, lru_.begin()});
+  while (stmts_.size() > kStatementCacheSize) {
+    auto victim = stmts_.find(lru_.back());
+    sqlite3_finalize(victim->second.stmt);
+    stmts_.erase(victim);
+    lru_.pop_back();
+  }
+}
+
+void Connection::ResetStatements() {
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s)) {
+    if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+  }
+}
+
+void Connection::ExecInternal(const char* sql) {
+  internal++;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  internal--;
+  if (rc != SQLITE_OK) ThrowError(*this, sqlite3_extended_errcode(db_), ErrorContext(sql, &path_));
+}
+
+const ColumnType& Connection::TypeOfDecl(const char* decl) {
+  if (!decl || !*decl) {
+    static const ColumnType none;
+    return none;
+  }
+  auto it = declTypes_.find(decl);
+  if (it != declTypes_.end()) return it->second;
+  ColumnDef def = JetColumnFromDecl("", decl);
+  return declTypes_.emplace(decl, ColumnType{def.jetType, def.size}).first->second;
+}
+
+ConnectionPtr OpenConnection(const std::string& path, bool readOnly) {
+  FileIdentity now;
+  if (!IdentityOf(path, now)) throw Error(kErrFileNotFound, "Could not find file '" + path + "'.");
+  Cache& cache = TheCache();
+  std::unique_ptr<Connection> found;
+  std::vector<std::unique_ptr<Connection>> stale;
+  {
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.idle.begin(); it != cache.idle.end();) {
+      Connection& c = **it;
+      if (c.path() != path) {
+        ++it;
+      } else if (c.identity != now) {
+        stale.push_back(std::move(*it));
+        it = cache.idle.erase(it);
+      } else if (!found && c.readOnly() == readOnly) {
+        found = std::move(*it);
+        it = cache.idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  stale.clear();  // closed outside the lock
+  if (found) {
+    sqlite3_busy_timeout(found->db(), gLockTimeoutMs.load());
+    return Share(std::move(found));
+  }
+  return Share(OpenNew(path, readOnly));
+}
+
+ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly) {
+  return ConnectionPtr(OpenNew(path, readOnly).release());
+}
+
+void DropCached(const std::string* path) {
+  Cache& cache = TheCache();
+  std::vector<std::unique_ptr<Connection>> victims;
+  {
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.idle.begin(); it != cache.idle.end();) {
+      if (!path || (*it)->path() == *path) {
+        victims.push_back(std::move(*it));
+        it = cache.idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+Stmt::Stmt(Connection& conn, std::string_view sql) : conn_(conn) {
+  stmt_ = conn.Acquire(sql, &cached_);
+}
+
+Stmt::~Stmt() {
+  if (stmt_) conn_.Release(stmt_, cached_);
+}
+
+bool Stmt::Step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  ErrorContext ctx(sqlite3_sql(stmt_), &conn_.path());
+  Error err =
+      MapError(&conn_, sqlite3_extended_errcode(conn_.db()), sqlite3_errmsg(conn_.db()), ctx);
+  sqlite3_reset(stmt_);
+  throw err;
+}
+
+void Stmt::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+[[noreturn]] void ThrowError(Connection& conn, int rc, const ErrorContext& ctx) {
+  throw MapError(&conn, rc, sqlite3_errmsg(conn.db()), ctx);
+}
+
+std::string QuoteId(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace jet::detail
+
+namespace jet {
+
+void CloseAllCached() {
+  detail::DropCached(nullptr);
+}
+
+void SetLockTimeout(int milliseconds) {
+  detail::gLockTimeoutMs.store(milliseconds < 0 ? 0 : milliseconds);
+}
+
+}  // namespace jet

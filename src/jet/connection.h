@@ -1,0 +1,141 @@
+// Internal to the database layer: SQLite connections, the process-wide cache
+// of idle connections, prepared statements, and the reading of SQLite errors
+// as DAO errors.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "jet/error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace jet::detail {
+
+// What tells one file from another at the same path: a file deleted and
+// copied back, restored or compacted into place shows a new inode, size or
+// change time.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  int64_t ctimeNs = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+bool IdentityOf(const std::string& path, FileIdentity& out);
+
+// Jet-type information of a result column, read from its declared type.
+struct ColumnType {
+  std::string jetType;  // "" for an expression
+  int size = 0;
+};
+
+class Connection {
+ public:
+  Connection(sqlite3* db, std::string path, bool readOnly);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* db() const { return db_; }
+  const std::string& path() const { return path_; }
+  bool readOnly() const { return readOnly_; }
+
+  // A prepared statement for `sql`, from the cache when one is idle. Throws
+  // the mapped error when SQLite refuses the text.
+  sqlite3_stmt* Acquire(std::string_view sql, bool* cached);
+  void Release(sqlite3_stmt* stmt, bool cached);
+  void ResetStatements();
+
+  // Runs SQL of our own (no results), as internal: allowed in read-only mode.
+  void ExecInternal(const char* sql);
+
+  const ColumnType& TypeOfDecl(const char* decl);
+
+  // Set while the layer runs its own statements: attaching, pragmas, the
+  // temporary tables of Find. User statements on a read-only connection may
+  // only read.
+  int internal = 0;
+  // Filled while a statement is prepared: the table it writes to.
+  std::string* writeTarget = nullptr;
+  // Set while a Find/Filter expression runs: unknown names are reported as
+  // such rather than as missing parameters.
+  bool criteria = false;
+
+  FileIdentity identity;  // as seen when the connection was last released
+  pid_t owner = 0;        // process that opened it
+
+ private:
+  sqlite3* db_;
+  std::string path_;
+  bool readOnly_;
+  struct CachedStmt {
+    sqlite3_stmt* stmt;
+    std::list<std::string>::iterator lru;
+  };
+  std::unordered_map<std::string, CachedStmt> stmts_;
+  std::list<std::string> lru_;  // most recent first
+  std::unordered_map<std::string, ColumnType> declTypes_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A connection to `path` (an existing file, as found), reused from the cache
+// when an idle one sees the same unchanged file. The connection returns to
+// the cache when the last owner lets it go.
+ConnectionPtr OpenConnection(const std::string& path, bool readOnly);
+// A connection that is never cached (compaction, checks of other files).
+ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly);
+void DropCached(const std::string* path);
+int LockTimeoutMs();
+
+// A prepared statement borrowed from a connection for one use.
+class Stmt {
+ public:
+  Stmt(Connection& conn, std::string_view sql);
+  ~Stmt();
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+  operator sqlite3_stmt*() const { return stmt_; }
+  // Steps once: true for a row, false when done; throws the mapped error.
+  bool Step();
+  void Reset();
+
+ private:
+  Connection& conn_;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool cached_ = false;
+};
+
+// What the error mapping needs to know about the failed statement.
+struct ErrorContext {
+  std::string_view sql;          // SQLite SQL, to count unknown names
+  std::string_view writeTarget;  // table written, for the zero-length message
+  const std::string* path = nullptr;
+
+  ErrorContext() = default;
+  ErrorContext(std::string_view sql, const std::string* path) : sql(sql), path(path) {}
+};
+
+// The DAO error for a failed SQLite call.
+Error MapError(Connection* conn, int rc, std::string_view message, const ErrorContext& ctx);
+[[noreturn]] void ThrowError(Connection& conn, int rc, const ErrorContext& ctx = {});
+
+// Names SQLite reported as unknown columns, counted by re-preparing the
+// statement with each one replaced by NULL.
+int CountUnknownNames(Connection& conn, std::string_view sql);
+
+// A quoted SQLite identifier.
+std::string QuoteId(std::string_view name);
+
+}  // namespace jet::detail

@@ -1,0 +1,122 @@
+// The database object model: a database file opened the way the program
+// opened its Jet files, Jet SQL executed on it, recordsets, table and query
+// definitions, transactions, compaction and checks.
+//
+// The files are SQLite databases. Names are found without regard to letter
+// case and paths may use "\" (see path.h). Opening is cheap: a connection
+// closed by one operation is kept and handed to the next one that opens the
+// same unchanged file. Locks: a file another process is writing is waited
+// for a few seconds, then the operation fails with 3218.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jet/error.h"
+#include "jet/recordset.h"
+
+namespace jet {
+
+namespace detail {
+struct Session;
+}
+
+enum class OpenMode {
+  ReadWrite,
+  // For SQL that users type themselves: nothing can be changed or dropped.
+  ReadOnly,
+};
+
+// A field of a table definition.
+struct FieldDef {
+  std::string Name;
+  DataType Type = dbText;
+  int Size = 0;  // text: at most 255 characters; 0 gives 50
+  bool AllowZeroLength = false;
+  bool Required = false;
+};
+
+struct TableDef {
+  std::string Name;
+  std::vector<FieldDef> Fields;
+
+  FieldDef& CreateField(std::string name, DataType type, int size = 0) {
+    Fields.push_back(FieldDef{std::move(name), type, size});
+    return Fields.back();
+  }
+};
+
+class Database {
+ public:
+  Database();  // not open
+  // Opens an existing file: 3024 "Could not find file '<path>'." when there
+  // is none, 3343 when it is not a database. The password is the one the
+  // program passes: SQLite files carry none (the folder's permissions
+  // protect them), so it is accepted and kept nowhere.
+  explicit Database(std::string_view path, std::string_view password = {},
+                    OpenMode mode = OpenMode::ReadWrite);
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  // Rolls back a transaction left open. Recordsets still held keep the file
+  // open for their use.
+  ~Database();
+
+  bool IsOpen() const;
+  // Rolls back a transaction left open and closes the recordsets opened on
+  // this database.
+  void Close();
+  const std::string& Name() const;  // the file's path as found
+  bool ReadOnly() const;
+
+  // Runs an action query (INSERT, UPDATE, DELETE, SELECT ... INTO, CREATE,
+  // ALTER, DROP). `params` are bound to the `?` placeholders in order.
+  void Execute(std::string_view sql, const Params& params = {});
+  long RecordsAffected() const;  // rows changed by the last Execute
+
+  // `source` is a SELECT statement, a table name or a saved query name.
+  Recordset OpenRecordset(std::string_view source, const Params& params = {});
+
+  // --- Table definitions ---
+  std::vector<std::string> TableDefNames() const;  // without the engine's own tables
+  TableDef CreateTableDef(std::string name) const { return TableDef{std::move(name), {}}; }
+  void AppendTableDef(const TableDef& table);  // creates the table
+  // The table with its fields in table order; 3265 when there is none.
+  TableDef GetTableDef(std::string_view name) const;
+  void AppendField(std::string_view table, const FieldDef& field);
+
+  // --- Saved queries, kept in the file as views ---
+  std::vector<std::string> QueryDefNames() const;
+  // A SELECT of this file's tables, without parameters.
+  void CreateQueryDef(std::string_view name, std::string_view selectSql);
+  void DeleteQueryDef(std::string_view name);  // 3265 when there is none
+
+  // --- Transactions (nest up to five levels, as DAO's do) ---
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+
+  // "ok", or the problems PRAGMA integrity_check finds, one per line.
+  std::string IntegrityCheck();
+
+ private:
+  detail::Session& Live() const;
+  std::shared_ptr<detail::Session> session_;
+};
+
+// Writes a compacted copy of `source` to `destination`, which must not exist
+// (3204 "Database already exists.").
+void CompactDatabase(std::string_view source, std::string_view destination,
+                     std::string_view password = {});
+
+// Closes the connections kept for reuse: all of them, or those of one file
+// (call it before replacing a file, though a changed file is noticed anyway).
+void CloseAllCached();
+void CloseCached(std::string_view path);
+
+// How long an operation waits for a file that another connection has locked
+// before failing with 3218 (3000 ms unless set).
+void SetLockTimeout(int milliseconds);
+
+}  // namespace jet

@@ -1,0 +1,376 @@
+// The steps shared by a database's statements and its recordsets: attaching
+// other files, transactions, parameters, and reading a query's rows.
+#include "jet/session.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "jet/path.h"
+
+namespace jet::detail {
+namespace {
+
+struct Internal {
+  explicit Internal(Connection& c) : c(c) { c.internal++; }
+  ~Internal() { c.internal--; }
+  Connection& c;
+};
+
+Error TransactionLost() {
+  return Error(kErrInvalidOperation,
+               "Invalid operation. The transaction was rolled back by an earlier failure.");
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+void Attach(Connection& c, const std::string& path, const std::string& schema) {
+  Internal in(c);
+  Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteId(schema));
+  sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+  st.Step();
+}
+
+bool Detach(Connection& c, const std::string& schema) {
+  Internal in(c);
+  std::string sql = "DETACH DATABASE " + QuoteId(schema);
+  return sqlite3_exec(c.db(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+// --- Session -----------------------------------------------------------------
+
+Connection& Session::Conn() {
+  if (closed || !conn) throw Error(3420, "Object invalid or no longer set.");
+  return *conn;
+}
+
+void Session::EnsureBegun() {
+  Connection& c = Conn();
+  if (begun > 0 && sqlite3_get_autocommit(c.db())) {
+    // SQLite gave the transaction up after a failure (disk full, I/O).
+    begun = -depth;
+  }
+  if (begun < 0) throw TransactionLost();
+  while (begun < depth) {
+    if (begun == 0) {
+      c.ExecInternal(readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+      c.ExecInternal(("SAVEPOINT jet_t" + std::to_string(begun + 1)).c_str());
+    }
+    ++begun;
+  }
+}
+
+void Session::EndTransactionLevel(bool commit) {
+  if (depth == 0)
+    throw Error(3034,
+                "You tried to commit or rollback a transaction without first beginning a "
+                "transaction.");
+  Connection& c = Conn();
+  if (begun > 0 && sqlite3_get_autocommit(c.db())) begun = -depth;
+  if (begun < 0) {
+    if (commit) throw TransactionLost();
+    if (--depth == 0) {
+      begun = 0;
+      DetachTransactionFiles();
+    }
+    return;
+  }
+  if (begun == depth) {
+    if (depth == 1) {
+      c.ExecInternal(commit ? "COMMIT" : "ROLLBACK");
+    } else {
+      std::string sp = "jet_t" + std::to_string(depth);
+      std::string sql = commit ? "RELEASE " + sp : "ROLLBACK TO " + sp + "; RELEASE " + sp;
+      c.ExecInternal(sql.c_str());
+    }
+    --begun;
+  }
+  if (--depth == 0) DetachTransactionFiles();
+}
+
+void Session::RollbackAll() {
+  if (conn && begun > 0) {
+    Internal in(*conn);
+    sqlite3_exec(conn->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  depth = begun = 0;
+  DetachTransactionFiles();
+}
+
+void Session::DetachTransactionFiles() {
+  if (conn) {
+    for (auto it = txAttached.rbegin(); it != txAttached.rend(); ++it) Detach(*conn, it->schema);
+  }
+  txAttached.clear();
+}
+
+void Session::Close() {
+  if (closed) return;
+  RollbackAll();
+  for (auto& weak : recordsets) {
+    if (auto rs = weak.lock()) {
+      rs->ClearRows();
+      rs->open = false;
+    }
+  }
+  recordsets.clear();
+  closed = true;
+  conn.reset();
+}
+
+// --- Statement steps -----------------------------------------------------------
+
+AttachScope::AttachScope(Session& s, const std::vector<AttachedFile>& files) : s_(s) {
+  if (files.empty()) return;
+  Connection& c = s.Conn();
+  try {
+    for (const AttachedFile& f : files) {
+      auto found = FindPath(f.path);
+      if (!found) throw Error(kErrFileNotFound, "Could not find file '" + f.path + "'.");
+      if (s.depth == 0) {
+        Attach(c, *found, f.schema);
+        schemas_.push_back(f.schema);
+        continue;
+      }
+      // In a transaction the files stay attached until it ends: a file
+      // written in it cannot be detached before.
+      bool have = false;
+      for (auto it = s.txAttached.begin(); it != s.txAttached.end(); ++it) {
+        if (!EqualNoCase(it->schema, f.schema)) continue;
+        if (it->path == *found) {
+          have = true;
+        } else if (Detach(c, it->schema)) {
+          s.txAttached.erase(it);
+        } else {
+          throw Error(kErrInvalidOperation, "Invalid operation.");
+        }
+        break;
+      }
+      if (!have) {
+        Attach(c, *found, f.schema);
+        s.txAttached.push_back({*found, f.schema});
+      }
+    }
+  } catch (...) {
+    for (auto it = schemas_.rbegin(); it != schemas_.rend(); ++it) Detach(c, *it);
+    throw;
+  }
+}
+
+AttachScope::~AttachScope() {
+  if (schemas_.empty() || !s_.conn) return;
+  for (auto it = schemas_.rbegin(); it != schemas_.rend(); ++it) Detach(*s_.conn, *it);
+}
+
+WriteScope::WriteScope(Session& s) : s_(s) {
+  if (s.depth > 0) {
+    s.EnsureBegun();
+    return;
+  }
+  s.Conn().ExecInternal("BEGIN IMMEDIATE");
+  own_ = true;
+}
+
+void WriteScope::Commit() {
+  if (!own_) return;
+  s_.Conn().ExecInternal("COMMIT");
+  own_ = false;
+}
+
+WriteScope::~WriteScope() {
+  if (own_ && s_.conn) {
+    Internal in(*s_.conn);
+    sqlite3_exec(s_.conn->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void BindParams(sqlite3_stmt* stmt, const Params& params) {
+  const int n = sqlite3_bind_parameter_count(stmt);
+  if (static_cast<int>(params.size()) < n)
+    throw Error(kErrTooFewParameters, "Too few parameters. Expected " +
+                                          std::to_string(n - static_cast<int>(params.size())) +
+                                          ".");
+  if (static_cast<int>(params.size()) > n) throw Error(3001, "Invalid argument.");
+  for (int i = 0; i < n; ++i) Bind(stmt, i + 1, FromVariant(params[i]));
+}
+
+// --- Recordset rows --------------------------------------------------------------
+
+Session& RecordsetState::Live() {
+  if (!open || !session) throw Error(3420, "Object invalid or no longer set.", "DAO.Recordset");
+  session->Conn();
+  return *session;
+}
+
+void RecordsetState::SetCell(size_t r, size_t c, const SqlValue& v) {
+  Cell& cell = At_(r, c);
+  cell.kind = v.kind;
+  cell.len = 0;
+  switch (v.kind) {
+    case SqlValue::Null:
+      cell.i = 0;
+      break;
+    case SqlValue::Int:
+      cell.i = v.i;
+      break;
+    case SqlValue::Real:
+      cell.d = v.d;
+      break;
+    case SqlValue::Text:
+      cell.off = arena.size();
+      cell.len = static_cast<uint32_t>(v.s.size());
+      arena += v.s;
+      break;
+  }
+}
+
+SqlValue RecordsetState::CellValue(size_t r, size_t c) const {
+  const Cell& cell = At_(r, c);
+  SqlValue v;
+  v.kind = cell.kind;
+  if (cell.kind == SqlValue::Int) v.i = cell.i;
+  if (cell.kind == SqlValue::Real) v.d = cell.d;
+  if (cell.kind == SqlValue::Text) v.s.assign(arena, cell.off, cell.len);
+  return v;
+}
+
+vb::Variant RecordsetState::CellVariant(size_t r, size_t c) const {
+  const Cell& cell = At_(r, c);
+  std::string_view text;
+  if (cell.kind == SqlValue::Text) text = std::string_view(arena).substr(cell.off, cell.len);
+  return ToVariant(cell.kind, cell.kind == SqlValue::Int ? cell.i : 0,
+                   cell.kind == SqlValue::Real ? cell.d : 0, text, fields[c].kind);
+}
+
+size_t RecordsetState::AppendRow(int64_t rowid) {
+  rowids.push_back(rowid);
+  flags.push_back(0);
+  cells.resize(cells.size() + fields.size());
+  ++liveRows;
+  return rowids.size() - 1;
+}
+
+void RecordsetState::Visit(size_t r) {
+  if (!(flags[r] & kVisited)) {
+    flags[r] |= kVisited;
+    if (!(flags[r] & kDeleted)) ++visitedLive;
+  }
+}
+
+void RecordsetState::ClearRows() {
+  cells = {};
+  arena = {};
+  rowids = {};
+  flags = {};
+  liveRows = visitedLive = deletedRows = 0;
+  at = At::Bof;
+  mode = Mode::None;
+  findValid = false;
+}
+
+void LoadRows(RecordsetState& rs) {
+  Session& s = rs.Live();
+  Connection& c = s.Conn();
+  static const std::vector<AttachedFile> kNone;
+  AttachScope attach(s, rs.translation ? rs.translation->attachments : kNone);
+  if (s.depth > 0) s.EnsureBegun();
+  Stmt st(c, rs.sql);
+  BindParams(st, rs.params);
+  const int first = rs.hasRowid ? 1 : 0;
+  const int ncol = sqlite3_column_count(st) - first;
+  if (rs.fields.empty()) {
+    rs.fields.resize(ncol);
+    for (int i = 0; i < ncol; ++i) {
+      FieldInfo& f = rs.fields[i];
+      const int col = i + first;
+      f.name = sqlite3_column_name(st, col);
+      const char* origin = sqlite3_column_origin_name(st, col);
+      const char* table = sqlite3_column_table_name(st, col);
+      const char* dbName = sqlite3_column_database_name(st, col);
+      if (origin && table) {
+        f.column = origin;
+        f.table = table;
+      }
+      const ColumnType& t = c.TypeOfDecl(sqlite3_column_decltype(st, col));
+      f.kind = KindOfJetType(t.jetType);
+      f.size = t.size;
+      if (f.kind == JetKind::Expr && rs.translation) {
+        for (const std::string& d : rs.translation->dateColumns) {
+          if (EqualNoCase(d, f.name)) f.kind = JetKind::DateTime;
+        }
+      }
+      if (f.kind == JetKind::Counter && !f.column.empty()) {
+        // A plain INTEGER column is an autonumber only as the table's key.
+        int pk = 0, autoinc = 0;
+        sqlite3_table_column_metadata(c.db(), dbName, table, origin, nullptr, nullptr, nullptr, &pk,
+                                      &autoinc);
+        if (!pk) f.kind = JetKind::Long;
+      }
+      f.updatable = rs.updatable && !f.column.empty() && dbName &&
+                    std::strcmp(dbName, "main") == 0 && EqualNoCase(f.table, rs.table) &&
+                    f.kind != JetKind::Counter;
+    }
+    // Two fields of one name (a join's key columns) are told apart as
+    // "Table.Field".
+    std::vector<bool> twin(ncol);
+    for (int i = 0; i < ncol; ++i) {
+      for (int j = 0; j < ncol; ++j) {
+        if (i != j && EqualNoCase(rs.fields[i].name, rs.fields[j].name)) twin[i] = true;
+      }
+    }
+    for (int i = 0; i < ncol; ++i) {
+      if (twin[i] && !rs.fields[i].table.empty())
+        rs.fields[i].name = rs.fields[i].table + "." + rs.fields[i].name;
+    }
+  }
+  rs.ClearRows();
+  const size_t nf = rs.fields.size();
+  while (st.Step()) {
+    const size_t r = rs.AppendRow(first ? sqlite3_column_int64(st, 0) : 0);
+    Cell* cell = &rs.cells[r * nf];
+    for (size_t i = 0; i < nf; ++i, ++cell) {
+      const int col = static_cast<int>(i) + first;
+      switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+          cell->kind = SqlValue::Int;
+          cell->i = sqlite3_column_int64(st, col);
+          break;
+        case SQLITE_FLOAT:
+          cell->kind = SqlValue::Real;
+          cell->d = sqlite3_column_double(st, col);
+          break;
+        case SQLITE_NULL:
+          break;
+        default: {
+          const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+          const int n = sqlite3_column_bytes(st, col);
+          cell->kind = SqlValue::Text;
+          cell->off = rs.arena.size();
+          cell->len = static_cast<uint32_t>(n);
+          if (n > 0) rs.arena.append(p, static_cast<size_t>(n));
+        }
+      }
+    }
+  }
+  if (rs.RowCount() > 0) {
+    rs.at = RecordsetState::At::Row;
+    rs.row = 0;
+    rs.Visit(0);
+  } else {
+    rs.at = RecordsetState::At::Eof;
+  }
+}
+
+}  // namespace jet::detail

@@ -1,0 +1,223 @@
+// Table and query definitions, compaction, and the cache's public controls.
+//
+// A table's fields are SQLite columns declared by SqliteColumnDecl, the same
+// declarations CREATE TABLE through SQL writes, so either route gives the
+// same schema and the same Jet types read back.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "jet/database.h"
+#include "jet/path.h"
+#include "jet/session.h"
+
+namespace jet {
+
+using detail::Connection;
+using detail::QuoteId;
+using detail::Session;
+using detail::Stmt;
+using detail::WriteScope;
+
+namespace {
+
+Error NotFound() {
+  return Error(kErrItemNotFound, "Item not found in this collection.");
+}
+
+std::string Text(sqlite3_stmt* st, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return p ? p : "";
+}
+
+std::vector<std::string> Names(Connection& c, const char* type) {
+  Stmt st(c,
+          "SELECT name FROM sqlite_master WHERE type = ?1 AND substr(name, 1, 7) <> 'sqlite_' "
+          "ORDER BY name COLLATE NOCASE");
+  sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+  std::vector<std::string> out;
+  while (st.Step()) out.push_back(Text(st, 0));
+  return out;
+}
+
+// The stored spelling and CREATE statement of a table or view; false when
+// the file has none of that name.
+bool Lookup(Connection& c, const char* type, std::string_view name, std::string& exact,
+            std::string* sql = nullptr) {
+  Stmt st(c,
+          "SELECT name, sql FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE "
+          "AND substr(name, 1, 7) <> 'sqlite_'");
+  sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+  sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  if (!st.Step()) return false;
+  exact = Text(st, 0);
+  if (sql) *sql = Text(st, 1);
+  return true;
+}
+
+bool ObjectExists(Connection& c, std::string_view name) {
+  Stmt st(c, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+  sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  return st.Step();
+}
+
+// Whether the table's CREATE statement carries the zero-length rule of a
+// column (a CHECK constraint named "jet_zls_<column>").
+bool RefusesZeroLength(std::string_view createSql, std::string_view column) {
+  const std::string needle = "jet_zls_" + std::string(column);
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+  };
+  const std::string hay = lower(createSql), pat = lower(needle);
+  for (size_t at = hay.find(pat); at != std::string::npos; at = hay.find(pat, at + 1)) {
+    const size_t end = at + pat.size();
+    if (end >= hay.size() ||
+        !(std::isalnum(static_cast<unsigned char>(hay[end])) || hay[end] == '_'))
+      return true;
+  }
+  return false;
+}
+
+ColumnDef ToColumnDef(const FieldDef& f) {
+  ColumnDef def;
+  def.name = f.Name;
+  def.jetType = std::string(detail::JetTypeName(f.Type));
+  if (def.jetType.empty()) throw Error(3259, "Invalid field data type.");
+  if (f.Type == dbText) {
+    def.size = f.Size == 0 ? 50 : f.Size;
+    if (def.size < 1 || def.size > 255) throw Error(3001, "Invalid argument.");
+  }
+  def.notNull = f.Required;
+  def.allowZeroLength = (f.Type == dbText || f.Type == dbMemo) ? f.AllowZeroLength : true;
+  return def;
+}
+
+void RequireWritable(const Session& s) {
+  if (s.readOnly) throw Error(kErrReadOnly, "Cannot update. Database or object is read-only.");
+}
+
+void RunDdl(Session& s, const std::string& sql) {
+  WriteScope w(s);
+  {
+    Stmt st(s.Conn(), sql);
+    st.Step();
+  }
+  w.Commit();
+}
+
+}  // namespace
+
+std::vector<std::string> Database::TableDefNames() const {
+  return Names(Live().Conn(), "table");
+}
+
+TableDef Database::GetTableDef(std::string_view name) const {
+  Connection& c = Live().Conn();
+  TableDef out;
+  std::string createSql;
+  if (!Lookup(c, "table", name, out.Name, &createSql)) throw NotFound();
+  c.internal++;
+  try {
+    Stmt st(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
+    sqlite3_bind_text(st, 1, out.Name.c_str(), -1, SQLITE_TRANSIENT);
+    while (st.Step()) {
+      FieldDef f;
+      f.Name = Text(st, 0);
+      const ColumnDef def = JetColumnFromDecl(f.Name, Text(st, 1));
+      const auto kind = detail::KindOfJetType(def.jetType);
+      f.Type = static_cast<DataType>(detail::DaoTypeOf(kind) ? detail::DaoTypeOf(kind) : dbText);
+      f.Size = detail::DaoSizeOf(kind, def.size);
+      // A yes/no field is never Null (a Null is stored as No): not Required.
+      f.Required = sqlite3_column_int(st, 2) != 0 && f.Type != dbBoolean;
+      f.AllowZeroLength =
+          (f.Type == dbText || f.Type == dbMemo) && !RefusesZeroLength(createSql, f.Name);
+      out.Fields.push_back(std::move(f));
+    }
+  } catch (...) {
+    c.internal--;
+    throw;
+  }
+  c.internal--;
+  return out;
+}
+
+void Database::AppendTableDef(const TableDef& table) {
+  Session& s = Live();
+  RequireWritable(s);
+  if (table.Fields.empty()) throw Error(3264, "No field defined--cannot append TableDef or Index.");
+  std::string sql = "CREATE TABLE " + QuoteId(table.Name) + " (";
+  for (size_t i = 0; i < table.Fields.size(); ++i) {
+    if (i) sql += ", ";
+    sql += SqliteColumnDecl(ToColumnDef(table.Fields[i]));
+  }
+  sql += ")";
+  RunDdl(s, sql);
+}
+
+void Database::AppendField(std::string_view table, const FieldDef& field) {
+  Session& s = Live();
+  RequireWritable(s);
+  std::string exact;
+  if (!Lookup(s.Conn(), "table", table, exact)) throw NotFound();
+  RunDdl(s,
+         "ALTER TABLE " + QuoteId(exact) + " ADD COLUMN " + SqliteColumnDecl(ToColumnDef(field)));
+}
+
+std::vector<std::string> Database::QueryDefNames() const {
+  return Names(Live().Conn(), "view");
+}
+
+void Database::CreateQueryDef(std::string_view name, std::string_view selectSql) {
+  Session& s = Live();
+  RequireWritable(s);
+  auto tr = Translate(selectSql);
+  // A view lives in this file and takes no values: a query that reaches
+  // other files or asks for parameters cannot be kept as one.
+  if (tr->kind != StatementKind::Select || !tr->attachments.empty() || !tr->parameters.empty() ||
+      tr->positionalParameters > 0)
+    throw Error(kErrInvalidOperation, "Invalid operation.");
+  if (ObjectExists(s.Conn(), name))
+    throw Error(3012, "Object '" + std::string(name) + "' already exists.");
+  RunDdl(s, "CREATE VIEW " + QuoteId(name) + " AS " + tr->sql);
+}
+
+void Database::DeleteQueryDef(std::string_view name) {
+  Session& s = Live();
+  RequireWritable(s);
+  std::string exact;
+  if (!Lookup(s.Conn(), "view", name, exact)) throw NotFound();
+  RunDdl(s, "DROP VIEW " + QuoteId(exact));
+}
+
+void CompactDatabase(std::string_view source, std::string_view destination,
+                     std::string_view /*password*/) {
+  auto src = FindPath(source);
+  if (!src) throw Error(kErrFileNotFound, "Could not find file '" + std::string(source) + "'.");
+  auto dst = ResolveNewPath(destination);
+  if (!dst) throw Error(kErrNotValidPath, "'" + std::string(destination) + "' isn't a valid path.");
+  if (::access(dst->c_str(), F_OK) == 0) throw Error(3204, "Database already exists.");
+  auto conn = detail::OpenPrivateConnection(*src, true);
+  conn->internal++;
+  try {
+    Stmt st(*conn, "VACUUM INTO ?1");
+    sqlite3_bind_text(st, 1, dst->c_str(), -1, SQLITE_TRANSIENT);
+    st.Step();
+  } catch (...) {
+    conn->internal--;
+    std::remove(dst->c_str());  // no half-written copy
+    throw;
+  }
+  conn->internal--;
+}
+
+void CloseCached(std::string_view path) {
+  auto found = FindPath(path);
+  const std::string p = found ? *found : NormalizePath(path);
+  detail::DropCached(&p);
+}
+
+}  // namespace jet
