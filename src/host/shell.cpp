@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "ui/driver.h"
+
 extern char** environ;
 
 namespace host {
@@ -147,6 +149,13 @@ int Shell::Spawn(const std::vector<std::string>& argv) {
     ::waitpid(pid, &status, 0);
   }).detach();
   return 0;
+}
+
+Shell::Launcher Shell::ThroughDriver(ui::Driver& driver) {
+  return [&driver](const std::vector<std::string>& argv) {
+    if (argv.size() != 2) return -1;
+    return driver.ShellOpen(argv[1], argv[0] == "lp" ? "print" : "open") ? 0 : 1;
+  };
 }
 
 }  // namespace host

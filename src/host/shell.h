@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ui {
+class Driver;
+}
+
 namespace host {
 
 // Results as the original shell call gives them: above 32 is success.
@@ -46,6 +50,10 @@ class Shell {
   // exit status; a handler still running after that counts as started and is
   // reaped in the background.
   static int Spawn(const std::vector<std::string>& argv);
+
+  // A launcher that hands the checked target to the window driver's
+  // ShellOpen ("open" for xdg-open, "print" for lp) instead of spawning.
+  static Launcher ThroughDriver(ui::Driver& driver);
 
  private:
   Launcher launcher_;

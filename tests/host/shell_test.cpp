@@ -5,6 +5,7 @@
 
 #include "host/shell.h"
 #include "host_fixtures.h"
+#include "ui/headless_gtest.h"
 
 namespace {
 
@@ -99,6 +100,23 @@ TEST(HostShell, RefusesWhatCannotBeOpened) {
   host_test::WriteFile(dir / "a.txt", "x");
   rec.status = 3;
   EXPECT_EQ(shell.Open((dir / "a.txt").string()), host::kShellNoAssociation);
+}
+
+TEST(HostShell, CanHandTheTargetToTheWindowDriver) {
+  host_test::TempDir dir;
+  host_test::WriteFile(dir / "sheet.xlsx", "PK");
+  host_test::WriteFile(dir / "run.sh", "echo");
+  ui::TestDriver driver;
+  Shell shell(Shell::ThroughDriver(driver));
+  EXPECT_EQ(shell.Open((dir / "sheet.xlsx").string()), host::kShellOk);
+  EXPECT_EQ(shell.Print((dir / "sheet.xlsx").string()), host::kShellOk);
+  EXPECT_EQ(shell.Open((dir / "run.sh").string()), host::kShellAccessDenied);
+  ASSERT_EQ(driver.ShellCalls().size(), 2u);
+  EXPECT_EQ(driver.ShellCalls()[0].Target, (dir / "sheet.xlsx").string());
+  EXPECT_EQ(driver.ShellCalls()[0].Verb, "open");
+  EXPECT_EQ(driver.ShellCalls()[1].Verb, "print");
+  driver.SetShellResult(false);
+  EXPECT_EQ(shell.Open((dir / "sheet.xlsx").string()), host::kShellNoAssociation);
 }
 
 TEST(HostShell, SpawnRunsWithoutACommandShell) {
