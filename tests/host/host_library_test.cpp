@@ -1,0 +1,129 @@
+// The host library stand-in: the access tag, the header lines, the host log
+// and the date picker.
+#include <gtest/gtest.h>
+
+#include "host/host_calendar.h"
+#include "host/host_library.h"
+#include "host_fixtures.h"
+#include "ui/headless_gtest.h"
+#include "ui/testing.h"
+#include "vb/datetime.h"
+#include "vb/error.h"
+
+namespace {
+
+using host::HostCalendarForm;
+using host::HostLibraryStandIn;
+
+class HostLibrary : public ::testing::Test {
+ protected:
+  HostLibraryStandIn Library() {
+    HostLibraryStandIn lib(host_test::SharedProfile(host_test::Profile()), &driver);
+    lib.BSLMS(host_test::kAccessTag);
+    lib.setDTFormat("MM/DD/YYYY");
+    return lib;
+  }
+  ui::TestDriver driver;
+  host_test::TempDir dir;
+};
+
+TEST_F(HostLibrary, DoesNothingWithoutTheAccessTag) {
+  for (const std::string& tag : {std::string(), std::string("tq7#z"), std::string("Tq7#z ")}) {
+    HostLibraryStandIn lib(host_test::SharedProfile(host_test::Profile()), &driver);
+    lib.BSLMS(tag);
+    lib.QivoPath(dir.path().string());
+    EXPECT_EQ(lib.compinfo(1), "");
+    EXPECT_EQ(lib.qSupport(1), "");
+    EXPECT_EQ(lib.qLoadCal(2), "");  // no window: a modal form would fail the test
+    lib.writeLog("should not appear", "Ada Byron");
+    EXPECT_FALSE(std::filesystem::exists(dir / HostLibraryStandIn::kLogFileName));
+  }
+}
+
+TEST_F(HostLibrary, HeaderLinesComeFromTheProfile) {
+  HostLibraryStandIn lib = Library();
+  EXPECT_EQ(lib.compinfo(1), "Acme Works");
+  EXPECT_EQ(lib.compinfo(2), "");
+  EXPECT_EQ(lib.compinfo(9), "www.acme.invalid");
+  EXPECT_EQ(lib.qSupport(1), "Sam Admin");
+  EXPECT_EQ(lib.qSupport(4), "help@acme.invalid");
+  for (int bad : {0, 10, -1}) EXPECT_EQ(lib.compinfo(bad), "");
+  EXPECT_EQ(lib.qSupport(5), "");
+}
+
+TEST_F(HostLibrary, WriteLogAppendsDatedLinesWithTheUser) {
+  HostLibraryStandIn lib = Library();
+  lib.QivoPath((dir / "log").string());
+  lib.writeLog("ERROR: PV157 : DLL Call Failure (Palveron)", "Ada Byron");
+  lib.writeLog("two\r\nlines\tand a tab (Palveron)", "Ada\nByron");
+  std::string log = host_test::ReadFile(dir / "log" / HostLibraryStandIn::kLogFileName);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(log.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(19), "\tAda Byron\tERROR: PV157 : DLL Call Failure (Palveron)");
+  EXPECT_EQ(lines[0][4], '-');
+  EXPECT_EQ(lines[1].substr(19), "\tAda Byron\ttwo  lines and a tab (Palveron)");
+
+  host_test::WriteFile(dir / "file", "x");
+  lib.QivoPath((dir / "file").string());
+  try {
+    lib.writeLog("lost", "Ada Byron");
+    ADD_FAILURE() << "a log that cannot be written was taken as written";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), 75);
+  }
+}
+
+TEST_F(HostLibrary, DatePickerAnswersThePickedDate) {
+  HostLibraryStandIn lib = Library();
+  lib.NoClick(0);
+  lib.CurDate("03/15/2024");
+  driver.OnModalOnce<HostCalendarForm>([](HostCalendarForm& f) {
+    EXPECT_EQ(f.Caption(), "Select Date");
+    EXPECT_EQ(f.lblMonth.Caption(), "March 2024");
+    EXPECT_EQ(f.txtDate.Text(), "3/15/2024");
+    ui::testing::Click(f.cmdNext);
+    EXPECT_EQ(f.lblMonth.Caption(), "April 2024");
+    // 1 April 2024 is a Monday: the first row holds 1 to 6, the second 7 to 13.
+    EXPECT_EQ(f.grdDays.TextMatrix(1, 1), "1");
+    f.grdDays.SetRow(2);
+    f.grdDays.SetCol(5);
+    ui::testing::Click(f.grdDays);
+    EXPECT_EQ(f.txtDate.Text(), "4/12/2024");
+    ui::testing::Click(f.cmdOK);
+  });
+  EXPECT_EQ(lib.qLoadCal(3), "4/12/2024");
+
+  // Cancel answers "", and a typed date that is none is refused first.
+  lib.CurDate("not a date");
+  driver.ExpectMsgBox("Invalid Date");
+  driver.OnModalOnce<HostCalendarForm>([](HostCalendarForm& f) {
+    EXPECT_EQ(f.Year(), vb::Year(vb::Today()));
+    f.txtDate.SetText("31/31/2024");
+    ui::testing::Click(f.cmdOK);
+    ui::testing::Click(f.cmdCancel);
+  });
+  EXPECT_EQ(lib.qLoadCal(2), "");
+}
+
+TEST_F(HostLibrary, ViewOnlyCalendarPicksNothing) {
+  HostLibraryStandIn lib = Library();
+  lib.NoClick(1);
+  lib.CurDate("12/31/2023");
+  driver.OnModalOnce<HostCalendarForm>([](HostCalendarForm& f) {
+    EXPECT_FALSE(f.cmdOK.Visible());
+    EXPECT_EQ(f.cmdCancel.Caption(), "Close");
+    ui::testing::Click(f.cmdNext);
+    EXPECT_EQ(f.lblMonth.Caption(), "January 2024");
+    ui::testing::Click(f.cmdCancel);
+  });
+  EXPECT_EQ(lib.qLoadCal(3), "");
+
+  HostLibraryStandIn noWindow(host_test::SharedProfile(host_test::Profile()), nullptr);
+  noWindow.BSLMS(host_test::kAccessTag);
+  EXPECT_THROW(noWindow.qLoadCal(2), vb::Error);
+}
+
+}  // namespace
