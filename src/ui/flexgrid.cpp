@@ -68,7 +68,7 @@ FlexGrid::FlexGrid(Form* form, std::string name, int index)
 }
 
 FlexGrid::~FlexGrid() {
-  SetDataSource(nullptr);
+  if (binding_) std::erase(binding_->grids, this);
 }
 
 void FlexGrid::CopyDesignFrom(const Control& other) {
@@ -809,12 +809,6 @@ void FlexGrid::UserKeyDown(int keyCode, int shift) {
 void FlexGrid::UserKeyPress(int keyAscii) {
   Fire(KeyPress, keyAscii);
 }
-
-void FlexGrid::SetDataSource(DataControl* source) {
-  dataSource_ = source;
-}
-
-void FlexGrid::LoadFromDataSource() {}
 
 void FlexGrid::UserScroll(long topRow, long leftCol) {
   if (topRow >= 0 && topRow < rows_) SetTopRow(topRow);

@@ -36,6 +36,7 @@
 namespace ui {
 
 class DataControl;
+class FlexGrid;
 
 enum FlexAlignment : int {
   flexAlignLeftTop = 0,
@@ -95,6 +96,13 @@ enum FlexScrollBars : int {
   flexScrollBarHorizontal = 1,
   flexScrollBarVertical = 2,
   flexScrollBarBoth = 3,
+};
+
+// What a data control shares with the grids bound to it; `source` is
+// nullptr once the control is gone.
+struct DataBinding {
+  DataControl* source = nullptr;
+  std::vector<FlexGrid*> grids;
 };
 
 // A block of cells, inclusive on both ends.
@@ -293,12 +301,10 @@ class FlexGrid : public Control {
   void SetSort(int how);
 
   // --- Data binding (read-only, as the original's bound grid) ---
-  // Row 0 shows the field names, rows 1.. the records; column 0 stays a
-  // fixed column without data. The grid refills whenever the data control
-  // is refreshed; nullptr unbinds.
-  DataControl* DataSource() const { return dataSource_; }
+  // The grid shows the data control's records (see datacontrol.h) and
+  // refills whenever the control is refreshed; nullptr unbinds.
+  DataControl* DataSource() const { return binding_ ? binding_->source : nullptr; }
   void SetDataSource(DataControl* source);
-  void LoadFromDataSource();  // called by the data control
 
   // --- Events (besides the common ones of Control) ---
   Event<> RowColChange;
@@ -324,6 +330,7 @@ class FlexGrid : public Control {
   void UserScroll(long topRow, long leftCol);
 
  private:
+  friend class DataControl;
   struct CellFormat;
   struct RowInfo;
 
@@ -387,7 +394,7 @@ class FlexGrid : public Control {
   Color gridColor_ = 0x00C0C0C0;
   Color gridColorFixed_ = 0x00000000;
   std::string formatString_;
-  DataControl* dataSource_ = nullptr;
+  std::shared_ptr<DataBinding> binding_;
 };
 
 }  // namespace ui

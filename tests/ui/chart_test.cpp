@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/form.h"
+#include "ui/headless_gtest.h"
 #include "vb/error.h"
 #include "vb/variant.h"
 
@@ -162,6 +164,28 @@ TEST(UiChart, ClicksFireSelectionEventsThatMayCancel) {
   cht.UserClickSeries(1);
   EXPECT_EQ(log, (std::vector<std::string>{"series 4", "click", "series 2", "click", "point 3/1",
                                            "click", "click"}));
+}
+
+class ChartForm : public ui::Form {
+ public:
+  explicit ChartForm(ui::Driver& d) : Form(d, "frmCharts") {}
+  Chart cht1{this, "cht1"};
+};
+
+TEST(UiChart, EditCopyPutsAPictureOfTheChartOnTheClipboard) {
+  ui::TestDriver driver;
+  ChartForm form(driver);
+  form.cht1.Move(0, 0, 3000, 1500);
+  form.cht1.EditCopy();
+  ui::Picture copied = driver.ClipboardGetPicture();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied.WidthPixels(), 200);
+  EXPECT_EQ(copied.HeightPixels(), 100);
+
+  ui::Picture drawn = ui::Picture::Blank(7, 7);
+  form.cht1.SetRenderer([&](const Chart&) { return drawn; });
+  form.cht1.EditCopy();
+  EXPECT_EQ(driver.ClipboardGetPicture(), drawn);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/form.h"
+#include "ui/headless_gtest.h"
 #include "vb/error.h"
 
 namespace {
@@ -63,6 +65,34 @@ TEST(UiHtmlView, GoBackReturnsToThePreviousPage) {
   } catch (const vb::Error& e) {
     EXPECT_EQ(e.number(), -2147467259);
   }
+}
+
+class PrintForm : public ui::Form {
+ public:
+  explicit PrintForm(ui::Driver& d) : Form(d, "frmPrint") {}
+  HtmlView wb{this, "wb"};
+};
+
+TEST(UiHtmlView, ExecWBPrintsThePageThroughTheDriver) {
+  ui::TestDriver driver;
+  PrintForm form(driver);
+  auto print = [&](int command, int option) {
+    try {
+      form.wb.ExecWB(command, option);
+      return 0L;
+    } catch (const vb::Error& e) {
+      return e.number();
+    }
+  };
+  EXPECT_EQ(print(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_DONTPROMPTUSER), -2147221248);  // no page
+  form.wb.Navigate("/opt/palveron/tbltmp.htm");
+  print(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_DONTPROMPTUSER);
+  print(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_DODEFAULT);
+  ASSERT_EQ(driver.HtmlPrints().size(), 2u);
+  EXPECT_EQ(driver.HtmlPrints()[0].File, "/opt/palveron/tbltmp.htm");
+  EXPECT_FALSE(driver.HtmlPrints()[0].PromptUser);
+  EXPECT_TRUE(driver.HtmlPrints()[1].PromptUser);
+  EXPECT_EQ(print(40, 0), -2147221248);  // a command it has not
 }
 
 }  // namespace
