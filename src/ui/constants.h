@@ -272,9 +272,10 @@ enum UiErrNum : long {
   kErrObjectAlreadyLoaded = 360,      // "Object already loaded"
   kErrCantUnloadDesignControl = 362,  // "Can't unload controls created at design time"
   kErrObjectUnloaded = 364,           // "Object was unloaded"
-  kErrFormAlreadyShown = 400,         // "Form already displayed; can't show modally"
-  kErrInvalidPicture = 481,           // "Invalid picture"
-  kErrCancelSelected = 32755,         // "Cancel was selected."
+  kErrCantMoveMinMax = 384,    // "A form can't be moved or sized while minimized or maximized"
+  kErrFormAlreadyShown = 400,  // "Form already displayed; can't show modally"
+  kErrInvalidPicture = 481,    // "Invalid picture"
+  kErrCancelSelected = 32755,  // "Cancel was selected."
 };
 
 }  // namespace ui

@@ -33,6 +33,9 @@ void RaiseError(long number, int element) {
     case kErrObjectUnloaded:
       text = "Object was unloaded";
       break;
+    case kErrCantMoveMinMax:
+      text = "A form can't be moved or sized while minimized or maximized";
+      break;
     case kErrFormAlreadyShown:
       text = "Form already displayed; can't show modally";
       break;

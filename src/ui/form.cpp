@@ -51,13 +51,32 @@ void Form::Move(int left, int top, int width, int height) {
   if ((width < 0 && width != -1) || (height < 0 && height != -1)) {
     RaiseError(kErrInvalidPropertyValue);
   }
-  const bool resized = (width != -1 && width != width_) || (height != -1 && height != height_);
-  const bool moved = left != left_ || (top != -1 && top != top_);
-  if (!resized && !moved) return;
+  if (windowState_ != vbNormal) RaiseError(kErrCantMoveMinMax);
+  SetBounds(left, top == -1 ? top_ : top, width == -1 ? width_ : width,
+            height == -1 ? height_ : height);
+}
+
+void Form::SetLeft(int v) {
+  Move(v, top_, width_, height_);
+}
+void Form::SetTop(int v) {
+  if (windowState_ != vbNormal) RaiseError(kErrCantMoveMinMax);
+  SetBounds(left_, v, width_, height_);
+}
+void Form::SetWidth(int v) {
+  Move(left_, top_, v, height_);
+}
+void Form::SetHeight(int v) {
+  Move(left_, top_, width_, v);
+}
+
+void Form::SetBounds(int left, int top, int width, int height) {
+  const bool resized = width != width_ || height != height_;
+  if (!resized && left == left_ && top == top_) return;
   left_ = left;
-  if (top != -1) top_ = top;
-  if (width != -1) width_ = width;
-  if (height != -1) height_ = height;
+  top_ = top;
+  width_ = width;
+  height_ = height;
   Changed(Prop::Geometry);
   if (resized && IsLoaded()) Fire(Resize);
 }
@@ -87,7 +106,25 @@ void Form::SetEnabled(bool v) {
 void Form::SetWindowState(int v) {
   if (v < vbNormal || v > vbMaximized) RaiseError(kErrInvalidPropertyValue);
   if (v == windowState_) return;
+  const int old = windowState_;
   windowState_ = v;
+  if (v == vbMaximized) {
+    if (old == vbNormal) {
+      normalLeft_ = left_;
+      normalTop_ = top_;
+      normalWidth_ = width_;
+      normalHeight_ = height_;
+    }
+    left_ = 0;
+    top_ = 0;
+    width_ = driver_.ScreenWidth();
+    height_ = driver_.ScreenHeight();
+  } else if (v == vbNormal && old == vbMaximized) {
+    left_ = normalLeft_;
+    top_ = normalTop_;
+    width_ = normalWidth_;
+    height_ = normalHeight_;
+  }
   Changed(Prop::Geometry);
   if (IsLoaded()) Fire(Resize);
 }
@@ -299,7 +336,7 @@ void Form::NotifyPaint() {
 }
 
 void Form::NotifyMoved(int left, int top, int width, int height) {
-  Move(left, top, width, height);
+  SetBounds(left, top, width, height);
 }
 
 bool Form::UserKeyDown(int& keyCode, int shift) {

@@ -52,11 +52,12 @@ class Form {
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  void SetLeft(int v) { Move(v); }
-  void SetTop(int v) { Move(left_, v); }
-  void SetWidth(int v) { Move(left_, top_, v); }
-  void SetHeight(int v) { Move(left_, top_, width_, v); }
-  void Move(int left, int top = -1, int width = -1, int height = -1);  // -1 keeps
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+  // -1 keeps a value. Error 384 while the form is minimised or maximised.
+  void Move(int left, int top = -1, int width = -1, int height = -1);
   // The client area in twips (the window less its frame and caption).
   int ScaleWidth() const;
   int ScaleHeight() const;
@@ -65,6 +66,7 @@ class Form {
   void SetVisible(bool v);  // True shows modeless, False hides
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
+  // Maximised, the form takes the screen; back to normal, its old place.
   int WindowState() const { return windowState_; }
   void SetWindowState(int v);
   Color BackColor() const { return backColor_; }
@@ -218,6 +220,7 @@ class Form {
  private:
   friend class Control;
   void SetActiveControl(Control* c);
+  void SetBounds(int left, int top, int width, int height);
   void SyncTimers();
   void ReleaseOwned(Form* owned);
 
@@ -228,6 +231,7 @@ class Form {
   bool visible_ = false;
   bool enabled_ = true;
   int windowState_ = vbNormal;
+  int normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 0, normalHeight_ = 0;
   Color backColor_ = 0x8000000F;
   Color foreColor_ = 0x80000012;
   Font font_;

@@ -1,11 +1,15 @@
 // The user's actions for tests.
 #include "ui/testing.h"
 
+#include <string>
+
 #include "ui/controls.h"
+#include "ui/flexgrid.h"
 #include "ui/form.h"
 #include "ui/headless_driver.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
+#include "ui/treeview.h"
 #include "ui/utf8.h"
 
 namespace ui::testing {
@@ -233,6 +237,38 @@ void Pick(ListBox& list, std::string_view text, int shift) {
   int index = list.FindExact(text);
   if (index < 0) Fail(list.Parent(), Where(list) + " has no entry \"" + std::string(text) + "\"");
   Pick(list, index, shift);
+}
+
+void ClickCell(FlexGrid& grid, long row, long col, int button, int shift) {
+  Form& f = Reachable(grid);
+  std::string cell =
+      Where(grid) + " cell (" + std::to_string(row) + ", " + std::to_string(col) + ")";
+  if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
+    Fail(&f, cell + " does not exist");
+  const float x = static_cast<float>(grid.ColPos(col)) + 1;
+  const float y = static_cast<float>(grid.RowPos(row)) + 1;
+  long hitRow = -1, hitCol = -1;
+  if (!grid.HitTest(x, y, hitRow, hitCol) || hitRow != row || hitCol != col) {
+    Fail(&f, cell + " is not on screen");
+  }
+  if (button == vbLeftButton && !Focus(f, grid)) return;
+  grid.UserMouseDown(button, shift, x, y);
+  grid.UserMouseUp(button, shift, x, y);
+}
+
+void ClickNode(TreeView& tree, std::string_view key, int button) {
+  Form& f = Reachable(tree);
+  NodePtr node;
+  try {
+    node = tree.Nodes.Item(std::string(key));
+  } catch (const std::exception&) {
+  }
+  if (!node) Fail(&f, Where(tree) + " has no node \"" + std::string(key) + "\"");
+  if (!node->Visible())
+    Fail(&f, "Node \"" + std::string(key) + "\" of " + Where(tree) + " is not shown");
+  if (button == vbLeftButton && !Focus(f, tree)) return;
+  tree.UserMouseDown(button, 0, 0, 0, node);
+  tree.UserMouseUp(button, 0, 0, 0, node);
 }
 
 void Scroll(RangeControl& bar, int value) {

@@ -19,6 +19,8 @@ class ComboBox;
 class ListBox;
 class Menu;
 class RangeControl;
+class FlexGrid;
+class TreeView;
 
 namespace testing {
 
@@ -51,6 +53,13 @@ void Pick(ComboBox& combo, int index);
 void Pick(ComboBox& combo, std::string_view text);
 void Pick(ListBox& list, int index, int shift = 0);
 void Pick(ListBox& list, std::string_view text, int shift = 0);
+
+// Clicks a cell of a grid (it must be on screen: scroll to it first) or a
+// node of a tree (its parents must be expanded), with the grid's and tree's
+// own mouse handling: the press selects, then MouseDown, MouseUp, Click (and
+// NodeClick).
+void ClickCell(FlexGrid& grid, long row, long col, int button = vbLeftButton, int shift = 0);
+void ClickNode(TreeView& tree, std::string_view key, int button = vbLeftButton);
 
 // Drags the thumb of a scroll bar or slider to `value`.
 void Scroll(RangeControl& bar, int value);

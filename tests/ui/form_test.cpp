@@ -257,6 +257,11 @@ TEST_F(UiForm, ScaleSizeFollowsTheFrameAndResizeFiresOnChange) {
   EXPECT_EQ(resizes, 2);
   slot->SetWindowState(ui::vbMaximized);
   EXPECT_EQ(resizes, 3);
+  EXPECT_EQ(slot->Width(), driver.ScreenWidth());
+  EXPECT_THROW(slot->SetWidth(5000), vb::Error);  // error 384 while maximised
+  slot->SetWindowState(ui::vbNormal);
+  EXPECT_EQ(slot->Width(), 6000);
+  EXPECT_EQ(resizes, 4);
 }
 
 TEST_F(UiForm, ControlsAreFoundByNameIgnoringCase) {
