@@ -706,7 +706,7 @@ void FlexGrid::SetRowData(long r, long v) {
 // ---------------------------------------------------------------------------
 // Input from the driver
 
-void FlexGrid::UserClickCell(long row, long col, int shift) {
+void FlexGrid::SelectByMouse(long row, long col, int shift) {
   if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
   bool fixedRow = row < fixedRows_, fixedCol = col < fixedCols_;
   if (fixedRow || fixedCol) {
@@ -732,7 +732,7 @@ void FlexGrid::UserMouseDown(int button, int shift, float x, float y) {
   HitTest(x, y, r, c);
   mouseRow_ = r;
   mouseCol_ = c;
-  if (button == vbLeftButton && r >= 0) UserClickCell(r, c, shift);
+  if (button == vbLeftButton && r >= 0) SelectByMouse(r, c, shift);
   Fire(MouseDown, button, shift, x, y);
 }
 
@@ -748,6 +748,23 @@ void FlexGrid::UserMouseUp(int button, int shift, float x, float y) {
 }
 
 void FlexGrid::UserDblClick() {
+  Fire(DblClick);
+}
+
+void FlexGrid::UserClickCell(long row, long col, int button, int shift) {
+  CheckCell(row, col);
+  mouseRow_ = row;
+  mouseCol_ = col;
+  auto x = static_cast<float>(std::max(0L, ColPos(col)) + 15);
+  auto y = static_cast<float>(std::max(0L, RowPos(row)) + 15);
+  if (button == vbLeftButton) SelectByMouse(row, col, shift);
+  Fire(MouseDown, button, shift, x, y);
+  Fire(MouseUp, button, shift, x, y);
+  if (button == vbLeftButton) Fire(Click);
+}
+
+void FlexGrid::UserDblClickCell(long row, long col) {
+  UserClickCell(row, col);
   Fire(DblClick);
 }
 

@@ -322,8 +322,12 @@ class FlexGrid : public Control {
   void UserMouseMove(int button, int shift, float x, float y);
   void UserMouseUp(int button, int shift, float x, float y);
   void UserDblClick();
-  // Shift-extends the selection when shift has vbShiftMask.
-  void UserClickCell(long row, long col, int shift = 0);
+  // A whole click on a cell, as a test or a driver without coordinates
+  // gives it: MouseRow/MouseCol on the cell, the press (which moves the
+  // current cell for the left button; shift-extends the selection with
+  // vbShiftMask), MouseDown, MouseUp, Click. The double click adds DblClick.
+  void UserClickCell(long row, long col, int button = vbLeftButton, int shift = 0);
+  void UserDblClickCell(long row, long col);
   // KeyDown, then the arrow/page/home/end move unless KeyDown zeroed the key.
   void UserKeyDown(int keyCode, int shift);
   void UserKeyPress(int keyAscii);
@@ -347,6 +351,7 @@ class FlexGrid : public Control {
   template <class F>
   void ForEachTarget(F&& apply);
   void MoveCurrent(long row, long col, long rowSel, long colSel);
+  void SelectByMouse(long row, long col, int shift);
   void ClampAfterShrink();
   void ResizeCols(long n);
   long DefaultColWidth() const;

@@ -421,6 +421,11 @@ TEST(UiFlexGrid, MousePressMovesTheCurrentCellBeforeMouseDownFires) {
   g.UserMouseDown(ui::vbRightButton, 0, 100, y);
   EXPECT_EQ(g.MouseCol(), 0);
   EXPECT_EQ(g.Col(), 2);
+
+  log.clear();
+  g.DblClick = [&] { log.push_back("DblClick"); };
+  g.UserDblClickCell(5, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"Down 5,0 at 5,0", "Click", "DblClick"}));
 }
 
 }  // namespace
