@@ -7,6 +7,7 @@
 #include "ui/flexgrid.h"
 #include "ui/form.h"
 #include "ui/headless_driver.h"
+#include "ui/input.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
 #include "ui/treeview.h"
@@ -85,30 +86,10 @@ void KeyFor(int ch, int& keyCode, int& shift) {
   }
 }
 
-// Applies a character that survived KeyPress to the control.
-void TypeInto(Control& c, int keyAscii) {
-  if (auto* t = dynamic_cast<TextBox*>(&c)) {
-    t->UserTypeChar(keyAscii);
-  } else if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
-    cb->UserTypeChar(keyAscii);
-  }
-}
-
 // One key through the form's routing; `ch` is the character it types (0
 // for none).
 void Key(Form& f, int keyCode, int shift, int ch) {
-  int code = keyCode;
-  if (!f.UserKeyDown(code, shift)) return;  // a Default or Cancel button took it
-  if (ch) {
-    int left = f.UserKeyPress(ch);
-    if (left && f.ActiveControl()) TypeInto(*f.ActiveControl(), left);
-  } else if (code == vbKeyDelete) {
-    if (auto* t = dynamic_cast<TextBox*>(f.ActiveControl()); t && !t->Locked()) {
-      if (t->SelLength() == 0) t->SetSelLength(1);
-      if (t->SelLength() > 0) t->SetSelText("");
-    }
-  }
-  f.UserKeyUp(keyCode, shift);
+  if (UserKeyStroke(f, keyCode, shift, ch)) f.UserKeyUp(keyCode, shift);
 }
 
 // Decodes the next UTF-8 character; advances i.
@@ -128,20 +109,8 @@ void Click(Control& c, int button, int shift, float x, float y) {
     ChooseMenu(*m);
     return;
   }
-  Form& f = Reachable(c);
-  if (button == vbLeftButton && !Focus(f, c)) return;
-  c.Fire(c.MouseDown, button, shift, x, y);
-  c.Fire(c.MouseUp, button, shift, x, y);
-  const bool isButton = dynamic_cast<CommandButton*>(&c) || dynamic_cast<CheckBox*>(&c) ||
-                        dynamic_cast<OptionButton*>(&c);
-  if (isButton && button != vbLeftButton) return;
-  if (auto* check = dynamic_cast<CheckBox*>(&c)) {
-    check->UserToggle();
-  } else if (auto* option = dynamic_cast<OptionButton*>(&c)) {
-    option->SetValue(true);
-  } else {
-    c.Fire(c.Click);
-  }
+  Reachable(c);
+  if (UserMouseDown(c, button, shift, x, y)) UserMouseUp(c, button, shift, x, y);
 }
 
 void Click(Form& f, int button, int shift, float x, float y) {
