@@ -44,7 +44,8 @@ struct Expr {
   bool negated = false;
   std::vector<ExprPtr> args;
   std::unique_ptr<Query> query;
-  size_t pos = 0, end = 0;  // Call: its text in the statement
+  size_t pos = 0, end = 0;     // Call: its text in the statement
+  mutable int typeCache = -1;  // the writer's inferred type, once known
 };
 
 // A table, a join of two table expressions, or a derived table.

@@ -4,6 +4,7 @@
 #include "jet/sql_parser.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -713,8 +714,8 @@ class Parser {
       s->top = std::strtod(Cur().text.c_str(), nullptr);
       ++p_;
       s->topPercent = AcceptWord("PERCENT");
-      if (s->top <= 0 ||
-          (!s->topPercent && s->top != static_cast<double>(static_cast<long long>(s->top))))
+      if (!(s->top > 0) || (s->topPercent && s->top > 100) ||
+          (!s->topPercent && (s->top > 9e18 || s->top != std::floor(s->top))))
         Fail(kErrReservedWord, kMsgSelectSyntax);
     }
     do {

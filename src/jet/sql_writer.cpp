@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "jet/error.h"
 #include "jet/sql.h"
@@ -216,6 +217,7 @@ class Writer {
         out_.columns = st_.columnDefs;
         break;
     }
+    if (out_.sql.size() > kMaxSql) throw Error(3360, "Query is too complex.");
   }
 
  private:
@@ -228,6 +230,11 @@ class Writer {
   // --- types ---
 
   Ty TypeOf(const Expr& e) const {
+    if (e.typeCache < 0) e.typeCache = static_cast<int>(InferType(e));
+    return static_cast<Ty>(e.typeCache);
+  }
+
+  Ty InferType(const Expr& e) const {
     switch (e.kind) {
       case ExprKind::Null:
         return Ty::Null;
@@ -518,7 +525,20 @@ class Writer {
     return "Expr" + std::to_string(1000 + exprIndex);
   }
 
+  // A query inside the statement is written once, however often it is used
+  // (TOP writes its FROM clause twice); a statement whose SQL would grow past
+  // all sense is refused as Jet refuses one too complex.
   std::string QuerySql(const Query& q, bool top) {
+    if (top) return WriteQuery(q, true);
+    auto it = written_.find(&q);
+    if (it != written_.end()) return it->second;
+    std::string sql = WriteQuery(q, false);
+    if (sql.size() > kMaxSql) throw Error(3360, "Query is too complex.");
+    written_.emplace(&q, sql);
+    return sql;
+  }
+
+  std::string WriteQuery(const Query& q, bool top) {
     if (q.parts.size() == 1) {
       const QueryPart& p = q.parts[0];
       if (p.select) return SelectSql(*p.select, &q.orderBy, top);
@@ -862,8 +882,11 @@ class Writer {
     return r + ")";
   }
 
+  static constexpr size_t kMaxSql = 1 << 22;
+
   Statement& st_;
   Translation& out_;
+  std::unordered_map<const Query*, std::string> written_;
 };
 
 }  // namespace

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SELECT TOP x * FROM T", 3141,
                 "The SELECT statement includes a reserved word or an argument name that is "
                 "misspelled or missing, or the punctuation is incorrect."},
+        Refused{"SELECT TOP 99999999999999999999999 * FROM T", 3141,
+                "The SELECT statement includes a reserved word or an argument name that is "
+                "misspelled or missing, or the punctuation is incorrect."},
         Refused{"INSERT INTO T VALUES", 3134, "Syntax error in INSERT INTO statement."},
         Refused{"INSERT T (a) VALUES (1)", 3134, "Syntax error in INSERT INTO statement."},
         Refused{"INSERT INTO T (a, b) VALUES (1)", 3346,

@@ -1,0 +1,1 @@
+Select WONum from OpenWO where WONum = '000102'

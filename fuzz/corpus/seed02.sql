@@ -1,0 +1,1 @@
+Select * from OpenWO where ReqApproval = '0' order by CDATE(format(DueOn, 'MM/DD/YYYY')), PRIORITY, WONum Asc

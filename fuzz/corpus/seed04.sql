@@ -1,0 +1,1 @@
+Select top 1 CloseDate as MD from WOC where RoutNum = '5' order by CloseDate desc

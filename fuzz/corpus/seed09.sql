@@ -1,0 +1,1 @@
+SELECT * FROM (A INNER JOIN B ON A.x = B.x) LEFT JOIN C ON C.y = B.y RIGHT JOIN D ON D.z = C.z

@@ -1,0 +1,1 @@
+SELECT a FROM T IN 'c:\x.mdb' WHERE a Like 'P[A-C]#*?' AND b Between 1 And 5 AND c In (1, 2) AND d In (Select * From U)

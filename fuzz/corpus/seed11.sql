@@ -1,0 +1,1 @@
+Insert Into cParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) values ('1','2','3','4','5',True)

@@ -1,0 +1,1 @@
+Update OPENWO set rCat1 = 'x' where WONum = '1'

@@ -1,0 +1,1 @@
+UPDATE A INNER JOIN B ON A.k = B.k SET A.x = B.y WHERE B.z > 3

@@ -1,0 +1,1 @@
+Delete * from WOAttach where WONum = '1'

@@ -1,0 +1,1 @@
+DELETE TaskTypeApprv from tTypeApprv where TaskTypeApprv = 'x'

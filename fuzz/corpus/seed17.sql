@@ -1,0 +1,1 @@
+DELETE T.* FROM T INNER JOIN U ON T.a = U.a

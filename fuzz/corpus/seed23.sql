@@ -1,0 +1,1 @@
+SELECT a INTO B IN 'c:\y.mdb' FROM T

@@ -1,0 +1,1 @@
+SELECT 7 \ 2, 7 Mod 3, 2 ^ -2, (1=1) Xor (1=2), Not a, a & Null, #12/31/2024 13:45# + 1, DateDiff('d', a, Now()), Switch(a=1,'x',True,'y'), Choose(2,'a','b')

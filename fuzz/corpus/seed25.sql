@@ -1,0 +1,1 @@
+SELECT Count(*), First(a), Last(b), StDev(c), Var(c), Min(d), Max(d), Avg(c) FROM T GROUP BY a HAVING Count(*) > 1

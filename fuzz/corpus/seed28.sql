@@ -1,0 +1,1 @@
+SELECT Format(d, 'mm/dd/yyyy', 2, 2), Mid(a, 2), InStr(1, a, 'x', 0), Replace(a, 'a', 'b'), Left$(a, 2) FROM T
