@@ -178,8 +178,9 @@ class Control {
   bool CausesValidation() const { return causesValidation_; }
   void SetCausesValidation(bool v) { causesValidation_ = v; }
 
-  // Gives the control the focus (GotFocus/LostFocus fire). Error 5 when it
-  // is invisible or disabled, as the original raises.
+  // Gives the control the focus (Validate of the control losing it, then
+  // LostFocus and GotFocus fire). Error 5 when it is invisible or disabled,
+  // cannot take the focus, or its form is not shown, as the original raises.
   void SetFocus();
   bool HasFocus() const;
   // 0 brings the control to the front of its siblings, 1 sends it back.
@@ -187,7 +188,7 @@ class Control {
   // Higher ranks draw above lower ones.
   int ZOrderRank() const { return zRank_; }
   void Refresh();
-  // Starts a manual drag (vbBeginDrag = 1, vbEndDrag = 2, vbCancel = 0).
+  // Starts or ends a manual drag (vbBeginDrag 1, vbEndDrag 2, vbCancelDrag 0).
   void Drag(int action = 1);
 
   // Events common to all controls (a control that has no such event never
