@@ -15,6 +15,7 @@ namespace jet {
 
 using detail::AttachScope;
 using detail::Connection;
+using detail::EqualNoCase;
 using detail::QuoteId;
 using detail::RecordsetState;
 using detail::Session;
@@ -22,16 +23,6 @@ using detail::Stmt;
 using detail::WriteScope;
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 std::string_view TrimLeft(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);

@@ -16,16 +16,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 // "main.Table", "x1.Table" or "\"Table\"" as SQLite names it: the table alone.
 std::string WithoutSchema(std::string_view name) {
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {

@@ -23,16 +23,6 @@ Error TransactionLost() {
                "Invalid operation. The transaction was rolled back by an earlier failure.");
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 void Attach(Connection& c, const std::string& path, const std::string& schema) {
   Internal in(c);
   Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteId(schema));
@@ -269,7 +259,51 @@ void RecordsetState::Visit(size_t r) {
   }
 }
 
+namespace {
+
+// Row storage of closed recordsets, kept for the next ones: the program
+// opens and closes recordsets all the time, and memory fresh from the system
+// costs a page fault per page on first use, more than the reading itself.
+struct RowBuffers {
+  std::vector<Cell> cells;
+  std::string arena;
+  std::vector<int64_t> rowids;
+  std::vector<uint8_t> flags;
+};
+constexpr size_t kPooledBuffers = 4;
+constexpr size_t kPooledBytes = 24u << 20;  // in all
+thread_local std::vector<RowBuffers> tPool;
+
+size_t Bytes(const RowBuffers& b) {
+  return b.cells.capacity() * sizeof(Cell) + b.arena.capacity() +
+         b.rowids.capacity() * sizeof(int64_t) + b.flags.capacity();
+}
+
+void Recycle(RowBuffers&& b) {
+  size_t bytes = Bytes(b);
+  for (const RowBuffers& kept : tPool) bytes += Bytes(kept);
+  if (Bytes(b) == 0 || bytes > kPooledBytes || tPool.size() >= kPooledBuffers) return;
+  b.cells.clear();
+  b.arena.clear();
+  b.rowids.clear();
+  b.flags.clear();
+  tPool.push_back(std::move(b));
+}
+
+}  // namespace
+
+void RecordsetState::TakeBuffers() {
+  if (tPool.empty() || !cells.empty() || cells.capacity() > 0) return;
+  RowBuffers& b = tPool.back();
+  cells.swap(b.cells);
+  arena.swap(b.arena);
+  rowids.swap(b.rowids);
+  flags.swap(b.flags);
+  tPool.pop_back();
+}
+
 void RecordsetState::ClearRows() {
+  Recycle(RowBuffers{std::move(cells), std::move(arena), std::move(rowids), std::move(flags)});
   cells = {};
   arena = {};
   rowids = {};
@@ -331,11 +365,14 @@ void LoadRows(RecordsetState& rs) {
       }
     }
     for (int i = 0; i < ncol; ++i) {
-      if (twin[i] && !rs.fields[i].table.empty())
-        rs.fields[i].name = rs.fields[i].table + "." + rs.fields[i].name;
+      FieldInfo& f = rs.fields[i];
+      if (twin[i] && !f.table.empty()) f.name = f.table + "." + f.name;
+      f.key = f.name;
+      for (char& ch : f.key) ch = FoldCase(ch);
     }
   }
   rs.ClearRows();
+  rs.TakeBuffers();
   const size_t nf = rs.fields.size();
   while (st.Step()) {
     const size_t r = rs.AppendRow(first ? sqlite3_column_int64(st, 0) : 0);

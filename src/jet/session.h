@@ -78,6 +78,7 @@ void BindParams(sqlite3_stmt* stmt, const Params& params);
 
 struct FieldInfo {
   std::string name;    // as the recordset names it
+  std::string key;     // the name in lower case, for lookups
   std::string column;  // the table column it comes from ("" for an expression)
   std::string table;
   JetKind kind = JetKind::Expr;
@@ -90,11 +91,10 @@ struct Cell {
   SqlValue::Kind kind = SqlValue::Null;
   uint32_t len = 0;
   union {
-    int64_t i;
+    int64_t i = 0;
     double d;
     uint64_t off;
   };
-  Cell() : i(0) {}
 };
 
 struct RecordsetState {
@@ -144,8 +144,9 @@ struct RecordsetState {
   vb::Variant CellVariant(size_t r, size_t c) const;
   size_t AppendRow(int64_t rowid);
   void Visit(size_t r);
-  void ClearRows();
-  Session& Live();  // 3420 once closed
+  void ClearRows();    // gives the row storage back for reuse
+  void TakeBuffers();  // reuses storage given back by a closed recordset
+  Session& Live();     // 3420 once closed
 };
 
 // Runs the recordset's SQL and reads its rows (fields are described on the
