@@ -99,10 +99,10 @@ void Chart::Resize(int rows, int cols) {
   values_ = std::move(values);
   null_ = std::move(nulls);
   for (int r = static_cast<int>(rowLabels_.size()) + 1; r <= rows; ++r)
-    rowLabels_.push_back("R" + std::to_string(r));
+    rowLabels_.push_back(std::string("R").append(std::to_string(r)));
   rowLabels_.resize(static_cast<size_t>(rows));
   for (int c = static_cast<int>(colLabels_.size()) + 1; c <= cols; ++c)
-    colLabels_.push_back("C" + std::to_string(c));
+    colLabels_.push_back(std::string("C").append(std::to_string(c)));
   colLabels_.resize(static_cast<size_t>(cols));
   series_.resize(static_cast<size_t>(cols));
   rows_ = rows;
