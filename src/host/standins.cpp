@@ -24,6 +24,21 @@ void RegisterStandIns(Automation& automation, const StandInContext& context) {
   if (profile->mailAddIn.installed()) {
     automation.Register(kMailProgId, [profile] { return std::make_unique<MailStandIn>(profile); });
   }
+  if (profile->inventory.installed()) {
+    automation.Register(kInventoryProgId, [profile, driver] {
+      return std::make_unique<InventoryStandIn>(profile, driver);
+    });
+  }
+  if (profile->equipment.installed()) {
+    automation.Register(kEquipmentProgId, [profile, driver] {
+      return std::make_unique<EquipmentStandIn>(profile, driver);
+    });
+  }
+  if (profile->contacts.installed()) {
+    automation.Register(kContactsProgId, [profile, driver] {
+      return std::make_unique<ContactStandIn>(profile, driver);
+    });
+  }
   if (profile->purchasing.installed()) {
     automation.Register(kPurchasingProgId,
                         [profile] { return std::make_unique<PurchasingStandIn>(profile); });

@@ -61,7 +61,10 @@ TEST(HostAutomation, CreatesRegisteredObjectsByNameIgnoringCase) {
 TEST(HostAutomation, OffersTheAddInsTheProfileInstalls) {
   const std::string installed =
       "\n[Mail]\nProgramFolder = /a/mail/\nDataFolder = /d/mail\nOutboxFolder = /o\n"
-      "[Purchasing]\nProgramFolder = /a/purch\nDataFolder = /d/purch/\n";
+      "[Purchasing]\nProgramFolder = /a/purch\nDataFolder = /d/purch/\n"
+      "[Inventory]\nProgramFolder = /a/inv\nDataFolder = /d/inv\n"
+      "[Equipment]\nProgramFolder = /a/eq\nDataFolder = /d/eq\n"
+      "[Contacts]\nProgramFolder = /a/ct\nDataFolder = /d/ct\n";
   Automation automation;
   host::RegisterStandIns(
       automation, {host_test::SharedProfile(host_test::Profile(installed)), nullptr, nullptr});
@@ -71,13 +74,14 @@ TEST(HostAutomation, OffersTheAddInsTheProfileInstalls) {
   EXPECT_EQ(purchasing->DLOC(), "/d/purch");
   EXPECT_NE(automation.CreateObjectAs<host::HostLibrary>("qivolib.clsQivo"), nullptr);
   EXPECT_NE(automation.CreateObjectAs<host::excel::Application>("Excel.application"), nullptr);
-  for (const char* name : {"quenmar.clsMain", "dastrel.clsMain", "tarvence.clsMain"}) {
-    EXPECT_EQ(ErrorNumber([&] { automation.CreateObject(name); }), 429) << name;
-  }
+  EXPECT_EQ(automation.CreateObjectAs<host::InventoryAddin>("TARVENCE.clsMain")->DLOC(), "/d/inv");
+  EXPECT_EQ(automation.CreateObjectAs<host::EquipmentAddin>("quenmar.clsmain")->CLOC(), "/a/eq");
+  EXPECT_EQ(automation.CreateObjectAs<host::ContactAddin>("dastrel.clsMain")->DLOC(), "/d/ct");
 
   Automation bare;
   host::RegisterStandIns(bare, {host_test::SharedProfile(host_test::Profile()), nullptr, nullptr});
-  for (const char* name : {"Brisolt.clsMain", "olmbery.clsmain"}) {
+  for (const char* name : {"Brisolt.clsMain", "olmbery.clsmain", "quenmar.clsMain",
+                           "dastrel.clsMain", "tarvence.clsMain"}) {
     EXPECT_EQ(ErrorNumber([&] { bare.CreateObject(name); }), 429) << name;
   }
   EXPECT_NE(bare.CreateObjectAs<host::HostLibrary>("Qivolib.clsQivo"), nullptr);
