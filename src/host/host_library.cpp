@@ -11,6 +11,8 @@
 #include "host/host_calendar.h"
 #include "host/profile.h"
 #include "host/system.h"
+#include "host/text.h"
+#include "jet/database.h"
 #include "ui/constants.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
@@ -93,11 +95,44 @@ void HostLibraryStandIn::DetUser(const std::string& fullName, const std::string&
   user_ = {fullName, eMail, jobTitle, acctId};
 }
 
-void HostLibraryStandIn::RemCreate(const std::string&, const std::string&, const std::string&,
-                                   const std::string&, const std::string&, int, const std::string&,
-                                   const std::string&, const std::string&, const std::string&) {
+void HostLibraryStandIn::RemCreate(const std::string& userDbFolder, const std::string& fullName,
+                                   const std::string& createdOn, const std::string& remindOn,
+                                   const std::string& note, int calStyle, const std::string& source,
+                                   const std::string& reference, const std::string& acctId,
+                                   const std::string& hostFolder2) {
   if (!Allowed()) return;
-  throw vb::Error(vb::kErrAutomation, "Reminders cannot be kept yet.");
+  std::string path = userDbFolder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  jet::Database db(path + "q_udat.mdb", profile_->constants.databasePassword);
+  bool exists = false;
+  for (const std::string& name : db.TableDefNames())
+    exists = exists || SameNoCase(name, "Reminders");
+  if (!exists) {
+    jet::TableDef t = db.CreateTableDef("Reminders");
+    auto text = [&t](const char* name, int size) {
+      t.CreateField(name, size ? jet::dbText : jet::dbMemo, size).AllowZeroLength = true;
+    };
+    text("AcctID", 50);
+    text("FullName", 100);
+    text("EMail", 100);
+    text("JobTitle", 100);
+    text("CreatedOn", 10);
+    text("RemindOn", 10);
+    text("Note", 0);
+    t.CreateField("CalStyle", jet::dbInteger);
+    text("Source", 50);
+    text("RefNum", 50);
+    text("HostFolder", 255);
+    db.AppendTableDef(t);
+  }
+  db.Execute(
+      "INSERT INTO Reminders (AcctID, FullName, EMail, JobTitle, CreatedOn, RemindOn, Note, "
+      "CalStyle, Source, RefNum, HostFolder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {vb::Variant(user_.acctId.empty() ? acctId : user_.acctId),
+       vb::Variant(user_.fullName.empty() ? fullName : user_.fullName), vb::Variant(user_.eMail),
+       vb::Variant(user_.jobTitle), vb::Variant(createdOn), vb::Variant(remindOn),
+       vb::Variant(note), vb::Variant(static_cast<int16_t>(calStyle)), vb::Variant(source),
+       vb::Variant(reference), vb::Variant(hostFolder2)});
 }
 
 }  // namespace host

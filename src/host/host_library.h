@@ -42,8 +42,9 @@ class HostLibraryStandIn : public HostLibrary {
   std::string qSupport(int line) override;
   void DetUser(const std::string& fullName, const std::string& eMail, const std::string& jobTitle,
                const std::string& acctId) override;
-  // Adds a row to the table Reminders of q_udat.mdb in `userDbFolder` for
-  // the user named by DetUser. Raises the database error when it fails.
+  // Adds a row to the table Reminders of q_udat.mdb in `userDbFolder` (made
+  // when missing) for the user named by DetUser. Raises the database error
+  // when it fails.
   void RemCreate(const std::string& userDbFolder, const std::string& fullName,
                  const std::string& createdOn, const std::string& remindOn, const std::string& note,
                  int calStyle, const std::string& source, const std::string& reference,

@@ -5,6 +5,7 @@
 #include "host/host_calendar.h"
 #include "host/host_library.h"
 #include "host_fixtures.h"
+#include "jet/database.h"
 #include "ui/headless_gtest.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
@@ -124,6 +125,40 @@ TEST_F(HostLibrary, ViewOnlyCalendarPicksNothing) {
   HostLibraryStandIn noWindow(host_test::SharedProfile(host_test::Profile()), nullptr);
   noWindow.BSLMS(host_test::kAccessTag);
   EXPECT_THROW(noWindow.qLoadCal(2), vb::Error);
+}
+
+TEST_F(HostLibrary, RemindersGoToTheUserDatabase) {
+  std::filesystem::create_directories(dir / "users");
+  host_test::WriteFile(dir / "users" / "q_udat.mdb", "");
+  HostLibraryStandIn lib = Library();
+  lib.DetUser("Ada Byron", "ada@example.invalid", "Planner", "0042");
+  lib.RemCreate((dir / "users").string(), "Ada Byron", "03/15/2024", "03/22/2024", "", 1,
+                "PALVERON.CLSMAIN", "000123", "0042", "/h/two");
+  lib.RemCreate((dir / "users").string() + "/", "Ada Byron", "03/16/2024", "03/23/2024", "", 1,
+                "PALVERON.CLSMAIN", "000124", "0042", "/h/two");
+  {
+    jet::Database db((dir / "users" / "q_udat.mdb").string());
+    jet::Recordset rs = db.OpenRecordset(
+        "SELECT AcctID, FullName, EMail, JobTitle, CreatedOn, RemindOn, Source, RefNum, HostFolder "
+        "FROM Reminders ORDER BY RefNum");
+    ASSERT_FALSE(rs.Eof());
+    std::vector<std::string> row;
+    for (int i = 0; i < rs.FieldCount(); ++i) row.push_back(vb::CStr(rs.Value(i)));
+    EXPECT_EQ(row, (std::vector<std::string>{"0042", "Ada Byron", "ada@example.invalid", "Planner",
+                                             "03/15/2024", "03/22/2024", "PALVERON.CLSMAIN",
+                                             "000123", "/h/two"}));
+    rs.MoveNext();
+    EXPECT_EQ(vb::CStr(rs.Value("RefNum")), "000124");
+  }
+  jet::CloseAllCached();
+
+  // Without the tag nothing is written; without the database the call fails.
+  HostLibraryStandIn locked(host_test::SharedProfile(host_test::Profile()), &driver);
+  locked.RemCreate((dir / "nowhere").string(), "Ada Byron", "03/15/2024", "03/22/2024", "", 1,
+                   "PALVERON.CLSMAIN", "000125", "0042", "/h/two");
+  EXPECT_THROW(lib.RemCreate((dir / "nowhere").string(), "Ada Byron", "03/15/2024", "03/22/2024",
+                             "", 1, "PALVERON.CLSMAIN", "000125", "0042", "/h/two"),
+               vb::Error);
 }
 
 }  // namespace
