@@ -1,0 +1,78 @@
+// System values: workstation name, temporary folder, short-date format,
+// network paths and the configuration folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "host/profile.h"
+#include "host/system.h"
+#include "host_fixtures.h"
+
+namespace {
+
+// Sets an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    had_ = std::getenv(name) != nullptr;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(HostSystem, WorkstationAndFolders) {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  EXPECT_EQ(host::ComputerName(), name);
+  {
+    EnvVar tmp("TMPDIR", "/var/tmp/pv");
+    EXPECT_EQ(host::TempFolder(), "/var/tmp/pv/");
+  }
+  {
+    EnvVar tmp("TMPDIR", nullptr);
+    EXPECT_EQ(host::TempFolder(), "/tmp/");
+  }
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", "/cfg/home");
+    EXPECT_EQ(host::UserConfigFolder(), "/cfg/home/palveron");
+    EnvVar profile("PALVERON_PROFILE", nullptr);
+    EXPECT_EQ(host::DefaultProfilePath(), "/cfg/home/palveron/profile.ini");
+  }
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    EnvVar home("HOME", "/home/ada");
+    EXPECT_EQ(host::UserConfigFolder(), "/home/ada/.config/palveron");
+  }
+  EXPECT_EQ(host::GetUNCPath("K:"), "~");
+  EXPECT_EQ(host::GetUNCPath(""), "~");
+  EXPECT_EQ(host::NetworkPath("/srv/share/data"), "/srv/share/data");
+}
+
+TEST(HostSystem, ShortDateFormatFromProfileOrLocale) {
+  host::HostProfile p = host_test::Profile();
+  EXPECT_EQ(host::ShortDateFormat(&p), "M/d/yyyy");
+  p.shortDateFormat.clear();
+  std::setlocale(LC_TIME, "C");
+  EXPECT_EQ(host::ShortDateFormat(&p), "MM/dd/yy");
+  EXPECT_EQ(host::ShortDateFormat(nullptr), "MM/dd/yy");
+}
+
+}  // namespace
