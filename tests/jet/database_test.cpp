@@ -202,6 +202,30 @@ TEST_F(JetDatabase, RolledBackTransactionsLeaveNothing) {
   EXPECT_EQ(Count(db, "SELECT Sum(ID) FROM T"), 40);
 }
 
+// Closing a work order moves its rows from one file to another: all of it
+// happens or none of it does.
+TEST_F(JetDatabase, MovesRowsBetweenFilesInOneTransaction) {
+  const std::string qwoc = NewDb("QWOC.MDB", {"CREATE TABLE WOC (WONum TEXT(6))"});
+  const std::string qtasks = NewDb(
+      "QTASKS.MDB", {"CREATE TABLE OpenWO (WONum TEXT(6))", "INSERT INTO OpenWO VALUES ('000001')",
+                     "INSERT INTO OpenWO VALUES ('000002')"});
+  auto move = [&](const std::string& num, bool commit) {
+    Database db(qtasks);
+    db.BeginTrans();
+    db.Execute("INSERT INTO WOC IN '" + qwoc + "' SELECT WONum FROM OpenWO WHERE WONum = ?", {num});
+    db.Execute("DELETE FROM OpenWO WHERE WONum = ?", {num});
+    EXPECT_EQ(Count(db, "SELECT Count(*) FROM WOC IN '" + qwoc + "'"), commit ? 1 : 2);
+    commit ? db.CommitTrans() : db.Rollback();
+  };
+  move("000001", true);
+  move("000002", false);
+  Database tasks(qtasks), history(qwoc);
+  EXPECT_EQ(Count(tasks, "SELECT Count(*) FROM OpenWO WHERE WONum = '000002'"), 1);
+  EXPECT_EQ(Count(tasks, "SELECT Count(*) FROM OpenWO"), 1);
+  EXPECT_EQ(Count(history, "SELECT Count(*) FROM WOC WHERE WONum = '000001'"), 1);
+  EXPECT_EQ(Count(history, "SELECT Count(*) FROM WOC"), 1);
+}
+
 TEST_F(JetDatabase, ReadOnlyModeChangesNothing) {
   const std::string other = NewDb("b.mdb", {"CREATE TABLE U (X LONG)", "INSERT INTO U VALUES (5)"});
   const std::string path = NewDb("a.mdb", {"CREATE TABLE T (ID LONG)", "INSERT INTO T VALUES (1)"});
@@ -229,7 +253,9 @@ TEST_F(JetDatabase, CompactsIntoANewFile) {
   const std::string path = NewDb("QTASKS.MDB", {"CREATE TABLE T (ID LONG, Name TEXT(50))"});
   {
     Database db(path);
+    db.BeginTrans();
     for (int i = 0; i < 200; ++i) db.Execute("INSERT INTO T VALUES (?, ?)", {i, "row"});
+    db.CommitTrans();
     db.Execute("DELETE FROM T WHERE ID >= 10");
     EXPECT_EQ(db.IntegrityCheck(), "ok");
   }
