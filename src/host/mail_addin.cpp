@@ -234,7 +234,10 @@ std::string SendThroughRelay(const MailSettings& settings, const std::string& en
 std::string WriteToOutbox(const std::filesystem::path& folder, const std::string& message,
                           std::filesystem::path* written) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  // Messages name people and orders: a folder made here is the user's alone.
+  if (std::filesystem::create_directories(folder, ec)) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  }
   if (!std::filesystem::is_directory(folder, ec)) {
     return "The outbox folder \"" + folder.string() + "\" cannot be created.";
   }
