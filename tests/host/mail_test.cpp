@@ -45,10 +45,10 @@ std::string SendWith(host::MailAddin& addin, const MailArgs& a,
                         a.kind, f[0], f[1], f[2], f[3], f[4]);
 }
 
-std::string RelayProfile(int port, const std::string& more = {}) {
+std::string RelayProfile(int port, const std::string& more = {}, const std::string& tls = "none") {
   return "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\nRelayHost = 127.0.0.1\n"
          "RelayPort = " +
-         std::to_string(port) + "\nTls = none\n" + more;
+         std::to_string(port) + "\nTls = " + tls + "\n" + more;
 }
 
 host::MailStandIn AddIn(const std::string& extra) {
@@ -215,6 +215,21 @@ TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
   SmtpServer picky({"", "", "bob@example.invalid"});
   host::MailStandIn toPicky = AddIn(RelayProfile(picky.port()));
   EXPECT_NE(Send(toPicky, MailArgs{}), "");
+}
+
+TEST(HostMail, RequiredTlsIsNeverDroppedForPlainText) {
+  // The test relay offers no STARTTLS: "auto" goes on in plain text,
+  // "required" refuses before any credential or message is sent.
+  SmtpServer server({"relay-user", "relay-Pass-Word", ""});
+  const std::string login = "RelayUser = relay-user\nRelayPassword = relay-Pass-Word\n";
+  host::MailStandIn automatic = AddIn(RelayProfile(server.port(), login, "auto"));
+  EXPECT_EQ(Send(automatic, MailArgs{}), "");
+  host::MailStandIn required = AddIn(RelayProfile(server.port(), login, "required"));
+  EXPECT_NE(Send(required, MailArgs{}), "");
+  EXPECT_EQ(server.messages().size(), 1u);
+  size_t logins = 0;
+  for (const std::string& c : server.commands()) logins += c.rfind("AUTH", 0) == 0;
+  EXPECT_EQ(logins, 1u);
 }
 
 TEST(HostMail, UnreachableRelayIsAnError) {
