@@ -462,6 +462,7 @@ void Recordset::Close() {
   if (!state_) return;
   state_->ClearRows();
   state_->open = false;
+  state_->session.reset();  // a Field handle kept past Close holds no connection
   state_.reset();
 }
 

@@ -113,6 +113,7 @@ void Session::Close() {
     if (auto rs = weak.lock()) {
       rs->ClearRows();
       rs->open = false;
+      rs->session.reset();  // the Database object still holds this session
     }
   }
   recordsets.clear();
