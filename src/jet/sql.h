@@ -58,6 +58,9 @@ struct Translation {
   // Names left unresolved (Jet treats them as parameters), in order of first
   // appearance. The SQL refers to them as ?1, ?2...; the caller binds
   // them or reports "Too few parameters. Expected <n>.".
+  // The translator knows no schema, so it leaves this empty: every name
+  // reaches SQLite as a column name, and the caller reports SQLite's
+  // "no such column: <name>" as "Too few parameters. Expected 1.".
   std::vector<std::string> parameters;
   // Count of positional `?` placeholders the caller passed values for.
   int positionalParameters = 0;

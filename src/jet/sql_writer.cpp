@@ -322,8 +322,9 @@ class Writer {
         return e.text;
       case ExprKind::String:
         return QuoteText(e.text);
+      // Through jet_cdate so that functions see a date (SQLite computes it once).
       case ExprKind::Date:
-        return RealLiteral(e.value);
+        return "jet_cdate(" + RealLiteral(e.value) + ")";
       case ExprKind::Bool:
         return e.value != 0 ? "-1" : "0";
       case ExprKind::Column:

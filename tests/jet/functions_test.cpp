@@ -89,7 +89,8 @@ TEST_F(JetFunctions, GiveTheRuntimesResults) {
       {"Format(Now, 'ww', 2, 2)", "11"},
       {"Format(1234.5, '#,##0.00') & '|' & Format(7, '000000')", "1,234.50|000007"},
       {"Format('12/31/2024', 'yyyy/mm')", "2024/12"},
-      {"CStr(CDate('1/2/2024'))", "1/2/2024"},
+      {"CStr(CDate('1/2/2024')) & '|' & #1/2/2024# & '|' & (#1/2/2024# + 1)",
+       "1/2/2024|1/2/2024|1/3/2024"},
       {"Format(Null, 'mm/dd/yyyy') Is Null", "-1"},
       // Branches.
       {"IIf(1 > 2, 'a', 'b') & IIf(Null, 'a', 'b')", "bb"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "jet/sql_test_util.h"
 #include "vb/datetime.h"
@@ -304,6 +306,23 @@ TEST_F(JetTranslate, CachesTranslationsByText) {
   auto b = Translate(sql);
   EXPECT_EQ(a.get(), b.get());
   EXPECT_NE(Translate("Select WONum from OpenWO where WONum = '000778'").get(), a.get());
+}
+
+// Many threads translating, past the cache's capacity: each gets its own
+// statement's translation.
+TEST(JetTranslateCache, IsSafeAcrossThreads) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 1500; ++i) {
+        std::string n = std::to_string((i * 7 + t) % 3000);
+        auto tr = Translate("SELECT a FROM T WHERE b = '" + n + "'");
+        if (tr->sql.find("'" + n + "'") == std::string::npos) ++wrong;
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // Statements that write: each checked by the rows it leaves.
