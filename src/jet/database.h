@@ -93,6 +93,11 @@ class Database {
   void DeleteQueryDef(std::string_view name);  // 3265 when there is none
 
   // --- Transactions (nest up to five levels, as DAO's do) ---
+  // A transaction belongs to this object and takes the file's write lock at
+  // its first statement, so other writers (another Database object on the
+  // same file included) wait for it and fail with 3218 after the lock
+  // timeout: do the work of a transaction through this object. Files that
+  // its statements reach stay attached until it ends.
   void BeginTrans();
   void CommitTrans();
   void Rollback();
