@@ -17,13 +17,15 @@ namespace {
 
 constexpr const char* kQuery = "SELECT TaskDesc, DueOn FROM OpenWO WHERE WONum = '000500'";
 
-// A QTASKS-like file with 1,000 open work orders, made once per run.
-const std::string& SitePath() {
-  static const std::string path = [] {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("palveron_open_bench_" + std::to_string(::getpid()));
+// A QTASKS-like file with 1,000 open work orders, made once per run and
+// removed at exit.
+struct Site {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("palveron_open_bench_" + std::to_string(::getpid()));
+  std::string file = (dir / "QTASKS.MDB").string();
+
+  Site() {
     std::filesystem::create_directories(dir);
-    std::string file = (dir / "QTASKS.MDB").string();
     std::ofstream(file).flush();
     jet::Database db(file);
     db.Execute(
@@ -37,11 +39,16 @@ const std::string& SitePath() {
                  {num, "Inspect pump " + std::to_string(i), vb::Date{45000.0 + i}, i * 0.5});
     }
     db.CommitTrans();
-    std::atexit(
-        [] { std::filesystem::remove_all(std::filesystem::path(SitePath()).parent_path()); });
-    return file;
-  }();
-  return path;
+  }
+  ~Site() {
+    jet::CloseAllCached();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+const std::string& SitePath() {
+  static Site site;
+  return site.file;
 }
 
 void BM_OpenQueryClose(benchmark::State& state) {

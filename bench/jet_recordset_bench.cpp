@@ -19,38 +19,49 @@ namespace {
 
 constexpr const char* kQuery = "SELECT * FROM OpenWO ORDER BY WONum";
 
-// An OpenWO-like table of `rows` rows, one file per size.
-const std::string& SitePath(int rows) {
-  static std::map<int, std::string> paths;
-  auto it = paths.find(rows);
-  if (it != paths.end()) return it->second;
-  auto dir =
-      std::filesystem::temp_directory_path() / ("palveron_rs_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string file = (dir / ("QTASKS" + std::to_string(rows) + ".MDB")).string();
-  std::ofstream(file).flush();
-  jet::Database db(file);
-  db.Execute(
-      "CREATE TABLE OpenWO (WONum TEXT(6), TaskNum TEXT(6), RoutNum TEXT(6), TaskDesc TEXT(80), "
-      "ItemID TEXT(30), ItemType TEXT(20), DueOn DATETIME, CreateDate TEXT(10), Hours DOUBLE, "
-      "Cost CURRENCY, Priority SHORT, Notes MEMO)");
-  db.BeginTrans();
-  for (int i = 0; i < rows; ++i) {
-    char num[16];
-    std::snprintf(num, sizeof num, "%06d", i);
-    db.Execute("INSERT INTO OpenWO VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {num, num, "N/A", "Inspect and lubricate pump bearings " + std::to_string(i),
-                "PUMP-" + std::to_string(i % 300), "EQUIPMENT", vb::Date{45000.0 + i % 365},
-                "01/15/2025", i * 0.25, vb::Currency{i * 1000LL}, int16_t(i % 5),
-                i % 4 ? vb::Variant(vb::Null) : vb::Variant("Check the seal and the coupling.")});
+// OpenWO-like tables, one file per size, made when first asked for and
+// removed at exit.
+class Sites {
+ public:
+  ~Sites() {
+    jet::CloseAllCached();
+    std::filesystem::remove_all(dir_);
   }
-  db.CommitTrans();
-  if (paths.empty())
-    std::atexit([] {
-      for (auto& [n, p] : paths)
-        std::filesystem::remove_all(std::filesystem::path(p).parent_path());
-    });
-  return paths.emplace(rows, file).first->second;
+
+  const std::string& Path(int rows) {
+    auto it = paths_.find(rows);
+    if (it != paths_.end()) return it->second;
+    std::filesystem::create_directories(dir_);
+    std::string file = (dir_ / ("QTASKS" + std::to_string(rows) + ".MDB")).string();
+    std::ofstream(file).flush();
+    jet::Database db(file);
+    db.Execute(
+        "CREATE TABLE OpenWO (WONum TEXT(6), TaskNum TEXT(6), RoutNum TEXT(6), "
+        "TaskDesc TEXT(80), ItemID TEXT(30), ItemType TEXT(20), DueOn DATETIME, "
+        "CreateDate TEXT(10), Hours DOUBLE, Cost CURRENCY, Priority SHORT, Notes MEMO)");
+    db.BeginTrans();
+    for (int i = 0; i < rows; ++i) {
+      char num[16];
+      std::snprintf(num, sizeof num, "%06d", i);
+      db.Execute("INSERT INTO OpenWO VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {num, num, "N/A", "Inspect and lubricate pump bearings " + std::to_string(i),
+                  "PUMP-" + std::to_string(i % 300), "EQUIPMENT", vb::Date{45000.0 + i % 365},
+                  "01/15/2025", i * 0.25, vb::Currency{i * 1000LL}, int16_t(i % 5),
+                  i % 4 ? vb::Variant(vb::Null) : vb::Variant("Check the seal and the coupling.")});
+    }
+    db.CommitTrans();
+    return paths_.emplace(rows, file).first->second;
+  }
+
+ private:
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("palveron_rs_bench_" + std::to_string(::getpid()));
+  std::map<int, std::string> paths_;
+};
+
+const std::string& SitePath(int rows) {
+  static Sites sites;
+  return sites.Path(rows);
 }
 
 void BM_RecordsetWalkAll(benchmark::State& state) {
