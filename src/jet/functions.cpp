@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "jet/error.h"
 #include "jet/sql.h"
@@ -300,17 +301,20 @@ constexpr int kMaxArgs = 8;
 
 void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const FuncDef* f = static_cast<const FuncDef*>(sqlite3_user_data(ctx));
-  if (argc > kMaxArgs) {
-    SetError(ctx, kErrSyntaxInQueryExpr, "Wrong number of arguments used with function.");
-    return;
-  }
-  for (int i = 0; i < argc; ++i)
+  for (int i = 0; i < argc && i < 32; ++i)
     if ((f->nullArgs >> i & 1u) && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
       sqlite3_result_null(ctx);
       return;
     }
   try {
-    vb::Variant args[kMaxArgs];
+    // Arguments on the stack; only a long `&` chain needs more.
+    vb::Variant local[kMaxArgs];
+    std::vector<vb::Variant> many;
+    vb::Variant* args = local;
+    if (argc > kMaxArgs) {
+      many.resize(static_cast<size_t>(argc));
+      args = many.data();
+    }
     for (int i = 0; i < argc; ++i) args[i] = ToVariant(argv[i]);
     SetResult(ctx, f->fn(Args{args, argc}));
   } catch (...) {

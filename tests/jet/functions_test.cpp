@@ -52,6 +52,7 @@ TEST_F(JetFunctions, GiveTheRuntimesResults) {
       {"StrComp('abc', 'ABC', 0)", "1"},
       {"Asc('A') & Chr(66)", "65B"},
       {"Nz(Null, 'x') & Nz('y', 'x')", "xy"},
+      {"'a' & 1 & 'b' & 2 & 'c' & 3 & 'd' & 4 & 'e' & 5 & Null & 6", "a1b2c3d4e56"},
       // Conversions.
       {"Val('12abc') + Val('  -3.5')", "8.5"},
       {"Str(12) & '|' & Str(-3)", " 12|-3"},
