@@ -1,0 +1,163 @@
+// The running program: the shared variables of the common module, the window
+// driver, the host stand-ins and the forms.
+//
+// Nothing of the program is global: a test makes its own Program on a fresh
+// data folder with the headless driver. The shared variables are public
+// members grouped by owner, named as the program's code names them
+// (`p.UserInfo.FullName`, `p.DataFolder`, `p.RetryLimit`).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "host/profile.h"
+#include "ui/form.h"
+#include "vb/error.h"
+#include "vb/variant.h"
+
+namespace jet {
+class Database;
+}
+namespace host {
+class Automation;
+class Shell;
+}  // namespace host
+
+namespace core {
+
+// The current user, filled by R_USER.
+struct UserRec {
+  std::string AcctID;
+  std::string FullName;
+  std::string JobTitle;
+  std::string UserClass;
+  std::string Info5, Info6, Info7, Info8, Info9, Info10, Info11, Info12, Info13;
+  std::string AccessLevel;  // "0" read-only, "1" regular, "2" system administrator
+  vb::Variant UserDate;     // a date, Empty until handed over
+  std::string EMailAddr;
+  std::string MultiInst;  // "0": only one running instance
+};
+
+// The host's database files, by the names the program opens them with.
+inline constexpr const char* kQTasks = "QTASKS.MDB";
+inline constexpr const char* kQWoc = "QWOC.MDB";
+inline constexpr const char* kQMParm = "QMPARM.MDB";
+inline constexpr const char* kFMain = "FMAIN.MDB";
+inline constexpr const char* kUserDb = "q_udat.mdb";
+inline constexpr const char* kSiteDb = "q_sdat.mdb";
+inline constexpr const char* kEquipDb = "qEInfo.mdb";
+inline constexpr const char* kInvDb = "qInvm.mdb";
+inline constexpr const char* kContactDb = "qMatrix.mdb";
+inline constexpr const char* kPurchDb = "QPCMAIN.MDB";
+
+// Joins a folder and a file name, whatever separator the folder ends with.
+std::string JoinPath(std::string_view folder, std::string_view file);
+
+class Program {
+ public:
+  struct Config {
+    ui::Driver* driver = nullptr;  // must outlive the program
+    std::shared_ptr<const host::HostProfile> profile;
+    std::filesystem::path appFolder;  // the program's own folder (templates, FMAIN.MDB)
+    // The neighbours by programmatic name; when null the program makes its
+    // own registry with the stand-ins of the profile.
+    std::shared_ptr<host::Automation> automation;
+  };
+
+  explicit Program(Config config);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  ui::Driver& Driver() const { return *driver_; }
+  host::Automation& Automation() const { return *automation_; }
+  const host::HostProfile& Profile() const { return *profile_; }
+  host::Shell& Shell() const { return *shell_; }
+
+  // --- Forms: a form is created when first touched and starts again from
+  // its design state after it unloads. T is constructed from Program&.
+  template <class T>
+  ui::FormSlot<T>& Slot() {
+    auto key = std::type_index(typeid(T));
+    auto it = slots_.find(key);
+    if (it == slots_.end()) {
+      auto holder = std::make_unique<SlotHolder<T>>(*this);
+      it = slots_.emplace(key, std::move(holder)).first;
+    }
+    return static_cast<SlotHolder<T>&>(*it->second).slot;
+  }
+  template <class T>
+  T& Form() {
+    return Slot<T>().Get();
+  }
+  // The form when it is loaded, else nullptr; never loads it.
+  template <class T>
+  T* IfLoaded() {
+    auto it = slots_.find(std::type_index(typeid(T)));
+    return it == slots_.end() ? nullptr : static_cast<SlotHolder<T>&>(*it->second).slot.IfLoaded();
+  }
+  template <class T>
+  bool Visible() {
+    T* f = IfLoaded<T>();
+    return f && f->Visible();
+  }
+
+  // --- Databases ---
+  // The database password, as the program's settings hold it.
+  const std::string& DbPassword() const;
+  // Opens a file of the data folder (QTASKS, QWOC, QMPARM) with the password.
+  jet::Database OpenData(std::string_view fileName) const;
+  // Opens a file of another folder with the password.
+  jet::Database OpenFile(std::string_view folder, std::string_view fileName) const;
+
+  // --- Errors: the Err object of the program's guarded handlers ---
+  vb::ErrObject Err;
+  // Records the exception being handled as LastErrText ("source: number:
+  // description") and in Err. Call inside a catch block.
+  void RecordError();
+
+  // --- Shared variables: host hand-over ---
+  UserRec UserInfo;
+  host::HostPaths
+      Paths;  // R_PATH: HostFolder1..4, UserDbFolder, SiteDbFolder, HostAppFolder, SiteFolder
+  host::HostFlags Flags;  // R_FLAG: ..., CalStyle, ReminderDays, DateFmt, CurSiteName
+  std::string AlertWONum;
+  int RemoteMode = 0;
+
+  // --- Folders ---
+  std::string AppFolder;   // the program's folder, no trailing separator
+  std::string DataFolder;  // QTASKS, QWOC and QMPARM
+  std::string BackupFolder;
+
+  // --- Retry state of the failure convention ---
+  int RetryCount = 0;
+  int RetryLimit = 0;  // 0 until start-up reads it; every operation makes at least one attempt
+  std::string LastErrText;
+
+  // --- Dates ---
+  bool MonthFirst = true;  // the system's short date begins with the month
+
+ private:
+  struct SlotHolderBase {
+    virtual ~SlotHolderBase() = default;
+  };
+  template <class T>
+  struct SlotHolder : SlotHolderBase {
+    explicit SlotHolder(Program& p) : slot([&p] { return std::make_unique<T>(p); }) {}
+    ui::FormSlot<T> slot;
+  };
+
+  ui::Driver* driver_;
+  std::shared_ptr<const host::HostProfile> profile_;
+  std::shared_ptr<host::Automation> automation_;
+  std::shared_ptr<host::Shell> shell_;
+  // Declared last: forms are destroyed before everything they use.
+  std::unordered_map<std::type_index, std::unique_ptr<SlotHolderBase>> slots_;
+};
+
+}  // namespace core

@@ -1,0 +1,139 @@
+#include "support/site.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/host_library.h"
+
+namespace test {
+
+TempDir::TempDir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "palveron-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& content) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+namespace {
+
+std::string AddInSection(const std::string& name, const std::filesystem::path& root, bool on) {
+  std::string s = "[" + name + "]\n";
+  if (on) {
+    s += "ProgramFolder = " + (root / "addins" / name).string() + "\n";
+    s += "DataFolder = " + (root / "addindata" / name).string() + "\n";
+  } else {
+    s += "ProgramFolder =\nDataFolder =\n";
+  }
+  return s;
+}
+
+std::string ProfileText(const std::filesystem::path& root, const SiteOptions& o) {
+  auto h = [&](const char* sub) { return (root / "host" / sub).string(); };
+  std::string s;
+  s += "[Host]\n";
+  s += "HostFolder1 = " + h("one") + "\nHostFolder2 = " + h("two") +
+       "\nHostFolder3 = " + h("three") + "\n";
+  s += "HostFolder4 = " + h("log") + "\nUserDbFolder = " + h("users") +
+       "\nSiteDbFolder = " + h("sites") + "\nHostAppFolder = " + h("app") + "\nSiteFolder =\n";
+  s += "[User]\nAcctID = 0042\nFullName = Ada Byron\nJobTitle = Planner\nUserClass = MECH\n";
+  s += "AccessLevel = " + o.accessLevel + "\nUserDate = 2024-02-29\n";
+  s += "EMailAddr = ada@example.invalid\nMultiInst = 1\n";
+  s += "[Flags]\nRemindersOff = 0\nReadOnlyReminders = 0\nCalStyle = 1\nReminderDays = 7\n";
+  s += "DateFmt = " + o.dateFmt + "\nCurSiteName =\n";
+  s += "[System]\nShortDateFormat = " + o.shortDateFormat + "\n";
+  s += AddInSection("Inventory", root, o.addIns);
+  s += o.addIns ? "Version = Version 2.1\n" : "Version =\n";
+  s += AddInSection("Equipment", root, o.addIns);
+  s += AddInSection("Contacts", root, o.addIns);
+  s += AddInSection("Purchasing", root, o.addIns);
+  s += AddInSection("Mail", root, o.addIns);
+  s += "RelayHost =\nOutboxFolder = " + (root / "outbox").string() + "\n";
+  s += "[Company]\nLine1 = Test Works Ltd\nLine2 = 1 Test Road\n";
+  s += "[Support]\nLine1 = Help Desk\n";
+  s += "[Constants]\n";
+  s += std::string("DatabasePassword = ") + kDbPassword + "\n";
+  s += std::string("AccessTag = ") + kAccessTag + "\n";
+  s += std::string("OverrideKey = ") + kOverrideKey + "\n";
+  s += std::string("ReservationKey = ") + kReservationKey + "\n";
+  s += "Identify = test-identity\nAuthor1 = Test Maker\nAuthor2 = MSVS\nAuthor3 = 6.2\n";
+  s += "Register1 = Palveron\nRegister2 = Version 9.9\n";
+  s += "Cert = TSTCERT\nCertDet = TEST-CERTIFICATE-TX-023\n";
+  s += "LegalNotice = Test legal notice.\nContactLine = Test contact line.\n";
+  s += o.extraProfile;
+  return s;
+}
+
+}  // namespace
+
+Site::Site(SiteOptions options) {
+  for (const char* sub : {"app", "data", "backup", "outbox", "host/one", "host/two", "host/three",
+                          "host/log", "host/users", "host/sites", "host/app"})
+    std::filesystem::create_directories(root() / sub);
+  if (options.addIns) {
+    for (const char* name : {"Inventory", "Equipment", "Contacts", "Purchasing", "Mail"}) {
+      std::filesystem::create_directories(root() / "addins" / name);
+      std::filesystem::create_directories(root() / "addindata" / name);
+    }
+  }
+  profile_ = std::make_shared<const host::HostProfile>(
+      host::ParseHostProfile(ProfileText(root(), options)));
+}
+
+std::filesystem::path Site::hostLog() const {
+  return root() / "host" / "log" / host::HostLibraryStandIn::kLogFileName;
+}
+
+std::string Site::HostLogText() const {
+  std::error_code ec;
+  if (!std::filesystem::exists(hostLog(), ec)) return {};
+  return ReadFile(hostLog());
+}
+
+ProgramFixture::ProgramFixture(SiteOptions options) : site(std::move(options)) {
+  core::Program::Config config;
+  config.driver = &driver;
+  config.profile = site.sharedProfile();
+  config.appFolder = site.appFolder();
+  program = std::make_unique<core::Program>(std::move(config));
+  core::Program& pr = *program;
+  const host::HostProfile& prof = site.profile();
+  pr.Paths = prof.paths;
+  pr.Flags = prof.flags;
+  pr.UserInfo.AcctID = prof.user.AcctID;
+  pr.UserInfo.FullName = prof.user.FullName;
+  pr.UserInfo.JobTitle = prof.user.JobTitle;
+  pr.UserInfo.UserClass = prof.user.UserClass;
+  pr.UserInfo.AccessLevel = prof.user.AccessLevel;
+  pr.UserInfo.EMailAddr = prof.user.EMailAddr;
+  pr.UserInfo.MultiInst = prof.user.MultiInst;
+  pr.DataFolder = site.dataFolder().string();
+  pr.BackupFolder = (site.root() / "backup").string();
+}
+
+ProgramFixture::~ProgramFixture() {
+  program.reset();
+}
+
+}  // namespace test
