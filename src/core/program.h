@@ -107,6 +107,17 @@ class Program {
     return f && f->Visible();
   }
 
+  // --- State of a subsystem: one object of T per program, made on first use.
+  // Subsystems keep their shared variables in their own struct, so adding one
+  // touches only their header.
+  template <class T>
+  T& Get() {
+    auto key = std::type_index(typeid(T));
+    auto it = state_.find(key);
+    if (it == state_.end()) it = state_.emplace(key, std::make_unique<StateHolder<T>>()).first;
+    return static_cast<StateHolder<T>&>(*it->second).value;
+  }
+
   // --- Databases ---
   // The database password, as the program's settings hold it.
   const std::string& DbPassword() const;
@@ -152,10 +163,19 @@ class Program {
     ui::FormSlot<T> slot;
   };
 
+  struct StateHolderBase {
+    virtual ~StateHolderBase() = default;
+  };
+  template <class T>
+  struct StateHolder : StateHolderBase {
+    T value{};
+  };
+
   ui::Driver* driver_;
   std::shared_ptr<const host::HostProfile> profile_;
   std::shared_ptr<host::Automation> automation_;
   std::shared_ptr<host::Shell> shell_;
+  std::unordered_map<std::type_index, std::unique_ptr<StateHolderBase>> state_;
   // Declared last: forms are destroyed before everything they use.
   std::unordered_map<std::type_index, std::unique_ptr<SlotHolderBase>> slots_;
 };
