@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -52,7 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t->kind != jet::StatementKind::Select || !t->attachments.empty()) return 0;
   sqlite3* db = Db();
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, t->sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return 0;
+  if (sqlite3_prepare_v2(db, t->sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    // Unknown names are the statement's business; SQL that SQLite can't even
+    // read is the writer's fault.
+    std::string_view m = sqlite3_errmsg(db);
+    if (m.rfind("near ", 0) == 0 || m.rfind("unrecognized token", 0) == 0 ||
+        m == "incomplete input") {
+      std::fprintf(stderr, "writer produced invalid SQL: %s\n%s\n", std::string(m).c_str(),
+                   t->sql.c_str());
+      std::abort();
+    }
+    return 0;
+  }
   Budget() = 0;
   for (int rows = 0; rows < 1000 && sqlite3_step(st) == SQLITE_ROW; ++rows) {
   }

@@ -78,6 +78,10 @@ class Lexer {
   explicit Lexer(std::string_view s) : s_(s) {}
 
   std::vector<Token> Run() {
+    // A NUL would end the statement early once it is handed on as C text.
+    if (size_t nul = s_.find('\0'); nul != std::string_view::npos)
+      Fail(kErrSyntaxInQueryExpr,
+           "Syntax error in query expression '" + std::string(s_.substr(0, nul)) + "'.");
     std::vector<Token> out;
     while (true) {
       while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;

@@ -337,7 +337,7 @@ class Writer {
       case ExprKind::Unary: {
         if (e.text == "NOT") return "-(" + Cond(e) + ")";
         if (e.text == "+") return Val(*e.args[0]);
-        if (NumberLike(TypeOf(*e.args[0]))) return "(-" + Val(*e.args[0]) + ")";
+        if (NumberLike(TypeOf(*e.args[0]))) return "(- " + Val(*e.args[0]) + ")";
         return "jet_neg(" + Val(*e.args[0]) + ")";
       }
       case ExprKind::Binary:

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SELECT True, False, Null, 'it''s', \"say \"\"hi\"\"\"",
              {{"-1", "0", "NULL", "it's", "say \"hi\""}}},
         // Operators.
-        Case{"SELECT 7 / 2, 7 \\ 2, 7 Mod 3, 2 ^ 3, -2 ^ 2, 10 - 2 * 3",
-             {{"3.5", "3", "1", "8", "-4", "4"}}},
+        Case{"SELECT 7 / 2, 7 \\ 2, 7 Mod 3, 2 ^ 3, -2 ^ 2, 10 - 2 * 3, -(1 = 1), --2",
+             {{"3.5", "3", "1", "8", "-4", "4", "1", "2"}}},
         Case{"SELECT WONum & '-' & TSActive, RoutItem + '/' + TaskType, TSActive + 'x',"
              " EstTime + CmpMin, CLng(EstTime) + CLng(CmpMin) FROM OpenWO WHERE WONum = '000103'",
              {{"000103-", "FAN-1/PM", "NULL", "4545", "90"}}},
