@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TRANSFORM Count(*) SELECT a FROM T GROUP BY a PIVOT b", 3251,
                 "Crosstab and parameter queries (TRANSFORM, PARAMETERS) are not supported."}));
 
+// A NUL would cut the statement short once handed on as C text.
+TEST(JetTranslateErrorTexts, RefuseANulCharacter) {
+  EXPECT_THROW(Translate(std::string_view("SELECT 'a\0' FROM T", 19)), Error);
+}
+
 // A database password inside the statement never reaches an error text.
 TEST(JetTranslateErrorTexts, NeverShowThePassword) {
   const char* const bad[] = {
