@@ -771,7 +771,11 @@ void FlexGrid::UserDblClickCell(long row, long col) {
 void FlexGrid::UserKeyDown(int keyCode, int shift) {
   int key = keyCode;
   Fire(KeyDown, key, shift);
-  if (key == 0 || rows_ <= fixedRows_ || cols_ <= fixedCols_) return;
+  if (key != 0) UserNavigate(key, shift);
+}
+
+void FlexGrid::UserNavigate(int key, int shift) {
+  if (rows_ <= fixedRows_ || cols_ <= fixedCols_) return;
   bool extend = (shift & vbShiftMask) != 0;
   long r = extend ? rowSel_ : row_, c = extend ? colSel_ : col_;
   long page = 1;

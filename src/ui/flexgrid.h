@@ -330,6 +330,9 @@ class FlexGrid : public Control {
   void UserDblClickCell(long row, long col);
   // KeyDown, then the arrow/page/home/end move unless KeyDown zeroed the key.
   void UserKeyDown(int keyCode, int shift);
+  // The move alone, for a driver that has routed the key through its form
+  // (which fired KeyDown already).
+  void UserNavigate(int keyCode, int shift);
   void UserKeyPress(int keyAscii);
   void UserScroll(long topRow, long leftCol);
 
