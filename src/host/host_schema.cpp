@@ -50,6 +50,7 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 #include "jet/database.h"
@@ -292,9 +293,11 @@ jet::FieldDef ParseField(std::string_view item) {
     case 'L':
       f.Type = jet::dbLong;
       break;
-    default:
+    case 'D':
       f.Type = jet::dbDouble;
       break;
+    default:
+      throw std::logic_error("bad column type in \"" + std::string(item) + "\"");
   }
   f.AllowZeroLength = f.Type == jet::dbText || f.Type == jet::dbMemo;
   return f;
