@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "host/host_library.h"
+#include "jet/database.h"
+#include "vb/variant.h"
 
 namespace test {
 
@@ -99,6 +101,25 @@ Site::Site(SiteOptions options) {
   }
   profile_ = std::make_shared<const host::HostProfile>(
       host::ParseHostProfile(ProfileText(root(), options)));
+
+  layout_.dataFolder = dataFolder();
+  layout_.programFolder = appFolder();
+  layout_.backupFolder = backupFolder();
+  layout_.userDbFolder = userDbFolder();
+  layout_.siteDbFolder = siteDbFolder();
+  if (options.addIns) {
+    layout_.equipmentFolder = addInDataFolder("Equipment");
+    layout_.inventoryFolder = addInDataFolder("Inventory");
+    layout_.contactFolder = addInDataFolder("Contacts");
+    layout_.purchasingFolder = addInDataFolder("Purchasing");
+  }
+  layout_.retryCount = options.retryCount;
+  if (options.databases) databases_ = host::CreateHostDatabases(layout_);
+}
+
+Site::~Site() {
+  // Connections kept for reuse would hold the removed files open.
+  for (const std::filesystem::path& file : databases_) jet::CloseCached(file.string());
 }
 
 std::filesystem::path Site::hostLog() const {
@@ -109,6 +130,28 @@ std::string Site::HostLogText() const {
   std::error_code ec;
   if (!std::filesystem::exists(hostLog(), ec)) return {};
   return ReadFile(hostLog());
+}
+
+void Exec(const std::filesystem::path& file, std::string_view sql, const jet::Params& params) {
+  jet::Database db(file.string());
+  db.Execute(sql, params);
+}
+
+std::vector<std::string> Rows(const std::filesystem::path& file, std::string_view sql,
+                              const jet::Params& params) {
+  jet::Database db(file.string());
+  jet::Recordset rs = db.OpenRecordset(sql, params);
+  std::vector<std::string> rows;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const vb::Variant v = rs.Value(i);
+      if (i) row += "|";
+      if (!v.isNull() && !v.isEmpty()) row += vb::CStr(v);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 ProgramFixture::ProgramFixture(SiteOptions options) : site(std::move(options)) {

@@ -5,10 +5,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/program.h"
+#include "host/host_schema.h"
 #include "host/profile.h"
+#include "jet/recordset.h"
 #include "ui/headless_gtest.h"
 
 namespace test {
@@ -42,17 +47,38 @@ struct SiteOptions {
   std::string shortDateFormat = "M/d/yyyy";
   std::string dateFmt = "MM/DD/YYYY";
   // Extra profile text appended (sections or keys).
-  std::string extraProfile;
+  std::string extraProfile{};
+  // The host's database files as a new installation has them (before the
+  // program's upgrade steps); false leaves the folders empty.
+  bool databases = true;
+  // The retry limit row of q_sdat's Keys; none when unset (50 attempts).
+  std::optional<std::string> retryCount{};
 };
 
 // A site's folders and profile. The program folder is root/app, the data
-// folder root/data, the host folders root/host/...
+// folder root/data, the backup folder root/backup, the host folders
+// root/host/... (users and site databases in root/host/users and
+// root/host/sites), and with add-ins their data folders root/addindata/<Name>.
 class Site {
  public:
   explicit Site(SiteOptions options = {});
+  ~Site();
   const std::filesystem::path& root() const { return dir_.path(); }
   std::filesystem::path appFolder() const { return root() / "app"; }
   std::filesystem::path dataFolder() const { return root() / "data"; }
+  std::filesystem::path backupFolder() const { return root() / "backup"; }
+  std::filesystem::path userDbFolder() const { return root() / "host" / "users"; }
+  std::filesystem::path siteDbFolder() const { return root() / "host" / "sites"; }
+  // "Inventory", "Equipment", "Contacts", "Purchasing" or "Mail".
+  std::filesystem::path addInDataFolder(const std::string& name) const {
+    return root() / "addindata" / name;
+  }
+  // The database files' folders; the add-ins' are empty when they are off.
+  const host::SiteLayout& layout() const { return layout_; }
+  // Shorthands for the files of a site.
+  std::filesystem::path qtasks() const { return dataFolder() / "QTASKS.MDB"; }
+  std::filesystem::path qwoc() const { return dataFolder() / "QWOC.MDB"; }
+  std::filesystem::path qmparm() const { return dataFolder() / "QMPARM.MDB"; }
   std::filesystem::path hostLog() const;  // the host library's log file
   std::string HostLogText() const;        // its content, "" when none
   const host::HostProfile& profile() const { return *profile_; }
@@ -60,8 +86,18 @@ class Site {
 
  private:
   TempDir dir_;
+  host::SiteLayout layout_;
+  std::vector<std::filesystem::path> databases_;
   std::shared_ptr<const host::HostProfile> profile_;
 };
+
+// Runs an action query on a database file, `params` bound to its "?" marks.
+void Exec(const std::filesystem::path& file, std::string_view sql, const jet::Params& params = {});
+
+// The rows a query gives, each as its fields' texts (Null as "") joined by
+// "|".
+std::vector<std::string> Rows(const std::filesystem::path& file, std::string_view sql,
+                              const jet::Params& params = {});
 
 // A Program on a site, with the test driver. The shared variables of the
 // hand-over are filled from the profile as the host would set them.
