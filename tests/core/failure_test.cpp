@@ -55,7 +55,7 @@ TEST(CoreFailure, SuccessOnALaterAttemptReportsNothing) {
 }
 
 TEST(CoreFailure, AMissingDatabaseReportsTheOpenErrorInParentheses) {
-  test::ProgramFixture f;
+  test::ProgramFixture f({.databases = false});
   f.p().RetryLimit = 2;
   f.driver.ExpectMsgBox("PV241 : Retrieval Error");
   core::Retry(f.p(), {"PV241", "Retrieval Error", "Could not retrieve data from database."},
