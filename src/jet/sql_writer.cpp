@@ -423,7 +423,8 @@ class Writer {
       case ExprKind::Exists:
         return "EXISTS (" + QuerySql(*e.query, false) + ")";
       case ExprKind::Call:
-        if (SameName(e.text, "ISNULL") && e.args.size() == 1)
+        if (const Func* f = FindFunc(e.text);
+            f && std::strcmp(f->name, "ISNULL") == 0 && e.args.size() == 1)
           return "(" + Val(*e.args[0]) + " IS NULL)";
         break;
       case ExprKind::Bool:

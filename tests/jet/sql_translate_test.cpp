@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SELECT WONum FROM OpenWO WHERE NOT TSActive Is Null AND TSActive <> 'Y'",
              {{"000102"}}},
         Case{"SELECT WONum FROM OpenWO WHERE IsNull(TSActive) = True", {{"000103"}}},
+        Case{"SELECT IsNull$(TSActive), IsNull(WONum) FROM OpenWO WHERE WONum = '000103'",
+             {{"-1", "0"}}},
         Case{"SELECT Count(*) FROM OpenWO WHERE IsNull(TSActive) = False", {{"3"}}},
         Case{"Select WONum from OpenWO where CLng(EstTime) Between 40 And 100 ORDER BY WONum",
              {{"000101"}, {"000103"}}},
