@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,6 +145,24 @@ class Program {
   std::string AppFolder;   // the program's folder, no trailing separator
   std::string DataFolder;  // QTASKS, QWOC and QMPARM
   std::string BackupFolder;
+
+  // --- The sibling add-ins' program (CLOC) and data (DLOC) folders; empty
+  // when the add-in is not installed ---
+  std::string EquipCLOC, EquipDLOC;      // equipment (qEInfo.mdb)
+  std::string InvCLOC, InvDLOC;          // inventory (qInvm.mdb)
+  std::string InvResvDLOC;               // InvDLOC when it serves part reservations
+  std::string ContactCLOC, ContactDLOC;  // contacts (qMatrix.mdb)
+  std::string PurchCLOC, PurchDLOC;      // purchasing (QPCMAIN.MDB)
+  std::string MailCLOC, MailDLOC;        // e-mail
+
+  // --- User context and rights ---
+  // Items 1 to 16 (item 0 unused): the trimmed sysPar1..sysPar16 of sysP.
+  std::array<std::string, 17> SysRights;
+  // The user's classes as quoted SQL texts joined by ", ", own class first.
+  std::string UserClassList;
+  bool UserOverride = false;  // on the override listing
+  int32_t CurSiteID = 0;      // 0 without a site folder
+  bool EstTimeHidden = false;
 
   // --- Retry state of the failure convention ---
   int RetryCount = 0;
