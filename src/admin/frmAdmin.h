@@ -1,0 +1,83 @@
+// The administration window, "Palveron Administration".
+//
+// Besides being the administrator's control panel, it is the program's live
+// option store: the settings load keeps it loaded and hidden, and every
+// subsystem reads an on/off option from its check box by number
+// (Check(17) is "Automatically generate new work orders on startup.").
+// Boxes 1 to 16 are the system rights, 17 to 60 the options; Text1 and Text2
+// hold the active and backup database folders ("$APP" for the program
+// folder).
+#pragma once
+
+#include <array>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace core {
+class Program;
+}
+
+class frmAdmin : public ui::Form {
+ public:
+  explicit frmAdmin(core::Program& p);
+
+  // Box n, 1 to 60 (error 9 outside).
+  ui::CheckBox& Check(int n);
+  bool IsChecked(int n) { return Check(n).Value() == ui::vbChecked; }
+
+  // " Databases "
+  ui::Frame Frame1{this, "Frame1"};
+  ui::Label Label1{this, "Label1"};
+  ui::TextBox Text1{this, "Text1"};
+  ui::CommandButton Command8{this, "Command8"};
+  ui::Label Label2{this, "Label2"};
+  ui::TextBox Text2{this, "Text2"};
+  ui::CommandButton Command9{this, "Command9"};
+
+  // "System Parameters": three pages and their selectors and marks.
+  ui::Frame Frame2{this, "Frame2"};
+  ui::PictureBox Picture4{this, "Picture4"};
+  ui::PictureBox Picture5{this, "Picture5"};
+  ui::PictureBox Picture7{this, "Picture7"};
+  ui::Shape Shape2{this, "Shape2"};
+  ui::Shape Shape3{this, "Shape3"};
+  ui::Shape Shape4{this, "Shape4"};
+  ui::PictureBox Picture3{this, "Picture3"};
+  ui::PictureBox Picture6{this, "Picture6"};
+  ui::PictureBox Picture8{this, "Picture8"};
+
+  ui::CheckBox Check1{this, "Check1"}, Check2{this, "Check2"}, Check3{this, "Check3"},
+      Check4{this, "Check4"}, Check5{this, "Check5"}, Check6{this, "Check6"},
+      Check7{this, "Check7"}, Check8{this, "Check8"}, Check9{this, "Check9"},
+      Check10{this, "Check10"}, Check11{this, "Check11"}, Check12{this, "Check12"},
+      Check13{this, "Check13"}, Check14{this, "Check14"}, Check15{this, "Check15"},
+      Check16{this, "Check16"}, Check17{this, "Check17"}, Check18{this, "Check18"},
+      Check19{this, "Check19"}, Check20{this, "Check20"}, Check21{this, "Check21"},
+      Check22{this, "Check22"}, Check23{this, "Check23"}, Check24{this, "Check24"},
+      Check25{this, "Check25"}, Check26{this, "Check26"}, Check27{this, "Check27"},
+      Check28{this, "Check28"}, Check29{this, "Check29"}, Check30{this, "Check30"},
+      Check31{this, "Check31"}, Check32{this, "Check32"}, Check33{this, "Check33"},
+      Check34{this, "Check34"}, Check35{this, "Check35"}, Check36{this, "Check36"},
+      Check37{this, "Check37"}, Check38{this, "Check38"}, Check39{this, "Check39"},
+      Check40{this, "Check40"}, Check41{this, "Check41"}, Check42{this, "Check42"},
+      Check43{this, "Check43"}, Check44{this, "Check44"}, Check45{this, "Check45"},
+      Check46{this, "Check46"}, Check47{this, "Check47"}, Check48{this, "Check48"},
+      Check49{this, "Check49"}, Check50{this, "Check50"}, Check51{this, "Check51"},
+      Check52{this, "Check52"}, Check53{this, "Check53"}, Check54{this, "Check54"},
+      Check55{this, "Check55"}, Check56{this, "Check56"}, Check57{this, "Check57"},
+      Check58{this, "Check58"}, Check59{this, "Check59"}, Check60{this, "Check60"};
+
+  // Hidden pictures: the logo and the fading banner copied into the windows
+  // this one opens.
+  ui::PictureBox Picture1{this, "Picture1"};
+  ui::PictureBox Picture9{this, "Picture9"};
+
+  // Shows one page of options (1 to 3) with its mark.
+  void ShowPage(int page);
+
+  void Check57_Click();
+
+ private:
+  std::array<ui::CheckBox*, 61> boxes_{};
+};

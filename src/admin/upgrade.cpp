@@ -1,0 +1,81 @@
+// The upgrade driver: runs each step whose marker eKeys lacks, in order.
+#include "admin/upgrade.h"
+
+#include <iterator>
+
+#include "admin/frmVersionUpdate.h"
+#include "admin/upgrade_frame.h"
+#include "ui/driver.h"
+
+namespace admin {
+
+namespace {
+
+constexpr UpgradeStep kSteps[] = {
+    {"V20", UpgradeV20},   {"V25", UpgradeV25},   {"V28", UpgradeV28},   {"V29", UpgradeV29},
+    {"V30", UpgradeV30},   {"V31", UpgradeV31},   {"V32", UpgradeV32},   {"V33", UpgradeV33},
+    {"V35", UpgradeV35},   {"V37", UpgradeV37},   {"V40", UpgradeV40},   {"V41", UpgradeV41},
+    {"V42", UpgradeV42},   {"V43", UpgradeV43},   {"V45", UpgradeV45},   {"V50", UpgradeV50},
+    {"V54", UpgradeV54},   {"V55", UpgradeV55},   {"V56", UpgradeV56},   {"V63", UpgradeV63},
+    {"V70", UpgradeV70},   {"V72", UpgradeV72},   {"V75", UpgradeV75},   {"V76", UpgradeV76},
+    {"V80", UpgradeV80},   {"V90", UpgradeV90},   {"V91", UpgradeV91},   {"V92", UpgradeV92},
+    {"V95", UpgradeV95},   {"V96", UpgradeV96},   {"V97", UpgradeV97},   {"V100", UpgradeV100},
+    {"V101", UpgradeV101}, {"V105", UpgradeV105}, {"V110", UpgradeV110}, {"V112", UpgradeV112},
+    {"V120", UpgradeV120}, {"V125", UpgradeV125}, {"V130", UpgradeV130},
+};
+static_assert(std::size(kSteps) == 39);
+
+// Keys that settings windows update but no step seeds, with the values the
+// program assumes while they are missing. Without the rows those saves
+// would change nothing.
+constexpr upgrade::Setting kUnseededKeys[] = {
+    {"wbDH", "14"},
+    {"mpAhead", "1"},
+    {"rptHeader", "0"},
+    {"rptFile", " "},
+};
+
+void HideProgress(core::Program& p) {
+  if (frmVersionUpdate* f = p.IfLoaded<frmVersionUpdate>()) f->Hide();
+  p.Driver().DoEvents();
+}
+
+bool MarkerPresent(jet::Database& parm, const char* marker) {
+  jet::Recordset rs = parm.OpenRecordset("SELECT * from eKeys where Variable = ?", {marker});
+  return !rs.Eof();
+}
+
+}  // namespace
+
+std::span<const UpgradeStep> UpgradeSteps() {
+  return kSteps;
+}
+
+void UpgradeDatabases(core::Program& p) {
+  static constexpr core::Failure kCannotOpen{"PV241", "Retrieval Error",
+                                             "Could not retrieve data from database."};
+  jet::Database parm;
+  if (!core::Retry(p, kCannotOpen, [&] { parm = p.OpenData(core::kQMParm); })) return;
+
+  // From here any failure (a marker query, QMPARM not reopening after a
+  // step, a failure out of V40 or V41) ends this run silently; the markers
+  // after it are examined at the next start-up.
+  try {
+    for (const UpgradeStep& step : kSteps) {
+      if (MarkerPresent(parm, step.marker)) continue;
+      parm.Close();
+      step.run(p);
+      parm = p.OpenData(core::kQMParm);
+      HideProgress(p);
+    }
+    for (const upgrade::Setting& s : kUnseededKeys)
+      core::Guard(p, [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
+    parm.Close();
+  } catch (...) {
+    p.Err.SetFromCurrentException();
+    parm.Close();
+    HideProgress(p);
+  }
+}
+
+}  // namespace admin

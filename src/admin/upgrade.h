@@ -1,0 +1,85 @@
+// The database upgrade: the ordered steps that bring QTASKS, QWOC and QMPARM
+// of the data folder to the schema, settings and rows the program expects.
+//
+// Start-up calls UpgradeDatabases once. For each step, in order, it looks for
+// the step's marker row in eKeys (Variable "V20".."V130"; any Value counts)
+// and runs the step when there is none. Steps keep to what is still missing:
+// a table or field that exists is left alone, an existing field is never
+// filled again, and a setting or seeded row is inserted only when absent, so
+// a step that runs a second time (its marker missing after a partial run, or
+// a retried attempt) neither duplicates rows nor overwrites what users have
+// entered since.
+//
+// Failure modes: V20 and V25 retry their whole work and report PV242 when the
+// attempts are used up; V40 and V41 stop the upgrade silently at their first
+// failure (they throw); every other step skips each failing operation.
+#pragma once
+
+#include <span>
+
+namespace core {
+class Program;
+}
+
+namespace admin {
+
+void UpgradeDatabases(core::Program& p);
+
+void UpgradeV20(core::Program& p);
+void UpgradeV25(core::Program& p);
+void UpgradeV28(core::Program& p);
+void UpgradeV29(core::Program& p);
+void UpgradeV30(core::Program& p);
+void UpgradeV31(core::Program& p);
+void UpgradeV32(core::Program& p);
+void UpgradeV33(core::Program& p);
+void UpgradeV35(core::Program& p);
+void UpgradeV37(core::Program& p);
+void UpgradeV40(core::Program& p);  // throws on failure
+void UpgradeV41(core::Program& p);  // throws on failure
+void UpgradeV42(core::Program& p);
+void UpgradeV43(core::Program& p);
+void UpgradeV45(core::Program& p);
+void UpgradeV50(core::Program& p);
+void UpgradeV54(core::Program& p);
+void UpgradeV55(core::Program& p);
+void UpgradeV56(core::Program& p);
+void UpgradeV63(core::Program& p);
+void UpgradeV70(core::Program& p);
+void UpgradeV72(core::Program& p);
+void UpgradeV75(core::Program& p);
+void UpgradeV76(core::Program& p);
+void UpgradeV80(core::Program& p);
+void UpgradeV90(core::Program& p);
+void UpgradeV91(core::Program& p);
+void UpgradeV92(core::Program& p);
+void UpgradeV95(core::Program& p);
+void UpgradeV96(core::Program& p);
+void UpgradeV97(core::Program& p);
+void UpgradeV100(core::Program& p);
+void UpgradeV101(core::Program& p);
+void UpgradeV105(core::Program& p);
+void UpgradeV110(core::Program& p);
+void UpgradeV112(core::Program& p);
+void UpgradeV120(core::Program& p);
+void UpgradeV125(core::Program& p);
+void UpgradeV130(core::Program& p);
+
+struct UpgradeStep {
+  const char* marker;  // "V20"
+  void (*run)(core::Program&);
+};
+
+// The 39 steps in the order the driver examines their markers.
+std::span<const UpgradeStep> UpgradeSteps();
+
+// The day counts of the four priority levels, as the program holds them in
+// memory; V45 sets them to 0 when it gives tPrior its DaysOut field.
+struct PriorityDays {
+  int PriorityDays1 = 0;
+  int PriorityDays2 = 0;
+  int PriorityDays3 = 0;
+  int PriorityDays4 = 0;
+};
+
+}  // namespace admin

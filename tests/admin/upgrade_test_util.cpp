@@ -1,0 +1,67 @@
+#include "upgrade_test_util.h"
+
+#include "admin/frmVersionUpdate.h"
+#include "jet/database.h"
+
+namespace admin_test {
+
+HostSite::HostSite() {
+  driver.OnDoEvents([this] { progress.push_back(p().Visible<admin::frmVersionUpdate>()); });
+}
+
+std::vector<Row> HostSite::Rows(const char* file, std::string_view sql) {
+  jet::Database db = p().OpenData(file);
+  jet::Recordset rs = db.OpenRecordset(sql);
+  std::vector<Row> rows;
+  while (!rs.Eof()) {
+    Row row;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      vb::Variant v = rs.Value(i);
+      row.push_back(vb::IsNull(v) ? "<null>" : vb::CStr(v));
+    }
+    rows.push_back(std::move(row));
+    rs.MoveNext();
+  }
+  return rows;
+}
+
+Row HostSite::First(const char* file, std::string_view sql) {
+  auto rows = Rows(file, sql);
+  return rows.empty() ? Row{} : rows.front();
+}
+
+void HostSite::Execute(const char* file, std::string_view sql) {
+  p().OpenData(file).Execute(sql);
+}
+
+std::vector<std::string> HostSite::Keys() {
+  std::vector<std::string> out;
+  for (const Row& r : Rows(core::kQMParm, "SELECT Variable, [Value] FROM eKeys"))
+    out.push_back(r[0] + "=" + r[1]);
+  return out;
+}
+
+std::vector<std::string> Fields(core::Program& p, const char* file, const char* table) {
+  std::vector<std::string> out;
+  for (const jet::FieldDef& f : p.OpenData(file).GetTableDef(table).Fields) {
+    std::string s = f.Name + " ";
+    switch (f.Type) {
+      case jet::dbText:
+        s += "T" + std::to_string(f.Size);
+        break;
+      case jet::dbMemo:
+        s += "M";
+        break;
+      case jet::dbInteger:
+        s += "I";
+        break;
+      default:
+        s += "type" + std::to_string(f.Type);
+    }
+    if (f.Type == jet::dbText || f.Type == jet::dbMemo) s += f.AllowZeroLength ? "+" : "-";
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace admin_test
