@@ -73,13 +73,4 @@ struct UpgradeStep {
 // The 39 steps in the order the driver examines their markers.
 std::span<const UpgradeStep> UpgradeSteps();
 
-// The day counts of the four priority levels, as the program holds them in
-// memory; V45 sets them to 0 when it gives tPrior its DaysOut field.
-struct PriorityDays {
-  int PriorityDays1 = 0;
-  int PriorityDays2 = 0;
-  int PriorityDays3 = 0;
-  int PriorityDays4 = 0;
-};
-
 }  // namespace admin

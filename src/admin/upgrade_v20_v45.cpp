@@ -4,6 +4,7 @@
 #include "admin/upgrade.h"
 #include "admin/upgrade_frame.h"
 #include "admin/upgrade_reports.h"
+#include "core/settings.h"
 
 namespace admin {
 
@@ -395,7 +396,10 @@ void UpgradeV45(core::Program& p) {
     Added added = run.AddFields(tasks, "tPrior", kDaysOut, kDaysOutFill);
     // The day counts in memory follow the field: zero when it is new, kept
     // when it was already there with the days users set.
-    if (added.Has("DaysOut")) p.Get<PriorityDays>() = PriorityDays{};
+    if (added.Has("DaysOut")) {
+      core::Settings& s = p.Get<core::Settings>();
+      s.PriorityDays1 = s.PriorityDays2 = s.PriorityDays3 = s.PriorityDays4 = 0;
+    }
     run.CreateTable(tasks, "RRNotify", kRRNotify);
     run.CreateTable(tasks, "RCFAReq", kRcfaReq);
     run.CreateTable(tasks, "NotifyRules", kNotifyRules);

@@ -41,6 +41,22 @@ std::vector<std::string> HostSite::Keys() {
   return out;
 }
 
+std::vector<std::string> HostSite::Dump() {
+  std::vector<std::string> out;
+  for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
+    for (const std::string& table : p().OpenData(file).TableDefNames()) {
+      out.push_back(std::string(file) + " " + table);
+      for (const std::string& f : Fields(p(), file, table.c_str())) out.push_back(f);
+      for (const Row& r : Rows(file, "SELECT * FROM [" + table + "]")) {
+        std::string line = "|";
+        for (const std::string& v : r) line += v + "|";
+        out.push_back(line);
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> Fields(core::Program& p, const char* file, const char* table) {
   std::vector<std::string> out;
   for (const jet::FieldDef& f : p.OpenData(file).GetTableDef(table).Fields) {

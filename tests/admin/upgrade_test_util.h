@@ -24,6 +24,8 @@ struct HostSite : test::ProgramFixture {
   void Execute(const char* file, std::string_view sql);
   // "Variable=Value" of every eKeys row, in stored order.
   std::vector<std::string> Keys();
+  // Every table of QTASKS, QWOC and QMPARM: its fields, then its rows.
+  std::vector<std::string> Dump();
   // Records, at each DoEvents, whether the progress window is visible.
   std::vector<bool> progress;
 };
