@@ -103,8 +103,6 @@ class StepRun {
  public:
   StepRun(core::Program& p, StepMode mode) : p_(p), mode_(mode) {}
 
-  core::Program& Program() const { return p_; }
-
   // Runs one operation under the step's failure mode.
   template <class F>
   void Op(F&& op) {
