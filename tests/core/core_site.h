@@ -74,8 +74,7 @@ struct CoreSite : ProgramFixture {
     }
     {
       jet::Database db = Data("QTASKS.MDB");
-      EnsureTable(db, "tPrior",
-                  {{"tPrior"}, {"KeyClass", jet::dbText, 2}, {"DaysOut", jet::dbText, 5}});
+      EnsureTable(db, "tPrior", {{"tPrior"}});  // the one-column form before the upgrades
       EnsureTable(db, "WOApprovers", {{"UserName", jet::dbText, 30}});
       EnsureTable(db, "OverrideListing", {{"UserName", jet::dbText, 30}});
       EnsureTable(db, "OpenWO",

@@ -1,0 +1,82 @@
+#include "admin/frmAdmin.h"
+
+#include <gtest/gtest.h>
+
+#include "support/site.h"
+#include "ui/testing.h"
+#include "vb/error.h"
+
+namespace {
+
+TEST(AdminWindow, BoxesByNumberOnTheirPages) {
+  test::ProgramFixture f;
+  frmAdmin& a = f.p().Form<frmAdmin>();
+  EXPECT_EQ(a.Caption(), "Palveron Administration");
+  EXPECT_FALSE(a.Visible());
+
+  struct Case {
+    int n;
+    ui::Control* page;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1, &a.Picture3, "Close system from all non-administrator accounts."},
+      {16, &a.Picture3, "Allow costs to be viewed by non-administrator accounts."},
+      {17, &a.Picture6, "Automatically generate new work orders on startup."},
+      {18, &a.Picture3, "Allow read-only accounts to create a work request."},
+      {34, &a.Picture3, "Disable links to view tasks && routines for non-administrator accounts."},
+      {36, &a.Picture6, "Do not display the \"Items Pending\" balloon on startup."},
+      {39, &a.Picture6, "Bypass confirmation messages."},
+      {43, &a.Picture8, "Remove time worked when viewing totals on workload balancing graph."},
+      {50, &a.Picture8, "Enable 'Timespan' downtime recording capability."},
+      {60, &a.Picture8, "Prevent users from clearing work lists (to view all open work orders.)"},
+  };
+  for (const Case& c : cases) {
+    ui::CheckBox& box = a.Check(c.n);
+    EXPECT_EQ(box.Name(), "Check" + std::to_string(c.n));
+    EXPECT_EQ(box.Container(), c.page) << c.n;
+    EXPECT_EQ(box.Caption(), c.caption);
+    EXPECT_EQ(box.Value(), ui::vbUnchecked);
+  }
+  EXPECT_EQ(&a.Check(57), &a.Check57);
+  for (int n : {0, 61}) {
+    try {
+      a.Check(n);
+      ADD_FAILURE() << "box " << n;
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.number(), vb::kErrSubscript);
+    }
+  }
+
+  // Page 1 shows first; a selector shows its own page and mark only.
+  EXPECT_TRUE(a.Picture3.Visible());
+  EXPECT_TRUE(a.Shape2.Visible());
+  EXPECT_FALSE(a.Picture6.Visible());
+  EXPECT_FALSE(a.Picture8.Visible());
+  a.Show();
+  ui::testing::Click(a.Picture7);
+  EXPECT_FALSE(a.Picture3.Visible());
+  EXPECT_FALSE(a.Shape2.Visible());
+  EXPECT_TRUE(a.Picture8.Visible());
+  EXPECT_TRUE(a.Shape4.Visible());
+}
+
+TEST(AdminWindow, ApproversBoxFollowsTheHideBox) {
+  test::ProgramFixture f;
+  frmAdmin& a = f.p().Form<frmAdmin>();
+  EXPECT_FALSE(a.Check58.Enabled());
+  a.Show();
+  a.ShowPage(3);
+  ui::testing::Click(a.Check57);
+  EXPECT_TRUE(a.Check58.Enabled());
+  ui::testing::Click(a.Check58);
+  EXPECT_EQ(a.Check58.Value(), ui::vbChecked);
+  ui::testing::Click(a.Check57);
+  EXPECT_FALSE(a.Check58.Enabled());
+  EXPECT_EQ(a.Check58.Value(), ui::vbUnchecked);
+  // Setting the box from code applies the same rule.
+  a.Check57.SetValue(ui::vbChecked);
+  EXPECT_TRUE(a.Check58.Enabled());
+}
+
+}  // namespace
