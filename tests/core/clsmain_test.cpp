@@ -1,0 +1,302 @@
+#include "core/clsMain.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/core_site.h"
+#include "core/frmLogo.h"
+#include "core/program.h"
+#include "jet/error.h"
+#include "ui/picture.h"
+#include "vb/collection.h"
+#include "vb/datetime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+std::vector<std::string> Texts(const vb::Collection& c) {
+  std::vector<std::string> out;
+  for (const auto& e : c) out.push_back(vb::CStr(e.value));
+  return out;
+}
+
+TEST(CoreClsMain, IdentificationAnswersComeFromTheProfile) {
+  test::ProgramFixture f;
+  core::clsMain m(f.p());
+  EXPECT_EQ(m.Identify(), "test-identity");
+  EXPECT_EQ(Texts(m.Author()), (Rows{"Test Maker", "MSVS", "6.2"}));
+  EXPECT_EQ(Texts(m.Register()), (Rows{"Palveron", "Version 9.9"}));
+  EXPECT_EQ(m.Cert(), "TSTCERT");
+  EXPECT_EQ(m.CertDet(), "TEST-CERTIFICATE-TX-023");
+  EXPECT_EQ(m.Ping(), "Version 9.9");
+  EXPECT_EQ(m.CLOC(), f.site.appFolder().string());
+}
+
+TEST(CoreClsMain, StartMembersStoreTheAlertAndArmTheStartTimer) {
+  test::ProgramFixture f;
+  core::clsMain m(f.p());
+  m.M_Execute();  // no hook yet: nothing happens
+  int armed = 0;
+  f.p().Get<core::ClsMainHooks>().enableStartTimer = [&] { ++armed; };
+  m.M_ExecAlert("001234");
+  EXPECT_EQ(f.p().AlertWONum, "001234");
+  EXPECT_EQ(armed, 1);
+  m.M_Execute();
+  EXPECT_EQ(f.p().AlertWONum, "");
+  EXPECT_EQ(armed, 2);
+  f.p().AlertWONum = "x";
+  m.M_ExecAlert("");
+  EXPECT_EQ(f.p().AlertWONum, "");
+  EXPECT_EQ(armed, 3);
+
+  EXPECT_EQ(f.driver.EndCount(), 0);
+  m.Drop();
+  EXPECT_EQ(f.driver.EndCount(), 1);
+}
+
+TEST(CoreClsMain, HandOverCopiesItemsByPosition) {
+  test::ProgramFixture f;
+  core::Program& p = f.p();
+  p.Paths = {};
+  p.UserInfo = {};
+  p.Flags = {};
+  core::clsMain m(p);
+  m.R_PATH(f.site.profile().RPath());
+  m.R_USER(f.site.profile().RUser());
+  m.R_FLAG(f.site.profile().RFlag());
+  EXPECT_EQ(p.Paths.HostFolder4, f.site.profile().paths.HostFolder4);
+  EXPECT_EQ(p.Paths.SiteDbFolder, f.site.siteDbFolder().string());
+  EXPECT_EQ(p.UserInfo.FullName, "Ada Byron");
+  EXPECT_EQ(p.UserInfo.AccessLevel, "2");
+  EXPECT_EQ(p.UserInfo.UserDate, vb::Variant(vb::DateSerial(2024, 2, 29)));
+  EXPECT_EQ(p.UserInfo.EMailAddr, "ada@example.invalid");
+  EXPECT_EQ(p.UserInfo.MultiInst, "1");
+  EXPECT_EQ(p.Flags.CalStyle, 1);
+  EXPECT_EQ(p.Flags.DateFmt, "MM/DD/YYYY");
+
+  // Too few items, Null items and bytes out of range leave their variables.
+  vb::Collection user;
+  for (const char* item : {"7", "Bo", "Fitter", "ELEC", "", "", "", "", "", "", "", "", "", "1"})
+    user.Add(vb::Variant(item));
+  user.Remove(3);
+  user.AddBefore(vb::Null, 3);
+  m.R_USER(user);
+  EXPECT_EQ(p.UserInfo.FullName, "Bo");
+  EXPECT_EQ(p.UserInfo.JobTitle, "Planner");
+  EXPECT_EQ(p.UserInfo.AccessLevel, "1");
+  EXPECT_EQ(p.UserInfo.UserDate, vb::Variant(vb::DateSerial(2024, 2, 29)));
+  EXPECT_EQ(p.UserInfo.EMailAddr, "ada@example.invalid");
+  EXPECT_EQ(p.UserInfo.MultiInst, "1");
+
+  vb::Collection flags;
+  for (int n = 1; n <= 4; ++n) flags.Add(vb::Variant("f"));
+  flags.Add(vb::Variant(300));
+  flags.Add(vb::Variant("1"));
+  flags.Add(vb::Variant("abc"));
+  m.R_FLAG(flags);
+  EXPECT_EQ(p.Flags.RemindersOff, 0);
+  EXPECT_EQ(p.Flags.ReadOnlyReminders, 1);
+  EXPECT_EQ(p.Flags.CalStyle, 1);
+  EXPECT_EQ(p.Flags.DateFmt, "MM/DD/YYYY");
+}
+
+TEST(CoreClsMain, DataAndBackupFoldersFromTheFolderRow) {
+  struct Case {
+    vb::Variant active, backup;
+    std::string dloc, eloc;  // "APP" and "app" stand for the program folder
+  };
+  test::CoreSite f;
+  core::clsMain m(f.p());
+  const std::string app = f.p().AppFolder;
+  const Case cases[] = {
+      {"$app", " $APP ", "app", "app"},
+      {"  ", vb::Null, "APP", "APP"},
+      {"C:\\DATA\\", "/srv/backup/", "C:\\DATA", "/srv/backup"},
+  };
+  auto folder = [&](const std::string& s) {
+    return s == "app" ? app : s == "APP" ? vb::UCase(app) : s;
+  };
+  for (const Case& c : cases) {
+    f.SetMPath(c.active, c.backup);
+    EXPECT_EQ(m.DLOC(), folder(c.dloc));
+    EXPECT_EQ(m.ELOC(), folder(c.eloc));
+  }
+  f.ClearMPath();
+  EXPECT_EQ(m.DLOC(), "ERROR");
+
+  // A site folder is answered without opening FMAIN.MDB.
+  f.p().Paths.SiteFolder = "/SITES/NORTH";
+  jet::CloseAllCached();
+  fs::remove(f.site.appFolder() / "FMAIN.MDB");
+  EXPECT_EQ(m.DLOC(), "/SITES/NORTH");
+  EXPECT_EQ(m.ELOC(), "/SITES/NORTH");
+  f.p().Paths.SiteFolder.clear();
+  EXPECT_EQ(m.DLOC(), "ERROR");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
+TEST(CoreClsMain, SiteOverrideNeedsTheKey) {
+  test::ProgramFixture f;
+  core::clsMain m(f.p());
+  m.SetOverride(" /sites/north ", std::string("  ") + vb::LCase(test::kOverrideKey) + " ");
+  EXPECT_EQ(f.p().Paths.SiteFolder, "/SITES/NORTH");
+  m.SetOverride("/sites/south", "WRONGKY");
+  m.SetOverride("/sites/south", "");
+  EXPECT_EQ(f.p().Paths.SiteFolder, "/SITES/NORTH");
+}
+
+std::vector<std::string> Column(jet::Recordset rs, const char* field) {
+  std::vector<std::string> out;
+  if (!rs.IsOpen()) return {"(no object)"};
+  while (!rs.Eof()) {
+    out.push_back(vb::CStr(rs.Value(field)));
+    rs.MoveNext();
+  }
+  return out;
+}
+
+TEST(CoreClsMain, RetrieveMembersReadOneOrderOrAll) {
+  test::CoreSite f;
+  using Member = jet::Recordset (core::clsMain::*)(const std::string&, const std::string&);
+  struct Table {
+    Member member;
+    fs::path file;
+    const char* table;
+    const char* column;
+  };
+  const Table tables[] = {
+      {&core::clsMain::RetrieveWO, f.site.qtasks(), "OpenWO", "TaskDesc"},
+      {&core::clsMain::RetrieveWOParts, f.site.qtasks(), "WOParts", "Part"},
+      {&core::clsMain::RetrieveWOAttach, f.site.qtasks(), "WOAttach", "AttachTitle"},
+      {&core::clsMain::RetrieveClosedWO, f.site.qwoc(), "WOC", "TaskDesc"},
+      {&core::clsMain::RetrieveClosedWOParts, f.site.qwoc(), "cParts", "Part"},
+      {&core::clsMain::RetrieveClosedWOAttach, f.site.qwoc(), "cAttach", "AttachTitle"},
+  };
+  core::clsMain m(f.p());
+  const std::string tag = test::kAccessTag;
+  for (const Table& t : tables) {
+    SCOPED_TRACE(t.table);
+    for (const char* wo : {"000001", "000002"})
+      test::Exec(t.file,
+                 std::string("INSERT INTO ") + t.table + " (WONum, " + t.column + ") VALUES (?, ?)",
+                 {wo, std::string("item of ") + wo});
+    EXPECT_EQ(Column((m.*t.member)("*", tag), t.column),
+              (Rows{"item of 000001", "item of 000002"}));
+    EXPECT_EQ(Column((m.*t.member)("000002", tag), t.column), Rows{"item of 000002"});
+    EXPECT_EQ(Column((m.*t.member)("000009", tag), t.column), Rows{});
+    // The number is a value, never a part of the statement.
+    EXPECT_EQ(Column((m.*t.member)("x' OR '1'='1", tag), t.column), Rows{});
+    // A tag in another letter case gives no object.
+    EXPECT_EQ(Column((m.*t.member)("*", vb::LCase(tag)), t.column), Rows{"(no object)"});
+  }
+
+  // A missing file raises the error to the caller.
+  f.SetMPath((f.site.root() / "elsewhere").string(), vb::Null);
+  try {
+    m.RetrieveWO("*", tag);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), jet::kErrFileNotFound);
+  }
+}
+
+TEST(CoreClsMain, CallersSqlRunsOnTheOpenOrdersFileWithTheTag) {
+  test::CoreSite f;
+  core::clsMain m(f.p());
+  const std::string tag = test::kAccessTag;
+  EXPECT_EQ(m.DI_EXTDC("INSERT INTO OpenWO (WONum, TaskDesc) VALUES ('000005', 'Oil')", tag), "");
+  EXPECT_EQ(m.DI_EXTDC("INSERT INTO OpenWO (WONum) VALUES ('000006')", "wrong"), "");
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), Rows{"000005"});
+  EXPECT_NE(m.DI_EXTDC("DELETE FROM NoSuchTable", tag), "");
+
+  EXPECT_EQ(Column(m.DR_EXTDC("SELECT TaskDesc FROM OpenWO", tag), "TaskDesc"), Rows{"Oil"});
+  EXPECT_EQ(Column(m.DR_EXTDC("SELECT TaskDesc FROM OpenWO", "Tk5#Q"), "TaskDesc"),
+            Rows{"(no object)"});
+  EXPECT_THROW(m.DR_EXTDC("SELECT * FROM NoSuchTable", tag), vb::Error);
+}
+
+TEST(CoreClsMain, ViewMembersRefuseUntilTheirWindowExists) {
+  test::ProgramFixture f;
+  core::clsMain m(f.p());
+  EXPECT_EQ(m.eView("", "", "u", "r"), 0);
+  EXPECT_EQ(m.eView("", "ACME", "u", "r", "DD/MM/YYYY"), 0);
+  EXPECT_EQ(m.eqView("PUMP-1", "u", "r"), 0);
+  EXPECT_EQ(m.inView("BELT", "u", "r"), 0);
+  m.ShowCWO("000001", "", test::kAccessTag);
+  EXPECT_EQ(f.p().RemoteMode, 0);
+  EXPECT_TRUE(f.driver.Shown().empty());
+}
+
+TEST(CoreClsMain, LogoPictureGoesToTheClipboard) {
+  test::ProgramFixture f;
+  // A 32 x 16 PNG header is all the picture loader reads.
+  const unsigned char png[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    32,   0, 0, 0, 16};
+  test::WriteFile(f.site.appFolder() / core::kLogoFile,
+                  std::string(reinterpret_cast<const char*>(png), sizeof png));
+  core::clsMain m(f.p());
+  EXPECT_EQ(m.coLogPic(), "%");
+  ui::Picture clip = f.driver.ClipboardGetPicture();
+  EXPECT_EQ(clip.WidthPixels(), 32);
+  EXPECT_EQ(clip.HeightPixels(), 16);
+  EXPECT_FALSE(f.p().Visible<frmLogo>());
+}
+
+// Row counts of the four files RRP compacts.
+Rows Counts(test::CoreSite& f) {
+  return {test::Rows(f.site.appFolder() / "FMAIN.MDB", "SELECT Count(*) FROM mPath")[0],
+          test::Rows(f.site.qwoc(), "SELECT Count(*) FROM WOC")[0],
+          test::Rows(f.site.qtasks(), "SELECT Count(*) FROM OpenWO")[0],
+          test::Rows(f.site.qmparm(), "SELECT Count(*) FROM sysP")[0]};
+}
+
+TEST(CoreClsMain, RepairReplacesEachFileByACompactedCopy) {
+  test::CoreSite f;
+  test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
+  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  jet::CloseAllCached();
+  fs::permissions(f.site.qtasks(), fs::perms::owner_read | fs::perms::owner_write);
+  core::clsMain m(f.p());
+  EXPECT_EQ(m.RRP(), 1);
+  EXPECT_EQ(Counts(f), (Rows{"1", "1", "1", "1"}));
+  for (const char* x : {"FMAINX.MDB", "QWOCX.MDB", "QTASKSX.MDB", "QMPARMX.MDB"}) {
+    EXPECT_FALSE(fs::exists(f.site.dataFolder() / x)) << x;
+    EXPECT_FALSE(fs::exists(f.site.appFolder() / x)) << x;
+  }
+  EXPECT_EQ(fs::status(f.site.qtasks()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A site keeps its own FMAIN.MDB in its folder.
+  jet::CloseAllCached();
+  fs::copy_file(f.site.appFolder() / "FMAIN.MDB", f.site.dataFolder() / "FMAIN.MDB");
+  f.p().Paths.SiteFolder = f.site.dataFolder().string();
+  EXPECT_EQ(m.RRP(), 1);
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
+TEST(CoreClsMain, AFailedCompactionLeavesTheOriginal) {
+  test::CoreSite f;
+  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  core::clsMain m(f.p());
+
+  // A copy left by an earlier run stops the repair at that file.
+  test::WriteFile(f.site.dataFolder() / "QTASKSX.MDB", "leftover");
+  EXPECT_EQ(m.RRP(), 0);
+  EXPECT_EQ(Counts(f), (Rows{"1", "0", "1", "1"}));
+  EXPECT_EQ(test::ReadFile(f.site.dataFolder() / "QTASKSX.MDB"), "leftover");
+  fs::remove(f.site.dataFolder() / "QTASKSX.MDB");
+
+  // A file that is no database stays as it was, with no copy beside it.
+  jet::CloseAllCached();
+  test::WriteFile(f.site.qmparm(), "not a database");
+  EXPECT_EQ(m.RRP(), 0);
+  EXPECT_EQ(test::ReadFile(f.site.qmparm()), "not a database");
+  EXPECT_FALSE(fs::exists(f.site.dataFolder() / "QMPARMX.MDB"));
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), Rows{"000002"});
+}
+
+}  // namespace
