@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/automation.h"
 #include "jet/database.h"
 #include "support/site.h"
 #include "vb/error.h"
@@ -87,6 +88,39 @@ TEST(CoreFailure, ReportVariants) {
   std::string log = f.site.HostLogText();
   EXPECT_EQ(log.find("PV104"), std::string::npos);
   EXPECT_NE(log.find("ERROR: PV157 : DLL Call Failure (Palveron)"), std::string::npos);
+}
+
+TEST(CoreFailure, WithoutTheHostLibraryOnlyTheBoxShows) {
+  test::ProgramFixture f;
+  f.p().Automation().Unregister("Qivolib.clsQivo");
+  f.driver.ExpectMsgBox("PV333 : Update Failed");
+  core::Retry(f.p(), kUpdate, [] { throw vb::Error(5); });
+  EXPECT_EQ(f.driver.MsgBoxes().size(), 1u);
+  EXPECT_EQ(f.site.HostLogText(), "");
+}
+
+// An operation counts its own attempts: one it runs inside its section
+// starts its own count and leaves the caller's alone.
+TEST(CoreFailure, NestedOperationsCountTheirOwnAttempts) {
+  test::ProgramFixture f;
+  f.p().RetryLimit = 3;
+  int outer = 0, inner = 0;
+  f.driver.ExpectMsgBox("PV001 : Retrieval Failure");
+  f.driver.ExpectMsgBox("PV001 : Retrieval Failure");
+  f.driver.ExpectMsgBox("PV001 : Retrieval Failure");
+  f.driver.ExpectMsgBox("PV333 : Update Failed");
+  core::Retry(f.p(), kUpdate, [&] {
+    ++outer;
+    core::Retry(f.p(), {"PV001", "Retrieval Failure", "Could not retrieve data from database."},
+                [&] {
+                  ++inner;
+                  throw vb::Error(5);
+                });
+    throw vb::Error(6);
+  });
+  EXPECT_EQ(outer, 3);
+  EXPECT_EQ(inner, 9);
+  EXPECT_EQ(f.p().RetryCount, 3);
 }
 
 TEST(CoreFailure, GuardedIfTakesTheTrueArmOnFailure) {
