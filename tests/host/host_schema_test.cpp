@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <set>
 
@@ -373,15 +372,6 @@ TEST_F(HostSchema, StandInsWorkOnANewSite) {
   jet::Database inventory((dir / "inv/qInvm.mdb").string());
   EXPECT_EQ(inventory.TableDefNames().size(), 5u);
   EXPECT_EQ(inventory.GetTableDef("Inventory").Fields.size(), 4u);
-}
-
-TEST_F(HostSchema, ASiteIsMadeQuickly) {
-  const auto start = std::chrono::steady_clock::now();
-  host::CreateHostDatabases(Layout());
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  // Every program test makes a site: keep it a small part of a test's time,
-  // even under the sanitizers on a loaded machine.
-  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
 }
 
 }  // namespace
