@@ -155,7 +155,9 @@ class Program {
   std::string PurchCLOC, PurchDLOC;      // purchasing (QPCMAIN.MDB)
   std::string MailCLOC, MailDLOC;        // e-mail
 
-  // --- User context and rights ---
+  // --- User context and rights (tests in core/rights.h); the option
+  // variables are in core::Settings (core/settings.h), p.Get<core::Settings>(),
+  // and the on/off options in frmAdmin's boxes ---
   // Items 1 to 16 (item 0 unused): the trimmed sysPar1..sysPar16 of sysP.
   std::array<std::string, 17> SysRights;
   // The user's classes as quoted SQL texts joined by ", ", own class first.
