@@ -1,0 +1,39 @@
+// Starting the program on a screen, and pictures of its windows.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ui {
+class Form;
+class Control;
+}  // namespace ui
+
+class QWidget;
+
+namespace qtui {
+
+class QtDriver;
+
+// Makes the QApplication with the classic look of the program's windows,
+// runs `body` with a Qt driver (it builds the program, shows its first form
+// and calls driver.Run()), and returns what it returns; 1 when it throws.
+// The driver outlives everything `body` made.
+int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& body);
+
+// The look RunApplication gives, for an application made elsewhere (tests):
+// the Fusion style, the classic palette, the interface font and scroll bars
+// of 17 pixels.
+void ApplyClassicLook();
+
+// Writes a picture of a form's window, with a title bar drawn above it, to
+// a PNG file. The form's window is made if it was never shown. False when
+// the form has no Qt driver or the file cannot be written.
+bool SaveScreenshot(ui::Form& form, const std::string& path);
+
+// The Qt widgets behind a form and a control (nullptr when there is none),
+// for tests and tools that drive the windows with Qt events.
+QWidget* WindowOf(ui::Form& form);
+QWidget* WidgetOf(ui::Control& control);
+
+}  // namespace qtui

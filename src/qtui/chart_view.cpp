@@ -1,0 +1,497 @@
+// The chart's view: a Qt Charts chart rebuilt from the chart control once
+// per batch of changes.
+//
+// Rows are the categories (the points of a series), columns the series: a
+// bar chart has a bar set per series, a line, step or area chart a line per
+// series, a pie chart one pie per row whose slices are the series, an XY
+// chart a line per pair of columns (x, y). Series on the secondary axis are
+// drawn against a second value axis at the right.
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtCharts>
+#include <cmath>
+
+#include "qtui/control_view.h"
+#include "qtui/form_window.h"
+#include "qtui/qt_driver.h"
+#include "qtui/views.h"
+#include "ui/chart.h"
+
+namespace qtui::detail {
+
+namespace {
+
+Qt::PenStyle PenStyleOf(int vt) {
+  switch (vt) {
+    case ui::VtPenStyleNull:
+      return Qt::NoPen;
+    case ui::VtPenStyleDashed:
+      return Qt::DashLine;
+    case ui::VtPenStyleDotted:
+      return Qt::DotLine;
+    case ui::VtPenStyleDashDot:
+      return Qt::DashDotLine;
+    case ui::VtPenStyleDashDotDot:
+      return Qt::DashDotDotLine;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+// The marker of a series point as an image Qt Charts draws at each point.
+QImage MarkerImage(int style, int size, QColor fill, QColor pen) {
+  size = std::max(4, size);
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r(0.5, 0.5, size - 1, size - 1);
+  const bool filled = style >= ui::VtMarkerStyleFilledCircle;
+  p.setPen(QPen(pen, 1));
+  p.setBrush(filled ? QBrush(fill) : QBrush(Qt::NoBrush));
+  const QPointF c = r.center();
+  const QPolygonF diamond{
+      {c.x(), r.top()}, {r.right(), c.y()}, {c.x(), r.bottom()}, {r.left(), c.y()}};
+  const QPolygonF up{{c.x(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
+  const QPolygonF down{{r.left(), r.top()}, {r.right(), r.top()}, {c.x(), r.bottom()}};
+  switch (style) {
+    case ui::VtMarkerStyleDash:
+      p.drawLine(QPointF(r.left(), c.y()), QPointF(r.right(), c.y()));
+      break;
+    case ui::VtMarkerStylePlus:
+      p.drawLine(QPointF(r.left(), c.y()), QPointF(r.right(), c.y()));
+      p.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), r.bottom()));
+      break;
+    case ui::VtMarkerStyleX:
+      p.drawLine(r.topLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomLeft());
+      break;
+    case ui::VtMarkerStyleStar:
+      p.drawLine(QPointF(r.left(), c.y()), QPointF(r.right(), c.y()));
+      p.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), r.bottom()));
+      p.drawLine(r.topLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomLeft());
+      break;
+    case ui::VtMarkerStyleSquare:
+    case ui::VtMarkerStyleFilledSquare:
+      p.drawRect(r);
+      break;
+    case ui::VtMarkerStyleDiamond:
+    case ui::VtMarkerStyleFilledDiamond:
+      p.drawPolygon(diamond);
+      break;
+    case ui::VtMarkerStyleUpTriangle:
+    case ui::VtMarkerStyleFilledUpTriangle:
+      p.drawPolygon(up);
+      break;
+    case ui::VtMarkerStyleDownTriangle:
+    case ui::VtMarkerStyleFilledDownTriangle:
+      p.drawPolygon(down);
+      break;
+    default:
+      p.drawEllipse(r);
+      break;
+  }
+  return img;
+}
+
+class ChartControlView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  ui::Chart& chart() const { return static_cast<ui::Chart&>(*control_); }
+  QChartView* w() const { return static_cast<QChartView*>(widget_.data()); }
+
+  QWidget* CreateWidget(QWidget* parent) override {
+    auto* v = new QChartView(parent);
+    v->setRenderHint(QPainter::Antialiasing);
+    v->setFrameStyle(QFrame::NoFrame);
+    Watch(v->viewport());
+    return v;
+  }
+
+  void AfterBuild() override {
+    // EditCopy copies the chart as it is drawn here.
+    QPointer<ChartControlView> self(this);
+    chart().SetRenderer([self](const ui::Chart&) -> ui::Picture {
+      if (!self || !self->widget_) return {};
+      self->Flush();
+      const std::string path = self->driver().ScratchFile(".png");
+      if (path.empty() || !self->widget_->grab().save(ToQ(path), "PNG")) return {};
+      return ui::Picture::Load(path);
+    });
+    ApplyDeferred();
+  }
+  void BeforeDetach() override { chart().SetRenderer(nullptr); }
+
+  void Apply(ui::Prop what) override {
+    ControlView::Apply(what);
+    switch (what) {
+      case ui::Prop::List:
+      case ui::Prop::Text:
+      case ui::Prop::Font:
+      case ui::Prop::Colors:
+      case ui::Prop::Other:
+      case ui::Prop::Selection:
+        ScheduleFlush();
+        break;
+      default:
+        break;
+    }
+  }
+
+  QColor SeriesColor(int col) const {
+    const ui::SeriesStyle& s = chart().SeriesAt(col);
+    if (s.fillColorSet) return ToQColor(s.fillColor);
+    return ToQColor(s.penColorSet ? s.penColor : ui::Chart::AutoColor(col));
+  }
+  QColor LineColor(int col) const {
+    const ui::SeriesStyle& s = chart().SeriesAt(col);
+    return ToQColor(s.penColorSet ? s.penColor : ui::Chart::AutoColor(col));
+  }
+  QString RowName(int row) const {
+    const std::string& label = chart().RowLabelAt(row);
+    return label.empty() ? QString::number(row) : ToQ(label);
+  }
+  QString ColumnName(int col) const {
+    const std::string& label = chart().ColumnLabelAt(col);
+    return label.empty() ? QStringLiteral("C%1").arg(col) : ToQ(label);
+  }
+
+  void ApplyDeferred() override {
+    const ui::Chart& c = chart();
+    auto* qc = new QChart;
+    qc->setAnimationOptions(QChart::NoAnimation);
+    qc->setBackgroundRoundness(0);
+    qc->setMargins(QMargins(4, 4, 4, 4));
+    qc->setBackgroundBrush(ToQColor(c.BackdropColor()));
+    qc->setPlotAreaBackgroundBrush(ToQColor(c.PlotBackdropColor()));
+    qc->setPlotAreaBackgroundVisible(true);
+    const double ppp = 20.0 / tpp();
+    const QFont font = MapFont(c.GetFont(), ppp);
+    if (!c.TitleText().empty()) {
+      qc->setTitle(ToQ(c.TitleText()));
+      qc->setTitleFont(MapFont(c.TitleFont(), ppp));
+      qc->setTitleBrush(ToQColor(c.TitleColor()));
+    }
+    switch (c.ChartType()) {
+      case ui::VtChChartType2dPie:
+        BuildPies(*qc);
+        break;
+      case ui::VtChChartType2dLine:
+      case ui::VtChChartType2dStep:
+      case ui::VtChChartType2dArea:
+      case ui::VtChChartType2dXY:
+        BuildLines(*qc, font);
+        break;
+      default:
+        BuildBars(*qc, font);
+        break;
+    }
+    QLegend* legend = qc->legend();
+    legend->setVisible(c.ShowLegend());
+    legend->setFont(font);
+    legend->setLabelColor(ToQColor(c.LegendColor()));
+    legend->setBrush(ToQColor(c.LegendBackColor()));
+    legend->setPen(QPen(Qt::black));
+    legend->setBackgroundVisible(true);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->layout()->setContentsMargins(2, 2, 2, 2);
+    switch (c.LegendLocation()) {
+      case ui::VtChLocationTypeTop:
+      case ui::VtChLocationTypeTopLeft:
+      case ui::VtChLocationTypeTopRight:
+        legend->setAlignment(Qt::AlignTop);
+        break;
+      case ui::VtChLocationTypeLeft:
+        legend->setAlignment(Qt::AlignLeft);
+        break;
+      case ui::VtChLocationTypeBottom:
+      case ui::VtChLocationTypeBottomLeft:
+      case ui::VtChLocationTypeBottomRight:
+        legend->setAlignment(Qt::AlignBottom);
+        break;
+      default:
+        legend->setAlignment(Qt::AlignRight);
+        break;
+    }
+    QChart* old = w()->chart();
+    w()->setChart(qc);
+    delete old;
+  }
+
+  // The value axis of a scale, or nullptr.
+  QValueAxis* ValueAxis(int id, const QFont& font) const {
+    const ui::AxisScale& scale = chart().AxisAt(id);
+    auto* axis = new QValueAxis;
+    axis->setLabelsFont(font);
+    if (!scale.title.empty()) axis->setTitleText(ToQ(scale.title));
+    if (!scale.autoScale && scale.maximum > scale.minimum) {
+      axis->setRange(scale.minimum, scale.maximum);
+      if (scale.majorDivision > 0) {
+        const double ticks = (scale.maximum - scale.minimum) / scale.majorDivision + 1;
+        axis->setTickCount(std::clamp(static_cast<int>(std::lround(ticks)), 2, 50));
+      }
+      if (scale.minorDivision > 0) axis->setMinorTickCount(static_cast<int>(scale.minorDivision));
+    }
+    return axis;
+  }
+
+  void FinishValueAxis(QValueAxis* axis, int id) const {
+    if (chart().AxisAt(id).autoScale) {
+      if (axis->min() > 0) axis->setMin(0);                   // bars and lines rise from zero
+      if (axis->max() > 0) axis->setMax(axis->max() * 1.05);  // room above the highest
+      axis->applyNiceNumbers();
+    }
+    axis->setLabelFormat(QStringLiteral("%g"));
+  }
+
+  void BuildBars(QChart& qc, const QFont& font) {
+    const ui::Chart& c = chart();
+    const bool combination = c.ChartType() == ui::VtChChartType2dCombination;
+    QAbstractBarSeries* bars =
+        c.Stacking() ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
+    std::vector<QLineSeries*> lines;
+    int sets = 0;
+    for (int col = 1; col <= c.ColumnCount(); ++col) {
+      const ui::SeriesStyle& s = c.SeriesAt(col);
+      if (s.hidden) continue;
+      if (combination && s.secondaryAxis) {
+        lines.push_back(MakeLine(col, false));
+        continue;
+      }
+      auto* set = new QBarSet(ColumnName(col));
+      for (int row = 1; row <= c.RowCount(); ++row) {
+        *set << (c.IsNull(row, col) ? 0.0 : c.Value(row, col));
+      }
+      set->setColor(SeriesColor(col));
+      set->setBorderColor(LineColor(col).darker(130));
+      QObject::connect(set, &QBarSet::clicked, this, [this, col](int index) {
+        if (Alive()) Call([&] { chart().UserClickPoint(col, index + 1); });
+        clicked_ = true;
+      });
+      bars->append(set);
+      ++sets;
+      if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+        bars->setLabelsVisible(true);
+        bars->setLabelsFormat(QStringLiteral("@value"));
+        bars->setLabelsPosition(s.labelLocation == ui::VtChLabelLocationTypeCenter
+                                    ? QAbstractBarSeries::LabelsCenter
+                                : s.labelLocation == ui::VtChLabelLocationTypeBase
+                                    ? QAbstractBarSeries::LabelsInsideBase
+                                : s.labelLocation == ui::VtChLabelLocationTypeInside
+                                    ? QAbstractBarSeries::LabelsInsideEnd
+                                    : QAbstractBarSeries::LabelsOutsideEnd);
+      }
+    }
+    // The gap between groups is a share of one bar's width.
+    if (sets > 0) bars->setBarWidth(sets / (sets + std::max(0, c.BarGap()) / 100.0));
+    qc.addSeries(bars);
+    for (QLineSeries* l : lines) qc.addSeries(l);
+    auto* x = new QBarCategoryAxis;
+    for (int row = 1; row <= c.RowCount(); ++row) x->append(RowName(row));
+    x->setLabelsFont(font);
+    if (!c.AxisAt(ui::VtChAxisIdX).title.empty())
+      x->setTitleText(ToQ(c.AxisAt(ui::VtChAxisIdX).title));
+    qc.addAxis(x, Qt::AlignBottom);
+    QValueAxis* y = ValueAxis(ui::VtChAxisIdY, font);
+    qc.addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    if (!lines.empty()) {
+      QValueAxis* y2 = ValueAxis(ui::VtChAxisIdY2, font);
+      qc.addAxis(y2, Qt::AlignRight);
+      for (QLineSeries* l : lines) {
+        l->attachAxis(x);
+        l->attachAxis(y2);
+      }
+      FinishValueAxis(y2, ui::VtChAxisIdY2);
+    }
+    FinishValueAxis(y, ui::VtChAxisIdY);
+  }
+
+  // A line through a series' points; `xy` takes x from the column before.
+  QLineSeries* MakeLine(int col, bool xy) {
+    const ui::Chart& c = chart();
+    const ui::SeriesStyle& s = c.SeriesAt(col);
+    const bool step = c.ChartType() == ui::VtChChartType2dStep;
+    auto* line = new QLineSeries;
+    line->setName(ColumnName(col));
+    for (int row = 1; row <= c.RowCount(); ++row) {
+      if (c.IsNull(row, col)) continue;
+      const double v = c.Value(row, col);
+      const double x = xy ? (c.IsNull(row, col - 1) ? 0 : c.Value(row, col - 1)) : row - 1;
+      if (step) {
+        line->append(x - 0.5, v);
+        line->append(x + 0.5, v);
+      } else {
+        line->append(x, v);
+      }
+    }
+    QPen pen(LineColor(col));
+    pen.setWidthF(std::max(1.0, s.penWidth / static_cast<double>(tpp())));
+    pen.setStyle(PenStyleOf(s.penStyle));
+    line->setPen(pen);
+    if (s.markerVisible) {
+      const int size = std::max(4, Px(s.markerSize, tpp()));
+      line->setMarkerSize(size);
+      line->setLightMarker(MarkerImage(
+          s.markerStyle, size, s.markerFillColor ? ToQColor(s.markerFillColor) : pen.color(),
+          s.markerPenColor ? ToQColor(s.markerPenColor) : pen.color()));
+      line->setPointsVisible(true);
+    }
+    if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+      line->setPointLabelsVisible(true);
+      line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      if (s.labelColor) line->setPointLabelsColor(ToQColor(s.labelColor));
+    }
+    QObject::connect(line, &QLineSeries::clicked, this, [this, col, xy](const QPointF& p) {
+      clicked_ = true;
+      if (!Alive()) return;
+      const int point = xy ? 0 : static_cast<int>(std::lround(p.x())) + 1;
+      Call([&] {
+        if (point >= 1) {
+          chart().UserClickPoint(col, point);
+        } else {
+          chart().UserClickSeries(col);
+        }
+      });
+    });
+    return line;
+  }
+
+  void BuildLines(QChart& qc, const QFont& font) {
+    const ui::Chart& c = chart();
+    const bool xy = c.ChartType() == ui::VtChChartType2dXY;
+    const bool area = c.ChartType() == ui::VtChChartType2dArea;
+    QAbstractAxis* x = nullptr;
+    if (xy) {
+      x = ValueAxis(ui::VtChAxisIdX, font);
+    } else {
+      auto* cats = new QBarCategoryAxis;
+      for (int row = 1; row <= c.RowCount(); ++row) cats->append(RowName(row));
+      cats->setLabelsFont(font);
+      if (!c.AxisAt(ui::VtChAxisIdX).title.empty()) {
+        cats->setTitleText(ToQ(c.AxisAt(ui::VtChAxisIdX).title));
+      }
+      x = cats;
+    }
+    qc.addAxis(x, Qt::AlignBottom);
+    QValueAxis* y = ValueAxis(ui::VtChAxisIdY, font);
+    qc.addAxis(y, Qt::AlignLeft);
+    QValueAxis* y2 = nullptr;
+    QLineSeries* below = nullptr;  // the stacked area under the next one
+    for (int col = xy ? 2 : 1; col <= c.ColumnCount(); col += xy ? 2 : 1) {
+      const ui::SeriesStyle& s = c.SeriesAt(col);
+      if (s.hidden) continue;
+      QLineSeries* line = MakeLine(col, xy);
+      QAbstractSeries* shown = line;
+      if (area) {
+        if (c.Stacking() && below) {
+          const auto base = below->points();
+          auto pts = line->points();
+          for (qsizetype i = 0; i < pts.size() && i < base.size(); ++i) pts[i].ry() += base[i].y();
+          line->replace(pts);
+        }
+        QLineSeries* lower = c.Stacking() && below ? below : nullptr;
+        auto* a = new QAreaSeries(line, lower);
+        a->setName(ColumnName(col));
+        a->setColor(SeriesColor(col));
+        a->setBorderColor(LineColor(col));
+        shown = a;
+        below = line;
+      }
+      qc.addSeries(shown);
+      shown->attachAxis(x);
+      if (s.secondaryAxis) {
+        if (!y2) {
+          y2 = ValueAxis(ui::VtChAxisIdY2, font);
+          qc.addAxis(y2, Qt::AlignRight);
+        }
+        shown->attachAxis(y2);
+      } else {
+        shown->attachAxis(y);
+      }
+    }
+    if (!xy) {
+      // Categories sit at 0, 1, ...: the lines span them edge to edge.
+      x->setRange(QVariant(RowName(1)), QVariant(RowName(std::max(1, c.RowCount()))));
+    }
+    FinishValueAxis(y, ui::VtChAxisIdY);
+    if (y2) FinishValueAxis(y2, ui::VtChAxisIdY2);
+  }
+
+  // One pie per row, side by side; the slices are the series.
+  void BuildPies(QChart& qc) {
+    const ui::Chart& c = chart();
+    const int rows = std::max(1, c.RowCount());
+    for (int row = 1; row <= c.RowCount(); ++row) {
+      auto* pie = new QPieSeries;
+      pie->setName(RowName(row));
+      pie->setHorizontalPosition((row - 0.5) / rows);
+      pie->setPieSize(std::min(0.9, 0.9 / rows * 1.6));
+      for (int col = 1; col <= c.ColumnCount(); ++col) {
+        const ui::SeriesStyle& s = c.SeriesAt(col);
+        if (s.hidden || c.IsNull(row, col)) continue;
+        QPieSlice* slice = pie->append(ColumnName(col), std::max(0.0, c.Value(row, col)));
+        slice->setBrush(SeriesColor(col));
+        slice->setBorderColor(Qt::black);
+        slice->setBorderWidth(1);
+        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+          slice->setLabel(ToQ(c.PointLabelText(row, col)));
+          slice->setLabelVisible(true);
+          slice->setLabelPosition(s.labelLocation == ui::VtChLabelLocationTypeInside ||
+                                          s.labelLocation == ui::VtChLabelLocationTypeCenter
+                                      ? QPieSlice::LabelInsideHorizontal
+                                      : QPieSlice::LabelOutside);
+          if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
+        }
+        if (c.SelectedSeries() == col && c.SelectedPoint() == row) slice->setExploded(true);
+        QObject::connect(slice, &QPieSlice::clicked, this, [this, row, col] {
+          clicked_ = true;
+          if (Alive()) Call([&] { chart().UserClickPoint(col, row); });
+        });
+      }
+      qc.addSeries(pie);
+    }
+  }
+
+  // A click on a series or a point goes to the chart (selection events,
+  // then Click); a click elsewhere fires Click alone.
+  bool PassMouse() const override { return true; }
+  bool MouseRelease(QWidget* target, QMouseEvent* e) override {
+    if (!Pressed()) return false;
+    const bool second = DoublePress();
+    EndPress();
+    const QPointF p = Twips(target, e->position());
+    const int button = VbButton(e->button());
+    const int shift = VbShift(e->modifiers());
+    ui::Chart& c = chart();
+    Call([&] {
+      c.Fire(c.MouseUp, button, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
+    });
+    if (second || !Alive()) return true;
+    clicked_ = false;
+    // The series' click signals come while Qt handles this release.
+    QTimer::singleShot(0, this, [this] {
+      if (!clicked_ && Alive()) Call([&] { chart().Fire(chart().Click); });
+    });
+    return false;
+  }
+
+ private:
+  bool clicked_ = false;
+};
+
+}  // namespace
+
+ControlView* MakeChartView(FormWindow& window, ui::Control& c) {
+  if (dynamic_cast<ui::Chart*>(&c)) return new ChartControlView(window, c);
+  return nullptr;
+}
+
+}  // namespace qtui::detail

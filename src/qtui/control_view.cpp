@@ -1,0 +1,406 @@
+// The common part of every control's view: placing, colours, fonts and
+// flags, and the user's mouse, keys, focus and drag and drop.
+#include "qtui/control_view.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "qtui/form_window.h"
+#include "qtui/views.h"
+#include "ui/form.h"
+#include "ui/input.h"
+
+namespace qtui::detail {
+
+const char kControlMime[] = "application/x-palveron-control";
+
+ControlView::ControlView(FormWindow& window, ui::Control& control)
+    : QObject(&window), window_(window), control_(&control) {
+  control.SetObserver(this);
+}
+
+ControlView::~ControlView() {
+  if (control_ && control_->Observer() == this) control_->SetObserver(nullptr);
+}
+
+QtDriver& ControlView::driver() const {
+  return window_.driver();
+}
+
+int ControlView::tpp() const {
+  return window_.tpp();
+}
+
+void ControlView::Build(QWidget* parent) {
+  widget_ = CreateWidget(parent);
+  if (!widget_) return;
+  Watch(widget_);
+  if (control_->MouseMove) widget_->setMouseTracking(true);
+  if (control_->DragDrop || control_->DragOver) widget_->setAcceptDrops(true);
+  ++syncing_;
+  Guarded(driver(), [&] {
+    for (ui::Prop p : {ui::Prop::Font, ui::Prop::Colors, ui::Prop::List, ui::Prop::Text,
+                       ui::Prop::Value, ui::Prop::Selection, ui::Prop::Picture, ui::Prop::Other,
+                       ui::Prop::Geometry, ui::Prop::Enabled, ui::Prop::Visible}) {
+      Apply(p);
+    }
+  });
+  --syncing_;
+  AfterBuild();
+}
+
+void ControlView::Rebuild() {
+  if (!widget_ || !control_) return;
+  QWidget* parent = widget_->parentWidget();
+  QWidget* old = widget_;
+  widget_ = nullptr;
+  old->hide();
+  old->deleteLater();
+  Build(parent);
+  if (widget_ && widget_->parentWidget()) window_.Restack(widget_->parentWidget());
+}
+
+void ControlView::Watch(QWidget* w) {
+  if (w) w->installEventFilter(this);
+}
+
+void ControlView::Detach() {
+  if (control_) Guarded(driver(), [&] { BeforeDetach(); });
+  if (control_ && control_->Observer() == this) control_->SetObserver(nullptr);
+  control_ = nullptr;
+  if (widget_) {
+    widget_->hide();
+    widget_->deleteLater();
+  }
+  deleteLater();
+}
+
+void ControlView::ControlChanged(ui::Control& c, ui::Prop what) {
+  if (&c != control_ || !widget_) return;
+  ++syncing_;
+  Guarded(driver(), [&] { Apply(what); });
+  --syncing_;
+}
+
+void ControlView::ScheduleFlush() {
+  if (flushScheduled_) return;
+  flushScheduled_ = true;
+  QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void ControlView::Flush() {
+  if (!flushScheduled_) return;
+  flushScheduled_ = false;
+  if (!control_ || !widget_) return;
+  ++syncing_;
+  Guarded(driver(), [&] { ApplyDeferred(); });
+  --syncing_;
+}
+
+void ControlView::Apply(ui::Prop what) {
+  ApplyCommon(what);
+}
+
+void ControlView::ApplyCommon(ui::Prop what) {
+  switch (what) {
+    case ui::Prop::Geometry:
+      ApplyGeometry();
+      break;
+    case ui::Prop::Visible:
+      widget_->setVisible(control_->Visible());
+      break;
+    case ui::Prop::Enabled:
+      widget_->setEnabled(control_->Enabled());
+      break;
+    case ui::Prop::Font:
+      widget_->setFont(MapFont(control_->GetFont(), 20.0 / tpp()));
+      break;
+    case ui::Prop::Colors:
+      ApplyColors();
+      break;
+    case ui::Prop::Other: {
+      widget_->setToolTip(ToQ(control_->ToolTipText()));
+      Qt::CursorShape shape;
+      if (CursorShapeFor(control_->MousePointer(), shape)) {
+        widget_->setCursor(shape);
+      } else {
+        widget_->unsetCursor();
+      }
+      if (!control_->CanFocus()) {
+        widget_->setFocusPolicy(Qt::NoFocus);
+      } else {
+        widget_->setFocusPolicy(control_->TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+      }
+      if (widget_->parentWidget()) window_.Restack(widget_->parentWidget());
+      // Refresh: draw now, not at the next pass of the event loop.
+      if (widget_->isVisible()) widget_->repaint();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+QRect ControlView::GeometryPx() const {
+  const int t = tpp();
+  const int l = control_->Left(), top = control_->Top();
+  const int x = Px(l, t), y = Px(top, t);
+  return QRect(x, y, Px(l + control_->Width(), t) - x, Px(top + control_->Height(), t) - y);
+}
+
+void ControlView::ApplyGeometry() {
+  if (!widget_ || !control_) return;
+  QWidget* parent = window_.ContentFor(control_->Container());
+  if (parent && widget_->parentWidget() != parent) {
+    widget_->setParent(parent);
+    widget_->setVisible(control_->Visible());
+    window_.Restack(parent);
+  }
+  widget_->setGeometry(GeometryPx());
+}
+
+void ControlView::ApplyColors() {
+  QPalette pal = widget_->palette();
+  const QColor back = ToQColor(control_->BackColor());
+  const QColor fore = ToQColor(control_->ForeColor());
+  pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::WindowText, fore);
+  pal.setColor(QPalette::Button, back);
+  pal.setColor(QPalette::ButtonText, fore);
+  widget_->setPalette(pal);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool ControlView::eventFilter(QObject* watched, QEvent* event) {
+  if (!control_ || !widget_) return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!target) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      return MousePress(target, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+      return MouseRelease(target, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+      return MouseDoubleClick(target, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+      return MouseMove(target, static_cast<QMouseEvent*>(event));
+    case QEvent::KeyPress:
+      return KeyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+      return KeyRelease(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      FocusIn(static_cast<QFocusEvent*>(event)->reason());
+      return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      return DragEvent(event);
+    default:
+      return false;
+  }
+}
+
+QPointF ControlView::Twips(QWidget* target, QPointF pos) const {
+  const QPointF local = MapBetween(target, widget_, pos);
+  return local * tpp();
+}
+
+bool ControlView::TakeFocus() {
+  ui::Form* f = control_->Parent();
+  if (!f || !control_->CanFocus() || f->ActiveControl() == control_) return true;
+  bool ok = true;
+  Call([&] { ok = f->MoveFocus(control_); });
+  return ok;
+}
+
+void ControlView::RestoreFocus() {
+  QPointer<FormWindow> w(&window_);
+  QTimer::singleShot(0, &window_, [w] {
+    if (w) w->SyncFocus();
+  });
+}
+
+void ControlView::FocusIn(Qt::FocusReason reason) {
+  if (syncing_ || window_.Syncing() || !control_->CanFocus()) return;
+  ui::Form* f = control_->Parent();
+  if (!f || f->ActiveControl() == control_) return;
+  if (TakeFocus() || !Alive()) return;
+  // The press that brought the focus must do nothing more.
+  if (reason == Qt::MouseFocusReason) {
+    focusRefused_ = true;
+    QTimer::singleShot(0, this, [this] { focusRefused_ = false; });
+  }
+  RestoreFocus();
+}
+
+bool ControlView::MousePress(QWidget* target, QMouseEvent* e) {
+  const int button = VbButton(e->button());
+  if (!button) return true;
+  if (focusRefused_) {
+    focusRefused_ = false;
+    return true;
+  }
+  if (button == ui::vbLeftButton && control_->DragMode() == 1) {
+    StartAutomaticDrag();
+    return true;
+  }
+  const QPointF p = Twips(target, e->position());
+  bool ok = false;
+  Call([&] {
+    ok = ui::UserMouseDown(*control_, button, VbShift(e->modifiers()), static_cast<float>(p.x()),
+                           static_cast<float>(p.y()));
+  });
+  if (!Alive()) return true;
+  if (!ok) {
+    RestoreFocus();
+    return true;
+  }
+  pressed_ = true;
+  doublePress_ = false;
+  return !PassMouse();
+}
+
+bool ControlView::MouseRelease(QWidget* target, QMouseEvent* e) {
+  const int button = VbButton(e->button());
+  if (!pressed_ || !button) return !PassMouse();
+  pressed_ = false;
+  const QPointF p = Twips(target, e->position());
+  const float x = static_cast<float>(p.x()), y = static_cast<float>(p.y());
+  const int shift = VbShift(e->modifiers());
+  const bool inside =
+      widget_->rect().contains(MapBetween(target, widget_, e->position()).toPoint());
+  ui::Control& c = *control_;
+  if (doublePress_ || !inside || !ClicksOnRelease()) {
+    doublePress_ = false;
+    Call([&] { c.Fire(c.MouseUp, button, shift, x, y); });
+  } else {
+    Call([&] { ui::UserMouseUp(c, button, shift, x, y); });
+  }
+  return !PassMouse();
+}
+
+bool ControlView::MouseDoubleClick(QWidget* target, QMouseEvent* e) {
+  if (VbButton(e->button()) != ui::vbLeftButton) return MousePress(target, e);
+  // The second press of a double click fires DblClick instead of MouseDown;
+  // its release fires MouseUp only.
+  ui::Control& c = *control_;
+  Call([&] { c.Fire(c.DblClick); });
+  if (!Alive()) return true;
+  pressed_ = true;
+  doublePress_ = true;
+  return !PassMouse();
+}
+
+bool ControlView::MouseMove(QWidget* target, QMouseEvent* e) {
+  if (control_->MouseMove) {
+    const QPointF p = Twips(target, e->position());
+    ui::Control& c = *control_;
+    Call([&] {
+      c.Fire(c.MouseMove, VbButtons(e->buttons()), VbShift(e->modifiers()),
+             static_cast<float>(p.x()), static_cast<float>(p.y()));
+    });
+  }
+  return false;
+}
+
+bool ControlView::KeyPress(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+      !(e->modifiers() & Qt::ControlModifier)) {
+    return false;  // focus moves, as the original does, without key events
+  }
+  ui::Form* f = control_->Parent();
+  if (!f) return false;
+  // A key reaches the focused control; one sent here directly moves it first.
+  if (control_->CanFocus() && f->ActiveControl() != control_ && (!TakeFocus() || !Alive())) {
+    return true;
+  }
+  const int code = VbKeyCode(*e);
+  const int ch = KeyChar(*e, &wideChar_);
+  if (code == 0 && ch == 0 && wideChar_.isEmpty()) return false;
+  bool ok = true;
+  Call([&] { ok = ui::UserKeyStroke(*f, code, VbShift(e->modifiers()), ch); });
+  if (!Alive()) return true;
+  if (!ok) {
+    keyTaken_ = code;  // no KeyUp follows
+    return true;
+  }
+  return KeyConsumed(e, ch, code);
+}
+
+bool ControlView::KeyRelease(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->isAutoRepeat()) return false;
+  const int code = VbKeyCode(*e);
+  if (code == 0) return false;
+  if (keyTaken_ == code) {
+    keyTaken_ = 0;
+    return true;
+  }
+  ui::Form* f = control_->Parent();
+  if (f) Call([&] { f->UserKeyUp(code, VbShift(e->modifiers())); });
+  return false;
+}
+
+bool ControlView::KeyConsumed(QKeyEvent*, int, int) {
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop between controls
+
+void ControlView::StartAutomaticDrag() {
+  ui::Control& c = *control_;
+  Call([&] { driver().ControlDrag(c, 1); });
+}
+
+bool ControlView::DragEvent(QEvent* event) {
+  ui::Control* source = driver().DragSource();
+  ui::Control& c = *control_;
+  if (event->type() == QEvent::DragLeave) {
+    if (source) {
+      Call([&] { c.Fire(c.DragOver, *source, 0.0f, 0.0f, static_cast<int>(ui::vbLeave)); });
+    }
+    return true;
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  if (!source || !drop->mimeData()->hasFormat(QString::fromLatin1(kControlMime))) {
+    drop->ignore();
+    return true;
+  }
+  const QPointF p = drop->position() * tpp();
+  const float x = static_cast<float>(p.x()), y = static_cast<float>(p.y());
+  drop->acceptProposedAction();
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      Call([&] { c.Fire(c.DragOver, *source, x, y, static_cast<int>(ui::vbEnter)); });
+      break;
+    case QEvent::DragMove:
+      Call([&] { c.Fire(c.DragOver, *source, x, y, static_cast<int>(ui::vbOver)); });
+      break;
+    default:
+      Call([&] {
+        c.Fire(c.DragDrop, *source, x, y);
+        if (driver().DragSource() == source) driver().ControlDrag(*source, ui::vbEndDrag);
+      });
+      break;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+ControlView* MakeView(FormWindow& window, ui::Control& control) {
+  for (auto make : {MakeSimpleView, MakeGraphicView, MakeListView, MakeGridView, MakeTreeView,
+                    MakeChartView, MakeHtmlView}) {
+    if (ControlView* v = make(window, control)) return v;
+  }
+  return nullptr;
+}
+
+}  // namespace qtui::detail

@@ -1,0 +1,163 @@
+// A form on the screen: its top-level window, the menu bar, the client area
+// the controls sit in, and the views of its controls.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "qtui/qt_util.h"
+#include "ui/control.h"
+
+class QEventLoop;
+class QMenu;
+class QMenuBar;
+class QAction;
+
+namespace ui {
+class Form;
+class Menu;
+}  // namespace ui
+
+namespace qtui::detail {
+
+class ControlView;
+class FormWindow;
+
+// Watches one menu item of the form for the window's menu bar.
+class MenuLink : public ui::ControlObserver {
+ public:
+  MenuLink(FormWindow& window, ui::Menu& menu);
+  ~MenuLink() override { Release(); }
+  ui::Menu* menu() const { return menu_; }
+  // Stops watching (the item or the window is going).
+  void Release();
+  void ControlChanged(ui::Control& control, ui::Prop what) override;
+
+ private:
+  FormWindow& window_;
+  ui::Menu* menu_;
+};
+
+// The area below the menu bar: the form's background, its picture, and its
+// own mouse events.
+class ClientArea : public QWidget {
+ public:
+  explicit ClientArea(class FormWindow& window);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  FormWindow& window_;
+};
+
+class FormWindow : public QWidget {
+ public:
+  FormWindow(QtDriver& driver, ui::Form& form);
+  ~FormWindow() override;
+
+  QtDriver& driver() const { return driver_; }
+  ui::Form* form() const { return form_; }
+  ClientArea* client() const { return client_; }
+  int tpp() const;
+
+  // Creates the views of the form's controls and shows the form's state.
+  void Build();
+  // The form's property changed.
+  void ApplyForm(ui::Prop what);
+  // A control added at run time.
+  void AddControl(ui::Control& control);
+  // A control (or menu) is being destroyed.
+  void ControlGone(ui::Control& control, ControlView* view);
+  // The form unloaded or is being destroyed: every link to it ends and the
+  // window deletes itself later.
+  void Detach();
+
+  // Shows the window for the form's show; places it the first time.
+  void ShowWindow(bool modal, ui::Form* owner);
+  // The nested event loop of the form's modal show, which EndModal ends.
+  void SetModalLoop(QEventLoop* loop);
+  void EndModal();
+  // The window is pushing the form's state into Qt.
+  bool Syncing() const { return syncing_ > 0; }
+
+  // Gives the Qt focus to the form's focused control.
+  void SyncFocus();
+  // Restacks the widgets of one container by their ranks.
+  void Restack(QWidget* container);
+  void ApplyTabOrder();
+  // The parent widget for a control: its container's content, or the
+  // client area.
+  QWidget* ContentFor(const ui::Control* container) const;
+  ControlView* ViewFor(const ui::Control* control) const;
+  const std::vector<ControlView*>& views() const { return views_; }
+
+  // Applies every gathered change of the views now.
+  void FlushViews();
+  // Fires the form's and its picture boxes' Paint at the next pass.
+  void SchedulePaint();
+
+  // Menus.
+  void RebuildMenus();
+  void ScheduleMenuRebuild();
+  void MenuChanged(ui::Menu& menu, ui::Prop what);
+  // Fills a Qt menu with the items of a menu of the form. An item chosen
+  // from the bar fires its Click; one chosen from a pop-up menu is returned
+  // by PopupMenu. Sub-menus fire their Click as they open.
+  void FillMenu(QMenu* qmenu, ui::Menu& menu, bool popup, ui::Menu* boldItem);
+  // Shows a pop-up menu at (x, y) twips of the client area (-1: at the
+  // mouse) and returns the item chosen, or nullptr.
+  ui::Menu* PopupMenu(ui::Menu& menu, int flags, float x, float y, ui::Menu* boldItem);
+  // The menu item behind an action of a pop-up menu, if it still exists.
+  ui::Menu* MenuOf(QAction* action) const;
+  int MenuBarHeightPx() const;
+
+  // The client area size for the form's size, in pixels.
+  QSize ClientSizePx() const;
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  friend class ClientArea;
+  void ApplyFlags();
+  void ApplyGeometry();
+  void ApplyColors();
+  void ApplyShape();
+  void ApplyPointer();
+  void LayoutClient();
+  void ReportMoved();
+  bool ClientMouse(QEvent* e);
+  bool FormKey(QKeyEvent* e, bool press);
+  void FireFormPaint();
+
+  QtDriver& driver_;
+  ui::Form* form_;
+  ClientArea* client_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  std::vector<ControlView*> views_;  // in the order of the form's controls
+  std::unordered_map<const ui::Control*, ControlView*> byControl_;
+  std::vector<std::unique_ptr<MenuLink>> menus_;
+  std::unordered_map<QAction*, ui::Menu*> menuOfAction_;
+  std::unordered_map<const ui::Menu*, QPointer<QAction>> actionOfMenu_;
+  QEventLoop* modalLoop_ = nullptr;
+  int syncing_ = 0;
+  bool placed_ = false;
+  bool paintScheduled_ = false;
+  bool menuRebuildScheduled_ = false;
+  int openMenus_ = 0;
+  int keyTaken_ = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace qtui::detail

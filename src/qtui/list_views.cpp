@@ -1,0 +1,391 @@
+// Views of combo boxes and list boxes.
+//
+// The entries are copied into the widget once per batch of changes (a loop
+// of AddItem costs one refill). The list's selection is the window layer's:
+// clicks and keys go to the control, and the widget shows what it holds.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "qtui/control_view.h"
+#include "qtui/form_window.h"
+#include "qtui/text_positions.h"
+#include "qtui/views.h"
+#include "ui/form.h"
+#include "ui/input.h"
+#include "ui/lists.h"
+
+namespace qtui::detail {
+
+namespace {
+
+QStringList Entries(const ui::ListControl& list) {
+  QStringList out;
+  out.reserve(list.ListCount());
+  for (int i = 0; i < list.ListCount(); ++i) out << ToQ(list.List(i));
+  return out;
+}
+
+// --- ComboBox ----------------------------------------------------------------
+
+// Opening the list fires DropDown first, as the original does.
+class DropDownCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<bool()> beforePopup;  // false: do not open
+
+  void showPopup() override {
+    if (beforePopup && !beforePopup()) return;
+    QComboBox::showPopup();
+  }
+};
+
+class ComboView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  ui::ComboBox& combo() const { return static_cast<ui::ComboBox&>(*control_); }
+  DropDownCombo* w() const { return static_cast<DropDownCombo*>(widget_.data()); }
+
+  QWidget* CreateWidget(QWidget* parent) override {
+    auto* c = new DropDownCombo(parent);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->beforePopup = [this] {
+      if (!Alive() || combo().Locked()) return false;
+      Call([&] { combo().Fire(combo().DropDown); });
+      return Alive();
+    };
+    connect(c, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+      if (syncing_ || !Alive()) return;
+      Call([&] { combo().UserPick(index); });
+      if (Alive()) Resync();
+    });
+    return c;
+  }
+
+  void Resync() {
+    ++syncing_;
+    Call([&] { ShowState(); });
+    --syncing_;
+  }
+
+  void SetEditable() {
+    const bool editable = combo().Style() != 2;
+    if (w()->isEditable() == editable) return;
+    w()->setEditable(editable);
+    if (QLineEdit* e = w()->lineEdit()) {
+      w()->setCompleter(nullptr);
+      connect(e, &QLineEdit::textEdited, this, [this] { UserEdited(); });
+      connect(e, &QLineEdit::cursorPositionChanged, this, [this] { PullSelection(); });
+      Watch(e);
+    }
+  }
+
+  void Apply(ui::Prop what) override {
+    ControlView::Apply(what);
+    switch (what) {
+      case ui::Prop::List:
+        ScheduleFlush();
+        break;
+      case ui::Prop::Text:
+      case ui::Prop::Selection:
+        if (!HasPendingFlush()) ShowState();
+        break;
+      case ui::Prop::Other:
+        SetEditable();
+        if (QLineEdit* e = w()->lineEdit()) e->setReadOnly(combo().Locked());
+        if (combo().DropWidth() > 0) w()->view()->setMinimumWidth(combo().DropWidth());
+        ShowState();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void ApplyDeferred() override {
+    w()->clear();
+    w()->addItems(Entries(combo()));
+    ShowState();
+  }
+
+  void ApplyColors() override {
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
+    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
+    widget_->setPalette(pal);
+  }
+
+  void ShowState() {
+    if (w()->count() != combo().ListCount()) return;  // the refill shows it
+    w()->setCurrentIndex(combo().ListIndex());
+    if (QLineEdit* e = w()->lineEdit()) {
+      const QString text = ToQ(combo().Text());
+      if (e->text() != text) e->setText(text);
+      if (pulling_) return;
+      const std::string& t = combo().Text();
+      const int start = ToWidgetPos(t, combo().SelStart(), false);
+      const int end = ToWidgetPos(t, combo().SelStart() + combo().SelLength(), false);
+      if (end > start) {
+        e->setSelection(start, end - start);
+      } else {
+        e->setCursorPosition(start);
+      }
+    }
+  }
+
+  void PullSelection() {
+    QLineEdit* e = w()->lineEdit();
+    if (syncing_ || !Alive() || !e) return;
+    int start = e->cursorPosition(), end = start;
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = start + static_cast<int>(e->selectedText().size());
+    }
+    const std::string& t = combo().Text();
+    const int a = ToModelPos(t, start, false), b = ToModelPos(t, end, false);
+    if (a == combo().SelStart() && b - a == combo().SelLength()) return;
+    ++pulling_;
+    Call([&] {
+      combo().SetSelStart(a);
+      combo().SetSelLength(b - a);
+    });
+    --pulling_;
+  }
+
+  void UserEdited() {
+    QLineEdit* e = w()->lineEdit();
+    if (syncing_ || !Alive() || !e) return;
+    const std::string text = FromQ(e->text());
+    Call([&] { combo().UserSetText(text); });
+    if (!Alive()) return;
+    if (FromQ(e->text()) != combo().Text()) Resync();
+    PullSelection();
+  }
+
+  // The combo box has no mouse events of its own: a press only takes the
+  // focus, and the widget opens its list.
+  bool MousePress(QWidget*, QMouseEvent*) override {
+    if (TakeFocus()) return false;
+    if (Alive()) RestoreFocus();
+    return true;
+  }
+  bool MouseRelease(QWidget*, QMouseEvent*) override { return false; }
+  bool MouseDoubleClick(QWidget*, QMouseEvent*) override { return false; }
+
+  bool KeyPress(QKeyEvent* e) override {
+    PullSelection();
+    if (!Alive()) return true;
+    return ControlView::KeyPress(e);
+  }
+
+  bool KeyConsumed(QKeyEvent*, int ch, int) override {
+    if (!wideChar_.isEmpty()) {
+      if (combo().Style() != 2 && !combo().Locked()) {
+        Call([&] { combo().SetSelText(FromQ(wideChar_)); });
+      }
+      return true;
+    }
+    // Typed characters went to the combo (a list-only combo picks the next
+    // entry starting with one); arrows and the keys of editing stay Qt's.
+    return ch >= 32 || ch == 8 || ch == 13 || ch == 27;
+  }
+
+ private:
+  int pulling_ = 0;
+};
+
+// --- ListBox -----------------------------------------------------------------
+
+class ListBoxView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  ui::ListBox& list() const { return static_cast<ui::ListBox&>(*control_); }
+  QListWidget* w() const { return static_cast<QListWidget*>(widget_.data()); }
+
+  QWidget* CreateWidget(QWidget* parent) override {
+    auto* l = new QListWidget(parent);
+    l->setSelectionMode(QAbstractItemView::MultiSelection);
+    l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    l->setUniformItemSizes(true);
+    Watch(l->viewport());
+    connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+      if (syncing_ || !Alive() || HasPendingFlush() || top == list().TopIndex()) return;
+      if (top < 0 || top >= std::max(1, list().ListCount())) return;
+      Call([&] {
+        list().SetTopIndex(top);
+        list().Fire(list().Scroll);
+      });
+    });
+    return l;
+  }
+
+  void Apply(ui::Prop what) override {
+    ControlView::Apply(what);
+    switch (what) {
+      case ui::Prop::List:
+        ScheduleFlush();
+        break;
+      case ui::Prop::Selection:
+        if (!HasPendingFlush()) ShowSelection();
+        break;
+      case ui::Prop::Other:
+        if (list().Columns() > 0) {
+          w()->setFlow(QListView::TopToBottom);
+          w()->setWrapping(true);
+          w()->setResizeMode(QListView::Adjust);
+        } else {
+          w()->setFlow(QListView::TopToBottom);
+          w()->setWrapping(false);
+        }
+        if (!HasPendingFlush()) ShowSelection();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void ApplyDeferred() override {
+    w()->clear();
+    w()->addItems(Entries(list()));
+    ShowSelection();
+  }
+
+  void ApplyColors() override {
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
+    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
+    widget_->setPalette(pal);
+  }
+
+  void ShowSelection() {
+    const int n = list().ListCount();
+    if (w()->count() != n) return;
+    const bool checks = list().Style() == 1;
+    for (int i = 0; i < n; ++i) {
+      QListWidgetItem* item = w()->item(i);
+      const bool selected = list().Selected(i);
+      if (checks) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+        item->setSelected(i == list().ListIndex());
+      } else {
+        item->setSelected(selected);
+      }
+    }
+    const int index = list().ListIndex();
+    if (index >= 0 && index < n) {
+      w()->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    }
+    if (list().TopIndex() != shownTop_) {
+      shownTop_ = list().TopIndex();
+      w()->verticalScrollBar()->setValue(shownTop_);
+    } else if (index != shownIndex_ && index >= 0 && index < n) {
+      w()->scrollToItem(w()->item(index));
+    }
+    shownIndex_ = index;
+  }
+
+  int RowAt(QWidget* target, QPointF pos) const {
+    const QPoint p = MapBetween(target, w()->viewport(), pos).toPoint();
+    return w()->indexAt(p).row();
+  }
+
+  // The press takes the focus and fires MouseDown; the release fires MouseUp
+  // and clicks the entry under the mouse.
+  bool MousePress(QWidget* target, QMouseEvent* e) override {
+    if (target != w()->viewport()) return false;
+    pressedRow_ = RowAt(target, e->position());
+    ControlView::MousePress(target, e);
+    return true;
+  }
+
+  bool MouseRelease(QWidget* target, QMouseEvent* e) override {
+    if (target != w()->viewport()) return false;
+    if (!Pressed()) return true;
+    const bool second = DoublePress();
+    EndPress();
+    const int row = pressedRow_;
+    pressedRow_ = -1;
+    const int button = VbButton(e->button());
+    const int shift = VbShift(e->modifiers());
+    const QPointF p = Twips(target, e->position());
+    ui::ListBox& l = list();
+    Call([&] {
+      l.Fire(l.MouseUp, button, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
+    });
+    if (Alive() && !second && button == ui::vbLeftButton && row >= 0 && row < l.ListCount()) {
+      Call([&] { l.UserClickItem(row, shift); });
+    }
+    return true;
+  }
+
+  bool MouseDoubleClick(QWidget* target, QMouseEvent* e) override {
+    if (target != w()->viewport()) return false;
+    return ControlView::MouseDoubleClick(target, e);
+  }
+
+  bool KeyConsumed(QKeyEvent* e, int ch, int code) override {
+    const int n = list().ListCount();
+    if (n == 0) return ch != 0;
+    const int shift = VbShift(e->modifiers());
+    const int current = std::max(0, list().ListIndex());
+    const int page = std::max(1, w()->viewport()->height() / std::max(1, w()->sizeHintForRow(0)));
+    int next = -1;
+    switch (code) {
+      case ui::vbKeyUp:
+        next = current - 1;
+        break;
+      case ui::vbKeyDown:
+        next = list().ListIndex() < 0 ? 0 : current + 1;
+        break;
+      case ui::vbKeyPageUp:
+        next = current - page;
+        break;
+      case ui::vbKeyPageDown:
+        next = current + page;
+        break;
+      case ui::vbKeyHome:
+        next = 0;
+        break;
+      case ui::vbKeyEnd:
+        next = n - 1;
+        break;
+      case ui::vbKeySpace:
+        if (list().Style() == 1 || list().MultiSelect() != 0) next = current;
+        break;
+      default:
+        // A letter goes to the next entry that starts with it.
+        if (ch > 32) {
+          next = list().FindPrefix(FromQ(QString(QChar(ch))), list().ListIndex() + 1);
+          if (next < 0) next = list().FindPrefix(FromQ(QString(QChar(ch))), 0);
+          if (next < 0) return true;
+        }
+        break;
+    }
+    if (next < 0 && code != ui::vbKeyUp && code != ui::vbKeyPageUp) return ch != 0;
+    next = std::clamp(next, 0, n - 1);
+    Call([&] { list().UserClickItem(next, shift); });
+    return true;
+  }
+
+ private:
+  int pressedRow_ = -1;
+  int shownTop_ = 0;
+  int shownIndex_ = -1;
+};
+
+}  // namespace
+
+ControlView* MakeListView(FormWindow& window, ui::Control& c) {
+  if (dynamic_cast<ui::ComboBox*>(&c)) return new ComboView(window, c);
+  if (dynamic_cast<ui::ListBox*>(&c)) return new ListBoxView(window, c);
+  return nullptr;
+}
+
+}  // namespace qtui::detail

@@ -1,0 +1,469 @@
+// The Qt driver: forms and their windows, activation, modal shows, timers,
+// the clipboard, the desktop, the screen and drag and drop.
+#include "qtui/qt_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDrag>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <algorithm>
+#include <set>
+
+#include "qtui/control_view.h"
+#include "qtui/form_window.h"
+#include "qtui/painting.h"
+#include "qtui/qt_util.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+
+namespace qtui {
+
+using detail::ControlView;
+using detail::FormWindow;
+using detail::Guarded;
+using detail::ToQ;
+
+struct QtDriver::Leftovers {
+  std::vector<QPointer<QObject>> objects;
+  std::set<QTimer*> firing;
+};
+
+QtDriver::QtDriver() : leftovers_(std::make_unique<Leftovers>()) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    throw std::logic_error("QtDriver needs a QApplication");
+  }
+  // Twips per pixel from the screen's real resolution (15 at 96 dpi).
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const double dpi = s->logicalDotsPerInchX();
+    if (dpi >= 48 && dpi <= 480) tpp_ = std::max(1, static_cast<int>(1440.0 / dpi + 0.5));
+  }
+}
+
+QtDriver::~QtDriver() {
+  for (auto& [form, window] : windows_) {
+    window->Detach();
+    delete window;
+  }
+  windows_.clear();
+  for (auto& [timer, qt] : timers_) delete qt;
+  timers_.clear();
+  for (QPointer<QObject>& o : leftovers_->objects) delete o.data();
+  if (overrideCursor_) QApplication::restoreOverrideCursor();
+}
+
+void QtDriver::ReportError(const std::string& message) {
+  try {
+    if (errorHandler_) {
+      errorHandler_(message);
+    } else {
+      qWarning("Palveron: %s", message.c_str());
+    }
+  } catch (...) {
+  }
+}
+
+int QtDriver::Run() {
+  if (ended_) return exitCode_;
+  running_ = true;
+  const int code = stack_.empty() ? exitCode_ : QApplication::exec();
+  running_ = false;
+  return ended_ ? exitCode_ : code;
+}
+
+void QtDriver::FlushPending() {
+  for (auto& [form, window] : windows_) window->FlushViews();
+}
+
+// ---------------------------------------------------------------------------
+// Forms
+
+FormWindow* QtDriver::WindowOf(const ui::Form& form) const {
+  auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+FormWindow* QtDriver::EnsureWindow(ui::Form& form) {
+  if (FormWindow* w = WindowOf(form)) return w;
+  auto* w = new FormWindow(*this, form);
+  windows_[&form] = w;
+  w->Build();
+  return w;
+}
+
+ControlView* QtDriver::ViewOf(const ui::Control* control) const {
+  auto it = views_.find(control);
+  return it == views_.end() ? nullptr : it->second;
+}
+
+void QtDriver::AddView(ui::Control& control, ControlView* view) {
+  views_[&control] = view;
+}
+
+void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
+  auto it = views_.find(&control);
+  if (it != views_.end() && it->second == view) views_.erase(it);
+}
+
+void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
+  FormWindow* w = EnsureWindow(form);
+  w->ShowWindow(modal, owner);
+  Activate(form);
+  if (!form.Visible() || form.IsUnloaded()) return;
+  if ((w = WindowOf(form))) w->SyncFocus();
+  form.NotifyPaint();
+  if (!modal || !form.Visible() || form.IsUnloaded() || !(w = WindowOf(form))) return;
+  // The modal show: events run here until the form hides or unloads.
+  QEventLoop loop;
+  w->SetModalLoop(&loop);
+  loops_.push_back(&loop);
+  loop.exec(QEventLoop::DialogExec);
+  std::erase(loops_, &loop);
+  if ((w = WindowOf(form))) w->SetModalLoop(nullptr);
+  // The form under the modal one becomes active once the show ends.
+  RemoveFromStack(form, true);
+}
+
+void QtDriver::HideForm(ui::Form& form) {
+  if (FormWindow* w = WindowOf(form)) {
+    w->EndModal();
+    w->hide();
+  }
+  if (active_ == &form) {
+    active_ = nullptr;
+    form.NotifyDeactivated();
+  }
+  RemoveFromStack(form, !form.IsModal());
+  QuitWhenNoFormIsVisible();
+}
+
+void QtDriver::ActivateForm(ui::Form& form) {
+  if (!form.Visible()) return;
+  if (FormWindow* w = WindowOf(form)) {
+    w->raise();
+    w->activateWindow();
+  }
+  Activate(form);
+}
+
+void QtDriver::WindowActivated(ui::Form& form) {
+  if (form.Visible() && !form.IsUnloaded() && active_ != &form &&
+      std::find(stack_.begin(), stack_.end(), &form) != stack_.end()) {
+    Activate(form);
+  }
+}
+
+void QtDriver::Activate(ui::Form& form) {
+  std::erase(stack_, &form);
+  stack_.push_back(&form);
+  if (active_ == &form) return;
+  ui::Form* previous = active_;
+  active_ = &form;
+  if (previous) previous->NotifyDeactivated();
+  if (active_ == &form) form.NotifyActivated();
+}
+
+void QtDriver::RemoveFromStack(ui::Form& form, bool activateNext) {
+  std::erase(stack_, &form);
+  if (active_ == &form) active_ = nullptr;
+  if (!activateNext || active_) return;
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if (!(*it)->IsUnloading()) {
+      ui::Form& next = **it;
+      if (FormWindow* w = WindowOf(next)) {
+        w->raise();
+        w->activateWindow();
+      }
+      Activate(next);
+      return;
+    }
+  }
+}
+
+void QtDriver::DropWindow(ui::Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  FormWindow* w = it->second;
+  windows_.erase(it);
+  w->Detach();
+  leftovers_->objects.emplace_back(w);
+}
+
+void QtDriver::FormUnloaded(ui::Form& form) {
+  RemoveFromStack(form, !form.IsModal());
+  DropWindow(form);
+  QuitWhenNoFormIsVisible();
+}
+
+void QtDriver::FormDestroyed(ui::Form& form) {
+  std::erase(stack_, &form);
+  if (active_ == &form) active_ = nullptr;
+  DropWindow(form);
+}
+
+void QtDriver::FormChanged(ui::Form& form, ui::Prop what) {
+  if (FormWindow* w = WindowOf(form)) w->ApplyForm(what);
+}
+
+void QtDriver::ControlCreated(ui::Control& control) {
+  if (!control.Parent()) return;
+  if (FormWindow* w = WindowOf(*control.Parent())) w->AddControl(control);
+}
+
+void QtDriver::ControlDestroyed(ui::Control& control) {
+  if (dragSource_ == &control) dragSource_ = nullptr;
+  ControlView* view = ViewOf(&control);
+  views_.erase(&control);
+  // Only the control's base part is left: its form is read as an identity.
+  if (ui::Form* f = control.Parent()) {
+    if (FormWindow* w = WindowOf(*f)) w->ControlGone(control, view);
+  }
+}
+
+void QtDriver::QuitWhenNoFormIsVisible() {
+  if (!running_) return;
+  // Later, so that a form hidden to show another one does not end the run.
+  QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+    if (running_ && loops_.empty() && stack_.empty()) QCoreApplication::exit(exitCode_);
+  });
+}
+
+void QtDriver::End() {
+  ended_ = true;
+  for (auto& [timer, qt] : timers_) qt->stop();
+  for (QEventLoop* loop : loops_) loop->exit();
+  if (running_) QCoreApplication::exit(exitCode_);
+}
+
+ui::Menu* QtDriver::ShowPopupMenu(ui::Form& form, ui::Menu& menu, int flags, float x, float y,
+                                  ui::Menu* boldItem) {
+  FormWindow* w = WindowOf(form);
+  if (!w || !w->isVisible()) return nullptr;
+  return w->PopupMenu(menu, flags, x, y, boldItem);
+}
+
+void QtDriver::BeginFormMove(ui::Form& form) {
+  if (FormWindow* w = WindowOf(form); w && w->windowHandle()) w->windowHandle()->startSystemMove();
+}
+
+ui::Extent QtDriver::FormFrameSize(const ui::Form& form) const {
+  const int style = form.BorderStyle();
+  if (style == ui::vbBSNone) return {0, 0};
+  const int caption =
+      (style == ui::vbFixedToolWindow || style == ui::vbSizableToolWindow) ? 15 : 19;
+  int menuBar = 0;
+  if (FormWindow* w = WindowOf(form)) {
+    menuBar = w->MenuBarHeightPx();
+  } else {
+    for (ui::Menu* m : form.MenuBar()) {
+      if (m->Visible()) {
+        menuBar = 20;
+        break;
+      }
+    }
+  }
+  return {8 * tpp_, (8 + caption + menuBar) * tpp_};
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+void QtDriver::ControlDrag(ui::Control& control, int action) {
+  if (action != ui::vbBeginDrag) {
+    dragSource_ = nullptr;
+    return;
+  }
+  dragSource_ = &control;
+  // After the handler that started it, with the button still down.
+  QTimer::singleShot(0, QCoreApplication::instance(), [this] { StartDrag(); });
+}
+
+void QtDriver::StartDrag() {
+  ControlView* view = ViewOf(dragSource_);
+  QWidget* source = view ? view->widget() : nullptr;
+  if (!source || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+  auto* drag = new QDrag(source);
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(detail::kControlMime), QByteArray());
+  drag->setMimeData(mime);
+  // The original drags the control's outline.
+  QPixmap outline(source->size());
+  outline.fill(Qt::transparent);
+  {
+    QPainter p(&outline);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(outline.rect().adjusted(0, 0, -1, -1));
+  }
+  drag->setPixmap(outline);
+  drag->setHotSpot(source->mapFromGlobal(QCursor::pos()));
+  drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+  dragSource_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void QtDriver::TimerChanged(ui::Timer& timer) {
+  QTimer*& qt = timers_[&timer];
+  if (!qt) {
+    qt = new QTimer;
+    ui::Timer* key = &timer;
+    QTimer* self = qt;
+    QObject::connect(qt, &QTimer::timeout, qt, [this, key, self] {
+      // The timer may be gone, or still busy in its own Tick.
+      auto it = timers_.find(key);
+      if (it == timers_.end() || it->second != self || ended_) return;
+      if (!leftovers_->firing.insert(self).second) return;
+      Guarded(*this, [&] { key->NotifyElapsed(); });
+      leftovers_->firing.erase(self);
+    });
+  }
+  if (timer.Running() && !ended_) {
+    qt->start(timer.Interval());
+  } else {
+    qt->stop();
+  }
+}
+
+void QtDriver::TimerDestroyed(ui::Timer& timer) {
+  auto it = timers_.find(&timer);
+  if (it == timers_.end()) return;
+  QTimer* qt = it->second;
+  timers_.erase(it);
+  qt->stop();
+  if (leftovers_->firing.count(qt)) {
+    qt->deleteLater();  // it is in its own timeout
+    leftovers_->objects.emplace_back(qt);
+  } else {
+    delete qt;
+  }
+}
+
+void QtDriver::DoEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard
+
+void QtDriver::ClipboardClear() {
+  QGuiApplication::clipboard()->clear();
+}
+
+void QtDriver::ClipboardSetText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQ(text));
+}
+
+std::string QtDriver::ClipboardGetText() {
+  return detail::FromQ(QGuiApplication::clipboard()->text());
+}
+
+void QtDriver::ClipboardSetPicture(const ui::Picture& picture) {
+  if (!picture) return;
+  QGuiApplication::clipboard()->setImage(detail::PictureImage(picture));
+}
+
+ui::Picture QtDriver::ClipboardGetPicture() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull()) return {};
+  const std::string path = ScratchFile(".png");
+  if (path.empty() || !image.save(ToQ(path), "PNG")) return {};
+  return ui::Picture::Load(path);
+}
+
+bool QtDriver::ClipboardHasFormat(int format) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return false;
+  if (format == ui::vbCFText) return data->hasText();
+  if (format == ui::vbCFBitmap || format == ui::vbCFDIB) return data->hasImage();
+  return false;
+}
+
+std::string QtDriver::ScratchFile(const std::string& suffix) {
+  if (!scratch_) scratch_ = std::make_unique<QTemporaryDir>();
+  if (!scratch_->isValid()) return {};
+  return detail::FromQ(scratch_->filePath(QStringLiteral("picture-%1").arg(++scratchCount_))) +
+         suffix;
+}
+
+// ---------------------------------------------------------------------------
+// The desktop
+
+bool QtDriver::ShellOpen(const std::string& target, const std::string& verb) {
+  const QString t = ToQ(target);
+  if (t.trimmed().isEmpty()) return false;
+  const bool address = t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:"));
+  if (verb == "print") {
+    // Documents go to the print spooler as an argument, never through a shell.
+    if (address || !QFileInfo::exists(t)) return false;
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    return !lp.isEmpty() && QProcess::startDetached(lp, {QFileInfo(t).absoluteFilePath()});
+  }
+  const QUrl url = address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
+  if (!address && !QFileInfo::exists(t)) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+bool QtDriver::SavePicture(const ui::Picture& picture, const std::string& path) {
+  if (!picture) return false;
+  const QImage image = detail::PictureImage(picture);
+  // A bitmap file, whatever the name's extension, as the original writes.
+  return !image.isNull() && image.convertToFormat(QImage::Format_RGB888).save(ToQ(path), "BMP");
+}
+
+// ---------------------------------------------------------------------------
+// Screen and text
+
+int QtDriver::ScreenWidth() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->geometry().width() : 1024) * tpp_;
+}
+
+int QtDriver::ScreenHeight() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return (s ? s->geometry().height() : 768) * tpp_;
+}
+
+void QtDriver::SetScreenMousePointer(int pointer) {
+  mousePointer_ = pointer;
+  Qt::CursorShape shape;
+  if (detail::CursorShapeFor(pointer, shape)) {
+    if (overrideCursor_) {
+      QApplication::changeOverrideCursor(shape);
+    } else {
+      QApplication::setOverrideCursor(shape);
+      overrideCursor_ = true;
+    }
+  } else if (overrideCursor_) {
+    QApplication::restoreOverrideCursor();
+    overrideCursor_ = false;
+  }
+}
+
+double QtDriver::TextWidth(const ui::Font& font, std::string_view text) const {
+  const QFontMetricsF fm(detail::MapFont(font, 20.0 / tpp_));
+  return fm.horizontalAdvance(ToQ(text)) * tpp_;
+}
+
+double QtDriver::TextHeight(const ui::Font& font) const {
+  const QFontMetricsF fm(detail::MapFont(font, 20.0 / tpp_));
+  return fm.height() * tpp_;
+}
+
+}  // namespace qtui

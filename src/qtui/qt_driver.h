@@ -1,0 +1,153 @@
+// The Qt driver: puts the window layer's forms on a real screen.
+//
+// Each form becomes a top-level Qt window and each control a widget at its
+// twip position; the widgets follow the controls (every property change
+// shows at once, or at the next pass of the event loop for lists, grids,
+// trees and charts, which are redrawn once per batch of changes), and what
+// the user does reaches the controls through the same entry points the
+// headless driver's test helpers use, so the events fire in the same order.
+//
+// The driver needs a QApplication (see app.h); it is the only code that
+// includes Qt, and it knows no window of the program by name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/driver.h"
+
+class QEventLoop;
+class QPrinter;
+class QTimer;
+class QTemporaryDir;
+
+namespace qtui {
+
+namespace detail {
+class FormWindow;
+class ControlView;
+}  // namespace detail
+
+class QtDriver : public ui::Driver {
+ public:
+  QtDriver();
+  ~QtDriver() override;
+  QtDriver(const QtDriver&) = delete;
+  QtDriver& operator=(const QtDriver&) = delete;
+
+  // Runs the event loop until End, or until no form is visible any more.
+  // Returns the exit code.
+  int Run();
+  // Applies the widget updates still waiting for the event loop (lists,
+  // grids, trees, charts), so that what the program set is on screen now.
+  void FlushPending();
+  // An exception that reached the event loop from the program's code; by
+  // default it is written to the Qt log.
+  void SetErrorHandler(std::function<void(const std::string&)> handler) {
+    errorHandler_ = std::move(handler);
+  }
+  void ReportError(const std::string& message);
+  // Where documents go when no printer is installed, as PDF files (the
+  // system's temporary folder when not set).
+  void SetPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
+  const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
+
+  // --- Driver ---
+  void ShowForm(ui::Form& form, bool modal, ui::Form* owner) override;
+  void HideForm(ui::Form& form) override;
+  void ActivateForm(ui::Form& form) override;
+  void FormUnloaded(ui::Form& form) override;
+  void FormDestroyed(ui::Form& form) override;
+  void FormChanged(ui::Form& form, ui::Prop what) override;
+  void ControlCreated(ui::Control& control) override;
+  void ControlDestroyed(ui::Control& control) override;
+  ui::Menu* ShowPopupMenu(ui::Form& form, ui::Menu& menu, int flags, float x, float y,
+                          ui::Menu* boldItem) override;
+  void BeginFormMove(ui::Form& form) override;
+  void ControlDrag(ui::Control& control, int action) override;
+  ui::Extent FormFrameSize(const ui::Form& form) const override;
+  ui::Form* ActiveForm() const override { return active_; }
+  bool ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) override;
+  void ClipboardClear() override;
+  void ClipboardSetText(const std::string& text) override;
+  std::string ClipboardGetText() override;
+  void ClipboardSetPicture(const ui::Picture& picture) override;
+  ui::Picture ClipboardGetPicture() override;
+  bool ClipboardHasFormat(int format) override;
+  void PrintDocument(const ui::PrintJob& job) override;
+  ui::Extent PrinterPageSize(int orientation) const override;
+  bool PrintHtml(const std::string& file, bool promptUser) override;
+  bool ShellOpen(const std::string& target, const std::string& verb) override;
+  bool SavePicture(const ui::Picture& picture, const std::string& path) override;
+  void DoEvents() override;
+  void TimerChanged(ui::Timer& timer) override;
+  void TimerDestroyed(ui::Timer& timer) override;
+  void End() override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  int TwipsPerPixelX() const override { return tpp_; }
+  int TwipsPerPixelY() const override { return tpp_; }
+  int ScreenMousePointer() const override { return mousePointer_; }
+  void SetScreenMousePointer(int pointer) override;
+  double TextWidth(const ui::Font& font, std::string_view text) const override;
+  double TextHeight(const ui::Font& font) const override;
+
+  // --- For the driver's own windows and widgets ---
+  detail::FormWindow* WindowOf(const ui::Form& form) const;
+  detail::FormWindow* EnsureWindow(ui::Form& form);
+  detail::ControlView* ViewOf(const ui::Control* control) const;
+  void AddView(ui::Control& control, detail::ControlView* view);
+  void RemoveView(ui::Control& control, const detail::ControlView* view);
+  // The window system activated a form's window.
+  void WindowActivated(ui::Form& form);
+  // A file in the driver's scratch folder for a picture made from an image.
+  std::string ScratchFile(const std::string& suffix);
+  ui::Control* DragSource() const { return dragSource_; }
+  // The printer documents go to: the one chosen in the printer dialog, or
+  // the desktop's default.
+  QPrinter& Printer() const;
+  bool Ended() const { return ended_; }
+
+ protected:
+  int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  std::string ShowInputBox(const std::string& prompt, const std::string& title,
+                           const std::string& defaultText, int x, int y) override;
+
+ private:
+  void Activate(ui::Form& form);
+  void RemoveFromStack(ui::Form& form, bool activateNext);
+  void DropWindow(ui::Form& form);
+  void QuitWhenNoFormIsVisible();
+  void StartDrag();
+  // Sends the printer's output to a new PDF file when no printer exists.
+  void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
+
+  int tpp_ = 15;
+  std::unordered_map<const ui::Form*, detail::FormWindow*> windows_;
+  std::unordered_map<const ui::Control*, detail::ControlView*> views_;
+  std::unordered_map<const ui::Timer*, QTimer*> timers_;
+  std::vector<ui::Form*> stack_;  // visible forms, the active one last
+  ui::Form* active_ = nullptr;
+  std::vector<QEventLoop*> loops_;  // modal shows, innermost last
+  ui::Control* dragSource_ = nullptr;
+  int mousePointer_ = 0;
+  bool overrideCursor_ = false;
+  bool ended_ = false;
+  bool running_ = false;
+  int exitCode_ = 0;
+  std::function<void(const std::string&)> errorHandler_;
+  std::string pdfFolder_;
+  std::vector<std::string> pdfFiles_;
+  mutable std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QTemporaryDir> scratch_;
+  int scratchCount_ = 0;
+  // Windows and timers let go while an event of theirs may still run; the
+  // driver deletes those the event loop has not deleted yet.
+  struct Leftovers;
+  std::unique_ptr<Leftovers> leftovers_;
+};
+
+}  // namespace qtui

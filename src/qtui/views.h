@@ -1,0 +1,22 @@
+// The makers of the views of each family of controls (see control_view.h).
+// Each returns nullptr for a control that is not of its family.
+#pragma once
+
+namespace ui {
+class Control;
+}
+
+namespace qtui::detail {
+
+class ControlView;
+class FormWindow;
+
+ControlView* MakeSimpleView(FormWindow& window, ui::Control& control);
+ControlView* MakeGraphicView(FormWindow& window, ui::Control& control);
+ControlView* MakeListView(FormWindow& window, ui::Control& control);
+ControlView* MakeGridView(FormWindow& window, ui::Control& control);
+ControlView* MakeTreeView(FormWindow& window, ui::Control& control);
+ControlView* MakeChartView(FormWindow& window, ui::Control& control);
+ControlView* MakeHtmlView(FormWindow& window, ui::Control& control);
+
+}  // namespace qtui::detail
