@@ -1,0 +1,25 @@
+// What the Qt driver's tests share: one application on the offscreen
+// platform, the sample form's files, where screenshots go, and waiting for
+// the event loop.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace ui {
+class Form;
+}
+
+namespace qtui_test {
+
+// A folder with logo.png and notes.html, made once per run.
+const std::string& AssetsDir();
+// Where screenshots are written: $PALVERON_SCREENSHOT_DIR when set, else
+// qtui-screenshots under the build folder.
+std::string ScreenshotDir();
+// Runs the event loop until nothing is left to do now.
+void Settle();
+// A form's window as it is drawn now.
+QImage Grab(ui::Form& form);
+
+}  // namespace qtui_test
