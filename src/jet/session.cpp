@@ -324,6 +324,10 @@ void LoadRows(RecordsetState& rs) {
   Stmt st(c, rs.sql);
   BindParams(st, rs.params);
   const int first = rs.hasRowid ? 1 : 0;
+  // Step once before reading the columns: a cached statement whose table
+  // another connection has changed is prepared again by its first step, and
+  // only then describes the table as it now is.
+  bool haveRow = st.Step();
   const int ncol = sqlite3_column_count(st) - first;
   if (rs.fields.empty()) {
     rs.fields.resize(ncol);
@@ -375,7 +379,7 @@ void LoadRows(RecordsetState& rs) {
   rs.ClearRows();
   rs.TakeBuffers();
   const size_t nf = rs.fields.size();
-  while (st.Step()) {
+  for (; haveRow; haveRow = st.Step()) {
     const size_t r = rs.AppendRow(first ? sqlite3_column_int64(st, 0) : 0);
     Cell* cell = &rs.cells[r * nf];
     for (size_t i = 0; i < nf; ++i, ++cell) {

@@ -319,3 +319,31 @@ TEST_F(JetRecordset, ClosingTheDatabaseClosesItsRecordsets) {
 
 }  // namespace
 }  // namespace jet::test
+
+namespace jet::test {
+namespace {
+
+// A statement kept for reuse must describe a table as it is now, after
+// another connection of the process has added a column to it.
+TEST_F(DaoTest, SelectStarSeesAColumnAddedByAnotherConnection) {
+  std::string path = NewDb("QTASKS.MDB", {"CREATE TABLE tPrior (tPrior TEXT(15))",
+                                          "INSERT INTO tPrior VALUES ('(1) EMERGENCY')"});
+  {
+    Database db(path);
+    Recordset rs = db.OpenRecordset("SELECT * FROM tPrior");
+    EXPECT_EQ(rs.FieldCount(), 1);
+  }
+  {
+    Database other(path);
+    Database keep(path);  // holds the cached connection busy, so `other` is a second one
+    other.AppendField("tPrior", FieldDef{"KeyClass", dbText, 2, true, false});
+    other.Execute("UPDATE tPrior SET KeyClass = '1'");
+  }
+  Database db(path);
+  Recordset rs = db.OpenRecordset("SELECT * FROM tPrior");
+  ASSERT_EQ(rs.FieldCount(), 2);
+  EXPECT_EQ(vb::CStr(rs["KeyClass"]), "1");
+}
+
+}  // namespace
+}  // namespace jet::test
