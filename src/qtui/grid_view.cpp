@@ -261,6 +261,7 @@ class GridView : public ControlView {
       if (width > 0) w()->setColumnWidth(col, Px(width, t));
     }
     ApplyScrollBars();
+    w()->doItemsLayout();  // the scroll ranges for the new shape, now
     ShowTopLeft();
     PlaceCorner();
     ApplySpans();

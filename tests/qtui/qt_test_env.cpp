@@ -77,7 +77,12 @@ std::string ScreenshotDir() {
 }
 
 void Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    // What the driver let go of goes now, as it would on return to the
+    // application's event loop (the tests run outside it).
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 QImage Grab(ui::Form& form) {

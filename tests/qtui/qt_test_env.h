@@ -17,7 +17,8 @@ const std::string& AssetsDir();
 // Where screenshots are written: $PALVERON_SCREENSHOT_DIR when set, else
 // qtui-screenshots under the build folder.
 std::string ScreenshotDir();
-// Runs the event loop until nothing is left to do now.
+// Runs the event loop until nothing is left to do now, deleting what was
+// let go of.
 void Settle();
 // A form's window as it is drawn now.
 QImage Grab(ui::Form& form);

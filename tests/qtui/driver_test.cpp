@@ -1,0 +1,319 @@
+// The Qt driver's own behaviour: modal shows, message boxes, lifetimes of
+// forms and controls, exceptions from handlers, timers, printing, and the
+// conversions it makes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "qt_test_env.h"
+#include "qtui/app.h"
+#include "qtui/file_filters.h"
+#include "qtui/qt_driver.h"
+#include "qtui/text_positions.h"
+#include "sample_form.h"
+#include "ui/control_array.h"
+#include "ui/printer.h"
+
+namespace qtui_test {
+namespace {
+
+// Acts on the next modal window (a message box, a modal form) once it is up.
+void WhenModal(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      act(w);
+    }
+  });
+  poll->start(10);
+}
+
+class SmallForm : public ui::Form {
+ public:
+  explicit SmallForm(ui::Driver& d, std::string name = "frmSmall") : Form(d, std::move(name)) {
+    Move(0, 0, 3000, 2000);
+    cmdClose.SetCaption("Close");
+    cmdClose.Move(100, 100, 1000, 375);
+    cmdClose.Click = [this] { ui::Unload(*this); };
+    Activate = [this] { log.push_back(Name() + ".Activate"); };
+    Deactivate = [this] { log.push_back(Name() + ".Deactivate"); };
+  }
+  std::vector<std::string> log;
+  ui::CommandButton cmdClose{this, "cmdClose"};
+  ui::ControlArray<ui::TextBox> txtLine{this, "txtLine", {0}};
+};
+
+TEST(QtDriverForms, ModalShowReturnsWhenTheFormUnloads) {
+  qtui::QtDriver driver;
+  SmallForm owner(driver, "frmOwner");
+  owner.Show();
+  Settle();
+  SmallForm dialog(driver, "frmDialog");
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w, qtui::WindowOf(dialog));
+    QTest::mouseClick(qtui::WidgetOf(dialog.cmdClose), Qt::LeftButton);
+  });
+  dialog.Show(ui::vbModal, owner);
+  EXPECT_TRUE(dialog.IsUnloaded());
+  EXPECT_EQ(driver.ActiveForm(), &owner);
+  EXPECT_EQ(owner.log, (std::vector<std::string>{"frmOwner.Activate", "frmOwner.Deactivate",
+                                                 "frmOwner.Activate"}));
+  ui::Unload(owner);
+  Settle();
+}
+
+TEST(QtDriverForms, MessageBoxesAnswerWithTheOriginalsCodes) {
+  qtui::QtDriver driver;
+  struct Case {
+    int buttons;
+    std::function<void(QMessageBox*)> user;
+    int answer;
+  };
+  auto click = [](QMessageBox::StandardButton b) {
+    return [b](QMessageBox* box) { QTest::mouseClick(box->button(b), Qt::LeftButton); };
+  };
+  auto key = [](Qt::Key k) { return [k](QMessageBox* box) { QTest::keyClick(box, k); }; };
+  const Case cases[] = {
+      {ui::vbOKOnly, key(Qt::Key_Escape), ui::vbOK},
+      {ui::vbOKCancel, key(Qt::Key_Escape), ui::vbCancel},
+      {ui::vbYesNo | ui::vbQuestion, click(QMessageBox::No), ui::vbNo},
+      {ui::vbYesNoCancel | ui::vbDefaultButton2, key(Qt::Key_Return), ui::vbNo},
+      {ui::vbAbortRetryIgnore | ui::vbCritical, click(QMessageBox::Ignore), ui::vbIgnore},
+      {ui::vbRetryCancel, click(QMessageBox::Retry), ui::vbRetry},
+      // Without Cancel, Esc does not answer: the box waits for a button.
+      {ui::vbYesNo,
+       [](QMessageBox* box) {
+         QTest::keyClick(box, Qt::Key_Escape);
+         EXPECT_TRUE(box->isVisible());
+         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+       },
+       ui::vbYes},
+  };
+  for (const Case& c : cases) {
+    WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), QStringLiteral("Save the order?\nIt changed."));
+      c.user(box);
+    });
+    EXPECT_EQ(driver.MsgBox("Save the order?\r\nIt changed.", c.buttons, "Orders"), c.answer)
+        << "buttons " << c.buttons;
+  }
+}
+
+TEST(QtDriverForms, AFormDestroyedWhileShownTakesItsWindowAlong) {
+  qtui::QtDriver driver;
+  auto form = std::make_unique<SmallForm>(driver);
+  form->Show();
+  Settle();
+  QPointer<QWidget> window = qtui::WindowOf(*form);
+  ASSERT_TRUE(window);
+  form.reset();
+  Settle();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST(QtDriverForms, ControlsComeAndGoWhileTheFormIsShown) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  form.Show();
+  auto& added = form.txtLine.Load(1);
+  added.SetVisible(true);
+  added.SetText("added");
+  QPointer<QWidget> w = qtui::WidgetOf(added);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(w.data())->text(), QStringLiteral("added"));
+  // The member unloads itself from its own Click, under the user's mouse.
+  added.Click = [&] { form.txtLine.Unload(1); };
+  QTest::mouseClick(w, Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(form.txtLine.Exists(1));
+  EXPECT_TRUE(w.isNull());
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, ExceptionsFromHandlersAreReportedNotThrownIntoQt) {
+  qtui::QtDriver driver;
+  std::vector<std::string> errors;
+  driver.SetErrorHandler([&](const std::string& m) { errors.push_back(m); });
+  SmallForm form(driver);
+  form.cmdClose.Click = [] { throw std::runtime_error("handler failed"); };
+  form.Show();
+  Settle();
+  QTest::mouseClick(qtui::WidgetOf(form.cmdClose), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(errors, std::vector<std::string>{"handler failed"});
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, TimersTickFromTheEventLoop) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  int ticks = 0;
+  form.tmrClock.Tick = [&] {
+    if (++ticks == 2) form.tmrClock.SetEnabled(false);
+  };
+  form.tmrClock.SetInterval(10);
+  form.tmrClock.SetEnabled(true);
+  form.Show();
+  QElapsedTimer clock;
+  clock.start();
+  while (ticks < 2 && clock.elapsed() < 5000) QTest::qWait(10);
+  QTest::qWait(50);
+  EXPECT_EQ(ticks, 2);
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, MenusFireTheirClicksAsTheyOpenAndAreChosen) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  for (ui::Menu* m : {&form.mnuFile, &form.mnuFileOpen, &form.mnuFileExit}) {
+    m->Click = [&form, m] { form.log.push_back(m->Name()); };
+  }
+  form.Show();
+  Settle();
+  form.log.clear();
+  auto* bar = qtui::WindowOf(form)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QMenu* file = bar->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  file->popup(QPoint(0, 0));  // opening it fills it
+  Settle();
+  const QList<QAction*> items = file->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("&Open...\tCtrl+O"));
+  EXPECT_TRUE(items[1]->isSeparator());
+  items[2]->trigger();
+  file->hide();
+  Settle();
+  EXPECT_EQ(form.log, (std::vector<std::string>{"mnuFile", "mnuFileExit"}));
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverGrid, FiftyThousandRowsCostOnlyTheCellsOnScreen) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.Show();
+  Settle();
+  ui::FlexGrid& g = form.grdOrders;
+  QElapsedTimer clock;
+  clock.start();
+  g.SetRedraw(false);
+  g.SetRows(50001);
+  for (long r = 1; r < g.Rows(); ++r) {
+    g.SetTextMatrix(r, 1, std::to_string(100000 + r));
+    g.SetTextMatrix(r, 2, "Item " + std::to_string(r % 97));
+  }
+  g.SetRedraw(true);
+  g.SetTopRow(49990);
+  const QImage img = Grab(form);
+  // Generous even for a sanitized build: a refresh per cell would take
+  // minutes.
+  EXPECT_LT(clock.elapsed(), 20000);
+  auto* view = qobject_cast<QTableView*>(qtui::WidgetOf(g));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), 50000);
+  const int first = view->rowAt(0);
+  EXPECT_EQ(first + g.FixedRows(), g.TopRow());
+  EXPECT_EQ(view->model()->index(first, 0).data().toString().toStdString(),
+            g.TextMatrix(g.TopRow(), 1));
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverText, TypingInAMultiLineBoxKeepsTheBoxsLineBreaks) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.Show();
+  form.txtNotes.SetText("ab\r\ncd");
+  form.txtNotes.SetFocus();
+  form.txtNotes.SetSelStart(5);  // after "ab", the line break and "c"
+  Settle();
+  auto* area = qobject_cast<QPlainTextEdit*>(qtui::WidgetOf(form.txtNotes));
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("ab\ncd"));
+  EXPECT_EQ(area->textCursor().position(), 4);
+  QTest::keyClicks(area, QStringLiteral("X"));
+  QTest::keyClick(area, Qt::Key_Return);
+  EXPECT_EQ(form.txtNotes.Text(), "ab\r\ncX\r\nd");
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("ab\ncX\nd"));
+  EXPECT_EQ(form.txtNotes.SelStart(), 8);
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  qtui::QtDriver driver;
+  QTemporaryDir out;
+  driver.SetPdfFolder(out.path().toStdString());
+  ui::Printer printer(driver);
+  printer.SetDocumentName("Work order 004711");
+  printer.Print("Work order 004711");
+  printer.NewPage();
+  printer.Line(0, 0, 1440, 1440);
+  printer.EndDoc();
+  ASSERT_EQ(driver.PdfFiles().size(), 1u);
+  const QFileInfo pdf(QString::fromStdString(driver.PdfFiles().front()));
+  EXPECT_EQ(pdf.fileName(), QStringLiteral("Work order 004711.pdf"));
+  EXPECT_GT(pdf.size(), 500);
+}
+
+TEST(QtDriverConversions, FileFiltersBecomeQtNameFilters) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Text (*.txt)", "*.txt"},
+      {"Spreadsheets", "*.xls;*.xlsx"},
+      {"Excel (*.xls)", "*.xls;*.xlsx"},
+      {"All files (*.*)", "*.*"},
+      {"", "*.csv"},
+  };
+  EXPECT_EQ(qtui::detail::NameFilters(pairs),
+            (QStringList{"Text (*.txt)", "Spreadsheets (*.xls *.xlsx)",
+                         "Excel (*.xls) (*.xls *.xlsx)", "All files (*)", "*.csv (*.csv)"}));
+}
+
+TEST(QtDriverConversions, TextPositionsBetweenTheBoxAndItsWidget) {
+  using namespace qtui::detail;
+  struct Case {
+    std::string text;
+    bool multi;
+    int model, widget;
+  };
+  // "\xF0\x9F\x94\xA7" is one character beyond 16 bits: two units in Qt.
+  const Case cases[] = {
+      {"ab\r\ncd", true, 5, 4},          {"ab\r\ncd", false, 5, 5},
+      {"\xC3\xA9t\xC3\xA9", true, 2, 2}, {"x\xF0\x9F\x94\xA7y", false, 2, 3},
+      {"a\r\n\r\nb", true, 5, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToWidgetPos(c.text, c.model, c.multi), c.widget) << c.text;
+    EXPECT_EQ(ToModelPos(c.text, c.widget, c.multi), c.model) << c.text;
+  }
+  EXPECT_EQ(WidgetText("ab\r\ncd\re", true), QStringLiteral("ab\ncd\ne"));
+  EXPECT_EQ(ModelText(QStringLiteral("ab\ncd"), true), "ab\r\ncd");
+  EXPECT_EQ(FirstChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
+}
+
+}  // namespace
+}  // namespace qtui_test
