@@ -126,7 +126,9 @@ class ChartControlView : public ControlView {
     });
     ApplyDeferred();
   }
-  void BeforeDetach() override { chart().SetRenderer(nullptr); }
+  void BeforeDetach(bool controlAlive) override {
+    if (controlAlive) chart().SetRenderer(nullptr);
+  }
 
   void Apply(ui::Prop what) override {
     ControlView::Apply(what);

@@ -68,9 +68,9 @@ void ControlView::Watch(QWidget* w) {
   if (w) w->installEventFilter(this);
 }
 
-void ControlView::Detach() {
-  if (control_) Guarded(driver(), [&] { BeforeDetach(); });
-  if (control_ && control_->Observer() == this) control_->SetObserver(nullptr);
+void ControlView::Detach(bool controlAlive) {
+  if (control_) Guarded(driver(), [&] { BeforeDetach(controlAlive); });
+  if (control_ && controlAlive && control_->Observer() == this) control_->SetObserver(nullptr);
   control_ = nullptr;
   if (widget_) {
     widget_->hide();

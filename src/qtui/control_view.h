@@ -55,9 +55,10 @@ class ControlView : public QObject, public ui::ControlObserver {
   void Build(QWidget* parent);
   // Places the widget in its container at the control's position.
   void ApplyGeometry();
-  // Ends the link to the control (it is being destroyed, or its window
-  // closes): stops observing, hides the widget and deletes both later.
-  void Detach();
+  // Ends the link to the control: it is being destroyed (only its identity
+  // is left), or it lives on and its window closes. Stops observing, hides
+  // the widget and deletes both later.
+  void Detach(bool controlAlive);
   // Applies gathered changes now (see ScheduleFlush).
   void Flush();
   // Replaces the widget by a new one (a text box that became multi-line).
@@ -75,9 +76,10 @@ class ControlView : public QObject, public ui::ControlObserver {
   virtual void ApplyColors();
   // Called after the widget is built and shows the control's state.
   virtual void AfterBuild() {}
-  // Called when the link to the control ends, while it is still set (for
-  // views that gave the control something of theirs).
-  virtual void BeforeDetach() {}
+  // Called when the link to the control ends, before `control_` is cleared:
+  // views that gave the control something of theirs take it back when the
+  // control lives on, and every view lets go of what points at it.
+  virtual void BeforeDetach(bool /*controlAlive*/) {}
   virtual QRect GeometryPx() const;
 
   // Gathers a change to apply at the next pass of the event loop.

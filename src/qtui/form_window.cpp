@@ -101,7 +101,7 @@ void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
   if (view) {
     std::erase(views_, view);
     byControl_.erase(&control);
-    view->Detach();
+    view->Detach(false);
     return;
   }
   auto it = std::find_if(menus_.begin(), menus_.end(),
@@ -122,7 +122,7 @@ void FormWindow::Detach() {
   EndModal();
   for (ControlView* v : views_) {
     if (v->control()) driver_.RemoveView(*v->control(), v);
-    v->Detach();
+    v->Detach(true);
   }
   views_.clear();
   byControl_.clear();

@@ -25,7 +25,11 @@ class PaintedWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (paint_) paint_(p, rect());
+    try {
+      if (paint_) paint_(p, rect());
+    } catch (const std::exception&) {
+      // A control read in the middle of a change; the next paint draws it.
+    }
   }
 
  private:

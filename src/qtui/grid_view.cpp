@@ -93,7 +93,12 @@ class CellDelegate : public QStyledItemDelegate {
       : QStyledItemDelegate(parent), model_(model), paint_(std::move(paint)) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    paint_(*p, option.rect, index.row() + model_.fixedRows(), index.column() + model_.fixedCols());
+    try {
+      paint_(*p, option.rect, index.row() + model_.fixedRows(),
+             index.column() + model_.fixedCols());
+    } catch (const std::exception&) {
+      // A cell of a grid that changed shape since the last reset.
+    }
   }
 
  private:
@@ -110,7 +115,10 @@ class FixedHeader : public QHeaderView {
  protected:
   void paintSection(QPainter* p, const QRect& rect, int logical) const override {
     p->save();
-    paint_(*p, rect, logical);
+    try {
+      paint_(*p, rect, logical);
+    } catch (const std::exception&) {
+    }
     p->restore();
   }
 
@@ -126,7 +134,10 @@ class CornerWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    paint_(p);
+    try {
+      paint_(p);
+    } catch (const std::exception&) {
+    }
   }
 
  private:
@@ -191,6 +202,9 @@ class GridView : public ControlView {
   }
 
   void AfterBuild() override { ApplyDeferred(); }
+  void BeforeDetach(bool) override {
+    if (model_) model_->Reset(nullptr);
+  }
 
   void Apply(ui::Prop what) override {
     ControlView::Apply(what);

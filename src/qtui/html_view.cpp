@@ -35,7 +35,9 @@ class HtmlControlView : public ControlView {
     html().SetCompletesAsync(true);
     Load();
   }
-  void BeforeDetach() override { html().SetCompletesAsync(false); }
+  void BeforeDetach(bool controlAlive) override {
+    if (controlAlive) html().SetCompletesAsync(false);
+  }
 
   void Apply(ui::Prop what) override {
     ControlView::Apply(what);

@@ -43,6 +43,7 @@ using detail::ToQ;
 struct QtDriver::Leftovers {
   std::vector<QPointer<QObject>> objects;
   std::set<QTimer*> firing;
+  QObject context;  // calls queued by the driver end with it
 };
 
 QtDriver::QtDriver() : leftovers_(std::make_unique<Leftovers>()) {
@@ -239,7 +240,7 @@ void QtDriver::ControlDestroyed(ui::Control& control) {
 void QtDriver::QuitWhenNoFormIsVisible() {
   if (!running_) return;
   // Later, so that a form hidden to show another one does not end the run.
-  QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+  QTimer::singleShot(0, &leftovers_->context, [this] {
     if (running_ && loops_.empty() && stack_.empty()) QCoreApplication::exit(exitCode_);
   });
 }
@@ -291,7 +292,7 @@ void QtDriver::ControlDrag(ui::Control& control, int action) {
   }
   dragSource_ = &control;
   // After the handler that started it, with the button still down.
-  QTimer::singleShot(0, QCoreApplication::instance(), [this] { StartDrag(); });
+  QTimer::singleShot(0, &leftovers_->context, [this] { StartDrag(); });
 }
 
 void QtDriver::StartDrag() {

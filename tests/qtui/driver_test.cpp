@@ -165,6 +165,32 @@ TEST(QtDriverForms, ExceptionsFromHandlersAreReportedNotThrownIntoQt) {
   Settle();
 }
 
+TEST(QtDriverForms, PictureBoxesDrawInTheirPaintEvent) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::PictureBox pic(&form, "picDraw");
+  pic.Move(100, 600, 1500, 900);
+  int paints = 0;
+  pic.Paint = [&] {
+    ++paints;
+    pic.Line(0, 0, 600, 600, ui::RGB(255, 0, 0), ui::LineKind::FilledBox);
+  };
+  form.Show();
+  QWidget* w = qtui::WidgetOf(pic);
+  ASSERT_NE(w, nullptr);
+  const QPoint inside = w->mapTo(w->window(), QPoint(2 + 10, 2 + 10));
+  EXPECT_EQ(Grab(form).pixelColor(inside), QColor(255, 0, 0));
+  EXPECT_GE(paints, 1);
+  // Refresh paints again; the drawing that is not kept does not pile up.
+  const int before = paints;
+  pic.Refresh();
+  Settle();
+  EXPECT_GT(paints, before);
+  EXPECT_EQ(pic.Drawing().Commands.size(), 1u);
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, TimersTickFromTheEventLoop) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
