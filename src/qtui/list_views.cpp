@@ -332,7 +332,8 @@ class ListBoxView : public ControlView {
 
   bool KeyConsumed(QKeyEvent* e, int ch, int code) override {
     const int n = list().ListCount();
-    if (n == 0) return ch != 0;
+    // The list's selection is the control's: no key reaches Qt's.
+    if (n == 0) return true;
     const int shift = VbShift(e->modifiers());
     const int current = std::max(0, list().ListIndex());
     const int page = std::max(1, w()->viewport()->height() / std::max(1, w()->sizeHintForRow(0)));
@@ -368,7 +369,7 @@ class ListBoxView : public ControlView {
         }
         break;
     }
-    if (next < 0 && code != ui::vbKeyUp && code != ui::vbKeyPageUp) return ch != 0;
+    if (next < 0 && code != ui::vbKeyUp && code != ui::vbKeyPageUp) return true;
     next = std::clamp(next, 0, n - 1);
     Call([&] { list().UserClickItem(next, shift); });
     return true;

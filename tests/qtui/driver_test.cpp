@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -235,6 +237,70 @@ TEST(QtDriverForms, MenusFireTheirClicksAsTheyOpenAndAreChosen) {
   EXPECT_EQ(form.log, (std::vector<std::string>{"mnuFile", "mnuFileExit"}));
   ui::Unload(form);
   Settle();
+}
+
+TEST(QtDriverForms, InputBoxReturnsTheTextOrNothingOnCancel) {
+  qtui::QtDriver driver;
+  WhenModal([](QWidget* w) {
+    auto* edit = w->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("10"));
+    edit->setText(QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(driver.InputBox("Hours worked:", "Close", "10"), "12");
+  WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  EXPECT_EQ(driver.InputBox("Hours worked:", "Close", "10"), "");
+}
+
+TEST(QtDriverForms, DroppingAControlOnAnotherFiresItsDragEvents) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.lstTasks.DragOver = [&](ui::Control& source, float, float, int state) {
+    form.log.push_back("DragOver:" + source.Name() + ":" + std::to_string(state));
+  };
+  form.lstTasks.DragDrop = [&](ui::Control& source, float, float) {
+    form.log.push_back("DragDrop:" + source.Name());
+  };
+  form.Show();
+  Settle();
+  form.log.clear();
+  form.grdOrders.Drag(ui::vbBeginDrag);
+  QWidget* target = qtui::WidgetOf(form.lstTasks);
+  QMimeData data;
+  data.setData(QStringLiteral("application/x-palveron-control"), {});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(12, 12), Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &drop);
+  EXPECT_EQ(form.log, (std::vector<std::string>{"DragOver:grdOrders:0", "DragDrop:grdOrders"}));
+  EXPECT_EQ(driver.DragSource(), nullptr);
+  // Data dragged from another program is no control of ours.
+  form.log.clear();
+  form.grdOrders.Drag(ui::vbBeginDrag);
+  QMimeData text;
+  text.setText(QStringLiteral("004711"));
+  QDragEnterEvent foreign(QPoint(10, 10), Qt::MoveAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &foreign);
+  EXPECT_FALSE(foreign.isAccepted());
+  EXPECT_TRUE(form.log.empty());
+  form.grdOrders.Drag(ui::vbCancelDrag);
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, TheClipboardCarriesTextAndPictures) {
+  qtui::QtDriver driver;
+  driver.ClipboardSetText("WO 004711");
+  EXPECT_EQ(driver.ClipboardGetText(), "WO 004711");
+  EXPECT_TRUE(driver.ClipboardHasFormat(ui::vbCFText));
+  driver.ClipboardSetPicture(ui::Picture::Load(AssetsDir() + "/logo.png"));
+  EXPECT_TRUE(driver.ClipboardHasFormat(ui::vbCFBitmap));
+  const ui::Picture pasted = driver.ClipboardGetPicture();
+  EXPECT_EQ(pasted.WidthPixels(), 32);
+  EXPECT_EQ(pasted.HeightPixels(), 32);
+  driver.ClipboardClear();
+  EXPECT_FALSE(driver.ClipboardHasFormat(ui::vbCFText));
 }
 
 TEST(QtDriverGrid, FiftyThousandRowsCostOnlyTheCellsOnScreen) {
