@@ -81,6 +81,7 @@ void ControlView::Detach(bool controlAlive) {
 
 void ControlView::ControlChanged(ui::Control& c, ui::Prop what) {
   if (&c != control_ || !widget_) return;
+  FormWindow::SyncScope scope(window_);
   ++syncing_;
   Guarded(driver(), [&] { Apply(what); });
   --syncing_;
@@ -96,6 +97,7 @@ void ControlView::Flush() {
   if (!flushScheduled_) return;
   flushScheduled_ = false;
   if (!control_ || !widget_) return;
+  FormWindow::SyncScope scope(window_);
   ++syncing_;
   Guarded(driver(), [&] { ApplyDeferred(); });
   --syncing_;

@@ -83,6 +83,18 @@ class FormWindow : public QWidget {
   void EndModal();
   // The window is pushing the form's state into Qt.
   bool Syncing() const { return syncing_ > 0; }
+  // While the program's changes go into the widgets: Qt's own reactions (a
+  // hidden or disabled widget passing the focus on) are no user's action.
+  class SyncScope {
+   public:
+    explicit SyncScope(FormWindow& w) : w_(w) { ++w_.syncing_; }
+    ~SyncScope() { --w_.syncing_; }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+   private:
+    FormWindow& w_;
+  };
 
   // Gives the Qt focus to the form's focused control.
   void SyncFocus();

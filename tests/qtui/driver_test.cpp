@@ -167,6 +167,23 @@ TEST(QtDriverForms, ExceptionsFromHandlersAreReportedNotThrownIntoQt) {
   Settle();
 }
 
+TEST(QtDriverForms, FocusPassedOnByQtIsNoUserAction) {
+  // Disabling the focused box makes Qt focus the next widget; the form's
+  // focus and its events stay the program's.
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.Show();
+  Settle();
+  ASSERT_EQ(form.ActiveControl(), &form.txtName);
+  ASSERT_TRUE(qtui::WidgetOf(form.txtName)->hasFocus());
+  form.log.clear();
+  form.txtName.SetEnabled(false);
+  Settle();
+  EXPECT_TRUE(form.log.empty()) << form.log.front();
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, PictureBoxesDrawInTheirPaintEvent) {
   qtui::QtDriver driver;
   SmallForm form(driver);
