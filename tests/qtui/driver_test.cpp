@@ -320,6 +320,29 @@ TEST(QtDriverForms, TheClipboardCarriesTextAndPictures) {
   EXPECT_FALSE(driver.ClipboardHasFormat(ui::vbCFText));
 }
 
+TEST(QtDriverForms, PopupMenusReturnTheChosenItem) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.mnuViewGrid.Click = [&] { form.log.push_back("mnuViewGrid"); };
+  form.Show();
+  Settle();
+  form.log.clear();
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    poll->deleteLater();
+    poll->stop();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  poll->start(10);
+  form.PopupMenu(form.mnuView, 0, 300, 300, &form.mnuViewGrid);
+  EXPECT_EQ(form.log, std::vector<std::string>{"mnuViewGrid"});
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverGrid, FiftyThousandRowsCostOnlyTheCellsOnScreen) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
