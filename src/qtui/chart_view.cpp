@@ -401,6 +401,7 @@ class ChartControlView : public ControlView {
         }
         QLineSeries* lower = c.Stacking() && below ? below : nullptr;
         auto* a = new QAreaSeries(line, lower);
+        line->setParent(a);  // the area does not own its lines
         a->setName(ColumnName(col));
         a->setColor(SeriesColor(col));
         a->setBorderColor(LineColor(col));

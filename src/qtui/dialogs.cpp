@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "qtui/file_filters.h"
 #include "qtui/form_window.h"
@@ -81,11 +82,16 @@ QStringList NameFilters(const std::vector<std::pair<std::string, std::string>>& 
     if (pats.isEmpty()) pats << QStringLiteral("*");
     const QString list = pats.join(QLatin1Char(' '));
     QString desc = ToQ(description).trimmed();
-    // "Text (*.txt)" already names its patterns: they are not repeated.
+    // A description that names patterns ("Text (*.txt)") shows the ones
+    // that apply instead.
     const qsizetype open = desc.lastIndexOf(QLatin1Char('('));
-    if (desc.endsWith(QLatin1Char(')')) && open >= 0 &&
-        SplitPatterns(desc.mid(open + 1, desc.size() - open - 2)) == pats) {
-      desc = desc.left(open).trimmed();
+    if (desc.endsWith(QLatin1Char(')')) && open >= 0) {
+      const QStringList named = SplitPatterns(desc.mid(open + 1, desc.size() - open - 2));
+      const bool patterns =
+          !named.isEmpty() && std::all_of(named.begin(), named.end(), [](const QString& p) {
+            return p.contains(QLatin1Char('*')) || p.contains(QLatin1Char('?'));
+          });
+      if (patterns) desc = desc.left(open).trimmed();
     }
     if (desc.isEmpty()) desc = list;
     filters << desc + QStringLiteral(" (") + list + QLatin1Char(')');

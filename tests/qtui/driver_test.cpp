@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,11 @@
 
 namespace qtui_test {
 namespace {
+
+QColor ToQColorForTest(ui::Color c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
 
 // Acts on the next modal window (a message box, a modal form) once it is up.
 void WhenModal(std::function<void(QWidget*)> act) {
@@ -343,6 +349,74 @@ TEST(QtDriverForms, PopupMenusReturnTheChosenItem) {
   Settle();
 }
 
+TEST(QtDriverForms, FileDialogsFillTheCommonDialog) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::CommonDialog& dlg = form.dlgFile;
+  dlg.SetFilter("Reports (*.htm)|*.htm;*.html|All files (*.*)|*.*");
+  dlg.SetFilterIndex(2);
+  dlg.SetInitDir(AssetsDir());
+  dlg.SetDialogTitle("Save the report");
+  WhenModal([](QWidget* w) {
+    auto* fd = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(fd, nullptr);
+    EXPECT_EQ(fd->windowTitle(), QStringLiteral("Save the report"));
+    EXPECT_EQ(fd->nameFilters(), (QStringList{"Reports (*.htm *.html)", "All files (*)"}));
+    EXPECT_EQ(fd->selectedNameFilter(), QStringLiteral("All files (*)"));
+    fd->selectNameFilter(QStringLiteral("Reports (*.htm *.html)"));
+    fd->selectFile(QStringLiteral("week.htm"));
+    QMetaObject::invokeMethod(fd, "accept");
+  });
+  dlg.ShowSave();
+  EXPECT_FALSE(dlg.Cancelled());
+  EXPECT_EQ(dlg.FileName(), AssetsDir() + "/week.htm");
+  EXPECT_EQ(dlg.FileTitle(), "week.htm");
+  EXPECT_EQ(dlg.FilterIndex(), 1);
+  WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  dlg.ShowOpen();
+  EXPECT_TRUE(dlg.Cancelled());
+  EXPECT_EQ(dlg.FileName(), AssetsDir() + "/week.htm");
+}
+
+TEST(QtDriverForms, TheHourglassIsTheWaitCursor) {
+  qtui::QtDriver driver;
+  driver.SetScreenMousePointer(ui::vbHourglass);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  driver.SetScreenMousePointer(ui::vbHourglass);
+  driver.SetScreenMousePointer(ui::vbDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtDriverChart, EveryChartTypeDrawsItsSeries) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.Series(1).SetMarkerVisible(true).SetMarkerStyle(ui::VtMarkerStyleFilledDiamond);
+  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeAbove);
+  c.Series(2).SetSecondaryAxis(true);
+  form.Show();
+  // The first series drawn, in its automatic colour (an XY chart's first
+  // series is its second column, against the first).
+  for (int type : {ui::VtChChartType2dBar, ui::VtChChartType2dLine, ui::VtChChartType2dArea,
+                   ui::VtChChartType2dStep, ui::VtChChartType2dCombination, ui::VtChChartType2dPie,
+                   ui::VtChChartType2dXY}) {
+    c.SetChartType(type);
+    c.SetStacking(type == ui::VtChChartType2dArea);
+    QWidget* w = qtui::WidgetOf(c);
+    const QImage img = Grab(form).copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()));
+    const QColor first =
+        ToQColorForTest(ui::Chart::AutoColor(type == ui::VtChChartType2dXY ? 2 : 1));
+    int drawn = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) drawn += img.pixelColor(x, y) == first ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 8) << "chart type " << type;
+  }
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverGrid, FiftyThousandRowsCostOnlyTheCellsOnScreen) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
@@ -414,15 +488,13 @@ TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
 
 TEST(QtDriverConversions, FileFiltersBecomeQtNameFilters) {
   const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"Text (*.txt)", "*.txt"},
-      {"Spreadsheets", "*.xls;*.xlsx"},
-      {"Excel (*.xls)", "*.xls;*.xlsx"},
-      {"All files (*.*)", "*.*"},
-      {"", "*.csv"},
+      {"Text (*.txt)", "*.txt"},         {"Spreadsheets", "*.xls;*.xlsx"},
+      {"Excel (*.xls)", "*.xls;*.xlsx"}, {"Orders (current)", "*.txt"},
+      {"All files (*.*)", "*.*"},        {"", "*.csv"},
   };
   EXPECT_EQ(qtui::detail::NameFilters(pairs),
-            (QStringList{"Text (*.txt)", "Spreadsheets (*.xls *.xlsx)",
-                         "Excel (*.xls) (*.xls *.xlsx)", "All files (*)", "*.csv (*.csv)"}));
+            (QStringList{"Text (*.txt)", "Spreadsheets (*.xls *.xlsx)", "Excel (*.xls *.xlsx)",
+                         "Orders (current) (*.txt)", "All files (*)", "*.csv (*.csv)"}));
 }
 
 TEST(QtDriverConversions, TextPositionsBetweenTheBoxAndItsWidget) {
