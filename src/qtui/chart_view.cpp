@@ -124,7 +124,6 @@ class ChartControlView : public ControlView {
       if (path.empty() || !self->widget_->grab().save(ToQ(path), "PNG")) return {};
       return ui::Picture::Load(path);
     });
-    ApplyDeferred();
   }
   void BeforeDetach(bool controlAlive) override {
     if (controlAlive) chart().SetRenderer(nullptr);

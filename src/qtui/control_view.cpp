@@ -51,6 +51,8 @@ void ControlView::Build(QWidget* parent) {
   });
   --syncing_;
   AfterBuild();
+  // A new widget shows its entries, rows or nodes at once.
+  Flush();
 }
 
 void ControlView::Rebuild() {

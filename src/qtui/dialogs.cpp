@@ -258,8 +258,10 @@ bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
     case ui::DialogKind::Font: {
       bool ok = false;
       const double ppp = 20.0 / tpp_;
-      const QFont chosen =
-          QFontDialog::getFont(&ok, detail::MapFont(dialog.DialogFont(), ppp), parent, title);
+      // The dialog lists point sizes: the font's own, not the screen's.
+      QFont initial = detail::MapFont(dialog.DialogFont(), ppp);
+      initial.setPointSizeF(std::max(1.0, dialog.DialogFont().Size));
+      const QFont chosen = QFontDialog::getFont(&ok, initial, parent, title);
       if (!ok) return false;
       dialog.SetDialogFont(detail::FromQFont(chosen, ppp));
       return true;

@@ -201,7 +201,6 @@ class GridView : public ControlView {
     return t;
   }
 
-  void AfterBuild() override { ApplyDeferred(); }
   void BeforeDetach(bool) override {
     if (model_) model_->Reset(nullptr);
   }
