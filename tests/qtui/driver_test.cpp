@@ -31,6 +31,7 @@
 #include "sample_form.h"
 #include "ui/control_array.h"
 #include "ui/printer.h"
+#include "ui/region.h"
 
 namespace qtui_test {
 namespace {
@@ -186,6 +187,25 @@ TEST(QtDriverForms, FocusPassedOnByQtIsNoUserAction) {
   form.txtName.SetEnabled(false);
   Settle();
   EXPECT_TRUE(form.log.empty()) << form.log.front();
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, ShapedAndTopmostWindows) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  form.SetBorderStyle(ui::vbBSNone);
+  form.SetTopmost(true);
+  form.SetWindowShape(ui::Region::Ellipse(0, 0, 200, 133));
+  form.Show();
+  Settle();
+  QWidget* w = qtui::WindowOf(form);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(w->mask().contains(QPoint(100, 66)));
+  EXPECT_FALSE(w->mask().contains(QPoint(2, 2)));
+  form.ClearWindowShape();
+  EXPECT_TRUE(w->mask().isEmpty());
   ui::Unload(form);
   Settle();
 }
