@@ -60,8 +60,7 @@ void ControlView::Rebuild() {
   QWidget* parent = widget_->parentWidget();
   QWidget* old = widget_;
   widget_ = nullptr;
-  old->hide();
-  old->deleteLater();
+  driver().Discard(old);
   Build(parent);
   if (widget_ && widget_->parentWidget()) window_.Restack(widget_->parentWidget());
 }
@@ -74,11 +73,8 @@ void ControlView::Detach(bool controlAlive) {
   if (control_) Guarded(driver(), [&] { BeforeDetach(controlAlive); });
   if (control_ && controlAlive && control_->Observer() == this) control_->SetObserver(nullptr);
   control_ = nullptr;
-  if (widget_) {
-    widget_->hide();
-    widget_->deleteLater();
-  }
-  deleteLater();
+  driver().Discard(widget_);
+  driver().Discard(this);
 }
 
 void ControlView::ControlChanged(ui::Control& c, ui::Prop what) {

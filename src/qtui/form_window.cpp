@@ -131,8 +131,7 @@ void FormWindow::Detach() {
   menuOfAction_.clear();
   actionOfMenu_.clear();
   form_ = nullptr;
-  hide();
-  deleteLater();
+  driver_.Discard(this);
 }
 
 ControlView* FormWindow::ViewFor(const ui::Control* control) const {

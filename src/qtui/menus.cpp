@@ -25,9 +25,12 @@ QString MenuText(const ui::Menu& m) {
   return text;
 }
 
-void DeleteSubMenus(QWidget* parent) {
+void DeleteSubMenus(QtDriver& driver, QWidget* parent) {
   for (QMenu* sub : parent->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-    if (!sub->isVisible()) sub->deleteLater();
+    if (!sub->isVisible()) {
+      sub->setParent(nullptr);
+      driver.Discard(sub);
+    }
   }
 }
 
@@ -90,7 +93,7 @@ void FormWindow::RebuildMenus() {
   }
   menuRebuildScheduled_ = false;
   menuBar_->clear();
-  DeleteSubMenus(menuBar_);
+  DeleteSubMenus(driver_, menuBar_);
   menuOfAction_.clear();
   actionOfMenu_.clear();
   for (ui::Menu* m : form_->MenuBar()) {
@@ -135,7 +138,7 @@ void FormWindow::FillMenu(QMenu* qmenu, ui::Menu& menu, bool popup, ui::Menu* bo
     }
   }
   qmenu->clear();
-  DeleteSubMenus(qmenu);
+  DeleteSubMenus(driver_, qmenu);
   for (ui::Menu* item : menu.Items()) {
     QAction* a = nullptr;
     if (item->IsSeparator()) {

@@ -41,7 +41,7 @@ using detail::Guarded;
 using detail::ToQ;
 
 struct QtDriver::Leftovers {
-  std::vector<QPointer<QObject>> objects;
+  std::vector<QPointer<QObject>> discarded;
   std::set<QTimer*> firing;
   QObject context;  // calls queued by the driver end with it
 };
@@ -58,14 +58,12 @@ QtDriver::QtDriver() : leftovers_(std::make_unique<Leftovers>()) {
 }
 
 QtDriver::~QtDriver() {
-  for (auto& [form, window] : windows_) {
-    window->Detach();
-    delete window;
-  }
+  for (auto& [form, window] : windows_) window->Detach();
   windows_.clear();
   for (auto& [timer, qt] : timers_) delete qt;
   timers_.clear();
-  for (QPointer<QObject>& o : leftovers_->objects) delete o.data();
+  programDepth_ = 0;
+  Purge();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
 }
 
@@ -203,7 +201,6 @@ void QtDriver::DropWindow(ui::Form& form) {
   FormWindow* w = it->second;
   windows_.erase(it);
   w->Detach();
-  leftovers_->objects.emplace_back(w);
 }
 
 void QtDriver::FormUnloaded(ui::Form& form) {
@@ -235,6 +232,36 @@ void QtDriver::ControlDestroyed(ui::Control& control) {
   if (ui::Form* f = control.Parent()) {
     if (FormWindow* w = WindowOf(*f)) w->ControlGone(control, view);
   }
+}
+
+void QtDriver::LeaveProgram() {
+  if (--programDepth_ == 0 && !leftovers_->discarded.empty()) {
+    if (!purgeScheduled_) {
+      purgeScheduled_ = true;
+      QTimer::singleShot(0, &leftovers_->context, [this] {
+        purgeScheduled_ = false;
+        Purge();
+      });
+    }
+  }
+}
+
+void QtDriver::Discard(QObject* object) {
+  if (!object) return;
+  if (auto* w = qobject_cast<QWidget*>(object)) w->hide();
+  leftovers_->discarded.emplace_back(object);
+  if (programDepth_ == 0) {
+    ++programDepth_;  // deleted at the next pass of the event loop
+    LeaveProgram();
+  }
+}
+
+void QtDriver::Purge() {
+  if (programDepth_ > 0) return;  // LeaveProgram comes back here
+  std::vector<QPointer<QObject>> gone;
+  gone.swap(leftovers_->discarded);
+  // A window takes its views and widgets along: those pointers clear.
+  for (QPointer<QObject>& o : gone) delete o.data();
 }
 
 void QtDriver::QuitWhenNoFormIsVisible() {
@@ -348,12 +375,7 @@ void QtDriver::TimerDestroyed(ui::Timer& timer) {
   QTimer* qt = it->second;
   timers_.erase(it);
   qt->stop();
-  if (leftovers_->firing.count(qt)) {
-    qt->deleteLater();  // it is in its own timeout
-    leftovers_->objects.emplace_back(qt);
-  } else {
-    delete qt;
-  }
+  Discard(qt);  // it may be in its own timeout
 }
 
 void QtDriver::DoEvents() {

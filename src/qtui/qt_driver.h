@@ -20,6 +20,7 @@
 #include "ui/driver.h"
 
 class QEventLoop;
+class QObject;
 class QPrinter;
 class QTimer;
 class QTemporaryDir;
@@ -103,6 +104,14 @@ class QtDriver : public ui::Driver {
   void RemoveView(ui::Control& control, const detail::ControlView* view);
   // The window system activated a form's window.
   void WindowActivated(ui::Form& form);
+  // Program code runs from a Qt callback (see Guarded). While any does,
+  // nothing the driver let go of is deleted: a handler's DoEvents or modal
+  // show may unload the very control whose event is on the stack.
+  void EnterProgram() { ++programDepth_; }
+  void LeaveProgram();
+  // Hides a window, widget, view or timer and deletes it once no program
+  // code runs.
+  void Discard(QObject* object);
   // A file in the driver's scratch folder for a picture made from an image.
   std::string ScratchFile(const std::string& suffix);
   ui::Control* DragSource() const { return dragSource_; }
@@ -121,6 +130,7 @@ class QtDriver : public ui::Driver {
   void RemoveFromStack(ui::Form& form, bool activateNext);
   void DropWindow(ui::Form& form);
   void QuitWhenNoFormIsVisible();
+  void Purge();
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists.
   void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
@@ -138,14 +148,16 @@ class QtDriver : public ui::Driver {
   bool ended_ = false;
   bool running_ = false;
   int exitCode_ = 0;
+  int programDepth_ = 0;
+  bool purgeScheduled_ = false;
   std::function<void(const std::string&)> errorHandler_;
   std::string pdfFolder_;
   std::vector<std::string> pdfFiles_;
   mutable std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QTemporaryDir> scratch_;
   int scratchCount_ = 0;
-  // Windows and timers let go while an event of theirs may still run; the
-  // driver deletes those the event loop has not deleted yet.
+  // What was let go of and waits for deletion, and the driver's own queued
+  // calls.
   struct Leftovers;
   std::unique_ptr<Leftovers> leftovers_;
 };

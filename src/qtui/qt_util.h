@@ -69,6 +69,11 @@ bool CursorShapeFor(int pointer, Qt::CursorShape& shape);
 // loop, so one is reported to the driver and swallowed.
 template <class F>
 bool Guarded(QtDriver& driver, F&& f) noexcept {
+  struct Depth {
+    QtDriver& d;
+    explicit Depth(QtDriver& driver) : d(driver) { d.EnterProgram(); }
+    ~Depth() { d.LeaveProgram(); }
+  } depth(driver);
   try {
     f();
     return true;

@@ -159,6 +159,27 @@ TEST(QtDriverForms, ControlsComeAndGoWhileTheFormIsShown) {
   Settle();
 }
 
+TEST(QtDriverForms, AFormUnloadedDuringDoEventsInItsOwnHandler) {
+  // The button's handler yields (DoEvents) and the form unloads meanwhile:
+  // the button, its view and the window must outlive the handler.
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  bool after = false;
+  form.cmdClose.Click = [&] {
+    QTimer::singleShot(0, [&] { ui::Unload(form); });
+    for (int i = 0; i < 3; ++i) driver.DoEvents();
+    after = true;
+  };
+  form.Show();
+  Settle();
+  QPointer<QWidget> window = qtui::WindowOf(form);
+  QTest::mouseClick(qtui::WidgetOf(form.cmdClose), Qt::LeftButton);
+  EXPECT_TRUE(after);
+  EXPECT_TRUE(form.IsUnloaded());
+  Settle();
+  EXPECT_TRUE(window.isNull());
+}
+
 TEST(QtDriverForms, ExceptionsFromHandlersAreReportedNotThrownIntoQt) {
   qtui::QtDriver driver;
   std::vector<std::string> errors;
