@@ -10,6 +10,7 @@
 #include "qtui/painting.h"
 #include "qtui/views.h"
 #include "ui/controls.h"
+#include "ui/datacontrol.h"
 #include "ui/form.h"
 
 namespace qtui::detail {
@@ -345,27 +346,30 @@ class LineView : public ControlView {
 
 // --- Data control ----------------------------------------------------------
 
-// The record navigation bar of a data control, by its type name (the data
-// control itself belongs to the database side of the window layer).
+// The record navigation bar: the arrows at both ends, the caption between.
 class DataControlView : public ControlView {
  public:
   using ControlView::ControlView;
 
  protected:
+  ui::DataControl& data() const { return static_cast<ui::DataControl&>(*control_); }
+
   QWidget* CreateWidget(QWidget* parent) override {
     return new PaintedWidget(parent, [this](QPainter& p, const QRect& r) {
       if (!control_) return;
-      p.fillRect(r, ToQColor(control_->BackColor()));
+      p.fillRect(r, ToQColor(data().BackColor()));
       DrawSunken(p, r.adjusted(0, 0, -1, -1), 1);
       const int side = r.height();
       static const char* kArrows[] = {"|\u25C0", "\u25C0", "\u25B6", "\u25B6|"};
-      p.setPen(ToQColor(control_->ForeColor()));
+      p.setPen(ToQColor(data().ForeColor()));
       for (int i = 0; i < 4; ++i) {
         const int x = i < 2 ? i * side : r.width() - (4 - i) * side;
         const QRect cell(x, 0, side, side);
         p.drawRect(cell.adjusted(1, 1, -2, -2));
         p.drawText(cell, Qt::AlignCenter, QString::fromUtf8(kArrows[i]));
       }
+      p.drawText(r.adjusted(2 * side + 4, 0, -2 * side - 4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                 ToQ(data().Caption()));
     });
   }
   void Apply(ui::Prop what) override {
@@ -382,7 +386,7 @@ ControlView* MakeGraphicView(FormWindow& window, ui::Control& c) {
   if (dynamic_cast<ui::Image*>(&c)) return new ImageView(window, c);
   if (dynamic_cast<ui::Shape*>(&c)) return new ShapeView(window, c);
   if (dynamic_cast<ui::Line*>(&c)) return new LineView(window, c);
-  if (c.TypeName() == "Data") return new DataControlView(window, c);
+  if (dynamic_cast<ui::DataControl*>(&c)) return new DataControlView(window, c);
   return nullptr;
 }
 
