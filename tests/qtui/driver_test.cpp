@@ -3,7 +3,10 @@
 // conversions it makes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -125,6 +128,40 @@ TEST(QtDriverForms, MessageBoxesAnswerWithTheOriginalsCodes) {
     EXPECT_EQ(driver.MsgBox("Save the order?\r\nIt changed.", c.buttons, "Orders"), c.answer)
         << "buttons " << c.buttons;
   }
+}
+
+TEST(QtDriverForms, ValuesSetByTheProgramFireTheirEventOnce) {
+  // The widget follows the control without its own signals coming back as
+  // the user's changes.
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  int changes = 0;
+  form.txtNotes.Change = [&] { ++changes; };
+  form.hsbZoom.Change = [&] { ++changes; };
+  form.sldDays.Change = [&] { ++changes; };
+  form.cboPriority.Click = [&] { ++changes; };
+  form.lstTasks.Click = [&] { ++changes; };
+  form.chkUrgent.Click = [&] { ++changes; };
+  form.optClosed.Click = [&] { ++changes; };
+  form.Show();
+  Settle();
+  form.txtNotes.SetText("Done.\r\nSigned off.");
+  form.hsbZoom.SetValue(75);
+  form.sldDays.SetValue(8);
+  form.cboPriority.SetListIndex(1);
+  form.lstTasks.SetListIndex(4);
+  form.chkUrgent.SetValue(ui::vbChecked);
+  form.optClosed.SetValue(true);
+  Settle();
+  EXPECT_EQ(changes, 7);
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(qtui::WidgetOf(form.txtNotes))->toPlainText(),
+            QStringLiteral("Done.\nSigned off."));
+  EXPECT_EQ(qobject_cast<QAbstractSlider*>(qtui::WidgetOf(form.hsbZoom))->value(), 75);
+  EXPECT_EQ(qobject_cast<QComboBox*>(qtui::WidgetOf(form.cboPriority))->currentIndex(), 1);
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(qtui::WidgetOf(form.optClosed))->isChecked());
+  EXPECT_FALSE(qobject_cast<QAbstractButton*>(qtui::WidgetOf(form.optOpen))->isChecked());
+  ui::Unload(form);
+  Settle();
 }
 
 TEST(QtDriverForms, AFormDestroyedWhileShownTakesItsWindowAlong) {
