@@ -1,0 +1,153 @@
+// The date-range picker: the host calendar behind its two date buttons, the
+// check of the range, OK and Cancel.
+#include "core/frmDateRange.h"
+
+#include <memory>
+#include <optional>
+
+#include "core/failure.h"
+#include "core/pickers.h"
+#include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "ui/driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace {
+
+// A hidden value ("MM/DD/YYYY") as a date.
+std::optional<vb::Date> HiddenDate(const std::string& text) {
+  const std::string t = vb::Trim(text);
+  if (t.empty()) return std::nullopt;
+  return vb::ParseDate(t, vb::DateOrder::MonthFirst);
+}
+
+// A hidden value as the workstation reads dates: unchanged month first,
+// else the same date written day first.
+std::string WorkstationDate(core::Program& p, const std::string& hidden) {
+  if (p.MonthFirst) return vb::Trim(hidden);
+  const std::optional<vb::Date> d = HiddenDate(hidden);
+  if (!d) return vb::Trim(hidden);
+  return vb::Format(vb::Variant(*d), "dd/mm/yyyy");
+}
+
+}  // namespace
+
+frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"), p_(p) {
+  SetCaption("Select a Date Range");
+  SetBorderStyle(ui::vbFixedDialog);
+  SetStartUpPosition(ui::vbStartUpScreen);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetShowInTaskbar(false);
+  Move(0, 0, 4200, 2280);
+  Label1.SetCaption("Starting Date:");
+  Label1.Move(120, 180, 1500, 255);
+  Text2.SetLocked(true);
+  Text2.Move(1680, 120, 1680, 315);
+  Command29.Move(3420, 120, 375, 315);
+  Label4.SetCaption("Ending Date:");
+  Label4.Move(120, 660, 1500, 255);
+  Text1.SetLocked(true);
+  Text1.Move(1680, 600, 1680, 315);
+  Command1.Move(3420, 600, 375, 315);
+  Label2.SetVisible(false);
+  Label3.SetVisible(false);
+  Command3.SetCaption("&OK");
+  Command3.SetDefault(true);
+  Command3.Move(1500, 1260, 1095, 375);
+  Command2.SetCaption("&Cancel");
+  Command2.SetCancel(true);
+  Command2.Move(2700, 1260, 1095, 375);
+
+  Load = [this] { Form_Load(); };
+  Command29.Click = [this] { Command29_Click(); };
+  Command1.Click = [this] { Command1_Click(); };
+  Command3.Click = [this] { Command3_Click(); };
+  Command2.Click = [this] { Command2_Click(); };
+  Text2.KeyDown = [this](int& key, int) {
+    if (key == ui::vbKeyF2) Command29_Click();
+  };
+  Text1.KeyDown = [this](int& key, int) {
+    if (key == ui::vbKeyF2) Command1_Click();
+  };
+}
+
+void frmDateRange::Form_Load() {
+  core::Guard(p_, [&] { SetPicture(core::FadePicture(p_)); });
+}
+
+void frmDateRange::SetStart(vb::Date date) {
+  Text2.SetText(vb::Format(vb::Variant(date), p_.Flags.DateFmt));
+  Label2.SetCaption(vb::Format(vb::Variant(date), "mm/dd/yyyy"));
+}
+
+void frmDateRange::SetEnd(vb::Date date) {
+  Text1.SetText(vb::Format(vb::Variant(date), p_.Flags.DateFmt));
+  Label3.SetCaption(vb::Format(vb::Variant(date), "mm/dd/yyyy"));
+}
+
+void frmDateRange::PickDate(ui::TextBox& box, ui::Label& value, const char* code) {
+  const core::Failure fail{code, "DLL Call Failure",
+                           "Could not invoke calendar. \r\nEnsure you are using the latest "
+                           "version of the Qivo DLL."};
+  core::Retry(p_, fail, [&] {
+    std::unique_ptr<host::HostLibrary> lib =
+        p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId);
+    lib->BSLMS(p_.Profile().constants.accessTag);
+    lib->setDTFormat(p_.Flags.DateFmt);
+    lib->NoClick(0);
+    const std::optional<vb::Date> current = HiddenDate(value.Caption());
+    lib->CurDate(current ? WorkstationDate(p_, value.Caption())
+                         : vb::Format(vb::Variant(vb::Today()),
+                                      p_.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy"));
+    const std::string picked = lib->qLoadCal(p_.Flags.CalStyle == 1 ? 3 : 2);
+    lib.reset();
+    if (picked.empty()) return;
+    const vb::Date d = vb::CDate(vb::Variant(picked));
+    box.SetText(vb::Format(vb::Variant(d), p_.Flags.DateFmt));
+    value.SetCaption(vb::Format(vb::Variant(d), "mm/dd/yyyy"));
+  });
+}
+
+void frmDateRange::Command29_Click() {
+  PickDate(Text2, Label2, "PV229");
+}
+
+void frmDateRange::Command1_Click() {
+  PickDate(Text1, Label3, "PV228");
+}
+
+void frmDateRange::Command3_Click() {
+  if (vb::Trim(Text1.Text()).empty()) {
+    core::Guard(p_, [&] { Text1.SetFocus(); });
+    return;
+  }
+  if (vb::Trim(Text2.Text()).empty()) {
+    core::Guard(p_, [&] { Text2.SetFocus(); });
+    return;
+  }
+  // The range is checked before anything is answered, so a refused range
+  // leaves the caller's previous answers whole.
+  const std::optional<vb::Date> from = HiddenDate(Label2.Caption());
+  const std::optional<vb::Date> to = HiddenDate(Label3.Caption());
+  if (!from || !to || *from > *to) {
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox("Ending date must exceed Starting date.", ui::vbOKOnly | ui::vbCritical,
+                         "Invalid Range");
+    });
+    return;
+  }
+  core::Pickers& a = p_.Get<core::Pickers>();
+  a.SelToDate = WorkstationDate(p_, Label3.Caption());
+  a.SelFromDate = WorkstationDate(p_, Label2.Caption());
+  a.SelOK = "x";
+  core::Guard(p_, [&] { ui::Unload(*this); });
+}
+
+void frmDateRange::Command2_Click() {
+  p_.Get<core::Pickers>().SelOK = " ";
+  core::Guard(p_, [&] { ui::Unload(*this); });
+}

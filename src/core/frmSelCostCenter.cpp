@@ -1,0 +1,24 @@
+#include "core/frmSelCostCenter.h"
+
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "jet/database.h"
+#include "vb/strings.h"
+
+frmSelCostCenter::frmSelCostCenter(core::Program& p)
+    : SingleListPicker(p, "frmSelCostCenter", "Cost Center Selection",
+                       "Select a Cost Center:", false) {}
+
+void frmSelCostCenter::FillList() {
+  static constexpr core::Failure kFail{"PV314", "Retrieval Failure",
+                                       "Could not retrieve data from database."};
+  if (vb::Trim(p_.EquipDLOC).empty()) return;
+  core::Retry(p_, kFail, [&] {
+    Combo2.Clear();
+    jet::Database db = p_.OpenFile(p_.EquipDLOC, core::kEquipDb);
+    jet::Recordset rs = db.OpenRecordset("SELECT * from CostCenters");
+    for (; !rs.Eof(); rs.MoveNext())
+      Combo2.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("Account")))));
+  });
+}

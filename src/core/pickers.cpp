@@ -1,0 +1,79 @@
+// The prompt procedures: each shows its picker modally and returns when it
+// has closed.
+#include "core/pickers.h"
+
+#include "core/failure.h"
+#include "core/frmDateRange.h"
+#include "core/frmSelCostCenter.h"
+#include "core/frmSelCustom.h"
+#include "core/frmSelItem.h"
+#include "core/frmSelProject.h"
+#include "core/frmSelType.h"
+#include "core/frmSelUser.h"
+#include "core/frmSelUserCont.h"
+#include "core/program.h"
+#include "vb/datetime.h"
+
+namespace core {
+
+namespace {
+
+template <class T>
+void ShowModal(Program& p) {
+  Guard(p, [&] { p.Form<T>().Show(ui::vbModal); });
+}
+
+void ShowDateRange(Program& p, vb::Date from, vb::Date to) {
+  Guard(p, [&] {
+    frmDateRange& f = p.Form<frmDateRange>();
+    f.SetStart(from);
+    f.SetEnd(to);
+    f.Show(ui::vbModal);
+  });
+}
+
+}  // namespace
+
+void PromptItem(Program& p) {
+  ShowModal<frmSelItem>(p);
+}
+void PromptTaskType(Program& p) {
+  ShowModal<frmSelType>(p);
+}
+void PromptCostCenter(Program& p) {
+  ShowModal<frmSelCostCenter>(p);
+}
+void PromptProject(Program& p) {
+  ShowModal<frmSelProject>(p);
+}
+void PromptUser(Program& p) {
+  ShowModal<frmSelUser>(p);
+}
+void PromptUserCont(Program& p) {
+  ShowModal<frmSelUserCont>(p);
+}
+void PromptCustomCat(Program& p) {
+  ShowModal<frmSelCustom>(p);
+}
+
+void PromptInput(Program& p) {
+  const auto& show = p.Get<Pickers>().hooks.showInputDialog;
+  if (show) Guard(p, show);
+}
+
+void PromptDateRange(Program& p) {
+  const vb::Date today = vb::Today();
+  ShowDateRange(p, vb::DateAdd("d", -30, today), today);
+}
+
+void PromptFutureDateRange(Program& p) {
+  const vb::Date today = vb::Today();
+  ShowDateRange(p, today, vb::DateAdd("d", 7, today));
+}
+
+ui::Picture FadePicture(Program& p) {
+  const auto& fade = p.Get<Pickers>().hooks.fadePicture;
+  return fade ? fade() : ui::Picture();
+}
+
+}  // namespace core

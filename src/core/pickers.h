@@ -1,0 +1,80 @@
+// The picker dialogs: small modal windows that ask for one value of a known
+// kind and leave the answer in the shared answer variables.
+//
+// A caller shows a picker through its prompt procedure, which returns when
+// the window has closed, then reads the answers: SelOK is "x" when the user
+// confirmed and " " when the user cancelled. Callers do not reset the
+// answers first and treat a blank SelOK, or a blank trimmed main answer, as
+// cancelled; a picker closed other than by OK or Cancel leaves them as they
+// were.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/picture.h"
+
+namespace core {
+
+class Program;
+
+// The answers, p.Get<Pickers>(). Texts, trimmed and in capitals unless a
+// picker says otherwise.
+struct Pickers {
+  std::string SelOK;      // "x" confirmed, " " cancelled
+  std::string SelValue;   // item, task type, project, cost centre, user, category 2, free value
+  std::string SelType;    // item kind, contractor, category 1; "" from single-list pickers
+  std::string SelValue3;  // category 3
+  std::string SelValue4;  // category 4
+  // The chosen range, "MM/DD/YYYY" when MonthFirst is set, else the same
+  // dates "DD/MM/YYYY".
+  std::string SelFromDate;
+  std::string SelToDate;
+
+  // The answers of the lookup windows (frmLookup, frmLookup2): the kind the
+  // caller asks for ("TY", "PJ", "CC", "UM", "L1".."L4", "MX"), the picked
+  // value (the caller empties it first) and the caller's own text, restored
+  // when nothing was picked.
+  std::string LookupType;
+  std::string LookupPick;
+  std::string LookupPrev;
+
+  // Set by the windows that provide them; unset hooks do nothing.
+  struct Hooks {
+    // Shows the free-value dialog frmSelInput of the report subsystem
+    // modally; it answers in SelValue, SelType and SelOK.
+    std::function<void()> showInputDialog;
+    // The main window's fade picture picFade, which the pickers take as
+    // their background.
+    std::function<ui::Picture()> fadePicture;
+  } hooks;
+};
+
+// frmSelItem "Item Selection": SelType the kind, SelValue the item ID.
+void PromptItem(Program& p);
+// frmSelType "Task Type Selection".
+void PromptTaskType(Program& p);
+// frmSelCostCenter "Cost Center Selection".
+void PromptCostCenter(Program& p);
+// frmSelProject "Project Selection".
+void PromptProject(Program& p);
+// frmSelUser "User Selection".
+void PromptUser(Program& p);
+// frmSelUserCont "Select User or Contractor": SelValue the user or class,
+// SelType the contractor, one of them empty.
+void PromptUserCont(Program& p);
+// frmSelCustom "Select a Custom Category": SelType, SelValue, SelValue3,
+// SelValue4 the categories 1 to 4.
+void PromptCustomCat(Program& p);
+// The free-value dialog "Variable Input" (Pickers::hooks.showInputDialog).
+void PromptInput(Program& p);
+// frmDateRange "Select a Date Range", preset to today less 30 days
+// through today.
+void PromptDateRange(Program& p);
+// frmDateRange preset to today through today plus 7 days.
+void PromptFutureDateRange(Program& p);
+
+// The main window's fade picture, or an empty one.
+ui::Picture FadePicture(Program& p);
+
+}  // namespace core
