@@ -8,6 +8,7 @@
 // number; once stored or returned as a column they are plain REALs.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -322,6 +323,48 @@ void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
+// jet_store(value, schema, table, column): a value written to a column, as
+// the engine stores it. A number, date or yes/no value given to a text
+// column becomes its text as CStr writes it; other values pass unchanged.
+// Whether the column is text is looked up once per statement.
+void CallStore(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const int type = sqlite3_value_type(argv[0]);
+  if (argc != 4 || type == SQLITE_NULL || type == SQLITE_TEXT || type == SQLITE_BLOB) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  int isText;
+  if (const auto* cached = static_cast<const int*>(sqlite3_get_auxdata(ctx, 3))) {
+    isText = *cached;
+  } else {
+    auto text = [](sqlite3_value* v) {
+      return reinterpret_cast<const char*>(sqlite3_value_text(v));
+    };
+    const char* decl = nullptr;
+    isText = 0;
+    if (sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), text(argv[1]), text(argv[2]),
+                                      text(argv[3]), &decl, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+        decl) {
+      std::string d = decl;
+      for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      isText = d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
+               d.find("CLOB") != std::string::npos;
+    }
+    sqlite3_set_auxdata(ctx, 3, new int(isText), [](void* p) { delete static_cast<int*>(p); });
+  }
+  if (!isText) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  try {
+    const std::string s = vb::CStr(ToVariant(argv[0]));
+    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
 // Jet's Like: `*`, `?`, `#`, `[a-c]`, `[!x]`, letter case ignored. SQLite
 // calls like(pattern, text).
 void CallLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -510,6 +553,10 @@ void RegisterFunctions(sqlite3* db) {
                                      nullptr, nullptr, nullptr),
           f.name);
   }
+  Check(db,
+        sqlite3_create_function_v2(db, "jet_store", 4, utf8, nullptr, CallStore, nullptr, nullptr,
+                                   nullptr),
+        "jet_store");
   Check(db,
         sqlite3_create_function_v2(db, "like", 2, utf8 | SQLITE_DETERMINISTIC, nullptr, CallLike,
                                    nullptr, nullptr, nullptr),

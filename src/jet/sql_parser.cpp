@@ -614,6 +614,8 @@ class Parser {
         // Left( and Right( are the functions, not joins.
         if (AtOp("(", 1) && (EqualsNoCase(t.text, "LEFT") || EqualsNoCase(t.text, "RIGHT")))
           return Call();
+        // Group names a column wherever it can't start GROUP BY ("SELECT DISTINCT Group FROM").
+        if (EqualsNoCase(t.text, "GROUP") && !AtWord("BY", 1)) return ColumnRef();
         if (IsReserved(t.text)) ClauseFail();
         if (AtOp("(", 1)) return Call();
         return ColumnRef();
@@ -654,8 +656,9 @@ class Parser {
       if (AtOp(".")) ClauseFail();
       return e;
     }
-    // A bare Now is the function.
-    if (t_[p_ - 1].kind == Tok::Word && EqualsNoCase(first, "NOW"))
+    // A bare Now, Date or Time is the function; bracketed it is a column.
+    if (t_[p_ - 1].kind == Tok::Word &&
+        (EqualsNoCase(first, "NOW") || EqualsNoCase(first, "DATE") || EqualsNoCase(first, "TIME")))
       return Make(ExprKind::Call, first);
     return Make(ExprKind::Column, std::move(first));
   }
@@ -959,6 +962,7 @@ class Parser {
     do {
       if (!AtName()) ClauseFail();
       ExprPtr col = ColumnRef();
+      if (col->kind == ExprKind::Call) col->kind = ExprKind::Column;  // SET Date = ...
       if (col->kind != ExprKind::Column) ClauseFail();
       ExpectOp("=");
       st_->sets.emplace_back(std::move(col), ClauseExpr());

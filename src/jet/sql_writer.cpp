@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "jet/error.h"
@@ -665,7 +666,8 @@ class Writer {
       const SelectItem& item = s.items[i];
       if (i) items += ", ";
       if (item.expr->kind == ExprKind::Star) {
-        items += item.expr->qualifier.empty() ? "*" : QuoteIdent(item.expr->qualifier) + ".*";
+        items +=
+            item.expr->qualifier.empty() ? StarSql(s) : QuoteIdent(item.expr->qualifier) + ".*";
         continue;
       }
       items += Val(*item.expr);
@@ -680,6 +682,31 @@ class Writer {
     if (order && !order->empty()) sql += " ORDER BY " + OrderSql(*order, nullptr);
     if (s.hasTop) sql += " LIMIT " + TopLimit(s, order, items, body, distinct);
     return sql;
+  }
+
+  // An unqualified "*". SQLite reads A RIGHT JOIN B as B LEFT JOIN A, which
+  // would put B's columns first: then each table's columns are named in the
+  // statement's order.
+  std::string StarSql(const Select& s) {
+    bool right = false;
+    std::vector<std::string> refs;
+    bool known = true;
+    std::function<void(const TableRef&)> walk = [&](const TableRef& t) {
+      if (t.kind == TableRef::Kind::Join) {
+        right = right || t.join == TableRef::JoinType::Right;
+        walk(*t.left);
+        walk(*t.right);
+      } else if (!t.alias.empty() || t.kind == TableRef::Kind::Table) {
+        refs.push_back(QuoteIdent(t.alias.empty() ? t.name : t.alias) + ".*");
+      } else {
+        known = false;
+      }
+    };
+    for (const auto& t : s.from) walk(*t);
+    if (!right || !known) return "*";
+    std::string r;
+    for (size_t i = 0; i < refs.size(); ++i) r += (i ? ", " : "") + refs[i];
+    return r;
   }
 
   // TOP n keeps, as Jet does, the rows that tie with the n-th row on the
@@ -795,14 +822,36 @@ class Writer {
     }
     if (st_.query) return r + " " + QuerySql(*st_.query, false);
     r += " VALUES (";
-    for (size_t i = 0; i < st_.values.size(); ++i) r += (i ? ", " : "") + Val(*st_.values[i]);
+    for (size_t i = 0; i < st_.values.size(); ++i) {
+      const Expr& v = *st_.values[i];
+      r += (i ? ", " : "");
+      r += i < st_.columns.size() ? Stored(Val(v), v, st_.schema, st_.table, st_.columns[i])
+                                  : Val(v);
+    }
     return r + ")";
   }
 
-  std::string SetList() {
+  // A value written to a column. The engine stores a number or a date given
+  // to a text column as its text ("2", "1/15/2025"), where SQLite would keep
+  // "2.0" or the serial number; jet_store looks the column's type up and
+  // converts. Texts, Nulls and parameters need no look-up.
+  std::string Stored(const std::string& sql, const Expr& value, const std::string& schema,
+                     const std::string& table, const std::string& column) {
+    if (value.kind == ExprKind::String || value.kind == ExprKind::Null ||
+        value.kind == ExprKind::Param || TypeOf(value) == Ty::Text)
+      return sql;
+    return "jet_store(" + sql + ", " + QuoteText(schema.empty() ? "main" : schema) + ", " +
+           QuoteText(table) + ", " + QuoteText(column) + ")";
+  }
+
+  std::string SetList(const TableRef& target) {
     std::string r;
-    for (size_t i = 0; i < st_.sets.size(); ++i)
-      r += (i ? ", " : "") + QuoteIdent(st_.sets[i].first->text) + " = " + Val(*st_.sets[i].second);
+    for (size_t i = 0; i < st_.sets.size(); ++i) {
+      const std::string& column = st_.sets[i].first->text;
+      const Expr& value = *st_.sets[i].second;
+      r += (i ? ", " : "") + QuoteIdent(column) + " = " +
+           Stored(Val(value), value, target.schema, target.name, column);
+    }
     return r;
   }
 
@@ -827,7 +876,7 @@ class Writer {
       out_.targetTable = tree.name;
       std::string r = "UPDATE " + TableName(tree.schema, tree.name);
       if (!tree.alias.empty()) r += " AS " + QuoteIdent(tree.alias);
-      r += " SET " + SetList();
+      r += " SET " + SetList(tree);
       if (!where.empty()) r += " WHERE " + where;
       return r;
     }
@@ -850,8 +899,11 @@ class Writer {
     std::string set;
     for (size_t i = 0; i < st_.sets.size(); ++i) {
       std::string v = "\"jet_v" + std::to_string(i + 1) + "\"";
-      src += ", " + Val(*st_.sets[i].second) + " AS " + v;
-      set += (i ? ", " : "") + QuoteIdent(st_.sets[i].first->text) + " = \"jet_src\"." + v;
+      const Expr& value = *st_.sets[i].second;
+      const std::string& column = st_.sets[i].first->text;
+      src += ", " + Val(value) + " AS " + v;
+      set += (i ? ", " : "") + QuoteIdent(column) + " = " +
+             Stored("\"jet_src\"." + v, value, target->schema, target->name, column);
     }
     src += " FROM " + TableSql(tree);
     if (!where.empty()) src += " WHERE " + where;

@@ -347,6 +347,72 @@ TEST_F(JetTranslate, InsertUpdateDeleteAsJetWritesThem) {
   EXPECT_EQ(db_.Query("Select Count(*) from WOC"), (Rows{{"3"}}));
 }
 
+// A number or a date written to a text column is stored as its text, as
+// the engine converts it; numeric and date columns keep the value.
+TEST_F(JetTranslate, NumbersAndDatesWrittenToTextColumnsAreStoredAsText) {
+  db_.Exec("CREATE TABLE Nums (N DOUBLE, D DATETIME, T TEXT(10))");
+  struct {
+    const char* sql;
+    const char* query;
+    Rows rows;
+  } cases[] = {
+      {"Update OpenWO set EstTime = CLng(EstTime) + 1 where WONum = '000101'",
+       "Select EstTime from OpenWO where WONum = '000101'",
+       {{"61"}}},
+      {"Update OpenWO set CmpMin = CmpMin + 1, Priority = 7 / 2 where WONum = '000101'",
+       "Select CmpMin, Priority from OpenWO where WONum = '000101'",
+       {{"31", "3.5"}}},
+      {"Update OpenWO set DueOn = #1/15/2025# where WONum = '000102'",
+       "Select DueOn from OpenWO where WONum = '000102'",
+       {{"1/15/2025"}}},
+      {"Update OpenWO set DueOn = Date(), Priority = (1 = 1) where WONum = '000103'",
+       "Select DueOn, Priority from OpenWO where WONum = '000103'",
+       {{"3/15/2024", "-1"}}},
+      {"Update OpenWO set DueOn = DateAdd('d', 1, Date) where WONum = '000104'",
+       "Select DueOn from OpenWO where WONum = '000104'",
+       {{"3/16/2024"}}},
+      {"Insert into Keys ([Key], [Value]) values ('N', 2.5 * 2)",
+       "Select [Value] from Keys where [Key] = 'N'",
+       {{"5"}}},
+      {"UPDATE OpenWO AS O INNER JOIN WOC AS W ON O.WONum = '000102' AND W.WONum = '000002' SET"
+       " O.CmpMin = CLng(W.CmpMin) * 2",
+       "Select CmpMin from OpenWO where WONum = '000102'",
+       {{"180"}}},
+      {"Insert into Nums (N, D, T) values (7 / 2, #1/15/2025#, #1/15/2025#)",
+       "Select N, D, T from Nums",
+       {{"3.5", "45672", "1/15/2025"}}},
+  };
+  for (const auto& c : cases) {
+    db_.Exec(c.sql);
+    EXPECT_EQ(db_.Query(c.query), c.rows) << c.sql;
+  }
+}
+
+TEST_F(JetTranslate, BareDateAndTimeAreTheFunctionsAndGroupCanNameAColumn) {
+  EXPECT_EQ(db_.Query("SELECT Format(Date, 'mm/dd/yyyy'), Format(Time, 'hh:nn'), Format(Now,"
+                      " 'hh:nn')"),
+            (Rows{{"03/15/2024", "12:00", "12:00"}}));
+  db_.TextTable("aGroups", {{"Group", 50}, {"Date", 10}});
+  db_.Exec("INSERT INTO aGroups ([Group], [Date]) VALUES ('PUMPS', 'x')");
+  db_.Exec("UPDATE aGroups SET [Date] = 'y'");
+  EXPECT_EQ(db_.Query("SELECT DISTINCT Group, [Date] from aGroups"), (Rows{{"PUMPS", "y"}}));
+  EXPECT_EQ(db_.Query("SELECT [Group], Count(*) FROM aGroups GROUP BY [Group]"),
+            (Rows{{"PUMPS", "1"}}));
+}
+
+// SQLite has no RIGHT JOIN and reads the join the other way round; the
+// columns of "*" still come in the order the statement names the tables.
+TEST_F(JetTranslate, StarOverARightJoinKeepsTheStatementsTableOrder) {
+  const char* sql =
+      "SELECT * FROM cParts P RIGHT JOIN WOC W ON W.WONum = P.WONum WHERE W.WONum = '000004'";
+  EXPECT_EQ(db_.ColumnNames(sql),
+            (std::vector<std::string>{"WONum", "Part", "PartQty", "PartCost", "WONum", "RoutItem",
+                                      "TaskType", "CloseDate", "WOGenDate", "CmpMin", "Downtime",
+                                      "ClosedBy", "CloseType"}));
+  EXPECT_EQ(db_.Query(sql), (Rows{{"NULL", "NULL", "NULL", "NULL", "000004", "FAN-1", "PM",
+                                   "12/15/2023", "12/10/2023", "30", "NULL", "joe", "0"}}));
+}
+
 TEST_F(JetTranslate, UpdateThroughJoinsWritesTheNamedTable) {
   // Inner join: only the matched orders change.
   db_.Exec(
