@@ -1,0 +1,165 @@
+// Shared pieces of the demo site generator: day arithmetic and the texts
+// the program stores dates and amounts in, the sizes, the working-day rule,
+// and the row inserter.
+#include <cmath>
+#include <cstdio>
+
+#include "host/demo_model.h"
+#include "jet/database.h"
+
+namespace host::demo {
+
+namespace {
+
+// Serial day of 1 January 1970.
+constexpr int kUnixEpoch = 25569;
+
+// Days since 1 January 1970 of a civil date (proleptic Gregorian).
+int DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+Ymd SplitDay(int day) {
+  int z = day - kUnixEpoch + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return 29;
+  return kDays[m - 1];
+}
+
+int DayOf(int y, int m, int d) {
+  while (m > 12) {
+    m -= 12;
+    ++y;
+  }
+  while (m < 1) {
+    m += 12;
+    --y;
+  }
+  if (d > DaysInMonth(y, m)) d = DaysInMonth(y, m);
+  return DaysFromCivil(y, m, d) + kUnixEpoch;
+}
+
+int WeekdayOf(int day) {
+  // Serial day 0 was a Saturday.
+  return ((day % 7) + 7 + 6) % 7 + 1;
+}
+
+std::string Mdy(int day) {
+  const Ymd t = SplitDay(day);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.m, t.d, t.y);
+  return buf;
+}
+
+std::string LogTime(int day, int seconds) {
+  const Ymd t = SplitDay(day);
+  const int h = seconds / 3600, mi = seconds / 60 % 60, s = seconds % 60;
+  const int h12 = h % 12 == 0 ? 12 : h % 12;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d %s", t.m, t.d, t.y, h12, mi, s,
+                h < 12 ? "am" : "pm");
+  return buf;
+}
+
+std::string SpanTime(int day, int seconds) {
+  const Ymd t = SplitDay(day);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.m, t.d, t.y, seconds / 3600,
+                seconds / 60 % 60, seconds % 60);
+  return buf;
+}
+
+std::string MonthDay(int day) {
+  const Ymd t = SplitDay(day);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d/%02d", t.m, t.d);
+  return buf;
+}
+
+std::string Six(long n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%06ld", n);
+  return buf;
+}
+
+std::string Money(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  return buf;
+}
+
+std::string Plain(double value) {
+  std::string s = Money(value);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+const Scale& ScaleOf(DemoSize size) {
+  static const Scale kSmall{3, 3, 1, 2, 50, 12, 1, 60, 150, 4, 300, 3000, 2, 3};
+  static const Scale kLarge{12, 5, 2, 3, 400, 40, 4, 400, 20000, 150, 50000, 500000, 40, 20};
+  return size == DemoSize::Large ? kLarge : kSmall;
+}
+
+// Work is placed on weekdays that are not plant holidays, as the site's
+// MaintDay row and NoDay list say.
+bool Model::IsWorkDay(int day) const {
+  const int wd = WeekdayOf(day);
+  if (wd == 1 || wd == 7) return false;
+  const std::string md = MonthDay(day);
+  for (const std::string& nd : noDays) {
+    if (nd == md) return false;
+  }
+  return true;
+}
+
+int Model::PriorWorkDay(int day) const {
+  while (!IsWorkDay(day)) --day;
+  return day;
+}
+
+std::vector<int> Model::Workers(std::string_view cls) const {
+  std::vector<int> out;
+  for (size_t i = 0; i < people.size(); ++i) {
+    if (people[i].cls == cls && people[i].role != "0") out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+Inserter::Inserter(jet::Database& db, std::string_view table, std::string_view columns) : db_(db) {
+  std::string marks;
+  count_ = 1;
+  for (char c : columns) count_ += c == ',';
+  for (size_t i = 0; i < count_; ++i) marks += i ? ", ?" : "?";
+  sql_ = "INSERT INTO [" + std::string(table) + "] (" + std::string(columns) + ") VALUES (" +
+         marks + ")";
+}
+
+void Inserter::Add(const jet::Params& values) {
+  if (values.size() != count_) {
+    throw std::logic_error("demo site: " + std::to_string(values.size()) + " values for " +
+                           std::to_string(count_) + " columns in " + sql_);
+  }
+  db_.Execute(sql_, values);
+  ++rows_;
+}
+
+}  // namespace host::demo

@@ -1,0 +1,227 @@
+// The demo site generator: makes the folders and the host databases, lets
+// the caller run the program's upgrade steps, builds the made-up site in
+// memory, writes it in one transaction per file, turns on the settings a
+// demonstration should show, and writes the profile last.
+#include "host/demo_site.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+
+#include "host/demo_model.h"
+#include "host/ini.h"
+#include "jet/database.h"
+#include "vb/datetime.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAddIns[] = {"Inventory", "Equipment", "Contacts", "Purchasing", "Mail"};
+
+// Settings the demonstration turns on, in the rows the upgrade steps seeded:
+// the individual activity log, downtime timespans, approval of work
+// requests, project requests.
+constexpr std::pair<const char*, const char*> kSettings[] = {
+    {"INDAUDIT", "1"}, {"TSPANACT", "1"}, {"WRAPPROVE", "1"}, {"NWOPROJ", "1"}};
+
+// Removes what a failed generation made: the folder itself when it made it,
+// else everything in it (it was empty before).
+class Undo {
+ public:
+  Undo(fs::path folder, bool madeFolder) : folder_(std::move(folder)), made_(madeFolder) {}
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+  ~Undo() {
+    if (kept_) return;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder_, ec)) {
+      if (e.is_regular_file(ec)) jet::CloseCached(e.path().string());
+    }
+    if (made_) {
+      fs::remove_all(folder_, ec);
+    } else {
+      for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
+        fs::remove_all(e.path(), ec);
+    }
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path folder_;
+  bool made_;
+  bool kept_ = false;
+};
+
+void MakeFolders(const fs::path& dir) {
+  for (const char* sub : {"app", "data", "backup", "outbox", "docs", "host/log", "host/users",
+                          "host/sites", "host/app", "host/one", "host/two", "host/three"}) {
+    fs::create_directories(dir / sub);
+  }
+  for (const char* name : kAddIns) {
+    fs::create_directories(dir / "addins" / name);
+    fs::create_directories(dir / "addindata" / name);
+  }
+  // The profile and the databases are for the owner's eyes only.
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+  fs::permissions(dir / "outbox", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+SiteLayout LayoutOf(const fs::path& dir) {
+  SiteLayout l;
+  l.dataFolder = dir / "data";
+  l.programFolder = dir / "app";
+  l.backupFolder = dir / "backup";
+  l.userDbFolder = dir / "host" / "users";
+  l.siteDbFolder = dir / "host" / "sites";
+  l.equipmentFolder = dir / "addindata" / "Equipment";
+  l.inventoryFolder = dir / "addindata" / "Inventory";
+  l.contactFolder = dir / "addindata" / "Contacts";
+  l.purchasingFolder = dir / "addindata" / "Purchasing";
+  return l;
+}
+
+// A database of the site, written in one transaction.
+class Writing {
+ public:
+  explicit Writing(const fs::path& file) : db_(file.string()) { db_.BeginTrans(); }
+  jet::Database& db() { return db_; }
+  void Commit() {
+    db_.CommitTrans();
+    db_.Close();
+  }
+
+ private:
+  jet::Database db_;
+};
+
+void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
+          const SiteLayout& layout) {
+  Writing tasks(layout.dataFolder / "QTASKS.MDB");
+  Writing history(layout.dataFolder / "QWOC.MDB");
+  Writing parameters(layout.dataFolder / "QMPARM.MDB");
+  Writing users(layout.userDbFolder / "q_udat.mdb");
+  Writing sites(layout.siteDbFolder / "q_sdat.mdb");
+  Writing equipment(layout.equipmentFolder / "qEInfo.mdb");
+  Writing inventory(layout.inventoryFolder / "qInvm.mdb");
+  Writing contacts(layout.contactFolder / "qMatrix.mdb");
+
+  demo::WriteUsers(m, users.db(), sites.db());
+  demo::WriteParameters(m, parameters.db());
+  demo::WriteContacts(m, contacts.db());
+  demo::WriteWorkOrders(m, jobs, firstWONum, tasks.db(), history.db(), inventory.db());
+  demo::WriteTasks(m, tasks.db());
+  demo::WriteEquipment(m, equipment.db());
+  demo::WriteStock(m, inventory.db());
+
+  // WONum holds the last number handed out, TaskNum and RouteNum the next
+  // ones to offer.
+  tasks.db().Execute("UPDATE Counters SET WONum = ?, TaskNum = ?, RouteNum = ?",
+                     {m.summary.lastWONum, demo::Six(static_cast<long>(m.tasks.size()) + 1),
+                      demo::Six(static_cast<long>(m.routines.size()) + 1)});
+  if (tasks.db().RecordsAffected() != 1)
+    throw std::runtime_error("demo site: QTASKS has no Counters row");
+  for (const auto& [key, value] : kSettings) {
+    parameters.db().Execute("UPDATE eKeys SET [Value] = ? WHERE Variable = ?", {value, key});
+    if (parameters.db().RecordsAffected() < 1) {
+      throw std::runtime_error(std::string("demo site: the setting ") + key +
+                               " is missing; the upgrade steps did not run to the end");
+    }
+  }
+
+  for (Writing* w :
+       {&tasks, &history, &parameters, &users, &sites, &equipment, &inventory, &contacts}) {
+    w->Commit();
+  }
+}
+
+void WriteDocuments(const demo::Model& m) {
+  for (const demo::Task& k : m.tasks) {
+    for (const demo::Attachment& a : k.attachments) {
+      std::ofstream out(a.path, std::ios::binary | std::ios::trunc);
+      out << k.docText;
+      if (!out) throw std::runtime_error("demo site: cannot write " + a.path);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<DemoSize> ParseDemoSize(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "small") return DemoSize::Small;
+  if (lower == "large") return DemoSize::Large;
+  return std::nullopt;
+}
+
+fs::path DemoProfilePath(const fs::path& folder) {
+  return folder / "profile.ini";
+}
+
+bool DemoSiteExists(const fs::path& folder) {
+  std::error_code ec;
+  return fs::exists(DemoProfilePath(folder), ec);
+}
+
+DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
+                        const DemoUpgrade& runUpgrades) {
+  const fs::path dir = fs::absolute(folder).lexically_normal();
+  if (DemoSiteExists(dir)) {
+    throw std::runtime_error("demo site: " + dir.string() + " already holds a site");
+  }
+  bool made = false;
+  if (fs::exists(dir)) {
+    if (!fs::is_directory(dir) || !fs::is_empty(dir)) {
+      throw std::runtime_error("demo site: " + dir.string() +
+                               " is not an empty folder; choose a new or empty one");
+    }
+  } else {
+    fs::create_directories(dir);
+    made = true;
+  }
+  Undo undo(dir, made);
+  MakeFolders(dir);
+
+  demo::Model m;
+  m.scale = &demo::ScaleOf(options.size);
+  m.seed = options.seed;
+  m.today = static_cast<int>(vb::Today().serial);
+  m.historyStart = m.today - 730;
+  m.docsFolder = dir / "docs";
+  const demo::Rng rng(demo::Rng::Mix(options.seed ^ 0x70A1E5C0DE5EEDull));
+  demo::BuildPeople(m, rng.Fork(1));
+  demo::BuildEquipment(m, rng.Fork(2));
+  demo::BuildStock(m, rng.Fork(3));
+  demo::BuildTasks(m, rng.Fork(4));
+  demo::BuildRoutines(m, rng.Fork(5));
+  const std::vector<demo::Job> jobs = demo::ScheduleWork(m, rng.Fork(6));
+  const std::string profileText = demo::ProfileText(m, dir, rng.Fork(7));
+  demo::Rng numbers = rng.Fork(8);
+  const long total = static_cast<long>(jobs.size());
+  const long first =
+      total < 900000 ? 1 + static_cast<long>(numbers.Below(std::min(40000L, 999999 - total))) : 1;
+
+  DemoSite site;
+  site.folder = dir;
+  site.profilePath = DemoProfilePath(dir);
+  site.profile = ParseHostProfile(profileText);
+  site.layout = LayoutOf(dir);
+
+  CreateHostDatabases(site.layout);
+  if (runUpgrades) runUpgrades(site.profile, site.layout);
+  Fill(m, jobs, first, site.layout);
+  WriteDocuments(m);
+  WriteFileAtomically(site.profilePath, profileText, 0600);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file()) jet::CloseCached(e.path().string());
+  }
+  site.summary = m.summary;
+  undo.Keep();
+  return site;
+}
+
+}  // namespace host

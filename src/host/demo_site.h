@@ -1,0 +1,123 @@
+// The demo site: a folder holding a complete, made-up installation that the
+// program can run on at once. It has the host profile (with made-up
+// constants), the host databases brought up to date by the program's
+// upgrade steps, and the data of a small manufacturer: an equipment
+// hierarchy with cost centres and states, spare parts with stock,
+// contractors, employees with classes, wages and access levels, a task
+// library, routines, open work orders in every state and two years of
+// history, all dated relative to today.
+//
+// Everything comes from a seeded random generator: the same seed and the
+// same day give the same site, constants included.
+//
+// Layout under the site folder:
+//   profile.ini                   the host profile (mode 0600), written last
+//   app/                          program folder: FMAIN.MDB
+//   data/                         QTASKS.MDB, QWOC.MDB, QMPARM.MDB
+//   backup/  outbox/  docs/       backups, mail outbox, task documents
+//   host/{log,users,sites,app,one,two,three}
+//   addins/<Name>, addindata/<Name>   Inventory, Equipment, Contacts,
+//                                     Purchasing, Mail
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/host_schema.h"
+#include "host/profile.h"
+
+namespace host {
+
+enum class DemoSize {
+  Small,  // about 200 items, 150 routines, 300 open orders, two years of history
+  Large,  // benchmark size: about 20,000 routines, 50,000 open and 500,000 closed orders
+};
+
+inline constexpr uint64_t kDefaultDemoSeed = 1;
+
+struct DemoOptions {
+  DemoSize size = DemoSize::Small;
+  uint64_t seed = kDefaultDemoSeed;
+};
+
+// "small" or "large" (any case); nullopt for anything else.
+std::optional<DemoSize> ParseDemoSize(std::string_view text);
+
+// What the generator wrote, counted from its own model (not read back), so
+// that a check against the files finds rows that went missing.
+struct DemoSummary {
+  // Equipment add-in, inventory add-in, contacts add-in.
+  long items = 0;         // Equip rows
+  long retiredItems = 0;  // with e_DateRetired
+  long costCenters = 0;
+  long stockItems = 0;      // qItems rows
+  long stockLocations = 0;  // Inventory rows
+  long reservations = 0;    // Reserved rows (inventory parts of open orders)
+  long contractors = 0;     // Listing rows
+  long contacts = 0;        // matrix_q rows
+  // Users and parameters.
+  long employees = 0;
+  long classes = 0;
+  long nonWorkingDays = 0;  // NoDay rows
+  // Task library and routines.
+  long tasks = 0;
+  long taskParts = 0;
+  long taskAttachments = 0;
+  long routines = 0;
+  long multiItemRoutines = 0;
+  long multiItemLines = 0;  // rMultiItem rows
+  long meterRoutines = 0;
+  long cascadingRoutines = 0;
+  long suspendedRoutines = 0;
+  // Open work orders (OpenWO) and their rows.
+  long openWorkOrders = 0;
+  long openRequests = 0;        // RoutNum "N/A"
+  long overdue = 0;             // DueOn before today
+  long dueAhead = 0;            // DueOn after today
+  long onHold = 0;              // wStat "H"
+  long awaitingApproval = 0;    // ReqApproval "1"
+  long projectRequests = 0;     // NWOProj "1"
+  long runningTimespans = 0;    // TSActive "Y"
+  long openParts = 0;           // WOParts rows
+  long openAttachments = 0;     // WOAttach rows
+  long openLogRows = 0;         // Ind_Audit rows
+  long openMultiItemLines = 0;  // oMultiItem rows
+  // History: WOC rows (a closed multi-item order files one row per item).
+  long historyOrders = 0;
+  long skippedOrders = 0;  // CloseType "1"
+  long historyParts = 0;
+  long historyAttachments = 0;
+  long historyLogRows = 0;
+  long failureCodes = 0;
+  long rootCauseCodes = 0;
+  std::string lastWONum;  // Counters.WONum
+};
+
+struct DemoSite {
+  std::filesystem::path folder;
+  std::filesystem::path profilePath;
+  HostProfile profile;
+  SiteLayout layout;
+  DemoSummary summary;
+};
+
+// Brings the new host databases up to the program's schema (the program's
+// upgrade steps). The generator fills the program's tables afterwards.
+using DemoUpgrade = std::function<void(const HostProfile&, const SiteLayout&)>;
+
+// The profile of the site in `folder`; the site exists when this file does.
+std::filesystem::path DemoProfilePath(const std::filesystem::path& folder);
+bool DemoSiteExists(const std::filesystem::path& folder);
+
+// Creates a demo site in `folder`, which must not exist or be empty. The
+// profile is written last, so a folder with a profile holds a whole site;
+// when anything fails, everything made is removed again and the error is
+// rethrown.
+DemoSite CreateDemoSite(const std::filesystem::path& folder, const DemoOptions& options,
+                        const DemoUpgrade& runUpgrades);
+
+}  // namespace host
