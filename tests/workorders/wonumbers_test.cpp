@@ -1,0 +1,140 @@
+// Work-order numbers: the counter's steps, the wrap past 999999, numbers
+// still in use, failures, and two workstations drawing at once.
+#include "workorders/wonumbers.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/lookup_site.h"
+#include "jet/database.h"
+#include "vb/error.h"
+
+namespace {
+
+using test::Exec;
+using test::LookupSite;
+using test::Rows;
+
+void SetCounter(LookupSite& f, const std::string& value) {
+  Exec(f.site.qtasks(), "UPDATE Counters SET WONum = ?", {value});
+}
+std::string Counter(LookupSite& f) {
+  return Rows(f.site.qtasks(), "SELECT WONum FROM Counters").at(0);
+}
+
+TEST(WorkOrderNumbers, TheNextNumberIsTakenAndKept) {
+  struct Case {
+    const char* counter;
+    const char* next;
+  };
+  const Case cases[] = {{"000041", "000042"}, {"41", "000042"},     {" 000041", "000042"},
+                        {"", "000001"},       {"abc", "000001"},    {"999998", "999999"},
+                        {"999999", "000001"}, {"1000000", "000001"}};
+  LookupSite f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    SetCounter(f, c.counter);
+    EXPECT_EQ(workorders::GetNextWONum(f.p()), c.next);
+    EXPECT_EQ(Counter(f), c.next);
+  }
+  // The task and routine counters are not touched.
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TaskNum, RouteNum FROM Counters"),
+            std::vector<std::string>{"000001|000001"});
+}
+
+// After the wrap, numbers that open and closed orders still hold are passed
+// over.
+TEST(WorkOrderNumbers, AWrappedCounterSkipsNumbersInUse) {
+  LookupSite f;
+  f.AddOpenWO("999999");
+  f.AddClosedWO("000001");
+  f.AddOpenWO("000002");
+  f.AddClosedWO("000004");
+  SetCounter(f, "999998");
+  EXPECT_EQ(workorders::GetNextWONum(f.p()), "000003");
+  EXPECT_EQ(Counter(f), "000003");
+  EXPECT_EQ(workorders::GetNextWONum(f.p()), "000005");
+}
+
+// A counter that cannot be read or written is a failure for the caller to
+// report, never a made-up "000001", and the counter stays as it was.
+TEST(WorkOrderNumbers, FailuresAreRaisedNotHidden) {
+  {
+    LookupSite f;
+    Exec(f.site.qtasks(), "DELETE FROM Counters");
+    EXPECT_THROW(workorders::GetNextWONum(f.p()), vb::Error);
+    EXPECT_TRUE(Rows(f.site.qtasks(), "SELECT * FROM Counters").empty());
+  }
+  {
+    LookupSite f;
+    test::Broken qtasks(f.site.qtasks());
+    EXPECT_THROW(workorders::GetNextWONum(f.p()), vb::Error);
+  }
+  {
+    LookupSite f;
+    SetCounter(f, "000041");
+    jet::SetLockTimeout(200);
+    jet::Database other(f.site.qtasks().string());
+    other.BeginTrans();
+    other.Execute("UPDATE Counters SET TaskNum = '000009'");
+    try {
+      workorders::GetNextWONum(f.p());
+      ADD_FAILURE() << "a locked counter gave a number";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.number(), jet::kErrCouldNotLock);
+    }
+    other.Rollback();
+    jet::SetLockTimeout(3000);
+    EXPECT_EQ(Counter(f), "000041");
+    EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  }
+}
+
+// Two workstations drawing at the same moment: each number goes to one of
+// them only, and the counter ends at the last one.
+TEST(WorkOrderNumbers, TwoProcessesNeverGetTheSameNumber) {
+  LookupSite f;
+  constexpr int kEach = 1000;
+  jet::CloseAllCached();  // no connection crosses the fork
+  std::vector<pid_t> children;
+  for (int id = 0; id < 2; ++id) {
+    const std::string out = (f.site.root() / ("numbers" + std::to_string(id))).string();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 0;
+      try {
+        std::ofstream file(out);
+        for (int i = 0; i < kEach; ++i) file << workorders::GetNextWONum(f.p()) << "\n";
+        if (!file) status = 2;
+      } catch (...) {
+        status = 3;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  std::set<std::string> numbers;
+  size_t drawn = 0;
+  for (int id = 0; id < 2; ++id) {
+    std::ifstream file(f.site.root() / ("numbers" + std::to_string(id)));
+    for (std::string line; std::getline(file, line); ++drawn) numbers.insert(line);
+  }
+  EXPECT_EQ(drawn, 2u * kEach);
+  EXPECT_EQ(numbers.size(), 2u * kEach);
+  EXPECT_EQ(*numbers.rbegin(), "002000");
+  EXPECT_EQ(Counter(f), "002000");
+}
+
+}  // namespace
