@@ -186,6 +186,22 @@ long RunSelectInto(Session& s, const Translation& tr, const Params& params) {
   return static_cast<long>(sqlite3_changes(c.db()));
 }
 
+// The statement to run: for an UPDATE over joins whose SET columns name no
+// table, the one that writes the first table having all of those columns.
+const std::string& UpdateTarget(Connection& c, const Translation& tr) {
+  for (const Translation::UpdateChoice& choice : tr.updateChoices) {
+    const std::string schema = choice.schema.empty() ? "main" : choice.schema;
+    const bool all =
+        std::all_of(tr.setColumns.begin(), tr.setColumns.end(), [&](const std::string& col) {
+          return sqlite3_table_column_metadata(c.db(), schema.c_str(), choice.table.c_str(),
+                                               col.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                               nullptr) == SQLITE_OK;
+        });
+    if (all) return choice.sql;
+  }
+  return tr.sql;
+}
+
 }  // namespace
 
 // --- Database ------------------------------------------------------------------
@@ -264,7 +280,7 @@ void Database::Execute(std::string_view sql, const Params& params) {
   if (tr->kind == StatementKind::SelectInto) {
     affected = RunSelectInto(s, *tr, params);
   } else {
-    Stmt st(c, tr->sql);
+    Stmt st(c, UpdateTarget(c, *tr));
     detail::BindParams(st, params);
     while (st.Step()) {
     }

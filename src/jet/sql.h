@@ -78,6 +78,18 @@ struct Translation {
   // serial days; the caller gives them the Date type. A column read from a
   // table takes its type from its declared type instead.
   std::vector<std::string> dateColumns;
+  // UPDATE over joined tables whose SET columns name no table: Jet writes
+  // the table of the join that has those columns. `sql` writes the first
+  // table; `updateChoices` holds the statement that writes each table, in
+  // the join's order, and the caller runs the first whose table has every
+  // one of `setColumns`.
+  struct UpdateChoice {
+    std::string schema;  // attach name, "" for the main file
+    std::string table;
+    std::string sql;
+  };
+  std::vector<UpdateChoice> updateChoices;
+  std::vector<std::string> setColumns;
 };
 
 // Translates one Jet statement. Translations are cached by SQL text, so the

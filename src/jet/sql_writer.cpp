@@ -882,19 +882,44 @@ class Writer {
     }
     if (tree.kind != TableRef::Kind::Join)
       throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
-    // The table written to: the one the SET columns name, else the first.
+    // The table written to: the one the SET columns name. When they name
+    // none, Jet writes the table that has the columns, which only the file
+    // knows: the statement is written for each table of the join in turn.
     const TableRef* target = nullptr;
     for (const auto& s : st_.sets)
       if (!s.first->qualifier.empty() && !target) target = FindLeaf(tree, s.first->qualifier);
-    if (!target) target = Leftmost(tree);
-    if (!target) throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
+    if (!target) {
+      std::vector<const TableRef*> leaves;
+      Leaves(tree, leaves);
+      if (leaves.empty()) throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
+      for (const auto& s : st_.sets) out_.setColumns.push_back(s.first->text);
+      for (const TableRef* leaf : leaves)
+        out_.updateChoices.push_back({leaf->schema, leaf->name, JoinUpdateSql(tree, *leaf, where)});
+      out_.targetTable = leaves[0]->name;
+      return out_.updateChoices[0].sql;
+    }
     for (const auto& s : st_.sets)
       if (!s.first->qualifier.empty() && FindLeaf(tree, s.first->qualifier) != target)
         throw Error(kErrNotUpdatable, "Operation must use an updatable query.");
     out_.targetTable = target->name;
-    // The joined rows, each with the rowid of the target's row and the new
-    // values; names inside resolve as in Jet's statement.
-    std::string ref = QuoteIdent(target->alias.empty() ? target->name : target->alias);
+    return JoinUpdateSql(tree, *target, where);
+  }
+
+  static void Leaves(const TableRef& t, std::vector<const TableRef*>& out) {
+    if (t.kind == TableRef::Kind::Join) {
+      Leaves(*t.left, out);
+      Leaves(*t.right, out);
+    } else if (t.kind == TableRef::Kind::Table) {
+      out.push_back(&t);
+    }
+  }
+
+  // UPDATE over joined tables, writing `target`: the joined rows, each with
+  // the rowid of the target's row and the new values; names inside resolve
+  // as in Jet's statement.
+  std::string JoinUpdateSql(const TableRef& tree, const TableRef& target,
+                            const std::string& where) {
+    std::string ref = QuoteIdent(target.alias.empty() ? target.name : target.alias);
     std::string src = "SELECT " + ref + ".rowid AS \"jet_rowid\"";
     std::string set;
     for (size_t i = 0; i < st_.sets.size(); ++i) {
@@ -903,11 +928,11 @@ class Writer {
       const std::string& column = st_.sets[i].first->text;
       src += ", " + Val(value) + " AS " + v;
       set += (i ? ", " : "") + QuoteIdent(column) + " = " +
-             Stored("\"jet_src\"." + v, value, target->schema, target->name, column);
+             Stored("\"jet_src\"." + v, value, target.schema, target.name, column);
     }
     src += " FROM " + TableSql(tree);
     if (!where.empty()) src += " WHERE " + where;
-    return "UPDATE " + TableName(target->schema, target->name) + " AS \"jet_target\" SET " + set +
+    return "UPDATE " + TableName(target.schema, target.name) + " AS \"jet_target\" SET " + set +
            " FROM (" + src +
            ") AS \"jet_src\" WHERE \"jet_target\".rowid = \"jet_src\".\"jet_rowid\"";
   }

@@ -61,6 +61,37 @@ TEST_F(JetDatabase, ExecuteReportsRecordsAffected) {
   ExpectDaoError([&] { db.Execute("SELECT * FROM T"); }, 3065);
 }
 
+// SET columns that name no table belong to whichever table of the join has
+// them, on the left or the right.
+TEST_F(JetDatabase, UpdateThroughAJoinWritesTheTableThatHasTheSetColumns) {
+  Database db(
+      NewDb("a.mdb", {"CREATE TABLE WOC (WONum TEXT(10), ClosedBy TEXT(20))",
+                      "CREATE TABLE cParts (WONum TEXT(10), Part TEXT(20), Cost TEXT(10))",
+                      "INSERT INTO WOC VALUES ('1', 'ANN')", "INSERT INTO WOC VALUES ('2', 'JOE')",
+                      "INSERT INTO cParts VALUES ('1', 'BELT', '5')",
+                      "INSERT INTO cParts VALUES ('2', 'OIL', '3')"}));
+  db.Execute(
+      "UPDATE WOC INNER JOIN cParts ON WOC.WONum = cParts.WONum SET Cost = Cost * 2"
+      " WHERE ClosedBy = 'ANN'");
+  EXPECT_EQ(db.RecordsAffected(), 1);
+  db.Execute(
+      "UPDATE cParts INNER JOIN WOC ON WOC.WONum = cParts.WONum SET ClosedBy = Part"
+      " WHERE Part = 'OIL'");
+  Recordset rs = db.OpenRecordset(
+      "SELECT W.WONum, ClosedBy, Cost FROM WOC W, cParts P WHERE W.WONum = P.WONum ORDER BY 1");
+  EXPECT_EQ(vb::CStr(rs["Cost"]), "10");
+  rs.MoveNext();
+  EXPECT_EQ(vb::CStr(rs["ClosedBy"]), "OIL");
+  EXPECT_EQ(vb::CStr(rs["Cost"]), "3");
+  ExpectDaoError(
+      [&] {
+        db.Execute(
+            "UPDATE WOC INNER JOIN cParts ON WOC.WONum = cParts.WONum SET"
+            " Nothing = '1'");
+      },
+      3061);
+}
+
 TEST_F(JetDatabase, BindsParametersInOrder) {
   Database db(NewDb("a.mdb", {"CREATE TABLE T (ID LONG, Name TEXT(20), Due DATETIME, Note MEMO)"}));
   const vb::Date due = vb::DateSerial(2025, 3, 4);
