@@ -1,0 +1,205 @@
+// The part arrays and their loading, display, saving and reservation.
+#include "workorders/woparts.h"
+
+#include <memory>
+
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "jet/database.h"
+#include "ui/constants.h"
+#include "ui/controls.h"
+#include "ui/flexgrid.h"
+#include "ui/lists.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace workorders {
+
+namespace {
+
+constexpr core::Failure kLoadFail{"PV189", "Retrieval Failure",
+                                  "Could not retrieve data from database."};
+constexpr core::Failure kGridFail{"PV195", "Retrieval Failure",
+                                  "Could not retrieve data from database."};
+constexpr core::Failure kListFail{"PV181", "Retrieval Failure",
+                                  "Could not retrieve data from database."};
+constexpr core::Failure kSaveFail{"PV178", "Update Failed", "Could not update database."};
+
+// Joins the lines that go to the inventory add-in.
+constexpr const char* kMiddleDot = "\xC2\xB7";
+
+std::string Hooked(const std::function<std::string()>& hook) {
+  return hook ? hook() : std::string();
+}
+
+std::string Number(const std::function<std::string()>& hook) {
+  return vb::UCase(vb::Trim(Hooked(hook)));
+}
+
+std::string Amount(double value) {
+  return vb::Format(vb::Variant(value), "#####0.00#####");
+}
+
+}  // namespace
+
+void PartArrays::Clear() {
+  PartCount = 0;
+  PartNames.assign(1, "");
+  PartQtys.assign(1, "");
+  PartCosts.assign(1, "");
+  PartInv.assign(1, "");
+}
+
+void PartArrays::Add(std::string inv, std::string name, std::string qty, std::string cost) {
+  ++PartCount;
+  PartInv.push_back(std::move(inv));
+  PartNames.push_back(std::move(name));
+  PartQtys.push_back(std::move(qty));
+  PartCosts.push_back(std::move(cost));
+}
+
+void LoadParts(core::Program& p, const std::string& key, int mode) {
+  PartArrays& a = p.Get<PartArrays>();
+  const bool closed = mode == 2 || mode == 4;
+  std::string sql;
+  std::string number = key;
+  switch (mode) {
+    case 0:
+      sql = "Select * from Parts where TaskNum = ?";
+      break;
+    case 1:
+      sql = "Select * from WOParts where WONum = ? and Inventoried <> 2";
+      number = Number(a.hooks.editedWONum);
+      break;
+    case 2:
+      sql = "Select * from cParts where WONum = ?";
+      break;
+    case 3:
+      sql = "Select * from WOParts where WONum = ?";
+      number = Number(a.hooks.remoteWONum);
+      break;
+    case 4:
+      sql = "Select * from cParts where WONum = ?";
+      number = Number(a.hooks.remoteWONum);
+      break;
+    default:
+      a.Clear();
+      return;
+  }
+  core::Retry(p, kLoadFail, [&] {
+    a.Clear();
+    jet::Database db = p.OpenData(closed ? core::kQWoc : core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset(sql, {number});
+    for (; !rs.Eof(); rs.MoveNext()) {
+      auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
+      a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
+    }
+  });
+}
+
+void LoadInvPartList(core::Program& p, ui::ComboBox* list) {
+  if (vb::Trim(p.InvDLOC).empty() || !list) return;
+  core::Retry(p, kListFail, [&] {
+    list->Clear();
+    jet::Database db = p.OpenFile(p.InvDLOC, core::kInvDb);
+    jet::Recordset rs = db.OpenRecordset(
+        "Select * from qItems where Active = 'YES' or Active = 'CON' order by Item asc");
+    for (; !rs.Eof(); rs.MoveNext()) {
+      list->AddItem(vb::UCase(core::FieldText(rs.Value("Item"))) + " : " +
+                    vb::Trim(core::FieldText(rs.Value("Desc"))));
+    }
+  });
+}
+
+void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
+  LoadInvPartList(p, e.Combo1);
+  const PartArrays& a = p.Get<PartArrays>();
+  const bool ok = core::Retry(p, kGridFail, [&] {
+    if (!e.Flx1) return;
+    ui::FlexGrid& g = *e.Flx1;
+    g.Clear();
+    if (e.Label3) e.Label3->SetCaption("");
+    if (e.Label4) e.Label4->SetCaption("");
+    g.SetCols(5);
+    g.SetRows(2);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    static constexpr struct {
+      const char* header;
+      long width;
+      int alignment;
+    } kColumns[] = {{"Inv.", 500, 2},
+                    {"Item", 3600, 2},
+                    {"Quantity", 1200, 6},
+                    {"Cost", 1200, 6},
+                    {"Extended Cost", 1400, 6}};
+    for (long c = 0; c < 5; ++c) {
+      g.SetTextMatrix(0, c, kColumns[c].header);
+      g.SetColWidth(c, kColumns[c].width);
+      g.SetColAlignment(c, kColumns[c].alignment);
+    }
+    for (int i = 1; i <= a.PartCount; ++i) {
+      g.SetRows(g.Rows() + 1);
+      const bool inventory = a.PartInv[i] == "1";
+      std::string item = a.PartNames[i];
+      if (inventory) item += " : " + core::GetItemDesc(p, a.PartNames[i]);
+      g.SetTextMatrix(i, 0, inventory ? "YES" : "NO");
+      g.SetTextMatrix(i, 1, item);
+      g.SetTextMatrix(i, 2, a.PartQtys[i]);
+      g.SetTextMatrix(i, 3, Amount(vb::Val(a.PartCosts[i])));
+      g.SetTextMatrix(i, 4, Amount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
+    }
+    if (e.Picture2 && a.hooks.logoPicture) e.Picture2->SetPicture(a.hooks.logoPicture());
+    g.SetRow(0);
+    g.SetCol(0);
+    g.SetColSel(4);
+    if (e.Label19) e.Label19->SetCaption(std::to_string(g.Rows() - 2));
+  });
+  if (ok && e.form) core::Guard(p, [&] { e.form->Show(ui::vbModal); });
+}
+
+void SaveWOParts(core::Program& p) {
+  const PartArrays& a = p.Get<PartArrays>();
+  SaveWOParts(p, Number(a.hooks.editedWONum), Number(a.hooks.detailTaskNum));
+}
+
+void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {
+  const PartArrays& a = p.Get<PartArrays>();
+  const std::string number = vb::UCase(vb::Trim(woNum));
+  const std::string task = vb::UCase(vb::Trim(taskNum));
+  std::vector<std::string> reservations;
+  const bool saved = core::Retry(p, kSaveFail, [&] {
+    reservations.clear();
+    jet::Database db = p.OpenData(core::kQTasks);
+    // Delete and insert together: a failure rolls back to the old lines.
+    db.BeginTrans();
+    db.Execute("Delete * from WOParts where Inventoried <> 2 and WONum = ?", {number});
+    for (int i = 1; i <= a.PartCount; ++i) {
+      db.Execute(
+          "Insert into WOParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) "
+          "values (?, ?, ?, ?, ?, ?)",
+          {number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
+      if (vb::Val(a.PartInv[i]) == 1)
+        reservations.push_back(number + kMiddleDot + a.PartNames[i] + kMiddleDot + a.PartQtys[i]);
+    }
+    db.CommitTrans();
+  });
+  if (!saved || vb::Trim(p.InvResvDLOC).empty() || reservations.empty()) return;
+
+  core::Retry(p, kSaveFail, [&] {
+    std::unique_ptr<host::InventoryAddin> inv =
+        p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
+    if (!vb::Trim(p.Paths.SiteFolder).empty())
+      inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
+    std::vector<std::string> list = reservations;
+    bool monthFirst = p.MonthFirst;
+    if (!inv->AddReserved(list, monthFirst, p.Profile().constants.reservationKey))
+      core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
+    core::Guard(p, [&] { inv->Drop(); });
+  });
+}
+
+}  // namespace workorders

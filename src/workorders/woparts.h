@@ -1,0 +1,92 @@
+// The part lines of a task, an open work order or a closed one, edited in
+// one shared set of arrays, and the procedures around them: loading a task's
+// or an order's lines, showing them in the parts editor, saving an open
+// order's lines and reserving its inventory parts, and the editor's list of
+// inventory items.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace core {
+class Program;
+}
+namespace ui {
+class ComboBox;
+class FlexGrid;
+class Form;
+class Label;
+class PictureBox;
+class Picture;
+}  // namespace ui
+
+namespace workorders {
+
+// The part arrays, p.Get<PartArrays>(): entries 1 to PartCount (element 0
+// unused) of the part (an inventory item's identifier or free text), its
+// quantity, its unit cost, and its kind as stored in Inventoried: "1"
+// inventory part, "0" other part, "2" miscellaneous cost line.
+struct PartArrays {
+  int16_t PartCount = 0;
+  std::vector<std::string> PartNames{""}, PartQtys{""}, PartCosts{""}, PartInv{""};
+
+  // Empties the arrays (PartCount 0).
+  void Clear();
+  // Appends an entry as number PartCount + 1.
+  void Add(std::string inv, std::string name, std::string qty, std::string cost);
+
+  // Where the parts procedures find the order they work on; set by the
+  // windows that show it. Unset hooks answer "".
+  struct Hooks {
+    // The order being edited: Label9 of frmMax while it is visible, else
+    // Label9 of the main window's detail pane.
+    std::function<std::string()> editedWONum;
+    // The task number shown in the main window's detail pane.
+    std::function<std::string()> detailTaskNum;
+    // The order shown in the associated-orders window (Label16 of frmRemote).
+    std::function<std::string()> remoteWONum;
+    // The main window's logo, for the parts editor.
+    std::function<ui::Picture()> logoPicture;
+  } hooks;
+};
+
+// Fills the arrays with the lines of one task or order. Modes: 0 the task
+// `key`; 1 the order being edited, without its miscellaneous cost lines; 2
+// the closed order `key`; 3 and 4 the open and the closed order of the
+// associated-orders window, all lines. PV189.
+void LoadParts(core::Program& p, const std::string& key, int mode);
+
+// The parts editor (frmTools): the controls the parts procedures fill.
+struct PartsEditor {
+  ui::Form* form = nullptr;            // shown modally by LoadPartsGrid
+  ui::ComboBox* Combo1 = nullptr;      // inventory items
+  ui::FlexGrid* Flx1 = nullptr;        // the lines
+  ui::Label* Label3 = nullptr;         // emptied
+  ui::Label* Label4 = nullptr;         // emptied
+  ui::Label* Label19 = nullptr;        // number of lines
+  ui::PictureBox* Picture2 = nullptr;  // the main window's logo
+};
+
+// Fills the editor's inventory list (LoadInvPartList), lays out its grid
+// with one row per entry of the arrays and an empty entry row last, and
+// shows it modally. PV195.
+void LoadPartsGrid(core::Program& p, const PartsEditor& editor);
+
+// Fills the editor's inventory list with the active items ("ITEM : desc"),
+// in item order; leaves it alone without the inventory add-in. PV181.
+void LoadInvPartList(core::Program& p, ui::ComboBox* list);
+
+// Stores the arrays as the lines of the order being edited (hooks), then
+// asks the inventory add-in to reserve its inventory parts.
+void SaveWOParts(core::Program& p);
+// The same for a given order and task number. The order's lines other than
+// its miscellaneous cost lines are replaced in one transaction, so a
+// failure keeps the old lines (PV178, "Update Failed"). When the inventory
+// add-in serves reservations, every inventory line goes to AddReserved as
+// "order·part·quantity" with the profile's reservation key; a refusal is
+// written to the host log only.
+void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
+
+}  // namespace workorders
