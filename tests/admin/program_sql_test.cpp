@@ -24,6 +24,7 @@
 #include "jet/database.h"
 #include "jet/sql.h"
 #include "support/upgraded_site.h"
+#include "vb/datetime.h"
 #include "vb/strings.h"
 
 namespace {
@@ -356,16 +357,25 @@ class ProgramSqlTest : public ::testing::TestWithParam<const char*> {
 
 test::UpgradedProgramFixture* ProgramSqlTest::site_ = nullptr;
 
+// Every statement of the file, on a system whose dates read month first
+// and on one whose dates read day first: the program's texts hold dates as
+// "MM/DD/YYYY" and convert them with the system's date order.
 TEST_P(ProgramSqlTest, EveryStatementRuns) {
   static const std::vector<Entry> corpus = ReadCorpus();
   int count = 0;
   std::string failures;
-  for (const Entry& e : corpus) {
-    if (e.file != GetParam()) continue;
-    ++count;
-    if (std::string why = Run(e); !why.empty())
-      failures += "\nline " + std::to_string(e.line) + ": " + e.sql + "\n  -> " + why;
+  for (const vb::DateOrder order : {vb::DateOrder::MonthFirst, vb::DateOrder::DayFirst}) {
+    vb::SetDateOrder(order);
+    const char* system = order == vb::DateOrder::MonthFirst ? "month first" : "day first";
+    for (const Entry& e : corpus) {
+      if (e.file != GetParam()) continue;
+      ++count;
+      if (std::string why = Run(e); !why.empty())
+        failures +=
+            "\nline " + std::to_string(e.line) + " (" + system + "): " + e.sql + "\n  -> " + why;
+    }
   }
+  vb::SetDateOrder(vb::DateOrder::MonthFirst);
   EXPECT_GT(count, 0);
   EXPECT_TRUE(failures.empty()) << failures;
 }
