@@ -1,0 +1,300 @@
+// The demo site: what it holds agrees with the generator's own summary and
+// with itself (counters, totals of the activity log, timespans, stock),
+// dates fall where they should around today, the same seed and day give the
+// same site, and a generation that fails leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "admin/demo.h"
+#include "host/profile.h"
+#include "jet/database.h"
+#include "support/site.h"
+#include "vb/datetime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Today is pinned so that a run over midnight cannot move the dates; a leap
+// day makes the yearly and monthly dates clamp.
+class PinnedToday {
+ public:
+  explicit PinnedToday(vb::Date day) {
+    vb::SetClock([day] { return vb::Date{day.serial + 0.4}; });
+  }
+  ~PinnedToday() { vb::ResetClock(); }
+};
+
+std::string One(const fs::path& file, const std::string& sql) {
+  const std::vector<std::string> rows = test::Rows(file, sql);
+  return rows.empty() ? "<none>" : rows.front();
+}
+
+long Count(const fs::path& file, const std::string& sql) {
+  return std::stol(One(file, sql));
+}
+
+// "MM/DD/YYYY" as a serial day; -1 when the text is not one.
+long Day(const std::string& mdy) {
+  if (mdy.size() != 10 || mdy[2] != '/' || mdy[5] != '/') return -1;
+  return static_cast<long>(vb::DateSerial(std::stoi(mdy.substr(6)), std::stoi(mdy.substr(0, 2)),
+                                          std::stoi(mdy.substr(3, 2)))
+                               .serial);
+}
+
+// Every row of every table of every database of a site, in stored order,
+// with the site's folder written as "<site>".
+std::map<std::string, std::vector<std::string>> Dump(const fs::path& root) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    std::string ext = e.path().extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (ext != ".MDB") continue;
+    std::vector<std::string> tables;
+    {
+      jet::Database db(e.path().string());
+      tables = db.TableDefNames();
+    }
+    for (const std::string& t : tables) {
+      std::vector<std::string>& rows = out[fs::relative(e.path(), root).string() + ":" + t];
+      for (std::string row : test::Rows(e.path(), "SELECT * FROM [" + t + "]")) {
+        for (size_t at; (at = row.find(root.string())) != std::string::npos;)
+          row.replace(at, root.string().size(), "<site>");
+        rows.push_back(std::move(row));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
+  PinnedToday today(vb::DateSerial(2024, 2, 29));
+  const long now = static_cast<long>(vb::Today().serial);
+  test::TempDir tmp;
+  const host::DemoSite site = admin::MakeDemoSite(tmp / "site");
+  const host::DemoSummary& s = site.summary;
+  const fs::path data = site.layout.dataFolder;
+  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB",
+                 qmparm = data / "QMPARM.MDB";
+  const fs::path equip = site.layout.equipmentFolder / "qEInfo.mdb",
+                 inv = site.layout.inventoryFolder / "qInvm.mdb",
+                 contacts = site.layout.contactFolder / "qMatrix.mdb",
+                 users = site.layout.userDbFolder / "q_udat.mdb";
+
+  // The profile loads (it is private to its owner) and hands over the
+  // administrator, with every add-in installed and mail going to the outbox.
+  const host::HostProfile profile = host::LoadHostProfile(site.profilePath);
+  EXPECT_EQ(profile.user.AccessLevel, "2");
+  EXPECT_EQ(
+      One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
+      profile.user.FullName + "|2");
+  EXPECT_EQ(One(users, "SELECT COUNT(*) FROM EMPS WHERE Role = '0'"), "2");
+  for (const host::AddInFolders* a : {&profile.inventory, &profile.equipment, &profile.contacts,
+                                      &profile.purchasing, &profile.mailAddIn}) {
+    EXPECT_TRUE(a->installed());
+    EXPECT_TRUE(fs::is_directory(a->dataFolder));
+  }
+  EXPECT_GE(profile.inventoryVersion, "Version 2.0");
+  EXPECT_TRUE(profile.mail.relayHost.empty());
+  EXPECT_EQ(profile.mail.outboxFolder, (site.folder / "outbox").string());
+  EXPECT_EQ(profile.paths.UserDbFolder, site.layout.userDbFolder.string());
+
+  // The files hold what the generator says it wrote.
+  struct Check {
+    const fs::path& file;
+    std::string sql;
+    long expected;
+  };
+  const Check checks[] = {
+      {equip, "SELECT COUNT(*) FROM Equip", s.items},
+      {equip, "SELECT COUNT(*) FROM Equip WHERE e_DateRetired <> ''", s.retiredItems},
+      {equip, "SELECT COUNT(*) FROM CostCenters", s.costCenters},
+      {inv, "SELECT COUNT(*) FROM qItems", s.stockItems},
+      {inv, "SELECT COUNT(*) FROM Inventory", s.stockLocations},
+      {inv, "SELECT COUNT(*) FROM Reserved", s.reservations},
+      {contacts, "SELECT COUNT(*) FROM Listing", s.contractors},
+      {contacts, "SELECT COUNT(*) FROM matrix_q", s.contacts},
+      {users, "SELECT COUNT(*) FROM EMPS", s.employees},
+      {users, "SELECT COUNT(*) FROM uClass", s.classes},
+      {qmparm, "SELECT COUNT(*) FROM NoDay", s.nonWorkingDays},
+      {qtasks, "SELECT COUNT(*) FROM qTasks", s.tasks},
+      {qtasks, "SELECT COUNT(*) FROM Parts", s.taskParts},
+      {qtasks, "SELECT COUNT(*) FROM Attach", s.taskAttachments},
+      {qtasks, "SELECT COUNT(*) FROM rTasks", s.routines},
+      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutType = 'MULTIPLE ITEM TASK'",
+       s.multiItemRoutines},
+      {qtasks, "SELECT COUNT(*) FROM rMultiItem", s.multiItemLines},
+      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE metType <> ''", s.meterRoutines},
+      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE CascRoutine <> ''", s.cascadingRoutines},
+      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutSuspend = '1'", s.suspendedRoutines},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO", s.openWorkOrders},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutNum = 'N/A' AND TaskNum = 'N/A'",
+       s.openRequests},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) < Date()", s.overdue},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) > Date()", s.dueAhead},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE wStat = 'H'", s.onHold},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE ReqApproval = '1'", s.awaitingApproval},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE NWOProj = '1'", s.projectRequests},
+      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE TSActive = 'Y'", s.runningTimespans},
+      {qtasks, "SELECT COUNT(*) FROM WOParts", s.openParts},
+      {qtasks, "SELECT COUNT(*) FROM WOAttach", s.openAttachments},
+      {qtasks, "SELECT COUNT(*) FROM Ind_Audit", s.openLogRows},
+      {qtasks, "SELECT COUNT(*) FROM oMultiItem", s.openMultiItemLines},
+      {qtasks, "SELECT COUNT(*) FROM FailCode", s.failureCodes},
+      {qtasks, "SELECT COUNT(*) FROM RCFACode", s.rootCauseCodes},
+      {qwoc, "SELECT COUNT(*) FROM WOC", s.historyOrders},
+      {qwoc, "SELECT COUNT(*) FROM WOC WHERE CloseType = '1'", s.skippedOrders},
+      {qwoc, "SELECT COUNT(*) FROM cParts", s.historyParts},
+      {qwoc, "SELECT COUNT(*) FROM cAttach", s.historyAttachments},
+      {qwoc, "SELECT COUNT(*) FROM cAudit", s.historyLogRows},
+  };
+  for (const Check& c : checks) EXPECT_EQ(Count(c.file, c.sql), c.expected) << c.sql;
+
+  // About the asked size, with some of everything a planner looks for.
+  EXPECT_NEAR(s.items, 200, 30);
+  EXPECT_EQ(s.routines, 150);
+  EXPECT_EQ(s.openWorkOrders, 300);
+  EXPECT_NEAR(s.historyOrders, 3000, 600);
+  for (long n :
+       {s.retiredItems, s.reservations, s.multiItemRoutines, s.meterRoutines, s.cascadingRoutines,
+        s.suspendedRoutines, s.overdue, s.dueAhead, s.skippedOrders, s.openMultiItemLines}) {
+    EXPECT_GT(n, 0);
+  }
+  for (long n : {s.onHold, s.awaitingApproval, s.projectRequests}) EXPECT_GE(n, 3);
+  EXPECT_GE(s.runningTimespans, 1);
+  EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT FreqType FROM qTasks").size(), 6u);
+  EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT RoutType FROM rTasks").size(), 4u);
+  EXPECT_GT(Count(qtasks, "SELECT COUNT(*) FROM qTasks WHERE SuspendWO = '1'"), 0);
+  EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM cAudit WHERE TimeMark LIKE '_END*'"), 0);
+  EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM WOC WHERE FailCode <> '' AND RCFACode <> ''"), 0);
+  EXPECT_EQ(One(qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'INDAUDIT'"), "1");
+  EXPECT_EQ(One(qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'TSPANACT'"), "1");
+
+  // Counters: the last work-order number handed out, the next task and
+  // routine numbers.
+  const std::string lastOpen = One(qtasks, "SELECT MAX(WONum) FROM OpenWO");
+  const std::string lastClosed = One(qwoc, "SELECT MAX(Left(WONum, 6)) FROM WOC");
+  EXPECT_EQ(One(qtasks, "SELECT WONum FROM Counters"), std::max(lastOpen, lastClosed));
+  EXPECT_EQ(s.lastWONum, std::max(lastOpen, lastClosed));
+  EXPECT_EQ(One(qtasks, "SELECT TaskNum, RouteNum FROM Counters"), "000061|000151");
+  EXPECT_EQ(One(qtasks, "SELECT MAX(TaskNum) FROM qTasks"), "000060");
+  EXPECT_EQ(One(qtasks, "SELECT MAX(RoutNum) FROM rTasks"), "000150");
+
+  // Dates around today: orders are generated by today, history is closed
+  // before today and reaches back about two years, and each day-frequency
+  // routine's next occurrence lies beyond the generation's look-ahead.
+  for (const std::string& row : test::Rows(qtasks, "SELECT DueOn, WOGenDate FROM OpenWO")) {
+    const long due = Day(row.substr(0, 10));
+    const long gen = Day(row.substr(row.find('|') + 1 + (row[11] == ' ')));
+    ASSERT_GT(due, 0) << row;
+    ASSERT_TRUE(gen > 0 && gen <= now && gen >= now - 800) << row;
+  }
+  long oldest = now;
+  for (const std::string& close : test::Rows(qwoc, "SELECT CloseDate FROM WOC")) {
+    const long day = Day(close);
+    ASSERT_TRUE(day > 0 && day < now) << close;
+    oldest = std::min(oldest, day);
+  }
+  EXPECT_LT(oldest, now - 700);
+  for (const std::string& row :
+       test::Rows(qtasks,
+                  "SELECT r.RoutStart, q.FreqAmount FROM rTasks r, qTasks q WHERE q.TaskNum = "
+                  "r.TaskNum AND q.FreqType = '1' AND r.AutoGen = '1' AND r.RoutSuspend = '0'")) {
+    const long start = Day(row.substr(0, 10));
+    EXPECT_GT(start + std::stol(row.substr(11)), now + 7) << row;
+  }
+
+  // Each order's totals are those of its activity log.
+  std::map<std::string, std::pair<long, long>> sums;
+  for (const std::string& row : test::Rows(qwoc, "SELECT WONum, CmpMin, Downtime FROM cAudit")) {
+    const size_t a = row.find('|'), b = row.rfind('|');
+    sums[row.substr(0, a)].first += std::stol(row.substr(a + 1, b - a - 1));
+    sums[row.substr(0, a)].second += std::stol(row.substr(b + 1));
+  }
+  for (const std::string& row : test::Rows(qwoc, "SELECT WONum, CmpMin, Downtime FROM WOC")) {
+    const std::string num = row.substr(0, row.find('|'));
+    ASSERT_EQ(row,
+              num + "|" + std::to_string(sums[num].first) + "|" + std::to_string(sums[num].second));
+  }
+
+  // A running timespan has its start mark, and the item's other open orders
+  // are linked to it.
+  for (const std::string& row :
+       test::Rows(qtasks, "SELECT WONum, RoutType, RoutItem FROM OpenWO WHERE TSActive = 'Y'")) {
+    const std::string num = row.substr(0, row.find('|'));
+    const std::string item = row.substr(row.rfind('|') + 1);
+    EXPECT_EQ(Count(qtasks, "SELECT COUNT(*) FROM Ind_Audit WHERE WONum = '" + num +
+                                "' AND TimeMark = 'START'"),
+              1);
+    EXPECT_EQ(Count(qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutItem = '" + item +
+                                "' AND TSActive <> 'A' AND WONum <> '" + num + "'"),
+              0);
+  }
+
+  // Open orders never hold more stock than there is.
+  std::map<std::string, double> held, onHand;
+  for (const std::string& row : test::Rows(inv, "SELECT Item, Qty FROM Reserved"))
+    held[row.substr(0, row.find('|'))] += std::stod(row.substr(row.find('|') + 1));
+  for (const std::string& row : test::Rows(inv, "SELECT Item, QtyOnHand FROM Inventory"))
+    onHand[row.substr(0, row.find('|'))] += std::stod(row.substr(row.find('|') + 1));
+  for (const auto& [item, qty] : held) EXPECT_LE(qty, onHand[item]) << item;
+
+  // Attached documents exist.
+  for (const std::string& path : test::Rows(qtasks, "SELECT AttachPath FROM Attach"))
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+}
+
+TEST(DemoSite, SameSeedAndDayGiveTheSameSite) {
+  PinnedToday today(vb::DateSerial(2025, 6, 17));
+  test::TempDir tmp;
+  const host::DemoSite a = admin::MakeDemoSite(tmp / "a", host::DemoSize::Small, 7);
+  const host::DemoSite b = admin::MakeDemoSite(tmp / "b", host::DemoSize::Small, 7);
+
+  const auto dumpA = Dump(a.folder);
+  EXPECT_EQ(dumpA, Dump(b.folder));
+  EXPECT_EQ(a.profile.constants.databasePassword, b.profile.constants.databasePassword);
+  EXPECT_EQ(a.profile.companyLines, b.profile.companyLines);
+
+  // Another seed makes another site: its profile, which the upgrade step is
+  // handed before any data is written, already differs.
+  struct Stop {};
+  host::HostProfile other;
+  EXPECT_THROW(host::CreateDemoSite(tmp / "c", host::DemoOptions{host::DemoSize::Small, 8},
+                                    [&](const host::HostProfile& p, const host::SiteLayout&) {
+                                      other = p;
+                                      throw Stop{};
+                                    }),
+               Stop);
+  EXPECT_NE(a.profile.constants.databasePassword, other.constants.databasePassword);
+  EXPECT_NE(a.profile.user.FullName, other.user.FullName);
+}
+
+TEST(DemoSite, RefusesToOverwriteAndLeavesNothingWhenItFails) {
+  test::TempDir tmp;
+  const auto failingUpgrade = [](const host::HostProfile&, const host::SiteLayout&) {
+    throw std::runtime_error("upgrade failed");
+  };
+
+  // A folder it made is removed again; an empty folder it was given is
+  // emptied again.
+  EXPECT_THROW(host::CreateDemoSite(tmp / "new", {}, failingUpgrade), std::runtime_error);
+  EXPECT_FALSE(fs::exists(tmp / "new"));
+  fs::create_directory(tmp / "empty");
+  EXPECT_THROW(host::CreateDemoSite(tmp / "empty", {}, failingUpgrade), std::runtime_error);
+  EXPECT_TRUE(fs::is_empty(tmp / "empty"));
+
+  // A folder with something in it, or with a site, is not touched.
+  test::WriteFile(tmp / "used" / "notes.txt", "mine");
+  EXPECT_THROW(host::CreateDemoSite(tmp / "used", {}, nullptr), std::runtime_error);
+  EXPECT_EQ(test::ReadFile(tmp / "used" / "notes.txt"), "mine");
+  test::WriteFile(host::DemoProfilePath(tmp / "site"), "[Host]\n");
+  EXPECT_TRUE(host::DemoSiteExists(tmp / "site"));
+  EXPECT_THROW(host::CreateDemoSite(tmp / "site", {}, nullptr), std::runtime_error);
+  EXPECT_EQ(test::ReadFile(host::DemoProfilePath(tmp / "site")), "[Host]\n");
+}
+
+}  // namespace
