@@ -145,7 +145,7 @@ void BuildTasks(Model& m, Rng rng) {
     k.workInst = Steps(t.steps);
     if (const SafetyTemplate* s = FindSafety(t.safety)) k.safety = s->details;
     if (rng.Chance(0.25))
-      k.notes = "Check the maker's manual before the first service of a new machine.";
+      k.notes = "Read the manual of the maker before the first service of a new machine.";
 
     // Frequency: variants of a template run on other schedules.
     k.freqType = std::to_string(t.freqType);

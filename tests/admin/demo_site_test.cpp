@@ -168,7 +168,10 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   EXPECT_GE(s.runningTimespans, 1);
   EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT FreqType FROM qTasks").size(), 6u);
   EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT RoutType FROM rTasks").size(), 4u);
-  EXPECT_GT(Count(qtasks, "SELECT COUNT(*) FROM qTasks WHERE SuspendWO = '1'"), 0);
+  EXPECT_GT(Count(qtasks,
+                  "SELECT COUNT(*) FROM rTasks r, qTasks q WHERE q.TaskNum = r.TaskNum AND "
+                  "q.SuspendWO = '1' AND q.SuspendStart <> '' AND q.SuspendEnd <> ''"),
+            0);
   EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM cAudit WHERE TimeMark LIKE '_END*'"), 0);
   EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM WOC WHERE FailCode <> '' AND RCFACode <> ''"), 0);
   EXPECT_EQ(One(qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'INDAUDIT'"), "1");
