@@ -96,6 +96,18 @@ TEST(WorkOrderNumbers, FailuresAreRaisedNotHidden) {
   }
 }
 
+// Draws a number as the program's callers do, inside a retry section: a
+// workstation that finds the counter locked for too long tries again.
+std::string DrawWithRetry(core::Program& p) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      return workorders::GetNextWONum(p);
+    } catch (const vb::Error& e) {
+      if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
+    }
+  }
+}
+
 // Two workstations drawing at the same moment: each number goes to one of
 // them only, and the counter ends at the last one.
 TEST(WorkOrderNumbers, TwoProcessesNeverGetTheSameNumber) {
@@ -108,10 +120,11 @@ TEST(WorkOrderNumbers, TwoProcessesNeverGetTheSameNumber) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      jet::SetLockTimeout(500);  // a starved workstation gives up and retries sooner
       int status = 0;
       try {
         std::ofstream file(out);
-        for (int i = 0; i < kEach; ++i) file << workorders::GetNextWONum(f.p()) << "\n";
+        for (int i = 0; i < kEach; ++i) file << DrawWithRetry(f.p()) << "\n";
         if (!file) status = 2;
       } catch (...) {
         status = 3;
