@@ -834,11 +834,10 @@ class Writer {
   // A value written to a column. The engine stores a number or a date given
   // to a text column as its text ("2", "1/15/2025"), where SQLite would keep
   // "2.0" or the serial number; jet_store looks the column's type up and
-  // converts. Texts, Nulls and parameters need no look-up.
+  // converts. Texts and Nulls need no look-up; a parameter may be a number.
   std::string Stored(const std::string& sql, const Expr& value, const std::string& schema,
                      const std::string& table, const std::string& column) {
-    if (value.kind == ExprKind::String || value.kind == ExprKind::Null ||
-        value.kind == ExprKind::Param || TypeOf(value) == Ty::Text)
+    if (value.kind == ExprKind::String || value.kind == ExprKind::Null || TypeOf(value) == Ty::Text)
       return sql;
     return "jet_store(" + sql + ", " + QuoteText(schema.empty() ? "main" : schema) + ", " +
            QuoteText(table) + ", " + QuoteText(column) + ")";

@@ -61,6 +61,17 @@ TEST_F(JetDatabase, ExecuteReportsRecordsAffected) {
   ExpectDaoError([&] { db.Execute("SELECT * FROM T"); }, 3065);
 }
 
+// A number bound to a text column is stored as the engine writes it.
+TEST_F(JetDatabase, NumbersBoundToTextColumnsAreStoredAsTheirText) {
+  Database db(NewDb("a.mdb", {"CREATE TABLE T (ID LONG, Name TEXT(20), N DOUBLE)"}));
+  db.Execute("INSERT INTO T (ID, Name, N) VALUES (?, ?, ?)",
+             {vb::Variant(1), vb::Variant(4.0), vb::Variant(4.0)});
+  db.Execute("UPDATE T SET Name = Name & ? WHERE ID = ?", {vb::Variant(2.5), vb::Variant(1)});
+  Recordset rs = db.OpenRecordset("SELECT Name, N FROM T");
+  EXPECT_EQ(rs.Value(0), vb::Variant("42.5"));
+  EXPECT_EQ(rs.Value(1), vb::Variant(4.0));
+}
+
 // SET columns that name no table belong to whichever table of the join has
 // them, on the left or the right.
 TEST_F(JetDatabase, UpdateThroughAJoinWritesTheTableThatHasTheSetColumns) {
