@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,7 +262,7 @@ std::vector<std::string> Split(std::string_view s) {
 class ProgramSqlTest : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
-    site_ = new test::UpgradedProgramFixture();
+    site_ = std::make_unique<test::UpgradedProgramFixture>();
     for (const Rows& t : kRows) {
       const auto cols = Split(t.columns);
       std::string sql = std::string("INSERT INTO [") + t.table + "] (";
@@ -281,13 +282,12 @@ class ProgramSqlTest : public ::testing::TestWithParam<const char*> {
   }
   static void TearDownTestSuite() {
     jet::CloseAllCached();
-    delete site_;
-    site_ = nullptr;
+    site_.reset();
   }
 
   static std::filesystem::path Path(const std::string& file) {
     const test::Site& s = site_->site;
-    static const std::map<std::string, std::filesystem::path> kFiles = {
+    const std::map<std::string, std::filesystem::path> kFiles = {
         {"QTASKS", s.dataFolder() / "QTASKS.MDB"},
         {"QWOC", s.dataFolder() / "QWOC.MDB"},
         {"QMPARM", s.dataFolder() / "QMPARM.MDB"},
@@ -352,10 +352,10 @@ class ProgramSqlTest : public ::testing::TestWithParam<const char*> {
     return std::to_string(number) + " " + description;
   }
 
-  static test::UpgradedProgramFixture* site_;
+  static std::unique_ptr<test::UpgradedProgramFixture> site_;
 };
 
-test::UpgradedProgramFixture* ProgramSqlTest::site_ = nullptr;
+std::unique_ptr<test::UpgradedProgramFixture> ProgramSqlTest::site_;
 
 // Every statement of the file, on a system whose dates read month first
 // and on one whose dates read day first: the program's texts hold dates as
