@@ -25,29 +25,6 @@ using namespace format_detail;
 
 // --- Values ---
 
-double NumericValue(const Variant& v) {
-  switch (v.type()) {
-    case VarType::Empty:
-      return 0;
-    case VarType::Boolean:
-      return v.asBool() ? -1 : 0;
-    case VarType::Integer:
-      return v.asInteger();
-    case VarType::Long:
-      return v.asLong();
-    case VarType::Single:
-      return v.asSingle();
-    case VarType::Double:
-      return v.asDouble();
-    case VarType::Currency:
-      return v.asCurrency().ToDouble();
-    case VarType::Date:
-      return v.asDate().serial;
-    default:
-      return CDbl(v);
-  }
-}
-
 // A non-negative number with leading zeros up to minDigits.
 void AppendInt(std::string& out, int value, int minDigits = 1) {
   char buf[16];
@@ -423,7 +400,7 @@ std::string FormatSpecial(Special special, const Variant& value) {
     if (!IsNumeric(value)) return value.asString();
     x = CDbl(value);
   } else {
-    x = NumericValue(value);
+    x = CDbl(value);
   }
   switch (special) {
     case Special::GeneralNumber:
@@ -476,7 +453,7 @@ std::string Format(const Variant& value, std::string_view pattern, int firstDayO
       return s;
     }
   } else {
-    x = NumericValue(value);
+    x = CDbl(value);
   }
   return FormatNumber(*parsed, x, firstDayOfWeek, firstWeekOfYear);
 }
