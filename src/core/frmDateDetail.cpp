@@ -1,0 +1,142 @@
+// The date popup's design, its unrolling and its calendar.
+#include "core/frmDateDetail.h"
+
+#include <memory>
+
+#include "admin/frmAdmin.h"
+#include "core/failure.h"
+#include "core/pictures.h"
+#include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "ui/driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace {
+constexpr int kFullHeight = 2280;
+constexpr int kStartHeight = 20;
+constexpr int kStep = 30;
+
+void CaptionLabel(ui::Label& l, const char* text, int top) {
+  l.SetCaption(text);
+  l.SetBackStyle(0);
+  l.SetAlignment(ui::vbRightJustify);
+  l.SetForeColor(ui::RGB(70, 70, 70));
+  l.Move(120, top, 1560, 255);
+}
+void ValueLabel(ui::Label& l, int top) {
+  l.SetBackStyle(0);
+  l.SetFontBold(true);
+  l.Move(1740, top, 1500, 255);
+}
+}  // namespace
+
+frmDateDetail::frmDateDetail(core::Program& p) : Form(p.Driver(), "frmDateDetail"), p_(p) {
+  SetBorderStyle(ui::vbFixedToolWindow);
+  SetCaption("Date");
+  SetShowInTaskbar(false);
+  SetControlBox(false);
+  Move(0, 0, 3420, kFullHeight);
+  SetPicture(core::ProgramPicture(p, core::kPicFade));
+
+  CaptionLabel(lblDate, "Due Date:", 240);
+  ValueLabel(lblDueDate, 240);
+  lblDueDate.SetForeColor(ui::RGB(0, 0, 200));
+  lblDueDate.SetFontUnderline(true);
+  lblDueDate.SetToolTipText("View the calendar of this date.");
+  CaptionLabel(lblDUD, "Days until due:", 600);
+  ValueLabel(lblDaysUntilDue, 600);
+  CaptionLabel(Label1, "Day of the week:", 960);
+  ValueLabel(lblDayofWeek, 960);
+  Text1.SetVisible(false);
+  cmdCal.SetCaption("&Calendar");
+  cmdCal.SetToolTipText("View the calendar.");
+  cmdCal.Move(300, 1440, 1275, 375);
+  cmdExit.SetCaption("&Close");
+  cmdExit.SetCancel(true);
+  cmdExit.Move(1740, 1440, 1275, 375);
+
+  Load = [this] { Form_Load(); };
+  Activate = [this] { Form_Activate(); };
+  cmdCal.Click = [this] { cmdCal_Click(); };
+  lblDueDate.Click = [this] { lblDueDate_Click(); };
+  cmdExit.Click = [this] { cmdExit_Click(); };
+}
+
+void frmDateDetail::Form_Load() {
+  bool animate = false;
+  core::Guard(p_, [&] { animate = p_.Form<frmAdmin>().IsChecked(27); });
+  core::Guard(p_, [&] { SetHeight(animate ? kStartHeight : kFullHeight); });
+  if (p_.Driver().TwipsPerPixelX() == 12) core::Guard(p_, [&] { SetPicture(ui::Picture()); });
+}
+
+void frmDateDetail::KeepOnScreen(bool bottom) {
+  ui::Driver& d = p_.Driver();
+  core::Guard(p_, [&] {
+    if (Left() + Width() > d.ScreenWidth()) SetLeft(d.ScreenWidth() - Width());
+  });
+  core::Guard(p_, [&] {
+    if (Left() < 0) SetLeft(0);
+  });
+  if (bottom) {
+    core::Guard(p_, [&] {
+      if (Top() + Height() > d.ScreenHeight()) SetTop(d.ScreenHeight() - Height());
+    });
+  }
+}
+
+void frmDateDetail::Form_Activate() {
+  bool animate = false;
+  core::Guard(p_, [&] { animate = p_.Form<frmAdmin>().IsChecked(27); });
+  if (!animate) {
+    KeepOnScreen(true);
+    return;
+  }
+  ui::Driver& d = p_.Driver();
+  for (int h = kStartHeight; h <= kFullHeight; h += kStep) {
+    core::Guard(p_, [&] { d.DoEvents(); });
+    core::Guard(p_, [&] { SetHeight(h); });
+    core::Guard(p_, [&] {
+      if (Top() + Height() > d.ScreenHeight()) SetTop(Top() - kStep);
+    });
+    KeepOnScreen(false);
+  }
+}
+
+void frmDateDetail::ShowCalendar(const std::string& date, const char* code) {
+  const core::Failure fail{code, "DLL Call Failure",
+                           "Could not invoke calendar. \r\nEnsure you are using the latest "
+                           "version of the Qivo DLL."};
+  core::Retry(p_, fail, [&] {
+    std::unique_ptr<host::HostLibrary> lib =
+        p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId);
+    lib->BSLMS(p_.Profile().constants.accessTag);
+    lib->setDTFormat(p_.Flags.DateFmt);
+    lib->NoClick(1);
+    lib->CurDate(date);
+    lib->qLoadCal(p_.Flags.CalStyle == 1 ? 3 : 2);
+  });
+}
+
+namespace {
+std::string TodayText(core::Program& p) {
+  return vb::Format(vb::Variant(vb::Today()), p.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy");
+}
+}  // namespace
+
+void frmDateDetail::cmdCal_Click() {
+  ShowCalendar(TodayText(p_), "PV214");
+}
+
+void frmDateDetail::lblDueDate_Click() {
+  std::string date = vb::Trim(Text1.Text());
+  bool isDate = false;
+  core::Guard(p_, [&] { isDate = !date.empty() && vb::IsDate(vb::Variant(date)); });
+  ShowCalendar(isDate ? date : TodayText(p_), "PV215");
+}
+
+void frmDateDetail::cmdExit_Click() {
+  core::Guard(p_, [&] { ui::Unload(*this); });
+}

@@ -1,0 +1,69 @@
+// The program's pictures: the logo, window backgrounds, button faces and
+// small state icons, kept as PNG files in the program folder.
+//
+// The files are drawn by WriteProgramPictures, so the program carries no
+// image data of anyone else's; the program's start writes the ones that are
+// missing. Windows take them through ProgramPicture, which loads each file
+// once, so two windows showing the same picture hold the same handle (the
+// quick buttons compare their picture with the "on" picture that way).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/picture.h"
+
+namespace core {
+
+class Program;
+
+// Window pictures.
+inline constexpr const char* kPicLogo = "logo.png";
+inline constexpr const char* kPicFade = "fade.png";
+inline constexpr const char* kPicDetailWO = "detail_wo.png";
+inline constexpr const char* kPicDetailPR = "detail_pr.png";
+inline constexpr const char* kPicPanel = "panel.png";
+inline constexpr const char* kPicHourglass = "wait.png";
+inline constexpr const char* kPicNoImage = "item_none.png";
+inline constexpr const char* kPicBadImage = "item_bad.png";
+// State icons.
+inline constexpr const char* kPicLockClosed = "lock_closed.png";
+inline constexpr const char* kPicLockOpen = "lock_open.png";
+inline constexpr const char* kPicCheckYes = "check_yes.png";
+inline constexpr const char* kPicCheckNo = "check_no.png";
+inline constexpr const char* kPicArrowUp = "arrow_up.png";
+inline constexpr const char* kPicArrowDown = "arrow_down.png";
+inline constexpr const char* kPicViewWO = "view_wo.png";
+inline constexpr const char* kPicViewPR = "view_pr.png";
+inline constexpr const char* kPicHasAttach = "attach_yes.png";
+inline constexpr const char* kPicNoAttach = "attach_no.png";
+inline constexpr const char* kPicCloseOnTime = "close_ontime.png";
+inline constexpr const char* kPicCloseOnTimeStar = "close_ontime_star.png";
+inline constexpr const char* kPicCloseLate = "close_late.png";
+inline constexpr const char* kPicCloseEarly = "close_early.png";
+
+// The face of a command button, "btn_" + its role + ".png" ("btn_exit.png").
+std::string ButtonPicture(std::string_view role);
+
+// The picture of a file of the program folder, loaded once per program;
+// an empty picture when the file is missing or unreadable.
+ui::Picture ProgramPicture(Program& p, std::string_view file);
+
+// The loaded pictures, p.Get<ProgramPictures>().
+struct ProgramPictures {
+  std::map<std::string, ui::Picture, std::less<>> loaded;
+};
+
+// Writes every picture file that `folder` lacks (all of them with
+// `overwrite`); answers the files written. Throws when the folder cannot
+// be written.
+std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::path& folder,
+                                                        bool overwrite = false);
+
+// The names of every picture file WriteProgramPictures makes.
+std::vector<std::string> ProgramPictureFiles();
+
+}  // namespace core

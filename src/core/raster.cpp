@@ -1,0 +1,430 @@
+// Anti-aliased shapes on an RGBA buffer, and a PNG writer with its own
+// deflate (fixed Huffman codes, greedy matches), enough for flat pictures.
+#include "core/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace core::raster {
+
+namespace {
+
+constexpr int kSamples = 4;
+
+double Clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
+
+double SegmentDistance(double px, double py, double x0, double y0, double x1, double y1) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
+  t = Clamp01(t);
+  const double ex = x0 + t * dx - px, ey = y0 + t * dy - py;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+bool InRoundRect(double x, double y, double x0, double y0, double x1, double y1, double r) {
+  if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+  const double cx = std::clamp(x, x0 + r, x1 - r);
+  const double cy = std::clamp(y, y0 + r, y1 - r);
+  const double dx = x - cx, dy = y - cy;
+  return dx * dx + dy * dy <= r * r;
+}
+
+// Angle of (x, y) around the centre, 0 to 360, counter-clockwise from 3
+// o'clock with y growing downwards.
+double AngleOf(double x, double y, double cx, double cy) {
+  double a = std::atan2(cy - y, x - cx) * 180 / std::numbers::pi;
+  return a < 0 ? a + 360 : a;
+}
+
+bool InAngle(double a, double a0, double a1) {
+  a0 = std::fmod(a0 + 720, 360);
+  a1 = std::fmod(a1 + 720, 360);
+  return a0 <= a1 ? a >= a0 && a <= a1 : a >= a0 || a <= a1;
+}
+
+bool InPolygon(const std::vector<Point>& pts, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    const Point& a = pts[i];
+    const Point& b = pts[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// --- PNG ---
+
+uint32_t Crc32(const std::string& data, uint32_t crc = 0) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (unsigned char ch : data) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void Put32(std::string& out, uint32_t v) {
+  out += static_cast<char>(v >> 24);
+  out += static_cast<char>(v >> 16);
+  out += static_cast<char>(v >> 8);
+  out += static_cast<char>(v);
+}
+
+void Chunk(std::string& out, const char* type, const std::string& data) {
+  Put32(out, static_cast<uint32_t>(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  out += body;
+  Put32(out, Crc32(body));
+}
+
+class BitWriter {
+ public:
+  void Bits(uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+      acc_ |= ((value >> i) & 1u) << n_;
+      if (++n_ == 8) Flush();
+    }
+  }
+  // A Huffman code goes most significant bit first.
+  void Code(uint32_t code, int length) {
+    for (int i = length - 1; i >= 0; --i) Bits((code >> i) & 1u, 1);
+  }
+  std::string Done() {
+    if (n_) Flush();
+    return std::move(out_);
+  }
+
+ private:
+  void Flush() {
+    out_ += static_cast<char>(acc_);
+    acc_ = 0;
+    n_ = 0;
+  }
+  std::string out_;
+  uint32_t acc_ = 0;
+  int n_ = 0;
+};
+
+void Literal(BitWriter& w, int v) {
+  if (v < 144) {
+    w.Code(0x30 + v, 8);
+  } else if (v < 256) {
+    w.Code(0x190 + (v - 144), 9);
+  } else if (v < 280) {
+    w.Code(v - 256, 7);
+  } else {
+    w.Code(0xC0 + (v - 280), 8);
+  }
+}
+
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> kDistBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void Match(BitWriter& w, int length, int distance) {
+  int li = 28;
+  while (kLengthBase[li] > length) --li;
+  Literal(w, 257 + li);
+  w.Bits(length - kLengthBase[li], kLengthExtra[li]);
+  int di = 29;
+  while (kDistBase[di] > distance) --di;
+  w.Code(di, 5);
+  w.Bits(distance - kDistBase[di], kDistExtra[di]);
+}
+
+uint32_t Adler32(const std::string& data) {
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : data) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+}  // namespace
+
+std::string ZlibCompress(const std::string& data) {
+  constexpr int kWindow = 32768, kMaxLen = 258, kChain = 32;
+  BitWriter w;
+  w.Bits(1, 1);  // the only block
+  w.Bits(1, 2);  // fixed codes
+  std::vector<int> head(1 << 15, -1), prev(data.size(), -1);
+  auto hash = [&](size_t i) {
+    return ((static_cast<unsigned char>(data[i]) << 10) ^
+            (static_cast<unsigned char>(data[i + 1]) << 5) ^
+            static_cast<unsigned char>(data[i + 2])) &
+           0x7FFF;
+  };
+  auto insert = [&](size_t i) {
+    if (i + 2 >= data.size()) return;
+    const int h = hash(i);
+    prev[i] = head[h];
+    head[h] = static_cast<int>(i);
+  };
+  size_t i = 0;
+  while (i < data.size()) {
+    int bestLen = 0, bestDist = 0;
+    if (i + 2 < data.size()) {
+      int cand = head[hash(i)];
+      for (int chain = 0; cand >= 0 && chain < kChain; ++chain, cand = prev[cand]) {
+        const int dist = static_cast<int>(i) - cand;
+        if (dist > kWindow) break;
+        int len = 0;
+        while (len < kMaxLen && i + len < data.size() && data[cand + len] == data[i + len]) ++len;
+        if (len > bestLen) {
+          bestLen = len;
+          bestDist = dist;
+        }
+      }
+    }
+    if (bestLen >= 3) {
+      Match(w, bestLen, bestDist);
+      for (int k = 0; k < bestLen; ++k) insert(i + k);
+      i += bestLen;
+    } else {
+      Literal(w, static_cast<unsigned char>(data[i]));
+      insert(i);
+      ++i;
+    }
+  }
+  Literal(w, 256);
+  std::string out = "\x78\x01";
+  out += w.Done();
+  Put32(out, Adler32(data));
+  return out;
+}
+
+Image::Image(int width, int height, Rgba fill)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+
+Rgba Image::At(int x, int y) const {
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Image::Paint(double x0, double y0, double x1, double y1, const Inside& inside, Rgba color,
+                  bool erase) {
+  const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
+  const int py0 = std::max(0, static_cast<int>(std::floor(y0)));
+  const int px1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1)));
+  const int py1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)));
+  for (int y = py0; y <= py1; ++y) {
+    for (int x = px0; x <= px1; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          if (inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples)) ++hits;
+        }
+      }
+      if (!hits) continue;
+      const double cover = static_cast<double>(hits) / (kSamples * kSamples);
+      Rgba& d = pixels_[static_cast<size_t>(y) * width_ + x];
+      if (erase) {
+        d.a = static_cast<uint8_t>(std::lround(d.a * (1 - cover)));
+        continue;
+      }
+      const double sa = color.a / 255.0 * cover;
+      const double da = d.a / 255.0;
+      const double oa = sa + da * (1 - sa);
+      if (oa <= 0) continue;
+      auto mix = [&](uint8_t s, uint8_t dst) {
+        return static_cast<uint8_t>(std::lround((s * sa + dst * da * (1 - sa)) / oa));
+      };
+      d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b),
+           static_cast<uint8_t>(std::lround(oa * 255))};
+    }
+  }
+}
+
+void Image::Fill(double x0, double y0, double x1, double y1, const Inside& inside, Rgba color) {
+  Paint(x0, y0, x1, y1, inside, color, false);
+}
+
+void Image::Erase(double x0, double y0, double x1, double y1, const Inside& inside) {
+  Paint(x0, y0, x1, y1, inside, {}, true);
+}
+
+void Image::Rect(double x0, double y0, double x1, double y1, Rgba color) {
+  Fill(
+      x0, y0, x1, y1, [=](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; },
+      color);
+}
+
+void Image::RoundRect(double x0, double y0, double x1, double y1, double r, Rgba color) {
+  Fill(
+      x0, y0, x1, y1, [=](double x, double y) { return InRoundRect(x, y, x0, y0, x1, y1, r); },
+      color);
+}
+
+void Image::RoundFrame(double x0, double y0, double x1, double y1, double r, double width,
+                       Rgba color) {
+  const double ir = std::max(0.0, r - width);
+  Fill(
+      x0, y0, x1, y1,
+      [=](double x, double y) {
+        return InRoundRect(x, y, x0, y0, x1, y1, r) &&
+               !InRoundRect(x, y, x0 + width, y0 + width, x1 - width, y1 - width, ir);
+      },
+      color);
+}
+
+void Image::Circle(double cx, double cy, double r, Rgba color) {
+  Fill(
+      cx - r, cy - r, cx + r, cy + r,
+      [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+      color);
+}
+
+void Image::Ring(double cx, double cy, double r, double width, Rgba color) {
+  Arc(cx, cy, r, width, 0, 360, color);
+}
+
+void Image::Arc(double cx, double cy, double r, double width, double a0, double a1, Rgba color) {
+  const bool full = a1 - a0 >= 360;
+  Fill(
+      cx - r, cy - r, cx + r, cy + r,
+      [=](double x, double y) {
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > r || d < r - width) return false;
+        return full || InAngle(AngleOf(x, y, cx, cy), a0, a1);
+      },
+      color);
+}
+
+void Image::Sector(double cx, double cy, double r, double a0, double a1, Rgba color) {
+  Fill(
+      cx - r, cy - r, cx + r, cy + r,
+      [=](double x, double y) {
+        return std::hypot(x - cx, y - cy) <= r && InAngle(AngleOf(x, y, cx, cy), a0, a1);
+      },
+      color);
+}
+
+void Image::Line(double x0, double y0, double x1, double y1, double width, Rgba color) {
+  const double h = width / 2;
+  Fill(
+      std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
+      [=](double x, double y) { return SegmentDistance(x, y, x0, y0, x1, y1) <= h; }, color);
+}
+
+void Image::Polyline(const std::vector<Point>& points, double width, Rgba color) {
+  if (points.size() < 2) return;
+  double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (const Point& p : points) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  const double h = width / 2;
+  Fill(
+      x0 - h, y0 - h, x1 + h, y1 + h,
+      [=](double x, double y) {
+        for (size_t i = 1; i < points.size(); ++i) {
+          if (SegmentDistance(x, y, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y) <=
+              h)
+            return true;
+        }
+        return false;
+      },
+      color);
+}
+
+void Image::Polygon(const std::vector<Point>& points, Rgba color) {
+  if (points.size() < 3) return;
+  double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (const Point& p : points) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  Fill(
+      x0, y0, x1, y1, [=](double x, double y) { return InPolygon(points, x, y); }, color);
+}
+
+void Image::EraseCircle(double cx, double cy, double r) {
+  Erase(cx - r, cy - r, cx + r, cy + r,
+        [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
+}
+
+void Image::EraseRect(double x0, double y0, double x1, double y1) {
+  Erase(x0, y0, x1, y1,
+        [=](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; });
+}
+
+void Image::VerticalGradient(Rgba top, Rgba bottom) {
+  for (int y = 0; y < height_; ++y) {
+    const double t = height_ > 1 ? static_cast<double>(y) / (height_ - 1) : 0;
+    auto lerp = [&](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+    };
+    const Rgba c{lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b), 255};
+    std::fill_n(pixels_.begin() + static_cast<size_t>(y) * width_, width_, c);
+  }
+}
+
+void Image::HorizontalGradient(Rgba left, Rgba right) {
+  for (int x = 0; x < width_; ++x) {
+    const double t = width_ > 1 ? static_cast<double>(x) / (width_ - 1) : 0;
+    auto lerp = [&](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+    };
+    const Rgba c{lerp(left.r, right.r), lerp(left.g, right.g), lerp(left.b, right.b), 255};
+    for (int y = 0; y < height_; ++y) pixels_[static_cast<size_t>(y) * width_ + x] = c;
+  }
+}
+
+std::string Image::EncodePng() const {
+  // Each row after the first is filtered "Up" (the difference to the row
+  // above), which turns flat areas and gradients into long runs.
+  std::string raw;
+  const size_t stride = static_cast<size_t>(width_) * 4;
+  raw.reserve((stride + 1) * height_);
+  std::string above(stride, '\0');
+  for (int y = 0; y < height_; ++y) {
+    std::string row(stride, '\0');
+    for (int x = 0; x < width_; ++x) {
+      const Rgba& c = pixels_[static_cast<size_t>(y) * width_ + x];
+      row[x * 4] = static_cast<char>(c.r);
+      row[x * 4 + 1] = static_cast<char>(c.g);
+      row[x * 4 + 2] = static_cast<char>(c.b);
+      row[x * 4 + 3] = static_cast<char>(c.a);
+    }
+    raw += static_cast<char>(y == 0 ? 0 : 2);
+    for (size_t i = 0; i < stride; ++i) {
+      raw += y == 0 ? row[i]
+                    : static_cast<char>(static_cast<unsigned char>(row[i]) -
+                                        static_cast<unsigned char>(above[i]));
+    }
+    above = std::move(row);
+  }
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  Put32(header, static_cast<uint32_t>(width_));
+  Put32(header, static_cast<uint32_t>(height_));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", ZlibCompress(raw));
+  Chunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace core::raster

@@ -1,0 +1,64 @@
+// Shared variables of the common module that several subsystems set and
+// read, grouped by what they are about. Each struct is reached through
+// p.Get<T>(); start-up gives them their first values.
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// The main window's queue and detail pane.
+struct QueueState {
+  bool ShowWOs = true;  // the queue lists work orders (false: project requests)
+  std::string ProjReqWhere;
+  std::string ProjReqWhereAnd = " WHERE ";
+  bool MultiDeleteOn = false;  // a multi-selection delete is running
+  // Set while the detail pane is filled and while a status cell is
+  // repainted; the grid's row changes are ignored meanwhile.
+  bool RowChangeBusy = false;
+  bool PrintBusy = false;
+  // 0 while the quick-button panel under the grid is open, 1 collapsed.
+  int FilterPanelCollapsed = 0;
+  // The user's work list shown at start-up, "" when none.
+  std::string WorkListName;
+};
+
+// What the printout of a work order does besides printing it.
+struct PrintFlags {
+  bool PrintAttachments = false;  // print the order's attachments after its page
+  bool PrintForMail = false;      // only write the printout file, for e-mail
+  int PrintDirect = 0;            // 1 print without the preview, 0 preview
+};
+
+// Values of the routine and meter windows.
+struct RoutineValues {
+  std::string MeterPostValue;
+  int RoutMgrSort = 0;  // the routine manager's sort, 1 to 13
+};
+
+// The preference switches that start-up reads from PrefVar.
+struct PrefSwitches {
+  int AppButtonHide = 0;      // _APPBUTTONHIDE: the approval-count badge stays hidden
+  int WOFilterMenu = 0;       // _WOFILTERMENU: the quick-button panel starts collapsed
+  int TaskTypeNoEdit = 0;     // _TASKTYPENOEDIT: 0, 1 or 10
+  int ActivityCellMerge = 0;  // _ACTIVITYCELLMERGE
+  int ActivityDefRange = 0;   // _ACTIVITYDEFRANGE: 0 to 4
+  int ActivityHideSys = 0;    // _ACTIVITYHIDESYS
+  int CombineWOPR = 0;        // _COMBINEWOPR: work orders and project requests together
+  std::string VisEquipField;  // _VISEQUIPFIELD, trimmed
+};
+
+// The item picture that the image zoom enlarges.
+struct PictureZoom {
+  // The file behind the last item picture shown ("" when there is none);
+  // the windows that show item pictures set it when they load one.
+  std::string BigPicPath;
+};
+
+// The workstation's date settings beside MonthFirst (Program).
+struct DateSettings {
+  // The short date has no "/", or the host's format holds "-".
+  bool DateNoSlash = false;
+};
+
+}  // namespace core

@@ -1,0 +1,632 @@
+// The start-up sequence, the add-in detection, the retry limit, the
+// single-instance rule, and the connection of the main window to the rest
+// of the program.
+#include "core/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "admin/frmAdmin.h"
+#include "admin/upgrade.h"
+#include "core/clsMain.h"
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/frmWait.h"
+#include "core/helpers.h"
+#include "core/lookups.h"
+#include "core/pickers.h"
+#include "core/pictures.h"
+#include "core/program.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/shared.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "host/system.h"
+#include "jet/database.h"
+#include "ui/driver.h"
+#include "vb/collection.h"
+#include "vb/strings.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+bool Blank(const std::string& s) {
+  return vb::Trim(s).empty();
+}
+
+int Msg(Program& p, const std::string& text, int buttons, const char* title) {
+  int answer = 0;
+  Guard(p, [&] { answer = p.Driver().MsgBox(text, buttons, title); });
+  return answer;
+}
+
+void CloseWaitWindow(Program& p) {
+  Guard(p, [&] { p.Slot<frmWait>().Unload(); });
+}
+
+// --- The start values and the checks ---
+
+void SetStartValues(Program& p) {
+  Guard(p, [&] { p.Get<Settings>().PrintBGColor = "#EBEBEB"; });
+  QueueState& q = p.Get<QueueState>();
+  q.PrintBusy = false;
+  q.ShowWOs = true;
+  q.ProjReqWhere.clear();
+  q.ProjReqWhereAnd = " WHERE ";
+  q.MultiDeleteOn = false;
+  p.Get<RoutineValues>().MeterPostValue.clear();
+}
+
+// Step 2: false when another instance runs and the user's record forbids it.
+bool SingleInstanceAllows(Program& p) {
+  StartUpState& st = p.Get<StartUpState>();
+  const bool exclusive = vb::Trim(p.UserInfo.MultiInst) == "0";
+  if (!st.instanceLock) {
+    st.instanceLock =
+        std::make_unique<InstanceLock>(st.instanceLockFile.value_or(InstanceLock::DefaultFile()));
+  }
+  return st.instanceLock->Acquire(exclusive) || !exclusive;
+}
+
+// Step 6: false when the workstation's and the host's date orders differ.
+bool DateFormatsAgree(Program& p) {
+  const std::string shortDate = vb::UCase(vb::Trim(GetShortDateFmt(p)));
+  const std::string& hostFmt = p.Flags.DateFmt;
+  p.MonthFirst = !shortDate.empty() && shortDate[0] == 'M';
+  DateSettings& d = p.Get<DateSettings>();
+  if (vb::InStr(shortDate, "/") == 0) {
+    d.DateNoSlash = true;
+  } else {
+    d.DateNoSlash = vb::InStr(hostFmt, "-") != 0;
+  }
+  const char first = hostFmt.empty() ? '\0' : hostFmt[0];
+  if (p.MonthFirst) return first == 'M';
+  return first == 'D' || first == 'Y';
+}
+
+void NoticeNoAddIns(Program& p) {
+  const std::string dot = "\u00B7";
+  std::string text =
+      "Your system does not have any of the required add-in's installed to "
+      "generated work orders.";
+  text += std::string(kCrLf) + kCrLf;
+  text +=
+      "Depending on your requirements, you will need to install at least one of the "
+      "following add-in's:";
+  text += std::string(kCrLf) + kCrLf;
+  text += dot + " To create work orders for assets/equipment, you need the Quenmar installed.";
+  text += std::string(kCrLf) + kCrLf;
+  text += dot + " To create work orders for inventoried items, you need the Tarvence installed.";
+  text += std::string(kCrLf) + kCrLf;
+  text += dot + " To create work orders for contacts/contractors, you need the Dastrel installed.";
+  text += std::string(kCrLf) + kCrLf;
+  text += "You can download any of these add-in's from our web site.";
+  Msg(p, text, ui::vbOKOnly | ui::vbInformation, "Notice");
+}
+
+// Step 10: the main window's switches from the settings.
+void ApplySwitches(Program& p, frmMain& m) {
+  const Settings& s = p.Get<Settings>();
+  Guard(p, [&] { m.Check1.SetValue(s.StatusLock == 1 ? ui::vbChecked : ui::vbUnchecked); });
+  Guard(p, [&] { m.Picture4.SetBackColor(0xE0E0E0); });
+  Guard(p, [&] { m.menShowWeeks.SetChecked(s.DeltaInWeeks == 1); });
+  Guard(p, [&] { m.menShowdays.SetChecked(s.DeltaInWeeks != 1); });
+  Guard(p, [&] { m.Check3.SetValue(s.ShowAuditTab == 1 ? ui::vbChecked : ui::vbUnchecked); });
+  Guard(p, [&] {
+    m.Picture30.SetPicture(ProgramPicture(p, s.ShowAuditTab == 1 ? kPicCheckYes : kPicCheckNo));
+  });
+  Guard(p, [&] { m.Check4.SetValue(s.ShowSafetyTab == 1 ? ui::vbChecked : ui::vbUnchecked); });
+  Guard(p, [&] {
+    m.Picture31.SetPicture(ProgramPicture(p, s.ShowSafetyTab == 1 ? kPicCheckYes : kPicCheckNo));
+  });
+}
+
+// Step 13: the two lists of the queue and their saved choices.
+void FillSortLists(Program& p, frmMain& m) {
+  static const char* kSorts[] = {
+      "SORT WORK ORDERS BY NUMBER",      "SORT WORK ORDERS BY PRIORITY",
+      "SORT WORK ORDERS BY DUE DATE",    "SORT WORK ORDERS BY SCHEDULE DATE",
+      "SORT WORK ORDERS BY STATUS",      "SORT WORK ORDERS BY DESCRIPTION",
+      "SORT WORK ORDERS BY ITEM",        "SORT WORK ORDERS BY TASK TYPE",
+      "SORT WORK ORDERS BY COMPLETION %"};
+  static const char* kFormats[] = {
+      "WORK ORDER NUMBER & DUE DATE",  "WORK ORDER NUMBER & SCHEDULE DATE",
+      "WORK ORDER NUMBER & ITEM",      "WORK ORDER NUMBER & DESCRIPTION",
+      "WORK ORDER NUMBER & TASK TYPE", "WORK ORDER NUMBER & MULTI-ITEM TASKS"};
+  Guard(p, [&] { m.Combo1.Clear(); });
+  for (const char* s : kSorts) Guard(p, [&] { m.Combo1.AddItem(s); });
+  Guard(p, [&] { m.Combo2.Clear(); });
+  for (const char* s : kFormats) Guard(p, [&] { m.Combo2.AddItem(s); });
+  const Settings& s = p.Get<Settings>();
+  Guard(p, [&] { m.Combo1.SetText(vb::UCase(s.QueueSort1)); });
+  Guard(p, [&] { m.Combo2.SetText(vb::UCase(s.QueueSort2)); });
+}
+
+// Step 16: finds the alerted order in the grid.
+void AlertJump(Program& p, frmMain& m) {
+  ui::FlexGrid& g = m.MF1;
+  Guard(p, [&] { g.SetVisible(false); });
+  Guard(p, [&] { g.SetCellFontUnderline(false); });
+  Guard(p, [&] { m.Picture6.SetVisible(true); });
+  Guard(p, [&] { m.VScroll1.SetVisible(false); });
+  Guard(p, [&] { m.Command13.SetPicture(m.picNoAttach.GetPicture()); });
+  Guard(p, [&] { g.SetCol(0); });
+  Guard(p, [&] { g.SetColSel(3); });
+  long found = -1;
+  for (long r = 0; r < g.Rows(); ++r) {
+    Guard(p, [&] { g.SetRow(r); });
+    if (g.TextMatrix(r, 0) == p.AlertWONum) {
+      found = r;
+      break;
+    }
+    Guard(p, [&] { g.SetCellFontUnderline(false); });
+  }
+  if (found >= 0) {
+    Guard(p, [&] { g.SetCellFontUnderline(true); });
+    Guard(p, [&] { g.SetTopRow(found); });
+    ShowSelectedWO(p);
+  } else {
+    Msg(p,
+        "The object referenced in this alert / reminder either cannot be located in the current "
+        "view, or it no longer exists.",
+        ui::vbOKOnly | ui::vbCritical, "Failure to Locate");
+  }
+}
+
+// Step 21: the preference switches. A reading that fails while it is being
+// tested counts as the test holding.
+void ReadPreferenceSwitches(Program& p) {
+  PrefSwitches& f = p.Get<PrefSwitches>();
+  auto number = [&](const char* token) { return vb::Val(ResolvePrefVar(p, token)); };
+  auto isOne = [&](const char* token) { return GuardIf(p, [&] { return number(token) == 1; }); };
+  f.AppButtonHide = isOne("->{_APPBUTTONHIDE}") ? 1 : 0;
+  f.WOFilterMenu = isOne("->{_WOFILTERMENU}") ? 1 : 0;
+  if (GuardIf(p, [&] { return number("->{_TASKTYPENOEDIT}") == 1; })) {
+    f.TaskTypeNoEdit = 1;
+  } else if (GuardIf(p, [&] { return number("->{_TASKTYPENOEDIT}") == 10; })) {
+    f.TaskTypeNoEdit = 10;
+  } else {
+    f.TaskTypeNoEdit = 0;
+  }
+  f.ActivityCellMerge = isOne("->{_ACTIVITYCELLMERGE}") ? 1 : 0;
+  f.ActivityDefRange = 0;
+  for (int n = 1; n <= 4; ++n) {
+    if (GuardIf(p, [&] { return number("->{_ACTIVITYDEFRANGE}") == n; })) {
+      f.ActivityDefRange = n;
+      break;
+    }
+  }
+  f.ActivityHideSys = isOne("->{_ACTIVITYHIDESYS}") ? 1 : 0;
+  f.CombineWOPR = isOne("->{_COMBINEWOPR}") ? 1 : 0;
+  Guard(p, [&] { f.VisEquipField = vb::Trim(ResolvePrefVar(p, "->{_VISEQUIPFIELD}")); });
+}
+
+// Step 28: the main window narrowed to the user's work list.
+void ShowWorkListAtStart(Program& p, frmMain& m) {
+  const std::string& name = p.Get<QueueState>().WorkListName;
+  auto step = [&](auto&& fn) { Guard(p, fn); };
+  step([&] { m.lblWorkList.SetCaption(name); });
+  step([&] { m.Picture17.SetTop(m.Picture17.Top() + 330); });
+  step([&] { m.Picture17.SetHeight(m.Picture13.Top() - m.Picture17.Top() - 80); });
+  step([&] { m.MF1.SetHeight(m.Picture17.Height() - 50); });
+  step([&] { m.lblWorkList.Move(520, 520); });
+  step([&] { m.lblWorkList.SetVisible(true); });
+  step([&] { m.Picture27.SetVisible(true); });
+  StartUpHooks& h = p.Get<StartUpHooks>();
+  step([&] {
+    if (h.loadWOQueue) h.loadWOQueue();
+  });
+  step([&] { m.Picture17.SetVisible(true); });
+  step([&] { m.Picture4.SetVisible(true); });
+  step([&] { m.MF1.SetFocus(); });
+  step([&] { m.MF1.SetRow(1); });
+  step([&] { m.MF1.SetCol(0); });
+  step([&] { m.MF1.SetColSel(3); });
+  if (!Blank(p.AlertWONum)) {
+    Msg(p,
+        "Since you are viewing work orders in a work list, reminders links are disabled. You "
+        "will need to locate Work Order #" +
+            vb::Trim(p.AlertWONum) + " manually.",
+        ui::vbOKOnly | ui::vbInformation, "Link Disabled");
+  }
+}
+
+}  // namespace
+
+// --- The single-instance lock ---
+
+InstanceLock::InstanceLock(std::filesystem::path file) : file_(std::move(file)) {}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool InstanceLock::Acquire(bool exclusive) {
+  if (fd_ < 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Without a lock file nothing can be told about other instances.
+    if (fd_ < 0) return true;
+  }
+  return ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+std::filesystem::path InstanceLock::DefaultFile() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    return std::filesystem::path(runtime) / "palveron" / "instance.lock";
+  }
+  return host::UserConfigFolder() / "instance.lock";
+}
+
+// --- The procedures ---
+
+void DetectAddIns(Program& p) {
+  struct AddIn {
+    std::string_view progId;
+    std::string* cloc;
+    std::string* dloc;
+    bool inventory;
+  };
+  const AddIn addIns[] = {
+      {host::kContactsProgId, &p.ContactCLOC, &p.ContactDLOC, false},
+      {host::kPurchasingProgId, &p.PurchCLOC, &p.PurchDLOC, false},
+      {host::kEquipmentProgId, &p.EquipCLOC, &p.EquipDLOC, false},
+      {host::kInventoryProgId, &p.InvCLOC, &p.InvDLOC, true},
+      {host::kMailProgId, &p.MailCLOC, &p.MailDLOC, false},
+  };
+  for (const AddIn& a : addIns) {
+    std::unique_ptr<host::SiblingAddin> addIn;
+    Guard(p, [&] { addIn = p.Automation().CreateObjectAs<host::SiblingAddin>(a.progId); });
+    if (!addIn) continue;
+    if (!Blank(p.Paths.SiteFolder)) {
+      Guard(p, [&] { addIn->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey); });
+    }
+    Guard(p, [&] { *a.cloc = addIn->CLOC(); });
+    Guard(p, [&] { *a.dloc = addIn->DLOC(); });
+    if (a.inventory) {
+      try {
+        auto* inv = dynamic_cast<host::InventoryAddin*>(addIn.get());
+        if (!inv) throw vb::Error(438);
+        std::string version = vb::CStr(inv->Register().Item(2));
+        version = vb::Trim(vb::Replace(vb::Replace(version, "Version", ""), ".", ""));
+        p.InvResvDLOC = vb::Val(version) >= 20 ? p.InvDLOC : std::string();
+      } catch (...) {
+        p.Err.SetFromCurrentException();
+        p.InvResvDLOC.clear();
+      }
+    }
+  }
+}
+
+void GetRetryCount(Program& p) {
+  static constexpr Failure kRead{"PV144", "Retrieval Error",
+                                 "Could not retrieve key from Console."};
+  int limit = p.RetryLimit;
+  const bool read = Retry(p, kRead, [&] {
+    jet::Database db = p.OpenFile(p.Paths.SiteDbFolder, kSiteDb);
+    jet::Recordset rs = db.OpenRecordset("Select Value from Keys where Key = 'Retry_Count'");
+    if (rs.Eof()) {
+      limit = 50;
+    } else {
+      const vb::Variant v = rs.Value(0);
+      const double n = vb::Val(v.isNull() ? std::string() : vb::CStr(v));
+      limit = n == 0 ? 0 : vb::CInt(vb::Variant(n));
+    }
+  });
+  if (read) p.RetryLimit = limit;
+}
+
+std::string GetShortDateFmt(Program& p) {
+  std::string format = host::ShortDateFormat(&p.Profile());
+  if (format.size() > 10) format.resize(10);
+  return format;
+}
+
+void ShowSelectedWO(Program& p) {
+  frmMain& m = p.Form<frmMain>();
+  QueueState& q = p.Get<QueueState>();
+  const Settings& s = p.Get<Settings>();
+  q.RowChangeBusy = true;
+  Guard(p, [&] { m.MF1.SetCol(0); });
+  Guard(p, [&] { m.MF1.SetColSel(3); });
+  for (ui::TextBox* t : {&m.Text1, &m.Text2, &m.Text3}) {
+    Guard(p, [&] { t->SetFontSize(vb::CDbl(vb::Variant(s.MemoFontSize))); });
+  }
+  Guard(p, [&] { m.Label22.SetFontSize(vb::CDbl(vb::Variant(s.TaskFontSize))); });
+  q.RowChangeBusy = false;
+  const StartUpHooks& h = p.Get<StartUpHooks>();
+  Guard(p, [&] {
+    if (h.loadWODetails) h.loadWODetails(m.MF1.Text());
+  });
+}
+
+void ApplyRights(Program& p) {
+  frmMain& m = p.Form<frmMain>();
+  const Settings& s = p.Get<Settings>();
+  const bool admin = IsAdministrator(p);
+  const bool regular = IsRegularAccount(p);
+  const bool readOnly = IsReadOnlyAccount(p);
+  auto right = [&](int n) { return p.SysRights[n] == "1"; };
+  auto number = [&](int n) { return vb::Val(p.SysRights[n]); };
+  auto enable = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetEnabled(on); }); };
+  auto show = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetVisible(on); }); };
+
+  if (admin) p.SysRights[15] = "1";
+  if (regular || readOnly) {
+    enable(m.Command4, right(2));
+    enable(m.Command9, right(4));
+    show(m.Command16, false);
+    enable(m.Command15, number(16) != 0);
+    enable(m.Command7, right(15));
+    enable(m.Command30, right(15));
+  }
+  if (regular) {
+    enable(m.Command10, right(6));
+    enable(m.Command1, true);
+    enable(m.Command17, true);
+    enable(m.menPrintPrev, true);
+    enable(m.Command11, right(7));
+    enable(m.Command21, right(9));
+    enable(m.Command18, right(8));
+    enable(m.Command19, s.RegularSkip);
+    show(m.Command24, right(11));
+    show(m.Command28, right(11));
+    show(m.Command29, s.PredictRegular);
+    enable(m.Command6, right(13));
+    enable(m.Command5, right(10));
+  } else if (readOnly) {
+    const bool print = number(12) != 0;
+    enable(m.Command1, print);
+    enable(m.Command17, print);
+    enable(m.menPrintPrev, print);
+    enable(m.Command11, false);
+    enable(m.Command21, false);
+    enable(m.Command18, false);
+    enable(m.Command19, false);
+    show(m.Command24, false);
+    show(m.Command28, false);
+    show(m.Command29, false);
+    enable(m.Command6, false);
+    enable(m.Command5, false);
+  }
+
+  frmAdmin& a = p.Form<frmAdmin>();
+  bool logOn = true;
+  if (a.IsChecked(25)) {
+    logOn = false;
+  } else if (readOnly && !a.IsChecked(23)) {
+    logOn = false;
+  }
+  enable(m.cmdLogWork, logOn);
+  enable(m.cmdSnapshot, logOn);
+}
+
+void ApplyMenuRights(Program& p, bool approver) {
+  frmMain& m = p.Form<frmMain>();
+  auto show = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetVisible(on); }); };
+  // The items a read-only account never sees; the first nine are the ones
+  // the REGSTAT option grants regular accounts.
+  ui::Menu* statusItems[] = {&m.menOpt1,  &m.menOpt2,        &m.menOpt3,
+                             &m.menOpt4,  &m.menOpt5,        &m.menOptAudit,
+                             &m.menParts, &m.menRemShortcut, &m.menDetails};
+  if (IsReadOnlyAccount(p)) {
+    for (ui::Menu* item : statusItems) show(*item, false);
+    show(m.menClearAll, false);
+    show(m.menDash, false);
+  } else if (IsRegularAccount(p)) {
+    if (!m.Command11.Enabled()) return;
+    show(m.menUnapprove, approver);
+    show(m.menDash, approver);
+    show(m.menClearAll, approver);
+    show(m.menMultiDelete, approver);
+    const bool statusEdit = p.Get<Settings>().RegStatusEdit == 1;
+    for (ui::Menu* item : statusItems) show(*item, statusEdit);
+  } else if (IsAdministrator(p)) {
+    for (ui::Menu* item : statusItems) show(*item, true);
+    for (ui::Menu* item : {&m.menClearAll, &m.menDash, &m.menUnapprove, &m.menMultiDelete}) {
+      show(*item, true);
+    }
+  }
+}
+
+std::string MainWindowTitle(const Program& p) {
+  std::string title = "QIVO\u2122 Palveron";
+  if (!Blank(p.Paths.SiteFolder)) title += " - " + p.Flags.CurSiteName;
+  return title;
+}
+
+bool DashboardAtStart(Program& p) {
+  const int bits = p.Get<Settings>().DashStart;
+  if (IsReadOnlyAccount(p)) return bits > 3;
+  if (IsRegularAccount(p)) return bits == 2 || bits == 3 || bits == 6 || bits == 7;
+  if (IsAdministrator(p)) return bits == 1 || bits == 3 || bits == 5 || bits == 7;
+  return false;
+}
+
+void StartTimer(Program& p) {
+  frmMain& m = p.Form<frmMain>();
+  Guard(p, [&] { m.Timer1.SetEnabled(false); });
+  const ui::Driver& d = p.Driver();
+  if (GuardIf(p, [&] { return d.ScreenHeight() < 8000 && d.ScreenWidth() < 11000; })) {
+    Msg(p,
+        std::string("The PALVERON add-in does not support your current resolution mode.") + kCrLf +
+            kCrLf + "Please change your resolution to at least 800x600 pixels.",
+        ui::vbOKOnly | ui::vbCritical, "Invalid Resolution");
+    EndProgram(p);
+    return;
+  }
+  StartUp(p);
+}
+
+void StartUp(Program& p) {
+  frmMain& m = p.Form<frmMain>();
+  StartUpHooks& h = p.Get<StartUpHooks>();
+  Settings& s = p.Get<Settings>();
+  auto step = [&](auto&& fn) { Guard(p, fn); };
+  auto hook = [&](const auto& fn) {
+    step([&] {
+      if (fn) fn();
+    });
+  };
+
+  // 1. Start values and the wait window.
+  step([&] { SetStartValues(p); });
+  step([&] {
+    frmWait& w = p.Form<frmWait>();
+    w.Show();
+    w.Refresh();
+  });
+
+  // 2. A second instance when the user's record forbids it.
+  if (!GuardIf(p, [&] { return SingleInstanceAllows(p); })) {
+    CloseWaitWindow(p);
+    Msg(p,
+        std::string("The Palveron is already running on this workstation.") + kCrLf + kCrLf +
+            "Your account does not allow more than one instance at a time.",
+        ui::vbOKOnly | ui::vbCritical, "Multiple Instances Prohibited");
+    EndProgram(p);
+    return;
+  }
+
+  // 3 to 5.
+  step([&] { DetectAddIns(p); });
+  p.Get<PrintFlags>().PrintAttachments = false;
+  step([&] { GetRetryCount(p); });
+  step([&] { LoadSettings(p); });
+
+  // 6. The date formats.
+  if (!GuardIf(p, [&] { return DateFormatsAgree(p); })) {
+    CloseWaitWindow(p);
+    Msg(p,
+        std::string("The Palveron as detected a difference between your regional settings and "
+                    "your preferred date format.") +
+            kCrLf + kCrLf +
+            "Please change the preferred date format setting within your Qivo Console to match "
+            "your regional settings.",
+        ui::vbOKOnly | ui::vbCritical, "Date Formatting Error");
+    EndProgram(p);
+    return;
+  }
+
+  // 7. No add-in to make work orders for.
+  if (Blank(p.EquipCLOC) && Blank(p.InvCLOC) && Blank(p.ContactCLOC) && Blank(p.AlertWONum)) {
+    NoticeNoAddIns(p);
+  }
+
+  // 8 and 9.
+  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(22); })) {
+    step([&] { m.SetWindowState(ui::vbMaximized); });
+  }
+  step([&] { SetMainFonts(p); });
+  if (!p.Get<StartUpState>().upgraded) {
+    p.Get<StartUpState>().upgraded = true;
+    step([&] { admin::UpgradeDatabases(p); });
+  }
+  step([&] { LoadUserClasses(p); });
+
+  // 10. The main window's switches.
+  ApplySwitches(p, m);
+
+  // 11. A system closed to all but administrators.
+  if (GuardIf(p, [&] { return p.SysRights[1] == "1" && !IsAdministrator(p); })) {
+    CloseWaitWindow(p);
+    Msg(p,
+        std::string("The System Administrator has closed the") + kCrLf +
+            "PALVERON from all accounts." + kCrLf + kCrLf +
+            "Contact your System Administrator for details.",
+        ui::vbOKOnly | ui::vbCritical, "System Closed");
+    EndProgram(p);
+    return;
+  }
+
+  // 12. The detail pane's scroll range.
+  step([&] { m.VScroll1.SetMax(m.Picture6.Height() - m.Picture4.Height() + 200); });
+
+  // 13 and 14. The lists and the first queue.
+  FillSortLists(p, m);
+  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(17) && Blank(p.AlertWONum); })) {
+    hook(h.runScheduler);
+  } else {
+    hook(h.loadWOQueue);
+  }
+
+  // 15 and 16. Rights, then the current row and the alert jump.
+  step([&] { ApplyRights(p); });
+  step([&] { m.MF1.SetRow(1); });
+  if (!Blank(p.AlertWONum)) AlertJump(p, m);
+
+  // 17 to 19.
+  bool approver = false;
+  step([&] { approver = IsApprover(p); });
+  step([&] { m.Command31.SetEnabled(approver || IsAdministrator(p)); });
+  step([&] { ApplyMenuRights(p, approver); });
+  step([&] { p.UserOverride = IsOverrideUser(p); });
+  step([&] { m.Command25.SetEnabled(IsAdministrator(p) || p.Form<frmAdmin>().IsChecked(37)); });
+
+  // 20.
+  if (!Blank(p.InvDLOC)) step([&] { RefreshTaskPartCosts(p); });
+  hook(h.checkHistorySize);
+  if (s.TimespanOn) hook(h.refreshTSLinks);
+
+  // 21 and 22. The preference switches.
+  ReadPreferenceSwitches(p);
+  if (p.Get<PrefSwitches>().WOFilterMenu == 1) {
+    step([&] { m.Picture41.Fire(m.Picture41.Click); });
+  }
+
+  // 23.
+  CloseWaitWindow(p);
+  step([&] { m.MF1.SetVisible(true); });
+  ShowSelectedWO(p);
+  step([&] { m.MF1.SetColSel(3); });
+  p.Get<RoutineValues>().RoutMgrSort = 1;
+  step([&] { m.Picture32.SetPicture(ProgramPicture(p, kPicCheckYes)); });
+  step([&] { m.Picture35.SetPicture(ProgramPicture(p, kPicCheckYes)); });
+
+  // 24 and 25. Title and size.
+  step([&] { m.SetCaption(MainWindowTitle(p)); });
+  step([&] { p.Driver().SetAppTitle(MainWindowTitle(p)); });
+  if (!Blank(p.Paths.SiteFolder)) step([&] { GetSiteID(p, p.Flags.CurSiteName); });
+  step([&] { m.SetWidth(s.MainWidth); });
+  step([&] { m.SetHeight(s.MainHeight); });
+
+  // 26 to 28. The work list at start.
+  QueueState& q = p.Get<QueueState>();
+  q.WorkListName.clear();
+  step([&] {
+    if (h.getUserWorkList) q.WorkListName = h.getUserWorkList();
+  });
+  if (vb::Trim(q.WorkListName).empty()) s.WorkListAtStart = false;
+  const bool workList = s.WorkListOn && s.WorkListAtStart;
+  if (workList) {
+    step([&] { m.Picture17.SetVisible(false); });
+    step([&] { m.Picture4.SetVisible(false); });
+  }
+  step([&] { m.Show(); });
+  if (workList) ShowWorkListAtStart(p, m);
+
+  // 29 to 31.
+  step([&] { m.MF1.SetFocus(); });
+  if (DashboardAtStart(p)) hook(h.showDashboard);
+  hook(h.checkPendingApprovals);
+  hook(h.started);
+}
+
+void InstallMainWindow(Program& p) {
+  p.Get<ClsMainHooks>().enableStartTimer = [&p] { p.Form<frmMain>().Timer1.SetEnabled(true); };
+  Settings::Hooks& sh = p.Get<Settings>().hooks;
+  sh.mainWindowVisible = [&p] { return p.Visible<frmMain>(); };
+  sh.applyMainControls = [&p] { ApplyMainControls(p); };
+  p.Get<Pickers>().hooks.fadePicture = [&p] { return p.Form<frmMain>().picFade.GetPicture(); };
+}
+
+}  // namespace core

@@ -1,0 +1,119 @@
+// The start-up sequence and the program's one way of ending.
+//
+// The host hands over user, folders and flags and calls M_Execute or
+// M_ExecAlert, which arm the main window's start timer. When it fires,
+// StartTimer checks the screen and runs StartUp: the wait window, the
+// single-instance rule, the sibling add-ins, the retry limit, the settings,
+// the date formats, the upgrades, the system-closed check, the first queue,
+// the rights on every command, the alert jump, the preference switches, the
+// title and size, and finally the main window. A fatal check ends the
+// program (EndProgram); any other failing step is skipped.
+//
+// Steps that belong to later subsystems run through StartUpHooks, which
+// those subsystems set; an unset hook is skipped.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace core {
+
+class Program;
+
+struct StartUpHooks {
+  // Work-order generation in normal mode (RunScheduler 0), which refills the
+  // queue at its end.
+  std::function<void()> runScheduler;
+  // The queue refill (LoadWOQueue).
+  std::function<void()> loadWOQueue;
+  // Fills the detail pane for a work-order number (LoadWODetails).
+  std::function<void(const std::string& woNum)> loadWODetails;
+  // CheckHistorySize of the administration subsystem.
+  std::function<void()> checkHistorySize;
+  // Refreshes the open orders' downtime timespan marks (RefreshTSLinks).
+  std::function<void()> refreshTSLinks;
+  // The user's work list ("" when none) (GetUserWorkList).
+  std::function<std::string()> getUserWorkList;
+  // Shows the dashboard modally over the main window.
+  std::function<void()> showDashboard;
+  // Applies automatic approval and shows the count of orders awaiting it
+  // (CheckPendingApprovals).
+  std::function<void()> checkPendingApprovals;
+  // Runs once the sequence has shown the main window and finished.
+  std::function<void()> started;
+};
+
+// The single-instance rule: a lock on a file in the user's runtime folder.
+// An instance that forbids others holds it exclusively; every other holds it
+// shared, so that a later instance that forbids others sees it. The
+// operating system drops the lock when the process ends, however it ends.
+class InstanceLock {
+ public:
+  explicit InstanceLock(std::filesystem::path file);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  // False only when another running instance holds the file.
+  bool Acquire(bool exclusive);
+  const std::filesystem::path& file() const { return file_; }
+
+  // $XDG_RUNTIME_DIR/palveron/instance.lock, else the same name in the
+  // user's configuration folder.
+  static std::filesystem::path DefaultFile();
+
+ private:
+  std::filesystem::path file_;
+  int fd_ = -1;
+};
+
+// The state of start-up, p.Get<StartUpState>().
+struct StartUpState {
+  // Where the single-instance lock lives; DefaultFile() when unset.
+  std::optional<std::filesystem::path> instanceLockFile;
+  std::unique_ptr<InstanceLock> instanceLock;
+  bool upgraded = false;  // the database upgrade runs once per process
+};
+
+// The start timer's event: the screen check, then StartUp.
+void StartTimer(Program& p);
+// The sequence itself.
+void StartUp(Program& p);
+
+// The add-ins' program and data folders (EquipCLOC...), and InvResvDLOC when
+// the inventory add-in is version 2.0 or later.
+void DetectAddIns(Program& p);
+// RetryLimit from Retry_Count of the host's site database (50 without a
+// row). PV144 when it cannot be read; the limit then stays as it was.
+void GetRetryCount(Program& p);
+// The system's short-date format, at most ten characters ("M/d/yyyy").
+std::string GetShortDateFmt(Program& p);
+// Selects the grid's current row and fills the detail pane for it.
+void ShowSelectedWO(Program& p);
+// The main window's commands by access level and rights.
+void ApplyRights(Program& p);
+// The grid's pop-up menu items by access level (after ApplyRights).
+void ApplyMenuRights(Program& p, bool approver);
+// The main window's title: the host's name, the trade-mark sign and
+// " Palveron", then " - " and the site name when a site folder is set.
+std::string MainWindowTitle(const Program& p);
+// Whether the dashboard opens at start for the user's access level.
+bool DashboardAtStart(Program& p);
+
+// Ends the program at once: nothing is saved and no window is asked.
+void EndProgram(Program& p);
+
+// The two interface-font options on the main window's captions and values.
+void SetMainFonts(Program& p);
+// The main window's controls that follow options directly, as the last
+// settings load decided them (Settings::main).
+void ApplyMainControls(Program& p);
+
+// Connects the program to its main window: the start members arm its
+// start timer, and the settings load and the other windows reach the main
+// window's controls and pictures. Call once after making the Program.
+void InstallMainWindow(Program& p);
+
+}  // namespace core
