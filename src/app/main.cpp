@@ -1,29 +1,63 @@
 // The palveron program: plays the host console and starts the add-in.
 //
-//   palveron --demo DIR [--demo-size small|large] [--demo-seed N]
-//       makes a demo site in DIR first, unless DIR already holds one.
+//   palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]
+//            [--screenshot FILE]
+//            [--demo DIR [--demo-size small|large] [--demo-seed N]]
+//
+// The host console reads its profile, hands the add-in its folders, the
+// user and its flags, and starts it; the program then runs on the screen
+// until it ends. With --demo the demo site in DIR is made first (unless DIR
+// already holds one) and its profile and program folder are used.
+#include <unistd.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "admin/demo.h"
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/pictures.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "host/profile.h"
+#include "host/system.h"
+#include "jet/database.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "vb/collection.h"
+#include "vb/datetime.h"
+#include "vb/strings.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Options {
-  std::optional<std::filesystem::path> demo;  // --demo
-  std::optional<host::DemoSize> demoSize;     // --demo-size
-  std::optional<uint64_t> demoSeed;           // --demo-seed
+  std::optional<fs::path> profile;         // --profile
+  std::optional<fs::path> app;             // --app
+  std::optional<std::string> user;         // --user
+  std::optional<std::string> alert;        // --alert
+  std::optional<fs::path> screenshot;      // --screenshot
+  std::optional<fs::path> demo;            // --demo
+  std::optional<host::DemoSize> demoSize;  // --demo-size
+  std::optional<uint64_t> demoSeed;        // --demo-seed
 };
 
 constexpr const char* kUsage =
-    "usage: palveron [--demo DIR [--demo-size small|large] [--demo-seed N]]\n";
+    "usage: palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]\n"
+    "                [--screenshot FILE] [--demo DIR [--demo-size small|large] [--demo-seed N]]\n";
+
+// How long a start with --screenshot may take before the program gives up.
+constexpr auto kScreenshotDeadline = std::chrono::minutes(3);
 
 // Reads the command line into `o`; the reason when it cannot.
 std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
@@ -32,10 +66,25 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     // The option's value, when it takes one.
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     auto needs = [&](const char* what) { return std::string(arg) + " needs " + what; };
-    if (arg == "--demo") {
-      if (!value || !*value) return needs("a folder");
-      o.demo = value;
+    auto text = [&](auto& target, const char* what) -> std::optional<std::string> {
+      if (!value || !*value) return needs(what);
+      target = value;
       ++i;
+      return std::nullopt;
+    };
+    std::optional<std::string> error;
+    if (arg == "--profile") {
+      error = text(o.profile, "a file");
+    } else if (arg == "--app") {
+      error = text(o.app, "a folder");
+    } else if (arg == "--user") {
+      error = text(o.user, "an account");
+    } else if (arg == "--alert") {
+      error = text(o.alert, "a work-order number");
+    } else if (arg == "--screenshot") {
+      error = text(o.screenshot, "a file");
+    } else if (arg == "--demo") {
+      error = text(o.demo, "a folder");
     } else if (arg == "--demo-size") {
       if (!value || !(o.demoSize = host::ParseDemoSize(value))) return needs("small or large");
       ++i;
@@ -50,14 +99,14 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     } else {
       return "unknown argument \"" + std::string(arg) + "\"";
     }
+    if (error) return error;
   }
   if (!o.demo && (o.demoSize || o.demoSeed)) return "--demo-size and --demo-seed go with --demo";
   return std::nullopt;
 }
 
 // Makes the demo site unless the folder holds one; says where it is.
-void PrepareDemoSite(const Options& o) {
-  const std::filesystem::path folder = std::filesystem::absolute(*o.demo).lexically_normal();
+void PrepareDemoSite(const Options& o, const fs::path& folder) {
   if (host::DemoSiteExists(folder)) {
     std::printf("Demo site: %s\n", folder.c_str());
     return;
@@ -77,6 +126,46 @@ void PrepareDemoSite(const Options& o) {
   std::printf("Its profile: %s\n", site.profilePath.c_str());
 }
 
+// The folder this program runs from.
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : self.parent_path();
+}
+
+// Makes another user of the host's user database the one handed over: the
+// account's name, class, e-mail address and access level from EMPS.
+void UseAccount(host::HostProfile& profile, const std::string& account) {
+  jet::Database db(core::JoinPath(profile.paths.UserDbFolder, core::kUserDb),
+                   profile.constants.databasePassword);
+  jet::Recordset rs =
+      db.OpenRecordset("SELECT EmpNo, EmpName, EmpClass, EMail, Role FROM EMPS WHERE EmpNo = ?",
+                       {vb::Variant(account)});
+  if (rs.Eof()) throw std::runtime_error("no account " + account + " in the user database");
+  auto field = [&](const char* name) {
+    const vb::Variant v = rs.Value(name);
+    return v.isNull() ? std::string() : vb::Trim(vb::CStr(v));
+  };
+  host::HostUser& u = profile.user;
+  u.AcctID = field("EmpNo");
+  u.FullName = field("EmpName");
+  u.UserClass = field("EmpClass");
+  u.EMailAddr = field("EMail");
+  u.AccessLevel = field("Role");
+  u.JobTitle.clear();
+}
+
+// A start that shows a picture of the main window must not wait for a user
+// that is not there: it gives up after a while.
+void StartDeadline() {
+  std::thread([] {
+    std::this_thread::sleep_for(kScreenshotDeadline);
+    std::fputs("palveron: the main window did not show in time\n", stderr);
+    std::fflush(stderr);
+    _exit(3);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,14 +174,70 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "palveron: %s\n%s", error->c_str(), kUsage);
     return 2;
   }
-  if (options.demo) {
-    try {
-      PrepareDemoSite(options);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "palveron: %s\n", e.what());
-      return 1;
+
+  fs::path profilePath;
+  fs::path appFolder;
+  auto profile = std::make_shared<host::HostProfile>();
+  try {
+    if (options.demo) {
+      const fs::path folder = fs::absolute(*options.demo).lexically_normal();
+      PrepareDemoSite(options, folder);
+      profilePath = options.profile.value_or(host::DemoProfilePath(folder));
+      appFolder = options.app.value_or(folder / "app");
+    } else {
+      profilePath = options.profile.value_or(host::DefaultProfilePath());
+      appFolder = options.app.value_or(ExecutableFolder());
     }
+    *profile = host::LoadHostProfile(profilePath);
+    if (options.user) UseAccount(*profile, *options.user);
+    core::WriteProgramPictures(appFolder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "palveron: %s\n", e.what());
+    return 1;
   }
-  std::puts("Palveron cannot start yet: its start-up sequence is not built.");
-  return 0;
+  vb::SetShortDateFormat(host::ShortDateFormat(profile.get()));
+  if (options.screenshot) StartDeadline();
+
+  return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile = profile;
+    config.appFolder = appFolder;
+    core::Program program(std::move(config));
+    core::InstallMainWindow(program);
+
+    int status = 0;
+    if (options.screenshot) {
+      program.Get<core::StartUpHooks>().started = [&] {
+        if (!qtui::SaveScreenshot(program.Form<frmMain>(), options.screenshot->string())) {
+          std::fprintf(stderr, "palveron: cannot write %s\n", options.screenshot->c_str());
+          status = 1;
+        }
+        core::EndProgram(program);
+      };
+    }
+
+    // The host's hand-over, then the start.
+    core::clsMain main(program);
+    main.R_PATH(profile->RPath());
+    main.R_USER(profile->RUser());
+    main.R_FLAG(profile->RFlag());
+    if (options.alert) {
+      main.M_ExecAlert(*options.alert);
+    } else {
+      main.M_Execute();
+    }
+    // The start runs from the main window's start timer; the window system
+    // runs until it has fired, and then until the program ends.
+    frmMain& mainWindow = program.Form<frmMain>();
+    while (!driver.Ended() && mainWindow.Timer1.Enabled()) {
+      driver.DoEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int code = driver.Run();
+    // The main window goes before the program, so that its screen window is
+    // closed before the controls it shows are destroyed.
+    program.Slot<frmMain>().Unload();
+    return status ? status : code;
+  });
 }

@@ -83,6 +83,10 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   Picture8.SetBorderStyle(0);
   Picture8.SetBackColor(ui::RGB(255, 255, 255));
   Picture8.Move(0, 0, 30000, 840);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Picture1, &Label1, &Combo1, &Label49,
+                                                            &Combo2, &Image1}) {
+    c->SetContainer(&Picture8);
+  }
   Picture1.SetBorderStyle(0);
   Picture1.SetBackColor(ui::RGB(255, 255, 255));
   Picture1.SetAutoSize(true);
@@ -205,6 +209,7 @@ void frmMain::DesignQueue() {
   MF1.SetFixedRows(1);
   MF1.SetFixedCols(0);
   MF1.SetSelectionMode(1);
+  MF1.SetScrollBars(ui::flexScrollBarVertical);
   MF1.SetFontSize(8);
   MF1.SetBackColorFixed(ui::RGB(51, 28, 95));
   MF1.SetBackColorBkg(ui::RGB(255, 255, 255));
@@ -287,6 +292,9 @@ void frmMain::DesignQueue() {
   cmdTS.SetVisible(false);
   IconButton(p, cmdDashboard, "dashboard", "View Dashboard.", 2240, 7075, 405, 330);
   IconButton(p, cmdFuture, "queue", "Analyze queue shown.", 2680, 7075, 405, 330);
+  for (ui::CommandButton* b : {&cmdFilter, &cmdTS, &cmdDashboard, &cmdFuture}) {
+    b->SetContainer(&Picture3);
+  }
   picLock.SetContainer(&Picture3);
   picLock.SetBorderStyle(0);
   picLock.SetBackColor(kPanel);
