@@ -1,0 +1,208 @@
+// The program's pictures: every file is a PNG that decodes to the picture
+// drawn (the deflate stream is read back with a small decoder of its fixed
+// codes), files are written once, and windows share one handle per file.
+#include "core/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/raster.h"
+#include "support/site.h"
+
+namespace {
+
+// --- Reading a PNG back ---
+
+uint32_t Be32(const std::string& s, size_t at) {
+  return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+         (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+uint32_t Crc32(const std::string& data) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char ch : data) {
+    crc ^= ch;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+// Inflates a zlib stream made of blocks with the fixed codes.
+std::string Inflate(const std::string& z) {
+  if (z.size() < 6 || (uint8_t(z[0]) * 256 + uint8_t(z[1])) % 31 != 0)
+    throw std::runtime_error("bad zlib header");
+  size_t pos = 2;
+  int bit = 0;
+  auto get = [&](int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      if (pos >= z.size()) throw std::runtime_error("stream ends early");
+      v |= uint32_t((uint8_t(z[pos]) >> bit) & 1u) << i;
+      if (++bit == 8) {
+        bit = 0;
+        ++pos;
+      }
+    }
+    return v;
+  };
+  // A Huffman code continues `prefix` by `n` more bits, most significant first.
+  auto code = [&](int n, uint32_t prefix) {
+    for (int i = 0; i < n; ++i) prefix = (prefix << 1) | get(1);
+    return prefix;
+  };
+  static const std::array<int, 29> lenBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                              15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                              67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static const std::array<int, 29> lenExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  static const std::array<int, 30> distBase = {
+      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  static const std::array<int, 30> distExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  std::string out;
+  for (bool last = false; !last;) {
+    last = get(1);
+    if (get(2) != 1) throw std::runtime_error("not a block with the fixed codes");
+    for (;;) {
+      uint32_t c = code(7, 0);
+      int sym;
+      if (c <= 23) {
+        sym = 256 + int(c);
+      } else {
+        c = code(1, c);
+        if (c >= 0x30 && c <= 0xBF) {
+          sym = int(c) - 0x30;
+        } else if (c >= 0xC0 && c <= 0xC7) {
+          sym = 280 + int(c) - 0xC0;
+        } else {
+          sym = 144 + int(code(1, c)) - 0x190;
+        }
+      }
+      if (sym < 256) {
+        out += char(sym);
+      } else if (sym == 256) {
+        break;
+      } else {
+        const int li = sym - 257;
+        const int len = lenBase.at(li) + int(get(lenExtra.at(li)));
+        const int di = int(code(5, 0));
+        const size_t dist = size_t(distBase.at(di)) + get(distExtra.at(di));
+        if (dist > out.size()) throw std::runtime_error("distance too far");
+        for (int k = 0; k < len; ++k) out += out[out.size() - dist];
+      }
+    }
+  }
+  if (bit) ++pos;
+  uint32_t a = 1, b = 0;
+  for (unsigned char ch : out) {
+    a = (a + ch) % 65521;
+    b = (b + a) % 65521;
+  }
+  if (Be32(z, pos) != ((b << 16) | a)) throw std::runtime_error("bad checksum");
+  return out;
+}
+
+struct Png {
+  uint32_t width = 0, height = 0;
+  std::vector<core::raster::Rgba> pixels;
+  core::raster::Rgba At(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
+};
+
+Png Decode(const std::string& file) {
+  if (file.substr(0, 8) != std::string("\x89PNG\r\n\x1a\n", 8)) throw std::runtime_error("no PNG");
+  Png png;
+  std::string idat;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const uint32_t len = Be32(file, at);
+    const std::string type = file.substr(at + 4, 4);
+    const std::string data = file.substr(at + 8, len);
+    if (Be32(file, at + 8 + len) != Crc32(type + data)) throw std::runtime_error("bad CRC");
+    if (type == "IHDR") {
+      png.width = Be32(data, 0);
+      png.height = Be32(data, 4);
+      if (data[8] != 8 || data[9] != 6) throw std::runtime_error("not 8-bit RGBA");
+    } else if (type == "IDAT") {
+      idat += data;
+    }
+    at += 12 + len;
+  }
+  const std::string raw = Inflate(idat);
+  const size_t stride = png.width * 4;
+  if (raw.size() != (stride + 1) * png.height) throw std::runtime_error("wrong size");
+  std::string prev(stride, '\0');
+  for (uint32_t y = 0; y < png.height; ++y) {
+    const char filter = raw[y * (stride + 1)];
+    std::string row = raw.substr(y * (stride + 1) + 1, stride);
+    if (filter == 2) {
+      for (size_t i = 0; i < stride; ++i) row[i] = char(uint8_t(row[i]) + uint8_t(prev[i]));
+    } else if (filter != 0) {
+      throw std::runtime_error("unexpected filter");
+    }
+    for (uint32_t x = 0; x < png.width; ++x) {
+      png.pixels.push_back({uint8_t(row[x * 4]), uint8_t(row[x * 4 + 1]), uint8_t(row[x * 4 + 2]),
+                            uint8_t(row[x * 4 + 3])});
+    }
+    prev = row;
+  }
+  return png;
+}
+
+TEST(CorePictures, EveryFileDecodesToWhatWasDrawn) {
+  test::TempDir dir;
+  const auto written = core::WriteProgramPictures(dir.path());
+  ASSERT_EQ(written.size(), core::ProgramPictureFiles().size());
+  for (const std::string& name : core::ProgramPictureFiles()) {
+    SCOPED_TRACE(name);
+    Png png;
+    ASSERT_NO_THROW(png = Decode(test::ReadFile(dir / name)));
+    EXPECT_GT(png.width, 0u);
+    bool drawn = false;
+    for (const core::raster::Rgba& c : png.pixels) drawn = drawn || c.a > 0;
+    EXPECT_TRUE(drawn);
+  }
+  const Png fade = Decode(test::ReadFile(dir / core::kPicFade));
+  const core::raster::Rgba top = fade.At(0, 0), bottom = fade.At(fade.width - 1, fade.height - 1);
+  EXPECT_EQ((std::array<int, 4>{top.r, top.g, top.b, top.a}),
+            (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ((std::array<int, 4>{bottom.r, bottom.g, bottom.b, bottom.a}),
+            (std::array<int, 4>{0xE3, 0xEA, 0xF1, 255}));
+  const Png check = Decode(test::ReadFile(dir / core::kPicCheckYes));
+  EXPECT_LT(check.At(0, 0).a, 128);                 // the rounded corner
+  EXPECT_EQ(check.At(7, 1).a, 255);                 // the white inside
+  EXPECT_GT(check.At(6, 11).g, check.At(6, 11).r);  // the green mark
+
+  // Present files are kept; a rewrite replaces them all.
+  EXPECT_TRUE(core::WriteProgramPictures(dir.path()).empty());
+  EXPECT_EQ(core::WriteProgramPictures(dir.path(), true).size(), written.size());
+}
+
+TEST(CorePictures, LongRunsCompressAndReadBack) {
+  std::string data(100000, 'a');
+  for (size_t i = 0; i < data.size(); i += 997) data[i] = char('b' + i % 7);
+  const std::string z = core::raster::ZlibCompress(data);
+  EXPECT_LT(z.size(), data.size() / 20);
+  EXPECT_EQ(Inflate(z), data);
+  EXPECT_EQ(Inflate(core::raster::ZlibCompress("")), "");
+}
+
+TEST(CorePictures, WindowsShareOneHandlePerFile) {
+  test::ProgramFixture f;
+  core::WriteProgramPictures(f.site.appFolder());
+  core::Program& p = f.p();
+  const ui::Picture a = core::ProgramPicture(p, core::kPicCheckYes);
+  EXPECT_FALSE(a.IsNothing());
+  EXPECT_EQ(a.WidthPixels(), 15);
+  EXPECT_EQ(core::ProgramPicture(p, core::kPicCheckYes), a);
+  EXPECT_NE(core::ProgramPicture(p, core::kPicCheckNo), a);
+  EXPECT_TRUE(core::ProgramPicture(p, "missing.png").IsNothing());
+}
+
+}  // namespace
