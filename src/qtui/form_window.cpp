@@ -109,8 +109,12 @@ void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
   if (it == menus_.end()) return;
   (*it)->Release();
   menus_.erase(it);
-  auto* menu = static_cast<ui::Menu*>(&control);
-  if (auto a = actionOfMenu_.find(menu); a != actionOfMenu_.end()) {
+  // The control is being destroyed, so it is no longer a Menu: find its
+  // action by address instead of casting it back.
+  auto a = std::find_if(actionOfMenu_.begin(), actionOfMenu_.end(), [&](const auto& entry) {
+    return static_cast<const void*>(entry.first) == static_cast<const void*>(&control);
+  });
+  if (a != actionOfMenu_.end()) {
     menuOfAction_.erase(a->second);
     if (a->second) a->second->setVisible(false);
     actionOfMenu_.erase(a);
