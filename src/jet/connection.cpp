@@ -38,6 +38,7 @@ constexpr size_t kIdlePerFile = 4;
 constexpr size_t kIdleTotal = 16;
 
 std::atomic<int> gLockTimeoutMs{3000};
+std::atomic<bool> gDurableWrites{true};
 
 int64_t Ns(const timespec& t) {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -173,6 +174,7 @@ std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
   RegisterFunctions(db);
   // Reads the header, so that a file that is no database fails here.
   conn->ExecInternal("PRAGMA schema_version");
+  if (!readOnly && !gDurableWrites.load()) conn->ExecInternal("PRAGMA synchronous = OFF");
   return conn;
 }
 
@@ -376,6 +378,10 @@ void CloseAllCached() {
 
 void SetLockTimeout(int milliseconds) {
   detail::gLockTimeoutMs.store(milliseconds < 0 ? 0 : milliseconds);
+}
+
+void SetDurableWrites(bool durable) {
+  detail::gDurableWrites.store(durable);
 }
 
 }  // namespace jet

@@ -124,4 +124,9 @@ void CloseCached(std::string_view path);
 // before failing with 3218 (3000 ms unless set).
 void SetLockTimeout(int milliseconds);
 
+// Whether a commit waits until the file is safely on disk (the default).
+// Tests that make throw-away files switch it off for connections opened
+// afterwards; the program never does.
+void SetDurableWrites(bool durable);
+
 }  // namespace jet

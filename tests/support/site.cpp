@@ -13,6 +13,10 @@
 
 namespace test {
 
+// The files of test programs are thrown away: their commits need not wait for
+// the disk.
+const bool kQuickWrites = (jet::SetDurableWrites(false), true);
+
 TempDir::TempDir() {
   std::string templ = (std::filesystem::temp_directory_path() / "palveron-test-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");

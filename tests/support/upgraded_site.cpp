@@ -1,5 +1,10 @@
 #include "support/upgraded_site.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <stdexcept>
 
@@ -12,23 +17,59 @@ namespace {
 
 constexpr const char* kDataFiles[] = {core::kQTasks, core::kQWoc, core::kQMParm};
 
-// The folder holding the upgraded files, made on first use.
+// Upgrades a new site and copies its data files into `out`.
+void MakeUpgradedFiles(const std::filesystem::path& out) {
+  ProgramFixture f;
+  admin::UpgradeDatabases(f.p());
+  const auto markers = Rows(f.site.qmparm(), "SELECT Variable FROM eKeys WHERE [Value] = 'YES'");
+  if (markers.size() != admin::UpgradeSteps().size())
+    throw std::runtime_error("the upgrade of the template site did not finish");
+  for (const char* name : kDataFiles) {
+    const auto from = f.site.dataFolder() / name;
+    jet::CloseCached(from.string());
+    std::filesystem::copy_file(from, out / name);
+  }
+}
+
+// The folder holding the upgraded files. Every test runs in a process of its
+// own, so the files are kept in the build folder for the next processes of
+// the same test program, under a name that changes when the program is
+// rebuilt; the first process to need them makes them under a lock.
 const std::filesystem::path& UpgradedFiles() {
-  static const std::unique_ptr<TempDir> files = [] {
-    auto out = std::make_unique<TempDir>();
-    ProgramFixture f;
-    admin::UpgradeDatabases(f.p());
-    const auto markers = Rows(f.site.qmparm(), "SELECT Variable FROM eKeys WHERE [Value] = 'YES'");
-    if (markers.size() != admin::UpgradeSteps().size())
-      throw std::runtime_error("the upgrade of the template site did not finish");
-    for (const char* name : kDataFiles) {
-      const auto from = f.site.dataFolder() / name;
-      jet::CloseCached(from.string());
-      std::filesystem::copy_file(from, out->path() / name);
+  static const std::filesystem::path files = [] {
+    struct stat st {};
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    if (::stat(exe.c_str(), &st) != 0) throw std::runtime_error("cannot read the test program");
+    const std::string prefix = "upgraded-" + exe.filename().string() + "-";
+    const std::filesystem::path cache = std::filesystem::path(PALVERON_BINARY_DIR) / "test-cache";
+    const std::filesystem::path dir =
+        cache / (prefix + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) +
+                 std::to_string(st.st_mtim.tv_nsec));
+    std::filesystem::create_directories(cache);
+    const std::string lockPath = (cache / (prefix + "lock")).string();
+    const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+      throw std::runtime_error("cannot lock " + lockPath);
+    try {
+      if (!std::filesystem::exists(dir / "complete")) {
+        // Templates of earlier builds of this program are no longer wanted.
+        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+          const std::string name = entry.path().filename().string();
+          if (entry.is_directory() && name.rfind(prefix, 0) == 0)
+            std::filesystem::remove_all(entry);
+        }
+        std::filesystem::create_directories(dir);
+        MakeUpgradedFiles(dir);
+        WriteFile(dir / "complete", "");
+      }
+    } catch (...) {
+      ::close(lock);
+      throw;
     }
-    return out;
+    ::close(lock);
+    return dir;
   }();
-  return files->path();
+  return files;
 }
 
 }  // namespace
