@@ -4,20 +4,18 @@
 // copies.
 #include "vb/strings.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "vb/error.h"
 #include "vb/utf8.h"
+#include "vb/variant_internal.h"
 
 namespace vb {
 
-namespace {
+using detail::Fail;
+using detail::NumberText;
 
-[[noreturn]] void Fail(long number) {
-  throw Error(number);
-}
+namespace {
 
 // Byte offset of the character n places from the start (clamped to the end).
 size_t ByteOffset(std::string_view s, long n) {
@@ -334,22 +332,7 @@ double Val(std::string_view s) {
     neg = c == '-';
     ++i;
   }
-  char small[64];
-  std::string large;
-  size_t n = 0;
-  auto put = [&](char c) {
-    if (n < sizeof small) {
-      small[n++] = c;
-      return;
-    }
-    if (large.empty()) large.assign(small, n);
-    large.push_back(c);
-    ++n;
-  };
-  auto unput = [&](size_t keep) {
-    n = keep;
-    if (!large.empty()) large.resize(keep);
-  };
+  NumberText text;
 
   bool digits = false, point = false, nonzero = false;
   int magnitude = 0;
@@ -359,10 +342,10 @@ double Val(std::string_view s) {
       if (!point && nonzero) ++magnitude;
       if (point && !nonzero) --magnitude;
       digits = true;
-      put(c);
+      text.Put(c);
     } else if (c == '.' && !point) {
       point = true;
-      put(c);
+      text.Put(c);
     } else {
       break;
     }
@@ -370,37 +353,32 @@ double Val(std::string_view s) {
   }
   if (!digits || !nonzero) return 0;
   if (char c = peek(); c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-    size_t keep = n, at = i;
+    size_t keep = text.size(), at = i;
     ++i;
-    put('e');
+    text.Put('e');
     bool expNeg = false;
     if (char sc = peek(); sc == '-' || sc == '+') {
       expNeg = sc == '-';
-      if (expNeg) put('-');
+      if (expNeg) text.Put('-');
       ++i;
     }
     int exp = 0;
     bool expDigits = false;
     for (char d = peek(); d >= '0' && d <= '9'; d = peek()) {
       if (exp < 100000) exp = exp * 10 + (d - '0');
-      put(d);
+      text.Put(d);
       expDigits = true;
       ++i;
     }
     if (expDigits) {
       magnitude += expNeg ? -exp : exp;
     } else {
-      unput(keep);
+      text.Truncate(keep);
       i = at;
     }
   }
-  const char* p = large.empty() ? small : large.data();
-  double v = 0;
-  auto res = std::from_chars(p, p + n, v);
-  if (res.ec == std::errc::result_out_of_range) {
-    if (magnitude > 0) Fail(kErrOverflow);
-    v = 0;
-  }
+  double v = text.ToDouble(magnitude);
+  if (std::isinf(v)) Fail(kErrOverflow);
   return neg ? -v : v;
 }
 

@@ -104,17 +104,16 @@ bool ParseRadix(std::string_view s, size_t& i, double& out, bool allowTrailing) 
   return true;
 }
 
-// Converts the digits gathered in buf (plain "123.45e-6" form) to a double;
-// infinity when it overflows, 0 when it underflows.
-double DigitsToDouble(const char* buf, size_t n, int magnitude) {
+}  // namespace
+
+double NumberText::ToDouble(int magnitude) const {
+  const char* p = large_.empty() ? small_ : large_.data();
   double v = 0;
-  auto res = std::from_chars(buf, buf + n, v);
+  auto res = std::from_chars(p, p + n_, v);
   if (res.ec == std::errc::result_out_of_range)
     return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   return v;
 }
-
-}  // namespace
 
 // A whole text read as a number the way the language's conversions read
 // it: blanks around, a sign (leading, trailing or as parentheses), "$",
@@ -142,19 +141,7 @@ bool detail::ParseNumericText(std::string_view s, double& out) {
       break;
   }
 
-  char small[64];
-  std::string large;
-  size_t n = 0;
-  auto put = [&](char c) {
-    if (n < sizeof small) {
-      small[n++] = c;
-      return;
-    }
-    if (large.empty()) large.assign(small, n);
-    large.push_back(c);
-    ++n;
-  };
-
+  NumberText text;
   bool digits = false, point = false, nonzero = false;
   int magnitude = 0;  // decimal position of the first non-zero digit
   for (; i < s.size(); ++i) {
@@ -164,12 +151,12 @@ bool detail::ParseNumericText(std::string_view s, double& out) {
       if (!point && nonzero) ++magnitude;
       if (point && !nonzero) --magnitude;
       digits = true;
-      put(c);
+      text.Put(c);
     } else if (c == ',' && digits && !point) {
       continue;
     } else if (c == '.' && !point) {
       point = true;
-      put(c);
+      text.Put(c);
     } else {
       break;
     }
@@ -186,9 +173,9 @@ bool detail::ParseNumericText(std::string_view s, double& out) {
       ++j;
     }
     if (j == start) return false;
-    put('e');
-    if (expNeg) put('-');
-    for (size_t k = start; k < j; ++k) put(s[k]);
+    text.Put('e');
+    if (expNeg) text.Put('-');
+    for (size_t k = start; k < j; ++k) text.Put(s[k]);
     magnitude += expNeg ? -exp : exp;
     i = j;
   }
@@ -207,8 +194,7 @@ bool detail::ParseNumericText(std::string_view s, double& out) {
   }
   if (paren) return false;
 
-  double v = large.empty() ? DigitsToDouble(small, n, magnitude)
-                           : DigitsToDouble(large.data(), large.size(), magnitude);
+  double v = text.ToDouble(magnitude);
   if (!nonzero) v = 0;
   out = neg ? -v : v;
   return true;
@@ -223,12 +209,7 @@ double detail::TextToDouble(const std::string& s) {
 
 // --- Variant ----------------------------------------------------------------
 
-Variant::Variant(long i) {
-  if (i >= INT32_MIN && i <= INT32_MAX)
-    v_ = static_cast<int32_t>(i);
-  else
-    v_ = static_cast<double>(i);
-}
+Variant::Variant(long i) : Variant(static_cast<long long>(i)) {}
 
 Variant::Variant(long long i) {
   if (i >= INT32_MIN && i <= INT32_MAX)
@@ -267,37 +248,35 @@ bool Variant::isNumericType() const {
   return i >= kBool && i <= kDate;
 }
 
-bool Variant::asBool() const {
-  if (auto p = std::get_if<bool>(&v_)) return *p;
+template <class T>
+const T& Variant::held() const {
+  if (auto p = std::get_if<T>(&v_)) return *p;
   Fail(kErrTypeMismatch);
+}
+
+bool Variant::asBool() const {
+  return held<bool>();
 }
 int16_t Variant::asInteger() const {
-  if (auto p = std::get_if<int16_t>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<int16_t>();
 }
 int32_t Variant::asLong() const {
-  if (auto p = std::get_if<int32_t>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<int32_t>();
 }
 float Variant::asSingle() const {
-  if (auto p = std::get_if<float>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<float>();
 }
 double Variant::asDouble() const {
-  if (auto p = std::get_if<double>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<double>();
 }
 Currency Variant::asCurrency() const {
-  if (auto p = std::get_if<Currency>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<Currency>();
 }
 Date Variant::asDate() const {
-  if (auto p = std::get_if<Date>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<Date>();
 }
 const std::string& Variant::asString() const {
-  if (auto p = std::get_if<std::string>(&v_)) return *p;
-  Fail(kErrTypeMismatch);
+  return held<std::string>();
 }
 
 Currency Currency::FromDouble(double v) {

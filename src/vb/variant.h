@@ -52,8 +52,8 @@ class Variant {
   Variant(bool b) : v_(b) {}
   Variant(int16_t i) : v_(i) {}
   Variant(int i) : v_(static_cast<int32_t>(i)) {}  // Long
-  Variant(long i);                                  // Long when it fits, else Double
-  Variant(long long i);                             // Long when it fits, else Double
+  Variant(long i);                                 // Long when it fits, else Double
+  Variant(long long i);                            // Long when it fits, else Double
   Variant(float f) : v_(f) {}
   Variant(double d) : v_(d) {}
   Variant(Currency c) : v_(c) {}
@@ -84,6 +84,9 @@ class Variant {
   friend bool operator==(const Variant&, const Variant&) = default;
 
  private:
+  template <class T>
+  const T& held() const;  // the held T, or Error(13)
+
   std::variant<std::monostate, NullType, bool, int16_t, int32_t, float, double, Currency, Date,
                std::string>
       v_;
@@ -104,12 +107,12 @@ bool IsDate(const Variant& v);
 
 // --- Conversions (error 13 on a text that doesn't convert, 94 on Null, 6 on overflow) ---
 std::string CStr(const Variant& v);
-int16_t CInt(const Variant& v);   // rounds half to even
-int32_t CLng(const Variant& v);   // rounds half to even
+int16_t CInt(const Variant& v);  // rounds half to even
+int32_t CLng(const Variant& v);  // rounds half to even
 double CDbl(const Variant& v);
 float CSng(const Variant& v);
 bool CBool(const Variant& v);
-Date CDate(const Variant& v);     // texts follow the current date order
+Date CDate(const Variant& v);  // texts follow the current date order
 Currency CCur(const Variant& v);
 // Converts to the given type (used by the database layer's typed fields).
 Variant CVar(const Variant& v, VarType to);
@@ -121,11 +124,12 @@ Variant Mul(const Variant& a, const Variant& b);
 Variant Div(const Variant& a, const Variant& b);     // `/`: always Double (or Null)
 Variant IntDiv(const Variant& a, const Variant& b);  // `\`
 Variant Mod(const Variant& a, const Variant& b);
-Variant Pow(const Variant& a, const Variant& b);     // `^`
+Variant Pow(const Variant& a, const Variant& b);  // `^`
 Variant Neg(const Variant& a);
-Variant Concat(const Variant& a, const Variant& b);  // `&`: text join, Null as empty (Null & Null is Null)
-Variant Not(const Variant& a);                       // bitwise on integers, Null stays Null
-Variant And(const Variant& a, const Variant& b);     // three-valued with Null
+// `&`: text join, Null as empty (Null & Null is Null)
+Variant Concat(const Variant& a, const Variant& b);
+Variant Not(const Variant& a);                    // bitwise on integers, Null stays Null
+Variant And(const Variant& a, const Variant& b);  // three-valued with Null
 Variant Or(const Variant& a, const Variant& b);
 
 enum class CompareMethod { Binary = 0, Text = 1 };
@@ -142,8 +146,8 @@ Variant Gt(const Variant& a, const Variant& b, CompareMethod m = CompareMethod::
 Variant Ge(const Variant& a, const Variant& b, CompareMethod m = CompareMethod::Binary);
 
 // --- Numeric functions ---
-Variant Int(const Variant& v);   // floor, keeping the type
-Variant Fix(const Variant& v);   // toward zero, keeping the type
+Variant Int(const Variant& v);  // floor, keeping the type
+Variant Fix(const Variant& v);  // toward zero, keeping the type
 Variant Abs(const Variant& v);
 Variant Sgn(const Variant& v);
 Variant Round(const Variant& v, int digits = 0);  // half to even
