@@ -153,11 +153,6 @@ void TextBox::SetMaxLength(int v) {
   maxLength_ = v;
 }
 
-void TextBox::SetLocked(bool v) {
-  locked_ = v;
-  Changed(Prop::Other);
-}
-
 void TextBox::SetMultiLine(bool v) {
   multiLine_ = v;
   Changed(Prop::Other);
@@ -180,29 +175,8 @@ void TextBox::SetPasswordChar(std::string v) {
   Changed(Prop::Text);
 }
 
-void TextBox::SetSelStart(int v) {
-  if (v < 0) RaiseError(kErrInvalidPropertyValue);
-  selStart_ = std::min(v, utf8::Length(text_));
-  selLength_ = 0;
-  Changed(Prop::Selection);
-}
-
-void TextBox::SetSelLength(int v) {
-  if (v < 0) RaiseError(kErrInvalidPropertyValue);
-  selLength_ = std::min(v, utf8::Length(text_) - selStart_);
-  Changed(Prop::Selection);
-}
-
-std::string TextBox::SelText() const {
-  return utf8::Sub(text_, selStart_, selLength_);
-}
-
 void TextBox::ReplaceSelection(std::string_view with) {
-  size_t a = utf8::Offset(text_, selStart_);
-  size_t b = utf8::Offset(text_, selStart_ + selLength_);
-  std::string next = text_.substr(0, a);
-  next += with;
-  next += text_.substr(b);
+  std::string next = Spliced(with);
   selStart_ += utf8::Length(with);
   selLength_ = 0;
   if (next == text_) return;

@@ -15,6 +15,7 @@
 #include "ui/canvas.h"
 #include "ui/constants.h"
 #include "ui/control.h"
+#include "ui/editable_text.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -60,21 +61,18 @@ class Label : public Control {
 
 struct TextBoxArrayEvents;
 
-class TextBox : public Control {
+class TextBox : public Control, public EditableText {
  public:
   TextBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "TextBox"; }
   using ArrayEvents = TextBoxArrayEvents;
 
-  const std::string& Text() const { return text_; }
   // Fires Change when the text differs; the caret goes to the start.
   void SetText(std::string v);
   // Characters a user may type (0: no limit); text set from code may be
   // longer.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int v);
-  bool Locked() const { return locked_; }
-  void SetLocked(bool v);
   bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool v);
   int ScrollBars() const { return scrollBars_; }
@@ -86,13 +84,6 @@ class TextBox : public Control {
   bool HideSelection() const { return hideSelection_; }
   void SetHideSelection(bool v) { hideSelection_ = v; }
 
-  // Selection, in characters. SelStart beyond the end goes to the end;
-  // negative values are error 380.
-  int SelStart() const { return selStart_; }
-  void SetSelStart(int v);
-  int SelLength() const { return selLength_; }
-  void SetSelLength(int v);
-  std::string SelText() const;
   // Replaces the selection (fires Change); the caret follows the new text.
   void SetSelText(std::string_view v);
 
@@ -107,18 +98,17 @@ class TextBox : public Control {
 
   void CopyDesignFrom(const Control& other) override;
 
+ protected:
+  void EditChanged(Prop what) override { Changed(what); }
+
  private:
   void ReplaceSelection(std::string_view with);
-  std::string text_;
   int maxLength_ = 0;
-  bool locked_ = false;
   bool multiLine_ = false;
   int scrollBars_ = vbSBNone;
   int alignment_ = vbLeftJustify;
   std::string passwordChar_;
   bool hideSelection_ = true;
-  int selStart_ = 0;
-  int selLength_ = 0;
 };
 
 class CommandButton : public Control {

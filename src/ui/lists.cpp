@@ -174,35 +174,9 @@ void ComboBox::SetText(std::string v) {
   Fire(Change);
 }
 
-void ComboBox::SetLocked(bool v) {
-  locked_ = v;
-  Changed(Prop::Other);
-}
-
-void ComboBox::SetSelStart(int v) {
-  if (v < 0) RaiseError(kErrInvalidPropertyValue);
-  selStart_ = std::min(v, utf8::Length(text_));
-  selLength_ = 0;
-  Changed(Prop::Selection);
-}
-
-void ComboBox::SetSelLength(int v) {
-  if (v < 0) RaiseError(kErrInvalidPropertyValue);
-  selLength_ = std::min(v, utf8::Length(text_) - selStart_);
-  Changed(Prop::Selection);
-}
-
-std::string ComboBox::SelText() const {
-  return utf8::Sub(text_, selStart_, selLength_);
-}
-
 void ComboBox::SetSelText(std::string_view v) {
   if (style_ == 2) RaiseError(kErrTextReadOnly);
-  size_t a = utf8::Offset(text_, selStart_);
-  size_t b = utf8::Offset(text_, selStart_ + selLength_);
-  std::string next = text_.substr(0, a);
-  next += v;
-  next += text_.substr(b);
+  std::string next = Spliced(v);
   int caret = selStart_ + utf8::Length(v);
   SetText(std::move(next));
   selStart_ = caret;

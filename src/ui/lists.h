@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/editable_text.h"
 
 namespace ui {
 
@@ -67,7 +68,7 @@ class ListControl : public Control {
   int topIndex_ = 0;
 };
 
-class ComboBox : public ListControl {
+class ComboBox : public ListControl, public EditableText {
  public:
   ComboBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "ComboBox"; }
@@ -79,18 +80,12 @@ class ComboBox : public ListControl {
   // An entry fires Click (even when it was already selected) and its text
   // becomes the combo's text; -1 clears both and fires nothing.
   void SetListIndex(int index) override;
-  const std::string& Text() const { return text_; }
   // Style 2 selects the entry of that text (Click) or raises error 383
   // "'Text' property is read-only" when there is none. Style 0 takes the text
   // (Change) and selects the entry of that text, if any.
   void SetText(std::string v);
-  bool Locked() const { return locked_; }
-  void SetLocked(bool v);
-  int SelStart() const { return selStart_; }
-  void SetSelStart(int v);
-  int SelLength() const { return selLength_; }
-  void SetSelLength(int v);
-  std::string SelText() const;
+  // Style 2 raises error 383; otherwise as setting Text to the text with the
+  // selection replaced, the caret after the new part.
   void SetSelText(std::string_view v);
 
   // The width and height of the open list in pixels (0: as the box).
@@ -117,13 +112,10 @@ class ComboBox : public ListControl {
  protected:
   void ItemRemoved(int index) override;
   void ItemsCleared() override;
+  void EditChanged(Prop what) override { Changed(what); }
 
  private:
   int style_ = 0;
-  std::string text_;
-  bool locked_ = false;
-  int selStart_ = 0;
-  int selLength_ = 0;
   int dropWidth_ = 0;
   int dropHeight_ = 0;
 };

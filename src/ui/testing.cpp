@@ -134,15 +134,11 @@ void DblClick(Form& f) {
 
 void Type(Control& c, std::string_view text) {
   Form& f = Reachable(c);
-  if (!dynamic_cast<TextBox*>(&c) && !dynamic_cast<ComboBox*>(&c)) {
-    Fail(&f, Where(c) + " does not take typing");
-  }
+  auto* box = dynamic_cast<EditableText*>(&c);
+  if (!box) Fail(&f, Where(c) + " does not take typing");
   // Entering a box the user types after its text; a GotFocus handler may
   // still select it.
-  if (!c.HasFocus()) {
-    if (auto* t = dynamic_cast<TextBox*>(&c)) t->SetSelStart(utf8::Length(t->Text()));
-    if (auto* cb = dynamic_cast<ComboBox*>(&c)) cb->SetSelStart(utf8::Length(cb->Text()));
-  }
+  if (!c.HasFocus()) box->SetSelStart(utf8::Length(box->Text()));
   if (!Focus(f, c)) Fail(&f, Where(c) + " could not take the focus");
   size_t i = 0;
   while (i < text.size()) {
