@@ -145,19 +145,7 @@ QString MnemonicText(const std::string& caption, bool mnemonic) {
 }
 
 QString PlainText(const std::string& caption, bool mnemonic) {
-  if (!mnemonic) return ToQ(caption);
-  std::string out;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return ToQ(out);
+  return ToQ(mnemonic ? ui::StripAccessKeys(caption) : caption);
 }
 
 int VbKeyCode(const QKeyEvent& e) {

@@ -9,24 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-std::vector<std::string_view> SplitLines(std::string_view s) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      out.push_back(s.substr(start, i - start));
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-  out.push_back(s.substr(start));
-  return out;
-}
-
-}  // namespace
-
 double DefaultTextWidth(const Font& font, std::string_view text) {
   return utf8::Length(text) * font.Size * 10.0;
 }
@@ -220,7 +202,7 @@ void Canvas::PSet(double x, double y, Color color) {
 }
 
 void Canvas::Print(std::string_view text, bool newLine) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = utf8::SplitLines(text);
   const double lineHeight = TextHeight();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].empty()) {
@@ -255,7 +237,7 @@ void Canvas::TextOut(double x, double y, std::string_view text, const Font& font
 double Canvas::TextWidth(std::string_view text) const {
   const Driver* d = CanvasDriver();
   double widest = 0;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : utf8::SplitLines(text)) {
     double w = d ? d->TextWidth(CanvasFont(), line) : DefaultTextWidth(CanvasFont(), line);
     widest = std::max(widest, w);
   }
@@ -265,7 +247,7 @@ double Canvas::TextWidth(std::string_view text) const {
 double Canvas::TextHeight(std::string_view text) const {
   const Driver* d = CanvasDriver();
   const double line = d ? d->TextHeight(CanvasFont()) : DefaultTextHeight(CanvasFont());
-  return line * static_cast<double>(SplitLines(text).size()) / TwipsPerUnit(vbUser, false);
+  return line * static_cast<double>(utf8::SplitLines(text).size()) / TwipsPerUnit(vbUser, false);
 }
 
 void Canvas::PaintPicture(const Picture& picture, double x, double y, double width, double height,

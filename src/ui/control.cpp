@@ -9,6 +9,21 @@
 
 namespace ui {
 
+std::string StripAccessKeys(std::string_view caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 HandlerScope::HandlerScope(Form* form) : form_(form) {
   if (form_) form_->EnterHandler();
 }

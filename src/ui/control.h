@@ -42,6 +42,10 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// A caption as shown without its access keys: each "&" marker dropped, "&&"
+// shown as one "&".
+std::string StripAccessKeys(std::string_view caption);
+
 // A handler slot. Assigning sets the one handler; calling fires it when set.
 template <class... Args>
 class Event {

@@ -15,38 +15,6 @@ namespace ui {
 
 namespace {
 
-// Lines of a text split at CR LF, CR or LF.
-std::vector<std::string_view> Lines(std::string_view s) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      out.push_back(s.substr(start, i - start));
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-  out.push_back(s.substr(start));
-  return out;
-}
-
-// A caption as shown: "&" markers removed, "&&" kept as one "&".
-std::string ShownCaption(const std::string& caption, bool mnemonic) {
-  if (!mnemonic) return caption;
-  std::string out;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
 void CheckRangeValue(int v, int lo, int hi) {
   if (v < lo || v > hi) RaiseError(kErrInvalidPropertyValue);
 }
@@ -99,11 +67,11 @@ void Label::SetUseMnemonic(bool v) {
 void Label::Fit() {
   if (!autoSize_ || !Parent()) return;
   const Driver& d = Parent()->GetDriver();
-  const std::string shown = ShownCaption(caption_, useMnemonic_);
+  const std::string shown = useMnemonic_ ? StripAccessKeys(caption_) : caption_;
   const double lineHeight = d.TextHeight(GetFont());
   int lines = 0;
   double widest = 0;
-  for (std::string_view line : Lines(shown)) {
+  for (std::string_view line : utf8::SplitLines(shown)) {
     double w = d.TextWidth(GetFont(), line);
     widest = std::max(widest, w);
     // A wrapped line takes as many rows as its width needs.

@@ -31,18 +31,7 @@ void Menu::SetCaption(std::string v) {
 }
 
 std::string Menu::PlainCaption() const {
-  std::string out;
-  for (size_t i = 0; i < caption_.size(); ++i) {
-    if (caption_[i] == '&') {
-      if (i + 1 < caption_.size() && caption_[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption_[i];
-  }
-  return out;
+  return StripAccessKeys(caption_);
 }
 
 void Menu::SetChecked(bool v) {

@@ -1,9 +1,10 @@
-// Character positions in UTF-8 texts, for the text boxes' selections, and
-// the case-insensitive comparisons of lists and names.
+// Character positions in UTF-8 texts, for the text boxes' selections, the
+// case-insensitive comparisons of lists and names, and a text's lines.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui::utf8 {
 
@@ -19,5 +20,8 @@ std::string FromKey(int keyAscii);
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+// The lines of a text split at CR LF, CR or LF (a text without a break is
+// one line).
+std::vector<std::string_view> SplitLines(std::string_view s);
 
 }  // namespace ui::utf8
