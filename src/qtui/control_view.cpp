@@ -174,6 +174,13 @@ void ControlView::ApplyColors() {
   widget_->setPalette(pal);
 }
 
+void ControlView::ApplyFieldColors() {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
+  pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
+  widget_->setPalette(pal);
+}
+
 // ---------------------------------------------------------------------------
 // Input
 

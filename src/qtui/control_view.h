@@ -74,6 +74,9 @@ class ControlView : public QObject, public ui::ControlObserver {
   // Applies the changes gathered by ScheduleFlush.
   virtual void ApplyDeferred() {}
   virtual void ApplyColors();
+  // ApplyColors of a field that holds typed text or entries (text, combo
+  // and list boxes, trees): the control's colours are the field's.
+  void ApplyFieldColors();
   // Called after the widget is built and shows the control's state.
   virtual void AfterBuild() {}
   // Called when the link to the control ends, before `control_` is cleared:

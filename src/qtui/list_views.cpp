@@ -22,11 +22,14 @@ namespace qtui::detail {
 
 namespace {
 
-QStringList Entries(const ui::ListControl& list) {
-  QStringList out;
-  out.reserve(list.ListCount());
-  for (int i = 0; i < list.ListCount(); ++i) out << ToQ(list.List(i));
-  return out;
+// Copies a list's entries into its QComboBox or QListWidget.
+template <class Widget>
+void Refill(Widget* w, const ui::ListControl& list) {
+  QStringList entries;
+  entries.reserve(list.ListCount());
+  for (int i = 0; i < list.ListCount(); ++i) entries << ToQ(list.List(i));
+  w->clear();
+  w->addItems(entries);
 }
 
 // --- ComboBox ----------------------------------------------------------------
@@ -107,17 +110,11 @@ class ComboView : public ControlView {
   }
 
   void ApplyDeferred() override {
-    w()->clear();
-    w()->addItems(Entries(combo()));
+    Refill(w(), combo());
     ShowState();
   }
 
-  void ApplyColors() override {
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
-    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
-    widget_->setPalette(pal);
-  }
+  void ApplyColors() override { ApplyFieldColors(); }
 
   void ShowState() {
     if (w()->count() != combo().ListCount()) return;  // the refill shows it
@@ -251,17 +248,11 @@ class ListBoxView : public ControlView {
   }
 
   void ApplyDeferred() override {
-    w()->clear();
-    w()->addItems(Entries(list()));
+    Refill(w(), list());
     ShowSelection();
   }
 
-  void ApplyColors() override {
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
-    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
-    widget_->setPalette(pal);
-  }
+  void ApplyColors() override { ApplyFieldColors(); }
 
   void ShowSelection() {
     const int n = list().ListCount();

@@ -143,12 +143,7 @@ class TextBoxView : public ControlView {
     }
   }
 
-  void ApplyColors() override {
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
-    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
-    widget_->setPalette(pal);
-  }
+  void ApplyColors() override { ApplyFieldColors(); }
 
   QString Shown() const { return multi_ ? area()->toPlainText() : line()->text(); }
 

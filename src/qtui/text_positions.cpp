@@ -1,6 +1,8 @@
 // Character positions between a text box and its widget.
 #include "qtui/text_positions.h"
 
+#include <limits>
+
 namespace qtui::detail {
 
 namespace {
@@ -20,6 +22,29 @@ char32_t Next(const std::string& s, size_t& i) {
 
 bool IsCrLf(const std::string& s, size_t i) {
   return s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
+}
+
+struct Position {
+  int model = 0;
+  int widget = 0;
+};
+
+// Walks the text until the model position reaches `modelEnd` or the widget
+// position reaches `widgetEnd`.
+Position Walk(const std::string& text, bool multiLine, int modelEnd, int widgetEnd) {
+  Position p;
+  size_t i = 0;
+  while (i < text.size() && p.model < modelEnd && p.widget < widgetEnd) {
+    if (multiLine && IsCrLf(text, i)) {
+      i += 2;
+      p.model += 2;
+      p.widget += 1;
+      continue;
+    }
+    p.widget += Next(text, i) > 0xFFFF ? 2 : 1;
+    ++p.model;
+  }
+  return p;
 }
 
 }  // namespace
@@ -43,35 +68,11 @@ std::string ModelText(const QString& text, bool multiLine) {
 }
 
 int ToWidgetPos(const std::string& text, int pos, bool multiLine) {
-  int model = 0, widget = 0;
-  size_t i = 0;
-  while (i < text.size() && model < pos) {
-    if (multiLine && IsCrLf(text, i)) {
-      i += 2;
-      model += 2;
-      widget += 1;
-      continue;
-    }
-    widget += Next(text, i) > 0xFFFF ? 2 : 1;
-    ++model;
-  }
-  return widget;
+  return Walk(text, multiLine, pos, std::numeric_limits<int>::max()).widget;
 }
 
 int ToModelPos(const std::string& text, int widgetPos, bool multiLine) {
-  int model = 0, widget = 0;
-  size_t i = 0;
-  while (i < text.size() && widget < widgetPos) {
-    if (multiLine && IsCrLf(text, i)) {
-      i += 2;
-      model += 2;
-      widget += 1;
-      continue;
-    }
-    widget += Next(text, i) > 0xFFFF ? 2 : 1;
-    ++model;
-  }
-  return model;
+  return Walk(text, multiLine, std::numeric_limits<int>::max(), widgetPos).model;
 }
 
 std::string FirstChars(const std::string& text, int count) {

@@ -76,12 +76,7 @@ class TreeControlView : public ControlView {
     }
   }
 
-  void ApplyColors() override {
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Base, ToQColor(control_->BackColor()));
-    pal.setColor(QPalette::Text, ToQColor(control_->ForeColor()));
-    widget_->setPalette(pal);
-  }
+  void ApplyColors() override { ApplyFieldColors(); }
 
   // Every node again, with its text, image, colours, and whether it is open.
   void ApplyDeferred() override {
