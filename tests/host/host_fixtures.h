@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/temp_files.h"
 #include "host/profile.h"
 
 namespace host_test {
@@ -22,20 +23,8 @@ inline constexpr const char* kOverrideKey = "OVR9K2P";
 inline constexpr const char* kReservationKey = "RSV4M8";
 inline constexpr const char* kDbPassword = "pw-Zebra-Quill-42";
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& path, const std::string& content);
-std::string ReadFile(const std::filesystem::path& path);
+using test_files::ReadFile;
+using test_files::TempDir;
+using test_files::WriteFile;
 
 }  // namespace host_test

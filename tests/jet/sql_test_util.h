@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_files.h"
 #include "jet/error.h"
 #include "jet/sql.h"
 
@@ -117,18 +118,6 @@ class SqlDb {
   sqlite3* db_ = nullptr;
 };
 
-// A temporary folder removed with its files.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/jetsqlXXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_files::TempDir;
 
 }  // namespace jet::test

@@ -450,7 +450,7 @@ TEST_F(JetTranslate, SelectIntoMakesATable) {
 
 TEST_F(JetTranslate, ReachesTablesOfOtherFiles) {
   TempDir dir;
-  std::string path = dir.path() + "/QWOC.MDB";
+  std::string path = (dir / "QWOC.MDB").string();
   {
     SqlDb other(path);
     other.Exec("CREATE TABLE CAUDIT (WONum TEXT(16), AccountID TEXT(20), CmpMin TEXT(10))");

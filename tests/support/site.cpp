@@ -1,12 +1,5 @@
 #include "support/site.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "host/host_library.h"
 #include "jet/database.h"
 #include "vb/variant.h"
@@ -16,31 +9,6 @@ namespace test {
 // The files of test programs are thrown away: their commits need not wait for
 // the disk.
 const bool kQuickWrites = (jet::SetDurableWrites(false), true);
-
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "palveron-test-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 namespace {
 

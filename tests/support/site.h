@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_files.h"
 #include "core/program.h"
 #include "host/host_schema.h"
 #include "host/profile.h"
@@ -24,21 +25,9 @@ inline constexpr const char* kOverrideKey = "OvK7x2Q";
 inline constexpr const char* kReservationKey = "Rz6m4W";
 inline constexpr const char* kDbPassword = "pw-Test-Lantern-77";
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& path, const std::string& content);
-std::string ReadFile(const std::filesystem::path& path);
+using test_files::ReadFile;
+using test_files::TempDir;
+using test_files::WriteFile;
 
 struct SiteOptions {
   // Sibling add-ins installed (their folders given in the profile).
