@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing_support::Base64Decode;
 using testing_support::SmtpServer;
 
 // The arguments of one SendMail call, as the notices fill them.
@@ -72,25 +73,6 @@ std::string QpDecode(const std::string& text) {
       i += 2;
     } else {
       out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string Base64Decode(const std::string& in) {
-  static const std::string kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0;
-  unsigned value = 0;
-  for (char c : in) {
-    size_t pos = kAlphabet.find(c);
-    if (pos == std::string::npos) continue;
-    value = (value << 6) | static_cast<unsigned>(pos);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
     }
   }
   return out;

@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 namespace testing_support {
-namespace {
 
 std::string Base64Decode(const std::string& in) {
   static const std::string kAlphabet =
@@ -32,6 +31,8 @@ std::string Base64Decode(const std::string& in) {
   }
   return out;
 }
+
+namespace {
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -51,4 +51,8 @@ class SmtpServer {
   std::vector<std::string> commands_;
 };
 
+// Decodes base64 text (characters outside the alphabet are skipped), as
+// AUTH lines and attachments carry it.
+std::string Base64Decode(const std::string& in);
+
 }  // namespace testing_support
