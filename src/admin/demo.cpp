@@ -24,15 +24,7 @@ void UpgradeDemoSite(const host::HostProfile& profile, const host::SiteLayout& l
   config.appFolder = layout.programFolder;
   {
     core::Program p(std::move(config));
-    p.Paths = profile.paths;
-    p.Flags = profile.flags;
-    p.UserInfo.AcctID = profile.user.AcctID;
-    p.UserInfo.FullName = profile.user.FullName;
-    p.UserInfo.JobTitle = profile.user.JobTitle;
-    p.UserInfo.UserClass = profile.user.UserClass;
-    p.UserInfo.AccessLevel = profile.user.AccessLevel;
-    p.UserInfo.EMailAddr = profile.user.EMailAddr;
-    p.UserInfo.MultiInst = profile.user.MultiInst;
+    core::TakeProfile(p, profile);
     p.DataFolder = layout.dataFolder.string();
     p.BackupFolder = layout.backupFolder.string();
     UpgradeDatabases(p);

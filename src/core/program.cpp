@@ -52,6 +52,18 @@ jet::Database Program::OpenFile(std::string_view folder, std::string_view fileNa
   return jet::Database(JoinPath(folder, fileName), DbPassword());
 }
 
+void TakeProfile(Program& p, const host::HostProfile& profile) {
+  p.Paths = profile.paths;
+  p.Flags = profile.flags;
+  p.UserInfo.AcctID = profile.user.AcctID;
+  p.UserInfo.FullName = profile.user.FullName;
+  p.UserInfo.JobTitle = profile.user.JobTitle;
+  p.UserInfo.UserClass = profile.user.UserClass;
+  p.UserInfo.AccessLevel = profile.user.AccessLevel;
+  p.UserInfo.EMailAddr = profile.user.EMailAddr;
+  p.UserInfo.MultiInst = profile.user.MultiInst;
+}
+
 void Program::RecordError() {
   Err.SetFromCurrentException();
   std::string source = Err.Source.empty() ? std::string("Palveron") : Err.Source;

@@ -201,4 +201,10 @@ class Program {
   std::unordered_map<std::type_index, std::unique_ptr<SlotHolderBase>> slots_;
 };
 
+// Sets the host folders, the flags and the user (account, name, title, class,
+// access level, e-mail address, instance flag) from the profile, for a
+// program that runs without the host console's hand-over: the demo site's
+// upgrade and the tests' programs.
+void TakeProfile(Program& p, const host::HostProfile& profile);
+
 }  // namespace core

@@ -133,16 +133,7 @@ ProgramFixture::ProgramFixture(SiteOptions options) : site(std::move(options)) {
   config.appFolder = site.appFolder();
   program = std::make_unique<core::Program>(std::move(config));
   core::Program& pr = *program;
-  const host::HostProfile& prof = site.profile();
-  pr.Paths = prof.paths;
-  pr.Flags = prof.flags;
-  pr.UserInfo.AcctID = prof.user.AcctID;
-  pr.UserInfo.FullName = prof.user.FullName;
-  pr.UserInfo.JobTitle = prof.user.JobTitle;
-  pr.UserInfo.UserClass = prof.user.UserClass;
-  pr.UserInfo.AccessLevel = prof.user.AccessLevel;
-  pr.UserInfo.EMailAddr = prof.user.EMailAddr;
-  pr.UserInfo.MultiInst = prof.user.MultiInst;
+  core::TakeProfile(pr, site.profile());
   pr.DataFolder = site.dataFolder().string();
   pr.BackupFolder = (site.root() / "backup").string();
 }
