@@ -11,12 +11,6 @@
 namespace jet {
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 bool IsText(const ColumnDef& c) {
   return c.jetType == "TEXT" || c.jetType == "MEMO";
 }
@@ -25,7 +19,7 @@ bool IsText(const ColumnDef& c) {
 
 std::string SqliteColumnDecl(const ColumnDef& c) {
   std::string name = sql::QuoteIdent(c.name);
-  std::string t = Upper(c.jetType);
+  std::string t = sql::Upper(c.jetType);
   std::string r = name + " ";
   if (t == "TEXT") {
     int size = c.size > 0 ? c.size : 255;
@@ -69,7 +63,7 @@ std::string SqliteColumnDecl(const ColumnDef& c) {
 ColumnDef JetColumnFromDecl(std::string_view name, std::string_view declaredType) {
   ColumnDef c;
   c.name = std::string(name);
-  std::string t = Upper(declaredType);
+  std::string t = sql::Upper(declaredType);
   auto has = [&](const char* w) { return t.find(w) != std::string::npos; };
   if (has("DATE") || has("TIME")) {
     c.jetType = "DATETIME";

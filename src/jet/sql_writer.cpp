@@ -42,21 +42,6 @@ std::string QuoteText(std::string_view text) {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::string RealLiteral(double v) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", v);
@@ -597,7 +582,7 @@ class Writer {
       if (item.expr->kind == ExprKind::Star) return 0;
       std::string name = ItemName(item, exprIndex);
       if (item.alias.empty() && item.expr->kind != ExprKind::Column) ++exprIndex;
-      if (key.kind == ExprKind::Column && key.qualifier.empty() && SameName(key.text, name))
+      if (key.kind == ExprKind::Column && key.qualifier.empty() && EqualsNoCase(key.text, name))
         return static_cast<int>(i) + 1;
       if (key.kind == ExprKind::Number && key.text == std::to_string(i + 1))
         return static_cast<int>(i) + 1;
@@ -639,7 +624,7 @@ class Writer {
     }
     if (key.kind == ExprKind::Column && key.qualifier.empty())
       for (const SelectItem& item : s.items)
-        if (!item.alias.empty() && SameName(item.alias, key.text)) return item.expr.get();
+        if (!item.alias.empty() && EqualsNoCase(item.alias, key.text)) return item.expr.get();
     return &key;
   }
 
@@ -747,7 +732,7 @@ class Writer {
           for (size_t i = 0; i < s.items.size() && !pos; ++i)
             if (key == s.items[i].expr.get() || Val(*key) == Val(*s.items[i].expr) ||
                 (key->kind == ExprKind::Column && s.items[i].expr->kind == ExprKind::Column &&
-                 SameName(key->text, s.items[i].expr->text)))
+                 EqualsNoCase(key->text, s.items[i].expr->text)))
               pos = static_cast<int>(i) + 1;
         if (!pos) return NoTies(s, n);
         keys += std::string(k ? ", " : "") + "\"jet_c" + std::to_string(pos) + "\"" +
@@ -856,7 +841,7 @@ class Writer {
 
   static const TableRef* FindLeaf(const TableRef& t, const std::string& name) {
     if (t.kind == TableRef::Kind::Table)
-      return SameName(t.alias.empty() ? t.name : t.alias, name) ? &t : nullptr;
+      return EqualsNoCase(t.alias.empty() ? t.name : t.alias, name) ? &t : nullptr;
     if (t.kind == TableRef::Kind::Join) {
       if (const TableRef* l = FindLeaf(*t.left, name)) return l;
       return FindLeaf(*t.right, name);
