@@ -99,13 +99,16 @@ void InsertSettingIfAbsent(jet::Database& qmparm, const char* key, const vb::Var
   qmparm.Execute("Insert into eKeys (Variable, [Value]) values (?, ?)", {vb::Variant(key), value});
 }
 
+void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings) {
+  StepFile parm = run.Open(core::kQMParm);
+  run.Settings(parm, settings);
+  run.Marker(parm, marker);
+  parm.Close();
+}
+
 void SettingsStep(core::Program& p, const char* marker, std::span<const Setting> settings) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
-    StepFile parm = run.Open(core::kQMParm);
-    run.Settings(parm, settings);
-    run.Marker(parm, marker);
-  });
+  RunStep(p, StepMode::Guarded, [&](StepRun& run) { SettingsAndMarker(run, marker, settings); });
 }
 
 StepFile StepRun::Open(const char* name) {

@@ -161,6 +161,10 @@ void RunStep(core::Program& p, StepMode mode, F&& work) {
   });
 }
 
+// The step's work in QMPARM when it comes last: its settings, then its
+// marker; closing the file commits them.
+void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings = {});
+
 // A guarded step that only seeds settings in QMPARM, then its marker.
 void SettingsStep(core::Program& p, const char* marker, std::span<const Setting> settings);
 

@@ -195,8 +195,7 @@ void UpgradeV31(core::Program& p) {
     run.AddFields(woc, "WOC", kTaxMisc, kWocMisc);
     woc.Close();
 
-    StepFile parm = run.Open(kQMParm);
-    run.Marker(parm, "V31");
+    SettingsAndMarker(run, "V31");
   });
 }
 
@@ -270,8 +269,7 @@ void UpgradeV35(core::Program& p) {
     run.AddFields(woc, "WOC", kOrderCats, kWocFill);
     woc.Close();
 
-    StepFile parm = run.Open(kQMParm);
-    run.Marker(parm, "V35");
+    SettingsAndMarker(run, "V35");
   });
 }
 
@@ -310,10 +308,7 @@ void UpgradeV40(core::Program& p) {
     run.AddFields(tasks, "tPrior", kKeyClass, kKeyClassFill);
     tasks.Close();
 
-    StepFile parm = run.Open(kQMParm);
-    run.Settings(parm, kSettings);
-    run.Marker(parm, "V40");
-    parm.Close();
+    SettingsAndMarker(run, "V40", kSettings);
   });
 }
 
@@ -371,9 +366,7 @@ void UpgradeV43(core::Program& p) {
     run.AddFields(tasks, "OpenWO", kCodes);
     tasks.Close();
 
-    StepFile parm = run.Open(kQMParm);
-    run.Settings(parm, kSettings);
-    run.Marker(parm, "V43");
+    SettingsAndMarker(run, "V43", kSettings);
   });
 }
 
@@ -405,9 +398,7 @@ void UpgradeV45(core::Program& p) {
     run.CreateTable(tasks, "NotifyRules", kNotifyRules);
     tasks.Close();
 
-    StepFile parm = run.Open(kQMParm);
-    run.Settings(parm, kSettings);
-    run.Marker(parm, "V45");
+    SettingsAndMarker(run, "V45", kSettings);
   });
 }
 

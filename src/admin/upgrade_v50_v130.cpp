@@ -10,7 +10,6 @@
 namespace admin {
 
 using namespace upgrade;
-using core::kQMParm;
 using core::kQTasks;
 using core::kQWoc;
 
@@ -28,13 +27,6 @@ constexpr Col kAuditV75[] = {
     Text("miRoutType", 50, kZl),
     Text("miResp", 1, kZl),
 };
-
-// The step's work in QMPARM when it comes last: its settings, then its marker.
-void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings = {}) {
-  StepFile parm = run.Open(kQMParm);
-  run.Settings(parm, settings);
-  run.Marker(parm, marker);
-}
 
 // A guarded step that creates one table of QTASKS.
 void TableStep(core::Program& p, const char* marker, const char* table, std::span<const Col> cols,
