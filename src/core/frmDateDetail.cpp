@@ -1,17 +1,12 @@
 // The date popup's design, its unrolling and its calendar.
 #include "core/frmDateDetail.h"
 
-#include <memory>
-
 #include "admin/frmAdmin.h"
 #include "core/failure.h"
+#include "core/helpers.h"
 #include "core/pictures.h"
 #include "core/program.h"
-#include "host/addins.h"
-#include "host/automation.h"
 #include "ui/driver.h"
-#include "vb/datetime.h"
-#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace {
@@ -106,35 +101,18 @@ void frmDateDetail::Form_Activate() {
 }
 
 void frmDateDetail::ShowCalendar(const std::string& date, const char* code) {
-  const core::Failure fail{code, "DLL Call Failure",
-                           "Could not invoke calendar. \r\nEnsure you are using the latest "
-                           "version of the Qivo DLL."};
-  core::Retry(p_, fail, [&] {
-    std::unique_ptr<host::HostLibrary> lib =
-        p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId);
-    lib->BSLMS(p_.Profile().constants.accessTag);
-    lib->setDTFormat(p_.Flags.DateFmt);
-    lib->NoClick(1);
-    lib->CurDate(date);
-    lib->qLoadCal(p_.Flags.CalStyle == 1 ? 3 : 2);
-  });
+  core::Retry(p_, core::CalendarFailure(code), [&] { core::OpenHostCalendar(p_, date, false); });
 }
-
-namespace {
-std::string TodayText(core::Program& p) {
-  return vb::Format(vb::Variant(vb::Today()), p.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy");
-}
-}  // namespace
 
 void frmDateDetail::cmdCal_Click() {
-  ShowCalendar(TodayText(p_), "PV214");
+  ShowCalendar(core::TodayText(p_), "PV214");
 }
 
 void frmDateDetail::lblDueDate_Click() {
   std::string date = vb::Trim(Text1.Text());
   bool isDate = false;
   core::Guard(p_, [&] { isDate = !date.empty() && vb::IsDate(vb::Variant(date)); });
-  ShowCalendar(isDate ? date : TodayText(p_), "PV215");
+  ShowCalendar(isDate ? date : core::TodayText(p_), "PV215");
 }
 
 void frmDateDetail::cmdExit_Click() {

@@ -2,14 +2,12 @@
 // check of the range, OK and Cancel.
 #include "core/frmDateRange.h"
 
-#include <memory>
 #include <optional>
 
 #include "core/failure.h"
+#include "core/helpers.h"
 #include "core/pickers.h"
 #include "core/program.h"
-#include "host/addins.h"
-#include "host/automation.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
@@ -90,21 +88,10 @@ void frmDateRange::SetEnd(vb::Date date) {
 }
 
 void frmDateRange::PickDate(ui::TextBox& box, ui::Label& value, const char* code) {
-  const core::Failure fail{code, "DLL Call Failure",
-                           "Could not invoke calendar. \r\nEnsure you are using the latest "
-                           "version of the Qivo DLL."};
-  core::Retry(p_, fail, [&] {
-    std::unique_ptr<host::HostLibrary> lib =
-        p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId);
-    lib->BSLMS(p_.Profile().constants.accessTag);
-    lib->setDTFormat(p_.Flags.DateFmt);
-    lib->NoClick(0);
-    const std::optional<vb::Date> current = HiddenDate(value.Caption());
-    lib->CurDate(current ? WorkstationDate(p_, value.Caption())
-                         : vb::Format(vb::Variant(vb::Today()),
-                                      p_.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy"));
-    const std::string picked = lib->qLoadCal(p_.Flags.CalStyle == 1 ? 3 : 2);
-    lib.reset();
+  core::Retry(p_, core::CalendarFailure(code), [&] {
+    const std::string shown =
+        HiddenDate(value.Caption()) ? WorkstationDate(p_, value.Caption()) : core::TodayText(p_);
+    const std::string picked = core::OpenHostCalendar(p_, shown, true);
     if (picked.empty()) return;
     const vb::Date d = vb::CDate(vb::Variant(picked));
     box.SetText(vb::Format(vb::Variant(d), p_.Flags.DateFmt));

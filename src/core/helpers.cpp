@@ -7,10 +7,14 @@
 #include "core/failure.h"
 #include "core/frmWOSplash.h"
 #include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
 #include "host/system.h"
 #include "jet/database.h"
 #include "ui/driver.h"
 #include "ui/lists.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace core {
@@ -140,6 +144,20 @@ std::string GetUNCPath(const std::string& drive) {
   } catch (...) {
     return "~";
   }
+}
+
+std::string TodayText(Program& p) {
+  return vb::Format(vb::Variant(vb::Today()), p.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy");
+}
+
+std::string OpenHostCalendar(Program& p, const std::string& date, bool pick) {
+  std::unique_ptr<host::HostLibrary> lib =
+      p.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId);
+  lib->BSLMS(p.Profile().constants.accessTag);
+  lib->setDTFormat(p.Flags.DateFmt);
+  lib->NoClick(pick ? 0 : 1);
+  lib->CurDate(date);
+  return lib->qLoadCal(p.Flags.CalStyle == 1 ? 3 : 2);
 }
 
 }  // namespace core

@@ -1,10 +1,13 @@
 // Small routines that many windows share: preference variables, a readable
 // text colour for a coloured background, twips to pixels, wide drop-down
-// lists, topmost windows, rotated text and network paths. None keeps state.
+// lists, topmost windows, rotated text, network paths and the host's
+// calendar. None keeps state.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "core/failure.h"
 
 namespace ui {
 class ComboBox;
@@ -54,5 +57,18 @@ void PrintRotated(ui::PictureBox& surface, const std::string& text, double x, do
 // The network path of a drive given as "X:", or "~" when it is not a
 // connected network drive.
 std::string GetUNCPath(const std::string& drive);
+
+// Today in the workstation's date order ("mm/dd/yyyy" or "dd/mm/yyyy").
+std::string TodayText(Program& p);
+// Opens the host library's calendar on `date` (in the workstation's date
+// order). With `pick` the user may pick a date, which it answers ("" when
+// none); otherwise the calendar only shows it. Throws when the library
+// fails: callers run it under Retry with CalendarFailure.
+std::string OpenHostCalendar(Program& p, const std::string& date, bool pick);
+constexpr Failure CalendarFailure(const char* code) {
+  return {code, "DLL Call Failure",
+          "Could not invoke calendar. \r\nEnsure you are using the latest version of the Qivo "
+          "DLL."};
+}
 
 }  // namespace core
