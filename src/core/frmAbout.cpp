@@ -10,15 +10,6 @@
 
 namespace {
 
-// A hidden picture box holding one of the shared pictures.
-void Store(core::Program& p, ui::PictureBox& box, std::string_view file) {
-  box.SetVisible(false);
-  box.SetBorderStyle(0);
-  box.SetAutoSize(true);
-  box.Move(0, 0);
-  box.SetPicture(core::ProgramPicture(p, file));
-}
-
 void CaptionLabel(ui::Label& l, const char* text, int left, int top, int width) {
   l.SetCaption(text);
   l.SetBackStyle(0);
@@ -98,16 +89,16 @@ frmAbout::frmAbout(core::Program& p) : Form(p.Driver(), "frmAbout"), p_(p) {
   cmdClose.SetDefault(true);
   cmdClose.Move(5340, 3360, 1215, 405);
 
-  Store(p, picLockClosed, core::kPicLockClosed);
-  Store(p, picLockOpen, core::kPicLockOpen);
-  Store(p, picBGWO, core::kPicDetailWO);
-  Store(p, picBGPR, core::kPicDetailPR);
-  Store(p, picUp, core::kPicArrowUp);
-  Store(p, picDown, core::kPicArrowDown);
-  Store(p, picCloseOT, core::kPicCloseOnTime);
-  Store(p, picCloseOTStar, core::kPicCloseOnTimeStar);
-  Store(p, picCloseLate, core::kPicCloseLate);
-  Store(p, picCloseEarly, core::kPicCloseEarly);
+  core::StorePicture(p, picLockClosed, core::kPicLockClosed);
+  core::StorePicture(p, picLockOpen, core::kPicLockOpen);
+  core::StorePicture(p, picBGWO, core::kPicDetailWO);
+  core::StorePicture(p, picBGPR, core::kPicDetailPR);
+  core::StorePicture(p, picUp, core::kPicArrowUp);
+  core::StorePicture(p, picDown, core::kPicArrowDown);
+  core::StorePicture(p, picCloseOT, core::kPicCloseOnTime);
+  core::StorePicture(p, picCloseOTStar, core::kPicCloseOnTimeStar);
+  core::StorePicture(p, picCloseLate, core::kPicCloseLate);
+  core::StorePicture(p, picCloseEarly, core::kPicCloseEarly);
 
   Load = [this] { Form_Load(); };
   cmdClose.Click = [this] { cmdClose_Click(); };

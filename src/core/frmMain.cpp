@@ -47,14 +47,6 @@ void IconButton(core::Program& p, ui::CommandButton& b, const char* role, const 
   b.Move(left, top, width, height);
 }
 
-// A hidden picture box holding a shared picture.
-void PictureStore(core::Program& p, ui::PictureBox& box, const char* file) {
-  box.SetVisible(false);
-  box.SetBorderStyle(0);
-  box.SetAutoSize(true);
-  box.SetPicture(core::ProgramPicture(p, file));
-}
-
 void QuickButton(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Control& panel,
                  const char* caption, const char* tip, int left, int top) {
   pic.SetContainer(&panel);
@@ -139,11 +131,11 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   DesignMenus();
 
   // Pictures other windows take.
-  PictureStore(p, picFade, core::kPicFade);
-  PictureStore(p, picHasAttach, core::kPicHasAttach);
-  PictureStore(p, picNoAttach, core::kPicNoAttach);
-  PictureStore(p, picViewWO, core::kPicViewWO);
-  PictureStore(p, picViewProj, core::kPicViewPR);
+  core::StorePicture(p, picFade, core::kPicFade);
+  core::StorePicture(p, picHasAttach, core::kPicHasAttach);
+  core::StorePicture(p, picNoAttach, core::kPicNoAttach);
+  core::StorePicture(p, picViewWO, core::kPicViewWO);
+  core::StorePicture(p, picViewProj, core::kPicViewPR);
   Image3.SetVisible(false);
   Image3.SetPicture(core::ProgramPicture(p, core::kPicNoImage));
   Image4.SetVisible(false);

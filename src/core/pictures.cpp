@@ -11,6 +11,7 @@
 
 #include "core/program.h"
 #include "core/raster.h"
+#include "ui/controls.h"
 
 namespace core {
 
@@ -543,6 +544,14 @@ ui::Picture ProgramPicture(Program& p, std::string_view file) {
   }
   store.loaded.emplace(std::string(file), picture);
   return picture;
+}
+
+void StorePicture(Program& p, ui::PictureBox& box, std::string_view file) {
+  box.SetVisible(false);
+  box.SetBorderStyle(0);
+  box.SetAutoSize(true);
+  box.Move(0, 0);
+  box.SetPicture(ProgramPicture(p, file));
 }
 
 std::vector<std::string> ProgramPictureFiles() {

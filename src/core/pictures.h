@@ -16,6 +16,10 @@
 
 #include "ui/picture.h"
 
+namespace ui {
+class PictureBox;
+}
+
 namespace core {
 
 class Program;
@@ -51,6 +55,10 @@ std::string ButtonPicture(std::string_view role);
 // The picture of a file of the program folder, loaded once per program;
 // an empty picture when the file is missing or unreadable.
 ui::Picture ProgramPicture(Program& p, std::string_view file);
+
+// Makes `box` a hidden picture box that holds a program picture for other
+// windows to take.
+void StorePicture(Program& p, ui::PictureBox& box, std::string_view file);
 
 // The loaded pictures, p.Get<ProgramPictures>().
 struct ProgramPictures {
