@@ -2,6 +2,7 @@
 // offers, and the site override every sibling add-in accepts.
 #include <gtest/gtest.h>
 
+#include "common/error_of.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
@@ -12,15 +13,6 @@
 namespace {
 
 using host::Automation;
-
-long ErrorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class FakePurchasing : public host::PurchasingAddin {
  public:
@@ -47,15 +39,14 @@ TEST(HostAutomation, CreatesRegisteredObjectsByNameIgnoringCase) {
   EXPECT_EQ(purchasing->CLOC(), "/fake");
   EXPECT_EQ(made, 1);
   // An object that lacks the interface fails as a call of a missing member.
-  EXPECT_EQ(ErrorNumber([&] { automation.CreateObjectAs<host::MailAddin>("olmbery.clsmain"); }),
-            438);
+  EXPECT_EQ(ErrorOf([&] { automation.CreateObjectAs<host::MailAddin>("olmbery.clsmain"); }), 438);
   // A factory that fails is a failed creation.
   automation.Register("Broken.Object", []() -> std::unique_ptr<host::AutomationObject> {
     throw std::runtime_error("no");
   });
-  EXPECT_EQ(ErrorNumber([&] { automation.CreateObject("broken.object"); }), 429);
+  EXPECT_EQ(ErrorOf([&] { automation.CreateObject("broken.object"); }), 429);
   automation.Unregister("OLMBERY.CLSMAIN");
-  EXPECT_EQ(ErrorNumber([&] { automation.CreateObject("olmbery.clsmain"); }), 429);
+  EXPECT_EQ(ErrorOf([&] { automation.CreateObject("olmbery.clsmain"); }), 429);
 }
 
 TEST(HostAutomation, OffersTheAddInsTheProfileInstalls) {
@@ -82,7 +73,7 @@ TEST(HostAutomation, OffersTheAddInsTheProfileInstalls) {
   host::RegisterStandIns(bare, {host_test::SharedProfile(host_test::Profile()), nullptr, nullptr});
   for (const char* name : {"Brisolt.clsMain", "olmbery.clsmain", "quenmar.clsMain",
                            "dastrel.clsMain", "tarvence.clsMain"}) {
-    EXPECT_EQ(ErrorNumber([&] { bare.CreateObject(name); }), 429) << name;
+    EXPECT_EQ(ErrorOf([&] { bare.CreateObject(name); }), 429) << name;
   }
   EXPECT_NE(bare.CreateObjectAs<host::HostLibrary>("Qivolib.clsQivo"), nullptr);
 }

@@ -2,6 +2,7 @@
 // widths, pictures and sheets, read back from the written .xlsx file.
 #include <gtest/gtest.h>
 
+#include "common/error_of.h"
 #include "host/excel.h"
 #include "host/shell.h"
 #include "host_fixtures.h"
@@ -16,15 +17,6 @@ using host_test::XlsxSheet;
 
 long Rgb(int r, int g, int b) {
   return r + 256L * g + 65536L * b;
-}
-
-long ErrorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
@@ -146,14 +138,14 @@ TEST(HostExcel, SheetsPicturesAndFailures) {
   EXPECT_NE(std::find(names.begin(), names.end(), "xl/media/image1.png"), names.end());
   EXPECT_EQ(host_test::ReadXlsxSheet(file, 2).cells.at("A1").text, "second");
 
-  EXPECT_EQ(ErrorNumber([&] { app.Cells(0, 1); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { app.Cells(1, host::excel::kMaxColumns + 1); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { app.ActiveSheet().GetRange("A1:"); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { book.Worksheets(3); }), vb::kErrSubscript);
-  EXPECT_EQ(ErrorNumber([&] { second.SetName("bad/name"); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { app.Cells(1, 1).SetHorizontalAlignment(99); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { second.InsertPicture(1, 1, (dir / "none.png").string()); }), 1004);
-  EXPECT_EQ(ErrorNumber([&] { book.SaveAs((dir / "no" / "such" / "x.xlsx").string()); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { app.Cells(0, 1); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { app.Cells(1, host::excel::kMaxColumns + 1); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { app.ActiveSheet().GetRange("A1:"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { book.Worksheets(3); }), vb::kErrSubscript);
+  EXPECT_EQ(ErrorOf([&] { second.SetName("bad/name"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { app.Cells(1, 1).SetHorizontalAlignment(99); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { second.InsertPicture(1, 1, (dir / "none.png").string()); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { book.SaveAs((dir / "no" / "such" / "x.xlsx").string()); }), 1004);
 }
 
 TEST(HostExcel, VisibleSavesATemporaryWorkbookAndOpensIt) {
@@ -177,9 +169,9 @@ TEST(HostExcel, VisibleSavesATemporaryWorkbookAndOpensIt) {
 
   Application headless(nullptr, "M/d/yyyy");
   headless.AddWorkbook();
-  EXPECT_EQ(ErrorNumber([&] { headless.SetVisible(true); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { headless.SetVisible(true); }), 1004);
   Application empty(nullptr, "M/d/yyyy");
-  EXPECT_EQ(ErrorNumber([&] { empty.Cells(1, 1); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { empty.Cells(1, 1); }), 1004);
 }
 
 }  // namespace

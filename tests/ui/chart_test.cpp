@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
 #include "vb/error.h"
@@ -15,16 +16,6 @@
 namespace {
 
 using ui::Chart;
-
-template <class F>
-long ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(UiChart, DataGridKeepsValuesAcrossResizesAndReadsTexts) {
   Chart m1(nullptr, "m1");

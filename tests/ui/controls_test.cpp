@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -17,15 +18,6 @@ namespace {
 
 using ui::testing::Click;
 using ui::testing::Type;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class Panel : public ui::Form {
  public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "jet/database.h"
 #include "jet/recordset.h"
 #include "ui/flexgrid.h"
@@ -20,16 +21,6 @@ namespace {
 
 using ui::DataControl;
 using ui::FlexGrid;
-
-template <class F>
-long ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class UiDataControl : public ::testing::Test {
  protected:

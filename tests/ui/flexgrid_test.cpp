@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "vb/error.h"
 
 namespace {
 
 using ui::FlexGrid;
-
-template <class F>
-long ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 struct CountingObserver : ui::ControlObserver {
   int count = 0;

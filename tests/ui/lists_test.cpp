@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
 #include "ui/lists.h"
@@ -12,15 +13,6 @@
 #include "vb/error.h"
 
 namespace {
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class ListsForm : public ui::Form {
  public:

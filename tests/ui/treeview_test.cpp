@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/error_of.h"
 #include "vb/error.h"
 
 namespace {
 
 using ui::NodePtr;
 using ui::TreeView;
-
-template <class F>
-long ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 // The texts of a node's children (or of the top level), in order.
 std::vector<std::string> Texts(NodePtr first) {

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "common/error_of.h"
 #include "vb/error.h"
 #include "vb/variant.h"
 
@@ -19,14 +20,3 @@ inline void PrintTo(const Variant& v, std::ostream* os) {
 }
 
 }  // namespace vb
-
-// The error number a call raises, or 0 when it returns normally.
-template <class F>
-long ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
