@@ -728,30 +728,14 @@ std::optional<Date> ParseDate(std::string_view text, DateOrder order) {
   return Date{Join(day, frac)};
 }
 
+// CDate's reading of the value (Null is error 94, a text that is not a date
+// error 13), then its day or its time.
 Date DateValue(const Variant& v) {
-  if (v.isNull()) throw Error(kErrInvalidNull);
-  Date d;
-  if (v.isString()) {
-    const auto parsed = ParseDate(v.asString());
-    if (!parsed) throw Error(kErrTypeMismatch);
-    d = *parsed;
-  } else {
-    d = CDate(v);
-  }
-  return Date{static_cast<double>(Raw(d).day)};
+  return Date{static_cast<double>(Raw(CDate(v)).day)};
 }
 
 Date TimeValue(const Variant& v) {
-  if (v.isNull()) throw Error(kErrInvalidNull);
-  Date d;
-  if (v.isString()) {
-    const auto parsed = ParseDate(v.asString());
-    if (!parsed) throw Error(kErrTypeMismatch);
-    d = *parsed;
-  } else {
-    d = CDate(v);
-  }
-  return Date{Raw(d).frac};
+  return Date{Raw(CDate(v)).frac};
 }
 
 }  // namespace vb
