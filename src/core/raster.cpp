@@ -59,6 +59,22 @@ bool InPolygon(const std::vector<Point>& pts, double x, double y) {
 
 // --- PNG ---
 
+// The smallest box that holds the points: its top left and bottom right.
+struct Bounds {
+  double x0, y0, x1, y1;
+};
+
+Bounds BoundsOf(const std::vector<Point>& pts) {
+  Bounds b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const Point& p : pts) {
+    b.x0 = std::min(b.x0, p.x);
+    b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x);
+    b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
 uint32_t Crc32(const std::string& data, uint32_t crc = 0) {
   static const std::array<uint32_t, 256> table = [] {
     std::array<uint32_t, 256> t{};
@@ -326,16 +342,10 @@ void Image::Line(double x0, double y0, double x1, double y1, double width, Rgba 
 
 void Image::Polyline(const std::vector<Point>& points, double width, Rgba color) {
   if (points.size() < 2) return;
-  double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-  for (const Point& p : points) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
+  const Bounds b = BoundsOf(points);
   const double h = width / 2;
   Fill(
-      x0 - h, y0 - h, x1 + h, y1 + h,
+      b.x0 - h, b.y0 - h, b.x1 + h, b.y1 + h,
       [=](double x, double y) {
         for (size_t i = 1; i < points.size(); ++i) {
           if (SegmentDistance(x, y, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y) <=
@@ -349,15 +359,9 @@ void Image::Polyline(const std::vector<Point>& points, double width, Rgba color)
 
 void Image::Polygon(const std::vector<Point>& points, Rgba color) {
   if (points.size() < 3) return;
-  double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-  for (const Point& p : points) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
+  const Bounds b = BoundsOf(points);
   Fill(
-      x0, y0, x1, y1, [=](double x, double y) { return InPolygon(points, x, y); }, color);
+      b.x0, b.y0, b.x1, b.y1, [=](double x, double y) { return InPolygon(points, x, y); }, color);
 }
 
 void Image::EraseCircle(double cx, double cy, double r) {
