@@ -44,12 +44,14 @@ void WriteHostLog(Program& p, std::string_view text);
 // Writes the report of a failure that has used up its attempts.
 void ReportFailure(Program& p, const Failure& failure);
 
-// Runs `section` under the retry convention. True when an attempt
-// completed; false after the report.
+namespace detail {
+
+// Runs `section` until an attempt completes (true) or the attempts reach the
+// retry limit (false). Each failure is recorded, and the attempts so far are
+// kept in `*attempted` when it is given.
 template <class F>
-bool Retry(Program& p, const Failure& failure, F&& section) {
+bool RetryAttempts(Program& p, F&& section, int* attempted) {
   int attempts = 0;
-  p.RetryCount = 0;
   for (;;) {
     try {
       section();
@@ -57,27 +59,28 @@ bool Retry(Program& p, const Failure& failure, F&& section) {
     } catch (...) {
       p.RecordError();
     }
-    p.RetryCount = ++attempts;
-    if (attempts >= p.RetryLimit) {
-      ReportFailure(p, failure);
-      return false;
-    }
+    ++attempts;
+    if (attempted) *attempted = attempts;
+    if (attempts >= p.RetryLimit) return false;
   }
+}
+
+}  // namespace detail
+
+// Runs `section` under the retry convention. True when an attempt
+// completed; false after the report.
+template <class F>
+bool Retry(Program& p, const Failure& failure, F&& section) {
+  p.RetryCount = 0;
+  if (detail::RetryAttempts(p, section, &p.RetryCount)) return true;
+  ReportFailure(p, failure);
+  return false;
 }
 
 // As Retry, but without a report: the caller decides what a failure means.
 template <class F>
 bool RetrySilently(Program& p, F&& section) {
-  int attempts = 0;
-  for (;;) {
-    try {
-      section();
-      return true;
-    } catch (...) {
-      p.RecordError();
-    }
-    if (++attempts >= p.RetryLimit) return false;
-  }
+  return detail::RetryAttempts(p, section, nullptr);
 }
 
 // Runs one guarded step: a failure is recorded in p.Err and skipped.
