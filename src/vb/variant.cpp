@@ -219,28 +219,13 @@ Variant::Variant(long long i) {
 }
 
 VarType Variant::type() const {
-  switch (v_.index()) {
-    case kEmpty:
-      return VarType::Empty;
-    case kNull:
-      return VarType::Null;
-    case kBool:
-      return VarType::Boolean;
-    case kInt:
-      return VarType::Integer;
-    case kLong:
-      return VarType::Long;
-    case kSingle:
-      return VarType::Single;
-    case kDouble:
-      return VarType::Double;
-    case kCur:
-      return VarType::Currency;
-    case kDate:
-      return VarType::Date;
-    default:
-      return VarType::String;
-  }
+  // The type held in each Slot.
+  static constexpr VarType kTypes[] = {
+      VarType::Empty,  VarType::Null,   VarType::Boolean,  VarType::Integer, VarType::Long,
+      VarType::Single, VarType::Double, VarType::Currency, VarType::Date,    VarType::String};
+  static_assert(std::size(kTypes) == std::variant_size_v<decltype(v_)>);
+  const size_t i = v_.index();
+  return i < std::size(kTypes) ? kTypes[i] : VarType::String;
 }
 
 bool Variant::isNumericType() const {
