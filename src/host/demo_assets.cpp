@@ -290,15 +290,7 @@ void WriteUsers(Model& m, jet::Database& users, jet::Database& sites) {
 void WriteParameters(Model& m, jet::Database& db) {
   Inserter wages(db, "ClassWage", "ClassName, AvgWage");
   for (const std::string& cls : m.classes) {
-    double sum = 0;
-    int n = 0;
-    for (const Person& p : m.people) {
-      if (p.cls == cls) {
-        sum += std::stod(p.rate);
-        ++n;
-      }
-    }
-    if (n) wages.Add({cls, Plain(std::round(sum / n * 100) / 100)});
+    if (const std::optional<double> wage = ClassWage(m, cls)) wages.Add({cls, Plain(*wage)});
   }
   Inserter days(db, "NoDay", "NoDays");
   for (const std::string& d : m.noDays) days.Add({d});

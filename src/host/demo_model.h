@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -326,6 +327,9 @@ class Inserter {
   long rows_ = 0;
 };
 
+// The average hourly rate of a class's people, rounded to the cent; none
+// when nobody is of that class.
+std::optional<double> ClassWage(const Model& m, const std::string& cls);
 // A contractor of that trade (any service contractor when none has it).
 int PickCompany(const Model& m, std::string_view specialty, Rng& rng);
 // The parts a catalogue entry lists: "CATEGORY:qty" takes a stock item of

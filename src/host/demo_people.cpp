@@ -157,6 +157,19 @@ void BuildPeople(Model& m, Rng rng) {
   }
 }
 
+std::optional<double> ClassWage(const Model& m, const std::string& cls) {
+  double sum = 0;
+  int n = 0;
+  for (const Person& p : m.people) {
+    if (p.cls == cls) {
+      sum += std::stod(p.rate);
+      ++n;
+    }
+  }
+  if (!n) return std::nullopt;
+  return std::round(sum / n * 100) / 100;
+}
+
 std::string ProfileText(const Model& m, const std::filesystem::path& folder, Rng rng) {
   const auto at = [&](const char* sub) { return (folder / sub).string(); };
   const Person& admin = m.Admin();

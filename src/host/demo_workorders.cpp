@@ -140,15 +140,7 @@ Writer::Writer(Model& m, jet::Database& tasks, jet::Database& history, jet::Data
     byName_[Upper(m.people[i].name)] = static_cast<int>(i);
   }
   for (const std::string& cls : m.classes) {
-    double sum = 0;
-    int n = 0;
-    for (const Person& p : m.people) {
-      if (p.cls == cls) {
-        sum += std::stod(p.rate);
-        ++n;
-      }
-    }
-    if (n) classWage_[cls] = std::round(sum / n * 100) / 100;
+    if (const std::optional<double> wage = demo::ClassWage(m, cls)) classWage_[cls] = *wage;
   }
 }
 
