@@ -132,14 +132,8 @@ Variant Arith(const Num& a, const Num& b, Op op) {
     case Kind::Cur: {
       __int128 x = a.AsCurrency().scaled, y = b.AsCurrency().scaled;
       if (op != Op::Mul) return CurrencyResult(apply(x, y));
-      // Round the product of two scaled values back to four decimals, half to even.
-      __int128 p = x * y, q = p / 10000, r = p % 10000;
-      if (r < 0) {
-        q -= 1;
-        r += 10000;
-      }
-      if (r > 5000 || (r == 5000 && (q & 1))) ++q;
-      return CurrencyResult(q);
+      // The product of two scaled values, back to four decimals.
+      return CurrencyResult(DivideHalfEven(x * y, 10000));
     }
     default:
       return DoubleResult(apply(a.AsDouble(), b.AsDouble()));
@@ -500,13 +494,7 @@ Variant Round(const Variant& v, int digits) {
     if (digits >= 4) return v;
     int64_t unit = 1;
     for (int k = digits; k < 4; ++k) unit *= 10;
-    int64_t s = v.asCurrency().scaled, q = s / unit, r = s % unit;
-    if (r < 0) {
-      q -= 1;
-      r += unit;
-    }
-    if (2 * r > unit || (2 * r == unit && (q & 1))) ++q;
-    return CurrencyResult(static_cast<__int128>(q) * unit);
+    return CurrencyResult(DivideHalfEven(v.asCurrency().scaled, unit) * unit);
   }
   return RoundKeepingType(
       v, [digits](double d) { return RoundDigits(d, digits); },

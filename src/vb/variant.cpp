@@ -41,23 +41,22 @@ double detail::RoundHalfEven(double x) {
   return std::fmod(r, 2.0) == 0 ? r : r + 1;
 }
 
+__int128 detail::DivideHalfEven(__int128 x, int64_t unit) {
+  __int128 q = x / unit, r = x % unit;
+  if (r < 0) {
+    q -= 1;
+    r += unit;
+  }
+  if (2 * r > unit || (2 * r == unit && (q & 1))) ++q;
+  return q;
+}
+
 Date detail::CheckedDate(double serial) {
   if (!(serial >= kMinDate && serial < kMaxDateEnd)) Fail(kErrOverflow);
   return Date{serial};
 }
 
 namespace {
-
-// Rounds half to even from value * 10000 to whole units.
-int64_t CurrencyToWhole(Currency c) {
-  int64_t q = c.scaled / 10000, r = c.scaled % 10000;
-  if (r < 0) {
-    q -= 1;
-    r += 10000;
-  }
-  if (r > 5000 || (r == 5000 && (q & 1))) ++q;
-  return q;
-}
 
 // --- Numeric texts ---------------------------------------------------------
 
@@ -474,7 +473,7 @@ int64_t ToWhole(const Variant& v, int64_t lo, int64_t hi) {
       r = v.asLong();
       break;
     case VarType::Currency:
-      r = CurrencyToWhole(v.asCurrency());
+      r = static_cast<int64_t>(DivideHalfEven(v.asCurrency().scaled, 10000));
       break;
     default: {
       double d = RoundHalfEven(CDbl(v));

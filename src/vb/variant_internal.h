@@ -1,6 +1,7 @@
 // Helpers shared by variant.cpp and operators.cpp. Internal to src/vb.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace vb::detail {
 
 [[noreturn]] void Fail(long number);  // throws Error(number)
 double RoundHalfEven(double x);
+// x / unit rounded half to even (unit > 0): a Currency's scaled value to
+// whole units (10000) or to fewer decimals.
+__int128 DivideHalfEven(__int128 x, int64_t unit);
 // A Date, or error 6 outside 1 January 100 .. 31 December 9999.
 Date CheckedDate(double serial);
 // Reads a whole text as a number as the conversions do; false when it isn't
