@@ -279,7 +279,8 @@ void frmMain::DesignQueue() {
   Label51.SetFontBold(true);
   Label51.SetForeColor(kNavy);
   Label51.Move(60, 7105, 1250, 255);
-  IconButton(p, cmdFilter, "filter", "Filter the work orders shown.", 1360, 7075, 405, 330);
+  IconButton(p, cmdFilter, "filter", "Enable/Disable display filter settings.", 1360, 7075, 405,
+             330);
   IconButton(p, cmdTS, "timespans", "View Active Timespans", 1800, 7075, 405, 330);
   cmdTS.SetVisible(false);
   IconButton(p, cmdDashboard, "dashboard", "View Dashboard.", 2240, 7075, 405, 330);
