@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "vb/strings.h"
+
 namespace vb::format_detail {
 namespace {
 
@@ -12,15 +14,8 @@ char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 bool HasNoCase(std::string_view s, size_t i, std::string_view lit) {
-  return i + lit.size() <= s.size() && EqualsNoCaseAscii(s.substr(i, lit.size()), lit);
+  return i + lit.size() <= s.size() && EqualsNoCase(s.substr(i, lit.size()), lit);
 }
 
 size_t RunLength(std::string_view s, size_t i, char lower) {
@@ -356,7 +351,7 @@ std::string_view NamedPattern(std::string_view name, Special& special) {
       {"Scientific", "0.00E+00"},
   };
   for (const auto& [n, p] : kNamed)
-    if (EqualsNoCaseAscii(name, n)) return p;
+    if (EqualsNoCase(name, n)) return p;
   static constexpr std::pair<std::string_view, Special> kSpecial[] = {
       {"General Number", Special::GeneralNumber},
       {"Yes/No", Special::YesNo},
@@ -364,7 +359,7 @@ std::string_view NamedPattern(std::string_view name, Special& special) {
       {"On/Off", Special::OnOff},
   };
   for (const auto& [n, sp] : kSpecial)
-    if (EqualsNoCaseAscii(name, n)) special = sp;
+    if (EqualsNoCase(name, n)) special = sp;
   return name;
 }
 
