@@ -17,6 +17,7 @@
 #include "vb/error.h"
 #include "vb/format_pattern.h"
 #include "vb/strings.h"
+#include "vb/variant_internal.h"
 
 namespace vb {
 namespace {
@@ -393,12 +394,21 @@ std::string FormatNumber(const Parsed& p, double x, int fdow, int fwoy) {
   return RenderSection(secs[0], x, fdow, fwoy, zero);
 }
 
+// The number a text reads as, as IsNumeric and CDbl read it; nullopt when it
+// reads as none.
+std::optional<double> NumberInText(const std::string& s) {
+  double d;
+  if (detail::ParseNumericText(s, d) && !std::isinf(d)) return d;
+  return std::nullopt;
+}
+
 std::string FormatSpecial(Special special, const Variant& value) {
   if (value.isNull()) return {};
   double x;
   if (value.isString()) {
-    if (!IsNumeric(value)) return value.asString();
-    x = CDbl(value);
+    const std::optional<double> n = NumberInText(value.asString());
+    if (!n) return value.asString();
+    x = *n;
   } else {
     x = CDbl(value);
   }
@@ -447,8 +457,8 @@ std::string Format(const Variant& value, std::string_view pattern, int firstDayO
     if (first.kind == Kind::Date) d = ParseDate(s);
     if (d) {
       x = d->serial;
-    } else if (IsNumeric(value)) {
-      x = CDbl(value);
+    } else if (const std::optional<double> n = NumberInText(s)) {
+      x = *n;
     } else {
       return s;
     }

@@ -1,4 +1,5 @@
-// Helpers shared by variant.cpp and operators.cpp. Internal to src/vb.
+// Helpers shared by the runtime's conversions, operators, text functions
+// and Format. Internal to src/vb.
 #pragma once
 
 #include <cstdint>
