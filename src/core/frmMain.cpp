@@ -63,6 +63,21 @@ void QuickButton(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Co
   label.Move(left + 270, top + 15, 560, 240);
 }
 
+// A switch of the title row: its check picture and its label, both of which
+// toggle it.
+void TitleSwitch(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Control& panel,
+                 const char* caption, int left, int labelWidth) {
+  pic.SetContainer(&panel);
+  pic.SetBorderStyle(0);
+  pic.SetBackColor(kPanel);
+  pic.SetPicture(core::ProgramPicture(p, core::kPicCheckYes));
+  pic.Move(left, 60, 240, 240);
+  label.SetContainer(&panel);
+  label.SetCaption(caption);
+  Transparent(label);
+  label.Move(left + 270, 75, labelWidth, 240);
+}
+
 }  // namespace
 
 frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
@@ -311,24 +326,8 @@ void frmMain::DesignQueue() {
 void frmMain::DesignDetail() {
   core::Program& p = p_;
   // Switches and the queue switch on the title row.
-  Picture30.SetContainer(&Picture3);
-  Picture30.SetBorderStyle(0);
-  Picture30.SetBackColor(kPanel);
-  Picture30.SetPicture(core::ProgramPicture(p, core::kPicCheckYes));
-  Picture30.Move(7020, 60, 240, 240);
-  Label71.SetContainer(&Picture3);
-  Label71.SetCaption("Show Activity Log History");
-  Transparent(Label71);
-  Label71.Move(7290, 75, 2100, 240);
-  Picture31.SetContainer(&Picture3);
-  Picture31.SetBorderStyle(0);
-  Picture31.SetBackColor(kPanel);
-  Picture31.SetPicture(core::ProgramPicture(p, core::kPicCheckYes));
-  Picture31.Move(9420, 60, 240, 240);
-  Label72.SetContainer(&Picture3);
-  Label72.SetCaption("Show Safety");
-  Transparent(Label72);
-  Label72.Move(9690, 75, 1100, 240);
+  TitleSwitch(p, Picture30, Label71, Picture3, "Show Activity Log History", 7020, 2100);
+  TitleSwitch(p, Picture31, Label72, Picture3, "Show Safety", 9420, 1100);
   Label83.SetContainer(&Picture3);
   Label83.SetCaption("*");
   Transparent(Label83);
