@@ -7,6 +7,7 @@
 
 #include "admin/frmAdmin.h"
 #include "core/failure.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -171,10 +172,7 @@ void LoadPriorityLevels(core::Program& p) {
     }
     while (!rs.Eof()) {
       double keyClass = 0;
-      core::Guard(p, [&] {
-        vb::Variant v = rs.Value("KeyClass");
-        keyClass = vb::Val("0" + (v.isNull() ? std::string() : vb::CStr(v)));
-      });
+      core::Guard(p, [&] { keyClass = vb::Val("0" + core::FieldText(rs.Value("KeyClass"))); });
       int level = static_cast<int>(keyClass);
       if (level == keyClass && level >= 1 && level <= 4) {
         core::Guard(p,

@@ -25,6 +25,7 @@
 #include "admin/demo.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
+#include "core/lookups.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/startup.h"
@@ -142,10 +143,7 @@ void UseAccount(host::HostProfile& profile, const std::string& account) {
       db.OpenRecordset("SELECT EmpNo, EmpName, EmpClass, EMail, Role FROM EMPS WHERE EmpNo = ?",
                        {vb::Variant(account)});
   if (rs.Eof()) throw std::runtime_error("no account " + account + " in the user database");
-  auto field = [&](const char* name) {
-    const vb::Variant v = rs.Value(name);
-    return v.isNull() ? std::string() : vb::Trim(vb::CStr(v));
-  };
+  auto field = [&](const char* name) { return vb::Trim(core::FieldText(rs.Value(name))); };
   host::HostUser& u = profile.user;
   u.AcctID = field("EmpNo");
   u.FullName = field("EmpName");

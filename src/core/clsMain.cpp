@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "core/frmLogo.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/path.h"
@@ -162,8 +163,7 @@ std::string clsMain::FolderOf(const char* sql, const char* column) {
       if (rs.Eof()) {
         result = "ERROR";
       } else {
-        vb::Variant v = rs.Value(column);
-        std::string folder = v.isNull() ? std::string() : vb::CStr(v);
+        std::string folder = FieldText(rs.Value(column));
         result = IsBlank(folder) ? vb::UCase(app) : NoTrailingSeparator(vb::Trim(folder));
       }
       if (vb::UCase(vb::Trim(result)) == "$APP") result = p_.AppFolder;

@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "core/frmWOSplash.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "host/addins.h"
 #include "host/automation.h"
@@ -66,8 +67,7 @@ std::string ResolvePrefVar(Program& p, const std::string& text) {
       jet::Recordset rs =
           db.OpenRecordset("Select PrefVal from PrefVar where PrefVar = ?", {vb::Variant(name)});
       if (!rs.Eof()) {
-        const vb::Variant v = rs.Value(0);
-        value = v.isNull() ? std::string() : vb::Trim(vb::CStr(v));
+        value = vb::Trim(FieldText(rs.Value(0)));
       }
     });
     value = vb::Replace(value, "`", "'");

@@ -2,6 +2,7 @@
 #include "core/registry.h"
 
 #include "core/failure.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "host/registry.h"
 #include "vb/strings.h"
@@ -39,7 +40,7 @@ bool RegFlagIsSet(Program& p, std::string_view valueName) {
   GetRegSetting(p, kRegKeyPath, valueName);
   const vb::Variant& v = p.Get<Registry>().RegReadValue;
   std::string text;
-  Guard(p, [&] { text = v.isEmpty() || v.isNull() ? std::string() : vb::CStr(v); });
+  Guard(p, [&] { text = FieldText(v); });
   return vb::Val("0" + text) == 1;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -94,8 +95,7 @@ void LoadUserClasses(Program& p) {
     jet::Recordset rs =
         db.OpenRecordset("Select Class from uMultiClass where EmpNo = ?", {p.UserInfo.AcctID});
     while (!rs.Eof()) {
-      vb::Variant c = rs.Value("Class");
-      classes.push_back(vb::UCase(vb::Trim(c.isNull() ? std::string() : vb::CStr(c))));
+      classes.push_back(vb::UCase(vb::Trim(FieldText(rs.Value("Class")))));
       rs.MoveNext();
     }
   });

@@ -9,6 +9,7 @@
 #include "admin/admin_settings.h"
 #include "admin/frmAdmin.h"
 #include "core/failure.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "jet/database.h"
@@ -24,13 +25,9 @@ using Stored = std::optional<vb::Variant>;
 
 // --- How a stored value is read ---
 
-// A Null value reads as an empty text.
-std::string Text(const vb::Variant& v) {
-  return v.isNull() ? std::string() : vb::CStr(v);
-}
 // The leading numeric part of the text; 0 when there is none.
 double Number(const vb::Variant& v) {
-  return vb::Val(Text(v));
+  return vb::Val(FieldText(v));
 }
 // Under the strict rules a Null value is a read failure.
 void Strict(const Stored& v) {
@@ -54,10 +51,10 @@ bool FlagStrict(const Stored& v, bool missing) {
 }
 // On when the text is exactly "1" (a stored 1.0 is off).
 bool One(const Stored& v, bool missing) {
-  return v ? vb::UCase(vb::Trim(Text(*v))) == "1" : missing;
+  return v ? vb::UCase(vb::Trim(FieldText(*v))) == "1" : missing;
 }
 bool Yes(const Stored& v, bool missing) {
-  return v ? vb::UCase(vb::Trim(Text(*v))) == "YES" : missing;
+  return v ? vb::UCase(vb::Trim(FieldText(*v))) == "YES" : missing;
 }
 bool NonZero(const Stored& v, bool missing) {
   return v ? Number(*v) != 0 : missing;
@@ -93,7 +90,7 @@ std::string NumberTextStrict(const Stored& v, const char* missing) {
 }
 // The number of "0" followed by the stored text, so an empty value gives 0.
 double ZeroNumber(const vb::Variant& v) {
-  return vb::Val("0" + Text(v));
+  return vb::Val("0" + FieldText(v));
 }
 std::string ZeroNumberText(const Stored& v, const char* missing) {
   return v ? vb::CStr(vb::Variant(ZeroNumber(*v))) : missing;
@@ -102,17 +99,17 @@ int32_t Whole32OfZeroText(const Stored& v, int32_t missing) {
   return v ? vb::CLng(vb::Variant(ZeroNumber(*v))) : missing;
 }
 std::string Trimmed(const Stored& v, const char* missing) {
-  return v ? vb::Trim(Text(*v)) : missing;
+  return v ? vb::Trim(FieldText(*v)) : missing;
 }
 // Trimmed and upper-cased; an empty result takes the default.
 std::string Upper(const Stored& v, const char* missing) {
-  std::string s = v ? vb::UCase(vb::Trim(Text(*v))) : std::string();
+  std::string s = v ? vb::UCase(vb::Trim(FieldText(*v))) : std::string();
   return s.empty() ? std::string(missing) : s;
 }
 // A byte of the trimmed text; an empty text gives 1.
 int TaxByte(const Stored& v) {
   if (!v) return 1;
-  std::string t = vb::Trim(Text(*v));
+  std::string t = vb::Trim(FieldText(*v));
   return t.empty() ? 1 : ByteOf(vb::Variant(t));
 }
 
@@ -463,7 +460,7 @@ void LoadSettings(Program& p) {
       if (rs.Eof()) {
         skipping = true;
       } else {
-        active = Text(rs.Value("ActiveDB"));
+        active = FieldText(rs.Value("ActiveDB"));
       }
       if (vb::Trim(active).empty()) {
         // The program folder, written back to mPath at the end.
@@ -481,7 +478,7 @@ void LoadSettings(Program& p) {
           f.Text1.SetText(p.DataFolder);
           f.Text1.SetToolTipText("The path of the active database.");
         }
-        std::string backup = Text(rs.Value("BackupDB"));
+        std::string backup = FieldText(rs.Value("BackupDB"));
         std::string upper = vb::UCase(vb::Trim(backup));
         if (upper.empty() || upper == "$APP") {
           p.BackupFolder = app;

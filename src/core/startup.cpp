@@ -317,8 +317,7 @@ void GetRetryCount(Program& p) {
     if (rs.Eof()) {
       limit = 50;
     } else {
-      const vb::Variant v = rs.Value(0);
-      const double n = vb::Val(v.isNull() ? std::string() : vb::CStr(v));
+      const double n = vb::Val(FieldText(rs.Value(0)));
       limit = n == 0 ? 0 : vb::CInt(vb::Variant(n));
     }
   });
