@@ -135,9 +135,10 @@ void ReturnToCache(Connection* raw) {
   }
   sqlite3* db = conn->db();
   conn->ResetStatements();
-  conn->internal++;
-  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  conn->internal--;
+  if (!sqlite3_get_autocommit(db)) {
+    InternalScope in(*conn);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
   const bool clean = sqlite3_get_autocommit(db) && sqlite3_db_name(db, 2) == nullptr;
   if (!clean || !IdentityOf(conn->path(), conn->identity)) return;  // closed here
   std::vector<std::unique_ptr<Connection>> victims;
@@ -262,9 +263,11 @@ void Connection::ResetStatements() {
 }
 
 void Connection::ExecInternal(const char* sql) {
-  internal++;
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  internal--;
+  int rc;
+  {
+    InternalScope in(*this);
+    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  }
   if (rc != SQLITE_OK) ThrowError(*this, sqlite3_extended_errcode(db_), ErrorContext(sql, &path_));
 }
 

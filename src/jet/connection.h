@@ -87,6 +87,19 @@ class Connection {
   std::unordered_map<std::string, ColumnType> declTypes_;
 };
 
+// Marks the layer's own statements (attaching, pragmas, rollbacks) for the
+// authorizer while it lives.
+class InternalScope {
+ public:
+  explicit InternalScope(Connection& c) : c_(c) { ++c_.internal; }
+  ~InternalScope() { --c_.internal; }
+  InternalScope(const InternalScope&) = delete;
+  InternalScope& operator=(const InternalScope&) = delete;
+
+ private:
+  Connection& c_;
+};
+
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // A connection to `path` (an existing file, as found), reused from the cache

@@ -357,19 +357,13 @@ void Database::Rollback() {
 
 std::string Database::IntegrityCheck() {
   Connection& c = Live().Conn();
-  c.internal++;
+  detail::InternalScope in(c);
   std::string out;
-  try {
-    Stmt st(c, "PRAGMA integrity_check");
-    while (st.Step()) {
-      if (!out.empty()) out += "\n";
-      out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-  } catch (...) {
-    c.internal--;
-    throw;
+  Stmt st(c, "PRAGMA integrity_check");
+  while (st.Step()) {
+    if (!out.empty()) out += "\n";
+    out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   }
-  c.internal--;
   return out;
 }
 

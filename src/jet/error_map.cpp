@@ -141,9 +141,10 @@ std::string WriteTargetOf(Connection& conn, std::string_view sql) {
   std::string target;
   sqlite3_stmt* stmt = nullptr;
   conn.writeTarget = &target;
-  conn.internal++;
-  sqlite3_prepare_v2(conn.db(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
-  conn.internal--;
+  {
+    InternalScope in(conn);
+    sqlite3_prepare_v2(conn.db(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  }
   conn.writeTarget = nullptr;
   sqlite3_finalize(stmt);
   return target;
@@ -156,9 +157,11 @@ int CountUnknownNames(Connection& conn, std::string_view sql) {
   int count = 0;
   for (int round = 0; round < 64; ++round) {
     sqlite3_stmt* stmt = nullptr;
-    conn.internal++;
-    int rc = sqlite3_prepare_v2(conn.db(), text.c_str(), -1, &stmt, nullptr);
-    conn.internal--;
+    int rc;
+    {
+      InternalScope in(conn);
+      rc = sqlite3_prepare_v2(conn.db(), text.c_str(), -1, &stmt, nullptr);
+    }
     sqlite3_finalize(stmt);
     if (rc == SQLITE_OK) break;
     std::string_view msg = sqlite3_errmsg(conn.db());

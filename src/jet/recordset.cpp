@@ -274,9 +274,8 @@ struct RowQueryScope {
   }
   ~RowQueryScope() {
     c.criteria = false;
-    c.internal++;
+    detail::InternalScope in(c);
     sqlite3_exec(c.db(), "ROLLBACK TO jet_rows; RELEASE jet_rows", nullptr, nullptr, nullptr);
-    c.internal--;
   }
   Connection& c;
 };

@@ -12,26 +12,20 @@
 namespace jet::detail {
 namespace {
 
-struct Internal {
-  explicit Internal(Connection& c) : c(c) { c.internal++; }
-  ~Internal() { c.internal--; }
-  Connection& c;
-};
-
 Error TransactionLost() {
   return Error(kErrInvalidOperation,
                "Invalid operation. The transaction was rolled back by an earlier failure.");
 }
 
 void Attach(Connection& c, const std::string& path, const std::string& schema) {
-  Internal in(c);
+  InternalScope in(c);
   Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteId(schema));
   sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
   st.Step();
 }
 
 bool Detach(Connection& c, const std::string& schema) {
-  Internal in(c);
+  InternalScope in(c);
   std::string sql = "DETACH DATABASE " + QuoteId(schema);
   return sqlite3_exec(c.db(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -92,7 +86,7 @@ void Session::EndTransactionLevel(bool commit) {
 
 void Session::RollbackAll() {
   if (conn && begun > 0) {
-    Internal in(*conn);
+    InternalScope in(*conn);
     sqlite3_exec(conn->db(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
   depth = begun = 0;
@@ -182,7 +176,7 @@ void WriteScope::Commit() {
 
 WriteScope::~WriteScope() {
   if (own_ && s_.conn) {
-    Internal in(*s_.conn);
+    InternalScope in(*s_.conn);
     sqlite3_exec(s_.conn->db(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }

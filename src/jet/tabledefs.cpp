@@ -120,28 +120,22 @@ TableDef Database::GetTableDef(std::string_view name) const {
   TableDef out;
   std::string createSql;
   if (!Lookup(c, "table", name, out.Name, &createSql)) throw NotFound();
-  c.internal++;
-  try {
-    Stmt st(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
-    sqlite3_bind_text(st, 1, out.Name.c_str(), -1, SQLITE_TRANSIENT);
-    while (st.Step()) {
-      FieldDef f;
-      f.Name = Text(st, 0);
-      const ColumnDef def = JetColumnFromDecl(f.Name, Text(st, 1));
-      const auto kind = detail::KindOfJetType(def.jetType);
-      f.Type = static_cast<DataType>(detail::DaoTypeOf(kind) ? detail::DaoTypeOf(kind) : dbText);
-      f.Size = detail::DaoSizeOf(kind, def.size);
-      // A yes/no field is never Null (a Null is stored as No): not Required.
-      f.Required = sqlite3_column_int(st, 2) != 0 && f.Type != dbBoolean;
-      f.AllowZeroLength =
-          (f.Type == dbText || f.Type == dbMemo) && !RefusesZeroLength(createSql, f.Name);
-      out.Fields.push_back(std::move(f));
-    }
-  } catch (...) {
-    c.internal--;
-    throw;
+  detail::InternalScope in(c);
+  Stmt st(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
+  sqlite3_bind_text(st, 1, out.Name.c_str(), -1, SQLITE_TRANSIENT);
+  while (st.Step()) {
+    FieldDef f;
+    f.Name = Text(st, 0);
+    const ColumnDef def = JetColumnFromDecl(f.Name, Text(st, 1));
+    const auto kind = detail::KindOfJetType(def.jetType);
+    f.Type = static_cast<DataType>(detail::DaoTypeOf(kind) ? detail::DaoTypeOf(kind) : dbText);
+    f.Size = detail::DaoSizeOf(kind, def.size);
+    // A yes/no field is never Null (a Null is stored as No): not Required.
+    f.Required = sqlite3_column_int(st, 2) != 0 && f.Type != dbBoolean;
+    f.AllowZeroLength =
+        (f.Type == dbText || f.Type == dbMemo) && !RefusesZeroLength(createSql, f.Name);
+    out.Fields.push_back(std::move(f));
   }
-  c.internal--;
   return out;
 }
 
@@ -201,17 +195,15 @@ void CompactDatabase(std::string_view source, std::string_view destination,
   if (!dst) throw Error(kErrNotValidPath, "'" + std::string(destination) + "' isn't a valid path.");
   if (::access(dst->c_str(), F_OK) == 0) throw Error(3204, "Database already exists.");
   auto conn = detail::OpenPrivateConnection(*src, true);
-  conn->internal++;
+  detail::InternalScope in(*conn);
   try {
     Stmt st(*conn, "VACUUM INTO ?1");
     sqlite3_bind_text(st, 1, dst->c_str(), -1, SQLITE_TRANSIENT);
     st.Step();
   } catch (...) {
-    conn->internal--;
     std::remove(dst->c_str());  // no half-written copy
     throw;
   }
-  conn->internal--;
 }
 
 void CloseCached(std::string_view path) {
