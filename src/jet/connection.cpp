@@ -166,12 +166,9 @@ std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
   }
   auto conn = std::make_unique<Connection>(db, path, readOnly);
   sqlite3_extended_result_codes(db, 1);
-  // Double-quoted text is never a string literal: an unknown name must be
-  // reported, not read as text.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db, gLockTimeoutMs.load());
   sqlite3_set_authorizer(db, Authorize, conn.get());
+  // Also makes a double-quoted unknown name an error rather than a text.
   RegisterFunctions(db);
   // Reads the header, so that a file that is no database fails here.
   conn->ExecInternal("PRAGMA schema_version");
