@@ -53,6 +53,9 @@ int FormWindow::tpp() const {
 
 void FormWindow::Build() {
   ++syncing_;
+  // Each view's state would restack its container once per view; the
+  // containers are stacked once below, when every widget is in place.
+  building_ = true;
   for (ui::Control* c : form_->Controls()) {
     if (auto* m = dynamic_cast<ui::Menu*>(c)) {
       menus_.push_back(std::make_unique<MenuLink>(*this, *m));
@@ -72,6 +75,7 @@ void FormWindow::Build() {
     ApplyForm(p);
   }
   RebuildMenus();
+  building_ = false;
   Restack(client_);
   for (ControlView* v : views_) {
     if (v->content() && v->content() != client_) Restack(v->content());
@@ -391,7 +395,7 @@ void FormWindow::SyncFocus() {
 }
 
 void FormWindow::Restack(QWidget* container) {
-  if (!container) return;
+  if (!container || building_) return;
   struct Entry {
     ControlView* view;
     size_t order;

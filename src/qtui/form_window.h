@@ -164,6 +164,7 @@ class FormWindow : public QWidget {
   std::unordered_map<const ui::Menu*, QPointer<QAction>> actionOfMenu_;
   QEventLoop* modalLoop_ = nullptr;
   int syncing_ = 0;
+  bool building_ = false;
   bool placed_ = false;
   bool paintScheduled_ = false;
   bool menuRebuildScheduled_ = false;

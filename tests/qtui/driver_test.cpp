@@ -196,6 +196,27 @@ TEST(QtDriverForms, ControlsComeAndGoWhileTheFormIsShown) {
   Settle();
 }
 
+TEST(QtDriverForms, ControlsAreStackedByKindAndZOrder) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  // Made after the button, the label would lie on top by creation order.
+  ui::Label lblOver{&form, "lblOver"};
+  ui::TextBox txtBack{&form, "txtBack"};
+  lblOver.Move(100, 100, 1000, 375);
+  txtBack.Move(100, 100, 1000, 375);
+  txtBack.ZOrder(1);
+  form.Show();
+  Settle();
+  QWidget* button = qtui::WidgetOf(form.cmdClose);
+  QWidget* label = qtui::WidgetOf(lblOver);
+  QWidget* text = qtui::WidgetOf(txtBack);
+  const QObjectList& order = button->parentWidget()->children();  // bottom to top
+  EXPECT_LT(order.indexOf(label), order.indexOf(text));
+  EXPECT_LT(order.indexOf(text), order.indexOf(button));
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, AFormUnloadedDuringDoEventsInItsOwnHandler) {
   // The button's handler yields (DoEvents) and the form unloads meanwhile:
   // the button, its view and the window must outlive the handler.
