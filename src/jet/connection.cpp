@@ -74,11 +74,7 @@ int Authorize(void* arg, int action, const char* a1, const char* /*a2*/, const c
     case SQLITE_SAVEPOINT:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-    case SQLITE_PRAGMA:
-      return (!conn->readOnly() || conn->internal > 0) ? SQLITE_OK : SQLITE_DENY;
-    default:  // CREATE/DROP/ALTER of the file's schema, REINDEX, ANALYZE, virtual tables
+    default:  // ATTACH, DETACH, PRAGMA, CREATE/DROP/ALTER of the file's schema, REINDEX...
       return (!conn->readOnly() || conn->internal > 0) ? SQLITE_OK : SQLITE_DENY;
   }
 }
@@ -220,10 +216,7 @@ sqlite3_stmt* Connection::Acquire(std::string_view sql, bool* cached) {
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
                               SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-  if (rc != SQLITE_OK) {
-    ErrorContext ctx(sql, &path_);
-    throw MapError(this, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), ctx);
-  }
+  if (rc != SQLITE_OK) ThrowError(*this, sqlite3_extended_errcode(db_), ErrorContext(sql, &path_));
   if (!stmt || !IsBlank(std::string_view(tail, key.data() + key.size() - tail))) {
     sqlite3_finalize(stmt);
     throw Error(3142, "Characters found after end of SQL statement.");
