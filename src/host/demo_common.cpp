@@ -69,6 +69,10 @@ std::string Mdy(int day) {
   return buf;
 }
 
+int ParseMdy(const std::string& mdy) {
+  return DayOf(std::stoi(mdy.substr(6)), std::stoi(mdy.substr(0, 2)), std::stoi(mdy.substr(3, 2)));
+}
+
 std::string LogTime(int day, int seconds) {
   const Ymd t = SplitDay(day);
   const int h = seconds / 3600, mi = seconds / 60 % 60, s = seconds % 60;

@@ -79,6 +79,7 @@ int DayOf(int y, int m, int d);  // d may exceed the month: clamped to its last 
 int DaysInMonth(int y, int m);
 int WeekdayOf(int day);                      // 1 Sunday .. 7 Saturday
 std::string Mdy(int day);                    // "MM/DD/YYYY"
+int ParseMdy(const std::string& mdy);        // a day written by Mdy
 std::string LogTime(int day, int seconds);   // "MM/DD/YYYY hh:mm:ss am/pm"
 std::string SpanTime(int day, int seconds);  // "MM/DD/YYYY HH:MM:SS", 24-hour
 std::string MonthDay(int day);               // "MM/DD"

@@ -45,10 +45,6 @@ int ReadingDay(const Model& m, int machine) {
   return m.today - machine % 4;
 }
 
-int ParseMdy(const std::string& s) {
-  return DayOf(std::stoi(s.substr(6)), std::stoi(s.substr(0, 2)), std::stoi(s.substr(3, 2)));
-}
-
 // The due days of a calendar frequency (types 2, 3 and 6) in [from, to].
 std::vector<int> CalendarDays(const Routine& r, const Task& k, int from, int to) {
   std::vector<int> out;

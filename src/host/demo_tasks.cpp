@@ -420,10 +420,8 @@ void BuildRoutines(Model& m, Rng rng) {
     const Equipment* eq = r.equipment >= 0 ? &m.equipment[r.equipment] : nullptr;
     if (eq && !eq->retired.empty()) {
       r.suspended = true;
-      // Suspended when the machine was retired (its date is "MM/DD/YYYY").
-      const int mm = std::stoi(eq->retired.substr(0, 2)), dd = std::stoi(eq->retired.substr(3, 2)),
-                yy = std::stoi(eq->retired.substr(6));
-      r.suspendedOn = DayOf(yy, mm, dd);
+      // Suspended when the machine was retired.
+      r.suspendedOn = ParseMdy(eq->retired);
     } else if (rng.Chance(0.03)) {
       r.suspended = true;
       r.suspendedOn = m.today - rng.Range(20, 400);
