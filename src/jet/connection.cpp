@@ -351,16 +351,6 @@ void Stmt::Reset() {
   throw MapError(&conn, rc, sqlite3_errmsg(conn.db()), ctx);
 }
 
-std::string QuoteId(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  out += '"';
-  return out;
-}
-
 }  // namespace jet::detail
 
 namespace jet {

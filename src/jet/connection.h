@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "jet/error.h"
+#include "jet/names.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -147,20 +148,5 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
 // Names SQLite reported as unknown columns, counted by re-preparing the
 // statement with each one replaced by NULL.
 int CountUnknownNames(Connection& conn, std::string_view sql);
-
-// A quoted SQLite identifier.
-std::string QuoteId(std::string_view name);
-
-// Names compare as Jet compares them: ASCII letters without case.
-inline char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace jet::detail

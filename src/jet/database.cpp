@@ -15,8 +15,6 @@ namespace jet {
 
 using detail::AttachScope;
 using detail::Connection;
-using detail::EqualNoCase;
-using detail::QuoteId;
 using detail::RecordsetState;
 using detail::Session;
 using detail::Stmt;
@@ -32,7 +30,7 @@ std::string_view TrimLeft(std::string_view s) {
 // The leading word of `s` when it is `word` (any case) followed by a
 // non-name character.
 bool StartsWithWord(std::string_view s, std::string_view word) {
-  if (s.size() < word.size() || !EqualNoCase(s.substr(0, word.size()), word)) return false;
+  if (s.size() < word.size() || !EqualsNoCase(s.substr(0, word.size()), word)) return false;
   if (s.size() == word.size()) return true;
   const unsigned char next = s[word.size()];
   return !(std::isalnum(next) || next == '_');
@@ -147,7 +145,7 @@ long RunSelectInto(Session& s, const Translation& tr, const Params& params) {
       def.size = t.size;
       if (def.jetType == "COUNTER") def.jetType = "LONG";
       for (const std::string& d : tr.dateColumns) {
-        if (def.jetType.empty() && EqualNoCase(d, def.name)) def.jetType = "DATETIME";
+        if (def.jetType.empty() && EqualsNoCase(d, def.name)) def.jetType = "DATETIME";
       }
       if (def.jetType.empty()) {
         switch (row ? sqlite3_column_type(probe, i) : SQLITE_NULL) {
@@ -167,7 +165,7 @@ long RunSelectInto(Session& s, const Translation& tr, const Params& params) {
       // engine's Expr names do.
       for (int k = 1;
            std::any_of(cols.begin(), cols.end(),
-                       [&](const ColumnDef& o) { return EqualNoCase(o.name, def.name); });
+                       [&](const ColumnDef& o) { return EqualsNoCase(o.name, def.name); });
            ++k)
         def.name = std::string(sqlite3_column_name(probe, i)) + std::to_string(k);
       cols.push_back(std::move(def));
@@ -323,12 +321,12 @@ Recordset Database::OpenRecordset(std::string_view source, const Params& params)
     std::string name = StripBrackets(source), type, exact;
     if (!FindObject(c, name, type, exact)) throw TableNotFound(name);
     if (type == "table") {
-      rs->sql = "SELECT rowid, * FROM " + QuoteId(exact);
+      rs->sql = "SELECT rowid, * FROM " + QuoteIdent(exact);
       rs->hasRowid = rs->tableType = true;
       rs->updatable = !s.readOnly;
       rs->table = exact;
     } else {
-      rs->sql = "SELECT * FROM " + QuoteId(exact);
+      rs->sql = "SELECT * FROM " + QuoteIdent(exact);
     }
   }
   detail::LoadRows(*rs);

@@ -114,7 +114,7 @@ std::optional<std::string> ReplaceName(std::string_view sql, std::string_view na
         if (!IsPunct(toks, j, sql, '.')) match = false;
         ++j;
       }
-      if (match && (j >= toks.size() || !toks[j].ident || !EqualNoCase(toks[j].name, parts[p])))
+      if (match && (j >= toks.size() || !toks[j].ident || !EqualsNoCase(toks[j].name, parts[p])))
         match = false;
       ++j;
     }

@@ -11,24 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jet/names.h"
+
 namespace jet {
 namespace {
 
 bool Exists(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0;
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -44,7 +34,7 @@ std::optional<std::string> MatchInDir(const std::string& dir, std::string_view n
   if (!d) return std::nullopt;
   std::vector<std::string> found;
   while (const dirent* e = ::readdir(d)) {
-    if (SameNoCase(e->d_name, name)) found.emplace_back(e->d_name);
+    if (EqualsNoCase(e->d_name, name)) found.emplace_back(e->d_name);
   }
   ::closedir(d);
   if (found.empty()) return std::nullopt;

@@ -23,8 +23,6 @@ namespace jet {
 
 using detail::Cell;
 using detail::Connection;
-using detail::EqualNoCase;
-using detail::QuoteId;
 using detail::RecordsetState;
 using detail::Session;
 using detail::SqlValue;
@@ -116,28 +114,28 @@ size_t FieldIndex(const RecordsetState& rs, std::string_view name) {
   // a short name, compared against the fields' lower-case keys.
   char lower[64];
   if (name.size() <= sizeof lower) {
-    for (size_t k = 0; k < name.size(); ++k) lower[k] = detail::FoldCase(name[k]);
+    for (size_t k = 0; k < name.size(); ++k) lower[k] = FoldCase(name[k]);
     const std::string_view key(lower, name.size());
     for (size_t i = 0; i < f.size(); ++i) {
       if (f[i].key == key) return i;
     }
   } else {
     for (size_t i = 0; i < f.size(); ++i) {
-      if (EqualNoCase(f[i].name, name)) return i;
+      if (EqualsNoCase(f[i].name, name)) return i;
     }
   }
   const size_t dot = name.rfind('.');
   for (size_t i = 0; i < f.size(); ++i) {
     if (dot != std::string_view::npos) {
       // "Table.Field": the field that comes from that table's column.
-      if (EqualNoCase(f[i].table, name.substr(0, dot)) &&
-          EqualNoCase(f[i].column, name.substr(dot + 1)))
+      if (EqualsNoCase(f[i].table, name.substr(0, dot)) &&
+          EqualsNoCase(f[i].column, name.substr(dot + 1)))
         return i;
     } else {
       // A field named "Table.Field" (one of a join's twins) by its own name.
       const size_t own = f[i].name.rfind('.');
       if (own != std::string::npos &&
-          EqualNoCase(std::string_view(f[i].name).substr(own + 1), name))
+          EqualsNoCase(std::string_view(f[i].name).substr(own + 1), name))
         return i;
     }
   }
@@ -170,7 +168,7 @@ void SetValueAt(RecordsetState& rs, size_t i, const vb::Variant& value) {
 // Fills the fields of row `r` that come from `column` with `v`.
 void StoreColumn(RecordsetState& rs, size_t r, const std::string& column, const SqlValue& v) {
   for (size_t i = 0; i < rs.fields.size(); ++i) {
-    if (rs.fields[i].updatable && EqualNoCase(rs.fields[i].column, column)) rs.SetCell(r, i, v);
+    if (rs.fields[i].updatable && EqualsNoCase(rs.fields[i].column, column)) rs.SetCell(r, i, v);
   }
 }
 
@@ -180,7 +178,7 @@ std::vector<size_t> ChangedColumns(const RecordsetState& rs) {
   for (size_t i = rs.fields.size(); i-- > 0;) {
     if (!rs.changed[i]) continue;
     bool dup = std::any_of(out.begin(), out.end(), [&](size_t j) {
-      return EqualNoCase(rs.fields[j].column, rs.fields[i].column);
+      return EqualsNoCase(rs.fields[j].column, rs.fields[i].column);
     });
     if (!dup) out.push_back(i);
   }
@@ -192,13 +190,13 @@ void InsertRow(RecordsetState& rs) {
   Session& s = rs.Live();
   Connection& c = s.Conn();
   const auto cols = ChangedColumns(rs);
-  std::string sql = "INSERT INTO " + QuoteId(rs.table);
+  std::string sql = "INSERT INTO " + QuoteIdent(rs.table);
   if (cols.empty()) {
     sql += " DEFAULT VALUES";
   } else {
     std::string names, marks;
     for (size_t k = 0; k < cols.size(); ++k) {
-      names += (k ? ", " : "") + QuoteId(rs.fields[cols[k]].column);
+      names += (k ? ", " : "") + QuoteIdent(rs.fields[cols[k]].column);
       marks += (k ? ", ?" : "?") + std::to_string(k + 1);
     }
     sql += " (" + names + ") VALUES (" + marks + ")";
@@ -207,8 +205,8 @@ void InsertRow(RecordsetState& rs) {
   std::string reread, list;
   std::vector<size_t> readBack;
   for (size_t i = 0; i < rs.fields.size(); ++i) {
-    if (!rs.fields[i].column.empty() && EqualNoCase(rs.fields[i].table, rs.table)) {
-      list += (list.empty() ? "" : ", ") + QuoteId(rs.fields[i].column);
+    if (!rs.fields[i].column.empty() && EqualsNoCase(rs.fields[i].table, rs.table)) {
+      list += (list.empty() ? "" : ", ") + QuoteIdent(rs.fields[i].column);
       readBack.push_back(i);
     }
   }
@@ -224,7 +222,7 @@ void InsertRow(RecordsetState& rs) {
     }
     rowid = sqlite3_last_insert_rowid(c.db());
     if (!readBack.empty()) {
-      Stmt st(c, "SELECT " + list + " FROM " + QuoteId(rs.table) + " WHERE rowid = ?1");
+      Stmt st(c, "SELECT " + list + " FROM " + QuoteIdent(rs.table) + " WHERE rowid = ?1");
       sqlite3_bind_int64(st, 1, rowid);
       if (st.Step()) {
         for (size_t k = 0; k < readBack.size(); ++k)
@@ -246,9 +244,9 @@ void UpdateRow(RecordsetState& rs) {
   Connection& c = s.Conn();
   const auto cols = ChangedColumns(rs);
   if (cols.empty()) return;
-  std::string sql = "UPDATE " + QuoteId(rs.table) + " SET ";
+  std::string sql = "UPDATE " + QuoteIdent(rs.table) + " SET ";
   for (size_t k = 0; k < cols.size(); ++k)
-    sql += (k ? ", " : "") + QuoteId(rs.fields[cols[k]].column) + " = ?" + std::to_string(k + 1);
+    sql += (k ? ", " : "") + QuoteIdent(rs.fields[cols[k]].column) + " = ?" + std::to_string(k + 1);
   sql += " WHERE rowid = ?" + std::to_string(cols.size() + 1);
   {
     WriteScope w(s);
@@ -295,7 +293,7 @@ std::vector<size_t> QueryRows(RecordsetState& rs, std::string_view criteria,
   for (size_t i = 0; i < rs.fields.size(); ++i) {
     const auto& f = rs.fields[i];
     bool dup = std::any_of(included.begin(), included.end(),
-                           [&](size_t j) { return EqualNoCase(rs.fields[j].name, f.name); });
+                           [&](size_t j) { return EqualsNoCase(rs.fields[j].name, f.name); });
     if (dup) continue;
     included.push_back(i);
     ColumnDef def;
@@ -312,7 +310,7 @@ std::vector<size_t> QueryRows(RecordsetState& rs, std::string_view criteria,
       default:
         def.jetType = detail::JetTypeName(detail::DaoTypeOf(f.kind));
     }
-    create += ", " + (def.jetType.empty() ? QuoteId(def.name) : SqliteColumnDecl(def));
+    create += ", " + (def.jetType.empty() ? QuoteIdent(def.name) : SqliteColumnDecl(def));
   }
   create += ")";
   c.ExecInternal(create.c_str());
@@ -635,7 +633,7 @@ void Recordset::Delete() {
   {
     WriteScope w(s);
     {
-      Stmt st(s.Conn(), "DELETE FROM " + QuoteId(rs.table) + " WHERE rowid = ?1");
+      Stmt st(s.Conn(), "DELETE FROM " + QuoteIdent(rs.table) + " WHERE rowid = ?1");
       sqlite3_bind_int64(st, 1, rs.rowids[rs.row]);
       st.Step();
     }

@@ -19,14 +19,14 @@ Error TransactionLost() {
 
 void Attach(Connection& c, const std::string& path, const std::string& schema) {
   InternalScope in(c);
-  Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteId(schema));
+  Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteIdent(schema));
   sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
   st.Step();
 }
 
 bool Detach(Connection& c, const std::string& schema) {
   InternalScope in(c);
-  std::string sql = "DETACH DATABASE " + QuoteId(schema);
+  std::string sql = "DETACH DATABASE " + QuoteIdent(schema);
   return sqlite3_exec(c.db(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -133,7 +133,7 @@ AttachScope::AttachScope(Session& s, const std::vector<AttachedFile>& files) : s
       // written in it cannot be detached before.
       bool have = false;
       for (auto it = s.txAttached.begin(); it != s.txAttached.end(); ++it) {
-        if (!EqualNoCase(it->schema, f.schema)) continue;
+        if (!EqualsNoCase(it->schema, f.schema)) continue;
         if (it->path == *found) {
           have = true;
         } else if (Detach(c, it->schema)) {
@@ -341,7 +341,7 @@ void LoadRows(RecordsetState& rs) {
       f.size = t.size;
       if (f.kind == JetKind::Expr && rs.translation) {
         for (const std::string& d : rs.translation->dateColumns) {
-          if (EqualNoCase(d, f.name)) f.kind = JetKind::DateTime;
+          if (EqualsNoCase(d, f.name)) f.kind = JetKind::DateTime;
         }
       }
       if (f.kind == JetKind::Counter && !f.column.empty()) {
@@ -352,7 +352,7 @@ void LoadRows(RecordsetState& rs) {
         if (!pk) f.kind = JetKind::Long;
       }
       f.updatable = rs.updatable && !f.column.empty() && dbName &&
-                    std::strcmp(dbName, "main") == 0 && EqualNoCase(f.table, rs.table) &&
+                    std::strcmp(dbName, "main") == 0 && EqualsNoCase(f.table, rs.table) &&
                     f.kind != JetKind::Counter;
     }
     // Two fields of one name (a join's key columns) are told apart as
@@ -360,7 +360,7 @@ void LoadRows(RecordsetState& rs) {
     std::vector<bool> twin(ncol);
     for (int i = 0; i < ncol; ++i) {
       for (int j = 0; j < ncol; ++j) {
-        if (i != j && EqualNoCase(rs.fields[i].name, rs.fields[j].name)) twin[i] = true;
+        if (i != j && EqualsNoCase(rs.fields[i].name, rs.fields[j].name)) twin[i] = true;
       }
     }
     for (int i = 0; i < ncol; ++i) {

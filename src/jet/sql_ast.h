@@ -2,31 +2,16 @@
 // writer turns it into SQLite SQL. Internal to the translator.
 #pragma once
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "jet/names.h"
 #include "jet/sql.h"
 
 namespace jet::sql {
-
-// Keywords and names compare ignoring ASCII letter case.
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-inline std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 struct Query;
 struct Expr;

@@ -1,6 +1,6 @@
 // Jet's table and index definitions in SQLite: the column declarations that
 // keep Jet's types, sizes and rules, and the DDL statements built on them.
-#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "jet/error.h"
@@ -18,8 +18,8 @@ bool IsText(const ColumnDef& c) {
 }  // namespace
 
 std::string SqliteColumnDecl(const ColumnDef& c) {
-  std::string name = sql::QuoteIdent(c.name);
-  std::string t = sql::Upper(c.jetType);
+  std::string name = QuoteIdent(c.name);
+  std::string t = Upper(c.jetType);
   std::string r = name + " ";
   if (t == "TEXT") {
     int size = c.size > 0 ? c.size : 255;
@@ -52,10 +52,10 @@ std::string SqliteColumnDecl(const ColumnDef& c) {
   if (IsText(c)) {
     r += " COLLATE NOCASE";
     if (t == "TEXT")
-      r += " CONSTRAINT " + sql::QuoteIdent("jet_size_" + c.name) + " CHECK (length(" + name +
+      r += " CONSTRAINT " + QuoteIdent("jet_size_" + c.name) + " CHECK (length(" + name +
            ") <= " + std::to_string(c.size > 0 ? c.size : 255) + ")";
     if (!c.allowZeroLength)
-      r += " CONSTRAINT " + sql::QuoteIdent("jet_zls_" + c.name) + " CHECK (" + name + " <> '')";
+      r += " CONSTRAINT " + QuoteIdent("jet_zls_" + c.name) + " CHECK (" + name + " <> '')";
   }
   return r;
 }
@@ -63,7 +63,7 @@ std::string SqliteColumnDecl(const ColumnDef& c) {
 ColumnDef JetColumnFromDecl(std::string_view name, std::string_view declaredType) {
   ColumnDef c;
   c.name = std::string(name);
-  std::string t = sql::Upper(declaredType);
+  std::string t = Upper(declaredType);
   auto has = [&](const char* w) { return t.find(w) != std::string::npos; };
   if (has("DATE") || has("TIME")) {
     c.jetType = "DATETIME";

@@ -778,9 +778,7 @@ class Parser {
       if (a.size() != b.size()) return false;
       for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i] == '/' ? '\\' : a[i], y = b[i] == '/' ? '\\' : b[i];
-        if (std::toupper(static_cast<unsigned char>(x)) !=
-            std::toupper(static_cast<unsigned char>(y)))
-          return false;
+        if (FoldCase(x) != FoldCase(y)) return false;
       }
       return true;
     };

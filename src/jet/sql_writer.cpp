@@ -20,16 +20,6 @@
 
 namespace jet::sql {
 
-std::string QuoteIdent(std::string_view name) {
-  std::string r = "\"";
-  for (char c : name) {
-    if (c == '"') r += '"';
-    r += c;
-  }
-  r += '"';
-  return r;
-}
-
 std::string QuoteText(std::string_view text) {
   std::string r = "'";
   for (char c : text) {

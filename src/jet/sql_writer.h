@@ -24,8 +24,6 @@ std::shared_ptr<const Translation> TranslateUncached(std::string_view jetSql);
 // DDL statements (CREATE, ALTER, DROP), written by sql_ddl.cpp.
 std::string WriteDdl(Statement& st);
 
-// "name" with embedded quotes doubled.
-std::string QuoteIdent(std::string_view name);
 // 'text' with embedded quotes doubled.
 std::string QuoteText(std::string_view text);
 

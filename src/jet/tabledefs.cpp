@@ -16,7 +16,6 @@
 namespace jet {
 
 using detail::Connection;
-using detail::QuoteId;
 using detail::Session;
 using detail::Stmt;
 using detail::WriteScope;
@@ -143,7 +142,7 @@ void Database::AppendTableDef(const TableDef& table) {
   Session& s = Live();
   RequireWritable(s);
   if (table.Fields.empty()) throw Error(3264, "No field defined--cannot append TableDef or Index.");
-  std::string sql = "CREATE TABLE " + QuoteId(table.Name) + " (";
+  std::string sql = "CREATE TABLE " + QuoteIdent(table.Name) + " (";
   for (size_t i = 0; i < table.Fields.size(); ++i) {
     if (i) sql += ", ";
     sql += SqliteColumnDecl(ToColumnDef(table.Fields[i]));
@@ -157,8 +156,8 @@ void Database::AppendField(std::string_view table, const FieldDef& field) {
   RequireWritable(s);
   std::string exact;
   if (!Lookup(s.Conn(), "table", table, exact)) throw NotFound();
-  RunDdl(s,
-         "ALTER TABLE " + QuoteId(exact) + " ADD COLUMN " + SqliteColumnDecl(ToColumnDef(field)));
+  RunDdl(s, "ALTER TABLE " + QuoteIdent(exact) + " ADD COLUMN " +
+                SqliteColumnDecl(ToColumnDef(field)));
 }
 
 std::vector<std::string> Database::QueryDefNames() const {
@@ -176,7 +175,7 @@ void Database::CreateQueryDef(std::string_view name, std::string_view selectSql)
     throw Error(kErrInvalidOperation, "Invalid operation.");
   if (ObjectExists(s.Conn(), name))
     throw Error(3012, "Object '" + std::string(name) + "' already exists.");
-  RunDdl(s, "CREATE VIEW " + QuoteId(name) + " AS " + tr->sql);
+  RunDdl(s, "CREATE VIEW " + QuoteIdent(name) + " AS " + tr->sql);
 }
 
 void Database::DeleteQueryDef(std::string_view name) {
@@ -184,7 +183,7 @@ void Database::DeleteQueryDef(std::string_view name) {
   RequireWritable(s);
   std::string exact;
   if (!Lookup(s.Conn(), "view", name, exact)) throw NotFound();
-  RunDdl(s, "DROP VIEW " + QuoteId(exact));
+  RunDdl(s, "DROP VIEW " + QuoteIdent(exact));
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
