@@ -211,10 +211,17 @@ class GridView : public ControlView {
       case ui::Prop::List:
       case ui::Prop::Font:
       case ui::Prop::Geometry:
+        reshape_ = true;
         ScheduleFlush();
         break;
+      case ui::Prop::Text:
+        // Texts and cell formats leave the shape as it is: the cells on
+        // screen are drawn again, and merged blocks may follow the texts.
+        if (grid().MergeCells() != ui::flexMergeNever) ScheduleFlush();
+        Repaint();
+        break;
       case ui::Prop::Other:
-        if (!HasPendingFlush()) {
+        if (!reshape_) {
           ApplyScrollBars();
           if (!userScrolling_) ShowTopLeft();
         }
@@ -242,8 +249,15 @@ class GridView : public ControlView {
     corner_->update();
   }
 
-  // The whole shape again: rows, columns, sizes, headers, spans, scrolling.
+  // The whole shape again: rows, columns, sizes, headers, spans, scrolling;
+  // or, when only texts changed, the merged blocks.
   void ApplyDeferred() override {
+    if (!reshape_) {
+      ApplySpans();
+      Repaint();
+      return;
+    }
+    reshape_ = false;
     const ui::FlexGrid& g = grid();
     model_->Reset(&g);
     const int t = tpp();
@@ -374,12 +388,12 @@ class GridView : public ControlView {
   // The user scrolled: the grid's TopRow and LeftCol follow (Scroll fires).
   void Scrolled() {
     if (!Alive()) return;
-    if (grid().MergeCells() != ui::flexMergeNever && !HasPendingFlush()) {
+    if (grid().MergeCells() != ui::flexMergeNever && !reshape_) {
       ++syncing_;
       ApplySpans();
       --syncing_;
     }
-    if (syncing_ || HasPendingFlush()) return;
+    if (syncing_ || reshape_) return;
     const long top = w()->rowAt(0), left = w()->columnAt(0);
     if (top < 0 && left < 0) return;
     const long topRow = top < 0 ? -1 : top + model_->fixedRows();
@@ -690,6 +704,7 @@ class GridView : public ControlView {
  private:
   GridModel* model_ = nullptr;
   QPointer<CornerWidget> corner_;
+  bool reshape_ = false;  // the model and sizes are behind the grid's shape
   int pressButton_ = 0;
   bool double_ = false;
   bool userScrolling_ = false;

@@ -75,7 +75,7 @@ enum class Prop {
   Geometry,
   Visible,
   Enabled,
-  Text,  // Caption or Text
+  Text,  // Caption or Text (a grid's cell texts and formatting)
   Value,
   Font,
   Colors,

@@ -234,7 +234,7 @@ const std::string& FlexGrid::TextMatrix(long row, long col) const {
 void FlexGrid::SetTextMatrix(long row, long col, std::string_view text) {
   CheckCell(row, col);
   Cell(row, col).assign(text);
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 const std::string& FlexGrid::Text() const {
@@ -252,7 +252,7 @@ void FlexGrid::SetText(std::string_view text) {
   } else {
     Cell(row_, col_).assign(text);
   }
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 const std::string& FlexGrid::TextArray(long index) const {
@@ -263,7 +263,7 @@ const std::string& FlexGrid::TextArray(long index) const {
 void FlexGrid::SetTextArray(long index, std::string_view text) {
   if (cols_ == 0 || index < 0 || index >= rows_ * cols_) Raise(381, "Subscript out of range");
   text_[static_cast<size_t>(index)].assign(text);
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 std::string FlexGrid::Clip() const {
@@ -298,7 +298,7 @@ void FlexGrid::SetClip(std::string_view text) {
       c = s.col1;
     }
   }
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 void FlexGrid::Clear() {
@@ -308,14 +308,14 @@ void FlexGrid::Clear() {
 
 void FlexGrid::ClearText() {
   for (auto& t : text_) t.clear();
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 void FlexGrid::ClearFormatting() {
   for (auto& info : rowInfo_) std::vector<CellFormat>().swap(info.fmt);
   fontNames_.resize(1);
   pictures_.resize(1);
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 void FlexGrid::AddItem(std::string_view item, long index) {
@@ -667,7 +667,7 @@ void FlexGrid::SetColAlignment(long c, int alignment) {
   CheckColIndex(c);
   if (!ValidAlignment(alignment)) BadValue();
   colAlign_[static_cast<size_t>(c)] = alignment;
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 int FlexGrid::FixedAlignment(long c) const {
@@ -680,7 +680,7 @@ void FlexGrid::SetFixedAlignment(long c, int alignment) {
   CheckColIndex(c);
   if (alignment != -1 && !ValidAlignment(alignment)) BadValue();
   fixedAlign_[static_cast<size_t>(c)] = alignment;
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 long FlexGrid::ColData(long c) const {

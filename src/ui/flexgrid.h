@@ -13,10 +13,13 @@
 // SelChange when the selected block is different; code that sets Row or Col
 // fires them as a click does.
 //
-// Redraw = false holds back every notification to the driver (Changed) until
-// Redraw is set true again, which sends one; events still fire. Texts live in
-// one flat row-major vector and formatting only where a cell has some, so
-// tens of thousands of rows cost little.
+// A change of texts or cell formatting is told to the driver as Prop::Text
+// (the cells are drawn again, the shape stays); rows, columns, their sizes,
+// merging and sorting as Prop::List. Redraw = false holds back every
+// notification (Changed) until Redraw is set true again, which sends one
+// Prop::List; events still fire. Texts live in one flat row-major vector and
+// formatting only where a cell has some, so tens of thousands of rows cost
+// little.
 //
 // Errors as the original raises them: 30009 "Invalid Row value" and 30010
 // "Invalid Col value" for Row/Col/RowSel/ColSel; 381 "Subscript out of

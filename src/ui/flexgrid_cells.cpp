@@ -33,7 +33,7 @@ void FlexGrid::ForEachTarget(F&& apply) {
   } else {
     apply(MutableFormat(row_, col_));
   }
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 uint16_t FlexGrid::FontNameIndex(std::string_view name) {
@@ -256,7 +256,7 @@ void FlexGrid::SetScrollBars(int v) {
 }
 void FlexGrid::SetWordWrap(bool v) {
   wordWrap_ = v;
-  Notify(Prop::List);
+  Notify(Prop::Text);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QWidget>
 
@@ -100,6 +101,24 @@ TEST_F(QtSampleForm, ProgramChangesShowAfterTheEventLoop) {
   form.grdOrders.SetCol(3);
   form.grdOrders.SetCellBackColor(kEmergencyBack);
   EXPECT_TRUE(Near(Grab(form).pixelColor(inCell), QColor(220, 40, 40)));
+}
+
+TEST_F(QtSampleForm, ACellsTextRedrawsTheGridAndOnlyNewRowsRebuildIt) {
+  form.Show();
+  Settle();
+  auto* grid = qobject_cast<QTableView*>(qtui::WidgetOf(form.grdOrders));
+  ASSERT_NE(grid, nullptr);
+  // "Pump 3" of rows 1 and 2 is one block of the merged item column.
+  EXPECT_EQ(grid->rowSpan(0, 1), 2);
+  QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+  form.grdOrders.SetTextMatrix(2, 2, "Pump 4");
+  Settle();
+  EXPECT_EQ(grid->rowSpan(0, 1), 1);
+  EXPECT_EQ(resets.count(), 0);
+  form.grdOrders.AddItem("\t004719\tPump 5");
+  Settle();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 9);
 }
 
 }  // namespace
