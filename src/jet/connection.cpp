@@ -274,7 +274,7 @@ const ColumnType& Connection::TypeOfDecl(const char* decl) {
 
 ConnectionPtr OpenConnection(const std::string& path, bool readOnly) {
   FileIdentity now;
-  if (!IdentityOf(path, now)) throw Error(kErrFileNotFound, "Could not find file '" + path + "'.");
+  if (!IdentityOf(path, now)) throw FileNotFoundError(path);
   Cache& cache = TheCache();
   std::unique_ptr<Connection> found;
   std::vector<std::unique_ptr<Connection>> stale;

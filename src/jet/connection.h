@@ -145,6 +145,19 @@ struct ErrorContext {
 Error MapError(Connection* conn, int rc, std::string_view message, const ErrorContext& ctx);
 [[noreturn]] void ThrowError(Connection& conn, int rc, const ErrorContext& ctx = {});
 
+// The errors that several parts of the layer raise, each worded once.
+Error FileNotFoundError(std::string_view path);                   // 3024
+Error NotValidPathError(std::string_view path);                   // 3044
+Error TableNotFoundError(std::string_view name);                  // 3078
+Error UnknownNameError(std::string_view name);                    // 3070, in criteria
+Error TooFewParametersError(int expected);                        // 3061
+Error FieldTooSmallError(std::string source = "DAO.Database");    // 3163
+Error ReadOnlyError(std::string source = "DAO.Database");         // 3027
+Error ObjectInvalidError(std::string source = "DAO.Database");    // 3420, once closed
+Error InvalidArgumentError(std::string source = "DAO.Database");  // 3001
+Error InvalidOperationError();                                    // 3219
+Error ItemNotFoundError(std::string source = "DAO.Database");     // 3265
+
 // Names SQLite reported as unknown columns, counted by re-preparing the
 // statement with each one replaced by NULL.
 int CountUnknownNames(Connection& conn, std::string_view sql);

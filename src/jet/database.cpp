@@ -69,14 +69,6 @@ bool FindObject(Connection& c, std::string_view name, std::string& type, std::st
   return true;
 }
 
-Error TableNotFound(std::string_view name) {
-  return Error(kErrCantFindTable,
-               "The Microsoft Jet database engine cannot find the input table or query '" +
-                   std::string(name) +
-                   "'. Make sure it exists and that its name is spelled "
-                   "correctly.");
-}
-
 // "SELECT <list> ..." read with the row's rowid first, so that the rows of a
 // one-table query can be changed; false when the query isn't of that shape.
 bool WithRowid(std::string_view sql, std::string& out) {
@@ -129,8 +121,7 @@ bool SplitSelectInto(std::string_view sql, std::string& target, std::string& que
 long RunSelectInto(Session& s, const Translation& tr, const Params& params) {
   Connection& c = s.Conn();
   std::string target, query;
-  if (!SplitSelectInto(tr.sql, target, query))
-    throw Error(kErrInvalidOperation, "Invalid operation.");
+  if (!SplitSelectInto(tr.sql, target, query)) throw detail::InvalidOperationError();
   std::vector<ColumnDef> cols;
   {
     Stmt probe(c, query);
@@ -209,10 +200,10 @@ Database::Database() = default;
 Database::Database(std::string_view path, std::string_view /*password*/, OpenMode mode) {
   const bool readOnly = mode == OpenMode::ReadOnly;
   auto found = FindPath(path);
-  if (!found) throw Error(kErrFileNotFound, "Could not find file '" + std::string(path) + "'.");
+  if (!found) throw detail::FileNotFoundError(path);
   struct stat st;
   if (::stat(found->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw Error(kErrNotValidPath, "'" + std::string(path) + "' isn't a valid path.");
+    throw detail::NotValidPathError(path);
   auto s = std::make_shared<Session>();
   s->conn = detail::OpenConnection(*found, readOnly);
   s->name = *found;
@@ -249,7 +240,7 @@ void Database::Close() {
 }
 
 Session& Database::Live() const {
-  if (!session_ || session_->closed) throw Error(3420, "Object invalid or no longer set.");
+  if (!session_ || session_->closed) throw detail::ObjectInvalidError();
   return *session_;
 }
 
@@ -269,7 +260,7 @@ void Database::Execute(std::string_view sql, const Params& params) {
   Session& s = Live();
   auto tr = Translate(sql);
   if (tr->kind == StatementKind::Select) throw Error(3065, "Cannot execute a select query.");
-  if (s.readOnly) throw Error(kErrReadOnly, "Cannot update. Database or object is read-only.");
+  if (s.readOnly) throw detail::ReadOnlyError();
   s.recordsAffected = 0;
   Connection& c = s.Conn();
   AttachScope attach(s, tr->attachments);
@@ -298,7 +289,7 @@ Recordset Database::OpenRecordset(std::string_view source, const Params& params)
   rs->params = params;
   if (IsSqlText(source)) {
     auto tr = Translate(source);
-    if (tr->kind != StatementKind::Select) throw Error(kErrInvalidOperation, "Invalid operation.");
+    if (tr->kind != StatementKind::Select) throw detail::InvalidOperationError();
     rs->translation = tr;
     rs->sql = tr->sql;
     std::string withRowid;
@@ -319,7 +310,7 @@ Recordset Database::OpenRecordset(std::string_view source, const Params& params)
     }
   } else {
     std::string name = StripBrackets(source), type, exact;
-    if (!FindObject(c, name, type, exact)) throw TableNotFound(name);
+    if (!FindObject(c, name, type, exact)) throw detail::TableNotFoundError(name);
     if (type == "table") {
       rs->sql = "SELECT rowid, * FROM " + QuoteIdent(exact);
       rs->hasRowid = rs->tableType = true;
@@ -341,7 +332,7 @@ void Database::BeginTrans() {
   Session& s = Live();
   if (s.depth >= 5)
     throw Error(3003, "Could not start transaction; too many transactions already nested.");
-  if (s.begun < 0) throw Error(kErrInvalidOperation, "Invalid operation.");
+  if (s.begun < 0) throw detail::InvalidOperationError();
   ++s.depth;
 }
 

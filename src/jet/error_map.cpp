@@ -1,5 +1,6 @@
 // SQLite's errors read as the DAO errors that Jet would have raised for the
-// same failure.
+// same failure, and the wording of the errors the layer raises itself in
+// more than one place.
 #include <sqlite3.h>
 
 #include <cctype>
@@ -187,7 +188,7 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
       return Error(kErrCouldNotLock, "Could not update; currently locked.");
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-      return Error(kErrReadOnly, "Cannot update. Database or object is read-only.");
+      return ReadOnlyError();
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return Error(3343, "Unrecognized database format '" + path + "'.");
@@ -200,10 +201,7 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
     case SQLITE_CONSTRAINT: {
       if (rc == SQLITE_CONSTRAINT_CHECK) {
         std::string name = AfterColon(msg);
-        if (StartsWith(name, "jet_size_"))
-          return Error(kErrFieldTooSmall,
-                       "The field is too small to accept the amount of data you attempted to add. "
-                       "Try inserting or pasting less data.");
+        if (StartsWith(name, "jet_size_")) return FieldTooSmallError();
         if (StartsWith(name, "jet_zls_")) {
           std::string field = name.substr(8);
           std::string table(ctx.writeTarget);
@@ -231,17 +229,12 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
   }
   if (StartsWith(msg, "no such column: ")) {
     std::string name(msg.substr(16));
-    if (conn && conn->criteria)
-      return Error(3070, "The Microsoft Jet database engine does not recognize '" + name +
-                             "' as a valid field name or expression.");
+    if (conn && conn->criteria) return UnknownNameError(name);
     int n = (conn && !ctx.sql.empty()) ? CountUnknownNames(*conn, ctx.sql) : 1;
-    return Error(kErrTooFewParameters, "Too few parameters. Expected " + std::to_string(n) + ".");
+    return TooFewParametersError(n);
   }
   if (StartsWith(msg, "no such table: ") || StartsWith(msg, "no such view: "))
-    return Error(kErrCantFindTable,
-                 "The Microsoft Jet database engine cannot find the input table or query '" +
-                     WithoutSchema(AfterColon(msg)) +
-                     "'. Make sure it exists and that its name is spelled correctly.");
+    return TableNotFoundError(WithoutSchema(AfterColon(msg)));
   if (StartsWith(msg, "table ") && msg.ends_with(" already exists")) {
     std::string name(msg.substr(6, msg.size() - 6 - 15));
     return Error(kErrTableExists, "Table '" + WithoutSchema(name) + "' already exists.");
@@ -257,6 +250,58 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
     return Error(kErrUndefinedFunction,
                  "Undefined function '" + AfterColon(msg) + "' in expression.");
   return Error(kErrGeneric, std::string(msg));
+}
+
+Error FileNotFoundError(std::string_view path) {
+  return Error(kErrFileNotFound, "Could not find file '" + std::string(path) + "'.");
+}
+
+Error NotValidPathError(std::string_view path) {
+  return Error(kErrNotValidPath, "'" + std::string(path) + "' isn't a valid path.");
+}
+
+Error TableNotFoundError(std::string_view name) {
+  return Error(kErrCantFindTable,
+               "The Microsoft Jet database engine cannot find the input table or query '" +
+                   std::string(name) +
+                   "'. Make sure it exists and that its name is spelled correctly.");
+}
+
+Error UnknownNameError(std::string_view name) {
+  return Error(3070, "The Microsoft Jet database engine does not recognize '" + std::string(name) +
+                         "' as a valid field name or expression.");
+}
+
+Error TooFewParametersError(int expected) {
+  return Error(kErrTooFewParameters,
+               "Too few parameters. Expected " + std::to_string(expected) + ".");
+}
+
+Error FieldTooSmallError(std::string source) {
+  return Error(kErrFieldTooSmall,
+               "The field is too small to accept the amount of data you attempted to add. Try "
+               "inserting or pasting less data.",
+               std::move(source));
+}
+
+Error ReadOnlyError(std::string source) {
+  return Error(kErrReadOnly, "Cannot update. Database or object is read-only.", std::move(source));
+}
+
+Error ObjectInvalidError(std::string source) {
+  return Error(3420, "Object invalid or no longer set.", std::move(source));
+}
+
+Error InvalidArgumentError(std::string source) {
+  return Error(3001, "Invalid argument.", std::move(source));
+}
+
+Error InvalidOperationError() {
+  return Error(kErrInvalidOperation, "Invalid operation.");
+}
+
+Error ItemNotFoundError(std::string source) {
+  return Error(kErrItemNotFound, "Item not found in this collection.", std::move(source));
 }
 
 }  // namespace jet::detail

@@ -42,7 +42,11 @@ Error RecordDeleted() {
   return Error(3167, "Record is deleted.", "DAO.Recordset");
 }
 Error ReadOnlyRecordset() {
-  return Error(kErrReadOnly, "Cannot update. Database or object is read-only.", "DAO.Recordset");
+  return detail::ReadOnlyError("DAO.Recordset");
+}
+// A field asked for by a name or position the recordset doesn't have.
+Error NoSuchField() {
+  return detail::ItemNotFoundError("DAO.Fields");
 }
 Error NoEdit() {
   return Error(kErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.",
@@ -139,11 +143,11 @@ size_t FieldIndex(const RecordsetState& rs, std::string_view name) {
         return i;
     }
   }
-  throw Error(kErrItemNotFound, "Item not found in this collection.", "DAO.Fields");
+  throw NoSuchField();
 }
 
 vb::Variant ValueAt(const RecordsetState& rs, size_t i) {
-  if (i >= rs.fields.size()) throw Error(kErrItemNotFound, "Item not found in this collection.");
+  if (i >= rs.fields.size()) throw NoSuchField();
   const auto kind = rs.fields[i].kind;
   if (rs.mode == Mode::Add) {
     if (!rs.changed[i]) return vb::Null;
@@ -157,7 +161,7 @@ vb::Variant ValueAt(const RecordsetState& rs, size_t i) {
 
 void SetValueAt(RecordsetState& rs, size_t i, const vb::Variant& value) {
   rs.Live();
-  if (i >= rs.fields.size()) throw Error(kErrItemNotFound, "Item not found in this collection.");
+  if (i >= rs.fields.size()) throw NoSuchField();
   if (rs.mode == Mode::None) throw NoEdit();
   const auto& f = rs.fields[i];
   if (!f.updatable) throw Error(3164, "Field can't be updated.", "DAO.Field");
@@ -338,8 +342,7 @@ std::vector<size_t> QueryRows(RecordsetState& rs, std::string_view criteria,
   Stmt q(c, tr->sql);
   if (sqlite3_bind_parameter_count(q) > 0) {
     std::string name = tr->parameters.empty() ? std::string(criteria) : tr->parameters.front();
-    throw Error(3070, "The Microsoft Jet database engine does not recognize '" + name +
-                          "' as a valid field name or expression.");
+    throw detail::UnknownNameError(name);
   }
   while (q.Step()) rows.push_back(static_cast<size_t>(sqlite3_column_int64(q, 0)));
   return rows;
@@ -446,7 +449,7 @@ Recordset::~Recordset() {
 }
 
 RecordsetState& Recordset::State() const {
-  if (!state_) throw Error(3420, "Object invalid or no longer set.", "DAO.Recordset");
+  if (!state_) throw detail::ObjectInvalidError("DAO.Recordset");
   state_->Live();
   return *state_;
 }
@@ -536,7 +539,7 @@ long Recordset::AbsolutePosition() const {
 void Recordset::SetAbsolutePosition(long position) {
   auto& rs = State();
   if (position < 0 || static_cast<size_t>(position) >= rs.liveRows)
-    throw Error(3001, "Invalid argument.", "DAO.Recordset");
+    throw detail::InvalidArgumentError("DAO.Recordset");
   StartMove(rs);
   size_t r = NextLive(rs, 0);
   for (long k = 0; k < position; ++k) r = NextLive(rs, r + 1);
@@ -563,8 +566,7 @@ int Recordset::FieldCount() const {
 
 Field Recordset::Fields(int index) {
   auto& rs = State();
-  if (index < 0 || static_cast<size_t>(index) >= rs.fields.size())
-    throw Error(kErrItemNotFound, "Item not found in this collection.", "DAO.Fields");
+  if (index < 0 || static_cast<size_t>(index) >= rs.fields.size()) throw NoSuchField();
   return Field(state_, index);
 }
 
@@ -578,7 +580,7 @@ vb::Variant Recordset::Value(std::string_view name) const {
 }
 
 vb::Variant Recordset::Value(int index) const {
-  if (index < 0) throw Error(kErrItemNotFound, "Item not found in this collection.", "DAO.Fields");
+  if (index < 0) throw NoSuchField();
   return ValueAt(State(), static_cast<size_t>(index));
 }
 

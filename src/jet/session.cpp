@@ -35,7 +35,7 @@ bool Detach(Connection& c, const std::string& schema) {
 // --- Session -----------------------------------------------------------------
 
 Connection& Session::Conn() {
-  if (closed || !conn) throw Error(3420, "Object invalid or no longer set.");
+  if (closed || !conn) throw ObjectInvalidError();
   return *conn;
 }
 
@@ -123,7 +123,7 @@ AttachScope::AttachScope(Session& s, const std::vector<AttachedFile>& files) : s
   try {
     for (const AttachedFile& f : files) {
       auto found = FindPath(f.path);
-      if (!found) throw Error(kErrFileNotFound, "Could not find file '" + f.path + "'.");
+      if (!found) throw FileNotFoundError(f.path);
       if (s.depth == 0) {
         Attach(c, *found, f.schema);
         schemas_.push_back(f.schema);
@@ -139,7 +139,7 @@ AttachScope::AttachScope(Session& s, const std::vector<AttachedFile>& files) : s
         } else if (Detach(c, it->schema)) {
           s.txAttached.erase(it);
         } else {
-          throw Error(kErrInvalidOperation, "Invalid operation.");
+          throw InvalidOperationError();
         }
         break;
       }
@@ -184,17 +184,15 @@ WriteScope::~WriteScope() {
 void BindParams(sqlite3_stmt* stmt, const Params& params) {
   const int n = sqlite3_bind_parameter_count(stmt);
   if (static_cast<int>(params.size()) < n)
-    throw Error(kErrTooFewParameters, "Too few parameters. Expected " +
-                                          std::to_string(n - static_cast<int>(params.size())) +
-                                          ".");
-  if (static_cast<int>(params.size()) > n) throw Error(3001, "Invalid argument.");
+    throw TooFewParametersError(n - static_cast<int>(params.size()));
+  if (static_cast<int>(params.size()) > n) throw InvalidArgumentError();
   for (int i = 0; i < n; ++i) Bind(stmt, i + 1, FromVariant(params[i]));
 }
 
 // --- Recordset rows --------------------------------------------------------------
 
 Session& RecordsetState::Live() {
-  if (!open || !session) throw Error(3420, "Object invalid or no longer set.", "DAO.Recordset");
+  if (!open || !session) throw ObjectInvalidError("DAO.Recordset");
   session->Conn();
   return *session;
 }

@@ -22,10 +22,6 @@ using detail::WriteScope;
 
 namespace {
 
-Error NotFound() {
-  return Error(kErrItemNotFound, "Item not found in this collection.");
-}
-
 std::string Text(sqlite3_stmt* st, int col) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
   return p ? p : "";
@@ -88,7 +84,7 @@ ColumnDef ToColumnDef(const FieldDef& f) {
   if (def.jetType.empty()) throw Error(3259, "Invalid field data type.");
   if (f.Type == dbText) {
     def.size = f.Size == 0 ? 50 : f.Size;
-    if (def.size < 1 || def.size > 255) throw Error(3001, "Invalid argument.");
+    if (def.size < 1 || def.size > 255) throw detail::InvalidArgumentError();
   }
   def.notNull = f.Required;
   def.allowZeroLength = (f.Type == dbText || f.Type == dbMemo) ? f.AllowZeroLength : true;
@@ -96,7 +92,7 @@ ColumnDef ToColumnDef(const FieldDef& f) {
 }
 
 void RequireWritable(const Session& s) {
-  if (s.readOnly) throw Error(kErrReadOnly, "Cannot update. Database or object is read-only.");
+  if (s.readOnly) throw detail::ReadOnlyError();
 }
 
 void RunDdl(Session& s, const std::string& sql) {
@@ -118,7 +114,7 @@ TableDef Database::GetTableDef(std::string_view name) const {
   Connection& c = Live().Conn();
   TableDef out;
   std::string createSql;
-  if (!Lookup(c, "table", name, out.Name, &createSql)) throw NotFound();
+  if (!Lookup(c, "table", name, out.Name, &createSql)) throw detail::ItemNotFoundError();
   detail::InternalScope in(c);
   Stmt st(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
   sqlite3_bind_text(st, 1, out.Name.c_str(), -1, SQLITE_TRANSIENT);
@@ -155,7 +151,7 @@ void Database::AppendField(std::string_view table, const FieldDef& field) {
   Session& s = Live();
   RequireWritable(s);
   std::string exact;
-  if (!Lookup(s.Conn(), "table", table, exact)) throw NotFound();
+  if (!Lookup(s.Conn(), "table", table, exact)) throw detail::ItemNotFoundError();
   RunDdl(s, "ALTER TABLE " + QuoteIdent(exact) + " ADD COLUMN " +
                 SqliteColumnDecl(ToColumnDef(field)));
 }
@@ -172,7 +168,7 @@ void Database::CreateQueryDef(std::string_view name, std::string_view selectSql)
   // other files or asks for parameters cannot be kept as one.
   if (tr->kind != StatementKind::Select || !tr->attachments.empty() || !tr->parameters.empty() ||
       tr->positionalParameters > 0)
-    throw Error(kErrInvalidOperation, "Invalid operation.");
+    throw detail::InvalidOperationError();
   if (ObjectExists(s.Conn(), name))
     throw Error(3012, "Object '" + std::string(name) + "' already exists.");
   RunDdl(s, "CREATE VIEW " + QuoteIdent(name) + " AS " + tr->sql);
@@ -182,16 +178,16 @@ void Database::DeleteQueryDef(std::string_view name) {
   Session& s = Live();
   RequireWritable(s);
   std::string exact;
-  if (!Lookup(s.Conn(), "view", name, exact)) throw NotFound();
+  if (!Lookup(s.Conn(), "view", name, exact)) throw detail::ItemNotFoundError();
   RunDdl(s, "DROP VIEW " + QuoteIdent(exact));
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
                      std::string_view /*password*/) {
   auto src = FindPath(source);
-  if (!src) throw Error(kErrFileNotFound, "Could not find file '" + std::string(source) + "'.");
+  if (!src) throw detail::FileNotFoundError(source);
   auto dst = ResolveNewPath(destination);
-  if (!dst) throw Error(kErrNotValidPath, "'" + std::string(destination) + "' isn't a valid path.");
+  if (!dst) throw detail::NotValidPathError(destination);
   if (::access(dst->c_str(), F_OK) == 0) throw Error(3204, "Database already exists.");
   auto conn = detail::OpenPrivateConnection(*src, true);
   detail::InternalScope in(*conn);

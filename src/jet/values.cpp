@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "jet/error.h"
+#include "jet/connection.h"
 #include "jet/recordset.h"
 #include "vb/datetime.h"
 
@@ -272,10 +272,7 @@ SqlValue ToColumn(const vb::Variant& v, JetKind kind, int size) {
       out.kind = SqlValue::Text;
       out.s = v.isString() ? v.asString() : vb::CStr(v);
       if (kind == JetKind::Text && size > 0 && CharCount(out.s) > static_cast<size_t>(size))
-        throw Error(kErrFieldTooSmall,
-                    "The field is too small to accept the amount of data you attempted to add. "
-                    "Try inserting or pasting less data.",
-                    "DAO.Field");
+        throw FieldTooSmallError("DAO.Field");
       return out;
     case JetKind::Byte:
     case JetKind::Integer:
