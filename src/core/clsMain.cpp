@@ -154,25 +154,21 @@ std::string clsMain::CLOC() {
 std::string clsMain::FolderOf(const char* sql, const char* column) {
   if (!IsBlank(p_.Paths.SiteFolder)) return p_.Paths.SiteFolder;
   const std::string app = NoTrailingSeparator(p_.AppFolder);
+  std::string result;
   // A fixed number of attempts, not the retry limit; nothing is reported.
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    try {
-      jet::Database db = p_.OpenFile(app, "fMain.mdb");
-      jet::Recordset rs = db.OpenRecordset(sql);
-      std::string result;
-      if (rs.Eof()) {
-        result = "ERROR";
-      } else {
-        std::string folder = FieldText(rs.Value(column));
-        result = IsBlank(folder) ? vb::UCase(app) : NoTrailingSeparator(vb::Trim(folder));
-      }
-      if (vb::UCase(vb::Trim(result)) == "$APP") result = p_.AppFolder;
-      return result;
-    } catch (...) {
-      p_.RecordError();
+  const bool read = RetrySilently(p_, 50, [&] {
+    jet::Database db = p_.OpenFile(app, "fMain.mdb");
+    jet::Recordset rs = db.OpenRecordset(sql);
+    if (rs.Eof()) {
+      result = "ERROR";
+    } else {
+      std::string folder = FieldText(rs.Value(column));
+      result = IsBlank(folder) ? vb::UCase(app) : NoTrailingSeparator(vb::Trim(folder));
     }
-  }
-  return "ERROR";
+  });
+  if (!read) return "ERROR";
+  if (vb::UCase(vb::Trim(result)) == "$APP") result = p_.AppFolder;
+  return result;
 }
 
 std::string clsMain::DLOC() {

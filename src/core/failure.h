@@ -46,11 +46,11 @@ void ReportFailure(Program& p, const Failure& failure);
 
 namespace detail {
 
-// Runs `section` until an attempt completes (true) or the attempts reach the
-// retry limit (false). Each failure is recorded, and the attempts so far are
+// Runs `section` until an attempt completes (true) or the attempts reach
+// `limit` (false). Each failure is recorded, and the attempts so far are
 // kept in `*attempted` when it is given.
 template <class F>
-bool RetryAttempts(Program& p, F&& section, int* attempted) {
+bool RetryAttempts(Program& p, int limit, F&& section, int* attempted) {
   int attempts = 0;
   for (;;) {
     try {
@@ -61,7 +61,7 @@ bool RetryAttempts(Program& p, F&& section, int* attempted) {
     }
     ++attempts;
     if (attempted) *attempted = attempts;
-    if (attempts >= p.RetryLimit) return false;
+    if (attempts >= limit) return false;
   }
 }
 
@@ -72,7 +72,7 @@ bool RetryAttempts(Program& p, F&& section, int* attempted) {
 template <class F>
 bool Retry(Program& p, const Failure& failure, F&& section) {
   p.RetryCount = 0;
-  if (detail::RetryAttempts(p, section, &p.RetryCount)) return true;
+  if (detail::RetryAttempts(p, p.RetryLimit, section, &p.RetryCount)) return true;
   ReportFailure(p, failure);
   return false;
 }
@@ -80,7 +80,14 @@ bool Retry(Program& p, const Failure& failure, F&& section) {
 // As Retry, but without a report: the caller decides what a failure means.
 template <class F>
 bool RetrySilently(Program& p, F&& section) {
-  return detail::RetryAttempts(p, section, nullptr);
+  return detail::RetryAttempts(p, p.RetryLimit, section, nullptr);
+}
+
+// As RetrySilently, with a fixed number of attempts instead of the retry
+// limit.
+template <class F>
+bool RetrySilently(Program& p, int attempts, F&& section) {
+  return detail::RetryAttempts(p, attempts, section, nullptr);
 }
 
 // Runs one guarded step: a failure is recorded in p.Err and skipped.
