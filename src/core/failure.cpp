@@ -14,7 +14,8 @@ void WriteHostLog(Program& p, std::string_view text) {
   // Each step is guarded on its own: without a host library nothing is
   // written and nothing is shown.
   std::unique_ptr<host::HostLibrary> lib;
-  Guard(p, [&] { lib = p.Automation().CreateObjectAs<host::HostLibrary>("qivolib.clsQivo"); });
+  Guard(p,
+        [&] { lib = p.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId); });
   if (!lib) return;
   Guard(p, [&] { lib->BSLMS(p.Profile().constants.accessTag); });
   Guard(p, [&] { lib->setDTFormat(p.Flags.DateFmt); });
