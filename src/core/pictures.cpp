@@ -570,13 +570,19 @@ std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::p
     // Written beside the file and renamed over it, so a reader never sees
     // half a picture.
     const std::filesystem::path temp = folder / (e.file + ".part");
-    {
+    try {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);
       const std::string png = e.draw().EncodePng();
       out.write(png.data(), static_cast<std::streamsize>(png.size()));
+      out.close();
       if (!out) throw std::runtime_error("cannot write " + temp.string());
+      std::filesystem::rename(temp, path);
+    } catch (...) {
+      // No half-written picture stays behind.
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      throw;
     }
-    std::filesystem::rename(temp, path);
     written.push_back(path);
   }
   return written;
