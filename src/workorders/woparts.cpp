@@ -141,11 +141,16 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
       g.SetColWidth(c, kColumns[c].width);
       g.SetColAlignment(c, kColumns[c].alignment);
     }
+    // One inventory database serves every row's description; without it
+    // (no add-in, or it cannot be opened) the descriptions read as "".
+    jet::Database inv;
+    if (!vb::Trim(p.InvDLOC).empty())
+      core::Guard(p, [&] { inv = p.OpenFile(p.InvDLOC, core::kInvDb); });
     for (int i = 1; i <= a.PartCount; ++i) {
       g.SetRows(g.Rows() + 1);
       const bool inventory = a.PartInv[i] == "1";
       std::string item = a.PartNames[i];
-      if (inventory) item += " : " + core::GetItemDesc(p, a.PartNames[i]);
+      if (inventory) item += " : " + core::GetItemDescOpen(p, inv, a.PartNames[i]);
       g.SetTextMatrix(i, 0, inventory ? "YES" : "NO");
       g.SetTextMatrix(i, 1, item);
       g.SetTextMatrix(i, 2, a.PartQtys[i]);
