@@ -54,6 +54,22 @@ void RoutineFieldStep(core::Program& p, const char* marker, const Col& col, cons
   });
 }
 
+// A guarded step that adds the same fields to the open orders (OpenWO) and
+// the closed ones (WOC).
+void OrderFieldsStep(core::Program& p, const char* marker, std::span<const Col> cols,
+                     std::span<const Setting> settings) {
+  ShowProgress(p);
+  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+    StepFile tasks = run.Open(kQTasks);
+    run.AddFields(tasks, "OpenWO", cols);
+    tasks.Close();
+    StepFile woc = run.Open(kQWoc);
+    run.AddFields(woc, "WOC", cols);
+    woc.Close();
+    SettingsAndMarker(run, marker, settings);
+  });
+}
+
 }  // namespace
 
 void UpgradeV50(core::Program& p) {
@@ -78,16 +94,7 @@ void UpgradeV54(core::Program& p) {
 void UpgradeV55(core::Program& p) {
   static constexpr Col kScheduleDate[] = {Text("ScheduleDate", 50, kZl)};
   static constexpr Setting kSettings[] = {{"LOCKDUE", "0"}};
-  ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
-    StepFile tasks = run.Open(kQTasks);
-    run.AddFields(tasks, "OpenWO", kScheduleDate);
-    tasks.Close();
-    StepFile woc = run.Open(kQWoc);
-    run.AddFields(woc, "WOC", kScheduleDate);
-    woc.Close();
-    SettingsAndMarker(run, "V55", kSettings);
-  });
+  OrderFieldsStep(p, "V55", kScheduleDate, kSettings);
 }
 
 void UpgradeV56(core::Program& p) {
@@ -233,16 +240,7 @@ void UpgradeV95(core::Program& p) {
   static constexpr Setting kSettings[] = {
       {"FRMAUTO", "1"}, {"WNEWIND", "1"}, {"WNEWVAL", "2"}, {"NWOPROJ", "0"}, {"NWOPROJADM", "0"},
   };
-  ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
-    StepFile tasks = run.Open(kQTasks);
-    run.AddFields(tasks, "OpenWO", kNWOProj);
-    tasks.Close();
-    StepFile woc = run.Open(kQWoc);
-    run.AddFields(woc, "WOC", kNWOProj);
-    woc.Close();
-    SettingsAndMarker(run, "V95", kSettings);
-  });
+  OrderFieldsStep(p, "V95", kNWOProj, kSettings);
 }
 
 void UpgradeV96(core::Program& p) {
