@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "admin/frmAdmin.h"
 #include "admin/upgrade.h"
@@ -181,31 +182,34 @@ void AlertJump(Program& p, frmMain& m) {
   }
 }
 
-// Step 21: the preference switches. A reading that fails while it is being
-// tested counts as the test holding.
+// Step 21: the preference switches, each read once. A reading that fails
+// counts as the first test of its switch holding.
 void ReadPreferenceSwitches(Program& p) {
   PrefSwitches& f = p.Get<PrefSwitches>();
-  auto number = [&](const char* token) { return vb::Val(ResolvePrefVar(p, token)); };
-  auto isOne = [&](const char* token) { return GuardIf(p, [&] { return number(token) == 1; }); };
-  f.AppButtonHide = isOne("->{_APPBUTTONHIDE}") ? 1 : 0;
-  f.WOFilterMenu = isOne("->{_WOFILTERMENU}") ? 1 : 0;
-  if (GuardIf(p, [&] { return number("->{_TASKTYPENOEDIT}") == 1; })) {
-    f.TaskTypeNoEdit = 1;
-  } else if (GuardIf(p, [&] { return number("->{_TASKTYPENOEDIT}") == 10; })) {
-    f.TaskTypeNoEdit = 10;
-  } else {
-    f.TaskTypeNoEdit = 0;
-  }
-  f.ActivityCellMerge = isOne("->{_ACTIVITYCELLMERGE}") ? 1 : 0;
+  auto read = [&](const char* token) {
+    std::optional<double> n;
+    Guard(p, [&] { n = vb::Val(ResolvePrefVar(p, token)); });
+    return n;
+  };
+  auto isOne = [&](const char* token) {
+    const std::optional<double> n = read(token);
+    return !n || *n == 1 ? 1 : 0;
+  };
+  f.AppButtonHide = isOne("->{_APPBUTTONHIDE}");
+  f.WOFilterMenu = isOne("->{_WOFILTERMENU}");
+  const std::optional<double> noEdit = read("->{_TASKTYPENOEDIT}");
+  f.TaskTypeNoEdit = !noEdit || *noEdit == 1 ? 1 : *noEdit == 10 ? 10 : 0;
+  f.ActivityCellMerge = isOne("->{_ACTIVITYCELLMERGE}");
+  const std::optional<double> range = read("->{_ACTIVITYDEFRANGE}");
   f.ActivityDefRange = 0;
   for (int n = 1; n <= 4; ++n) {
-    if (GuardIf(p, [&] { return number("->{_ACTIVITYDEFRANGE}") == n; })) {
+    if (!range || *range == n) {
       f.ActivityDefRange = n;
       break;
     }
   }
-  f.ActivityHideSys = isOne("->{_ACTIVITYHIDESYS}") ? 1 : 0;
-  f.CombineWOPR = isOne("->{_COMBINEWOPR}") ? 1 : 0;
+  f.ActivityHideSys = isOne("->{_ACTIVITYHIDESYS}");
+  f.CombineWOPR = isOne("->{_COMBINEWOPR}");
   Guard(p, [&] { f.VisEquipField = vb::Trim(ResolvePrefVar(p, "->{_VISEQUIPFIELD}")); });
 }
 
