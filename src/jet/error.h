@@ -7,6 +7,7 @@
 
 namespace jet {
 
+// clang-format off
 enum DaoErr : long {
   kErrNoCurrentRecord = 3021,      // "No current record."
   kErrFileNotFound = 3024,         // "Could not find file '<path>'."
@@ -17,8 +18,8 @@ enum DaoErr : long {
   kErrCantFindTable = 3078,        // "The Microsoft Jet database engine cannot find the input table or query '<name>'..."
   kErrDuplicateValue = 3022,       // "The changes you requested to the table were not successful because they would create duplicate values..."
   kErrSyntaxInFrom = 3131,         // "Syntax error in FROM clause."
-  kErrSyntaxInSql = 3000 + 134,    // "Syntax error in INSERT INTO statement." (3134)
-  kErrSyntaxError = 3144,          // "Syntax error in UPDATE statement."
+  kErrSyntaxInInsert = 3134,       // "Syntax error in INSERT INTO statement."
+  kErrSyntaxInUpdate = 3144,       // "Syntax error in UPDATE statement."
   kErrSyntaxInCreate = 3290,       // "Syntax error in CREATE TABLE statement."
   kErrFieldTooSmall = 3163,        // "The field is too small to accept the amount of data you attempted to add..."
   kErrTableExists = 3010,          // "Table '<name>' already exists."
@@ -37,8 +38,9 @@ enum DaoErr : long {
   kErrNotSupported = 3251,         // "Operation is not supported for this type of object."
   kErrReservedWord = 3141,         // "The SELECT statement includes a reserved word or an argument name that is misspelled or missing, or the punctuation is incorrect."
   kErrInvalidSqlStatement = 3129,  // "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."
-  kErrGeneric = 3146,              // "ODBC--call failed." is not used; generic engine failure
+  kErrGeneric = 3146,              // an engine failure with no DAO counterpart; SQLite's text
 };
+// clang-format on
 
 // A database error. The source is "DAO.Database", "DAO.Recordset",
 // "DAO.Field"... as DAO names them. Database passwords never appear in the

@@ -278,9 +278,9 @@ class Parser {
       case Clause::OrderBy:
         Fail(3138, "Syntax error in ORDER BY clause.");
       case Clause::Insert:
-        Fail(kErrSyntaxInSql, "Syntax error in INSERT INTO statement.");
+        Fail(kErrSyntaxInInsert, "Syntax error in INSERT INTO statement.");
       case Clause::Update:
-        Fail(kErrSyntaxError, "Syntax error in UPDATE statement.");
+        Fail(kErrSyntaxInUpdate, "Syntax error in UPDATE statement.");
       case Clause::Delete:
         Fail(kErrSyntaxInFrom, "Syntax error in FROM clause.");
       case Clause::Create:
