@@ -88,17 +88,21 @@ class TreeControlView : public ControlView {
     const QSize iconSize = images ? QSize(images->ImageWidth(), images->ImageHeight()) : QSize();
     if (images) w()->setIconSize(iconSize);
     std::vector<std::pair<ui::NodePtr, QTreeWidgetItem*>> open;
-    for (ui::NodePtr n = tree().FirstRoot(); n; n = n->Next()) AddNode(n, nullptr, open);
+    Icons icons;
+    for (ui::NodePtr n = tree().FirstRoot(); n; n = n->Next()) AddNode(n, nullptr, open, icons);
     for (auto& [node, item] : open) item->setExpanded(true);
     ShowSelection();
     w()->verticalScrollBar()->setValue(scrolled);
   }
 
+  // The icons of one rebuild, made once per image however many nodes show it.
+  using Icons = std::unordered_map<const ui::ListImage*, QIcon>;
+
   void AddNode(const ui::NodePtr& node, QTreeWidgetItem* parent,
-               std::vector<std::pair<ui::NodePtr, QTreeWidgetItem*>>& open) {
+               std::vector<std::pair<ui::NodePtr, QTreeWidgetItem*>>& open, Icons& icons) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w());
     item->setText(0, ToQ(node->Text()));
-    if (QIcon icon = IconFor(*node); !icon.isNull()) item->setIcon(0, icon);
+    if (QIcon icon = IconFor(*node, icons); !icon.isNull()) item->setIcon(0, icon);
     if (node->Bold()) {
       QFont f = widget_->font();
       f.setBold(true);
@@ -108,11 +112,11 @@ class TreeControlView : public ControlView {
     if (node->BackColor()) item->setBackground(0, ToQColor(node->BackColor()));
     nodes_[item] = node;
     items_[node.get()] = item;
-    for (ui::NodePtr c = node->Child(); c; c = c->Next()) AddNode(c, item, open);
+    for (ui::NodePtr c = node->Child(); c; c = c->Next()) AddNode(c, item, open, icons);
     if (node->Expanded() && node->Children() > 0) open.emplace_back(node, item);
   }
 
-  QIcon IconFor(const ui::Node& node) const {
+  QIcon IconFor(const ui::Node& node, Icons& icons) const {
     const ui::ImageList* images = tree().ImageList();
     if (!images) return {};
     const ui::ImageArg& arg =
@@ -121,7 +125,11 @@ class TreeControlView : public ControlView {
     try {
       const ui::ListImage& image =
           arg.key.empty() ? images->ListImages.Item(arg.index) : images->ListImages.Item(arg.key);
-      return QIcon(ListImagePixmap(image, images->ImageWidth(), images->ImageHeight()));
+      auto [at, added] = icons.try_emplace(&image);
+      if (added) {
+        at->second = QIcon(ListImagePixmap(image, images->ImageWidth(), images->ImageHeight()));
+      }
+      return at->second;
     } catch (const std::exception&) {
       return {};  // an image the list no longer has
     }
