@@ -773,6 +773,18 @@ class Parser {
     }
   }
 
+  // "[;database=path;PWD=x]." before a table name: the attach name of that
+  // file; "" when the name has no such prefix.
+  std::string ConnectPrefix() {
+    if (Cur().kind != Tok::Connect) return {};
+    std::string path, password;
+    ReadConnect(t_[p_++].text, path, password);
+    if (path.empty()) ClauseFail();
+    std::string schema = Attach(path, password);
+    ExpectOp(".");
+    return schema;
+  }
+
   std::string Attach(const std::string& path, const std::string& password) {
     auto same = [](std::string_view a, std::string_view b) {
       if (a.size() != b.size()) return false;
@@ -860,13 +872,7 @@ class Parser {
       }
     } else {
       t = std::make_unique<TableRef>();
-      if (Cur().kind == Tok::Connect) {
-        std::string path, password;
-        ReadConnect(t_[p_++].text, path, password);
-        if (path.empty()) ClauseFail();
-        t->schema = Attach(path, password);
-        ExpectOp(".");
-      }
+      t->schema = ConnectPrefix();
       t->name = TakeName();
       if (AtOp(".") || AtOp("!")) ClauseFail();
     }
@@ -919,13 +925,7 @@ class Parser {
   }
 
   void ParseTargetTable() {
-    if (Cur().kind == Tok::Connect) {
-      std::string path, password;
-      ReadConnect(t_[p_++].text, path, password);
-      if (path.empty()) ClauseFail();
-      st_->schema = Attach(path, password);
-      ExpectOp(".");
-    }
+    st_->schema = ConnectPrefix();
     st_->table = TakeName();
     if (AtWord("IN")) st_->schema = ParseInClause();
   }
