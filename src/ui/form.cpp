@@ -9,24 +9,10 @@
 #include "ui/menu.h"
 #include "ui/region.h"
 #include "ui/timer.h"
+#include "ui/utf8.h"
 #include "vb/error.h"
 
 namespace ui {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 Form::Form(Driver& driver, std::string name)
     : driver_(driver), name_(std::move(name)), caption_(name_) {}
@@ -287,7 +273,7 @@ void Form::BeginMove() {
 
 Control* Form::FindControl(std::string_view name, int index) const {
   for (Control* c : controls_) {
-    if (SameName(c->Name(), name) && (index == -1 || c->Index() == index)) return c;
+    if (utf8::EqualNoCase(c->Name(), name) && (index == -1 || c->Index() == index)) return c;
   }
   return nullptr;
 }
