@@ -7,14 +7,10 @@
 namespace ui {
 
 void RaiseError(long number, int element) {
+  // The window layer's own errors; the rest (5, 380, 53...) take the
+  // runtime's description.
   std::string text;
   switch (number) {
-    case vb::kErrInvalidCall:
-      text = "Invalid procedure call or argument";
-      break;
-    case kErrInvalidPropertyValue:
-      text = "Invalid property value";
-      break;
     case kErrInvalidPropertyIndex:
       text = "Invalid property array index";
       break;
@@ -44,9 +40,6 @@ void RaiseError(long number, int element) {
       break;
     case kErrCancelSelected:
       text = "Cancel was selected.";
-      break;
-    case vb::kErrFileNotFound:
-      text = "File not found";
       break;
     default:
       break;
