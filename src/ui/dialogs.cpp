@@ -5,6 +5,7 @@
 #include "ui/errors.h"
 #include "ui/form.h"
 #include "vb/error.h"
+#include "vb/strings.h"
 
 namespace ui {
 
@@ -39,17 +40,7 @@ void CommonDialog::ShowPrinter() {
 
 std::vector<std::pair<std::string, std::string>> CommonDialog::FilterPairs() const {
   std::vector<std::pair<std::string, std::string>> out;
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= filter_.size() && !filter_.empty()) {
-    size_t bar = filter_.find('|', start);
-    if (bar == std::string::npos) {
-      parts.push_back(filter_.substr(start));
-      break;
-    }
-    parts.push_back(filter_.substr(start, bar - start));
-    start = bar + 1;
-  }
+  const std::vector<std::string> parts = vb::Split(filter_, "|");
   for (size_t i = 0; i < parts.size(); i += 2) {
     std::string pattern = i + 1 < parts.size() ? parts[i + 1] : std::string();
     out.emplace_back(parts[i], pattern.empty() ? "*" : pattern);
