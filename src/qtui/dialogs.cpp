@@ -241,8 +241,7 @@ bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
       }
       if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
       const QString chosen = fd.selectedFiles().front();
-      dialog.SetFileName(FromQ(chosen));
-      dialog.SetFileTitle(FromQ(QFileInfo(chosen).fileName()));
+      dialog.SetFileName(FromQ(chosen));  // the dialog takes its FileTitle from it
       const qsizetype filter = filters.indexOf(fd.selectedNameFilter());
       if (filter >= 0) dialog.SetFilterIndex(static_cast<int>(filter) + 1);
       return true;
