@@ -365,6 +365,17 @@ void CallStore(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
+// A value as CStr writes it; a text is read in place, without a copy.
+std::string_view TextOf(sqlite3_value* v, std::string& buffer) {
+  const int type = sqlite3_value_type(v);
+  if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+  }
+  buffer = vb::CStr(ToVariant(v));
+  return buffer;
+}
+
 // Jet's Like: `*`, `?`, `#`, `[a-c]`, `[!x]`, letter case ignored. SQLite
 // calls like(pattern, text).
 void CallLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -373,8 +384,10 @@ void CallLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   try {
-    vb::Variant pattern = ToVariant(argv[0]), text = ToVariant(argv[1]);
-    sqlite3_result_int(ctx, vb::Like(vb::CStr(text), vb::CStr(pattern), vb::CompareMethod::Text));
+    std::string patternBuffer, textBuffer;
+    const std::string_view pattern = TextOf(argv[0], patternBuffer);
+    const std::string_view text = TextOf(argv[1], textBuffer);
+    sqlite3_result_int(ctx, vb::Like(text, pattern, vb::CompareMethod::Text));
   } catch (...) {
     ReportCurrentException(ctx);
   }
