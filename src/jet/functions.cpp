@@ -141,10 +141,6 @@ vb::CompareMethod OptCompare(const Args& a, int i) {
   return a.n > i && L(a[i]) == 0 ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
 }
 
-vb::Variant DateResult(vb::Date d) {
-  return d;
-}
-
 const FuncDef kScalars[] = {
     {"jet_format",
      [](const Args& a) -> vb::Variant {
@@ -221,12 +217,12 @@ const FuncDef kScalars[] = {
      2},
     {"jet_dateserial",
      [](const Args& a) -> vb::Variant {
-       return DateResult(vb::DateSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2])));
+       return vb::DateSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2]));
      },
      7},
     {"jet_timeserial",
      [](const Args& a) -> vb::Variant {
-       return DateResult(vb::TimeSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2])));
+       return vb::TimeSerial(vb::CInt(a[0]), vb::CInt(a[1]), vb::CInt(a[2]));
      },
      7},
     {"jet_year", [](const Args& a) -> vb::Variant { return vb::Year(D(a[0])); }, 1},
@@ -248,9 +244,7 @@ const FuncDef kScalars[] = {
     {"jet_abs", [](const Args& a) -> vb::Variant { return vb::Abs(a[0]); }, 1},
     {"jet_int", [](const Args& a) -> vb::Variant { return vb::Int(a[0]); }, 1},
     {"jet_fix", [](const Args& a) -> vb::Variant { return vb::Fix(a[0]); }, 1},
-    {"jet_round",
-     [](const Args& a) -> vb::Variant { return vb::Round(a[0], a.n > 1 ? OptInt(a, 1, 0) : 0); },
-     1},
+    {"jet_round", [](const Args& a) -> vb::Variant { return vb::Round(a[0], OptInt(a, 1, 0)); }, 1},
     {"jet_sgn", [](const Args& a) -> vb::Variant { return vb::Sgn(a[0]); }, 1},
     {"jet_sqr",
      [](const Args& a) -> vb::Variant {
@@ -449,10 +443,7 @@ void StepNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
     long long i = 0;
     if (!Numeric(argv[0], d, isInt, i)) return;
     ++s->count;
-    if (isInt && s->allInt && !__builtin_add_overflow(s->isum, i, &s->isum)) {
-    } else {
-      s->allInt = false;
-    }
+    if (!isInt || !s->allInt || __builtin_add_overflow(s->isum, i, &s->isum)) s->allInt = false;
     s->dsum += d;
     double delta = d - s->mean;
     s->mean += delta / static_cast<double>(s->count);
