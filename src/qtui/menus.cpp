@@ -131,7 +131,10 @@ void FormWindow::RebuildMenus() {
 }
 
 void FormWindow::FillMenu(QMenu* qmenu, ui::Menu& menu, bool popup, ui::Menu* boldItem) {
-  for (QAction* a : qmenu->actions()) {
+  // The old items go, with those of their sub-menus (the menu's own action,
+  // its entry in the menu above, stays).
+  for (QAction* a : qmenu->findChildren<QAction*>()) {
+    if (a == qmenu->menuAction()) continue;
     if (auto it = menuOfAction_.find(a); it != menuOfAction_.end()) {
       actionOfMenu_.erase(it->second);
       menuOfAction_.erase(it);
@@ -198,7 +201,8 @@ ui::Menu* FormWindow::PopupMenu(ui::Menu& menu, int flags, float x, float y, ui:
   if (!self) return nullptr;
   openMenus_ = std::max(0, openMenus_ - 1);
   ui::Menu* item = chosen ? MenuOf(chosen) : nullptr;
-  for (QAction* a : popup.actions()) menuOfAction_.erase(a);
+  // Its items go with it, with those of its sub-menus.
+  for (QAction* a : popup.findChildren<QAction*>()) menuOfAction_.erase(a);
   return item;
 }
 

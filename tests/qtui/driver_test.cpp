@@ -357,6 +357,14 @@ TEST(QtDriverForms, MenusFireTheirClicksAsTheyOpenAndAreChosen) {
   file->hide();
   Settle();
   EXPECT_EQ(form.log, (std::vector<std::string>{"mnuFile", "mnuFileExit"}));
+  // Opened again, it is still the program's menu.
+  form.log.clear();
+  file->popup(QPoint(0, 0));
+  Settle();
+  file->hide();
+  Settle();
+  EXPECT_EQ(form.log, std::vector<std::string>{"mnuFile"});
+  EXPECT_EQ(file->actions().size(), 3);
   ui::Unload(form);
   Settle();
 }
