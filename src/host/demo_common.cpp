@@ -1,65 +1,28 @@
 // Shared pieces of the demo site generator: day arithmetic and the texts
 // the program stores dates and amounts in, the sizes, the working-day rule,
 // and the row inserter.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "host/demo_model.h"
 #include "jet/database.h"
+#include "vb/datetime.h"
 
 namespace host::demo {
 
-namespace {
-
-// Serial day of 1 January 1970.
-constexpr int kUnixEpoch = 25569;
-
-// Days since 1 January 1970 of a civil date (proleptic Gregorian).
-int DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-}  // namespace
-
 Ymd SplitDay(int day) {
-  int z = day - kUnixEpoch + 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const int doe = z - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  const int d = doy - (153 * mp + 2) / 5 + 1;
-  const int m = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (m <= 2), m, d};
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m == 2 && (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return 29;
-  return kDays[m - 1];
+  const vb::DateParts p = vb::SplitDate(vb::Date{static_cast<double>(day)});
+  return {p.year, p.month, p.day};
 }
 
 int DayOf(int y, int m, int d) {
-  while (m > 12) {
-    m -= 12;
-    ++y;
-  }
-  while (m < 1) {
-    m += 12;
-    --y;
-  }
-  if (d > DaysInMonth(y, m)) d = DaysInMonth(y, m);
-  return DaysFromCivil(y, m, d) + kUnixEpoch;
+  const vb::Date last = vb::DateSerial(y, m + 1, 0);
+  return static_cast<int>(std::min(vb::DateSerial(y, m, d), last).serial);
 }
 
 int WeekdayOf(int day) {
-  // Serial day 0 was a Saturday.
-  return ((day % 7) + 7 + 6) % 7 + 1;
+  return vb::Weekday(vb::Date{static_cast<double>(day)});
 }
 
 std::string Mdy(int day) {

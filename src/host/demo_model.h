@@ -70,13 +70,12 @@ class Rng {
   uint64_t state_;
 };
 
-// --- Days: serial day numbers (0 = 30 Dec 1899) ---
+// --- Days: serial day numbers (0 = 30 Dec 1899), as the runtime's dates ---
 struct Ymd {
   int y, m, d;
 };
 Ymd SplitDay(int day);
-int DayOf(int y, int m, int d);  // d may exceed the month: clamped to its last day
-int DaysInMonth(int y, int m);
+int DayOf(int y, int m, int d);              // d may exceed the month: clamped to its last day
 int WeekdayOf(int day);                      // 1 Sunday .. 7 Saturday
 std::string Mdy(int day);                    // "MM/DD/YYYY"
 int ParseMdy(const std::string& mdy);        // a day written by Mdy
