@@ -327,7 +327,7 @@ std::vector<size_t> QueryRows(RecordsetState& rs, std::string_view criteria,
       if (Deleted(rs, r)) continue;
       sqlite3_bind_int64(st, 1, static_cast<int64_t>(r));
       for (size_t k = 0; k < included.size(); ++k)
-        detail::Bind(st, static_cast<int>(k + 2), rs.CellValue(r, included[k]));
+        rs.BindCell(st, static_cast<int>(k + 2), r, included[k]);
       st.Step();
       st.Reset();
     }
@@ -363,7 +363,7 @@ void CopyRows(const RecordsetState& from, const std::vector<size_t>& rows, Recor
   to.ClearRows();
   for (size_t r : rows) {
     const size_t nr = to.AppendRow(from.rowids[r]);
-    for (size_t c = 0; c < from.fields.size(); ++c) to.SetCell(nr, c, from.CellValue(r, c));
+    for (size_t c = 0; c < from.fields.size(); ++c) to.CopyCell(nr, c, from, r);
   }
   if (to.RowCount()) {
     Land(to, 0);

@@ -219,14 +219,22 @@ void RecordsetState::SetCell(size_t r, size_t c, const SqlValue& v) {
   }
 }
 
-SqlValue RecordsetState::CellValue(size_t r, size_t c) const {
+void RecordsetState::BindCell(sqlite3_stmt* stmt, int index, size_t r, size_t c) const {
   const Cell& cell = At_(r, c);
-  SqlValue v;
-  v.kind = cell.kind;
-  if (cell.kind == SqlValue::Int) v.i = cell.i;
-  if (cell.kind == SqlValue::Real) v.d = cell.d;
-  if (cell.kind == SqlValue::Text) v.s.assign(arena, cell.off, cell.len);
-  return v;
+  std::string_view text;
+  if (cell.kind == SqlValue::Text) text = std::string_view(arena).substr(cell.off, cell.len);
+  Bind(stmt, index, cell.kind, cell.kind == SqlValue::Int ? cell.i : 0,
+       cell.kind == SqlValue::Real ? cell.d : 0, text);
+}
+
+void RecordsetState::CopyCell(size_t r, size_t c, const RecordsetState& from, size_t fr) {
+  const Cell& source = from.At_(fr, c);
+  Cell& cell = At_(r, c);
+  cell = source;
+  if (cell.kind == SqlValue::Text) {
+    cell.off = arena.size();
+    arena.append(from.arena, source.off, source.len);
+  }
 }
 
 vb::Variant RecordsetState::CellVariant(size_t r, size_t c) const {

@@ -140,7 +140,10 @@ struct RecordsetState {
   Cell& At_(size_t r, size_t c) { return cells[r * fields.size() + c]; }
   const Cell& At_(size_t r, size_t c) const { return cells[r * fields.size() + c]; }
   void SetCell(size_t r, size_t c, const SqlValue& v);
-  SqlValue CellValue(size_t r, size_t c) const;
+  // Binds a stored value to parameter `index`, its text read in place.
+  void BindCell(sqlite3_stmt* stmt, int index, size_t r, size_t c) const;
+  // Stores cell (fr, c) of `from`, a recordset of the same fields, at (r, c).
+  void CopyCell(size_t r, size_t c, const RecordsetState& from, size_t fr);
   vb::Variant CellVariant(size_t r, size_t c) const;
   size_t AppendRow(int64_t rowid);
   void Visit(size_t r);

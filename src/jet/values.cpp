@@ -198,19 +198,20 @@ SqlValue FromVariant(const vb::Variant& v) {
   return out;
 }
 
-void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {
-  switch (v.kind) {
+void Bind(sqlite3_stmt* stmt, int index, SqlValue::Kind kind, int64_t i, double d,
+          std::string_view s) {
+  switch (kind) {
     case SqlValue::Null:
       sqlite3_bind_null(stmt, index);
       break;
     case SqlValue::Int:
-      sqlite3_bind_int64(stmt, index, v.i);
+      sqlite3_bind_int64(stmt, index, i);
       break;
     case SqlValue::Real:
-      sqlite3_bind_double(stmt, index, v.d);
+      sqlite3_bind_double(stmt, index, d);
       break;
     case SqlValue::Text:
-      sqlite3_bind_text(stmt, index, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
       break;
   }
 }

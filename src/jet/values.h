@@ -47,7 +47,11 @@ struct SqlValue {
 // A parameter value as bound to a statement: Boolean as -1/0, dates as
 // serial days, Currency as a number.
 SqlValue FromVariant(const vb::Variant& v);
-void Bind(sqlite3_stmt* stmt, int index, const SqlValue& value);
+void Bind(sqlite3_stmt* stmt, int index, SqlValue::Kind kind, int64_t i, double d,
+          std::string_view s);
+inline void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {
+  Bind(stmt, index, v.kind, v.i, v.d, v.s);
+}
 
 // The Variant a stored value reads as in a column of `kind`.
 vb::Variant ToVariant(SqlValue::Kind kind, int64_t i, double d, std::string_view s, JetKind jet);
