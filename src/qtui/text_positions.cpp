@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "ui/utf8.h"
+
 namespace qtui::detail {
 
 namespace {
@@ -76,9 +78,7 @@ int ToModelPos(const std::string& text, int widgetPos, bool multiLine) {
 }
 
 std::string FirstChars(const std::string& text, int count) {
-  size_t i = 0;
-  for (int n = 0; n < count && i < text.size(); ++n) Next(text, i);
-  return text.substr(0, i);
+  return ui::utf8::Sub(text, 0, count);
 }
 
 }  // namespace qtui::detail
