@@ -1,7 +1,7 @@
 #include "core/frmSelCostCenter.h"
 
 #include "core/failure.h"
-#include "core/lookups.h"
+#include "core/picklists.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "vb/strings.h"
@@ -14,11 +14,7 @@ void frmSelCostCenter::FillList() {
   static constexpr core::Failure kFail{"PV314", "Retrieval Failure",
                                        "Could not retrieve data from database."};
   if (vb::Trim(p_.EquipDLOC).empty()) return;
-  core::Retry(p_, kFail, [&] {
-    Combo2.Clear();
-    jet::Database db = p_.OpenFile(p_.EquipDLOC, core::kEquipDb);
-    jet::Recordset rs = db.OpenRecordset("SELECT * from CostCenters");
-    for (; !rs.Eof(); rs.MoveNext())
-      Combo2.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("Account")))));
-  });
+  core::FillColumn(
+      p_, kFail, {&Combo2}, [&] { return p_.OpenFile(p_.EquipDLOC, core::kEquipDb); },
+      "SELECT * from CostCenters", "Account", true);
 }

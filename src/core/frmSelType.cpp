@@ -1,10 +1,9 @@
 #include "core/frmSelType.h"
 
 #include "core/failure.h"
-#include "core/lookups.h"
+#include "core/picklists.h"
 #include "core/program.h"
 #include "jet/database.h"
-#include "vb/strings.h"
 
 frmSelType::frmSelType(core::Program& p)
     : SingleListPicker(p, "frmSelType", "Task Type Selection", "Select a Task Type:", false) {}
@@ -12,11 +11,7 @@ frmSelType::frmSelType(core::Program& p)
 void frmSelType::FillList() {
   static constexpr core::Failure kFail{"PV278", "Retrieval Failure",
                                        "Could not retrieve data from database."};
-  core::Retry(p_, kFail, [&] {
-    Combo2.Clear();
-    jet::Database db = p_.OpenData(core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset("SELECT * from tType");
-    for (; !rs.Eof(); rs.MoveNext())
-      Combo2.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("TaskType")))));
-  });
+  core::FillColumn(
+      p_, kFail, {&Combo2}, [&] { return p_.OpenData(core::kQTasks); }, "SELECT * from tType",
+      "TaskType", true);
 }

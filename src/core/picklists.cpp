@@ -52,7 +52,8 @@ bool Blank(const std::string& text) {
   return vb::Trim(text).empty();
 }
 
-// The common fill of lists from one column of a query.
+}  // namespace
+
 void FillColumn(Program& p, const Failure& failure, const ListTargets& lists,
                 const std::function<jet::Database()>& open, std::string_view sql,
                 std::string_view column, bool trim) {
@@ -66,8 +67,6 @@ void FillColumn(Program& p, const Failure& failure, const ListTargets& lists,
     }
   });
 }
-
-}  // namespace
 
 jet::Recordset OpenEmployees(Program& p, jet::Database& usersDb) {
   if (Blank(p.Paths.SiteFolder)) return usersDb.OpenRecordset("SELECT empName from EMPS");

@@ -15,6 +15,8 @@
 // the report the lists keep what the last attempt added.
 #pragma once
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "jet/recordset.h"
@@ -32,6 +34,7 @@ class ListControl;
 namespace core {
 
 class Program;
+struct Failure;
 
 // The fillers' shared state, p.Get<PickLists>().
 struct PickLists {
@@ -49,6 +52,14 @@ jet::Recordset OpenEmployees(Program& p, jet::Database& usersDb);
 
 // Lists that take the same entries.
 using ListTargets = std::vector<ui::ListControl*>;
+
+// The common fill of lists from one column of a query: under the retry
+// convention with `failure`, each attempt clears the lists, opens the
+// database with `open` and adds every row's value in capitals (and trimmed
+// when `trim`).
+void FillColumn(Program& p, const Failure& failure, const ListTargets& lists,
+                const std::function<jet::Database()>& open, std::string_view sql,
+                std::string_view column, bool trim);
 
 // Meter types of MetTypes (PV170); the routine window's meter type Combo4
 // of frmAddRoutine.
