@@ -3,38 +3,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/temp_files.h"
 #include "jet/database.h"
-
-namespace vb {
-// Readable Variants in test failures.
-inline void PrintTo(const Variant& v, std::ostream* os) {
-  *os << TypeName(v);
-  if (!v.isNull() && !v.isEmpty()) *os << " " << CStr(v);
-}
-}  // namespace vb
+#include "vb/vb_test_util.h"  // readable Variants in test failures
 
 namespace jet::test {
 
 class DaoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("palveron_dao_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    CloseAllCached();
-    std::filesystem::remove_all(dir_);
-  }
+  // The folder itself goes with the fixture, after TearDown.
+  void TearDown() override { CloseAllCached(); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -53,7 +36,8 @@ class DaoTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path dir_;
+  test_files::TempDir tmp_;
+  const std::filesystem::path dir_ = tmp_.path();
 };
 
 // Runs `body` and checks that it throws jet::Error (or vb::Error) with the
