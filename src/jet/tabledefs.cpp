@@ -58,20 +58,15 @@ bool ObjectExists(Connection& c, std::string_view name) {
   return st.Step();
 }
 
-// Whether the table's CREATE statement carries the zero-length rule of a
-// column (a CHECK constraint named "jet_zls_<column>").
-bool RefusesZeroLength(std::string_view createSql, std::string_view column) {
-  const std::string needle = "jet_zls_" + std::string(column);
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-  };
-  const std::string hay = lower(createSql), pat = lower(needle);
-  for (size_t at = hay.find(pat); at != std::string::npos; at = hay.find(pat, at + 1)) {
+// Whether the table's CREATE statement, in upper case, carries the
+// zero-length rule of a column (a CHECK constraint named "jet_zls_<column>").
+bool RefusesZeroLength(std::string_view upperSql, std::string_view column) {
+  const std::string pat = Upper("jet_zls_" + std::string(column));
+  for (size_t at = upperSql.find(pat); at != std::string_view::npos;
+       at = upperSql.find(pat, at + 1)) {
     const size_t end = at + pat.size();
-    if (end >= hay.size() ||
-        !(std::isalnum(static_cast<unsigned char>(hay[end])) || hay[end] == '_'))
+    if (end >= upperSql.size() ||
+        !(std::isalnum(static_cast<unsigned char>(upperSql[end])) || upperSql[end] == '_'))
       return true;
   }
   return false;
@@ -115,6 +110,7 @@ TableDef Database::GetTableDef(std::string_view name) const {
   TableDef out;
   std::string createSql;
   if (!Lookup(c, "table", name, out.Name, &createSql)) throw detail::ItemNotFoundError();
+  const std::string upperSql = Upper(createSql);
   detail::InternalScope in(c);
   Stmt st(c, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
   sqlite3_bind_text(st, 1, out.Name.c_str(), -1, SQLITE_TRANSIENT);
@@ -128,7 +124,7 @@ TableDef Database::GetTableDef(std::string_view name) const {
     // A yes/no field is never Null (a Null is stored as No): not Required.
     f.Required = sqlite3_column_int(st, 2) != 0 && f.Type != dbBoolean;
     f.AllowZeroLength =
-        (f.Type == dbText || f.Type == dbMemo) && !RefusesZeroLength(createSql, f.Name);
+        (f.Type == dbText || f.Type == dbMemo) && !RefusesZeroLength(upperSql, f.Name);
     out.Fields.push_back(std::move(f));
   }
   return out;
