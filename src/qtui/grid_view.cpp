@@ -596,7 +596,8 @@ class GridView : public ControlView {
     });
     pressButton_ = Alive() ? button : 0;
     double_ = false;
-    dragFromCell_ = button == ui::vbLeftButton && row >= grid().FixedRows() && row >= 0 &&
+    // No button stays pressed when MouseDown unloaded the grid: nothing to read.
+    dragFromCell_ = pressButton_ == ui::vbLeftButton && row >= grid().FixedRows() && row >= 0 &&
                     col >= grid().FixedCols();
     return true;
   }

@@ -238,6 +238,22 @@ TEST(QtDriverForms, AFormUnloadedDuringDoEventsInItsOwnHandler) {
   EXPECT_TRUE(window.isNull());
 }
 
+TEST(QtDriverForms, AGridWhosePressUnloadsItsForm) {
+  // A pick list chooses on the press and closes: the grid's view is left
+  // without its control while Qt is still delivering the press.
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.grdOrders.MouseDown = [&](int, int, float, float) { ui::Unload(form); };
+  form.Show();
+  Settle();
+  auto* view = qobject_cast<QTableView*>(qtui::WidgetOf(form.grdOrders));
+  ASSERT_NE(view, nullptr);
+  const QRect cell = view->visualRect(view->model()->index(1, 1));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_TRUE(form.IsUnloaded());
+  Settle();
+}
+
 TEST(QtDriverForms, ExceptionsFromHandlersAreReportedNotThrownIntoQt) {
   qtui::QtDriver driver;
   std::vector<std::string> errors;
