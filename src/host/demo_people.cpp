@@ -9,6 +9,7 @@
 
 #include "host/demo_model.h"
 #include "host/ini.h"
+#include "vb/strings.h"
 
 namespace host::demo {
 
@@ -54,15 +55,10 @@ constexpr const char* kTradeWords[] = {"ELECTRICAL", "MECHANICAL", "HYDRAULIC", 
 constexpr const char* kTradeSpecialty[] = {"ELECTRICAL", "HYDRAULIC", "HYDRAULIC", "CNC",
                                            "COMP",       "HVAC",      "FIRE",      "ELECTRICAL"};
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // "Bluewater Fabrication" -> "bluewater-fabrication"; "JOHN SMITH" -> "john.smith" with '.'.
 std::string Slug(const std::string& s, char blank) {
   std::string out;
-  for (char c : Lower(s)) {
+  for (char c : vb::LCase(s)) {
     if (std::isalnum(static_cast<unsigned char>(c))) {
       out += c;
     } else if (!out.empty() && out.back() != blank) {
@@ -130,8 +126,7 @@ void BuildPeople(Model& m, Rng rng) {
       c.specialty = CompanyTemplates()[i].specialty;
     } else {
       const size_t t = rng.Below(std::size(kTradeWords));
-      std::string town = TownNames()[rng.Below(TownNames().size())];
-      for (char& ch : town) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      const std::string town = vb::UCase(TownNames()[rng.Below(TownNames().size())]);
       c.name = town + " " + kTradeWords[t] + " SERVICES " + std::to_string(i + 1);
       c.specialty = kTradeSpecialty[t];
     }

@@ -5,12 +5,12 @@
 #include "host/demo_site.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <stdexcept>
 
 #include "host/demo_model.h"
 #include "host/ini.h"
+#include "host/text.h"
 #include "jet/database.h"
 #include "vb/datetime.h"
 
@@ -151,10 +151,8 @@ void WriteDocuments(const demo::Model& m) {
 }  // namespace
 
 std::optional<DemoSize> ParseDemoSize(std::string_view text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "small") return DemoSize::Small;
-  if (lower == "large") return DemoSize::Large;
+  if (SameNoCase(text, "small")) return DemoSize::Small;
+  if (SameNoCase(text, "large")) return DemoSize::Large;
   return std::nullopt;
 }
 

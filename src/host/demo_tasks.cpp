@@ -10,6 +10,7 @@
 
 #include "host/demo_model.h"
 #include "jet/database.h"
+#include "vb/strings.h"
 
 namespace host::demo {
 
@@ -18,28 +19,11 @@ namespace {
 constexpr const char* kCriticality[] = {"A - CRITICAL", "B - IMPORTANT", "C - GENERAL"};
 constexpr const char* kShifts[] = {"DAY SHIFT", "NIGHT SHIFT", "WEEKEND"};
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::vector<std::string> SplitOn(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= s.size()) {
-    const size_t end = s.find(sep, start);
-    out.emplace_back(s.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
-
 // "1. First step\r\n2. Second step"
 std::string Steps(std::string_view steps) {
   std::string out;
   int n = 0;
-  for (const std::string& step : SplitOn(steps, '|')) {
+  for (const std::string& step : vb::Split(steps, "|")) {
     if (n) out += "\r\n";
     out += std::to_string(++n) + ". " + step + ".";
   }
@@ -73,8 +57,8 @@ int PickCompany(const Model& m, std::string_view specialty, Rng& rng) {
 std::vector<PartLine> TemplateParts(const Model& m, std::string_view spec, Rng& rng) {
   std::vector<PartLine> out;
   if (spec.empty()) return out;
-  for (const std::string& item : SplitOn(spec, ',')) {
-    const std::vector<std::string> f = SplitOn(item, ':');
+  for (const std::string& item : vb::Split(spec, ",")) {
+    const std::vector<std::string> f = vb::Split(item, ":");
     PartLine line;
     if (f[0][0] == '-') {
       line.part = f[0].substr(1);
@@ -125,7 +109,7 @@ void BuildTasks(Model& m, Rng rng) {
       const std::vector<int> workers = m.Workers(t.cls);
       if (!workers.empty() && rng.Chance(0.7)) {
         k.assignee = rng.Pick(workers);
-        k.assignTo = Upper(m.people[k.assignee].name);
+        k.assignTo = vb::UCase(m.people[k.assignee].name);
         k.staffQty = "1";
       } else {
         k.staffQty = rng.Chance(0.7) ? "1" : "2";
@@ -169,7 +153,7 @@ void BuildTasks(Model& m, Rng rng) {
         k.freqAmount = "0";
         break;
       case 6: {
-        const std::vector<std::string> wd = SplitOn(t.amount, '|');
+        const std::vector<std::string> wd = vb::Split(t.amount, "|");
         k.week = (std::stoi(wd[0]) + variant - 1) % 4 + 1;
         k.weekday = (std::stoi(wd[1]) + variant - 2) % 5 + 2;  // a weekday, Monday to Friday
         k.freqAmount = std::to_string(k.week) + "|" + std::to_string(k.weekday);
@@ -390,7 +374,7 @@ void BuildRoutines(Model& m, Rng rng) {
         const std::vector<int> workers = m.Workers(k.cls);
         if (!workers.empty()) {
           line.assignee = rng.Pick(workers);
-          line.assignTo = Upper(m.people[line.assignee].name);
+          line.assignTo = vb::UCase(m.people[line.assignee].name);
         }
         line.ihCostC = m.equipment[e].costCenter;
         line.staffQty = "1";

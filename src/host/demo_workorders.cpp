@@ -13,6 +13,7 @@
 
 #include "host/demo_model.h"
 #include "jet/database.h"
+#include "vb/strings.h"
 #include "vb/variant.h"
 
 namespace host::demo {
@@ -63,14 +64,8 @@ struct Order {
   std::vector<Attachment> attachments;
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Sentence(const std::string& s) {
-  std::string out;
-  for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string out = vb::LCase(s);
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
@@ -137,7 +132,7 @@ Writer::Writer(Model& m, jet::Database& tasks, jet::Database& history, jet::Data
       reserved_(inventory, "Reserved", "WONum, Item, Qty, ReservedOn, ReservedBy") {
   for (size_t i = 0; i < m.people.size(); ++i) {
     byEmpNo_[m.people[i].empNo] = static_cast<int>(i);
-    byName_[Upper(m.people[i].name)] = static_cast<int>(i);
+    byName_[vb::UCase(m.people[i].name)] = static_cast<int>(i);
   }
   for (const std::string& cls : m.classes) {
     if (const std::optional<double> wage = demo::ClassWage(m, cls)) classWage_[cls] = *wage;
@@ -164,7 +159,7 @@ std::string Writer::ClassWage(const std::string& cls) const {
 
 std::string Writer::IndWage(const std::string& resp, const std::string& assignTo) const {
   if (resp != "0") return " ";
-  auto it = byName_.find(Upper(assignTo));
+  auto it = byName_.find(vb::UCase(assignTo));
   return it == byName_.end() ? " " : m_.people[it->second].rate;
 }
 
@@ -294,7 +289,7 @@ Order Writer::Request(const Job& j, Rng& rng) {
     if (j.kind == JobKind::Project) o.nwoProj = "1";
   }
   o.assignee = Worker(o.cls, rng);
-  if (rng.Chance(0.8)) o.assignTo = Upper(m_.people[o.assignee].name);
+  if (rng.Chance(0.8)) o.assignTo = vb::UCase(m_.people[o.assignee].name);
   // Requests come from the production supervisors and from the crew.
   std::vector<int> supervisors;
   for (size_t i = 0; i < m_.people.size(); ++i) {
@@ -304,7 +299,7 @@ Order Writer::Request(const Job& j, Rng& rng) {
                     ? rng.Pick(supervisors)
                     : static_cast<int>(rng.Below(m_.people.size()));
   const Person& who = m_.people[o.requester];
-  o.reqBy = Upper(who.name);
+  o.reqBy = vb::UCase(who.name);
   o.reqExt = who.phone;
   const int at = 6 * 3600 + static_cast<int>(rng.Below(16 * 3600));
   o.logs.push_back({who.empNo, j.gen, at, 0, 0, "CREATION RECORD"});
@@ -371,14 +366,7 @@ void Writer::CloseWork(const Job& j, Order& o, Rng& rng) {
       o.logs.push_back({account, d, s, worked, RoundTo5(worked * rng.Real(0.5, 1.5)), f.repair});
     }
     o.failCode = f.failCode;
-    const std::vector<std::string> causes = [&] {
-      std::vector<std::string> out;
-      std::string_view c = f.causes;
-      for (size_t p; (p = c.find(',')) != std::string_view::npos; c.remove_prefix(p + 1))
-        out.emplace_back(c.substr(0, p));
-      out.emplace_back(c);
-      return out;
-    }();
+    const std::vector<std::string> causes = vb::Split(f.causes, ",");
     o.rcfaCode = rng.Chance(0.9) ? rng.Pick(causes) : "UNKNOWN";
   } else {
     const int entries = j.kind == JobKind::Project ? rng.Range(2, 4) : 1;
