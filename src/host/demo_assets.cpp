@@ -59,7 +59,6 @@ void BuildEquipment(Model& m, Rng rng) {
     plant.location = plantName;
     plant.plant = p;
     m.areas.push_back(plantName);
-    const int plantIndex = static_cast<int>(m.equipment.size());
     m.equipment.push_back(plant);
 
     rng.Shuffle(others);
@@ -83,7 +82,6 @@ void BuildEquipment(Model& m, Rng rng) {
       line.line = "LINE " + std::to_string(li + 1);
       line.location = plantName;
       m.equipment.push_back(line);
-      (void)plantIndex;
 
       std::map<std::string, int> numbers;
       for (int r = 0; r < s.machineRepeat; ++r) {
@@ -187,11 +185,11 @@ void BuildStock(Model& m, Rng rng) {
     add(base[i].item, base[i].desc, base[i], base[i].cost);
   }
   // More bearings, then numbered alternates of the catalogue's items.
+  const PartTemplate& brg = *std::find_if(base.begin(), base.end(), [](const PartTemplate& t) {
+    return std::string_view(t.category) == "BEARING";
+  });
   for (int size = 6206; static_cast<int>(m.stock.size()) < m.scale->stockItems && size <= 6220;
        ++size) {
-    const PartTemplate& brg = *std::find_if(base.begin(), base.end(), [](const PartTemplate& t) {
-      return std::string_view(t.category) == "BEARING";
-    });
     add("BRG-" + std::to_string(size) + "-2RS", "BALL BEARING " + std::to_string(size) + " 2RS",
         brg, brg.cost + (size - 6205) * 1.35);
   }
