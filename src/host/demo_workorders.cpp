@@ -103,6 +103,7 @@ class Writer {
   Model& m_;
   std::unordered_map<std::string, int> byEmpNo_, byName_;
   std::map<std::string, double> classWage_;
+  std::vector<int> supervisors_;  // the production supervisors, who ask for work
   Inserter openWO_, woParts_, woAttach_, indAudit_, oMulti_;
   Inserter woc_, cParts_, cAttach_, cAudit_;
   Inserter reserved_;
@@ -133,6 +134,7 @@ Writer::Writer(Model& m, jet::Database& tasks, jet::Database& history, jet::Data
   for (size_t i = 0; i < m.people.size(); ++i) {
     byEmpNo_[m.people[i].empNo] = static_cast<int>(i);
     byName_[vb::UCase(m.people[i].name)] = static_cast<int>(i);
+    if (m.people[i].title == "Production Supervisor") supervisors_.push_back(static_cast<int>(i));
   }
   for (const std::string& cls : m.classes) {
     if (const std::optional<double> wage = demo::ClassWage(m, cls)) classWage_[cls] = *wage;
@@ -291,12 +293,8 @@ Order Writer::Request(const Job& j, Rng& rng) {
   o.assignee = Worker(o.cls, rng);
   if (rng.Chance(0.8)) o.assignTo = vb::UCase(m_.people[o.assignee].name);
   // Requests come from the production supervisors and from the crew.
-  std::vector<int> supervisors;
-  for (size_t i = 0; i < m_.people.size(); ++i) {
-    if (m_.people[i].title == "Production Supervisor") supervisors.push_back(static_cast<int>(i));
-  }
-  o.requester = rng.Chance(0.5) && !supervisors.empty()
-                    ? rng.Pick(supervisors)
+  o.requester = rng.Chance(0.5) && !supervisors_.empty()
+                    ? rng.Pick(supervisors_)
                     : static_cast<int>(rng.Below(m_.people.size()));
   const Person& who = m_.people[o.requester];
   o.reqBy = vb::UCase(who.name);
