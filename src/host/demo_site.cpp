@@ -28,6 +28,14 @@ constexpr const char* kAddIns[] = {"Inventory", "Equipment", "Contacts", "Purcha
 constexpr std::pair<const char*, const char*> kSettings[] = {
     {"INDAUDIT", "1"}, {"TSPANACT", "1"}, {"WRAPPROVE", "1"}, {"NWOPROJ", "1"}};
 
+// Lets go of the connections kept open to the site's database files.
+void CloseCachedUnder(const fs::path& folder) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec)) {
+    if (e.is_regular_file(ec)) jet::CloseCached(e.path().string());
+  }
+}
+
 // Removes what a failed generation made: the folder itself when it made it,
 // else everything in it (it was empty before).
 class Undo {
@@ -37,10 +45,8 @@ class Undo {
   Undo& operator=(const Undo&) = delete;
   ~Undo() {
     if (kept_) return;
+    CloseCachedUnder(folder_);
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder_, ec)) {
-      if (e.is_regular_file(ec)) jet::CloseCached(e.path().string());
-    }
     if (made_) {
       fs::remove_all(folder_, ec);
     } else {
@@ -214,9 +220,7 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
   Fill(m, jobs, first, site.layout);
   WriteDocuments(m);
   WriteFileAtomically(site.profilePath, profileText, 0600);
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-    if (e.is_regular_file()) jet::CloseCached(e.path().string());
-  }
+  CloseCachedUnder(dir);
   site.summary = m.summary;
   undo.Keep();
   return site;
