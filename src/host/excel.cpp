@@ -746,8 +746,15 @@ void Application::SetVisible(bool visible) {
     std::string folder = TempFolder() + "palveron-XXXXXX";
     if (!::mkdtemp(folder.data())) Fail("The workbook cannot be shown: no temporary folder.");
     std::string path = folder + "/" + book->Name() + ".xlsx";
-    book->SaveAs(path);
-    if (shell_->Open(path) <= 32) Fail("The workbook cannot be shown: no program opens it.");
+    try {
+      book->SaveAs(path);
+      if (shell_->Open(path) <= 32) Fail("The workbook cannot be shown: no program opens it.");
+    } catch (...) {
+      // A copy that is not shown is not left behind.
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+      throw;
+    }
   }
   visible_ = true;
 }
