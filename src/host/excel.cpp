@@ -19,13 +19,14 @@
 #include "host/text.h"
 #include "vb/error.h"
 #include "vb/format.h"
+#include "vb/strings.h"
 
 namespace host::excel {
 namespace {
 
 constexpr long kErrApplication = 1004;  // the application's own error number
 constexpr size_t kMaxCellsPerCall = 2'000'000;
-constexpr size_t kMaxTextLength = 32767;
+constexpr long kMaxTextLength = 32767;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw vb::Error(kErrApplication, what, "Excel.Application");
@@ -640,16 +641,7 @@ void Workbook::SaveAs(const std::string& path) {
           if (f) worksheet_write_blank(ws, r, c, f);
           break;
         case vb::VarType::String: {
-          std::string text = ToUtf8(v.asString());
-          if (CountChars(text) > kMaxTextLength) {
-            size_t i = 0, n = 0;
-            while (i < text.size() && n < kMaxTextLength) {
-              ++i;
-              while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-              ++n;
-            }
-            text.resize(i);
-          }
+          const std::string text = vb::Left(ToUtf8(v.asString()), kMaxTextLength);
           worksheet_write_string(ws, r, c, text.c_str(), f);
           break;
         }
