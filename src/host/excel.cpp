@@ -116,13 +116,6 @@ lxw_color_t LxwColor(long bgr) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-// The platform's short-date notation as a spreadsheet number format.
-std::string DateNumberFormat(const std::string& shortDate) {
-  std::string out;
-  for (char c : shortDate) out += (c == 'M') ? 'm' : c;
-  return out.empty() ? "m/d/yyyy" : out;
-}
-
 // The text a cell shows, for fitting column widths.
 std::string ShownText(const Worksheet::Cell& cell, const std::string& dateFormat) {
   const vb::Variant& v = cell.value;
@@ -599,7 +592,7 @@ void Workbook::SaveAs(const std::string& path) {
   if (!book) Fail("Cannot access '" + path + "'.");
 
   FormatCache formats(book);
-  const std::string dateFormat = DateNumberFormat(application_->DateFormat());
+  const std::string dateFormat = DatePatternOf(application_->DateFormat());
   std::string problem;
   for (auto& sheetPtr : sheets_) {
     Worksheet& sheet = *sheetPtr;

@@ -30,13 +30,6 @@ std::string Flatten(std::string text) {
   return text;
 }
 
-// The system's short-date format ("M/d/yyyy") as a Format pattern.
-std::string DatePattern(const HostProfile& profile) {
-  std::string pattern;
-  for (char c : ShortDateFormat(&profile)) pattern += c == 'M' ? 'm' : c;
-  return pattern;
-}
-
 }  // namespace
 
 HostLibraryStandIn::HostLibraryStandIn(std::shared_ptr<const HostProfile> profile,
@@ -72,7 +65,7 @@ std::string HostLibraryStandIn::qLoadCal(int) {
   if (!Allowed()) return "";
   if (!driver_) throw vb::Error(vb::kErrAutomation, "The date picker has no window to show in.");
   std::optional<vb::Date> start = vb::ParseDate(curDate_);
-  std::string pattern = DatePattern(*profile_);
+  std::string pattern = DatePatternOf(ShortDateFormat(profile_.get()));
   HostCalendarForm form(*driver_, start ? *start : vb::Today(), noClick_ != 0, pattern);
   form.Show(ui::vbModal);
   if (!form.Picked()) return "";

@@ -78,6 +78,12 @@ std::string ShortDateFormat(const HostProfile* profile) {
   return LocaleShortDateFormat();
 }
 
+std::string DatePatternOf(std::string_view shortDateFormat) {
+  std::string pattern;
+  for (char c : shortDateFormat) pattern += c == 'M' ? 'm' : c;
+  return pattern.empty() ? "m/d/yyyy" : pattern;
+}
+
 std::string GetUNCPath(std::string_view) {
   return "~";
 }

@@ -24,6 +24,10 @@ std::string TempFolder();
 std::string ShortDateFormat(const HostProfile* profile);
 std::string LocaleShortDateFormat();
 
+// A short-date format as a Format pattern, which is also a spreadsheet
+// number format: "M/d/yyyy" gives "m/d/yyyy", and "" the same.
+std::string DatePatternOf(std::string_view shortDateFormat);
+
 // The network path of a drive given as "X:"; "~" when the drive is not a
 // connected network drive, which on this system is always the case.
 std::string GetUNCPath(std::string_view drive);
