@@ -247,6 +247,28 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
+int WriteNewFile(const std::filesystem::path& path, std::string_view content, unsigned mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  // The umask may have taken bits away; set exactly what was asked for.
+  ::fchmod(fd, mode);
+  int err = 0;
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) ::unlink(path.c_str());
+  return err;
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          unsigned mode) {
   std::filesystem::path dir = path.parent_path();
@@ -254,40 +276,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   std::random_device rd;
   std::filesystem::path tmp =
       dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  }
-  // The umask may have taken bits away; set exactly what was asked for.
-  ::fchmod(fd, mode);
-  size_t done = 0;
-  bool ok = true;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  int err = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
+  int err = WriteNewFile(tmp, content, mode);
+  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) {
     err = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
     ::unlink(tmp.c_str());
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(err));
   }
+  if (err) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(err));
 }
 
 }  // namespace host

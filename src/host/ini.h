@@ -67,6 +67,11 @@ class IniDocument {
 // cannot be read.
 std::string ReadTextFile(const std::filesystem::path& path);
 
+// Creates a file that must not exist yet, with exactly the given permission
+// bits, and writes it whole to disk. Answers 0, or the errno value of the
+// failure, in which case nothing is left under the name.
+int WriteNewFile(const std::filesystem::path& path, std::string_view content, unsigned mode = 0600);
+
 // Writes a file through a temporary file in the same folder and a rename, so
 // that readers see the old or the new content and never a part; the file gets
 // the given permission bits. Throws std::runtime_error on failure.

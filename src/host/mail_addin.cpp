@@ -2,8 +2,6 @@
 #include "host/mail_addin.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -242,23 +240,7 @@ std::string WriteToOutbox(const std::filesystem::path& folder, const std::string
     return "The outbox folder \"" + folder.string() + "\" cannot be created.";
   }
   std::filesystem::path tmp = folder / (".tmp-" + RandomHex(16));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return "The outbox folder cannot be written: " + std::string(std::strerror(errno));
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < message.size()) {
-    ssize_t n = ::write(fd, message.data() + done, message.size() - done);
-    if (n < 0 && errno != EINTR) ok = false;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  int err = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  ::close(fd);
-  if (!ok) {
-    ::unlink(tmp.c_str());
+  if (int err = WriteNewFile(tmp, message, 0600)) {
     return "The outbox folder cannot be written: " + std::string(std::strerror(err));
   }
   // link() refuses an existing name, so a message never replaces another.
@@ -275,7 +257,7 @@ std::string WriteToOutbox(const std::filesystem::path& folder, const std::string
       return "";
     }
     if (errno != EEXIST) {
-      err = errno;
+      int err = errno;
       ::unlink(tmp.c_str());
       return "The outbox folder cannot be written: " + std::string(std::strerror(err));
     }
