@@ -16,18 +16,6 @@
 namespace host {
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string_view Strip(std::string_view s) {
   size_t b = 0;
   size_t e = s.size();
@@ -168,7 +156,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
       }
       IniSection& section = doc.sections_.back();
       for (const IniEntry& e : section.entries) {
-        if (EqualNoCase(e.key, key)) {
+        if (SameNoCase(e.key, key)) {
           throw IniError(lineNo, "the key \"" + std::string(key) + "\" is given twice in [" +
                                      section.name + "]");
         }
@@ -186,14 +174,14 @@ IniDocument IniDocument::Parse(std::string_view text) {
 
 const IniSection* IniDocument::FindSection(std::string_view name) const {
   for (const IniSection& s : sections_) {
-    if (EqualNoCase(s.name, name)) return &s;
+    if (SameNoCase(s.name, name)) return &s;
   }
   return nullptr;
 }
 
 IniSection* IniDocument::FindSectionMutable(std::string_view name) {
   for (IniSection& s : sections_) {
-    if (EqualNoCase(s.name, name)) return &s;
+    if (SameNoCase(s.name, name)) return &s;
   }
   return nullptr;
 }
@@ -202,7 +190,7 @@ const IniEntry* IniDocument::Find(std::string_view section, std::string_view key
   const IniSection* s = FindSection(section);
   if (!s) return nullptr;
   for (const IniEntry& e : s->entries) {
-    if (EqualNoCase(e.key, key)) return &e;
+    if (SameNoCase(e.key, key)) return &e;
   }
   return nullptr;
 }
@@ -216,7 +204,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   EnsureSection(section);
   IniSection* s = FindSectionMutable(section);
   for (IniEntry& e : s->entries) {
-    if (EqualNoCase(e.key, key)) {
+    if (SameNoCase(e.key, key)) {
       e.value = std::string(value);
       e.quoted = quoted;
       return;

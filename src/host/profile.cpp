@@ -148,21 +148,19 @@ std::vector<SectionRule> Rules() {
   mail.keys.push_back({"RelayUser", PV_FIELD(p.mail.relayUser)});
   mail.keys.push_back({"RelayPassword", PV_FIELD(p.mail.relayPassword)});
   mail.keys.push_back({"Tls", [](HostProfile& p, const std::string& v, std::string& error) {
-                         static const std::map<std::string, MailTls> kModes = {
+                         static const std::pair<const char*, MailTls> kModes[] = {
                              {"", MailTls::Auto},
                              {"auto", MailTls::Auto},
                              {"required", MailTls::Required},
                              {"implicit", MailTls::Implicit},
                              {"none", MailTls::None}};
-                         std::string lower;
-                         for (char c : v)
-                           lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                         auto it = kModes.find(lower);
-                         if (it == kModes.end()) {
-                           error = "must be auto, required, implicit or none";
-                           return;
+                         for (const auto& [name, mode] : kModes) {
+                           if (SameNoCase(v, name)) {
+                             p.mail.tls = mode;
+                             return;
+                           }
                          }
-                         p.mail.tls = it->second;
+                         error = "must be auto, required, implicit or none";
                        }});
   mail.keys.push_back({"FromAddress", PV_FIELD(p.mail.fromAddress)});
   mail.keys.push_back({"OutboxFolder", PV_FIELD(p.mail.outboxFolder)});
@@ -200,20 +198,9 @@ std::vector<SectionRule> Rules() {
   return rules;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // "Register<n>" keys of [Constants]: 0 when the key is not one.
 int RegisterIndex(std::string_view key) {
-  if (key.size() <= 8 || !EqualNoCase(key.substr(0, 8), "Register")) return 0;
+  if (key.size() <= 8 || !SameNoCase(key.substr(0, 8), "Register")) return 0;
   int n = 0;
   for (char c : key.substr(8)) {
     if (c < '0' || c > '9' || n > 1000) return 0;
@@ -242,7 +229,7 @@ HostProfile ParseHostProfile(std::string_view text) {
   for (const IniSection& section : doc.sections()) {
     const SectionRule* rule = nullptr;
     for (const SectionRule& r : rules) {
-      if (EqualNoCase(r.name, section.name)) rule = &r;
+      if (SameNoCase(r.name, section.name)) rule = &r;
     }
     if (!rule) {
       throw ProfileError(Fail("line " + std::to_string(section.line) + ": unknown section [" +
@@ -257,7 +244,7 @@ HostProfile ParseHostProfile(std::string_view text) {
       }
       const KeyRule* key = nullptr;
       for (const KeyRule& k : rule->keys) {
-        if (EqualNoCase(k.key, entry.key)) key = &k;
+        if (SameNoCase(k.key, entry.key)) key = &k;
       }
       if (!key) {
         throw ProfileError(Fail("line " + std::to_string(entry.line) + ": unknown key \"" +
