@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ui/driver.h"
+#include "vb/strings.h"
 
 extern char** environ;
 
@@ -79,9 +80,7 @@ bool Shell::IsProgramFile(const std::filesystem::path& path) {
 }
 
 int Shell::Open(std::string_view target) {
-  std::string text(target);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  std::string text = vb::Trim(target);
   if (text.empty() || HasControl(text)) return kShellFileNotFound;
 
   if (Lower(text.substr(0, 4)) == "www.") text = "http://" + text;
@@ -108,9 +107,7 @@ int Shell::Open(std::string_view target) {
 }
 
 int Shell::Print(std::string_view target) {
-  std::string text(target);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  std::string text = vb::Trim(target);
   if (text.empty() || HasControl(text)) return kShellFileNotFound;
   std::error_code ec;
   std::filesystem::path path = std::filesystem::absolute(text, ec);
