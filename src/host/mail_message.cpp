@@ -127,10 +127,8 @@ std::vector<std::string> SplitAddresses(std::string_view text) {
   while (start <= text.size()) {
     size_t end = text.find_first_of(";,", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view part = text.substr(start, end - start);
-    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
-    while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
-    if (!part.empty()) out.emplace_back(part);
+    std::string part = TrimBlanks(text.substr(start, end - start));
+    if (!part.empty()) out.push_back(std::move(part));
     start = end + 1;
   }
   return out;
