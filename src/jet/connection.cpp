@@ -12,11 +12,13 @@
 //
 // The cache keeps connections whose last owner has let go, keyed by path and
 // mode. An idle connection holds no transaction, no attached file and no
-// running statement, so it blocks nobody. It is handed out again only when
-// the file at its path is the same file, unchanged since the connection was
-// last used (device, inode, size, modification and change times); a file
-// that was replaced, restored or written by someone else gets a fresh
-// connection.
+// running statement, so it blocks nobody. A connection remembers the file it
+// opened (device and inode); when its path names another file by the time it
+// is let go (the file was replaced while it was in use), it is closed, not
+// kept. A kept one is handed out again only when the file at its path is the
+// same file, unchanged since the connection was last used (device, inode,
+// size, modification and change times); a file that was replaced, restored
+// or written by someone else gets a fresh connection.
 #include "jet/connection.h"
 
 #include <pthread.h>
@@ -136,7 +138,11 @@ void ReturnToCache(Connection* raw) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   const bool clean = sqlite3_get_autocommit(db) && sqlite3_db_name(db, 2) == nullptr;
-  if (!clean || !IdentityOf(conn->path(), conn->identity)) return;  // closed here
+  // Filed under what the path names now, which must be the file it has open.
+  FileIdentity now;
+  if (!clean || conn->moved || !IdentityOf(conn->path(), now) || !now.SameFile(conn->opened))
+    return;  // closed here
+  conn->identity = now;
   std::vector<std::unique_ptr<Connection>> victims;
   std::lock_guard lock(cache.mutex);
   cache.idle.push_front(std::move(conn));
@@ -170,6 +176,28 @@ std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
   conn->ExecInternal("PRAGMA schema_version");
   if (!readOnly && !gDurableWrites.load()) conn->ExecInternal("PRAGMA synchronous = OFF");
   return conn;
+}
+
+// Whether SQLite finds the path naming another file than the one it opened.
+bool HasMoved(Connection& conn) {
+  int moved = 0;
+  sqlite3_file_control(conn.db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+  return moved != 0;
+}
+
+// A new connection with the identity of the file it opened: the path's
+// identity read after opening, while SQLite confirms that the path still
+// names its file. A file replaced in between is opened again.
+std::unique_ptr<Connection> OpenIdentified(const std::string& path, bool readOnly) {
+  for (int attempt = 0;; ++attempt) {
+    auto conn = OpenNew(path, readOnly);
+    if (!IdentityOf(path, conn->opened)) throw FileNotFoundError(path);
+    if (!HasMoved(*conn)) return conn;
+    if (attempt == 2) {
+      conn->moved = true;
+      return conn;  // used once, never kept
+    }
+  }
 }
 
 bool IsBlank(std::string_view s) {
@@ -300,11 +328,11 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly) {
     sqlite3_busy_timeout(found->db(), gLockTimeoutMs.load());
     return Share(std::move(found));
   }
-  return Share(OpenNew(path, readOnly));
+  return Share(OpenIdentified(path, readOnly));
 }
 
 ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly) {
-  return ConnectionPtr(OpenNew(path, readOnly).release());
+  return ConnectionPtr(OpenIdentified(path, readOnly).release());
 }
 
 void DropCached(const std::string* path) {

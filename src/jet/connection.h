@@ -25,6 +25,7 @@ namespace jet::detail {
 // copied back, restored or compacted into place shows a new inode, size or
 // change time.
 struct FileIdentity {
+  bool SameFile(const FileIdentity& o) const { return dev == o.dev && ino == o.ino; }
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
@@ -72,8 +73,12 @@ class Connection {
   // such rather than as missing parameters.
   bool criteria = false;
 
+  FileIdentity opened;    // the file the connection has open (device and inode)
   FileIdentity identity;  // as seen when the connection was last released
   pid_t owner = 0;        // process that opened it
+  // Set when SQLite found the file moved or unlinked under the connection: it
+  // is never handed out again.
+  bool moved = false;
 
  private:
   sqlite3* db_;

@@ -191,6 +191,28 @@ const std::string& UpdateTarget(Connection& c, const Translation& tr) {
   return tr.sql;
 }
 
+// One action statement in its own write (or the open transaction); the rows
+// it changed.
+long RunAction(Session& s, const Translation& tr, const Params& params) {
+  Connection& c = s.Conn();
+  AttachScope attach(s, tr.attachments);
+  WriteScope write(s);
+  long affected = 0;
+  if (tr.kind == StatementKind::SelectInto) {
+    affected = RunSelectInto(s, tr, params);
+  } else {
+    Stmt st(c, UpdateTarget(c, tr));
+    detail::BindParams(st, params);
+    while (st.Step()) {
+    }
+    if (tr.kind == StatementKind::Insert || tr.kind == StatementKind::Update ||
+        tr.kind == StatementKind::Delete)
+      affected = static_cast<long>(sqlite3_changes(c.db()));
+  }
+  write.Commit();
+  return affected;
+}
+
 }  // namespace
 
 // --- Database ------------------------------------------------------------------
@@ -262,22 +284,15 @@ void Database::Execute(std::string_view sql, const Params& params) {
   if (tr->kind == StatementKind::Select) throw Error(3065, "Cannot execute a select query.");
   if (s.readOnly) throw detail::ReadOnlyError();
   s.recordsAffected = 0;
-  Connection& c = s.Conn();
-  AttachScope attach(s, tr->attachments);
-  WriteScope write(s);
-  long affected = 0;
-  if (tr->kind == StatementKind::SelectInto) {
-    affected = RunSelectInto(s, *tr, params);
-  } else {
-    Stmt st(c, UpdateTarget(c, *tr));
-    detail::BindParams(st, params);
-    while (st.Step()) {
-    }
-    if (tr->kind == StatementKind::Insert || tr->kind == StatementKind::Update ||
-        tr->kind == StatementKind::Delete)
-      affected = static_cast<long>(sqlite3_changes(c.db()));
+  long affected;
+  try {
+    affected = RunAction(s, *tr, params);
+  } catch (const Error&) {
+    // The file was replaced (restored, copied back) while this object had
+    // it open: the statement runs once more, on the file there now.
+    if (!s.ReopenIfMoved()) throw;
+    affected = RunAction(s, *tr, params);
   }
-  write.Commit();
   s.recordsAffected = affected;
 }
 

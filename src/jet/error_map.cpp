@@ -182,6 +182,9 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
   const std::string_view msg = owned;
   const std::string path = ctx.path ? *ctx.path : std::string();
   if (auto fn = FunctionErrorFromMessage(msg)) return Error(fn->number, fn->description);
+  // The file was replaced or deleted under the connection: the connection
+  // can never write again, so it must not be kept for reuse.
+  if (rc == SQLITE_READONLY_DBMOVED && conn) conn->moved = true;
   switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -115,6 +115,16 @@ void Session::Close() {
   conn.reset();
 }
 
+bool Session::ReopenIfMoved() {
+  if (closed || !conn || !conn->moved || depth > 0) return false;
+  for (auto& weak : recordsets) {
+    // Its rows and row ids come from the old file.
+    if (auto rs = weak.lock(); rs && rs->open) return false;
+  }
+  conn = OpenConnection(name, readOnly);
+  return true;
+}
+
 // --- Statement steps -----------------------------------------------------------
 
 AttachScope::AttachScope(Session& s, const std::vector<AttachedFile>& files) : s_(s) {

@@ -41,6 +41,10 @@ struct Session {
   void RollbackAll();
   void DetachTransactionFiles();
   void Close();
+  // After a failure: when the connection found its file replaced under it,
+  // and nothing (a transaction, an open recordset) depends on the file it
+  // had, opens the file now at the path instead; true when it did.
+  bool ReopenIfMoved();
 };
 
 // Attaches the other files a statement reaches, for that statement (or, in

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "dao_fixture.h"
 #include "vb/datetime.h"
@@ -350,6 +351,43 @@ TEST_F(JetDatabase, CacheNeverServesAReplacedFile) {
   writer.Execute("INSERT INTO T VALUES (4)");  // no lock left behind
   SetLockTimeout(3000);
   EXPECT_EQ(sum(), 5);
+}
+
+// A file replaced while a connection had it open (compacted by another
+// workstation, restored, copied back): the connection still has the old,
+// unlinked file, so it is never kept for the next user, and a write through
+// it runs again on the file now at the path.
+TEST_F(JetDatabase, AConnectionToAReplacedFileIsNeverReused) {
+  const std::string path =
+      NewDb("QTASKS.MDB", {"CREATE TABLE T (ID LONG)", "INSERT INTO T VALUES (1)"});
+  auto replace = [&] {
+    fs::copy_file(path, Path("copy.tmp"));
+    fs::rename(Path("copy.tmp"), path);
+  };
+  {
+    Database inUse(path);
+    EXPECT_EQ(Count(inUse, "SELECT Count(*) FROM T"), 1);
+    replace();
+  }
+  for (int id = 2; id <= 4; ++id) {
+    Database db(path);
+    db.Execute("INSERT INTO T VALUES (?)", {id});
+  }
+  Database held(path);
+  EXPECT_EQ(Count(held, "SELECT Sum(ID) FROM T"), 10);
+  replace();
+  held.Execute("INSERT INTO T VALUES (5)");
+  EXPECT_EQ(Count(held, "SELECT Sum(ID) FROM T"), 15);
+
+  // Rows read from the old file keep it: a write is refused rather than
+  // sent to the rows of another file.
+  Recordset rs = held.OpenRecordset("SELECT * FROM T");
+  replace();
+  ExpectDaoError([&] { held.Execute("INSERT INTO T VALUES (6)"); }, 3027);
+  rs.Close();
+  held.Close();
+  Database check(path);
+  EXPECT_EQ(Count(check, "SELECT Sum(ID) FROM T"), 15);
 }
 
 class JetTableDefs : public DaoTest {};
