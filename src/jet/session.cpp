@@ -21,7 +21,11 @@ void Attach(Connection& c, const std::string& path, const std::string& schema) {
   InternalScope in(c);
   Stmt st(c, "ATTACH DATABASE ?1 AS " + QuoteIdent(schema));
   sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-  st.Step();
+  if (sqlite3_step(st) == SQLITE_DONE) return;
+  // What fails here is the other file (no database, damaged, not readable),
+  // so the error names that file and not the one this connection has open.
+  throw MapError(&c, sqlite3_extended_errcode(c.db()), sqlite3_errmsg(c.db()),
+                 ErrorContext(sqlite3_sql(st), &path));
 }
 
 bool Detach(Connection& c, const std::string& schema) {

@@ -390,6 +390,24 @@ TEST_F(JetDatabase, AConnectionToAReplacedFileIsNeverReused) {
   EXPECT_EQ(Count(check, "SELECT Sum(ID) FROM T"), 15);
 }
 
+// A file reached through [;database=...] or IN '...' that is no database
+// is named in the error, not the healthy file the query runs on.
+TEST_F(JetDatabase, AnotherFileThatIsNoDatabaseIsTheOneNamed) {
+  Database db(NewDb("QTASKS.MDB", {"CREATE TABLE OpenWO (WONum TEXT(6))"}));
+  const std::string notes = Path("notes.mdb");
+  std::ofstream(notes) << "This is a text file, long enough to be read as a header.";
+  for (const std::string& sql :
+       {"SELECT * FROM [;database=" + notes + "].WOC", "SELECT * FROM WOC IN '" + notes + "'"}) {
+    SCOPED_TRACE(sql);
+    ExpectDaoError([&] { db.OpenRecordset(sql); }, 3343,
+                   "Unrecognized database format '" + notes + "'.");
+  }
+  ExpectDaoError([&] { db.Execute("INSERT INTO WOC IN '" + notes + "' SELECT WONum FROM OpenWO"); },
+                 3343, "Unrecognized database format '" + notes + "'.");
+  db.Execute("INSERT INTO OpenWO VALUES ('000001')");
+  EXPECT_EQ(Count(db, "SELECT Count(*) FROM OpenWO"), 1);
+}
+
 class JetTableDefs : public DaoTest {};
 
 TEST_F(JetTableDefs, CreatesTablesAndReadsTheirFieldsBack) {
