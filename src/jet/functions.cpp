@@ -190,13 +190,6 @@ const FuncDef kScalars[] = {
                           OptCompare(a, 5));
      },
      1},
-    {"jet_space", [](const Args& a) -> vb::Variant { return vb::Space(L(a[0])); }, 0},
-    {"jet_string",
-     [](const Args& a) -> vb::Variant {
-       std::string ch = a[1].isNumericType() ? vb::Chr(L(a[1])) : S(a[1]);
-       return vb::String(L(a[0]), ch);
-     },
-     0},
     {"jet_strcomp",
      [](const Args& a) -> vb::Variant { return vb::StrComp(S(a[0]), S(a[1]), OptCompare(a, 2)); },
      3},
@@ -256,21 +249,6 @@ const FuncDef kScalars[] = {
     {"jet_isnumeric", [](const Args& a) -> vb::Variant { return vb::IsNumeric(a[0]); }, 0},
     {"jet_isdate", [](const Args& a) -> vb::Variant { return vb::IsDate(a[0]); }, 0},
     // Operators whose Jet meaning SQLite's differ from.
-    {"jet_cat",
-     [](const Args& a) -> vb::Variant {
-       std::string r;
-       bool any = false;
-       for (int i = 0; i < a.n; ++i) {
-         if (a[i].isNull()) continue;
-         any = true;
-         if (a[i].isString())
-           r += a[i].asString();
-         else
-           r += vb::CStr(a[i]);
-       }
-       return any ? vb::Variant(std::move(r)) : vb::Variant(vb::Null);
-     },
-     0},
     {"jet_add", [](const Args& a) -> vb::Variant { return vb::Add(a[0], a[1]); }, 0},
     {"jet_sub", [](const Args& a) -> vb::Variant { return vb::Sub(a[0], a[1]); }, 0},
     {"jet_mul", [](const Args& a) -> vb::Variant { return vb::Mul(a[0], a[1]); }, 0},
@@ -382,6 +360,94 @@ void CallLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const std::string_view pattern = TextOf(argv[0], patternBuffer);
     const std::string_view text = TextOf(argv[1], textBuffer);
     sqlite3_result_int(ctx, vb::Like(text, pattern, vb::CompareMethod::Text));
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+// --- texts of a size that the query chooses ---
+//
+// Space, String and & build texts as long as their arguments ask. The size
+// is compared with the connection's length limit before anything is built,
+// and the text is built once, in the buffer SQLite takes over: one query
+// cannot take the memory of the whole machine.
+
+// Fails with the language's "Out of string space" when `bytes` is past the
+// connection's limit.
+void CheckLength(sqlite3_context* ctx, uint64_t bytes) {
+  const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+  if (bytes > static_cast<uint64_t>(limit)) throw vb::Error(14);
+}
+
+// A buffer of `bytes` for a text result; SQLite frees it.
+char* ResultBuffer(uint64_t bytes) {
+  auto* p = static_cast<char*>(sqlite3_malloc64(bytes ? bytes : 1));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void SetBuiltText(sqlite3_context* ctx, char* text, uint64_t bytes) {
+  sqlite3_result_text64(ctx, text, bytes, sqlite3_free, SQLITE_UTF8);
+}
+
+// Space(n)
+void CallSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  try {
+    if (argc != 1) throw vb::Error(vb::kErrInvalidCall);
+    const long n = L(ToVariant(argv[0]));
+    if (n < 0) throw vb::Error(vb::kErrInvalidCall);
+    CheckLength(ctx, static_cast<uint64_t>(n));
+    char* text = ResultBuffer(static_cast<uint64_t>(n));
+    std::memset(text, ' ', static_cast<size_t>(n));
+    SetBuiltText(ctx, text, static_cast<uint64_t>(n));
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+// String(n, character): the first character of a text, or the character of
+// a code, n times.
+void CallString(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  try {
+    if (argc != 2) throw vb::Error(vb::kErrInvalidCall);
+    const long n = L(ToVariant(argv[0]));
+    const vb::Variant c = ToVariant(argv[1]);
+    const std::string ch = c.isNumericType() ? vb::Chr(L(c)) : S(c);
+    if (n < 0 || ch.empty()) throw vb::Error(vb::kErrInvalidCall);
+    const std::string first = vb::Left(ch, 1);
+    const uint64_t bytes = static_cast<uint64_t>(n) * first.size();
+    CheckLength(ctx, bytes);
+    char* text = ResultBuffer(bytes);
+    for (long k = 0; k < n; ++k) std::memcpy(text + k * first.size(), first.data(), first.size());
+    SetBuiltText(ctx, text, bytes);
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+}
+
+// a & b & ...: Nulls are left out; all Null gives Null.
+void CallCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  try {
+    std::vector<std::string> converted(static_cast<size_t>(argc));
+    std::vector<std::string_view> parts;
+    uint64_t bytes = 0;
+    for (int i = 0; i < argc; ++i) {
+      if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+      parts.push_back(TextOf(argv[i], converted[static_cast<size_t>(i)]));
+      bytes += parts.back().size();
+    }
+    if (parts.empty()) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    CheckLength(ctx, bytes);
+    char* text = ResultBuffer(bytes);
+    size_t at = 0;
+    for (std::string_view part : parts) {
+      std::memcpy(text + at, part.data(), part.size());
+      at += part.size();
+    }
+    SetBuiltText(ctx, text, bytes);
   } catch (...) {
     ReportCurrentException(ctx);
   }
@@ -557,6 +623,13 @@ void RegisterFunctions(sqlite3* db) {
                                      nullptr, nullptr, nullptr),
           f.name);
   }
+  const std::pair<const char*, void (*)(sqlite3_context*, int, sqlite3_value**)> sized[] = {
+      {"jet_space", CallSpace}, {"jet_string", CallString}, {"jet_cat", CallCat}};
+  for (const auto& [name, fn] : sized)
+    Check(db,
+          sqlite3_create_function_v2(db, name, -1, utf8 | SQLITE_DETERMINISTIC, nullptr, fn,
+                                     nullptr, nullptr, nullptr),
+          name);
   Check(db,
         sqlite3_create_function_v2(db, "jet_store", 4, utf8, nullptr, CallStore, nullptr, nullptr,
                                    nullptr),

@@ -1,6 +1,8 @@
 // The Jet functions, Like and the text collation, called from translated SQL.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "jet/sql_test_util.h"
 #include "vb/datetime.h"
 
@@ -223,6 +225,76 @@ TEST_F(JetFunctions, TextCollationIgnoresCase) {
   // Expressions, not only columns, compare without case.
   EXPECT_EQ(Eval("UCase('abc') = 'abc'"), "-1");
   EXPECT_EQ(Eval("Format('x', '>') = 'x'"), "-1");
+}
+
+// The largest single allocation made while a watch lives, as the address
+// sanitizer's allocator sees it; unknown (-1) in a build without it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*))
+    __attribute__((weak));
+
+std::atomic<bool> gWatching{false};
+std::atomic<size_t> gLargest{0};
+
+class AllocationWatch {
+ public:
+  AllocationWatch() {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks &&
+        __sanitizer_install_malloc_and_free_hooks(
+            [](const volatile void*, size_t size) {
+              if (!gWatching.load(std::memory_order_relaxed)) return;
+              size_t seen = gLargest.load(std::memory_order_relaxed);
+              while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
+              }
+            },
+            [](const volatile void*) {}) != 0;
+    installed_ = installed;
+    gLargest = 0;
+    gWatching = true;
+  }
+  ~AllocationWatch() { gWatching = false; }
+  long long Largest() const { return installed_ ? static_cast<long long>(gLargest.load()) : -1; }
+
+ private:
+  bool installed_ = false;
+};
+
+// Space, String and & compare the size asked for with the connection's
+// length limit before they build the text: a query asking for gigabytes
+// fails at once with the language's error 14 instead of taking the memory.
+TEST_F(JetFunctions, TextsPastTheLengthLimitAreRefusedBeforeTheyAreBuilt) {
+  constexpr int kLimit = 1 << 20;
+  sqlite3_limit(db_.handle(), SQLITE_LIMIT_LENGTH, kLimit);
+  const Value fits[] = {
+      {"Len(Space(1048576))", "1048576"},
+      {"Len(String(524288, '\xC3\xA9t\xC3\xA9'))", "524288"},  // two bytes each
+      {"Len(Space(600000) & Null & String(3, 65))", "600003"},
+      {"Null & Null", "NULL"},
+  };
+  const char* tooLong[] = {
+      "Len(Space(900000000) & Space(900000000))",
+      "Len(Space(100000000))",
+      "Len(String(100000000, 'x'))",
+      "Len(String(524289, '\xC3\xA9'))",
+      "Len(Space(600000) & Space(600000))",
+  };
+  AllocationWatch watch;
+  for (const Value& c : fits) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  for (const char* expr : tooLong) {
+    try {
+      Eval(expr);
+      ADD_FAILURE() << expr;
+    } catch (const std::runtime_error& e) {
+      auto err = FunctionErrorFromMessage(e.what());
+      ASSERT_TRUE(err.has_value()) << expr << ": " << e.what();
+      EXPECT_EQ(err->number, 14) << expr;
+      EXPECT_EQ(err->description, "Out of string space") << expr;
+    }
+  }
+  if (watch.Largest() < 0) GTEST_SKIP() << "no allocator hooks in this build";
+  EXPECT_LE(watch.Largest(), 3 * kLimit);
 }
 
 }  // namespace
