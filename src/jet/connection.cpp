@@ -220,6 +220,10 @@ int LockTimeoutMs() {
   return gLockTimeoutMs.load();
 }
 
+bool DurableWrites() {
+  return gDurableWrites.load();
+}
+
 Connection::Connection(sqlite3* db, std::string path, bool readOnly)
     : owner(::getpid()), db_(db), path_(std::move(path)), readOnly_(readOnly) {}
 

@@ -116,6 +116,7 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly);
 ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly);
 void DropCached(const std::string* path);
 int LockTimeoutMs();
+bool DurableWrites();
 
 // A prepared statement borrowed from a connection for one use.
 class Stmt {
@@ -153,6 +154,7 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
 // The errors that several parts of the layer raise, each worded once.
 Error FileNotFoundError(std::string_view path);                   // 3024
 Error NotValidPathError(std::string_view path);                   // 3044
+Error CantOpenError(std::string_view path);                       // 3051
 Error TableNotFoundError(std::string_view name);                  // 3078
 Error UnknownNameError(std::string_view name);                    // 3070, in criteria
 Error TooFewParametersError(int expected);                        // 3061

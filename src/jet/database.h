@@ -110,8 +110,9 @@ class Database {
   std::shared_ptr<detail::Session> session_;
 };
 
-// Writes a compacted copy of `source` to `destination`, which must not exist
-// (3204 "Database already exists.").
+// Writes a compacted, checked copy of `source` to `destination`, which must
+// not exist (3204 "Database already exists."). The copy gets its name only
+// when it is whole (see safe_files.h).
 void CompactDatabase(std::string_view source, std::string_view destination,
                      std::string_view password = {});
 

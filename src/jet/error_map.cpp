@@ -196,9 +196,7 @@ Error MapError(Connection* conn, int rc, std::string_view message, const ErrorCo
     case SQLITE_CORRUPT:
       return Error(3343, "Unrecognized database format '" + path + "'.");
     case SQLITE_CANTOPEN:
-      return Error(kErrCantOpen, "The Microsoft Jet database engine cannot open the file '" + path +
-                                     "'. It is already opened exclusively by another user, or you "
-                                     "need permission to view its data.");
+      return CantOpenError(path);
     case SQLITE_MISMATCH:
       return Error(kErrTypeConversion, "Data type mismatch in criteria expression.");
     case SQLITE_CONSTRAINT: {
@@ -261,6 +259,13 @@ Error FileNotFoundError(std::string_view path) {
 
 Error NotValidPathError(std::string_view path) {
   return Error(kErrNotValidPath, "'" + std::string(path) + "' isn't a valid path.");
+}
+
+Error CantOpenError(std::string_view path) {
+  return Error(kErrCantOpen, "The Microsoft Jet database engine cannot open the file '" +
+                                 std::string(path) +
+                                 "'. It is already opened exclusively by another user, or you "
+                                 "need permission to view its data.");
 }
 
 Error TableNotFoundError(std::string_view name) {

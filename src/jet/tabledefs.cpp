@@ -1,13 +1,11 @@
-// Table and query definitions, compaction, and the cache's public controls.
+// Table and query definitions, and the cache's public controls.
 //
 // A table's fields are SQLite columns declared by SqliteColumnDecl, the same
 // declarations CREATE TABLE through SQL writes, so either route gives the
 // same schema and the same Jet types read back.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
 
 #include "jet/database.h"
 #include "jet/path.h"
@@ -176,25 +174,6 @@ void Database::DeleteQueryDef(std::string_view name) {
   std::string exact;
   if (!Lookup(s.Conn(), "view", name, exact)) throw detail::ItemNotFoundError();
   RunDdl(s, "DROP VIEW " + QuoteIdent(exact));
-}
-
-void CompactDatabase(std::string_view source, std::string_view destination,
-                     std::string_view /*password*/) {
-  auto src = FindPath(source);
-  if (!src) throw detail::FileNotFoundError(source);
-  auto dst = ResolveNewPath(destination);
-  if (!dst) throw detail::NotValidPathError(destination);
-  if (::access(dst->c_str(), F_OK) == 0) throw Error(3204, "Database already exists.");
-  auto conn = detail::OpenPrivateConnection(*src, true);
-  detail::InternalScope in(*conn);
-  try {
-    Stmt st(*conn, "VACUUM INTO ?1");
-    sqlite3_bind_text(st, 1, dst->c_str(), -1, SQLITE_TRANSIENT);
-    st.Step();
-  } catch (...) {
-    std::remove(dst->c_str());  // no half-written copy
-    throw;
-  }
 }
 
 void CloseCached(std::string_view path) {

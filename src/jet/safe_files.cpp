@@ -1,0 +1,450 @@
+// Compaction in place, replacement by a checked copy, and the removal of what
+// killed runs leave behind. See safe_files.h for the rules.
+#include "jet/safe_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <vector>
+
+#include "jet/connection.h"
+#include "jet/database.h"
+#include "jet/path.h"
+
+namespace jet {
+
+using detail::ConnectionPtr;
+using detail::InternalScope;
+using detail::Stmt;
+
+namespace {
+
+constexpr std::string_view kCopyMark = ".copy-";
+constexpr size_t kCopySuffix = 6;
+// A super-journal younger than this may belong to a commit still running.
+constexpr time_t kSuperJournalAgeSeconds = 60;
+constexpr off_t kSuperJournalMaxSize = 1 << 20;
+
+std::function<void(const char*)>& StepHook() {
+  static std::function<void(const char*)> hook;
+  return hook;
+}
+
+void Step(const char* name) {
+  if (const auto& hook = StepHook()) hook(name);
+}
+
+Error InUseError(const std::string& path) {
+  return Error(3045, "Could not use '" + path + "'; file already in use.");
+}
+
+Error NoPermissionError(const std::string& path) {
+  return Error(3033, "You don't have the necessary permissions to use the '" + path +
+                         "' object. Have your system administrator or the person who created "
+                         "this object establish the appropriate permissions for you.");
+}
+
+// The DAO error for a failed file-system call on `path`.
+Error SystemError(int err, const std::string& path) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return Error(3026, "Not enough space on disk.");
+    case ENOENT:
+    case ENOTDIR:
+      return detail::NotValidPathError(path);
+    default:
+      return detail::CantOpenError(path);
+  }
+}
+
+// Runs `body`; a lock that stayed taken is reported as the file being in use.
+template <class F>
+void InUseWhenLocked(const std::string& path, F body) {
+  try {
+    body();
+  } catch (const Error& e) {
+    if (e.number() == kErrCouldNotLock) throw InUseError(path);
+    throw;
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+  if (!detail::DurableWrites()) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The lock that marks a copy as being written. An open-file-description lock
+// belongs to this descriptor alone: SQLite's own connections to the copy
+// (record locks, at other offsets) neither meet it nor release it.
+bool LockCopy(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool IsCopyName(std::string_view name, std::string_view target) {
+  return name.size() == target.size() + kCopyMark.size() + kCopySuffix &&
+         name.substr(0, target.size()) == target &&
+         name.substr(target.size(), kCopyMark.size()) == kCopyMark;
+}
+
+// Removes the copies of `target` that killed runs left (those whose lock
+// nobody holds), each with the journal SQLite may have left beside it.
+void RemoveLeftOverCopies(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string name = NameOf(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    if (IsCopyName(e->d_name, name)) found.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : found) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (LockCopy(fd)) {
+      ::unlink((path + "-journal").c_str());
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// A copy being written beside its target, under a unique name and locked
+// while this object lives; removed unless it was given the target's name.
+class Copy {
+ public:
+  explicit Copy(const std::string& target) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string suffix;
+      for (size_t i = 0; i < kCopySuffix; ++i) suffix += kChars[rng() % (sizeof kChars - 1)];
+      path_ = target + std::string(kCopyMark) + suffix;
+      // Created with the permissions any new file gets (umask, default ACL).
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      if (fd_ < 0) {
+        if (errno == EEXIST) continue;
+        throw SystemError(errno, target);
+      }
+      // Taken by another run's clean-up, which removes the name; where such
+      // locks do not exist, no clean-up removes the copy either.
+      const bool taken = !LockCopy(fd_) && (errno == EAGAIN || errno == EACCES);
+      // The clean-up may also have removed the name before the lock.
+      struct stat mine {};
+      struct stat named {};
+      if (!taken && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+          mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+        return;
+      ::close(fd_);
+      fd_ = -1;
+    }
+    throw SystemError(EEXIST, target);
+  }
+  ~Copy() {
+    if (!named_) {
+      ::unlink((path_ + "-journal").c_str());
+      ::unlink(path_.c_str());
+    }
+    ::close(fd_);
+  }
+  Copy(const Copy&) = delete;
+  Copy& operator=(const Copy&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  void Sync() {
+    if (detail::DurableWrites() && ::fsync(fd_) != 0) throw SystemError(errno, path_);
+  }
+
+  // The owner, group and permission bits of the file it is to replace.
+  void KeepOwnerOf(const struct stat& old, const std::string& target) {
+    struct stat mine {};
+    if (::fstat(fd_, &mine) != 0) throw SystemError(errno, path_);
+    if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+        ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+      throw NoPermissionError(target);
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) throw NoPermissionError(target);
+  }
+
+  // Renames the copy over `target`.
+  void ReplaceInto(const std::string& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) throw SystemError(errno, target);
+    named_ = true;
+    SyncFolder(FolderOf(target));
+  }
+
+  // Gives the copy the name `target`, which must not exist.
+  void NameAs(const std::string& target) {
+    int rc = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {  // a file system without it
+      rc = ::link(path_.c_str(), target.c_str());
+      if (rc == 0) ::unlink(path_.c_str());
+    }
+    if (rc != 0) {
+      if (errno == EEXIST) throw Error(3204, "Database already exists.");
+      throw SystemError(errno, target);
+    }
+    named_ = true;
+    SyncFolder(FolderOf(target));
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool named_ = false;
+};
+
+// Writes a compacted copy of the database `source` into the empty `copy`, in
+// one read transaction: the file as it was at one moment.
+void WriteCopy(const std::string& source, Copy& copy) {
+  InUseWhenLocked(source, [&] {
+    ConnectionPtr conn = detail::OpenPrivateConnection(source, true);
+    InternalScope in(*conn);
+    Stmt st(*conn, "VACUUM INTO ?1");
+    sqlite3_bind_text(st, 1, copy.path().c_str(), -1, SQLITE_TRANSIENT);
+    st.Step();
+  });
+  Step("copied");
+  copy.Sync();
+}
+
+void CheckCopy(const std::string& source, const Copy& copy) {
+  std::string result;
+  try {
+    ConnectionPtr conn = detail::OpenPrivateConnection(copy.path(), true);
+    InternalScope in(*conn);
+    Stmt st(*conn, "PRAGMA integrity_check");
+    while (st.Step()) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      result += text ? text : "";
+    }
+  } catch (const Error&) {
+    result.clear();
+  }
+  if (result != "ok")
+    throw Error(3049, "Cannot open database '" + source +
+                          "'. It may not be a database that your application recognizes, or "
+                          "the file may be corrupt.");
+  Step("checked");
+}
+
+// Holds a database file's write lock while it lives, so that nobody is
+// between a write and its commit. A file that is no database needs none:
+// nobody can be using it as one.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::string& path) {
+    InUseWhenLocked(path, [&] {
+      try {
+        conn_ = detail::OpenPrivateConnection(path, false);
+      } catch (const Error& e) {
+        if (e.number() != 3343) throw;
+        return;
+      }
+      conn_->ExecInternal("BEGIN EXCLUSIVE");
+    });
+  }
+  ~WriteLock() {
+    if (!conn_) return;
+    InternalScope in(*conn_);
+    sqlite3_exec(conn_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+ private:
+  ConnectionPtr conn_;
+};
+
+bool IsHex(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// A super-journal's name: the database's name, "-mj" and eight or nine hex
+// digits.
+bool IsSuperJournalName(std::string_view name) {
+  const size_t mj = name.rfind("-mj");
+  if (mj == std::string_view::npos || mj == 0) return false;
+  const std::string_view digits = name.substr(mj + 3);
+  return (digits.size() == 8 || digits.size() == 9) && IsHex(digits);
+}
+
+// The super-journal that the journal at `path` names in its closing record
+// (its file name alone), or "" when it names none.
+std::string SuperJournalNamedBy(const std::string& path) {
+  static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string name;
+  struct stat st {};
+  unsigned char tail[16];
+  if (::fstat(fd, &st) == 0 && st.st_size >= 16 &&
+      ::pread(fd, tail, sizeof tail, st.st_size - 16) == 16 &&
+      std::equal(kMagic, kMagic + 8, tail + 8)) {
+    const uint32_t length = uint32_t(tail[0]) << 24 | uint32_t(tail[1]) << 16 |
+                            uint32_t(tail[2]) << 8 | uint32_t(tail[3]);
+    if (length > 0 && length <= 4096 && length <= st.st_size - 16) {
+      name.resize(length);
+      if (::pread(fd, name.data(), length, st.st_size - 16 - length) != off_t(length)) name.clear();
+    }
+  }
+  ::close(fd);
+  return NameOf(name);
+}
+
+// Whether a journal that the super-journal at `path` lists still names it.
+// A commit to several files lists the journals first, has each journal name
+// the super-journal before any database is written, and deletes the
+// super-journal last; while a journal names it, the super-journal decides
+// whether that journal is rolled back.
+bool NamedByAJournal(const std::string& path, off_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
+  if (!f) return true;
+  std::string text(static_cast<size_t>(size), '\0');
+  const size_t n = std::fread(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  text.resize(n);
+  const std::string self = NameOf(path);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\0', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && SuperJournalNamedBy(text.substr(start, end - start)) == self) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SetFileStepHook(std::function<void(const char* step)> hook) {
+  StepHook() = std::move(hook);
+}
+
+void CompactInPlace(std::string_view path) {
+  const auto found = FindPath(path);
+  if (!found) throw detail::FileNotFoundError(path);
+  detail::DropCached(&*found);
+  {
+    ConnectionPtr conn;
+    InUseWhenLocked(*found, [&] { conn = detail::OpenPrivateConnection(*found, false); });
+    if (StepHook()) {
+      sqlite3_progress_handler(
+          conn->db(), 1000,
+          [](void*) {
+            Step("compacting");
+            return 0;
+          },
+          nullptr);
+    }
+    // VACUUM takes the exclusive lock before it starts and keeps it until
+    // the compacted pages are committed into this same file.
+    InUseWhenLocked(*found, [&] { conn->ExecInternal("VACUUM"); });
+    sqlite3_progress_handler(conn->db(), 0, nullptr, nullptr);
+  }
+  Step("compacted");
+  detail::DropCached(&*found);
+}
+
+void ReplaceDatabaseFile(std::string_view source, std::string_view target) {
+  const auto src = FindPath(source);
+  if (!src) throw detail::FileNotFoundError(source);
+  const auto dst = ResolveNewPath(target);
+  if (!dst) throw detail::NotValidPathError(target);
+  struct stat s {
+  }, t{};
+  if (::stat(src->c_str(), &s) == 0 && ::stat(dst->c_str(), &t) == 0) {
+    if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
+    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
+  }
+  RemoveLeftOverCopies(*dst);
+  Copy copy(*dst);
+  Step("copy created");
+  WriteCopy(*src, copy);
+  CheckCopy(*src, copy);
+  detail::DropCached(&*dst);
+  {
+    WriteLock lock(*dst);
+    Step("locked");
+    struct stat old {};
+    if (::stat(dst->c_str(), &old) == 0) {
+      copy.KeepOwnerOf(old, *dst);
+      Step("owner kept");
+    }
+    copy.ReplaceInto(*dst);
+    Step("swapped");
+  }
+  detail::DropCached(&*dst);
+}
+
+void CompactDatabase(std::string_view source, std::string_view destination,
+                     std::string_view /*password*/) {
+  const auto src = FindPath(source);
+  if (!src) throw detail::FileNotFoundError(source);
+  const auto dst = ResolveNewPath(destination);
+  if (!dst) throw detail::NotValidPathError(destination);
+  if (::access(dst->c_str(), F_OK) == 0) throw Error(3204, "Database already exists.");
+  RemoveLeftOverCopies(*dst);
+  Copy copy(*dst);
+  Step("copy created");
+  WriteCopy(*src, copy);
+  CheckCopy(*src, copy);
+  copy.NameAs(*dst);
+  Step("swapped");
+}
+
+int RemoveOrphanSuperJournals(std::string_view folder) {
+  const auto found = FindPath(folder);
+  if (!found) return 0;
+  DIR* dir = ::opendir(found->c_str());
+  if (!dir) return 0;
+  std::vector<std::string> candidates;
+  while (const dirent* e = ::readdir(dir)) {
+    if (IsSuperJournalName(e->d_name)) candidates.push_back(*found + "/" + e->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  const time_t now = std::time(nullptr);
+  for (const std::string& path : candidates) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kSuperJournalAgeSeconds || st.st_size > kSuperJournalMaxSize) continue;
+    if (NamedByAJournal(path, st.st_size)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace jet

@@ -1,0 +1,53 @@
+// Whole database files compacted, copied and replaced without losing a
+// committed write, without changing who may use the file, and without
+// leaving anything behind that stops the next run when the process is killed
+// part-way. Every operation of the program that compacts, backs up, restores,
+// archives or copies a database file goes through here.
+//
+// Several workstations share one data folder, each with connections that
+// come and go; the rules that keep them safe:
+// - A file is compacted in place (VACUUM under the file's write lock), so it
+//   keeps its inode, owner, group and permissions, and a writer that waited
+//   for the lock writes into the compacted file.
+// - A file that must be replaced is replaced by a checked copy renamed over
+//   it while its write lock is held, so that no writer is between its write
+//   and its commit when the old file goes; a writer that still holds the old
+//   file is refused (and the database layer reopens the file for it).
+// - Copies are written under a unique name beside their target, locked by
+//   their writer while it lives; a copy whose lock nobody holds is the
+//   left-over of a killed run and is removed by the next one.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace jet {
+
+// Compacts a database file in place. Waits the lock timeout for the file's
+// other users; 3045 "Could not use '<path>'; file already in use." when they
+// keep it. 3024 when there is no file, 3343 when it is no database.
+void CompactInPlace(std::string_view path);
+
+// Makes `target` a compacted, checked copy of the database `source` (a
+// backup made, restored, archived or copied). The copy is written beside
+// `target`, checked (PRAGMA integrity_check), given the owner, group and
+// permissions of the file it replaces, and renamed over it while its write
+// lock is held; when any of this fails nothing has changed. A new `target`
+// gets the default owner and permissions. 3033 when the owner or group
+// cannot be kept, 3045 when the target stays in use, 3049 when the copy is
+// not sound.
+void ReplaceDatabaseFile(std::string_view source, std::string_view target);
+
+// Removes the super-journals that SQLite left beside the databases of
+// `folder` when a process died during a commit to several files: those that
+// none of the journals they list names any more (and that are older than a
+// minute, so no commit can still be writing them). Answers how many it
+// removed.
+int RemoveOrphanSuperJournals(std::string_view folder);
+
+// For tests: called with the name of each step of the operations above
+// ("copy created", "copied", "checked", "owner kept", "locked", "swapped",
+// "compacting", "compacted"), so that a test can stop the process there.
+void SetFileStepHook(std::function<void(const char* step)> hook);
+
+}  // namespace jet

@@ -1,0 +1,111 @@
+// Kills a child process at a chosen point of its file work, as a crash or a
+// kill -9 would, so that a test can check what every such point leaves
+// behind. Each write, truncation and deletion that SQLite makes (through its
+// system-call table) and each step that the database layer's file operations
+// announce (jet::SetFileStepHook) is one point; RunKilledAt runs a piece of
+// work in a child that kills itself at point n. Header-only, for the tests
+// of the database layer and of the program alike.
+#pragma once
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "jet/safe_files.h"
+
+namespace kill_points {
+
+inline long gPoint = 0;
+inline long gKillAt = 0;
+inline sqlite3_syscall_ptr gPwrite64 = nullptr;
+inline sqlite3_syscall_ptr gPwrite = nullptr;
+inline sqlite3_syscall_ptr gWrite = nullptr;
+inline sqlite3_syscall_ptr gFtruncate = nullptr;
+inline sqlite3_syscall_ptr gUnlink = nullptr;
+
+inline void Reached() {
+  if (++gPoint == gKillAt) ::kill(::getpid(), SIGKILL);
+}
+
+inline ssize_t Pwrite64(int fd, const void* buf, size_t n, off_t at) {
+  Reached();
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(gPwrite64)(fd, buf, n, at);
+}
+inline ssize_t Pwrite(int fd, const void* buf, size_t n, off_t at) {
+  Reached();
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(gPwrite)(fd, buf, n, at);
+}
+inline ssize_t Write(int fd, const void* buf, size_t n) {
+  Reached();
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(gWrite)(fd, buf, n);
+}
+inline int Ftruncate(int fd, off_t size) {
+  Reached();
+  return reinterpret_cast<int (*)(int, off_t)>(gFtruncate)(fd, size);
+}
+inline int Unlink(const char* path) {
+  Reached();
+  return reinterpret_cast<int (*)(const char*)>(gUnlink)(path);
+}
+
+// Makes this process kill itself at point `n` (counted from 1).
+inline void KillAt(long n) {
+  gPoint = 0;
+  gKillAt = n;
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  auto wrap = [vfs](const char* name, sqlite3_syscall_ptr& original, sqlite3_syscall_ptr ours) {
+    original = vfs->xGetSystemCall(vfs, name);
+    if (original) vfs->xSetSystemCall(vfs, name, ours);
+  };
+  wrap("pwrite64", gPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite64));
+  wrap("pwrite", gPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite));
+  wrap("write", gWrite, reinterpret_cast<sqlite3_syscall_ptr>(&Write));
+  wrap("ftruncate", gFtruncate, reinterpret_cast<sqlite3_syscall_ptr>(&Ftruncate));
+  wrap("unlink", gUnlink, reinterpret_cast<sqlite3_syscall_ptr>(&Unlink));
+  jet::SetFileStepHook([](const char*) { Reached(); });
+}
+
+enum class Outcome { Killed, Finished, Failed };
+
+// Runs `work` in a child process that kills itself at point `n`. Finished:
+// the work ended before point n (true); Failed: it ended false or the child
+// died otherwise.
+inline Outcome RunKilledAt(long n, const std::function<bool()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    KillAt(n);
+    const bool ok = work();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return Outcome::Failed;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Outcome::Killed;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Finished : Outcome::Failed;
+}
+
+// How many points `work` passes when nothing stops it (0 when it failed).
+inline long CountPoints(const std::function<bool()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return 0;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    KillAt(-1);
+    long points = work() ? gPoint : 0;
+    ::_exit(::write(fds[1], &points, sizeof points) == sizeof points ? 0 : 1);
+  }
+  ::close(fds[1]);
+  long points = 0;
+  if (::read(fds[0], &points, sizeof points) != sizeof points) points = 0;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return points;
+}
+
+}  // namespace kill_points
