@@ -1,15 +1,13 @@
 // The automation class's members.
 #include "core/clsMain.h"
 
-#include <filesystem>
-#include <optional>
-
 #include "core/failure.h"
 #include "core/frmLogo.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "jet/safe_files.h"
 #include "ui/driver.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -46,28 +44,15 @@ int AsByte(const vb::Variant& v) {
   return i;
 }
 
-// Replaces a database file by a compacted copy: the copy is written beside
-// it under its name with "X" before the extension and then renamed over it,
-// so the folder holds the whole old file or the whole new one at any moment.
-void ReplaceByCompactedCopy(const std::string& folder, const std::string& stem,
-                            const std::string& password) {
-  std::string source = JoinPath(folder, stem + ".MDB");
-  if (std::optional<std::string> found = jet::FindPath(source)) source = *found;
-  std::optional<std::string> copy = jet::ResolveNewPath(JoinPath(folder, stem + "X.MDB"));
-  if (!copy) throw jet::Error(jet::kErrNotValidPath, "'" + folder + "' isn't a valid path.");
-  const bool copyExisted = std::filesystem::exists(*copy);
-  jet::CloseCached(source);
-  try {
-    jet::CompactDatabase(source, *copy, password);
-    std::filesystem::permissions(*copy, std::filesystem::status(source).permissions());
-    jet::CloseCached(source);
-    std::filesystem::rename(*copy, source);
-  } catch (...) {
-    std::error_code ec;
-    if (!copyExisted) std::filesystem::remove(*copy, ec);
-    throw;
-  }
-  jet::CloseCached(source);
+// Compacts a database file in place, under its write lock: other
+// workstations' writes wait for it instead of going into a file about to be
+// replaced, and the file keeps its owner, group and permissions. A killed
+// run leaves the file whole (SQLite's journal) and nothing that stops the
+// next one. Super-journals that killed processes left in the folder go
+// first.
+void CompactFile(const std::string& folder, const std::string& stem) {
+  jet::RemoveOrphanSuperJournals(folder);
+  jet::CompactInPlace(JoinPath(folder, stem + ".MDB"));
 }
 
 }  // namespace
@@ -185,7 +170,7 @@ int16_t clsMain::RRP() {
     const std::string data = DLOC();
     const std::string& password = p_.DbPassword();
     if (IsBlank(p_.Paths.SiteFolder)) {
-      ReplaceByCompactedCopy(app, "FMAIN", password);
+      CompactFile(app, "FMAIN");
     } else {
       // A site keeps its own FMAIN.MDB, which is checked before it is
       // compacted.
@@ -196,10 +181,9 @@ int16_t clsMain::RRP() {
         if (problems != "ok")
           throw jet::Error(jet::kErrCantOpen, "The database '" + fmain + "' is damaged.");
       }
-      ReplaceByCompactedCopy(data, "FMAIN", password);
+      CompactFile(data, "FMAIN");
     }
-    for (const char* stem : {"QWOC", "QTASKS", "QMPARM"})
-      ReplaceByCompactedCopy(data, stem, password);
+    for (const char* stem : {"QWOC", "QTASKS", "QMPARM"}) CompactFile(data, stem);
     return 1;
   } catch (...) {
     p_.RecordError();

@@ -1,9 +1,15 @@
 #include "core/clsMain.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
+
+#include "common/kill_points.h"
 
 #include "core/core_site.h"
 #include "core/frmLogo.h"
@@ -12,6 +18,7 @@
 #include "ui/picture.h"
 #include "vb/collection.h"
 #include "vb/datetime.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -254,21 +261,82 @@ Rows Counts(test::CoreSite& f) {
           test::Rows(f.site.qmparm(), "SELECT Count(*) FROM sysP")[0]};
 }
 
-TEST(CoreClsMain, RepairReplacesEachFileByACompactedCopy) {
+// The four files RRP compacts.
+std::vector<fs::path> Files(test::CoreSite& f) {
+  return {f.site.appFolder() / "FMAIN.MDB", f.site.qwoc(), f.site.qtasks(), f.site.qmparm()};
+}
+
+// Gives the site's files to another user and group, as a shared data folder
+// has them; false when this process may not (not root).
+bool GiveToAnotherUser(test::CoreSite& f) {
+  if (::geteuid() != 0) return false;
+  jet::CloseAllCached();
+  for (const fs::path& file : Files(f)) {
+    if (::chown(file.c_str(), 4242, 4243) != 0 || ::chmod(file.c_str(), 0660) != 0) return false;
+  }
+  return true;
+}
+
+void ExpectOwnersKept(test::CoreSite& f) {
+  for (const fs::path& file : Files(f)) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_uid, 4242u) << file;
+    EXPECT_EQ(st.st_gid, 4243u) << file;
+    EXPECT_EQ(st.st_mode & 07777, 0660u) << file;
+  }
+}
+
+// Nothing but the databases in the program and data folders.
+void ExpectNothingBeside(test::CoreSite& f) {
+  jet::CloseAllCached();
+  for (const fs::path& folder : {f.site.appFolder(), f.site.dataFolder()}) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string ext = e.path().extension().string();
+      EXPECT_TRUE(ext == ".MDB" || ext == ".mdb") << e.path();
+    }
+  }
+}
+
+// Open work orders enough that compacting takes a while, with room left by
+// deleted ones.
+void FillQTasks(test::CoreSite& f) {
+  jet::Database db = f.Data("QTASKS.MDB");
+  db.BeginTrans();
+  for (int i = 0; i < 3000; ++i)
+    db.Execute("INSERT INTO OpenWO (WONum, TaskDesc) VALUES (?, ?)",
+               {"X" + std::to_string(i), std::string(150, 'a' + i % 26)});
+  db.Execute("DELETE FROM OpenWO WHERE WONum LIKE 'X*' AND Val(Mid(WONum, 2)) Mod 2 = 0");
+  db.CommitTrans();
+}
+
+TEST(CoreClsMain, RepairCompactsEachFileInPlace) {
   test::CoreSite f;
   test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
   test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  FillQTasks(f);
+  test::Exec(f.site.qtasks(), "DELETE FROM OpenWO WHERE WONum LIKE 'X*'");
   jet::CloseAllCached();
+  const auto before = fs::file_size(f.site.qtasks());
+  const bool shared = GiveToAnotherUser(f);
   fs::permissions(f.site.qtasks(), fs::perms::owner_read | fs::perms::owner_write);
+  // A super-journal that a process killed during a commit to two files left.
+  const fs::path orphan = f.site.dataFolder() / "QTASKS.MDB-mj0A1B2C9D3";
+  test::WriteFile(orphan, std::string("/gone/QWOC.MDB-journal") + '\0');
+  fs::last_write_time(orphan, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
   core::clsMain m(f.p());
   EXPECT_EQ(m.RRP(), 1);
   EXPECT_EQ(Counts(f), (Rows{"1", "1", "1", "1"}));
-  for (const char* x : {"FMAINX.MDB", "QWOCX.MDB", "QTASKSX.MDB", "QMPARMX.MDB"}) {
-    EXPECT_FALSE(fs::exists(f.site.dataFolder() / x)) << x;
-    EXPECT_FALSE(fs::exists(f.site.appFolder() / x)) << x;
-  }
+  EXPECT_LT(fs::file_size(f.site.qtasks()), before);
+  EXPECT_FALSE(fs::exists(orphan));
+  ExpectNothingBeside(f);
   EXPECT_EQ(fs::status(f.site.qtasks()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+  if (shared) {
+    fs::permissions(f.site.qtasks(), fs::perms(0660));
+    ExpectOwnersKept(f);
+  }
 
   // A site keeps its own FMAIN.MDB in its folder.
   jet::CloseAllCached();
@@ -278,25 +346,128 @@ TEST(CoreClsMain, RepairReplacesEachFileByACompactedCopy) {
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
-TEST(CoreClsMain, AFailedCompactionLeavesTheOriginal) {
+TEST(CoreClsMain, RepairStopsAtAFileItCannotCompact) {
   test::CoreSite f;
   test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
   core::clsMain m(f.p());
 
-  // A copy left by an earlier run stops the repair at that file.
+  // A copy that an older run left is no obstacle, and is not touched.
   test::WriteFile(f.site.dataFolder() / "QTASKSX.MDB", "leftover");
-  EXPECT_EQ(m.RRP(), 0);
-  EXPECT_EQ(Counts(f), (Rows{"1", "0", "1", "1"}));
+  EXPECT_EQ(m.RRP(), 1);
   EXPECT_EQ(test::ReadFile(f.site.dataFolder() / "QTASKSX.MDB"), "leftover");
   fs::remove(f.site.dataFolder() / "QTASKSX.MDB");
 
-  // A file that is no database stays as it was, with no copy beside it.
+  // A file that is no database stays as it was, with nothing beside it.
   jet::CloseAllCached();
   test::WriteFile(f.site.qmparm(), "not a database");
   EXPECT_EQ(m.RRP(), 0);
   EXPECT_EQ(test::ReadFile(f.site.qmparm()), "not a database");
-  EXPECT_FALSE(fs::exists(f.site.dataFolder() / "QMPARMX.MDB"));
+  ExpectNothingBeside(f);
   EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), Rows{"000002"});
+
+  // A file another workstation keeps locked is reported in use.
+  test::WriteFile(f.site.qmparm(), "");
+  jet::SetLockTimeout(100);
+  {
+    jet::Database holder(f.site.qtasks().string());
+    holder.BeginTrans();
+    holder.Execute("INSERT INTO OpenWO (WONum) VALUES ('000003')");
+    EXPECT_EQ(m.RRP(), 0);
+    EXPECT_EQ(f.p().Err.Number, 3045);
+  }
+  jet::SetLockTimeout(3000);
+  EXPECT_EQ(m.RRP(), 1);
+}
+
+// Another workstation inserts numbered work orders, each through a new
+// Database, retrying a locked file as the program's retry rule does, and
+// writes each number whose commit succeeded to `out`, until `stop` closes.
+int Workstation(const std::string& qtasks, int out, int stop) {
+  for (int n = 1;; ++n) {
+    pollfd p{stop, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) return 0;
+    for (int attempt = 0;; ++attempt) {
+      try {
+        jet::Database db(qtasks);
+        db.Execute("INSERT INTO OpenWO (WONum) VALUES (?)", {vb::Format(n, "000000")});
+        break;
+      } catch (const jet::Error& e) {
+        if (e.number() != jet::kErrCouldNotLock || attempt > 20) return 10 + attempt;
+      }
+    }
+    if (::write(out, &n, sizeof n) != sizeof n) return 3;
+    ::usleep(500);
+  }
+}
+
+// Several workstations share the data folder: a write that another one
+// commits while the files are compacted is kept, and it keeps working.
+TEST(CoreClsMain, RepairLosesNoWriteOfAnotherWorkstation) {
+  test::CoreSite f;
+  FillQTasks(f);
+  jet::CloseAllCached();
+  int out[2], stop[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(stop), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    ::close(stop[1]);
+    ::_exit(Workstation(f.site.qtasks().string(), out[1], stop[0]));
+  }
+  ::close(out[1]);
+  ::close(stop[0]);
+  core::clsMain m(f.p());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(m.RRP(), 1) << i;
+    ::usleep(20000);
+  }
+  ::close(stop[1]);
+  std::vector<int> committed;
+  for (int n; ::read(out[0], &n, sizeof n) == sizeof n;) committed.push_back(n);
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ASSERT_GT(committed.size(), 50u);
+  const std::vector<std::string> rows =
+      test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE WONum NOT LIKE 'X*'");
+  const std::set<std::string> stored(rows.begin(), rows.end());
+  size_t lost = 0;
+  for (int n : committed) lost += stored.count(vb::Format(n, "000000")) == 0;
+  EXPECT_EQ(lost, 0u) << "of " << committed.size();
+  EXPECT_EQ(stored.size(), committed.size());
+}
+
+// Killed anywhere in its work, RRP leaves every file whole, and the next run
+// succeeds; the files keep their owner and group.
+TEST(CoreClsMain, RepairKilledPartWaySucceedsNextTime) {
+  test::CoreSite f;
+  test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
+  FillQTasks(f);
+  const Rows counts = Counts(f);
+  const bool shared = GiveToAnotherUser(f);
+  core::clsMain m(f.p());
+  auto repair = [&] { return m.RRP() == 1; };
+  jet::CloseAllCached();
+  const long points = kill_points::CountPoints(repair);
+  ASSERT_GT(points, 100);
+  // The first points, then points spread over the whole run.
+  std::set<long> at = {1, 2, 3, 4, 5, points - 1};
+  for (long k = 1; k <= 40; ++k) at.insert(k * points / 41);
+  for (long point : at) {
+    jet::CloseAllCached();
+    ASSERT_EQ(kill_points::RunKilledAt(point, repair), kill_points::Outcome::Killed) << point;
+    ASSERT_EQ(Counts(f), counts) << "point " << point;
+    for (const fs::path& file : Files(f)) {
+      jet::Database db(file.string());
+      ASSERT_EQ(db.IntegrityCheck(), "ok") << file << " point " << point;
+    }
+  }
+  EXPECT_EQ(m.RRP(), 1);
+  EXPECT_EQ(Counts(f), counts);
+  ExpectNothingBeside(f);
+  if (shared) ExpectOwnersKept(f);
 }
 
 }  // namespace
