@@ -198,9 +198,14 @@ std::string SendThroughRelay(const MailSettings& settings, const std::string& en
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  // With a relay user, a relay (or anyone on the way) that offers no
+  // STARTTLS would receive the password in plain text: only a profile that
+  // says "none" allows that.
+  const bool login = !settings.relayUser.empty();
   switch (settings.tls) {
     case MailTls::Auto:
-      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+      curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                       static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
       break;
     case MailTls::Required:
     case MailTls::Implicit:
@@ -210,7 +215,7 @@ std::string SendThroughRelay(const MailSettings& settings, const std::string& en
       curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
       break;
   }
-  if (!settings.relayUser.empty()) {
+  if (login) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, settings.relayUser.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.relayPassword.c_str());
   }

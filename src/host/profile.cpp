@@ -148,8 +148,10 @@ std::vector<SectionRule> Rules() {
   mail.keys.push_back({"RelayUser", PV_FIELD(p.mail.relayUser)});
   mail.keys.push_back({"RelayPassword", PV_FIELD(p.mail.relayPassword)});
   mail.keys.push_back({"Tls", [](HostProfile& p, const std::string& v, std::string& error) {
+                         // Nothing said means the safe form: credentials and
+                         // messages never cross the network in plain text.
                          static const std::pair<const char*, MailTls> kModes[] = {
-                             {"", MailTls::Auto},
+                             {"", MailTls::Required},
                              {"auto", MailTls::Auto},
                              {"required", MailTls::Required},
                              {"implicit", MailTls::Implicit},

@@ -75,10 +75,10 @@ struct AddInFolders {
 };
 
 enum class MailTls {
-  Auto,      // STARTTLS when the relay offers it
-  Required,  // STARTTLS or fail
+  Auto,      // STARTTLS when the relay offers it; required when there is a relay user
+  Required,  // STARTTLS or fail (also when the profile says nothing)
   Implicit,  // TLS from the first byte (smtps)
-  None,      // plain text (a relay on this machine)
+  None,      // plain text, credentials too (a relay on this machine)
 };
 
 struct MailSettings {
@@ -86,7 +86,7 @@ struct MailSettings {
   int relayPort = 0;      // 0: the usual port for the TLS mode
   std::string relayUser;
   std::string relayPassword;
-  MailTls tls = MailTls::Auto;
+  MailTls tls = MailTls::Required;
   std::string fromAddress;   // envelope and header sender; the user's own address when empty
   std::string outboxFolder;  // where .eml files go when there is no relay
 };

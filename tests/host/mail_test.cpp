@@ -199,19 +199,35 @@ TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
   EXPECT_NE(Send(toPicky, MailArgs{}), "");
 }
 
-TEST(HostMail, RequiredTlsIsNeverDroppedForPlainText) {
-  // The test relay offers no STARTTLS: "auto" goes on in plain text,
-  // "required" refuses before any credential or message is sent.
+// The test relay offers no STARTTLS. With a relay user, the login goes out
+// in plain text only when the profile says "none": without a word on TLS,
+// with "auto" and with "required" the message is refused before any
+// credential is sent. Without a user, "auto" still delivers in plain text.
+TEST(HostMail, ARelayWithoutStartTlsNeverSeesThePassword) {
   SmtpServer server({"relay-user", "relay-Pass-Word", ""});
   const std::string login = "RelayUser = relay-user\nRelayPassword = relay-Pass-Word\n";
-  host::MailStandIn automatic = AddIn(RelayProfile(server.port(), login, "auto"));
+  const std::string noTlsKey = "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\n"
+                               "RelayHost = 127.0.0.1\nRelayPort = " +
+                               std::to_string(server.port()) + "\n" + login;
+  for (const std::string& profile : {noTlsKey, RelayProfile(server.port(), login, ""),
+                                     RelayProfile(server.port(), login, "auto"),
+                                     RelayProfile(server.port(), login, "required")}) {
+    host::MailStandIn addin = AddIn(profile);
+    EXPECT_NE(Send(addin, MailArgs{}), "") << profile;
+  }
+  EXPECT_TRUE(server.messages().empty());
+  for (const std::string& c : server.commands()) {
+    EXPECT_NE(c.rfind("AUTH", 0), 0u) << c;
+    EXPECT_EQ(Base64Decode(c).find("relay-Pass-Word"), std::string::npos) << c;
+  }
+
+  host::MailStandIn explicitlyPlain = AddIn(RelayProfile(server.port(), login, "none"));
+  EXPECT_EQ(Send(explicitlyPlain, MailArgs{}), "");
+  SmtpServer open;
+  host::MailStandIn automatic = AddIn(RelayProfile(open.port(), "", "auto"));
   EXPECT_EQ(Send(automatic, MailArgs{}), "");
-  host::MailStandIn required = AddIn(RelayProfile(server.port(), login, "required"));
-  EXPECT_NE(Send(required, MailArgs{}), "");
   EXPECT_EQ(server.messages().size(), 1u);
-  size_t logins = 0;
-  for (const std::string& c : server.commands()) logins += c.rfind("AUTH", 0) == 0;
-  EXPECT_EQ(logins, 1u);
+  EXPECT_EQ(open.messages().size(), 1u);
 }
 
 TEST(HostMail, UnreachableRelayIsAnError) {

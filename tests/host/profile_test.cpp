@@ -179,6 +179,21 @@ TEST(HostProfile, FileOpenToOtherUsersIsRefused) {
   EXPECT_THROW(host::LoadHostProfile(dir / "missing.ini"), ProfileError);
 }
 
+// Without a word on TLS, relay credentials and messages never go out in
+// plain text.
+TEST(HostProfile, MailTlsIsRequiredUnlessTheProfileSaysOtherwise) {
+  const std::pair<std::string, host::MailTls> cases[] = {
+      {"", host::MailTls::Required},
+      {"Tls =\n", host::MailTls::Required},
+      {"Tls = auto\n", host::MailTls::Auto},
+      {"Tls = None\n", host::MailTls::None},
+  };
+  for (const auto& [line, tls] : cases) {
+    EXPECT_EQ(Profile("\n[Mail]\nRelayHost = smtp.example.invalid\n" + line).mail.tls, tls)
+        << line;
+  }
+}
+
 // The template under config/ is complete, and no value of it or of the
 // profile in use appears in the program's source: the constants live only in
 // profiles.
