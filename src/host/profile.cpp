@@ -320,7 +320,9 @@ HostProfile ParseHostProfile(std::string_view text) {
 }
 
 HostProfile LoadHostProfile(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO or a device is refused as not a
+  // regular file instead of blocking the start until someone writes to it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     throw ProfileError(Fail("cannot open " + path.string() + ": " + std::strerror(errno)));
   }
@@ -337,6 +339,7 @@ HostProfile LoadHostProfile(const std::filesystem::path& path) {
                             "); it holds secrets, so make it private with: chmod 600 " +
                             path.string()));
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string text;
   char buf[8192];
   for (;;) {

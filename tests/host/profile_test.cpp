@@ -1,10 +1,14 @@
 // The host profile: parsing, the checks on constants, file permissions, and
 // the hand-over collections built from it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "host/ini.h"
 #include "host/profile.h"
@@ -177,6 +181,28 @@ TEST(HostProfile, FileOpenToOtherUsersIsRefused) {
   ::chmod(file.c_str(), 0600);
   EXPECT_EQ(host::LoadHostProfile(file).user.AcctID, "0042");
   EXPECT_THROW(host::LoadHostProfile(dir / "missing.ini"), ProfileError);
+}
+
+// A FIFO (or any file that is not a regular one) is refused at once, not
+// waited on until someone writes to it.
+TEST(HostProfile, AFifoIsRefusedWithoutWaiting) {
+  host_test::TempDir dir;
+  const std::filesystem::path fifo = dir / "profile.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto load = std::async(std::launch::async, [&]() -> std::string {
+    try {
+      host::LoadHostProfile(fifo);
+      return "loaded";
+    } catch (const ProfileError& e) {
+      return e.what();
+    }
+  });
+  if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the load waits for a writer";
+    const int writer = ::open(fifo.c_str(), O_WRONLY);  // lets it go on
+    ::close(writer);
+  }
+  EXPECT_NE(load.get().find("is not a regular file"), std::string::npos);
 }
 
 // Without a word on TLS, relay credentials and messages never go out in
