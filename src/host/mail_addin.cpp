@@ -106,11 +106,13 @@ std::string MailStandIn::Send(const std::string& accessTag, const std::string& s
     return "The e-mail request was refused: wrong access tag.";
 
   // A line break in a header field would let the caller add headers of its
-  // own (or recipients), so such a message is not sent at all.
+  // own (or recipients), and other control characters (NUL...) have no place
+  // in one either, so such a message is not sent at all.
   for (const std::string* field :
        {&senderName, &senderAddr, &recipientName, &recipientAddr, &subject}) {
-    if (HasLineBreak(*field)) {
-      return "The message was refused: the subject or an address holds a line break.";
+    if (HasControlCharacter(*field)) {
+      return "The message was refused: the subject or an address holds a line break or another "
+             "control character.";
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <random>
 
 #include "host/text.h"
@@ -20,35 +21,90 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+bool IsControl(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 std::string NoBreaks(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
+    if (IsControl(c)) c = ' ';
   }
   return out;
 }
 
-// An RFC 2047 encoded word (or several, each under the 75-character limit)
-// for a header text that is not plain ASCII; the text itself otherwise.
-std::string EncodeHeaderText(std::string_view text) {
-  if (IsAscii(text)) return std::string(text);
+// Header lines are kept to 78 characters where they can be; none may pass
+// 998.
+constexpr size_t kLineLength = 78;
+
+// The length of the last line of a header text whose first line holds
+// `used` characters already.
+size_t LastLine(std::string_view text, size_t used) {
+  const size_t fold = text.rfind("\r\n");
+  return fold == std::string_view::npos ? used + text.size() : text.size() - fold - 2;
+}
+
+// RFC 2047 encoded words, each under the 75-character limit and on a line
+// of its own, the first fitting after `used` characters.
+std::string EncodedWords(std::string_view text, size_t used) {
+  constexpr size_t kFrame = 12;  // "=?UTF-8?B?" and "?="
+  constexpr size_t kWordRoom = 75 - kFrame;
   std::string out;
   size_t i = 0;
+  size_t room = used + kFrame + 4 < kLineLength ? kLineLength - used - kFrame : 4;
+  room = std::min(room, kWordRoom);
   while (i < text.size()) {
-    // 45 bytes give 60 base64 characters; keep whole UTF-8 sequences.
-    size_t n = std::min<size_t>(45, text.size() - i);
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) --n;
+    // Three bytes give four base64 characters; keep whole UTF-8 sequences.
+    size_t n = std::min<size_t>(std::max<size_t>(room / 4 * 3, 4), text.size() - i);
+    while (n > 1 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+      --n;
     if (!out.empty()) out += "\r\n ";
     out += "=?UTF-8?B?" + Base64Encode(text.substr(i, n), 0) + "?=";
     i += n;
+    room = kWordRoom;
   }
   return out;
 }
 
-// A display name: an encoded word, or a quoted string when it holds
-// characters that a phrase cannot.
-std::string DisplayName(std::string_view name) {
-  if (!IsAscii(name)) return EncodeHeaderText(name);
+// Plain ASCII folded before blanks so that no line passes the length, the
+// first line holding `used` characters already; nothing when a word is too
+// long for a line of its own.
+std::optional<std::string> FoldAtBlanks(std::string_view text, size_t used) {
+  std::string out;
+  size_t line = used;
+  for (size_t i = 0; i < text.size();) {
+    size_t next = text.find(' ', i + 1);
+    if (next == std::string_view::npos) next = text.size();
+    const std::string_view word = text.substr(i, next - i);  // with its leading blank
+    if (line + word.size() > kLineLength && word.size() > 1 && word.front() == ' ' &&
+        !out.empty()) {
+      out += "\r\n";
+      line = 0;
+    }
+    if (line + word.size() > kLineLength) return std::nullopt;
+    out += word;
+    line += word.size();
+    i = next;
+  }
+  return out;
+}
+
+// A header text that goes after `used` characters of its line: as it is
+// when it is ASCII and fits, folded at blanks when it is ASCII that can be,
+// else as encoded words.
+std::string EncodeHeaderText(std::string_view text, size_t used) {
+  if (IsAscii(text)) {
+    if (used + text.size() <= kLineLength) return std::string(text);
+    if (std::optional<std::string> folded = FoldAtBlanks(text, used)) return *folded;
+  }
+  return EncodedWords(text, used);
+}
+
+// A display name after `used` characters of its line: a phrase, or a
+// quoted string when it holds characters that a phrase cannot, or encoded
+// words when it is not ASCII or too long for the line.
+std::string DisplayName(std::string_view name, size_t used) {
   bool plain = true;
   for (char c : name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_' ||
@@ -57,18 +113,27 @@ std::string DisplayName(std::string_view name) {
       plain = false;
     }
   }
-  if (plain) return std::string(name);
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  std::string out(name);
+  if (!plain) {
+    out = "\"";
+    for (char c : name) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += "\"";
   }
-  return out + "\"";
+  if (!IsAscii(name) || used + out.size() > kLineLength) return EncodedWords(name, used);
+  return out;
 }
 
-std::string Mailbox(std::string_view name, std::string_view address) {
+// "Name <address>", the address on a line of its own when the name leaves
+// no room for it.
+std::string Mailbox(std::string_view name, std::string_view address, size_t used) {
+  const std::string angle = "<" + std::string(address) + ">";
   if (name.empty() || name == address) return std::string(address);
-  return DisplayName(NoBreaks(name)) + " <" + std::string(address) + ">";
+  const std::string shown = DisplayName(NoBreaks(name), used);
+  const bool fits = LastLine(shown, used) + 1 + angle.size() <= kLineLength;
+  return shown + (fits ? " " : "\r\n ") + angle;
 }
 
 // A file name parameter: plain when it is simple ASCII, else RFC 2231.
@@ -103,11 +168,12 @@ std::string Boundary() {
 
 }  // namespace
 
-bool HasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsControl);
 }
 
 bool IsPlainAddress(std::string_view a) {
+  if (a.size() > 254) return false;
   size_t at = a.find('@');
   if (at == std::string_view::npos || at == 0 || at + 1 >= a.size()) return false;
   if (a.find('@', at + 1) != std::string_view::npos) return false;
@@ -278,15 +344,15 @@ std::string ComposeMessage(const MailMessage& m, std::string_view date,
                            std::string_view messageId) {
   std::string h;
   h += "Date: " + std::string(date) + "\r\n";
-  h += "From: " + Mailbox(m.fromName, NoBreaks(m.fromAddress)) + "\r\n";
+  h += "From: " + Mailbox(m.fromName, NoBreaks(m.fromAddress), 6) + "\r\n";
   std::string to;
   for (const std::string& a : m.to) {
     if (!to.empty()) to += ",\r\n ";
-    to += m.to.size() == 1 ? Mailbox(m.toName, NoBreaks(a)) : NoBreaks(a);
+    to += m.to.size() == 1 ? Mailbox(m.toName, NoBreaks(a), 4) : NoBreaks(a);
   }
   h += "To: " + to + "\r\n";
   if (!m.replyTo.empty()) h += "Reply-To: " + NoBreaks(m.replyTo) + "\r\n";
-  h += "Subject: " + EncodeHeaderText(NoBreaks(m.subject)) + "\r\n";
+  h += "Subject: " + EncodeHeaderText(NoBreaks(m.subject), 9) + "\r\n";
   h += "Message-ID: <" + NoBreaks(messageId) + ">\r\n";
   h += "MIME-Version: 1.0\r\n";
 

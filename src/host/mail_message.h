@@ -27,11 +27,14 @@ struct MailMessage {
   std::vector<MailAttachment> attachments;
 };
 
-// True when a text would break a header line (carriage return or line feed).
-bool HasLineBreak(std::string_view text);
+// True when a text may not go into a header field: a line break (which
+// would start a header of its own) or another control character (NUL...);
+// a tab is allowed.
+bool HasControlCharacter(std::string_view text);
 
-// A plain address "local@domain": no blanks, quotes, angle brackets, commas,
-// semicolons or control characters, one "@" with text on both sides.
+// A plain address "local@domain" of at most 254 characters: no blanks,
+// quotes, angle brackets, commas, semicolons or control characters, one "@"
+// with text on both sides.
 bool IsPlainAddress(std::string_view address);
 
 // Splits a recipient text at ";" and "," into trimmed addresses.
@@ -45,9 +48,10 @@ bool LooksLikeHtml(std::string_view text);
 std::string ContentTypeFor(std::string_view fileName);
 
 // The whole message with CRLF line ends. `date` is an RFC 5322 date and
-// `messageId` the text between the angle brackets of Message-ID. The caller
-// has refused header fields with line breaks; any that remain are replaced
-// by blanks here.
+// `messageId` the text between the angle brackets of Message-ID. Long
+// header texts are folded onto several lines. The caller has refused header
+// fields with control characters; any that remain are replaced by blanks
+// here.
 std::string ComposeMessage(const MailMessage& message, std::string_view date,
                            std::string_view messageId);
 

@@ -7,6 +7,8 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "host/mail_addin.h"
 #include "host/mail_message.h"
 #include "host_fixtures.h"
@@ -179,7 +181,7 @@ TEST(HostMail, LongFormCarriesAttachments) {
 TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
   SmtpServer server;
   host::MailStandIn addin = AddIn(RelayProfile(server.port()));
-  std::vector<MailArgs> bad(9);
+  std::vector<MailArgs> bad(13);
   bad[0].subject = "Hello\r\nBcc: victim@example.invalid";
   bad[1].subject = "Hello\nX-Injected: 1";
   bad[2].recipientAddr = "bob@example.invalid\r\nBcc: victim@example.invalid";
@@ -189,6 +191,10 @@ TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
   bad[6].recipientAddr = "  ";
   bad[7].tag = "wrong";
   bad[8].kind = 7;
+  bad[9].subject = std::string("Pump\0seal", 9);
+  bad[10].senderName = "Ada\x01";
+  bad[11].recipientName = "Bob\x7F";
+  bad[12].recipientAddr = std::string(250, 'b') + "@example.invalid";
   for (const MailArgs& a : bad) EXPECT_NE(Send(addin, a), "") << a.subject;
   EXPECT_TRUE(server.messages().empty());
   EXPECT_TRUE(server.commands().empty()) << "the relay was not even contacted";
@@ -206,9 +212,10 @@ TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
 TEST(HostMail, ARelayWithoutStartTlsNeverSeesThePassword) {
   SmtpServer server({"relay-user", "relay-Pass-Word", ""});
   const std::string login = "RelayUser = relay-user\nRelayPassword = relay-Pass-Word\n";
-  const std::string noTlsKey = "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\n"
-                               "RelayHost = 127.0.0.1\nRelayPort = " +
-                               std::to_string(server.port()) + "\n" + login;
+  const std::string noTlsKey =
+      "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\n"
+      "RelayHost = 127.0.0.1\nRelayPort = " +
+      std::to_string(server.port()) + "\n" + login;
   for (const std::string& profile : {noTlsKey, RelayProfile(server.port(), login, ""),
                                      RelayProfile(server.port(), login, "auto"),
                                      RelayProfile(server.port(), login, "required")}) {
@@ -265,6 +272,69 @@ TEST(HostMail, WithoutRelayWritesTheOutbox) {
 
   host::MailStandIn nowhere = AddIn("\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\n");
   EXPECT_NE(Send(nowhere, MailArgs{}), "");
+}
+
+// The lines of a message's header section.
+std::vector<std::string> HeaderLines(const std::string& message) {
+  std::vector<std::string> lines;
+  const size_t end = message.find("\r\n\r\n");
+  for (size_t at = 0; at < end;) {
+    const size_t next = message.find("\r\n", at);
+    lines.push_back(message.substr(at, next - at));
+    at = next + 2;
+  }
+  return lines;
+}
+
+// A header's text unfolded, its encoded words decoded.
+std::string HeaderText(const std::string& message, const std::string& name) {
+  size_t at = message.find("\r\n" + name + ": ") + name.size() + 4;
+  std::string value;
+  for (;;) {
+    const size_t eol = message.find("\r\n", at);
+    value += message.substr(at, eol - at);
+    if (message[eol + 2] != ' ') break;
+    at = eol + 2;
+  }
+  if (value.find("=?") == std::string::npos) return value;
+  std::string out;
+  std::istringstream tokens(value);
+  for (std::string token; tokens >> token;) {
+    if (token.rfind("=?UTF-8?B?", 0) == 0 && token.ends_with("?="))
+      out += Base64Decode(token.substr(10, token.size() - 12));
+    else
+      out += " " + token;
+  }
+  return out;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// No header line passes 78 characters: long texts are folded at blanks, or
+// written as encoded words where they have none, and read back whole.
+TEST(HostMail, LongHeaderTextsAreFoldedIntoShortLines) {
+  for (const std::string& text :
+       {std::string(2000, 'x'), Repeat("Replace the seal of pump P-7 ", 70),
+        Repeat("Wartung f\xC3\xBCr ", 120), std::string(60, 'y')}) {
+    SCOPED_TRACE(text.substr(0, 30));
+    host::MailMessage m;
+    m.fromName = Repeat("Maintenance Office ", 6);
+    m.fromAddress = "cmms@example.invalid";
+    m.to = {"bob@example.invalid"};
+    m.toName = text.substr(0, 300);
+    m.subject = text;
+    m.body = "Body";
+    const std::string message =
+        host::ComposeMessage(m, "Tue, 04 Mar 2025 09:05:00 +0100", "a1.1@example.invalid");
+    for (const std::string& line : HeaderLines(message)) EXPECT_LE(line.size(), 78u) << line;
+    EXPECT_EQ(HeaderText(message, "Subject"), text);
+    EXPECT_EQ(HeaderText(message, "To"), m.toName + " <bob@example.invalid>");
+    EXPECT_EQ(HeaderText(message, "From"), m.fromName + " <cmms@example.invalid>");
+  }
 }
 
 TEST(HostMail, QuotedPrintableKeepsLinesShortAndEndsSafe) {

@@ -215,8 +215,7 @@ TEST(HostProfile, MailTlsIsRequiredUnlessTheProfileSaysOtherwise) {
       {"Tls = None\n", host::MailTls::None},
   };
   for (const auto& [line, tls] : cases) {
-    EXPECT_EQ(Profile("\n[Mail]\nRelayHost = smtp.example.invalid\n" + line).mail.tls, tls)
-        << line;
+    EXPECT_EQ(Profile("\n[Mail]\nRelayHost = smtp.example.invalid\n" + line).mail.tls, tls) << line;
   }
 }
 
