@@ -75,6 +75,20 @@ class FileLock {
   int fd_ = -1;
 };
 
+// Whether the reader finds in `text` what was just set: the key, and the
+// value with its text and kind.
+bool ReadsBack(const std::string& text, std::string_view keyPath, std::string_view valueName,
+               std::string_view value, bool quoted) {
+  try {
+    const IniDocument doc = IniDocument::Parse(text);
+    if (valueName.empty()) return doc.FindSection(keyPath) != nullptr;
+    const IniEntry* entry = doc.Find(keyPath, valueName);
+    return entry && entry->value == value && entry->quoted == quoted;
+  } catch (const IniError&) {
+    return false;
+  }
+}
+
 int32_t Update(const std::filesystem::path& file, std::string_view keyPath,
                std::string_view valueName, std::string_view text, bool quoted) {
   std::error_code ec;
@@ -89,8 +103,13 @@ int32_t Update(const std::filesystem::path& file, std::string_view keyPath,
   } else {
     doc->Set(keyPath, valueName, text, quoted);
   }
+  // What the reader would not read back (a key path with blanks at an end,
+  // a text that is not UTF-8) would leave a file that no later read or write
+  // can use: it is refused, and the file stays as it was.
+  const std::string content = doc->Serialize();
+  if (!ReadsBack(content, keyPath, valueName, text, quoted)) return kRegInvalidParameter;
   try {
-    WriteFileAtomically(file, doc->Serialize(), 0600);
+    WriteFileAtomically(file, content, 0600);
   } catch (const std::exception&) {
     return kRegAccessDenied;
   }

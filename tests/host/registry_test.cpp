@@ -83,4 +83,29 @@ TEST(HostRegistry, UnreadableFileIsNeitherReadNorReplaced) {
   EXPECT_NE(fresh.SaveRegSetting(host::kRegSection, "bad name\n", "1"), host::kRegOk);
 }
 
+// What the file could not hold is refused (87) rather than written: the
+// file stays readable, and every later read and write works.
+TEST(HostRegistry, WhatCannotBeReadBackIsRefused) {
+  host_test::TempDir dir;
+  UserRegistry reg(dir / "registry.ini");
+  ASSERT_EQ(reg.SaveRegSetting(host::kRegSection, host::kRegRMMax, "1"), host::kRegOk);
+  struct Case {
+    std::string keyPath, value;
+  };
+  const Case cases[] = {
+      {kKey + " ", "1"}, {" " + kKey, "1"}, {"Software\\Other\t", "1"},
+      {kKey, "caf\xE9"}, {kKey, "\xC3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyPath + "=" + c.value);
+    EXPECT_EQ(reg.WriteRegValue(c.keyPath, "Probe", vb::Variant(c.value), host::RegType::String),
+              87);
+    EXPECT_EQ(reg.CreateRegKey(c.keyPath), c.value == "1" ? 87 : host::kRegOk);
+    vb::Variant v;
+    EXPECT_EQ(reg.GetRegSetting(kKey, host::kRegRMMax, v), host::kRegOk);
+    EXPECT_EQ(v, vb::Variant("1"));
+    EXPECT_EQ(reg.SaveRegSetting(host::kRegSection, host::kRegTMMax, "0"), host::kRegOk);
+  }
+}
+
 }  // namespace
