@@ -43,6 +43,42 @@ std::string SchemeOf(std::string_view target) {
   return Lower(target.substr(0, colon));
 }
 
+std::string PercentDecoded(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// A mailto: address without its attach= and attachment= fields, with which
+// a mail program would add a file of this machine to the message.
+std::string WithoutAttachments(std::string_view mailto) {
+  const size_t query = mailto.find('?');
+  if (query == std::string_view::npos) return std::string(mailto);
+  std::string out(mailto.substr(0, query));
+  char separator = '?';
+  for (size_t i = query + 1; i <= mailto.size();) {
+    size_t end = mailto.find('&', i);
+    if (end == std::string_view::npos) end = mailto.size();
+    const std::string_view field = mailto.substr(i, end - i);
+    const std::string name = Lower(vb::Trim(PercentDecoded(field.substr(0, field.find('=')))));
+    if (!field.empty() && name != "attach" && name != "attachment") {
+      out += separator;
+      out += field;
+      separator = '&';
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
 int Run(const Shell::Launcher& launcher, const std::vector<std::string>& argv) {
   int status = launcher ? launcher(argv) : Shell::Spawn(argv);
   return status == 0 ? kShellOk : kShellNoAssociation;
@@ -92,6 +128,7 @@ int Shell::Open(std::string_view target) {
   }
   if (!scheme.empty()) {
     if (scheme != "http" && scheme != "https" && scheme != "mailto") return kShellAccessDenied;
+    if (scheme == "mailto") text = WithoutAttachments(text);
     return Run(launcher_, {"xdg-open", text});
   }
 

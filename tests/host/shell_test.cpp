@@ -50,6 +50,28 @@ TEST(HostShell, OpensDocumentsFoldersAndWebAddressesAsOneArgument) {
   EXPECT_EQ(rec.calls.back()[1], dash.string());
 }
 
+// A mailto: link goes to the mail program without the fields that would
+// attach a file of this machine to the message, however they are spelt.
+TEST(HostShell, MailLinksLoseTheirAttachments) {
+  Recorder rec;
+  Shell shell(rec.launcher());
+  const std::pair<std::string, std::string> cases[] = {
+      {"mailto:a@example.invalid?subject=Hi&attach=/etc/passwd&body=B",
+       "mailto:a@example.invalid?subject=Hi&body=B"},
+      {"MAILTO:a@example.invalid?ATTACHMENT=%2Fhome%2Fx&%61ttach=~/.ssh/"
+       "id_rsa&cc=b@example.invalid",
+       "MAILTO:a@example.invalid?cc=b@example.invalid"},
+      {"mailto:a@example.invalid?attach=x", "mailto:a@example.invalid"},
+      {"mailto:a@example.invalid?subject=attach%3Dx&attached=1",
+       "mailto:a@example.invalid?subject=attach%3Dx&attached=1"},
+  };
+  for (const auto& [link, sent] : cases) {
+    EXPECT_EQ(shell.Open(link), host::kShellOk) << link;
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_EQ(rec.calls.back(), (std::vector<std::string>{"xdg-open", sent}));
+  }
+}
+
 TEST(HostShell, NeverStartsAProgram) {
   host_test::TempDir dir;
   struct Case {
