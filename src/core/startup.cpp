@@ -250,18 +250,43 @@ void ShowWorkListAtStart(Program& p, frmMain& m) {
 InstanceLock::InstanceLock(std::filesystem::path file) : file_(std::move(file)) {}
 
 InstanceLock::~InstanceLock() {
+  Release();
+}
+
+void InstanceLock::Release() {
   if (fd_ >= 0) ::close(fd_);
+  if (exclusiveFd_ >= 0) ::close(exclusiveFd_);
+  fd_ = exclusiveFd_ = -1;
 }
 
 bool InstanceLock::Acquire(bool exclusive) {
-  if (fd_ < 0) {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // Without a lock file nothing can be told about other instances.
-    if (fd_ < 0) return true;
+  Release();
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Without a lock file nothing can be told about other instances.
+  if (fd_ < 0) return true;
+  if (exclusive) {
+    const std::string gate = file_.string() + ".exclusive";
+    exclusiveFd_ = ::open(gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (exclusiveFd_ < 0) return true;
+    // Another instance that forbids others, or any instance present.
+    if (::flock(exclusiveFd_, LOCK_EX | LOCK_NB) != 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      Release();
+      return false;
+    }
+    // Present like every instance from now on; the exclusive lock on the
+    // second file keeps other instances that forbid others out.
+    ::flock(fd_, LOCK_SH | LOCK_NB);
+    return true;
   }
-  return ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+  // An instance that forbids others holds the presence file exclusively only
+  // while it checks, so the shared lock is waited for a moment.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) break;
+    ::usleep(10000);
+  }
+  return true;
 }
 
 std::filesystem::path InstanceLock::DefaultFile() {

@@ -46,17 +46,22 @@ struct StartUpHooks {
   std::function<void()> started;
 };
 
-// The single-instance rule: a lock on a file in the user's runtime folder.
-// An instance that forbids others holds it exclusively; every other holds it
-// shared, so that a later instance that forbids others sees it. The
-// operating system drops the lock when the process ends, however it ends.
+// The single-instance rule: locks on two files in the user's runtime folder.
+// Every instance holds a shared lock on the presence file (`file`) for its
+// whole life. An instance that forbids others starts only when it can take
+// the presence file exclusively (nobody else runs), and keeps an exclusive
+// lock on a second file (`file` + ".exclusive") that later instances that
+// forbid others find taken; an instance that allows others starts anyway,
+// and its presence stops a later one that forbids others, also after the
+// first has ended. The operating system drops the locks when the process
+// ends, however it ends.
 class InstanceLock {
  public:
   explicit InstanceLock(std::filesystem::path file);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
-  // False only when another running instance holds the file.
+  // False only when `exclusive` and another instance runs.
   bool Acquire(bool exclusive);
   const std::filesystem::path& file() const { return file_; }
 
@@ -65,8 +70,10 @@ class InstanceLock {
   static std::filesystem::path DefaultFile();
 
  private:
+  void Release();
   std::filesystem::path file_;
-  int fd_ = -1;
+  int fd_ = -1;           // the presence file
+  int exclusiveFd_ = -1;  // held by an instance that forbids others
 };
 
 // The state of start-up, p.Get<StartUpState>().

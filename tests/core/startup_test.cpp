@@ -132,14 +132,33 @@ TEST(CoreStartUp, SingleInstanceLockIsHeldWhileTheProgramRuns) {
   f.p().UserInfo.MultiInst = "0";
   f.Start();
   ASSERT_TRUE(MainShown(f.p()));
-  // A second process of the same user cannot take the lock...
-  const int other = ::open(f.LockFile().c_str(), O_RDWR);
-  ASSERT_GE(other, 0);
-  EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
+  // A second instance that forbids others is refused...
+  core::InstanceLock second(f.LockFile());
+  EXPECT_FALSE(second.Acquire(true));
   // ...until the first one is gone.
   f.p().Get<core::StartUpState>().instanceLock.reset();
-  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  ::close(other);
+  EXPECT_TRUE(second.Acquire(true));
+}
+
+// The rule holds whatever order instances come and go in. (flock locks
+// belong to an open file, so each lock object stands for a process.)
+TEST(CoreStartUp, SingleInstanceRuleHoldsForEveryOrderOfStarts) {
+  test_files::TempDir dir;
+  const std::filesystem::path file = dir / "run" / "instance.lock";
+  auto first = std::make_unique<core::InstanceLock>(file);
+  ASSERT_TRUE(first->Acquire(true));  // forbids others
+  auto second = std::make_unique<core::InstanceLock>(file);
+  EXPECT_TRUE(second->Acquire(false));  // allows others: starts beside it
+  core::InstanceLock refused(file);
+  EXPECT_FALSE(refused.Acquire(true));  // forbids others while two run
+  first.reset();
+  core::InstanceLock third(file);
+  EXPECT_FALSE(third.Acquire(true)) << "the second instance still runs";
+  second.reset();
+  EXPECT_TRUE(third.Acquire(true));
+  core::InstanceLock fourth(file);
+  EXPECT_TRUE(fourth.Acquire(false));
+  EXPECT_FALSE(refused.Acquire(true));
 }
 
 TEST(CoreStartUp, DateFormatsMustAgree) {
