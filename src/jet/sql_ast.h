@@ -144,6 +144,7 @@ struct Statement {
   bool dropColumn = false;
   std::string indexName;
   bool uniqueIndex = false;
+  bool ifNotExists = false;  // CREATE INDEX IF NOT EXISTS
   std::vector<IndexColumn> indexColumns;
 
   std::vector<AttachedFile> attachments;

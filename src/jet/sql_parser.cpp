@@ -1005,6 +1005,11 @@ class Parser {
     st_->kind = StatementKind::CreateIndex;
     st_->uniqueIndex = AcceptWord("UNIQUE");
     ExpectWord("INDEX");
+    // Not Jet's: lets the program add an index to a file that may have it.
+    if (AtWord("IF") && AtWord("NOT", 1) && AtWord("EXISTS", 2)) {
+      p_ += 3;
+      st_->ifNotExists = true;
+    }
     st_->indexName = TakeName();
     ExpectWord("ON");
     st_->table = TakeName();
