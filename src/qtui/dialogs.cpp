@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "qtui/file_filters.h"
 #include "qtui/form_window.h"
@@ -111,7 +112,38 @@ QWidget* DialogParent(const QtDriver& driver) {
 
 }  // namespace
 
+bool QtDriver::AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
+                                bool notice) {
+  if (!unattendedStop_) return false;
+  // One line per box: line breaks become blanks.
+  std::string line = std::string(kind) + " \"" + title + "\": ";
+  bool blank = false;
+  for (char c : text) {
+    const bool brk = c == '\r' || c == '\n';
+    if (brk && blank) continue;
+    line += brk ? ' ' : c;
+    blank = brk;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  if (!notice) unattendedStop_();
+  return true;
+}
+
 int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  const int buttonSet = buttons & 7;
+  if (AnswerUnattended("message box", title, prompt, buttonSet == ui::vbOKOnly)) {
+    switch (buttonSet) {
+      case ui::vbOKOnly:
+        return ui::vbOK;
+      case ui::vbAbortRetryIgnore:
+        return ui::vbAbort;
+      case ui::vbYesNo:
+        return ui::vbNo;
+      default:
+        return ui::vbCancel;
+    }
+  }
   detail::MessageBox box(DialogParent(*this));
   box.setWindowTitle(ToQ(title));
   box.setTextFormat(Qt::PlainText);
@@ -187,6 +219,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) {
+  if (AnswerUnattended("input box", title, prompt)) return {};
   QDialog dialog(DialogParent(*this));
   dialog.setWindowTitle(ToQ(title));
   auto* layout = new QGridLayout(&dialog);
@@ -212,6 +245,9 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
 }
 
 bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
+  static constexpr const char* kWhat[] = {"open a file", "save a file", "choose a colour",
+                                          "choose a font", "choose a printer"};
+  if (AnswerUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)])) return false;
   QWidget* parent = DialogParent(*this);
   const QString title = ToQ(dialog.DialogTitle());
   switch (kind) {

@@ -121,6 +121,10 @@ void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
 }
 
 void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
+  if (modal && AnswerUnattended("window", form.Caption(), form.Name())) {
+    form.Hide();
+    return;
+  }
   FormWindow* w = EnsureWindow(form);
   w->ShowWindow(modal, owner);
   Activate(form);
