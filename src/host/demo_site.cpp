@@ -52,6 +52,11 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
   Writing inventory(layout.inventoryFolder / "qInvm.mdb");
   Writing contacts(layout.contactFolder / "qMatrix.mdb");
 
+  // The indexes of the open and closed orders are built once after their
+  // rows, which is quicker than keeping them up row by row.
+  DropSiteIndexes(tasks.db(), "QTASKS.MDB");
+  DropSiteIndexes(history.db(), "QWOC.MDB");
+
   demo::WriteUsers(m, users.db(), sites.db());
   demo::WriteParameters(m, parameters.db());
   demo::WriteContacts(m, contacts.db());
@@ -75,6 +80,8 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
     }
   }
 
+  CreateSiteIndexes(tasks.db(), "QTASKS.MDB");
+  CreateSiteIndexes(history.db(), "QWOC.MDB");
   for (Writing* w :
        {&tasks, &history, &parameters, &users, &sites, &equipment, &inventory, &contacts}) {
     w->Commit();

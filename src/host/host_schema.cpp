@@ -443,6 +443,14 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
   }
 }
 
+void DropSiteIndexes(jet::Database& db, std::string_view fileName) {
+  for (const SiteIndex& index : kSiteIndexes) {
+    if (SameNoCase(index.file, fileName)) {
+      db.Execute("DROP INDEX IF EXISTS [" + std::string(index.name) + "] ON [" + index.table + "]");
+    }
+  }
+}
+
 std::vector<fs::path> CreateHostDatabases(const SiteLayout& layout) {
   std::vector<std::pair<fs::path, const FileSpec*>> targets;
   for (const FileSpec& spec : kFiles) {

@@ -60,5 +60,8 @@ std::span<const SiteIndex> SiteIndexes();
 // step adds gets its indexes once the step has run). Writes through `db`,
 // in the caller's transaction if one is open; rows are not touched.
 void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
+// Drops those indexes where the file has them: a writer of many rows builds
+// them again afterwards, which is quicker than keeping them up row by row.
+void DropSiteIndexes(jet::Database& db, std::string_view fileName);
 
 }  // namespace host

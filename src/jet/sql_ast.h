@@ -145,6 +145,7 @@ struct Statement {
   std::string indexName;
   bool uniqueIndex = false;
   bool ifNotExists = false;  // CREATE INDEX IF NOT EXISTS
+  bool ifExists = false;     // DROP INDEX IF EXISTS
   std::vector<IndexColumn> indexColumns;
 
   std::vector<AttachedFile> attachments;

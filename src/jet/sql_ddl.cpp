@@ -195,7 +195,8 @@ std::string WriteDdl(Statement& st) {
       return r + ")";
     }
     case StatementKind::DropIndex:
-      return "DROP INDEX " + QuoteIdent(SqliteIndexName(st.table, st.indexName));
+      return std::string("DROP INDEX ") + (st.ifExists ? "IF EXISTS " : "") +
+             QuoteIdent(SqliteIndexName(st.table, st.indexName));
     default:
       break;
   }

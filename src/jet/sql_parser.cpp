@@ -1230,6 +1230,11 @@ class Parser {
       st_->table = TakeName();
     } else if (AcceptWord("INDEX")) {
       st_->kind = StatementKind::DropIndex;
+      // Not Jet's, as CREATE INDEX IF NOT EXISTS.
+      if (AtWord("IF") && AtWord("EXISTS", 1)) {
+        p_ += 2;
+        st_->ifExists = true;
+      }
       st_->indexName = TakeName();
       ExpectWord("ON");
       st_->table = TakeName();

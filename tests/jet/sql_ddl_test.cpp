@@ -114,6 +114,8 @@ TEST_F(JetDdl, KeysConstraintsAndIndexes) {
             (Rows{{"3"}}));
   db_.Exec("DROP INDEX ByA ON P");
   EXPECT_EQ(db_.Raw("SELECT count(*) FROM sqlite_master WHERE name = 'P_ByA'"), (Rows{{"0"}}));
+  EXPECT_NE(Failure("DROP INDEX ByA ON P"), "");
+  EXPECT_EQ(Failure("DROP INDEX IF EXISTS ByA ON P"), "");
 
   db_.Exec("ALTER TABLE P ADD COLUMN D TEXT(3)");
   db_.Exec("ALTER TABLE P ADD E DATETIME");
