@@ -180,14 +180,26 @@ TEST(AppOffscreenStart, DemoSiteStartsByItselfAndOnItsProfile) {
                   "section, or give --app"))
       << unnamed.output;
 
-  // A program folder without FMAIN.MDB is refused before any window shows.
-  fs::create_directory(dir / "empty");
-  const Outcome noMain =
-      RunProgram(dir, {"--profile", profile.string(), "--app", (dir / "empty").string()});
+  // A program folder without FMAIN.MDB is refused before any window shows,
+  // naming where the folder came from.
+  const fs::path empty = dir / "empty";
+  fs::create_directory(empty);
+  const Outcome noMain = RunProgram(dir, {"--profile", profile.string(), "--app", empty.string()});
   EXPECT_EQ(noMain.status, 1);
-  EXPECT_TRUE(Has(noMain, "palveron: the program folder " + (dir / "empty").string() +
-                              " (--app) holds no FMAIN.MDB"))
+  EXPECT_TRUE(
+      Has(noMain, "palveron: the program folder " + empty.string() + " (--app) holds no FMAIN.MDB"))
       << noMain.output;
+  EditProfile(profile, [&](const std::string& section, const std::string& line) {
+    return section == "Host" && StartsWith(line, "SiteFolder")
+               ? line + "\nPalveronFolder = " + empty.string()
+               : line;
+  });
+  const Outcome keyed = RunProgram(dir, {"--profile", profile.string()});
+  EXPECT_EQ(keyed.status, 1);
+  EXPECT_TRUE(Has(keyed, "palveron: the program folder " + empty.string() +
+                             " (PalveronFolder in [Host] of " + profile.string() +
+                             ") holds no FMAIN.MDB"))
+      << keyed.output;
 }
 
 TEST(AppOffscreenStart, NewSiteOpensOnItsProfileWithAnEmptyQueue) {
