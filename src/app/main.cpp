@@ -297,15 +297,7 @@ int main(int argc, char** argv) {
 
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
     // Nobody is there to answer under --screenshot.
-    if (options.screenshot) {
-      driver.SetUnattended([] {
-        std::fputs(
-            "palveron: this waits for an answer, and nobody can give one under --screenshot\n",
-            stderr);
-        std::fflush(stderr);
-        _exit(1);
-      });
-    }
+    driver.SetUnattended(options.screenshot.has_value());
     core::Program::Config config;
     config.driver = &driver;
     config.profile = profile;

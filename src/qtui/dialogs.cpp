@@ -1,5 +1,6 @@
 // The driver's dialogs: message boxes with the original's button sets and
 // answers, the input box, and the file, colour, font and printer dialogs.
+#include <unistd.h>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -112,10 +114,10 @@ QWidget* DialogParent(const QtDriver& driver) {
 
 }  // namespace
 
-bool QtDriver::AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
-                                bool notice) {
-  if (!unattendedStop_) return false;
-  // One line per box: line breaks become blanks.
+namespace {
+
+// One line per box: line breaks become one blank.
+void WriteBox(const char* kind, const std::string& title, const std::string& text) {
   std::string line = std::string(kind) + " \"" + title + "\": ";
   bool blank = false;
   for (char c : text) {
@@ -126,24 +128,28 @@ bool QtDriver::AnswerUnattended(const char* kind, const std::string& title, cons
   }
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  if (!notice) unattendedStop_();
+}
+
+}  // namespace
+
+bool QtDriver::NoticeUnattended(const std::string& title, const std::string& text) {
+  if (!unattended_) return false;
+  WriteBox("message box", title, text);
   return true;
 }
 
+void QtDriver::StopUnattended(const char* kind, const std::string& title, const std::string& text) {
+  if (!unattended_) return;
+  WriteBox(kind, title, text);
+  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; ending\n",
+               AppTitle().c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
 int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  const int buttonSet = buttons & 7;
-  if (AnswerUnattended("message box", title, prompt, buttonSet == ui::vbOKOnly)) {
-    switch (buttonSet) {
-      case ui::vbOKOnly:
-        return ui::vbOK;
-      case ui::vbAbortRetryIgnore:
-        return ui::vbAbort;
-      case ui::vbYesNo:
-        return ui::vbNo;
-      default:
-        return ui::vbCancel;
-    }
-  }
+  if ((buttons & 7) == ui::vbOKOnly && NoticeUnattended(title, prompt)) return ui::vbOK;
+  StopUnattended("message box", title, prompt);
   detail::MessageBox box(DialogParent(*this));
   box.setWindowTitle(ToQ(title));
   box.setTextFormat(Qt::PlainText);
@@ -219,7 +225,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) {
-  if (AnswerUnattended("input box", title, prompt)) return {};
+  StopUnattended("input box", title, prompt);
   QDialog dialog(DialogParent(*this));
   dialog.setWindowTitle(ToQ(title));
   auto* layout = new QGridLayout(&dialog);
@@ -247,7 +253,7 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
 bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
   static constexpr const char* kWhat[] = {"open a file", "save a file", "choose a colour",
                                           "choose a font", "choose a printer"};
-  if (AnswerUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)])) return false;
+  StopUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)]);
   QWidget* parent = DialogParent(*this);
   const QString title = ToQ(dialog.DialogTitle());
   switch (kind) {

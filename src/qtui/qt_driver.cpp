@@ -121,10 +121,7 @@ void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
 }
 
 void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
-  if (modal && AnswerUnattended("window", form.Caption(), form.Name())) {
-    form.Hide();
-    return;
-  }
+  if (modal) StopUnattended("window", form.Caption(), form.Name());
   FormWindow* w = EnsureWindow(form);
   w->ShowWindow(modal, owner);
   Activate(form);

@@ -56,12 +56,10 @@ class QtDriver : public ui::Driver {
   void SetPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
   // A run that nobody watches (palveron --screenshot): nothing may wait for
   // a person. A message box with only an OK button is written to standard
-  // error with its title and text, one line, and answered OK. Any other
+  // error with its title and text, on one line, and answered OK. Any other
   // message box, an input box, a common dialog or a modal form is written
-  // the same way, and then `stop` is called, which should end the program;
-  // should it return, the box is answered as cancelled (Cancel, No or Abort,
-  // an empty text, no choice) and the form is hidden without showing.
-  void SetUnattended(std::function<void()> stop) { unattendedStop_ = std::move(stop); }
+  // the same way, and the program ends at once with status 1.
+  void SetUnattended(bool on) { unattended_ = on; }
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
 
   // --- Driver ---
@@ -142,11 +140,10 @@ class QtDriver : public ui::Driver {
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists.
   void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
-  // In an unattended run: writes what would have waited for a person and,
-  // unless it is only a notice, calls the stop. True when the caller must
-  // answer without showing anything.
-  bool AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
-                        bool notice = false);
+  // In an unattended run: writes a notice and answers true (OK), or writes
+  // what would wait for an answer and ends the program. False otherwise.
+  bool NoticeUnattended(const std::string& title, const std::string& text);
+  void StopUnattended(const char* kind, const std::string& title, const std::string& text);
 
   int tpp_ = 15;
   std::unordered_map<const ui::Form*, detail::FormWindow*> windows_;
@@ -164,7 +161,7 @@ class QtDriver : public ui::Driver {
   int programDepth_ = 0;
   bool purgeScheduled_ = false;
   std::function<void(const std::string&)> errorHandler_;
-  std::function<void()> unattendedStop_;
+  bool unattended_ = false;
   std::string pdfFolder_;
   std::vector<std::string> pdfFiles_;
   mutable std::unique_ptr<QPrinter> printer_;

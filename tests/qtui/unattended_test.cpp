@@ -1,11 +1,13 @@
 // The Qt driver in a run that nobody watches: a notice is written out and
-// answered, and whatever would wait for an answer is written out and stops
-// the run instead of showing.
+// answered; whatever would wait for an answer is written out and ends the
+// program at once with status 1.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "qt_test_env.h"
@@ -26,10 +28,9 @@ class Dialog : public ui::Form {
   ui::CommonDialog dlgFile{this, "dlgFile"};
 };
 
-TEST(QtDriverUnattended, NoticesAreAnsweredAndWhatWaitsStopsTheRun) {
+TEST(QtDriverUnattended, ANoticeIsWrittenOutAndAnsweredOk) {
   qtui::QtDriver driver;
-  int stops = 0;
-  driver.SetUnattended([&] { ++stops; });
+  driver.SetUnattended(true);
   // Nothing may reach the screen; a window that does is closed as a failure.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [] {
@@ -39,52 +40,52 @@ TEST(QtDriverUnattended, NoticesAreAnsweredAndWhatWaitsStopsTheRun) {
     }
   });
   watch.start(20);
-
   testing::internal::CaptureStderr();
   EXPECT_EQ(driver.MsgBox("The history holds 31,000 orders.\r\n\r\nArchive some.",
                           ui::vbOKOnly | ui::vbInformation, "Notice"),
             ui::vbOK);
-  EXPECT_EQ(stops, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "message box \"Notice\": The history holds 31,000 orders. Archive some.\n");
+}
 
+TEST(QtDriverUnattended, WhatWaitsForAnAnswerEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Case {
-    int buttons;
-    int answer;
+    std::function<void(qtui::QtDriver&)> ask;
+    const char* written;
   };
-  const Case cases[] = {{ui::vbYesNo | ui::vbQuestion, ui::vbNo},
-                        {ui::vbOKCancel, ui::vbCancel},
-                        {ui::vbYesNoCancel, ui::vbCancel},
-                        {ui::vbAbortRetryIgnore, ui::vbAbort},
-                        {ui::vbRetryCancel, ui::vbCancel}};
+  const Case cases[] = {
+      {[](qtui::QtDriver& d) { d.MsgBox("Delete the order?", ui::vbYesNo, "Delete"); },
+       "message box \"Delete\": Delete the order\\?"},
+      {[](qtui::QtDriver& d) { d.MsgBox("Go on?", ui::vbOKCancel | ui::vbQuestion, "Close"); },
+       "message box \"Close\": Go on\\?"},
+      {[](qtui::QtDriver& d) { d.InputBox("Hours worked:", "Close", "10"); },
+       "input box \"Close\": Hours worked:"},
+      {[](qtui::QtDriver& d) {
+         Dialog form(d);
+         form.Show(ui::vbModal);
+       },
+       "window \"Close Work Order\": frmCloseWO"},
+      {[](qtui::QtDriver& d) {
+         Dialog form(d);
+         form.dlgFile.SetDialogTitle("Save the report");
+         form.dlgFile.ShowSave();
+       },
+       "dialog \"Save the report\": save a file"},
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(driver.MsgBox("Delete the order?", c.buttons, "Delete"), c.answer) << c.buttons;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+          qtui::QtDriver driver;
+          driver.SetUnattended(true);
+          c.ask(driver);
+        },
+        testing::ExitedWithCode(1),
+        std::string(c.written) + "\nPalveron: this waits for an answer, and nobody is there");
+    // Well before any deadline (the child starts the test program anew).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   }
-  EXPECT_EQ(stops, 5);
-  EXPECT_EQ(driver.InputBox("Hours worked:", "Close", "10"), "");
-  EXPECT_EQ(stops, 6);
-
-  Dialog form(driver);
-  form.Show(ui::vbModal);
-  EXPECT_FALSE(form.Visible());
-  EXPECT_EQ(stops, 7);
-  form.dlgFile.SetDialogTitle("Save the report");
-  form.dlgFile.ShowSave();
-  EXPECT_TRUE(form.dlgFile.Cancelled());
-  EXPECT_EQ(stops, 8);
-  Settle();
-
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err,
-            "message box \"Notice\": The history holds 31,000 orders. Archive some.\n"
-            "message box \"Delete\": Delete the order?\n"
-            "message box \"Delete\": Delete the order?\n"
-            "message box \"Delete\": Delete the order?\n"
-            "message box \"Delete\": Delete the order?\n"
-            "message box \"Delete\": Delete the order?\n"
-            "input box \"Close\": Hours worked:\n"
-            "window \"Close Work Order\": frmCloseWO\n"
-            "dialog \"Save the report\": save a file\n");
-  ui::Unload(form);
-  Settle();
 }
 
 }  // namespace
