@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host/ini.h"
+#include "host/text.h"
 
 namespace host {
 
@@ -104,6 +105,9 @@ SiteOwner CurrentSystemUser() {
     owner.account = user && *user ? user : "uid" + std::to_string(uid);
   }
   if (owner.fullName.empty()) owner.fullName = owner.account;
+  // The profile is UTF-8; an older system's user database may not be.
+  owner.account = ToUtf8(owner.account);
+  owner.fullName = ToUtf8(owner.fullName);
   return owner;
 }
 
