@@ -58,6 +58,8 @@
 #include "host/text.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "jet/sql.h"
+#include "vb/variant.h"
 
 namespace host {
 namespace {
@@ -420,8 +422,19 @@ std::span<const SiteIndex> SiteIndexes() {
 
 void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
   const std::vector<std::string> tables = db.TableDefNames();
+  // Only a missing index is written, so that a start-up on a site that has
+  // them all takes no write lock.
+  std::vector<std::string> existing;
+  for (jet::Recordset rs = db.OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'index'");
+       !rs.Eof(); rs.MoveNext()) {
+    existing.push_back(vb::CStr(rs.Value(0)));
+  }
   for (const SiteIndex& index : kSiteIndexes) {
     if (!SameNoCase(index.file, fileName)) continue;
+    const std::string sqliteName = jet::SqliteIndexName(index.table, index.name);
+    if (std::any_of(existing.begin(), existing.end(),
+                    [&](const std::string& e) { return SameNoCase(e, sqliteName); }))
+      continue;
     const auto table = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) {
       return SameNoCase(t, index.table);
     });

@@ -331,6 +331,9 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
           "cAttach_WONum: CREATE INDEX \"cAttach_WONum\" ON \"cAttach\" (\"WONum\")",
           "cParts_WONum: CREATE INDEX \"cParts_WONum\" ON \"cParts\" (\"WONum\")"}));
   EXPECT_TRUE(indexes("data/QMPARM.MDB").empty());
+  // A file that has them all is only read.
+  jet::Database readOnly((dir / "data/QWOC.MDB").string(), {}, jet::OpenMode::ReadOnly);
+  EXPECT_NO_THROW(host::CreateSiteIndexes(readOnly, "QWOC.MDB"));
 }
 
 TEST_F(HostSchema, AddInsWithoutAFolderGetNoFile) {
