@@ -1,6 +1,8 @@
 // The Jet SQL translator and functions: translation with and without the
 // cache, and a report-style grouped query over 100,000 rows through the Jet
-// functions against the same query written directly for SQLite.
+// functions against the same query written directly for SQLite. The queue's
+// date sorts and the history filters run such expressions over whole
+// tables; the Jet form should take at most 1.3 times the direct one.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

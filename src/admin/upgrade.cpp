@@ -5,6 +5,7 @@
 
 #include "admin/frmVersionUpdate.h"
 #include "admin/upgrade_frame.h"
+#include "host/host_schema.h"
 #include "ui/driver.h"
 
 namespace admin {
@@ -40,6 +41,17 @@ void HideProgress(core::Program& p) {
   p.Driver().DoEvents();
 }
 
+// The indexes of the program's lookups that a site made before them lacks;
+// each is one statement, so a failure leaves the others in place.
+void AddMissingIndexes(core::Program& p) {
+  for (const char* file : {core::kQTasks, core::kQWoc}) {
+    core::Guard(p, [&] {
+      jet::Database db = p.OpenData(file);
+      host::CreateSiteIndexes(db, file);
+    });
+  }
+}
+
 bool MarkerPresent(jet::Database& parm, const char* marker) {
   jet::Recordset rs = parm.OpenRecordset("SELECT * from eKeys where Variable = ?", {marker});
   return !rs.Eof();
@@ -71,6 +83,7 @@ void UpgradeDatabases(core::Program& p) {
     for (const upgrade::Setting& s : kUnseededKeys)
       core::Guard(p, [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
     parm.Close();
+    AddMissingIndexes(p);
   } catch (...) {
     p.Err.SetFromCurrentException();
     parm.Close();

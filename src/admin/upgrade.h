@@ -10,6 +10,9 @@
 // a retried attempt) neither duplicates rows nor overwrites what users have
 // entered since.
 //
+// After the steps it seeds the settings keys no step seeds, and makes the
+// indexes of the program's lookups that the site lacks (host::SiteIndexes).
+//
 // Failure modes: V20 and V25 retry their whole work and report PV242 when the
 // attempts are used up; V40 and V41 stop the upgrade silently at their first
 // failure (they throw); every other step skips each failing operation.

@@ -3,26 +3,32 @@
 //   palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]
 //            [--screenshot FILE]
 //            [--demo DIR [--demo-size small|large] [--demo-seed N]]
+//   palveron --new-site DIR
+//   palveron --help
 //
 // The host console reads its profile, hands the add-in its folders, the
 // user and its flags, and starts it; the program then runs on the screen
 // until it ends. With --demo the demo site in DIR is made first (unless DIR
 // already holds one) and its profile and program folder are used.
+// --new-site makes an empty site for real use and ends; it needs no screen.
 #include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "admin/demo.h"
+#include "admin/new_site.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
@@ -32,6 +38,7 @@
 #include "host/profile.h"
 #include "host/system.h"
 #include "jet/database.h"
+#include "jet/path.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "vb/collection.h"
@@ -51,11 +58,38 @@ struct Options {
   std::optional<fs::path> demo;            // --demo
   std::optional<host::DemoSize> demoSize;  // --demo-size
   std::optional<uint64_t> demoSeed;        // --demo-seed
+  std::optional<fs::path> newSite;         // --new-site
+  bool help = false;                       // --help
 };
 
 constexpr const char* kUsage =
     "usage: palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]\n"
-    "                [--screenshot FILE] [--demo DIR [--demo-size small|large] [--demo-seed N]]\n";
+    "                [--screenshot FILE] [--demo DIR [--demo-size small|large] [--demo-seed N]]\n"
+    "       palveron --new-site DIR\n"
+    "       palveron --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Starts Palveron as the host console would, on the site that a host profile\n"
+    "describes, and shows its main window.\n"
+    "\n"
+    "  --profile FILE     the host profile (default: $PALVERON_PROFILE, else\n"
+    "                     ~/.config/palveron/profile.ini); it must be private\n"
+    "  --app DIR          the program folder, instead of the profile's\n"
+    "                     [Host] PalveronFolder\n"
+    "  --user ACCOUNT     start as another account of the host's user database\n"
+    "  --alert WONUM      start at a work order\n"
+    "  --screenshot FILE  save a picture of the main window as PNG and end; a\n"
+    "                     message box that waits for an answer ends the run\n"
+    "  --demo DIR         make a demo site in DIR unless it holds one, and start on it\n"
+    "  --demo-size small|large, --demo-seed N   the demo site's size and seed\n"
+    "  --new-site DIR     make an empty site for real use in DIR (new or empty),\n"
+    "                     with a private profile for you as its administrator,\n"
+    "                     and end; start it with --profile DIR/profile.ini\n"
+    "  --help             show this text\n"
+    "\n"
+    "Without a desktop session, take a screenshot under the offscreen platform:\n"
+    "  QT_QPA_PLATFORM=offscreen palveron --profile FILE --screenshot main.png\n";
 
 // How long a start with --screenshot may take before the program gives up.
 constexpr auto kScreenshotDeadline = std::chrono::minutes(3);
@@ -74,7 +108,12 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
       return std::nullopt;
     };
     std::optional<std::string> error;
-    if (arg == "--profile") {
+    if (arg == "--help") {
+      o.help = true;
+      return std::nullopt;
+    } else if (arg == "--new-site") {
+      error = text(o.newSite, "a folder");
+    } else if (arg == "--profile") {
       error = text(o.profile, "a file");
     } else if (arg == "--app") {
       error = text(o.app, "a folder");
@@ -103,7 +142,23 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     if (error) return error;
   }
   if (!o.demo && (o.demoSize || o.demoSeed)) return "--demo-size and --demo-seed go with --demo";
+  if (o.newSite && (o.profile || o.app || o.user || o.alert || o.screenshot || o.demo))
+    return "--new-site takes no other option";
   return std::nullopt;
+}
+
+// Makes a new empty site and says how to start it.
+int MakeNewSite(const fs::path& folder) {
+  try {
+    const host::NewSite site = admin::MakeNewSite(folder);
+    std::printf("New site created in %s.\n", site.folder.c_str());
+    std::printf("Its profile: %s\n", site.profilePath.c_str());
+    std::printf("Start it with: palveron --profile %s\n", site.profilePath.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "palveron: %s\n", e.what());
+    return 1;
+  }
 }
 
 // Makes the demo site unless the folder holds one; says where it is.
@@ -127,11 +182,42 @@ void PrepareDemoSite(const Options& o, const fs::path& folder) {
   std::printf("Its profile: %s\n", site.profilePath.c_str());
 }
 
-// The folder this program runs from.
-fs::path ExecutableFolder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
+// The program folder: --app, else the profile's; a demo site made before
+// profiles named it keeps its own app folder. Refused, naming the key or
+// the option and the folder, when it is not given or holds no FMAIN.MDB.
+fs::path ProgramFolder(const Options& o, const host::HostProfile& profile,
+                       const fs::path& profilePath, const std::optional<fs::path>& demoFolder) {
+  std::string source;
+  fs::path folder;
+  if (o.app) {
+    folder = *o.app;
+    source = "--app";
+  } else if (!profile.programFolder.empty()) {
+    folder = profile.programFolder;
+    source = "PalveronFolder in [Host] of " + profilePath.string();
+  } else if (demoFolder) {
+    folder = *demoFolder / "app";
+    source = "the demo site";
+  } else {
+    throw std::runtime_error("the host profile " + profilePath.string() +
+                             " does not name the program folder: set PalveronFolder in its "
+                             "[Host] section, or give --app");
+  }
+  if (!jet::FindPath((folder / core::kFMain).string())) {
+    throw std::runtime_error("the program folder " + folder.string() + " (" + source +
+                             ") holds no " + core::kFMain);
+  }
+  return folder;
+}
+
+// Qt needs a desktop session, or a platform named in QT_QPA_PLATFORM (the
+// offscreen one for pictures); without either it aborts.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
 }
 
 // Makes another user of the host's user database the one handed over: the
@@ -172,31 +258,46 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "palveron: %s\n%s", error->c_str(), kUsage);
     return 2;
   }
+  if (options.help) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
+  if (options.newSite) return MakeNewSite(*options.newSite);
 
   fs::path profilePath;
   fs::path appFolder;
   auto profile = std::make_shared<host::HostProfile>();
   try {
+    std::optional<fs::path> demoFolder;
     if (options.demo) {
-      const fs::path folder = fs::absolute(*options.demo).lexically_normal();
-      PrepareDemoSite(options, folder);
-      profilePath = options.profile.value_or(host::DemoProfilePath(folder));
-      appFolder = options.app.value_or(folder / "app");
+      demoFolder = fs::absolute(*options.demo).lexically_normal();
+      PrepareDemoSite(options, *demoFolder);
+      profilePath = options.profile.value_or(host::DemoProfilePath(*demoFolder));
     } else {
       profilePath = options.profile.value_or(host::DefaultProfilePath());
-      appFolder = options.app.value_or(ExecutableFolder());
     }
     *profile = host::LoadHostProfile(profilePath);
+    appFolder = ProgramFolder(options, *profile, profilePath, demoFolder);
     if (options.user) UseAccount(*profile, *options.user);
     core::WriteProgramPictures(appFolder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "palveron: %s\n", e.what());
     return 1;
   }
+  if (!HasDisplay()) {
+    std::fputs(
+        "palveron: no desktop session to show the window on (DISPLAY, WAYLAND_DISPLAY and "
+        "QT_QPA_PLATFORM are unset); start it from a desktop, or save a picture without one: "
+        "QT_QPA_PLATFORM=offscreen palveron ... --screenshot FILE\n",
+        stderr);
+    return 1;
+  }
   vb::SetShortDateFormat(host::ShortDateFormat(profile.get()));
   if (options.screenshot) StartDeadline();
 
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
+    // Nobody is there to answer under --screenshot.
+    driver.SetUnattended(options.screenshot.has_value());
     core::Program::Config config;
     config.driver = &driver;
     config.profile = profile;

@@ -9,6 +9,7 @@
 
 #include "host/demo_model.h"
 #include "host/ini.h"
+#include "host/site_setup.h"
 #include "vb/strings.h"
 
 namespace host::demo {
@@ -166,18 +167,8 @@ std::optional<double> ClassWage(const Model& m, const std::string& cls) {
 }
 
 std::string ProfileText(const Model& m, const std::filesystem::path& folder, Rng rng) {
-  const auto at = [&](const char* sub) { return (folder / sub).string(); };
   const Person& admin = m.Admin();
-  IniDocument ini;
-  ini.Set("Host", "HostFolder1", at("host/one"));
-  ini.Set("Host", "HostFolder2", at("host/two"));
-  ini.Set("Host", "HostFolder3", at("host/three"));
-  ini.Set("Host", "HostFolder4", at("host/log"));
-  ini.Set("Host", "UserDbFolder", at("host/users"));
-  ini.Set("Host", "SiteDbFolder", at("host/sites"));
-  ini.Set("Host", "HostAppFolder", at("host/app"));
-  ini.Set("Host", "SiteFolder", "");
-
+  IniDocument ini = SiteProfileFolders(folder);
   ini.Set("User", "AcctID", admin.empNo);
   ini.Set("User", "FullName", admin.name);
   ini.Set("User", "JobTitle", admin.title);
@@ -188,28 +179,15 @@ std::string ProfileText(const Model& m, const std::filesystem::path& folder, Rng
   ini.Set("User", "EMailAddr", admin.email);
   ini.Set("User", "MultiInst", "1");
 
-  for (int i = 1; i <= 4; ++i) ini.Set("Flags", "HostFlag" + std::to_string(i), "");
-  ini.Set("Flags", "RemindersOff", "0");
-  ini.Set("Flags", "ReadOnlyReminders", "0");
-  ini.Set("Flags", "CalStyle", "1");
-  ini.Set("Flags", "ReminderDays", "7");
-  ini.Set("Flags", "HostFlag9", "");
-  ini.Set("Flags", "DateFmt", "MM/DD/YYYY");
-  ini.Set("Flags", "CurSiteName", "");
-  ini.Set("System", "ShortDateFormat", "M/d/yyyy");
+  SetSiteFlags(ini);
 
-  for (const char* addIn : {"Inventory", "Equipment", "Contacts", "Purchasing", "Mail"}) {
-    ini.Set(addIn, "ProgramFolder", (folder / "addins" / addIn).string());
-    ini.Set(addIn, "DataFolder", (folder / "addindata" / addIn).string());
-    if (std::string_view(addIn) == "Inventory") ini.Set(addIn, "Version", "Version 2.3");
-  }
+  ini.Set("Inventory", "Version", "Version 2.3");
   ini.Set("Mail", "RelayHost", "");
   ini.Set("Mail", "RelayPort", "");
   ini.Set("Mail", "RelayUser", "");
   ini.Set("Mail", "RelayPassword", "");
   ini.Set("Mail", "Tls", "auto");
   ini.Set("Mail", "FromAddress", "maintenance@" + m.companyDomain);
-  ini.Set("Mail", "OutboxFolder", at("outbox"));
 
   const std::string town = TownNames()[rng.Below(TownNames().size())];
   const std::string phone = Phone(rng);

@@ -10,6 +10,7 @@
 
 #include "host/demo_model.h"
 #include "host/ini.h"
+#include "host/site_setup.h"
 #include "host/text.h"
 #include "jet/database.h"
 #include "vb/datetime.h"
@@ -20,75 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAddIns[] = {"Inventory", "Equipment", "Contacts", "Purchasing", "Mail"};
-
 // Settings the demonstration turns on, in the rows the upgrade steps seeded:
 // the individual activity log, downtime timespans, approval of work
 // requests, project requests.
 constexpr std::pair<const char*, const char*> kSettings[] = {
     {"INDAUDIT", "1"}, {"TSPANACT", "1"}, {"WRAPPROVE", "1"}, {"NWOPROJ", "1"}};
-
-// Lets go of the connections kept open to the site's database files.
-void CloseCachedUnder(const fs::path& folder) {
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec)) {
-    if (e.is_regular_file(ec)) jet::CloseCached(e.path().string());
-  }
-}
-
-// Removes what a failed generation made: the folder itself when it made it,
-// else everything in it (it was empty before).
-class Undo {
- public:
-  Undo(fs::path folder, bool madeFolder) : folder_(std::move(folder)), made_(madeFolder) {}
-  Undo(const Undo&) = delete;
-  Undo& operator=(const Undo&) = delete;
-  ~Undo() {
-    if (kept_) return;
-    CloseCachedUnder(folder_);
-    std::error_code ec;
-    if (made_) {
-      fs::remove_all(folder_, ec);
-    } else {
-      for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
-        fs::remove_all(e.path(), ec);
-    }
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  fs::path folder_;
-  bool made_;
-  bool kept_ = false;
-};
-
-void MakeFolders(const fs::path& dir) {
-  for (const char* sub : {"app", "data", "backup", "outbox", "docs", "host/log", "host/users",
-                          "host/sites", "host/app", "host/one", "host/two", "host/three"}) {
-    fs::create_directories(dir / sub);
-  }
-  for (const char* name : kAddIns) {
-    fs::create_directories(dir / "addins" / name);
-    fs::create_directories(dir / "addindata" / name);
-  }
-  // The profile and the databases are for the owner's eyes only.
-  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
-  fs::permissions(dir / "outbox", fs::perms::owner_all, fs::perm_options::replace);
-}
-
-SiteLayout LayoutOf(const fs::path& dir) {
-  SiteLayout l;
-  l.dataFolder = dir / "data";
-  l.programFolder = dir / "app";
-  l.backupFolder = dir / "backup";
-  l.userDbFolder = dir / "host" / "users";
-  l.siteDbFolder = dir / "host" / "sites";
-  l.equipmentFolder = dir / "addindata" / "Equipment";
-  l.inventoryFolder = dir / "addindata" / "Inventory";
-  l.contactFolder = dir / "addindata" / "Contacts";
-  l.purchasingFolder = dir / "addindata" / "Purchasing";
-  return l;
-}
 
 // A database of the site, written in one transaction.
 class Writing {
@@ -115,6 +52,11 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
   Writing inventory(layout.inventoryFolder / "qInvm.mdb");
   Writing contacts(layout.contactFolder / "qMatrix.mdb");
 
+  // The indexes of the open and closed orders are built once after their
+  // rows, which is quicker than keeping them up row by row.
+  DropSiteIndexes(tasks.db(), "QTASKS.MDB");
+  DropSiteIndexes(history.db(), "QWOC.MDB");
+
   demo::WriteUsers(m, users.db(), sites.db());
   demo::WriteParameters(m, parameters.db());
   demo::WriteContacts(m, contacts.db());
@@ -138,6 +80,8 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
     }
   }
 
+  CreateSiteIndexes(tasks.db(), "QTASKS.MDB");
+  CreateSiteIndexes(history.db(), "QWOC.MDB");
   for (Writing* w :
        {&tasks, &history, &parameters, &users, &sites, &equipment, &inventory, &contacts}) {
     w->Commit();
@@ -163,7 +107,7 @@ std::optional<DemoSize> ParseDemoSize(std::string_view text) {
 }
 
 fs::path DemoProfilePath(const fs::path& folder) {
-  return folder / "profile.ini";
+  return SiteProfilePath(folder);
 }
 
 bool DemoSiteExists(const fs::path& folder) {
@@ -173,22 +117,8 @@ bool DemoSiteExists(const fs::path& folder) {
 
 DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
                         const DemoUpgrade& runUpgrades) {
-  const fs::path dir = fs::absolute(folder).lexically_normal();
-  if (DemoSiteExists(dir)) {
-    throw std::runtime_error("demo site: " + dir.string() + " already holds a site");
-  }
-  bool made = false;
-  if (fs::exists(dir)) {
-    if (!fs::is_directory(dir) || !fs::is_empty(dir)) {
-      throw std::runtime_error("demo site: " + dir.string() +
-                               " is not an empty folder; choose a new or empty one");
-    }
-  } else {
-    fs::create_directories(dir);
-    made = true;
-  }
-  Undo undo(dir, made);
-  MakeFolders(dir);
+  SiteUnderConstruction made(folder, "demo site");
+  const fs::path& dir = made.folder();
 
   demo::Model m;
   m.scale = &demo::ScaleOf(options.size);
@@ -213,16 +143,16 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
   site.folder = dir;
   site.profilePath = DemoProfilePath(dir);
   site.profile = ParseHostProfile(profileText);
-  site.layout = LayoutOf(dir);
+  site.layout = SiteLayoutOf(dir);
 
   CreateHostDatabases(site.layout);
   if (runUpgrades) runUpgrades(site.profile, site.layout);
   Fill(m, jobs, first, site.layout);
   WriteDocuments(m);
   WriteFileAtomically(site.profilePath, profileText, 0600);
-  CloseCachedUnder(dir);
+  made.CloseConnections();
   site.summary = m.summary;
-  undo.Keep();
+  made.Keep();
   return site;
 }
 

@@ -10,14 +10,7 @@
 // Everything comes from a seeded random generator: the same seed and the
 // same day give the same site, constants included.
 //
-// Layout under the site folder:
-//   profile.ini                   the host profile (mode 0600), written last
-//   app/                          program folder: FMAIN.MDB
-//   data/                         QTASKS.MDB, QWOC.MDB, QMPARM.MDB
-//   backup/  outbox/  docs/       backups, mail outbox, task documents
-//   host/{log,users,sites,app,one,two,three}
-//   addins/<Name>, addindata/<Name>   Inventory, Equipment, Contacts,
-//                                     Purchasing, Mail
+// The site's folders are laid out as site_setup.h describes.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +22,7 @@
 
 #include "host/host_schema.h"
 #include "host/profile.h"
+#include "host/site_setup.h"
 
 namespace host {
 
@@ -107,7 +101,7 @@ struct DemoSite {
 
 // Brings the new host databases up to the program's schema (the program's
 // upgrade steps). The generator fills the program's tables afterwards.
-using DemoUpgrade = std::function<void(const HostProfile&, const SiteLayout&)>;
+using DemoUpgrade = SiteUpgrade;
 
 // The profile of the site in `folder`; the site exists when this file does.
 std::filesystem::path DemoProfilePath(const std::filesystem::path& folder);

@@ -5,8 +5,9 @@
 // A column list is "Name Type, Name Type, ...", in stored order, where Type
 // is Tn (text of at most n characters), M (memo), I (integer), L (long) or
 // D (double). Every text column of the host accepts an empty text; no column
-// is required and no table has a key or index: the program's SQL relies on
-// none.
+// is required and no table has a key. The indexes of the program's lookups
+// (SiteIndexes) are made with the tables, and on existing sites by the
+// upgrade once its steps have run.
 //
 // Sizes the host leaves open, and what we chose:
 //   column                                          size  why
@@ -47,14 +48,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 
+#include "host/text.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "jet/sql.h"
+#include "vb/variant.h"
 
 namespace host {
 namespace {
@@ -266,6 +271,27 @@ const FileSpec kFiles[] = {
     {"QPCMAIN.MDB", &SiteLayout::purchasingFolder, kPurchasingTables, {}, NoRows, false},
 };
 
+// What the program looks up one row or one group of rows by. WOC's close
+// date has none: the history filters compare it through CDate and Format,
+// and as text "MM/DD/YYYY" it does not sort by date anyway.
+constexpr SiteIndex kSiteIndexes[] = {
+    {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
+    {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
+    {"QTASKS.MDB", "WOParts", "WONum", "WONum"},
+    {"QTASKS.MDB", "WOAttach", "WONum", "WONum"},
+    {"QTASKS.MDB", "Ind_Audit", "WONum", "WONum"},
+    {"QTASKS.MDB", "oMultiItem", "miWONum", "miWONum"},
+    {"QTASKS.MDB", "rTasks", "RoutNum", "RoutNum"},
+    {"QTASKS.MDB", "rMultiItem", "miRoutNum", "miRoutNum"},
+    {"QTASKS.MDB", "qTasks", "TaskNum", "TaskNum"},
+    {"QWOC.MDB", "WOC", "WONum", "WONum"},
+    {"QWOC.MDB", "WOC", "RoutNum_TaskNum", "RoutNum, TaskNum"},
+    {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem"},
+    {"QWOC.MDB", "cParts", "WONum", "WONum"},
+    {"QWOC.MDB", "cAttach", "WONum", "WONum"},
+    {"QWOC.MDB", "cAudit", "WONum", "WONum"},
+};
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -381,6 +407,7 @@ void BuildFile(const fs::path& path, const FileSpec& spec, const SiteLayout& lay
     AppendFields(def, t.moreColumns);
     db.AppendTableDef(def);
   }
+  CreateSiteIndexes(db, spec.name);
   for (const QuerySpec& q : spec.queries) db.CreateQueryDef(q.name, q.sql);
   for (const RowSpec& row : spec.rows(layout)) db.Execute(InsertSql(row), row.values);
   db.CommitTrans();
@@ -388,6 +415,54 @@ void BuildFile(const fs::path& path, const FileSpec& spec, const SiteLayout& lay
 }
 
 }  // namespace
+
+std::span<const SiteIndex> SiteIndexes() {
+  return kSiteIndexes;
+}
+
+void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
+  const std::vector<std::string> tables = db.TableDefNames();
+  // Only a missing index is written, so that a start-up on a site that has
+  // them all takes no write lock.
+  std::vector<std::string> existing;
+  for (jet::Recordset rs = db.OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'index'");
+       !rs.Eof(); rs.MoveNext()) {
+    existing.push_back(vb::CStr(rs.Value(0)));
+  }
+  for (const SiteIndex& index : kSiteIndexes) {
+    if (!SameNoCase(index.file, fileName)) continue;
+    const std::string sqliteName = jet::SqliteIndexName(index.table, index.name);
+    if (std::any_of(existing.begin(), existing.end(),
+                    [&](const std::string& e) { return SameNoCase(e, sqliteName); }))
+      continue;
+    const auto table = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) {
+      return SameNoCase(t, index.table);
+    });
+    if (table == tables.end()) continue;
+    const jet::TableDef def = db.GetTableDef(*table);
+    std::string columns;
+    bool complete = true;
+    for (std::string_view list = index.columns; complete && !Trim(list).empty();) {
+      const size_t comma = list.find(',');
+      const std::string_view name = Trim(list.substr(0, comma));
+      complete = std::any_of(def.Fields.begin(), def.Fields.end(),
+                             [&](const jet::FieldDef& f) { return SameNoCase(f.Name, name); });
+      columns += (columns.empty() ? "[" : ", [") + std::string(name) + "]";
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    if (!complete) continue;
+    db.Execute("CREATE INDEX IF NOT EXISTS [" + std::string(index.name) + "] ON [" + *table +
+               "] (" + columns + ")");
+  }
+}
+
+void DropSiteIndexes(jet::Database& db, std::string_view fileName) {
+  for (const SiteIndex& index : kSiteIndexes) {
+    if (SameNoCase(index.file, fileName)) {
+      db.Execute("DROP INDEX IF EXISTS [" + std::string(index.name) + "] ON [" + index.table + "]");
+    }
+  }
+}
 
 std::vector<fs::path> CreateHostDatabases(const SiteLayout& layout) {
   std::vector<std::pair<fs::path, const FileSpec*>> targets;

@@ -7,8 +7,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace jet {
+class Database;
+}
 
 namespace host {
 
@@ -35,5 +41,27 @@ struct SiteLayout {
 // case), before making anything; when a file cannot be made, removes the
 // files it made and rethrows. Returns the paths of the files made.
 std::vector<std::filesystem::path> CreateHostDatabases(const SiteLayout& layout);
+
+// An index of a site's file on the columns the program looks rows up by:
+// one order by number, one routine, one task. None is unique: a skipped
+// order can leave two history rows of one number. Text columns are indexed
+// with the case-ignoring collation they are declared with, so that the
+// translated "=" comparisons can use the index.
+struct SiteIndex {
+  const char* file;  // "QTASKS.MDB"
+  const char* table;
+  const char* name;     // the index's Jet name (Jet names indexes per table)
+  const char* columns;  // "RoutNum, TaskNum"
+};
+std::span<const SiteIndex> SiteIndexes();
+
+// Creates the indexes of the file `fileName` (any case) that the file lacks,
+// where their table exists with all its columns (a table that an upgrade
+// step adds gets its indexes once the step has run). Writes through `db`,
+// in the caller's transaction if one is open; rows are not touched.
+void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
+// Drops those indexes where the file has them: a writer of many rows builds
+// them again afterwards, which is quicker than keeping them up row by row.
+void DropSiteIndexes(jet::Database& db, std::string_view fileName);
 
 }  // namespace host

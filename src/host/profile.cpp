@@ -88,7 +88,8 @@ std::vector<SectionRule> Rules() {
                     {"UserDbFolder", PV_FIELD(p.paths.UserDbFolder)},
                     {"SiteDbFolder", PV_FIELD(p.paths.SiteDbFolder)},
                     {"HostAppFolder", PV_FIELD(p.paths.HostAppFolder)},
-                    {"SiteFolder", PV_FIELD(p.paths.SiteFolder)}}});
+                    {"SiteFolder", PV_FIELD(p.paths.SiteFolder)},
+                    {"PalveronFolder", PV_FIELD(p.programFolder)}}});
   SectionRule user{"User",
                    {{"AcctID", PV_FIELD(p.user.AcctID)},
                     {"FullName", PV_FIELD(p.user.FullName)},

@@ -109,6 +109,9 @@ struct HostConstants {
 
 struct HostProfile {
   HostPaths paths;
+  // Palveron's own program folder: FMAIN.MDB, the program's pictures and
+  // print templates. Empty when the profile does not name it.
+  std::string programFolder;
   HostUser user;
   HostFlags flags;
   std::string

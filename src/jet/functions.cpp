@@ -8,9 +8,12 @@
 // number; once stored or returned as a column they are plain REALs.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,12 +119,16 @@ struct Args {
 };
 
 using Impl = vb::Variant (*)(const Args&);
+// A way round the Variants for the arguments a query hands over by the
+// hundred thousand; false leaves the call to `fn`. `fold`: see SetKey.
+using FastPath = bool (*)(sqlite3_context*, int argc, sqlite3_value** argv, bool fold);
 
 struct FuncDef {
   const char* name;
   Impl fn;
   unsigned nullArgs;  // bit i: a Null in argument i gives Null
   bool deterministic = true;
+  FastPath fast = nullptr;
 };
 
 std::string S(const vb::Variant& v) {
@@ -141,13 +148,84 @@ vb::CompareMethod OptCompare(const Args& a, int i) {
   return a.n > i && L(a[i]) == 0 ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
 }
 
+// Whether a text differs from its folding (vb::FoldCase).
+bool NeedsFolding(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
+// The result of a function, or of its "<name>_key" twin (`fold`), which
+// gives a text with its letters folded: the translator sorts and groups
+// computed texts by them instead of by the case-ignoring collation. The
+// order and the groups are the same, and SQLite's sorter compares the
+// folded texts by their bytes, which is several times faster than calling
+// a collation.
+void SetKey(sqlite3_context* ctx, const vb::Variant& v, bool fold) {
+  if (fold && v.isString() && NeedsFolding(v.asString())) {
+    SetResult(ctx, vb::Variant(vb::FoldCase(v.asString())));
+  } else {
+    SetResult(ctx, v);
+  }
+}
+
+void SetDate(sqlite3_context* ctx, double serial) {
+  sqlite3_result_double(ctx, serial);
+  sqlite3_result_subtype(ctx, kDateSubtype);
+}
+
+// CDate of a stored text, read in place; a date passes as it is.
+bool FastCDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
+  if (argc != 1) return false;
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+      const std::optional<vb::Date> d =
+          vb::ParseDate(std::string_view(p ? p : "", sqlite3_value_bytes(argv[0])));
+      if (!d) return false;  // the general path raises CDate's error
+      SetDate(ctx, d->serial);
+      return true;
+    }
+    case SQLITE_FLOAT:
+      if (sqlite3_value_subtype(argv[0]) != kDateSubtype) return false;
+      SetDate(ctx, sqlite3_value_double(argv[0]));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Format with a pattern written in the statement: the pattern is read once
+// per statement and kept with it.
+bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
+  if (argc != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
+  try {
+    const auto* pattern = static_cast<const vb::FormatPattern*>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<vb::FormatPattern> made;
+    if (!pattern) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+      made = std::make_unique<vb::FormatPattern>(
+          std::string_view(p ? p : "", sqlite3_value_bytes(argv[1])));
+      pattern = made.get();
+    }
+    SetKey(ctx, vb::Variant(pattern->Apply(ToVariant(argv[0]))), fold);
+    if (made) {
+      sqlite3_set_auxdata(ctx, 1, made.release(),
+                          [](void* p) { delete static_cast<vb::FormatPattern*>(p); });
+    }
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
+  return true;
+}
+
 const FuncDef kScalars[] = {
     {"jet_format",
      [](const Args& a) -> vb::Variant {
        return vb::Format(a[0], a.n > 1 && !a[1].isNull() ? S(a[1]) : std::string(), OptInt(a, 2, 1),
                          OptInt(a, 3, 1));
      },
-     1},
+     1, true, FastFormat},
     {"jet_val", [](const Args& a) -> vb::Variant { return vb::Val(S(a[0])); }, 1},
     {"jet_str", [](const Args& a) -> vb::Variant { return vb::Str(a[0]); }, 1},
     {"jet_cstr", [](const Args& a) -> vb::Variant { return vb::CStr(a[0]); }, 0},
@@ -157,7 +235,7 @@ const FuncDef kScalars[] = {
     {"jet_csng", [](const Args& a) -> vb::Variant { return vb::CSng(a[0]); }, 0},
     {"jet_cbool", [](const Args& a) -> vb::Variant { return vb::CBool(a[0]); }, 0},
     {"jet_ccur", [](const Args& a) -> vb::Variant { return vb::CCur(a[0]); }, 0},
-    {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0},
+    {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0, true, FastCDate},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
     {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},
@@ -272,13 +350,33 @@ const FuncDef kScalars[] = {
 
 constexpr int kMaxArgs = 8;
 
+// A function as registered: itself, or its "<name>_key" twin.
+struct Registered {
+  const FuncDef* def;
+  bool fold;
+};
+
+const std::vector<Registered>& Registrations() {
+  static const std::vector<Registered> all = [] {
+    std::vector<Registered> r;
+    for (const FuncDef& f : kScalars) {
+      r.push_back({&f, false});
+      r.push_back({&f, true});
+    }
+    return r;
+  }();
+  return all;
+}
+
 void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  const FuncDef* f = static_cast<const FuncDef*>(sqlite3_user_data(ctx));
+  const auto* reg = static_cast<const Registered*>(sqlite3_user_data(ctx));
+  const FuncDef* f = reg->def;
   for (int i = 0; i < argc && i < 32; ++i)
     if ((f->nullArgs >> i & 1u) && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
       sqlite3_result_null(ctx);
       return;
     }
+  if (f->fast && f->fast(ctx, argc, argv, reg->fold)) return;
   try {
     // Arguments on the stack; only a long `&` chain needs more.
     vb::Variant local[kMaxArgs];
@@ -289,7 +387,7 @@ void CallScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       args = many.data();
     }
     for (int i = 0; i < argc; ++i) args[i] = ToVariant(argv[i]);
-    SetResult(ctx, f->fn(Args{args, argc}));
+    SetKey(ctx, f->fn(Args{args, argc}), reg->fold);
   } catch (...) {
     ReportCurrentException(ctx);
   }
@@ -346,6 +444,28 @@ std::string_view TextOf(sqlite3_value* v, std::string& buffer) {
   }
   buffer = vb::CStr(ToVariant(v));
   return buffer;
+}
+
+// jet_foldcase(x): a text with its letters folded (vb::FoldCase), any other
+// value as it is; the sort key (see SetKey) of a computed value that is no
+// call of a Jet function.
+void CallFoldCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+  if (!NeedsFolding(text)) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  try {
+    const std::string folded = vb::FoldCase(text);
+    sqlite3_result_text64(ctx, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } catch (...) {
+    ReportCurrentException(ctx);
+  }
 }
 
 // Jet's Like: `*`, `?`, `#`, `[a-c]`, `[!x]`, letter case ignored. SQLite
@@ -616,12 +736,13 @@ void RegisterFunctions(sqlite3* db) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   const int utf8 = SQLITE_UTF8;
-  for (const FuncDef& f : kScalars) {
-    int flags = utf8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+  for (const Registered& r : Registrations()) {
+    const int flags = utf8 | (r.def->deterministic ? SQLITE_DETERMINISTIC : 0);
+    const std::string name = std::string(r.def->name) + (r.fold ? "_key" : "");
     Check(db,
-          sqlite3_create_function_v2(db, f.name, -1, flags, const_cast<FuncDef*>(&f), CallScalar,
-                                     nullptr, nullptr, nullptr),
-          f.name);
+          sqlite3_create_function_v2(db, name.c_str(), -1, flags, const_cast<Registered*>(&r),
+                                     CallScalar, nullptr, nullptr, nullptr),
+          r.def->name);
   }
   const std::pair<const char*, void (*)(sqlite3_context*, int, sqlite3_value**)> sized[] = {
       {"jet_space", CallSpace}, {"jet_string", CallString}, {"jet_cat", CallCat}};
@@ -634,6 +755,10 @@ void RegisterFunctions(sqlite3* db) {
         sqlite3_create_function_v2(db, "jet_store", 4, utf8, nullptr, CallStore, nullptr, nullptr,
                                    nullptr),
         "jet_store");
+  Check(db,
+        sqlite3_create_function_v2(db, "jet_foldcase", 1, utf8 | SQLITE_DETERMINISTIC, nullptr,
+                                   CallFoldCase, nullptr, nullptr, nullptr),
+        "jet_foldcase");
   Check(db,
         sqlite3_create_function_v2(db, "like", 2, utf8 | SQLITE_DETERMINISTIC, nullptr, CallLike,
                                    nullptr, nullptr, nullptr),

@@ -144,6 +144,8 @@ struct Statement {
   bool dropColumn = false;
   std::string indexName;
   bool uniqueIndex = false;
+  bool ifNotExists = false;  // CREATE INDEX IF NOT EXISTS
+  bool ifExists = false;     // DROP INDEX IF EXISTS
   std::vector<IndexColumn> indexColumns;
 
   std::vector<AttachedFile> attachments;

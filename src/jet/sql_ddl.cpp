@@ -186,6 +186,7 @@ std::string WriteDdl(Statement& st) {
       return "DROP TABLE " + QuoteIdent(st.table);
     case StatementKind::CreateIndex: {
       std::string r = std::string("CREATE ") + (st.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
+                      (st.ifNotExists ? "IF NOT EXISTS " : "") +
                       QuoteIdent(SqliteIndexName(st.table, st.indexName)) + " ON " +
                       QuoteIdent(st.table) + " (";
       for (size_t i = 0; i < st.indexColumns.size(); ++i)
@@ -194,7 +195,8 @@ std::string WriteDdl(Statement& st) {
       return r + ")";
     }
     case StatementKind::DropIndex:
-      return "DROP INDEX " + QuoteIdent(SqliteIndexName(st.table, st.indexName));
+      return std::string("DROP INDEX ") + (st.ifExists ? "IF EXISTS " : "") +
+             QuoteIdent(SqliteIndexName(st.table, st.indexName));
     default:
       break;
   }

@@ -1005,6 +1005,11 @@ class Parser {
     st_->kind = StatementKind::CreateIndex;
     st_->uniqueIndex = AcceptWord("UNIQUE");
     ExpectWord("INDEX");
+    // Not Jet's: lets the program add an index to a file that may have it.
+    if (AtWord("IF") && AtWord("NOT", 1) && AtWord("EXISTS", 2)) {
+      p_ += 3;
+      st_->ifNotExists = true;
+    }
     st_->indexName = TakeName();
     ExpectWord("ON");
     st_->table = TakeName();
@@ -1225,6 +1230,11 @@ class Parser {
       st_->table = TakeName();
     } else if (AcceptWord("INDEX")) {
       st_->kind = StatementKind::DropIndex;
+      // Not Jet's, as CREATE INDEX IF NOT EXISTS.
+      if (AtWord("IF") && AtWord("EXISTS", 1)) {
+        p_ += 2;
+        st_->ifExists = true;
+      }
       st_->indexName = TakeName();
       ExpectWord("ON");
       st_->table = TakeName();

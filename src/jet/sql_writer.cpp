@@ -595,12 +595,30 @@ class Writer {
     return r;
   }
 
+  // A key of ORDER BY or GROUP BY. A column brings its own collation; a
+  // computed text is compared with its letters folded, which orders and
+  // groups as the case-ignoring collation does, at the speed of a plain
+  // byte comparison. A Jet function folds its own result (its "_key" twin),
+  // which saves SQLite a call per row; anything else goes through
+  // jet_foldcase.
   std::string SortKey(const Expr& e) {
     std::string v = Val(e);
     if (e.kind == ExprKind::Column || e.kind == ExprKind::Number || NumberLike(TypeOf(e)) ||
         TypeOf(e) == Ty::Date)
       return v;
-    return "(" + v + ") COLLATE NOCASE";
+    if (const char* fn = ScalarCalled(e); fn && v.rfind(std::string(fn) + "(", 0) == 0)
+      return fn + std::string("_key") + v.substr(std::strlen(fn));
+    return "jet_foldcase(" + v + ")";
+  }
+
+  // The registered Jet function that Val(e) calls outermost, when it is a
+  // scalar one: a function of the table, or jet_cat for "&".
+  const char* ScalarCalled(const Expr& e) const {
+    if (e.kind == ExprKind::Binary && e.text == "&") return "jet_cat";
+    if (e.kind != ExprKind::Call) return nullptr;
+    const Func* f = FindFunc(e.text);
+    if (!f || f->aggregate || !f->sqlite || std::strncmp(f->sqlite, "jet_", 4) != 0) return nullptr;
+    return f->sqlite;
   }
 
   // An ORDER BY term as the expression it stands for (a column number or an

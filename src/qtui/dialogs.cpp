@@ -1,5 +1,6 @@
 // The driver's dialogs: message boxes with the original's button sets and
 // answers, the input box, and the file, colour, font and printer dialogs.
+#include <unistd.h>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "qtui/file_filters.h"
 #include "qtui/form_window.h"
@@ -111,7 +114,42 @@ QWidget* DialogParent(const QtDriver& driver) {
 
 }  // namespace
 
+namespace {
+
+// One line per box: line breaks become one blank.
+void WriteBox(const char* kind, const std::string& title, const std::string& text) {
+  std::string line = std::string(kind) + " \"" + title + "\": ";
+  bool blank = false;
+  for (char c : text) {
+    const bool brk = c == '\r' || c == '\n';
+    if (brk && blank) continue;
+    line += brk ? ' ' : c;
+    blank = brk;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+bool QtDriver::NoticeUnattended(const std::string& title, const std::string& text) {
+  if (!unattended_) return false;
+  WriteBox("message box", title, text);
+  return true;
+}
+
+void QtDriver::StopUnattended(const char* kind, const std::string& title, const std::string& text) {
+  if (!unattended_) return;
+  WriteBox(kind, title, text);
+  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; ending\n",
+               AppTitle().c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
 int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  if ((buttons & 7) == ui::vbOKOnly && NoticeUnattended(title, prompt)) return ui::vbOK;
+  StopUnattended("message box", title, prompt);
   detail::MessageBox box(DialogParent(*this));
   box.setWindowTitle(ToQ(title));
   box.setTextFormat(Qt::PlainText);
@@ -187,6 +225,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) {
+  StopUnattended("input box", title, prompt);
   QDialog dialog(DialogParent(*this));
   dialog.setWindowTitle(ToQ(title));
   auto* layout = new QGridLayout(&dialog);
@@ -212,6 +251,9 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
 }
 
 bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
+  static constexpr const char* kWhat[] = {"open a file", "save a file", "choose a colour",
+                                          "choose a font", "choose a printer"};
+  StopUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)]);
   QWidget* parent = DialogParent(*this);
   const QString title = ToQ(dialog.DialogTitle());
   switch (kind) {

@@ -121,6 +121,7 @@ void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
 }
 
 void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
+  if (modal) StopUnattended("window", form.Caption(), form.Name());
   FormWindow* w = EnsureWindow(form);
   w->ShowWindow(modal, owner);
   Activate(form);

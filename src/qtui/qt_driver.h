@@ -54,6 +54,12 @@ class QtDriver : public ui::Driver {
   // Where documents go when no printer is installed, as PDF files (the
   // system's temporary folder when not set).
   void SetPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
+  // A run that nobody watches (palveron --screenshot): nothing may wait for
+  // a person. A message box with only an OK button is written to standard
+  // error with its title and text, on one line, and answered OK. Any other
+  // message box, an input box, a common dialog or a modal form is written
+  // the same way, and the program ends at once with status 1.
+  void SetUnattended(bool on) { unattended_ = on; }
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
 
   // --- Driver ---
@@ -134,6 +140,10 @@ class QtDriver : public ui::Driver {
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists.
   void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
+  // In an unattended run: writes a notice and answers true (OK), or writes
+  // what would wait for an answer and ends the program. False otherwise.
+  bool NoticeUnattended(const std::string& title, const std::string& text);
+  void StopUnattended(const char* kind, const std::string& title, const std::string& text);
 
   int tpp_ = 15;
   std::unordered_map<const ui::Form*, detail::FormWindow*> windows_;
@@ -151,6 +161,7 @@ class QtDriver : public ui::Driver {
   int programDepth_ = 0;
   bool purgeScheduled_ = false;
   std::function<void(const std::string&)> errorHandler_;
+  bool unattended_ = false;
   std::string pdfFolder_;
   std::vector<std::string> pdfFiles_;
   mutable std::unique_ptr<QPrinter> printer_;

@@ -639,6 +639,31 @@ std::optional<Date> ParseDate(std::string_view text) {
 }
 
 std::optional<Date> ParseDate(std::string_view text, DateOrder order) {
+  // The form the host's date columns hold, "MM/DD/YYYY" (and "M/D/YYYY"),
+  // read without the tokenizer: three numbers, resolved as below.
+  if (text.size() >= 8 && text.size() <= 10) {
+    std::array<Token, 3> nums;
+    size_t i = 0;
+    int n = 0;
+    for (; n < 3 && i < text.size(); ++n) {
+      Token t{Token::Number};
+      while (i < text.size() && IsDigit(text[i]) && t.digits < 4) {
+        t.value = t.value * 10 + (text[i] - '0');
+        ++t.digits;
+        ++i;
+      }
+      const bool last = n == 2;
+      if (t.digits == 0 || (last ? t.digits != 4 : t.digits > 2)) break;
+      if (!last && (i >= text.size() || text[i] != '/')) break;
+      nums[n] = t;
+      if (!last) ++i;
+    }
+    if (n == 3 && i == text.size()) {
+      int64_t day = 0;
+      if (!ResolveDate(nums.data(), 3, 0, order, day)) return std::nullopt;
+      return Date{Join(day, 0)};
+    }
+  }
   std::array<Token, kMaxTokens> toks;
   const int n = TokenizeDate(text, toks);
   if (n <= 0) return std::nullopt;

@@ -42,7 +42,8 @@ Date TimeOfDay();  // the language's Time: the fraction only
 double Timer();    // seconds since midnight
 
 // Calendar parts. Years run 100 to 9999; out-of-range results raise error 5.
-Date DateSerial(int year, int month, int day);      // normalises month 13, day 0...; years 0-29 are 2000+, 30-99 are 1900+
+Date DateSerial(int year, int month,
+                int day);  // normalises month 13, day 0...; years 0-29 are 2000+, 30-99 are 1900+
 Date TimeSerial(int hour, int minute, int second);  // normalises as well
 int Year(Date d);
 int Month(Date d);

@@ -15,21 +15,21 @@ namespace vb {
 // Error numbers used by the runtime itself.
 enum ErrNum : long {
   kErrReturnWithoutGosub = 3,
-  kErrInvalidCall = 5,        // "Invalid procedure call or argument"
-  kErrOverflow = 6,           // "Overflow"
+  kErrInvalidCall = 5,  // "Invalid procedure call or argument"
+  kErrOverflow = 6,     // "Overflow"
   kErrOutOfMemory = 7,
-  kErrSubscript = 9,          // "Subscript out of range"
-  kErrDivByZero = 11,         // "Division by zero"
-  kErrTypeMismatch = 13,      // "Type mismatch"
-  kErrInternal = 51,          // "Internal error"
-  kErrFileNotFound = 53,      // "File not found"
-  kErrPathNotFound = 76,      // "Path not found"
-  kErrObjectRequired = 424,   // "Object required"
-  kErrCantCreateObject = 429, // "ActiveX component can't create object"
-  kErrNoSuchMember = 438,     // "Object doesn't support this property or method"
-  kErrAutomation = 440,       // "Automation error"
-  kErrKeyExists = 457,        // "This key is already associated with an element of this collection"
-  kErrInvalidNull = 94,       // "Invalid use of Null"
+  kErrSubscript = 9,           // "Subscript out of range"
+  kErrDivByZero = 11,          // "Division by zero"
+  kErrTypeMismatch = 13,       // "Type mismatch"
+  kErrInternal = 51,           // "Internal error"
+  kErrFileNotFound = 53,       // "File not found"
+  kErrPathNotFound = 76,       // "Path not found"
+  kErrObjectRequired = 424,    // "Object required"
+  kErrCantCreateObject = 429,  // "ActiveX component can't create object"
+  kErrNoSuchMember = 438,      // "Object doesn't support this property or method"
+  kErrAutomation = 440,        // "Automation error"
+  kErrKeyExists = 457,   // "This key is already associated with an element of this collection"
+  kErrInvalidNull = 94,  // "Invalid use of Null"
 };
 
 // The standard description of a runtime error number ("Overflow"), or

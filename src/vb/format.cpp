@@ -427,14 +427,11 @@ std::string FormatSpecial(Special special, const Variant& value) {
   return {};
 }
 
-}  // namespace
-
-std::string Format(const Variant& value, std::string_view pattern, int firstDayOfWeek,
-                   int firstWeekOfYear) {
-  if (pattern.empty()) return General(value);
-  const auto parsed = Lookup(pattern);
-  if (parsed->special != Special::None) return FormatSpecial(parsed->special, value);
-  const auto& secs = parsed->sections;
+// Format with a pattern read already.
+std::string FormatParsed(const Parsed& parsed, const Variant& value, int firstDayOfWeek,
+                         int firstWeekOfYear) {
+  if (parsed.special != Special::None) return FormatSpecial(parsed.special, value);
+  const auto& secs = parsed.sections;
   const Section& first = secs[0];
 
   if (first.kind == Kind::Text) {
@@ -465,7 +462,24 @@ std::string Format(const Variant& value, std::string_view pattern, int firstDayO
   } else {
     x = CDbl(value);
   }
-  return FormatNumber(*parsed, x, firstDayOfWeek, firstWeekOfYear);
+  return FormatNumber(parsed, x, firstDayOfWeek, firstWeekOfYear);
+}
+
+}  // namespace
+
+std::string Format(const Variant& value, std::string_view pattern, int firstDayOfWeek,
+                   int firstWeekOfYear) {
+  if (pattern.empty()) return General(value);
+  return FormatParsed(*Lookup(pattern), value, firstDayOfWeek, firstWeekOfYear);
+}
+
+FormatPattern::FormatPattern(std::string_view pattern)
+    : parsed_(pattern.empty() ? nullptr : Lookup(pattern)) {}
+
+std::string FormatPattern::Apply(const Variant& value, int firstDayOfWeek,
+                                 int firstWeekOfYear) const {
+  if (!parsed_) return General(value);
+  return FormatParsed(*parsed_, value, firstDayOfWeek, firstWeekOfYear);
 }
 
 }  // namespace vb

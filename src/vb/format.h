@@ -1,6 +1,7 @@
 // The language's Format function.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,20 @@ namespace vb {
 // that reads as neither a date nor a number is returned as it is.
 std::string Format(const Variant& value, std::string_view pattern = {}, int firstDayOfWeek = 1,
                    int firstWeekOfYear = 1);
+
+namespace format_detail {
+struct Parsed;
+}
+
+// A pattern read once, for formatting many values with it (every row of a
+// query): Apply gives what Format gives for the same value and pattern.
+class FormatPattern {
+ public:
+  explicit FormatPattern(std::string_view pattern);
+  std::string Apply(const Variant& value, int firstDayOfWeek = 1, int firstWeekOfYear = 1) const;
+
+ private:
+  std::shared_ptr<const format_detail::Parsed> parsed_;  // null for the empty pattern
+};
 
 }  // namespace vb

@@ -184,6 +184,11 @@ std::string UCase(std::string_view s) {
 std::string LCase(std::string_view s) {
   return MapCase<utf8::ToLower>(s);
 }
+std::string FoldCase(std::string_view s) {
+  // NextFolded's folding, each code point written back as UTF-8, which
+  // keeps the code points' order.
+  return MapCase<utf8::ToLower>(s);
+}
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start,
                     long count, CompareMethod m) {

@@ -10,10 +10,10 @@
 
 namespace vb {
 
-std::string Trim(std::string_view s);   // spaces only, as the language trims
+std::string Trim(std::string_view s);  // spaces only, as the language trims
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
-std::string Left(std::string_view s, long n);   // error 5 on negative n
+std::string Left(std::string_view s, long n);  // error 5 on negative n
 std::string Right(std::string_view s, long n);
 std::string Mid(std::string_view s, long start, long length = -1);  // start >= 1, else error 5
 long Len(std::string_view s);
@@ -38,6 +38,11 @@ int StrComp(std::string_view a, std::string_view b, CompareMethod m = CompareMet
 // Case-insensitive equality and ordering, as Option Compare Text.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 int CompareNoCase(std::string_view a, std::string_view b);
+// The text as CompareNoCase sees it: letters folded to lower case, a byte
+// that is not UTF-8 taken as its Latin-1 character. Folded texts compared
+// byte by byte give CompareNoCase's order and equality, so a sort or a
+// grouping by the folded text needs no collation of its own.
+std::string FoldCase(std::string_view s);
 
 // The number at the start of a text: "12abc" is 12, "  -3.5e2x" is -350,
 // "&H1F" is 31, "1 2 3" is 123 (spaces inside are skipped), "" is 0.
@@ -49,7 +54,6 @@ std::string Chr(long code);   // the character of a code (0..255 as Windows-1252
 
 // The language's Like operator: `*`, `?`, `#`, `[a-c]`, `[!x]`; other
 // characters match themselves. Text compare ignores letter case.
-bool Like(std::string_view text, std::string_view pattern,
-          CompareMethod m = CompareMethod::Binary);
+bool Like(std::string_view text, std::string_view pattern, CompareMethod m = CompareMethod::Binary);
 
 }  // namespace vb

@@ -12,6 +12,7 @@ UserDbFolder = /h/users
 SiteDbFolder = /h/sites
 HostAppFolder = /h/app
 SiteFolder =
+PalveronFolder = /p/app
 
 [User]
 AcctID = 0042

@@ -2,6 +2,7 @@
 // order with their types and sizes, the saved lookup queries, the starting
 // rows, the refusal to overwrite, and the speed every test site relies on.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -289,6 +290,50 @@ TEST_F(HostSchema, RetryCountIsARowOfKeysWhenGiven) {
   host::CreateHostDatabases(layout);
   EXPECT_EQ(Rows(dir / "sites/q_sdat.mdb", "SELECT Key, Value FROM Keys"),
             std::vector<std::string>{"Retry_Count|3"});
+}
+
+// The lookups' indexes of the host's own tables come with them; those of
+// the tables that the upgrade adds come after it.
+TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
+  host::CreateHostDatabases(Layout());
+  auto indexes = [&](const char* file) {
+    jet::CloseAllCached();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dir / file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' "
+                       "ORDER BY name",
+                       -1, &st, nullptr);
+    std::vector<std::string> out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+  };
+  EXPECT_EQ(indexes("data/QTASKS.MDB"),
+            (std::vector<std::string>{
+                "OpenWO_RoutNum: CREATE INDEX \"OpenWO_RoutNum\" ON \"OpenWO\" (\"RoutNum\")",
+                "OpenWO_WONum: CREATE INDEX \"OpenWO_WONum\" ON \"OpenWO\" (\"WONum\")",
+                "WOAttach_WONum: CREATE INDEX \"WOAttach_WONum\" ON \"WOAttach\" (\"WONum\")",
+                "WOParts_WONum: CREATE INDEX \"WOParts_WONum\" ON \"WOParts\" (\"WONum\")",
+                "qTasks_TaskNum: CREATE INDEX \"qTasks_TaskNum\" ON \"qTasks\" (\"TaskNum\")",
+                "rTasks_RoutNum: CREATE INDEX \"rTasks_RoutNum\" ON \"rTasks\" (\"RoutNum\")"}));
+  EXPECT_EQ(
+      indexes("data/QWOC.MDB"),
+      (std::vector<std::string>{
+          "WOC_RoutNum_TaskNum: CREATE INDEX \"WOC_RoutNum_TaskNum\" ON \"WOC\" (\"RoutNum\", "
+          "\"TaskNum\")",
+          "WOC_RoutType_RoutItem: CREATE INDEX \"WOC_RoutType_RoutItem\" ON \"WOC\" "
+          "(\"RoutType\", \"RoutItem\")",
+          "WOC_WONum: CREATE INDEX \"WOC_WONum\" ON \"WOC\" (\"WONum\")",
+          "cAttach_WONum: CREATE INDEX \"cAttach_WONum\" ON \"cAttach\" (\"WONum\")",
+          "cParts_WONum: CREATE INDEX \"cParts_WONum\" ON \"cParts\" (\"WONum\")"}));
+  EXPECT_TRUE(indexes("data/QMPARM.MDB").empty());
+  // A file that has them all is only read.
+  jet::Database readOnly((dir / "data/QWOC.MDB").string(), {}, jet::OpenMode::ReadOnly);
+  EXPECT_NO_THROW(host::CreateSiteIndexes(readOnly, "QWOC.MDB"));
 }
 
 TEST_F(HostSchema, AddInsWithoutAFolderGetNoFile) {

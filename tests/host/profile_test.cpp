@@ -53,6 +53,11 @@ TEST(HostProfile, ReadsEverySection) {
       "OutboxFolder = \"/o/box \"\n");
   EXPECT_EQ(p.paths.HostFolder4, "/h/log");
   EXPECT_EQ(p.paths.SiteFolder, "");
+  EXPECT_EQ(p.programFolder, "/p/app");
+  // A profile may leave the program folder out (those of demo sites made
+  // before it had one); the command line then decides.
+  EXPECT_EQ(host::ParseHostProfile(ReplaceLine(ProfileText(), "PalveronFolder", "")).programFolder,
+            "");
   EXPECT_EQ(p.user.FullName, "Ada Byron");
   EXPECT_EQ(p.user.Info[0], "i5");
   EXPECT_EQ(p.user.Info[8], "i13");

@@ -104,8 +104,18 @@ TEST_F(JetDdl, KeysConstraintsAndIndexes) {
   EXPECT_EQ(db_.Raw("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '*_ByA'"
                     " ORDER BY name"),
             (Rows{{SqliteIndexName("P", "ByA")}, {SqliteIndexName("Q2", "ByA")}}));
+  // IF NOT EXISTS passes over an index the table has; without it a second
+  // creation fails. An index may still be called "If".
+  EXPECT_NE(Failure("CREATE INDEX ByA ON Q2 (A)"), "");
+  EXPECT_EQ(Failure("CREATE INDEX IF NOT EXISTS ByA ON Q2 (A)"), "");
+  EXPECT_EQ(Failure("CREATE INDEX IF NOT EXISTS ByB ON Q2 (A)"), "");
+  EXPECT_EQ(Failure("CREATE INDEX If ON Q2 (A)"), "");
+  EXPECT_EQ(db_.Raw("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Q2'"),
+            (Rows{{"3"}}));
   db_.Exec("DROP INDEX ByA ON P");
   EXPECT_EQ(db_.Raw("SELECT count(*) FROM sqlite_master WHERE name = 'P_ByA'"), (Rows{{"0"}}));
+  EXPECT_NE(Failure("DROP INDEX ByA ON P"), "");
+  EXPECT_EQ(Failure("DROP INDEX IF EXISTS ByA ON P"), "");
 
   db_.Exec("ALTER TABLE P ADD COLUMN D TEXT(3)");
   db_.Exec("ALTER TABLE P ADD E DATETIME");

@@ -242,6 +242,41 @@ TEST_F(JetTranslate, TopKeepsTiesOfGroups) {
   EXPECT_EQ(rows, (Rows{{"FAN-1", "2"}, {"PUMP-1", "2"}}));
 }
 
+// A computed text is sorted and grouped in the order and the groups of the
+// case-ignoring collation that a text column brings, beyond ASCII too.
+TEST_F(JetTranslate, ComputedTextsSortAndGroupAsTextColumnsDo) {
+  db_.TextTable("Names", {{"N", 20}});
+  for (const char* n :
+       {"b",       "A", "é", "É", "a",  "Zed", "zed", "_x", "Ω",          "ω",         "z",
+        "2024/01", "",  "ÿ", "Ÿ", "ab", "AB",  "Éa",  "ea", "mixed Case", "MIXED case"}) {
+    db_.Raw(std::string("INSERT INTO Names VALUES ('") + n + "')");
+  }
+  // Every distinct key comes in the collation's order, with its count.
+  EXPECT_EQ(db_.Query("SELECT Count(*) FROM Names GROUP BY Trim(N) ORDER BY Trim(N)"),
+            db_.Query("SELECT Count(*) FROM Names GROUP BY N ORDER BY N"));
+  EXPECT_EQ(db_.Query("SELECT Count(*) FROM Names GROUP BY N & '' ORDER BY N & '' DESC"),
+            db_.Query("SELECT Count(*) FROM Names GROUP BY N ORDER BY N DESC"));
+  EXPECT_EQ(db_.Query("SELECT UCase(N) FROM Names WHERE N <> 'a' AND N <> 'b' GROUP BY UCase(N)"
+                      " ORDER BY UCase(N)"),
+            (Rows{{""},
+                  {"2024/01"},
+                  {"_X"},
+                  {"AB"},
+                  {"EA"},
+                  {"MIXED CASE"},
+                  {"Z"},
+                  {"ZED"},
+                  {"É"},
+                  {"ÉA"},
+                  {"Ÿ"},
+                  {"Ω"}}))
+      << "with each group's text in capitals";
+  // Numbers stay numbers among texts: they sort first, by value.
+  EXPECT_EQ(db_.Query("SELECT IIf(N = 'a', 10, IIf(N = 'b', 9, N)) AS K FROM Names WHERE N IN"
+                      " ('a', 'b', 'z') ORDER BY IIf(N = 'a', 10, IIf(N = 'b', 9, N))"),
+            (Rows{{"9"}, {"10"}, {"10"}, {"z"}}));
+}
+
 TEST_F(JetTranslate, NamesResultColumnsAsJetDoes) {
   EXPECT_EQ(db_.ColumnNames("SELECT Count(*), WONum, O.RoutItem, Max(WONum) AS M, Len(WONum)"
                             " FROM OpenWO O GROUP BY WONum, O.RoutItem"),

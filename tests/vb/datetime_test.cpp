@@ -367,6 +367,25 @@ TEST_F(VbDateTest, ReadsDateTexts) {
   EXPECT_EQ(Str(ParseDate("01/02/2024")), "2024-02-01 00:00:00");
 }
 
+// The stored form "MM/DD/YYYY" has a quicker reading of its own; it reads
+// every such text as the general reading does (a leading blank takes that).
+TEST_F(VbDateTest, TheStoredFormReadsAsAnyOtherText) {
+  char text[32];
+  for (DateOrder order : {DateOrder::MonthFirst, DateOrder::DayFirst, DateOrder::YearFirst}) {
+    for (int year : {99, 1899, 2024, 2025, 9999}) {
+      for (int a = 0; a <= 32; ++a) {
+        for (int b = 0; b <= 32; ++b) {
+          for (const char* form : {"%02d/%02d/%04d", "%d/%d/%04d", "%d/%02d/%04d"}) {
+            std::snprintf(text, sizeof text, form, a, b, year);
+            EXPECT_EQ(Str(ParseDate(text, order)), Str(ParseDate(std::string(" ") + text, order)))
+                << text;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(VbDateTest, ShortDateFormatSetsOrderAndPattern) {
   struct Case {
     const char* system;

@@ -95,6 +95,27 @@ TEST(VbStrings, CaseMappingAndComparison) {
   EXPECT_EQ(StrComp("a", "b"), -1);
 }
 
+// Sorting and grouping by the folded text stands in for the case-ignoring
+// comparison: every pair compares the same both ways, malformed bytes and
+// prefixes included.
+TEST(VbStrings, FoldedTextsCompareAsTheCaseIgnoringComparison) {
+  const std::string texts[] = {
+      "",     "a",       "A",       "ab",      "AB",       "abc",      "b",
+      "Z",    "_",       "[",       "é",       "É",        "e",        "ÿ",
+      "Ÿ",    "Ł",       "ł",       "Ω",       "ω",        "Я",        "я",
+      "Ё",    "ё",       "\xC3",    "\xE3",    "\xC3\xA3", "\xC3\x83", "\xF4\xBF\xBF\xBF",
+      "\xFF", "2025/03", "Pump-01", "PUMP-01", "pump-01a", "pumpé",    "PUMPÉ"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const int byFold = FoldCase(a).compare(FoldCase(b));
+      const int byCompare = CompareNoCase(a, b);
+      EXPECT_EQ((byFold > 0) - (byFold < 0), (byCompare > 0) - (byCompare < 0))
+          << "\"" << a << "\" and \"" << b << "\"";
+    }
+  }
+  EXPECT_EQ(FoldCase("Pump-01 À Ω"), "pump-01 à ω");
+}
+
 TEST(VbStrings, ReplaceSplitJoin) {
   EXPECT_EQ(Replace("abcabc", "b", "X"), "aXcaXc");
   EXPECT_EQ(Replace("abcabc", "b", "X", 3), "caXc");  // the text from `start` on

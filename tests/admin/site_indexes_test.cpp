@@ -1,0 +1,171 @@
+// The indexes of the program's lookups: the statements the program runs for
+// one order, one routine or one task search an index instead of scanning
+// the table, and a site made before the indexes gets them at its next
+// start-up without a change to its rows.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "admin/upgrade.h"
+#include "host/host_schema.h"
+#include "jet/database.h"
+#include "jet/sql.h"
+#include "support/upgraded_site.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A connection of our own on a site's file, with the Jet functions, for
+// what the database layer does not offer: query plans and the index list.
+class RawFile {
+ public:
+  explicit RawFile(const fs::path& file) {
+    jet::CloseCached(file.string());
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open " + file.string());
+    jet::RegisterFunctions(db_);
+  }
+  ~RawFile() { sqlite3_close(db_); }
+  RawFile(const RawFile&) = delete;
+  RawFile& operator=(const RawFile&) = delete;
+
+  // The first column of every row.
+  std::vector<std::string> Column(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    std::vector<std::string> out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      out.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+
+  // The lines of the plan of a Jet statement, as translated.
+  std::vector<std::string> Plan(const std::string& jetSql) {
+    const std::string sql = "EXPLAIN QUERY PLAN " + jet::Translate(jetSql)->sql;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    std::vector<std::string> out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return out;
+  }
+
+  std::set<std::string> Indexes() {
+    const auto names =
+        Column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'");
+    return {names.begin(), names.end()};
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::set<std::string> ExpectedIndexes(const char* file) {
+  std::set<std::string> out;
+  for (const host::SiteIndex& i : host::SiteIndexes()) {
+    if (std::string(i.file) == file) out.insert(jet::SqliteIndexName(i.table, i.name));
+  }
+  return out;
+}
+
+struct OneRowStatement {
+  const char* file;
+  const char* sql;  // as the program writes it
+  const char* index;
+};
+
+// Statements the program runs on one order, routine or task, with the index
+// each should search.
+const OneRowStatement kStatements[] = {
+    {core::kQTasks, "SELECT * from OpenWO where WONum = '000123'", "OpenWO_WONum"},
+    {core::kQTasks, "Select WONum from OpenWO where WONum = ?", "OpenWO_WONum"},
+    {core::kQTasks, "Update OpenWO set wStat = 'A' where WONum = '000123'", "OpenWO_WONum"},
+    {core::kQTasks, "Select * from OpenWO where RoutNum = '000012'", "OpenWO_RoutNum"},
+    {core::kQTasks, "Select * from WOParts where WONum = '000123' and Inventoried <> 2",
+     "WOParts_WONum"},
+    {core::kQTasks, "Delete * from WOAttach where WONum = '000123'", "WOAttach_WONum"},
+    {core::kQTasks, "Select * from IND_AUDIT where WONum = '000123' order by cdate(LogDate) desc",
+     "Ind_Audit_WONum"},
+    {core::kQTasks, "Select * from oMultiItem where miWONum = '000123'", "oMultiItem_miWONum"},
+    {core::kQTasks, "Select RoutStart from RTasks where RoutNum = '000012'", "rTasks_RoutNum"},
+    {core::kQTasks,
+     "Select miRoutType, miRoutItem, miResp from rMultiItem where miRoutNum = '000013' order by "
+     "miRoutItem, miRoutType asc",
+     "rMultiItem_miRoutNum"},
+    {core::kQTasks, "Select * from qTasks where tasknum = '000045'", "qTasks_TaskNum"},
+    {core::kQWoc, "Select * from WOC where WONum = '123456'", "WOC_WONum"},
+    {core::kQWoc, "Select WONum from WOC where WONum = ?", "WOC_WONum"},
+    {core::kQWoc,
+     "Select max(CDATE(CloseDate)) as MD from WOC where RoutNum = '000012' and TaskNum = '000045'",
+     "WOC_RoutNum_TaskNum"},
+    {core::kQWoc,
+     "Select count(RoutItem) as CNT from WOC where RoutType = 'EQUIPMENT' and RoutItem = 'PUMP-01'",
+     "WOC_RoutType_RoutItem"},
+    {core::kQWoc, "Select * from CParts where WONum = '000123'", "cParts_WONum"},
+    {core::kQWoc, "Select count(*) as CNT from CAttach where WONum = '000123'", "cAttach_WONum"},
+    {core::kQWoc, "Select * from CAUDIT where WONum = '000123' order by cdate(LogDate) desc",
+     "cAudit_WONum"},
+};
+
+TEST(AdminSiteIndexes, OneOrderStatementsSearchAnIndex) {
+  test::UpgradedProgramFixture f;
+  for (const OneRowStatement& s : kStatements) {
+    RawFile file(f.site.dataFolder() / s.file);
+    const std::vector<std::string> plan = file.Plan(s.sql);
+    std::string text;
+    for (const std::string& line : plan) text += line + "; ";
+    bool searched = false;
+    for (const std::string& line : plan) {
+      EXPECT_NE(line.rfind("SCAN", 0), 0u) << s.sql << ": " << text;
+      searched = searched || line.find(std::string("INDEX ") + s.index + " (") != std::string::npos;
+    }
+    EXPECT_TRUE(searched) << s.sql << ": " << text;
+  }
+}
+
+TEST(AdminSiteIndexes, AnOlderSiteGetsThemAtTheNextStartWithItsRowsUnchanged) {
+  test::UpgradedProgramFixture f;
+  // Two history rows of one number (a skipped order and its closing) must
+  // not stop the index.
+  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum, RoutNum, TaskDesc) VALUES (?, ?, ?)",
+             {"000041", "000007", "Grease the Conveyor"});
+  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum, RoutNum, TaskDesc) VALUES (?, ?, ?)",
+             {"000042", "000007", "Check the belt"});
+  for (const char* closeType : {"1", "0"}) {
+    test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum, CloseType, CloseDate) VALUES (?, ?, ?)",
+               {"000040", closeType, "03/04/2025"});
+  }
+  for (const char* file : {core::kQTasks, core::kQWoc}) {
+    RawFile raw(f.site.dataFolder() / file);
+    for (const std::string& name : raw.Indexes()) raw.Column("DROP INDEX \"" + name + "\"");
+    ASSERT_TRUE(raw.Indexes().empty());
+  }
+  const char* kOpen = "SELECT WONum, RoutNum, TaskDesc FROM OpenWO ORDER BY WONum";
+  const char* kClosed = "SELECT WONum, CloseType, CloseDate FROM WOC ORDER BY CloseType";
+  const auto open = test::Rows(f.site.qtasks(), kOpen);
+  const auto closed = test::Rows(f.site.qwoc(), kClosed);
+
+  admin::UpgradeDatabases(f.p());
+
+  for (const char* file : {core::kQTasks, core::kQWoc}) {
+    RawFile raw(f.site.dataFolder() / file);
+    EXPECT_EQ(raw.Indexes(), ExpectedIndexes(file)) << file;
+    EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << file;
+  }
+  EXPECT_EQ(test::Rows(f.site.qtasks(), kOpen), open);
+  EXPECT_EQ(test::Rows(f.site.qwoc(), kClosed), closed);
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_TRUE(f.driver.Shown().empty());
+}
+
+}  // namespace
