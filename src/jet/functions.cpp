@@ -506,7 +506,16 @@ char* ResultBuffer(uint64_t bytes) {
   return p;
 }
 
+// The "_key" twins (user data set) give the text with its letters folded,
+// as SetKey does for the other functions.
 void SetBuiltText(sqlite3_context* ctx, char* text, uint64_t bytes) {
+  const std::string_view built(text, static_cast<size_t>(bytes));
+  if (sqlite3_user_data(ctx) != nullptr && NeedsFolding(built)) {
+    std::string folded = vb::FoldCase(built);
+    sqlite3_free(text);
+    sqlite3_result_text64(ctx, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return;
+  }
   sqlite3_result_text64(ctx, text, bytes, sqlite3_free, SQLITE_UTF8);
 }
 
@@ -746,11 +755,15 @@ void RegisterFunctions(sqlite3* db) {
   }
   const std::pair<const char*, void (*)(sqlite3_context*, int, sqlite3_value**)> sized[] = {
       {"jet_space", CallSpace}, {"jet_string", CallString}, {"jet_cat", CallCat}};
+  static int foldTag = 0;
   for (const auto& [name, fn] : sized)
-    Check(db,
-          sqlite3_create_function_v2(db, name, -1, utf8 | SQLITE_DETERMINISTIC, nullptr, fn,
-                                     nullptr, nullptr, nullptr),
-          name);
+    for (bool fold : {false, true}) {
+      const std::string fname = std::string(name) + (fold ? "_key" : "");
+      Check(db,
+            sqlite3_create_function_v2(db, fname.c_str(), -1, utf8 | SQLITE_DETERMINISTIC,
+                                       fold ? &foldTag : nullptr, fn, nullptr, nullptr, nullptr),
+            fname.c_str());
+    }
   Check(db,
         sqlite3_create_function_v2(db, "jet_store", 4, utf8, nullptr, CallStore, nullptr, nullptr,
                                    nullptr),
