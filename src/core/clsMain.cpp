@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "jet/where.h"
 #include "ui/driver.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -258,9 +259,9 @@ jet::Recordset clsMain::Retrieve(const char* file, const char* table, const std:
                                  const std::string& tag) {
   if (!TagMatches(tag)) return {};
   jet::Database db = p_.OpenFile(DLOC(), file);
-  std::string sql = std::string("Select * from ") + table;
-  if (woNum == "*") return db.OpenRecordset(sql);
-  return db.OpenRecordset(sql + " where WONum = ?", {woNum});
+  jet::Where w;
+  if (woNum != "*") w.And("WONum = ?", woNum);
+  return db.OpenRecordset(std::string("Select * from ") + table + w.Sql(), w.Params());
 }
 
 jet::Recordset clsMain::RetrieveWO(const std::string& strWONum, const std::string& strTag) {

@@ -9,6 +9,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "ui/constants.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
@@ -64,26 +65,21 @@ void PartArrays::Add(std::string inv, std::string name, std::string qty, std::st
 void LoadParts(core::Program& p, const std::string& key, int mode) {
   PartArrays& a = p.Get<PartArrays>();
   const bool closed = mode == 2 || mode == 4;
-  std::string sql;
-  std::string number = key;
+  const char* table = closed ? "cParts" : mode == 0 ? "Parts" : "WOParts";
+  jet::Where w;
   switch (mode) {
     case 0:
-      sql = "Select * from Parts where TaskNum = ?";
+      w.And("TaskNum = ?", key);
       break;
     case 1:
-      sql = "Select * from WOParts where WONum = ? and Inventoried <> 2";
-      number = Number(a.hooks.editedWONum);
+      w.And("WONum = ?", Number(a.hooks.editedWONum)).And("Inventoried <> 2");
       break;
     case 2:
-      sql = "Select * from cParts where WONum = ?";
+      w.And("WONum = ?", key);
       break;
     case 3:
-      sql = "Select * from WOParts where WONum = ?";
-      number = Number(a.hooks.remoteWONum);
-      break;
     case 4:
-      sql = "Select * from cParts where WONum = ?";
-      number = Number(a.hooks.remoteWONum);
+      w.And("WONum = ?", Number(a.hooks.remoteWONum));
       break;
     default:
       a.Clear();
@@ -92,7 +88,8 @@ void LoadParts(core::Program& p, const std::string& key, int mode) {
   core::Retry(p, kLoadFail, [&] {
     a.Clear();
     jet::Database db = p.OpenData(closed ? core::kQWoc : core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(sql, {number});
+    jet::Recordset rs =
+        db.OpenRecordset(std::string("Select * from ") + table + w.Sql(), w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
       a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
