@@ -108,10 +108,7 @@ vb::Collection clsMain::Register() {
 
 void clsMain::M_Execute() {
   p_.AlertWONum.clear();
-  Guard(p_, [&] {
-    auto& hook = p_.Get<ClsMainHooks>().enableStartTimer;
-    if (hook) hook();
-  });
+  Guard(p_, [&] { p_.Get<ClsMainHooks>().enableStartTimer(); });
 }
 
 void clsMain::R_PATH(const vb::Collection& qPaths) {
@@ -223,10 +220,7 @@ std::string clsMain::Ping() {
 
 void clsMain::M_ExecAlert(const std::string& strOX) {
   p_.AlertWONum = strOX;
-  Guard(p_, [&] {
-    auto& hook = p_.Get<ClsMainHooks>().enableStartTimer;
-    if (hook) hook();
-  });
+  Guard(p_, [&] { p_.Get<ClsMainHooks>().enableStartTimer(); });
 }
 
 bool clsMain::TagMatches(const std::string& tag) const {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/failure.h"
-#include "core/itemlinks.h"
 #include "core/pictures.h"
 #include "core/program.h"
 
@@ -183,9 +182,8 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   Image1.Click = [this] { Image1_Click(); };
   Picture1.Click = [this] { Picture1_Click(); };
 
-  itemLink_ = p.Get<core::ItemLinks>().sources.Add(
-      core::kLinkMain,
-      [this](core::ItemKind) -> std::optional<std::string> { return Label26.Caption(); });
+  core::MainWindowHooks& handlers = p.Get<core::MainWindowHooks>();
+  handlers.workorders(*this);
 }
 
 frmMain::~frmMain() = default;

@@ -422,6 +422,7 @@ void LoadSettings(Program& p) {
   static constexpr Failure kLoad{"PV202", "Retrieval Failure",
                                  "Could not retrieve data from database."};
   Settings& s = p.Get<Settings>();
+  const SettingsHooks& hooks = p.Get<SettingsHooks>();
   frmAdmin& f = p.Form<frmAdmin>();
   bool saveAdmin = false;
   bool skipping = false;
@@ -438,7 +439,7 @@ void LoadSettings(Program& p) {
   bool loaded = Retry(p, kLoad, [&] {
     saveAdmin = false;
     skipping = false;
-    Load l{p, s, f, s.hooks.mainWindowVisible ? s.hooks.mainWindowVisible() : false};
+    Load l{p, s, f, hooks.mainWindowVisible()};
     s.main.snapshotVisible.reset();
 
     // Folders.
@@ -524,12 +525,8 @@ void LoadSettings(Program& p) {
     step([&] { parm.Close(); });
   });
 
-  Guard(p, [&] {
-    if (s.hooks.applyMainControls) s.hooks.applyMainControls();
-  });
-  Guard(p, [&] {
-    if (s.hooks.applyDefaultsWindow) s.hooks.applyDefaultsWindow();
-  });
+  Guard(p, [&] { hooks.applyMainControls(); });
+  Guard(p, [&] { hooks.applyDefaultsWindow(); });
   if (!loaded) return;
 
   Guard(p, [&] { SetEstTimeHide(p); });

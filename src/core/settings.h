@@ -9,16 +9,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "core/hooks.h"
 
 namespace core {
 
 class Program;
 
 // What the last load decided for controls of the main window. The main
-// window applies it through Settings::hooks.applyMainControls.
+// window applies it through SettingsHooks::applyMainControls.
 struct MainControlOptions {
   bool refreshVisible = true;         // Command12 (REFWORK)
   bool newRequestEnabled = true;      // Command10 (ROWRKREQ)
@@ -127,17 +128,17 @@ struct Settings {
   int16_t PriorityDays1 = 0, PriorityDays2 = 0, PriorityDays3 = 0, PriorityDays4 = 0;
 
   MainControlOptions main;
+};
 
-  // Windows built elsewhere follow the load through these; unset hooks do
-  // nothing (and the main window counts as not visible).
-  struct Hooks {
-    std::function<bool()> mainWindowVisible;
-    // Applies `main` to the main window's controls; called after each load.
-    std::function<void()> applyMainControls;
-    // Sets the defaults window's swatches and size fields from the Out*
-    // and RepBGColor variables; called after each load.
-    std::function<void()> applyDefaultsWindow;
-  } hooks;
+// The windows that follow each settings load.
+struct SettingsHooks : HookGroup<SettingsHooks> {
+  // Whether the main window shows.
+  Hook<bool()> mainWindowVisible{this, "SettingsHooks::mainWindowVisible"};
+  // Applies Settings::main to the main window's controls.
+  Hook<void()> applyMainControls{this, "SettingsHooks::applyMainControls"};
+  // Sets the defaults window's swatches and size fields from the Out* and
+  // RepBGColor variables.
+  Hook<void()> applyDefaultsWindow{this, "SettingsHooks::applyDefaultsWindow"};
 };
 
 // Reads the folders, the sixteen rights and every option key into the option

@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "admin/frmAdmin.h"
-#include "admin/upgrade.h"
 #include "core/clsMain.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -225,9 +224,7 @@ void ShowWorkListAtStart(Program& p, frmMain& m) {
   step([&] { m.lblWorkList.SetVisible(true); });
   step([&] { m.Picture27.SetVisible(true); });
   StartUpHooks& h = p.Get<StartUpHooks>();
-  step([&] {
-    if (h.loadWOQueue) h.loadWOQueue();
-  });
+  step([&] { h.loadWOQueue(); });
   step([&] { m.Picture17.SetVisible(true); });
   step([&] { m.Picture4.SetVisible(true); });
   step([&] { m.MF1.SetFocus(); });
@@ -347,9 +344,7 @@ void ShowSelectedWO(Program& p) {
   Guard(p, [&] { m.Label22.SetFontSize(vb::CDbl(vb::Variant(s.TaskFontSize))); });
   q.RowChangeBusy = false;
   const StartUpHooks& h = p.Get<StartUpHooks>();
-  Guard(p, [&] {
-    if (h.loadWODetails) h.loadWODetails(m.MF1.Text());
-  });
+  Guard(p, [&] { h.loadWODetails(m.MF1.Text()); });
 }
 
 void ApplyRights(Program& p) {
@@ -475,11 +470,7 @@ void StartUp(Program& p) {
   StartUpHooks& h = p.Get<StartUpHooks>();
   Settings& s = p.Get<Settings>();
   auto step = [&](auto&& fn) { Guard(p, fn); };
-  auto hook = [&](const auto& fn) {
-    step([&] {
-      if (fn) fn();
-    });
-  };
+  auto hook = [&](const auto& fn) { step([&] { fn(); }); };
 
   // 1. Start values and the wait window.
   step([&] { SetStartValues(p); });
@@ -532,7 +523,7 @@ void StartUp(Program& p) {
   step([&] { SetMainFonts(p); });
   if (!p.Get<StartUpState>().upgraded) {
     p.Get<StartUpState>().upgraded = true;
-    step([&] { admin::UpgradeDatabases(p); });
+    hook(h.upgradeDatabases);
   }
   step([&] { LoadUserClasses(p); });
 
@@ -605,9 +596,7 @@ void StartUp(Program& p) {
   // 26 to 28. The work list at start.
   QueueState& q = p.Get<QueueState>();
   q.WorkListName.clear();
-  step([&] {
-    if (h.getUserWorkList) q.WorkListName = h.getUserWorkList();
-  });
+  step([&] { q.WorkListName = h.getUserWorkList(); });
   if (vb::Trim(q.WorkListName).empty()) s.WorkListAtStart = false;
   const bool workList = s.WorkListOn && s.WorkListAtStart;
   if (workList) {
@@ -621,15 +610,10 @@ void StartUp(Program& p) {
   step([&] { m.MF1.SetFocus(); });
   if (DashboardAtStart(p)) hook(h.showDashboard);
   hook(h.checkPendingApprovals);
-  hook(h.started);
-}
-
-void InstallMainWindow(Program& p) {
-  p.Get<ClsMainHooks>().enableStartTimer = [&p] { p.Form<frmMain>().Timer1.SetEnabled(true); };
-  Settings::Hooks& sh = p.Get<Settings>().hooks;
-  sh.mainWindowVisible = [&p] { return p.Visible<frmMain>(); };
-  sh.applyMainControls = [&p] { ApplyMainControls(p); };
-  p.Get<Pickers>().hooks.fadePicture = [&p] { return p.Form<frmMain>().picFade.GetPicture(); };
+  const StartUpState& st = p.Get<StartUpState>();
+  step([&] {
+    if (st.started) st.started();
+  });
 }
 
 }  // namespace core

@@ -32,12 +32,8 @@ constexpr core::Failure kSaveFail{"PV178", "Update Failed", "Could not update da
 // Joins the lines that go to the inventory add-in.
 constexpr const char* kMiddleDot = "\xC2\xB7";
 
-std::string Hooked(const std::function<std::string()>& hook) {
-  return hook ? hook() : std::string();
-}
-
-std::string Number(const std::function<std::string()>& hook) {
-  return vb::UCase(vb::Trim(Hooked(hook)));
+std::string Number(const core::Hook<std::string()>& hook) {
+  return vb::UCase(vb::Trim(hook()));
 }
 
 std::string Amount(double value) {
@@ -72,14 +68,14 @@ void LoadParts(core::Program& p, const std::string& key, int mode) {
       w.And("TaskNum = ?", key);
       break;
     case 1:
-      w.And("WONum = ?", Number(a.hooks.editedWONum)).And("Inventoried <> 2");
+      w.And("WONum = ?", Number(p.Get<PartHooks>().editedWONum)).And("Inventoried <> 2");
       break;
     case 2:
       w.And("WONum = ?", key);
       break;
     case 3:
     case 4:
-      w.And("WONum = ?", Number(a.hooks.remoteWONum));
+      w.And("WONum = ?", Number(p.Get<PartHooks>().remoteWONum));
       break;
     default:
       a.Clear();
@@ -154,7 +150,8 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
       g.SetTextMatrix(i, 3, Amount(vb::Val(a.PartCosts[i])));
       g.SetTextMatrix(i, 4, Amount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
     }
-    if (e.Picture2 && a.hooks.logoPicture) e.Picture2->SetPicture(a.hooks.logoPicture());
+    const PartHooks& h = p.Get<PartHooks>();
+    if (e.Picture2 && h.logoPicture) e.Picture2->SetPicture(h.logoPicture());
     g.SetRow(0);
     g.SetCol(0);
     g.SetColSel(4);
@@ -164,8 +161,8 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
 }
 
 void SaveWOParts(core::Program& p) {
-  const PartArrays& a = p.Get<PartArrays>();
-  SaveWOParts(p, Number(a.hooks.editedWONum), Number(a.hooks.detailTaskNum));
+  const PartHooks& h = p.Get<PartHooks>();
+  SaveWOParts(p, Number(h.editedWONum), Number(h.detailTaskNum));
 }
 
 void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {

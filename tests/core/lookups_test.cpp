@@ -292,10 +292,22 @@ struct LinkSite : LookupSite {
     p().Automation().Register("dastrel.clsMain",
                               [c = calls] { return std::make_unique<RecordingContacts>(c); });
   }
-  // A window at `place` that answers `text` for every kind.
-  core::ItemLinkSources::Registration Window(core::ItemLinkPlace place, std::string text) {
-    return p().Get<core::ItemLinks>().sources.Add(
-        place, [text](core::ItemKind) -> std::optional<std::string> { return text; });
+  // A window at `place` that answers `text` for every kind until Reset.
+  class Shown {
+   public:
+    Shown(core::ItemReader& reader, std::string text) : reader_(reader) {
+      reader_ = [text](core::ItemKind) -> std::optional<std::string> { return text; };
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+    ~Shown() { Reset(); }
+    void Reset() { reader_ = nullptr; }
+
+   private:
+    core::ItemReader& reader_;
+  };
+  Shown Window(core::ItemLinkPlace place, std::string text) {
+    return Shown(p().Get<core::ItemLinkHooks>().At(place), std::move(text));
   }
   std::shared_ptr<Calls> calls = std::make_shared<Calls>();
 };
@@ -311,9 +323,9 @@ TEST(CoreItemLinks, TheFirstWindowInPlaceOrderThatAnswersWins) {
   LinkSite f;
   auto main = f.Window(core::kLinkMain, "MAIN-1");
   auto history = f.Window(core::kLinkEditHistory, "HIST-1");
-  auto hidden = f.p().Get<core::ItemLinks>().sources.Add(
-      core::kLinkActivitySnap,
-      [](core::ItemKind) -> std::optional<std::string> { return std::nullopt; });
+  f.p().Get<core::ItemLinkHooks>().activitySnap = [](core::ItemKind) -> std::optional<std::string> {
+    return std::nullopt;
+  };
   core::ShowEquipDetails(f.p());
   history.Reset();
   core::ShowEquipDetails(f.p());

@@ -456,7 +456,7 @@ TEST_F(CorePickers, TheInputPromptShowsTheRegisteredDialog) {
   LookupSite f;
   core::PromptInput(f.p());  // nothing registered: nothing happens
   int shown = 0;
-  A(f).hooks.showInputDialog = [&] { ++shown; };
+  f.p().Get<core::PickerHooks>().showInputDialog = [&] { ++shown; };
   core::PromptInput(f.p());
   EXPECT_EQ(shown, 1);
 }

@@ -14,6 +14,9 @@ namespace {
 core::Settings& S(test::CoreSite& f) {
   return f.p().Get<core::Settings>();
 }
+core::SettingsHooks& Hooks(test::CoreSite& f) {
+  return f.p().Get<core::SettingsHooks>();
+}
 frmAdmin& Admin(test::CoreSite& f) {
   return f.p().Form<frmAdmin>();
 }
@@ -173,7 +176,7 @@ TEST(CoreSettings, AFailingReadRepeatsTheWholeLoadThenReports) {
   test::CoreSite f;
   f.p().RetryLimit = 3;
   int attempts = 0;
-  S(f).hooks.mainWindowVisible = [&] {
+  Hooks(f).mainWindowVisible = [&] {
     ++attempts;
     return false;
   };
@@ -307,7 +310,7 @@ TEST(CoreSettings, EstimatedTimeBoxesGoTogether) {
 TEST(CoreSettings, OnlyMineFilterSurvivesAReloadWhileTheMainWindowShows) {
   test::CoreSite f;
   bool mainVisible = false;
-  S(f).hooks.mainWindowVisible = [&] { return mainVisible; };
+  Hooks(f).mainWindowVisible = [&] { return mainVisible; };
   f.SetKey("FILTERBYUSER", "1");
   core::LoadSettings(f.p());
   EXPECT_EQ(S(f).FilterMine, 1);
@@ -383,7 +386,7 @@ TEST(CoreSettings, MainWindowControlsFollowOptionsAndAccessLevel) {
   };
   test::CoreSite f;
   int applied = 0;
-  S(f).hooks.applyMainControls = [&] { ++applied; };
+  Hooks(f).applyMainControls = [&] { ++applied; };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("case " + std::to_string(n++));

@@ -9,6 +9,7 @@
 
 #include "core/lookup_site.h"
 #include "jet/database.h"
+#include "program/install_all.h"
 #include "ui/lists.h"
 #include "ui/testing.h"
 
@@ -19,8 +20,10 @@ using test::LookupSite;
 using ui::testing::Click;
 using ui::testing::Type;
 
+// The whole program, so that the window's item link is there.
 struct SearchSite : LookupSite {
   SearchSite() {
+    InstallAll(p());
     auto item = [&](const char* id, const char* desc, const char* type, const char* cost,
                     const char* unit) {
       Exec(inv(),

@@ -30,11 +30,12 @@ const std::string kDot = "\xC2\xB7";
 
 struct PartsSite : LookupSite {
   explicit PartsSite(test::SiteOptions o = {}) : LookupSite(o) {
-    A().hooks.editedWONum = [this] { return editing; };
-    A().hooks.detailTaskNum = [this] { return task; };
-    A().hooks.remoteWONum = [this] { return remote; };
+    H().editedWONum = [this] { return editing; };
+    H().detailTaskNum = [this] { return task; };
+    H().remoteWONum = [this] { return remote; };
   }
   workorders::PartArrays& A() { return p().Get<workorders::PartArrays>(); }
+  workorders::PartHooks& H() { return p().Get<workorders::PartHooks>(); }
   void OpenPart(const std::string& wo, const std::string& part, const std::string& qty,
                 const std::string& cost, int inv) {
     Exec(site.qtasks(),
@@ -260,7 +261,7 @@ TEST(WorkOrderParts, TheEditorShowsTheLinesWithDescriptionsAndAmounts) {
   f.A().Add("0", "RAGS", "3", "1.23456");
   f.A().Add("0", "GLUE", "0.5", "4");
   const ui::Picture logo = ui::Picture::Blank(10, 10);
-  f.A().hooks.logoPicture = [&] { return logo; };
+  f.H().logoPicture = [&] { return logo; };
   Editor editor(f.driver);
   editor.Label3.SetCaption("x");
   f.driver.OnModalOnce("frmTools", [&](ui::Form& form) {
