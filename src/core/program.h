@@ -157,7 +157,7 @@ class Program {
 
   // --- User context and rights (tests in core/rights.h); the option
   // variables are in core::Settings (core/settings.h), p.Get<core::Settings>(),
-  // and the on/off options in frmAdmin's boxes ---
+  // and the on/off options in the option store (core/option_store.h) ---
   // Items 1 to 16 (item 0 unused): the trimmed sysPar1..sysPar16 of sysP.
   std::array<std::string, 17> SysRights;
   // The user's classes as quoted SQL texts joined by ", ", own class first.

@@ -2,8 +2,8 @@
 // from the eKeys rows of QMPARM, the colours and priority levels loaded at
 // its end, and the load itself.
 //
-// The on/off options shown on the administration window live in its check
-// boxes (frmAdmin::Check(n)); the others are held here, reached through
+// The on/off options shown on the administration window live in the option
+// store (core/option_store.h); the others are held here, reached through
 // p.Get<core::Settings>(). Everything starts empty or zero, as the program's
 // variables do, until the first load.
 #pragma once
@@ -139,14 +139,24 @@ struct SettingsHooks : HookGroup<SettingsHooks> {
   // Sets the defaults window's swatches and size fields from the Out* and
   // RepBGColor variables.
   Hook<void()> applyDefaultsWindow{this, "SettingsHooks::applyDefaultsWindow"};
+  // Shows the option store on the administration window while it is loaded.
+  Hook<void()> showOptions{this, "SettingsHooks::showOptions"};
 };
 
 // Reads the folders, the sixteen rights and every option key into the option
-// store (frmAdmin's check boxes and text boxes, Settings, the controls the
-// options govern), then SetEstTimeHide, LoadPriorityLevels and LoadColors.
-// A failure repeats the whole load up to the retry limit, then reports PV202;
-// when FMAIN.MDB has no mPath row the load instead skips every failing step
-// and ends by saving the administration settings.
+// store, Settings and the controls the options govern, then SetEstTimeHide,
+// LoadPriorityLevels and LoadColors. A failure repeats the whole load up to
+// the retry limit, then reports PV202; when FMAIN.MDB has no mPath row the
+// load instead skips every failing step and ends by saving the option store
+// (SaveOptionStore).
 void LoadSettings(Program& p);
+
+// COLEMG, COLHIH, COLNML, COLLOW, COLTM, COLTMF, COLRM, COLRMF into the
+// Color* variables, a missing row giving its default. Failure PV245.
+void LoadColors(Program& p);
+
+// The four required priority levels of tPrior into PriorityName1..4 and
+// PriorityDays1..4. Failure PV319, after which the names are the defaults.
+void LoadPriorityLevels(Program& p);
 
 }  // namespace core

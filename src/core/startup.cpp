@@ -11,13 +11,13 @@
 #include <memory>
 #include <optional>
 
-#include "admin/frmAdmin.h"
 #include "core/clsMain.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWait.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
+#include "core/option_store.h"
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
@@ -350,7 +350,7 @@ void ShowSelectedWO(Program& p) {
 void ApplyRights(Program& p) {
   frmMain& m = p.Form<frmMain>();
   const Settings& s = p.Get<Settings>();
-  const bool admin = IsAdministrator(p);
+  const bool administrator = IsAdministrator(p);
   const bool regular = IsRegularAccount(p);
   const bool readOnly = IsReadOnlyAccount(p);
   auto right = [&](int n) { return p.SysRights[n] == "1"; };
@@ -358,7 +358,7 @@ void ApplyRights(Program& p) {
   auto enable = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetEnabled(on); }); };
   auto show = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetVisible(on); }); };
 
-  if (admin) p.SysRights[15] = "1";
+  if (administrator) p.SysRights[15] = "1";
   if (regular || readOnly) {
     enable(m.Command4, right(2));
     enable(m.Command9, right(4));
@@ -397,11 +397,11 @@ void ApplyRights(Program& p) {
     enable(m.Command5, false);
   }
 
-  frmAdmin& a = p.Form<frmAdmin>();
+  const OptionStore& admin = p.Get<OptionStore>();
   bool logOn = true;
-  if (a.IsChecked(25)) {
+  if (admin.IsChecked(kBoxLogsOff)) {
     logOn = false;
-  } else if (readOnly && !a.IsChecked(23)) {
+  } else if (readOnly && !admin.IsChecked(kBoxReadOnlyLogs)) {
     logOn = false;
   }
   enable(m.cmdLogWork, logOn);
@@ -517,7 +517,8 @@ void StartUp(Program& p) {
   }
 
   // 8 and 9.
-  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(22); })) {
+  const OptionStore& admin = p.Get<OptionStore>();
+  if (GuardIf(p, [&] { return admin.IsChecked(kBoxMaximizeAtStart); })) {
     step([&] { m.SetWindowState(ui::vbMaximized); });
   }
   step([&] { SetMainFonts(p); });
@@ -547,7 +548,7 @@ void StartUp(Program& p) {
 
   // 13 and 14. The lists and the first queue.
   FillSortLists(p, m);
-  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(17) && Blank(p.AlertWONum); })) {
+  if (GuardIf(p, [&] { return admin.IsChecked(kBoxGenerateAtStart) && Blank(p.AlertWONum); })) {
     hook(h.runScheduler);
   } else {
     hook(h.loadWOQueue);
@@ -564,7 +565,7 @@ void StartUp(Program& p) {
   step([&] { m.Command31.SetEnabled(approver || IsAdministrator(p)); });
   step([&] { ApplyMenuRights(p, approver); });
   step([&] { p.UserOverride = IsOverrideUser(p); });
-  step([&] { m.Command25.SetEnabled(IsAdministrator(p) || p.Form<frmAdmin>().IsChecked(37)); });
+  step([&] { m.Command25.SetEnabled(IsAdministrator(p) || admin.IsChecked(kBoxViewCharts)); });
 
   // 20.
   if (!Blank(p.InvDLOC)) step([&] { RefreshTaskPartCosts(p); });

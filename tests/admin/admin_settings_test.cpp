@@ -127,7 +127,7 @@ TEST(AdminColors, StoredOrDefault) {
   test::CoreSite f;
   f.SetKey("COLHIH", "33023");
   f.SetKey("COLTMF", "");
-  admin::LoadColors(f.p());
+  core::LoadColors(f.p());
   const core::Settings& s = S(f);
   EXPECT_EQ(s.ColorEmergency, "255");
   EXPECT_EQ(s.ColorHigh, "33023");
@@ -140,7 +140,7 @@ TEST(AdminColors, StoredOrDefault) {
 
   test::Exec(f.site.qmparm(), "DROP TABLE eKeys");
   f.driver.ExpectMsgBox("PV245 : Retrieval Error");
-  admin::LoadColors(f.p());
+  core::LoadColors(f.p());
   EXPECT_EQ(f.driver.MsgBoxes().size(), 1u);
 }
 
@@ -148,7 +148,7 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
   test::CoreSite f;
   const auto tasks = f.site.qtasks();
   // The one-column table of a database not yet upgraded.
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "(1) EMERGENCY");
   EXPECT_EQ(S(f).PriorityName4, "(4) LOW");
   EXPECT_EQ(S(f).PriorityDays1, 0);
@@ -168,7 +168,7 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
   test::Exec(tasks, "INSERT INTO tPrior VALUES ('Whenever', '4', NULL)");
   S(f).PriorityName3 = "KEPT";
   S(f).PriorityDays4 = 9;
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "URGENT");
   EXPECT_EQ(S(f).PriorityDays1, 2);  // halves to even
   EXPECT_EQ(S(f).PriorityName2, "SOON");
@@ -180,7 +180,7 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
 
   test::Exec(tasks, "DROP TABLE tPrior");
   f.driver.ExpectMsgBox("PV319 : Retrieval Failure");
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "(1) EMERGENCY");
   EXPECT_EQ(S(f).PriorityName3, "(3) NORMAL");
 }
