@@ -59,8 +59,7 @@ void SetStartValues(Program& p) {
   QueueState& q = p.Get<QueueState>();
   q.PrintBusy = false;
   q.ShowWOs = true;
-  q.ProjReqWhere.clear();
-  q.ProjReqWhereAnd = " WHERE ";
+  q.ProjReqWhere = {};
   q.MultiDeleteOn = false;
   p.Get<RoutineValues>().MeterPostValue.clear();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/core_site.h"
 #include "core/settings.h"
 
@@ -92,10 +95,12 @@ TEST(CoreRights, AnUnreadableListingReportsAndAnswersFalse) {
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV254 : Retrieval Error"), std::string::npos);
 }
 
+using Classes = std::vector<std::string>;
+
 TEST(CoreRights, ClassListStartsWithTheUsersOwnClass) {
   test::CoreSite f;
   core::LoadUserClasses(f.p());
-  EXPECT_EQ(f.p().UserClassList, "'MECH'");
+  EXPECT_EQ(f.p().UserClassList, Classes{"MECH"});
 
   {
     jet::Database db = test::OpenOrCreate(f.site.userDbFolder() / "q_udat.mdb");
@@ -105,13 +110,13 @@ TEST(CoreRights, ClassListStartsWithTheUsersOwnClass) {
     db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', 'o''neil')");
   }
   core::LoadUserClasses(f.p());
-  // Quotes inside a class are doubled so the list stays one SQL text each.
-  EXPECT_EQ(f.p().UserClassList, "'MECH', 'ELEC', 'MECH', 'O''NEIL'");
+  // A class is a value: a quote in it stays as it is (conditions bind it).
+  EXPECT_EQ(f.p().UserClassList, (Classes{"MECH", "ELEC", "MECH", "O'NEIL"}));
 
   f.p().Paths.UserDbFolder.clear();
-  f.p().UserClassList = "kept";
+  f.p().UserClassList = {"KEPT"};
   core::LoadUserClasses(f.p());
-  EXPECT_EQ(f.p().UserClassList, "kept");
+  EXPECT_EQ(f.p().UserClassList, Classes{"KEPT"});
 }
 
 TEST(CoreRights, SiteNumberByName) {
