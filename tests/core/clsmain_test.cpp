@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "core/core_site.h"
 #include "core/frmLogo.h"
 #include "core/program.h"
 #include "jet/error.h"
+#include "support/core_site.h"
 #include "ui/picture.h"
 #include "vb/collection.h"
 #include "vb/datetime.h"
@@ -256,8 +256,8 @@ Rows Counts(test::CoreSite& f) {
 
 TEST(CoreClsMain, RepairReplacesEachFileByACompactedCopy) {
   test::CoreSite f;
-  test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
-  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  Add(f.site, test::WOC{.WONum = "000001"});
+  Add(f.site, test::OpenWO{.WONum = "000002"});
   jet::CloseAllCached();
   fs::permissions(f.site.qtasks(), fs::perms::owner_read | fs::perms::owner_write);
   core::clsMain m(f.p());
@@ -280,7 +280,7 @@ TEST(CoreClsMain, RepairReplacesEachFileByACompactedCopy) {
 
 TEST(CoreClsMain, AFailedCompactionLeavesTheOriginal) {
   test::CoreSite f;
-  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  Add(f.site, test::OpenWO{.WONum = "000002"});
   core::clsMain m(f.p());
 
   // A copy left by an earlier run stops the repair at that file.

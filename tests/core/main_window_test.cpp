@@ -10,7 +10,7 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "core/start_site.h"
+#include "support/start_site.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/core_site.h"
 #include "core/settings.h"
+#include "support/core_site.h"
 
 namespace {
 
@@ -102,13 +102,10 @@ TEST(CoreRights, ClassListStartsWithTheUsersOwnClass) {
   core::LoadUserClasses(f.p());
   EXPECT_EQ(f.p().UserClassList, Classes{"MECH"});
 
-  {
-    jet::Database db = test::OpenOrCreate(f.site.userDbFolder() / "q_udat.mdb");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', 'elec')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', ' MECH ')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0099', 'WELD')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', 'o''neil')");
-  }
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "elec"});
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = " MECH "});
+  Add(f.site, test::uMultiClass{.EmpNo = "0099", .Class = "WELD"});
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "o'neil"});
   core::LoadUserClasses(f.p());
   // A class is a value: a quote in it stays as it is (conditions bind it).
   EXPECT_EQ(f.p().UserClassList, (Classes{"MECH", "ELEC", "MECH", "O'NEIL"}));
@@ -121,8 +118,7 @@ TEST(CoreRights, ClassListStartsWithTheUsersOwnClass) {
 
 TEST(CoreRights, SiteNumberByName) {
   test::CoreSite f;
-  test::OpenOrCreate(f.site.siteDbFolder() / "q_sdat.mdb")
-      .Execute("INSERT INTO qSites (SiteID, SiteName) VALUES (7, 'North Plant')");
+  Add(f.site, test::qSites{.SiteID = 7, .SiteName = "North Plant"});
   core::GetSiteID(f.p(), "North Plant");
   EXPECT_EQ(f.p().CurSiteID, 7);
   core::GetSiteID(f.p(), "Elsewhere");

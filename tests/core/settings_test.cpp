@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "admin/frmAdmin.h"
-#include "core/core_site.h"
 #include "core/rights.h"
+#include "support/core_site.h"
 
 namespace {
 

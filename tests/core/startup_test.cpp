@@ -14,9 +14,9 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
-#include "core/start_site.h"
 #include "host/siblings.h"
 #include "program/install_all.h"
+#include "support/start_site.h"
 #include "vb/collection.h"
 
 namespace {
