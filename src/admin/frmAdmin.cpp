@@ -4,11 +4,19 @@
 #include "admin/frmAdmin.h"
 
 #include "core/program.h"
+#include "ui/design.h"
 #include "vb/error.h"
 
 namespace {
 
 constexpr int kBoxHeight = 255;
+
+// One control's design on one line (ui/design.h).
+template <class C>
+ui::Designer<C> d(C& control) {
+  return ui::Design(control);
+}
+
 constexpr int kPageWidth = 7200;
 constexpr int kPageHeight = 6000;
 
@@ -21,39 +29,24 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
   SetMinButton(false);
   Move(0, 0, 12000, 9000);
 
-  Frame1.SetCaption(" Databases ");
-  Frame1.Move(120, 120, 7500, 1500);
-  Label1.SetContainer(&Frame1);
-  Label1.SetCaption("Path of Active Database: (QTASKS.MDB)");
-  Label1.Move(120, 240, 4000, 255);
-  Text1.SetContainer(&Frame1);
-  Text1.Move(120, 480, 6600, 285);
-  Command8.SetContainer(&Frame1);
-  Command8.SetCaption("...");
-  Command8.Move(6780, 480, 480, 285);
-  Label2.SetContainer(&Frame1);
-  Label2.SetCaption("Path of Backup Database: (QTASKS.BAK)");
-  Label2.Move(120, 840, 4000, 255);
-  Text2.SetContainer(&Frame1);
-  Text2.Move(120, 1080, 6600, 285);
-  Command9.SetContainer(&Frame1);
-  Command9.SetCaption("...");
-  Command9.Move(6780, 1080, 480, 285);
+  // clang-format off
+  d(Frame1).Caption(" Databases ").At(120, 120, 7500, 1500);
+  d(Label1).In(Frame1).Caption("Path of Active Database: (QTASKS.MDB)").At(120, 240, 4000, 255);
+  d(Text1).In(Frame1).At(120, 480, 6600, 285);
+  d(Command8).In(Frame1).Caption("...").At(6780, 480, 480, 285);
+  d(Label2).In(Frame1).Caption("Path of Backup Database: (QTASKS.BAK)").At(120, 840, 4000, 255);
+  d(Text2).In(Frame1).At(120, 1080, 6600, 285);
+  d(Command9).In(Frame1).Caption("...").At(6780, 1080, 480, 285);
 
-  Frame2.SetCaption("System Parameters");
-  Frame2.Move(120, 1740, 7500, kPageHeight + 840);
+  d(Frame2).Caption("System Parameters").At(120, 1740, 7500, kPageHeight + 840);
+  // clang-format on
   ui::PictureBox* selectors[3] = {&Picture4, &Picture5, &Picture7};
   ui::Shape* marks[3] = {&Shape2, &Shape3, &Shape4};
   ui::PictureBox* pages[3] = {&Picture3, &Picture6, &Picture8};
   for (int i = 0; i < 3; ++i) {
-    selectors[i]->SetContainer(&Frame2);
-    selectors[i]->SetBorderStyle(0);
-    selectors[i]->Move(120 + i * 1200, 240, 1080, 300);
-    marks[i]->SetContainer(&Frame2);
-    marks[i]->Move(120 + i * 1200, 540, 1080, 45);
-    pages[i]->SetContainer(&Frame2);
-    pages[i]->SetBorderStyle(0);
-    pages[i]->Move(120, 660, kPageWidth, kPageHeight);
+    d(*selectors[i]).In(Frame2).Border(0).At(120 + i * 1200, 240, 1080, 300);
+    d(*marks[i]).In(Frame2).At(120 + i * 1200, 540, 1080, 45);
+    d(*pages[i]).In(Frame2).Border(0).At(120, 660, kPageWidth, kPageHeight);
   }
   Picture4.Click = [this] { ShowPage(1); };
   Picture5.Click = [this] { ShowPage(2); };
@@ -68,13 +61,12 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
       &Check46, &Check47, &Check48, &Check49, &Check50, &Check51, &Check52, &Check53, &Check54,
       &Check55, &Check56, &Check57, &Check58, &Check59, &Check60};
   int row[3] = {0, 0, 0};
-  for (const core::OptionBoxDef& d : core::kOptionBoxes) {
-    ui::CheckBox& box = *all[d.box - 1];
-    boxes_[d.box] = &box;
-    box.SetContainer(pages[d.page - 1]);
-    box.SetCaption(d.caption);
-    box.Move(60, 60 + row[d.page - 1]++ * kBoxHeight, kPageWidth - 120, kBoxHeight);
-    box.Click = [this, n = static_cast<int>(d.box)] { BoxClicked(n); };
+  for (const core::OptionBoxDef& b : core::kOptionBoxes) {
+    ui::CheckBox& box = *all[b.box - 1];
+    boxes_[b.box] = &box;
+    const int top = 60 + row[b.page - 1]++ * kBoxHeight;
+    d(box).In(*pages[b.page - 1]).Caption(b.caption).At(60, top, kPageWidth - 120, kBoxHeight);
+    box.Click = [this, n = static_cast<int>(b.box)] { BoxClicked(n); };
   }
   // Showing the estimated time to approvers only means something while it
   // is hidden from the others.
@@ -86,9 +78,8 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
     if (!showing_) p_.Get<core::OptionStore>().backupFolder.text = Text2.Text();
   };
 
-  Picture1.SetVisible(false);
-  Picture1.SetAutoSize(true);
-  Picture9.SetVisible(false);
+  d(Picture1).Hidden().AutoSize();
+  d(Picture9).Hidden();
   ShowPage(1);
   ShowOptions();
 }
