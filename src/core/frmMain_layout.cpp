@@ -34,6 +34,336 @@ int Twips(double v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
+// One resize of the main window: each step places one part of it, in the
+// order the layout needs (later steps build on the places of earlier ones).
+// A failing step is skipped.
+class ResizeSteps {
+ public:
+  ResizeSteps(frmMain& m, core::Program& p) : m(m), p(p), W(m.Width()), H(m.Height()) {}
+
+  // Step 1: the main panel hides while the layout changes.
+  void HideMainPanel() {
+    contentVisible = m.Picture6.Visible();
+    step([&] { m.Picture3.SetVisible(false); });
+  }
+
+  // Step 2: the bottom row of buttons above the window's lower edge.
+  void BottomRow() {
+    const int frame = (H - m.ScaleHeight()) - (W - m.ScaleWidth());
+    step([&] { m.Command5.SetTop(H - frame - 640); });
+    for (ui::CommandButton* b :
+         {&m.Command2, &m.Command10, &m.Command24, &m.Command28, &m.Command16, &m.Command29,
+          &m.Command23, &m.Command31, &m.Command12, &m.Command26, &m.Command4, &m.Command25,
+          &m.Command9, &m.Command6, &m.Command7, &m.Command30, &m.Command1, &m.Command3,
+          &m.Command43}) {
+      step([&] { b->SetTop(m.Command5.Top()); });
+    }
+  }
+
+  // Step 3: tighter titles and header with large fonts.
+  void LargeFonts() {
+    if (p.Driver().TwipsPerPixelX() != 12) return;
+    step([&] { m.Label2.SetTop(15); });
+    step([&] { m.Label18.SetTop(15); });
+    step([&] { m.cmdPageOne.SetHeight(215); });
+    step([&] { m.cmdPageTwo.SetHeight(215); });
+    step([&] { m.Label9.SetFontSize(12); });
+    step([&] { m.Label28.SetFontSize(12); });
+    step([&] { m.Label8.SetTop(50); });
+    step([&] { m.Command27.Move(5, 5); });
+  }
+
+  // Step 4: the right edge of the top strip.
+  void TopStrip() {
+    step([&] { m.Image1.SetLeft(W - 150 - m.Image1.Width()); });
+    step([&] { m.Combo1.SetLeft(m.Image1.Left() - 150 - m.Combo1.Width()); });
+    step([&] { m.Combo2.SetLeft(m.Image1.Left() - 150 - m.Combo2.Width()); });
+    step([&] { m.Label49.SetLeft(m.Combo2.Left() - 150 - m.Label49.Width()); });
+    step([&] { m.Label1.SetLeft(m.Label49.Left()); });
+  }
+
+  // Step 5: the main panel fills the window above the bottom row.
+  void MainPanel() {
+    step([&] { m.Picture3.SetWidth(W - 280); });
+    step([&] { m.Picture3.SetHeight(m.Command5.Top() - m.Picture3.Top() - 100); });
+    mainW = m.Picture3.Width();
+    mainH = m.Picture3.Height();
+  }
+
+  // Step 6: the right-hand buttons of the bottom row, right to left.
+  void RightButtons() {
+    step([&] { m.Command43.SetLeft(W - 780); });
+    ui::CommandButton* chain[] = {&m.Command43, &m.Command3,  &m.Command1, &m.Command30,
+                                  &m.Command7,  &m.Command25, &m.Command6, &m.Command9,
+                                  &m.Command4,  &m.Command26, &m.Command12};
+    for (int i = 1; i < 11; ++i) step([&] { chain[i]->SetLeft(chain[i - 1]->Left() - 660); });
+  }
+
+  // Step 7: the count of open orders, the hidden lock box and the lock.
+  void CountAndLock() {
+    step([&] { m.Label51.SetTop(mainH - 360); });
+    step([&] { m.Check1.SetTop(H + 1000); });
+    step([&] { m.picLock.SetTop(m.Label51.Top() + 40); });
+    step([&] { m.Shape1.SetWidth(W + 200); });
+  }
+
+  // Step 8: the split between the queue and the detail pane.
+  void QueueAndDetailSplit() {
+    step([&] { m.Picture17.SetWidth(Twips(mainW * 0.27)); });
+    step([&] { m.Picture4.SetLeft(m.Picture17.Width() + 250); });
+    step([&] { m.Picture4.SetWidth(mainW - m.Picture4.Left() - 150); });
+    step([&] { m.Picture6.SetWidth(m.Picture4.Width()); });
+    step([&] { m.VScroll1.SetLeft(m.Picture6.Width() - 285); });
+    step([&] { m.Picture4.SetHeight(mainH - m.Picture4.Top() - 740); });
+  }
+
+  // Step 9: the approval-count badge on the approvals button.
+  void ApprovalBadge() {
+    step([&] { m.picAppCount.SetTop(m.Command31.Top() - 90); });
+    step([&] { m.picAppCount.SetLeft(m.Command31.Left() + 400); });
+  }
+
+  // Step 10: the quick-button panel (lowered out of sight when collapsed)
+  // and the queue's height above it.
+  void QuickButtonPanel() {
+    collapsed = p.Get<core::QueueState>().FilterPanelCollapsed != 0;
+    const int lowered = collapsed ? 1000 : 0;
+    step([&] { m.Picture13.SetTop(m.Label51.Top() - m.Picture13.Height() - 80 + lowered); });
+    step([&] { m.Picture17.SetHeight(m.Picture13.Top() - m.Picture17.Top() - 80); });
+    step([&] { m.MF1.SetHeight(m.Picture17.Height() - 50); });
+    step([&] { m.Picture13.SetWidth(m.Picture17.Width()); });
+    step([&] { m.Picture40.SetLeft(m.Picture13.Width() - 300); });
+  }
+
+  // Step 11: a content shorter than its panel is stretched to it.
+  void StretchShortContent() {
+    if (m.Picture4.Height() <= m.Picture6.Height()) return;
+    step([&] { m.Picture6.SetTop(0); });
+    step([&] { m.VScroll1.SetValue(0); });
+    step([&] { m.Picture6.SetHeight(m.Picture4.Height()); });
+  }
+
+  // Step 14: the work order's buttons under the detail pane, the first six
+  // from the left, the others from the right.
+  void WorkOrderButtons() {
+    step([&] { m.Command18.SetTop(mainH - 620); });
+    for (ui::CommandButton* b :
+         {&m.Command19, &m.Command21, &m.Command11, &m.Command22, &m.cmdLogWork, &m.cmdSnapshot,
+          &m.Command8, &m.Command20, &m.Command15, &m.Command14, &m.cmdMail, &m.Command13,
+          &m.Command17}) {
+      step([&] { b->SetTop(m.Command18.Top()); });
+    }
+    step([&] { m.Command18.SetLeft(m.Picture4.Left() + 5); });
+    step([&] { m.Command19.SetLeft(m.Command18.Left() + 680); });
+    step([&] { m.Command21.SetLeft(m.Command19.Left() + 690); });
+    step([&] { m.Command11.SetLeft(m.Command21.Left() + 630); });
+    step([&] { m.cmdLogWork.SetLeft(m.Command11.Left() + 640); });
+    step([&] { m.cmdSnapshot.SetLeft(m.cmdLogWork.Left() + 640); });
+    step(
+        [&] { m.Command17.SetLeft(m.Picture4.Left() + m.Picture4.Width() - m.Command17.Width()); });
+    ui::CommandButton* chain[] = {&m.Command17, &m.Command13, &m.cmdMail,  &m.Command14,
+                                  &m.Command15, &m.Command20, &m.Command8, &m.Command22};
+    for (int i = 1; i < 8; ++i) step([&] { chain[i]->SetLeft(chain[i - 1]->Left() - 640); });
+  }
+
+  // Step 15: the page buttons.
+  void PageButtons() {
+    step([&] { m.cmdPageOne.SetLeft(mainW - 650); });
+    step([&] { m.cmdPageTwo.SetLeft(mainW - 400); });
+  }
+
+  // Step 16: the grid and its column widths.
+  void Grid() {
+    step([&] { m.MF1.SetWidth(m.Picture17.Width() - 60); });
+    step([&] { m.MF1.SetColWidth(0, 780); });
+    step([&] { m.MF1.SetColWidth(1, 200); });
+    step([&] { m.MF1.SetColWidth(2, 510); });
+    step([&] { m.MF1.SetColWidth(3, m.MF1.Width() - 1445); });
+  }
+
+  // Step 17: the lock, the scroll bar's height and range, the centred hint.
+  void LockAndScrollBar() {
+    step([&] { m.picLock.SetLeft(m.Picture17.Width() - m.picLock.Width() + 225); });
+    step([&] { m.VScroll1.SetHeight(m.Picture4.Height() - 50); });
+    step([&] { m.VScroll1.SetMax(Twips(m.Picture6.Height() - m.Picture4.Height() + 200.0)); });
+    step([&] {
+      m.Picture9.Move((m.Picture4.Width() - m.Picture9.Width()) / 2,
+                      (m.Picture4.Height() - m.Picture9.Height()) / 2);
+    });
+  }
+
+  // Step 18: the titles over the queue and the detail pane.
+  void Titles() {
+    step([&] { m.Label2.SetWidth(m.Picture17.Width()); });
+    step([&] { m.Label18.SetLeft(m.Picture4.Left()); });
+    step([&] { m.Label18.SetWidth(m.Picture4.Width()); });
+  }
+
+  // Step 19: the buttons under the queue (the dashboard moves right of the
+  // timespan button when timespans are on) and the queue switch.
+  void QueueButtons() {
+    const bool timespans = p.Get<core::Settings>().TimespanOn;
+    step([&] { m.cmdDashboard.SetLeft(timespans ? 2680 : 2240); });
+    step([&] { m.cmdFuture.SetLeft(m.cmdDashboard.Left() + 440); });
+    step([&] { m.Picture28.SetLeft(mainW - 1120); });
+    step([&] { m.Label83.SetLeft(m.Picture28.Left() - 620); });
+  }
+
+  // Step 20: the field area and the text panels across the content.
+  void FieldArea() {
+    contentW = m.Picture6.Width();
+    step([&] { m.Picture11.SetWidth(contentW - m.Picture11.Left() - 370); });
+    step([&] { m.Label22.SetWidth(m.Picture11.Width() - m.Label22.Left() - 180); });
+    step([&] { m.Picture5.SetWidth(m.Picture11.Width()); });
+    for (ui::PictureBox* b : {&m.Picture7, &m.Picture16, &m.Picture12}) {
+      step([&] { b->SetWidth(contentW); });
+    }
+    for (ui::TextBox* t : {&m.Text1, &m.Text2, &m.Text3}) {
+      step([&] { t->SetWidth(m.Picture11.Width()); });
+    }
+  }
+
+  // Step 21: the dates of the header band, from the right.
+  void HeaderDates() {
+    step([&] { m.Label28.SetLeft(contentW - m.Label28.Width() - 380); });
+    step([&] { m.Label15.SetLeft(m.Label28.Left() - 765); });
+    step([&] { m.Label66.SetLeft(m.Label28.Left() - 2000); });
+    step([&] { m.Label63.SetLeft(m.Label66.Left() - 1480); });
+    step([&] { m.Shape4.SetLeft(m.Label63.Left() - 80); });
+  }
+
+  // Step 22: the two columns of fields, the second at 48 % of the content.
+  void FieldColumns() {
+    const int column2 = Twips(contentW * 0.48);
+    step([&] { m.Label44.SetLeft(column2); });
+    step([&] { m.Label42.SetLeft(column2); });
+    step([&] { m.Label45.SetLeft(m.Label44.Left() + m.Label44.Width() + 70); });
+    step([&] { m.Label43.SetLeft(m.Label45.Left()); });
+    step([&] { m.Check2.SetLeft(m.Label6.Left()); });
+    step([&] { m.Label23.SetWidth(column2 - 70 - m.Label23.Left()); });
+    step([&] { m.Label41.SetWidth(column2 - 70 - m.Label41.Left()); });
+    step([&] { m.Label45.SetWidth(contentW - 320 - m.Label45.Left()); });
+    step([&] { m.Label43.SetWidth(contentW - 320 - m.Label43.Left()); });
+    for (ui::Label* l : {&m.Label12, &m.Label13, &m.Label7, &m.Label21, &m.Label34, &m.Label40,
+                         &m.Label3, &m.Label60, &m.Label61, &m.Label58}) {
+      step([&] { l->SetLeft(column2 - 140); });
+    }
+    step([&] { m.Shape3.SetLeft(m.Label34.Left() - 105); });
+    step([&] { m.Shape3.SetWidth(contentW); });
+    step([&] { m.picMultiDetails.SetWidth(m.Shape3.Left() - 5); });
+    step([&] { m.Label70.SetWidth(m.Shape3.Left() - 280); });
+  }
+
+  // Step 23: the field values beside their captions.
+  void FieldValues() {
+    step([&] { m.Picture14.Move(m.Label13.Left() + 500, m.Label26.Top() + 20); });
+    step([&] { m.Label26.SetLeft(m.Label13.Left() + m.Label13.Width() + 370); });
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&m.Label17, &m.Label50, &m.Picture18}) {
+      step([&] { c->SetLeft(m.Label26.Left()); });
+    }
+    step([&] { m.Label48.SetLeft(m.Label40.Left() + m.Label40.Width() + 540); });
+    for (ui::Label* l : {&m.Label52, &m.Label64, &m.Label65, &m.Label59, &m.Label36}) {
+      step([&] { l->SetLeft(m.Label48.Left()); });
+    }
+    step([&] { m.Label20.SetLeft(m.Label58.Left() + 550); });
+    step([&] { m.Label29.SetLeft(m.Label59.Left() + 1250); });
+    step([&] { m.Label16.SetWidth(m.Label12.Left() - 70 - m.Label16.Left()); });
+    for (ui::Label* l :
+         {&m.Label24, &m.Label35, &m.Label47, &m.Label37, &m.Label38, &m.Label39, &m.lblCost}) {
+      step([&] { l->SetWidth(m.Label16.Width()); });
+    }
+    step([&] { m.Label26.SetWidth(contentW - 620 - m.Label26.Left()); });
+    step([&] { m.Label17.SetWidth(m.Label26.Width()); });
+    step([&] { m.Label50.SetWidth(m.Label26.Width()); });
+    step([&] { m.Label48.SetWidth(contentW - 620 - m.Label48.Left()); });
+    for (ui::Label* l : {&m.Label52, &m.Label64, &m.Label65, &m.Label36}) {
+      step([&] { l->SetWidth(m.Label48.Width()); });
+    }
+  }
+
+  // Step 24: the multi-item mark after the item, the work-list title, the
+  // header band.
+  void ItemMarkAndBands() {
+    step([&] { m.picMulti.SetLeft(m.Label26.Left() + (m.Label26.GetFont().Bold ? 2150 : 1750)); });
+    step([&] { m.lblWorkList.SetWidth(m.Picture17.Width() - 450); });
+    step([&] { m.Picture15.SetWidth(contentW - m.Picture15.Left() - 360); });
+  }
+
+  // Step 25: the completion bar, at most 5,000 twips, filled to its percent.
+  void CompletionBar() {
+    step([&] { m.Picture18.SetWidth(std::min(contentW - m.Picture18.Left() - 1230, 5000)); });
+    step([&] { m.Label30.SetLeft(m.Picture18.Left() + m.Picture18.Width() + 60); });
+    step([&] {
+      const double percent = vb::Val(m.Label30.Caption());
+      const double left = percent * m.Picture18.Width() / 100 - m.Picture19.Width();
+      m.Picture19.SetLeft(percent >= 100 ? 0 : Twips(left));
+    });
+  }
+
+  // Step 26: the scroll bar shows with the content.
+  void ScrollBarWithContent() {
+    step([&] { m.VScroll1.SetVisible(contentVisible); });
+  }
+
+  // Step 27: the banners at the right of the task description.
+  void Banners() {
+    step([&] { m.picBanner.SetLeft(m.Picture4.Width() - 824); });
+    step([&] { m.picReopened.SetLeft(m.picBanner.Left() - 490); });
+  }
+
+  // Step 28: the collapse button (on the queue when the panel is
+  // collapsed), the history count, the empty-queue picture.
+  void CornerMarks() {
+    if (collapsed) {
+      step([&] {
+        m.Picture41.Move(m.Picture17.Left() + m.Picture17.Width() - 540,
+                         m.Picture17.Top() + m.Picture17.Height() - 210);
+      });
+    } else {
+      step([&] {
+        m.Picture41.Move(m.Picture13.Left() + m.Picture13.Width() - 240, m.Picture13.Top() + 45);
+      });
+    }
+    step(
+        [&] { m.Picture42.Move(m.Picture5.Width() - m.Picture42.Width() - 100, m.Label17.Top()); });
+    step([&] {
+      m.Picture10.Move((m.Picture17.Left() + m.Picture17.Width()) / 2 - m.Picture10.Width() / 2,
+                       (m.Picture17.Top() + m.Picture17.Height()) / 2 - m.Picture10.Height() / 2);
+    });
+  }
+
+  // Step 29: the hidden item pictures below the window, the queue's buttons
+  // on the count's line.
+  void HiddenPicturesAndQueueButtons() {
+    step([&] { m.Image3.SetTop(m.Top() + 1000); });
+    step([&] { m.Image4.SetTop(m.Top() + 1000); });
+    for (ui::CommandButton* b : {&m.cmdFilter, &m.cmdTS, &m.cmdDashboard, &m.cmdFuture}) {
+      step([&] { b->SetTop(m.Label51.Top()); });
+    }
+  }
+
+  // Step 30: the main panel shows again, the grid takes the focus.
+  void ShowMainPanel() {
+    step([&] { m.Picture3.SetVisible(true); });
+    step([&] { m.MF1.SetFocus(); });
+  }
+
+ private:
+  template <class F>
+  void step(F&& fn) {
+    core::Guard(p, fn);
+  }
+
+  frmMain& m;
+  core::Program& p;
+  const int W, H;
+  bool contentVisible = false;
+  bool collapsed = false;
+  int mainW = 0, mainH = 0;  // the main panel, after step 5
+  int contentW = 0;          // the detail pane's content, from step 20
+};
+
 }  // namespace
 
 void frmMain::Form_Load() {
@@ -106,254 +436,36 @@ void frmMain::LayoutTextPanels() {
 }
 
 void frmMain::Form_Resize() {
-  core::Program& p = p_;
-  auto step = [&](auto&& fn) { core::Guard(p, fn); };
-  const int W = Width();
-  const int H = Height();
-
-  // 1. Hide the main panel while the layout changes.
-  const bool contentVisible = Picture6.Visible();
-  step([&] { Picture3.SetVisible(false); });
-
-  // 2. The bottom row.
-  const int frame = (H - ScaleHeight()) - (W - ScaleWidth());
-  step([&] { Command5.SetTop(H - frame - 640); });
-  for (ui::CommandButton* b :
-       {&Command2, &Command10, &Command24, &Command28, &Command16, &Command29, &Command23,
-        &Command31, &Command12, &Command26, &Command4, &Command25, &Command9, &Command6, &Command7,
-        &Command30, &Command1, &Command3, &Command43}) {
-    step([&] { b->SetTop(Command5.Top()); });
-  }
-
-  // 3. Large fonts.
-  if (p.Driver().TwipsPerPixelX() == 12) {
-    step([&] { Label2.SetTop(15); });
-    step([&] { Label18.SetTop(15); });
-    step([&] { cmdPageOne.SetHeight(215); });
-    step([&] { cmdPageTwo.SetHeight(215); });
-    step([&] { Label9.SetFontSize(12); });
-    step([&] { Label28.SetFontSize(12); });
-    step([&] { Label8.SetTop(50); });
-    step([&] { Command27.Move(5, 5); });
-  }
-
-  // 4. The right edge of the top strip.
-  step([&] { Image1.SetLeft(W - 150 - Image1.Width()); });
-  step([&] { Combo1.SetLeft(Image1.Left() - 150 - Combo1.Width()); });
-  step([&] { Combo2.SetLeft(Image1.Left() - 150 - Combo2.Width()); });
-  step([&] { Label49.SetLeft(Combo2.Left() - 150 - Label49.Width()); });
-  step([&] { Label1.SetLeft(Label49.Left()); });
-
-  // 5. The main panel.
-  step([&] { Picture3.SetWidth(W - 280); });
-  step([&] { Picture3.SetHeight(Command5.Top() - Picture3.Top() - 100); });
-  const int mainW = Picture3.Width();
-  const int mainH = Picture3.Height();
-
-  // 6. The right-hand buttons, right to left.
-  step([&] { Command43.SetLeft(W - 780); });
-  {
-    ui::CommandButton* chain[] = {&Command43, &Command3,  &Command1, &Command30,
-                                  &Command7,  &Command25, &Command6, &Command9,
-                                  &Command4,  &Command26, &Command12};
-    for (int i = 1; i < 11; ++i) step([&] { chain[i]->SetLeft(chain[i - 1]->Left() - 660); });
-  }
-
-  // 7.
-  step([&] { Label51.SetTop(mainH - 360); });
-  step([&] { Check1.SetTop(H + 1000); });
-  step([&] { picLock.SetTop(Label51.Top() + 40); });
-  step([&] { Shape1.SetWidth(W + 200); });
-
-  // 8. The split between the queue and the detail pane.
-  step([&] { Picture17.SetWidth(Twips(mainW * 0.27)); });
-  step([&] { Picture4.SetLeft(Picture17.Width() + 250); });
-  step([&] { Picture4.SetWidth(mainW - Picture4.Left() - 150); });
-  step([&] { Picture6.SetWidth(Picture4.Width()); });
-  step([&] { VScroll1.SetLeft(Picture6.Width() - 285); });
-  step([&] { Picture4.SetHeight(mainH - Picture4.Top() - 740); });
-
-  // 9. The approval-count badge.
-  step([&] { picAppCount.SetTop(Command31.Top() - 90); });
-  step([&] { picAppCount.SetLeft(Command31.Left() + 400); });
-
-  // 10. The quick-button panel and the queue's height.
-  const bool collapsed = p.Get<core::QueueState>().FilterPanelCollapsed != 0;
-  step([&] { Picture13.SetTop(Label51.Top() - Picture13.Height() - 80 + (collapsed ? 1000 : 0)); });
-  step([&] { Picture17.SetHeight(Picture13.Top() - Picture17.Top() - 80); });
-  step([&] { MF1.SetHeight(Picture17.Height() - 50); });
-  step([&] { Picture13.SetWidth(Picture17.Width()); });
-  step([&] { Picture40.SetLeft(Picture13.Width() - 300); });
-
-  // 11. A content shorter than its panel is stretched to it.
-  if (Picture4.Height() > Picture6.Height()) {
-    step([&] { Picture6.SetTop(0); });
-    step([&] { VScroll1.SetValue(0); });
-    step([&] { Picture6.SetHeight(Picture4.Height()); });
-  }
-
-  // 12 and 13. The text panels after the switches.
+  ResizeSteps r(*this, p_);
+  r.HideMainPanel();
+  r.BottomRow();
+  r.LargeFonts();
+  r.TopStrip();
+  r.MainPanel();
+  r.RightButtons();
+  r.CountAndLock();
+  r.QueueAndDetailSplit();
+  r.ApprovalBadge();
+  r.QuickButtonPanel();
+  r.StretchShortContent();
   LayoutTextPanels();
-
-  // 14. The work order's buttons.
-  step([&] { Command18.SetTop(mainH - 620); });
-  for (ui::CommandButton* b :
-       {&Command19, &Command21, &Command11, &Command22, &cmdLogWork, &cmdSnapshot, &Command8,
-        &Command20, &Command15, &Command14, &cmdMail, &Command13, &Command17}) {
-    step([&] { b->SetTop(Command18.Top()); });
-  }
-  step([&] { Command18.SetLeft(Picture4.Left() + 5); });
-  step([&] { Command19.SetLeft(Command18.Left() + 680); });
-  step([&] { Command21.SetLeft(Command19.Left() + 690); });
-  step([&] { Command11.SetLeft(Command21.Left() + 630); });
-  step([&] { cmdLogWork.SetLeft(Command11.Left() + 640); });
-  step([&] { cmdSnapshot.SetLeft(cmdLogWork.Left() + 640); });
-  step([&] { Command17.SetLeft(Picture4.Left() + Picture4.Width() - Command17.Width()); });
-  {
-    ui::CommandButton* chain[] = {&Command17, &Command13, &cmdMail,  &Command14,
-                                  &Command15, &Command20, &Command8, &Command22};
-    for (int i = 1; i < 8; ++i) step([&] { chain[i]->SetLeft(chain[i - 1]->Left() - 640); });
-  }
-
-  // 15. The page buttons.
-  step([&] { cmdPageOne.SetLeft(mainW - 650); });
-  step([&] { cmdPageTwo.SetLeft(mainW - 400); });
-
-  // 16. The grid.
-  step([&] { MF1.SetWidth(Picture17.Width() - 60); });
-  step([&] { MF1.SetColWidth(0, 780); });
-  step([&] { MF1.SetColWidth(1, 200); });
-  step([&] { MF1.SetColWidth(2, 510); });
-  step([&] { MF1.SetColWidth(3, MF1.Width() - 1445); });
-
-  // 17.
-  step([&] { picLock.SetLeft(Picture17.Width() - picLock.Width() + 225); });
-  step([&] { VScroll1.SetHeight(Picture4.Height() - 50); });
-  step([&] { VScroll1.SetMax(Twips(Picture6.Height() - Picture4.Height() + 200.0)); });
-  step([&] {
-    Picture9.Move((Picture4.Width() - Picture9.Width()) / 2,
-                  (Picture4.Height() - Picture9.Height()) / 2);
-  });
-
-  // 18. The titles.
-  step([&] { Label2.SetWidth(Picture17.Width()); });
-  step([&] { Label18.SetLeft(Picture4.Left()); });
-  step([&] { Label18.SetWidth(Picture4.Width()); });
-
-  // 19.
-  const bool timespans = p.Get<core::Settings>().TimespanOn;
-  step([&] { cmdDashboard.SetLeft(timespans ? 2680 : 2240); });
-  step([&] { cmdFuture.SetLeft(cmdDashboard.Left() + 440); });
-  step([&] { Picture28.SetLeft(mainW - 1120); });
-  step([&] { Label83.SetLeft(Picture28.Left() - 620); });
-
-  // 20. The field area.
-  const int contentW = Picture6.Width();
-  step([&] { Picture11.SetWidth(contentW - Picture11.Left() - 370); });
-  step([&] { Label22.SetWidth(Picture11.Width() - Label22.Left() - 180); });
-  step([&] { Picture5.SetWidth(Picture11.Width()); });
-  for (ui::PictureBox* b : {&Picture7, &Picture16, &Picture12}) {
-    step([&] { b->SetWidth(contentW); });
-  }
-  for (ui::TextBox* t : {&Text1, &Text2, &Text3}) step([&] { t->SetWidth(Picture11.Width()); });
-
-  // 21. The header dates.
-  step([&] { Label28.SetLeft(contentW - Label28.Width() - 380); });
-  step([&] { Label15.SetLeft(Label28.Left() - 765); });
-  step([&] { Label66.SetLeft(Label28.Left() - 2000); });
-  step([&] { Label63.SetLeft(Label66.Left() - 1480); });
-  step([&] { Shape4.SetLeft(Label63.Left() - 80); });
-
-  // 22. The two columns of fields.
-  const int column2 = Twips(contentW * 0.48);
-  step([&] { Label44.SetLeft(column2); });
-  step([&] { Label42.SetLeft(column2); });
-  step([&] { Label45.SetLeft(Label44.Left() + Label44.Width() + 70); });
-  step([&] { Label43.SetLeft(Label45.Left()); });
-  step([&] { Check2.SetLeft(Label6.Left()); });
-  step([&] { Label23.SetWidth(column2 - 70 - Label23.Left()); });
-  step([&] { Label41.SetWidth(column2 - 70 - Label41.Left()); });
-  step([&] { Label45.SetWidth(contentW - 320 - Label45.Left()); });
-  step([&] { Label43.SetWidth(contentW - 320 - Label43.Left()); });
-  for (ui::Label* l : {&Label12, &Label13, &Label7, &Label21, &Label34, &Label40, &Label3, &Label60,
-                       &Label61, &Label58}) {
-    step([&] { l->SetLeft(column2 - 140); });
-  }
-  step([&] { Shape3.SetLeft(Label34.Left() - 105); });
-  step([&] { Shape3.SetWidth(contentW); });
-  step([&] { picMultiDetails.SetWidth(Shape3.Left() - 5); });
-  step([&] { Label70.SetWidth(Shape3.Left() - 280); });
-
-  // 23. The field values.
-  step([&] { Picture14.Move(Label13.Left() + 500, Label26.Top() + 20); });
-  step([&] { Label26.SetLeft(Label13.Left() + Label13.Width() + 370); });
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label17, &Label50, &Picture18}) {
-    step([&] { c->SetLeft(Label26.Left()); });
-  }
-  step([&] { Label48.SetLeft(Label40.Left() + Label40.Width() + 540); });
-  for (ui::Label* l : {&Label52, &Label64, &Label65, &Label59, &Label36}) {
-    step([&] { l->SetLeft(Label48.Left()); });
-  }
-  step([&] { Label20.SetLeft(Label58.Left() + 550); });
-  step([&] { Label29.SetLeft(Label59.Left() + 1250); });
-  step([&] { Label16.SetWidth(Label12.Left() - 70 - Label16.Left()); });
-  for (ui::Label* l : {&Label24, &Label35, &Label47, &Label37, &Label38, &Label39, &lblCost}) {
-    step([&] { l->SetWidth(Label16.Width()); });
-  }
-  step([&] { Label26.SetWidth(contentW - 620 - Label26.Left()); });
-  step([&] { Label17.SetWidth(Label26.Width()); });
-  step([&] { Label50.SetWidth(Label26.Width()); });
-  step([&] { Label48.SetWidth(contentW - 620 - Label48.Left()); });
-  for (ui::Label* l : {&Label52, &Label64, &Label65, &Label36}) {
-    step([&] { l->SetWidth(Label48.Width()); });
-  }
-
-  // 24.
-  step([&] { picMulti.SetLeft(Label26.Left() + (Label26.GetFont().Bold ? 2150 : 1750)); });
-  step([&] { lblWorkList.SetWidth(Picture17.Width() - 450); });
-  step([&] { Picture15.SetWidth(contentW - Picture15.Left() - 360); });
-
-  // 25. The completion bar.
-  step([&] { Picture18.SetWidth(std::min(contentW - Picture18.Left() - 1230, 5000)); });
-  step([&] { Label30.SetLeft(Picture18.Left() + Picture18.Width() + 60); });
-  step([&] {
-    const double percent = vb::Val(Label30.Caption());
-    const double left = percent * Picture18.Width() / 100 - Picture19.Width();
-    Picture19.SetLeft(percent >= 100 ? 0 : Twips(left));
-  });
-
-  // 26.
-  step([&] { VScroll1.SetVisible(contentVisible); });
-
-  // 27. The banners.
-  step([&] { picBanner.SetLeft(Picture4.Width() - 824); });
-  step([&] { picReopened.SetLeft(picBanner.Left() - 490); });
-
-  // 28.
-  if (collapsed) {
-    step([&] {
-      Picture41.Move(Picture17.Left() + Picture17.Width() - 540,
-                     Picture17.Top() + Picture17.Height() - 210);
-    });
-  } else {
-    step([&] { Picture41.Move(Picture13.Left() + Picture13.Width() - 240, Picture13.Top() + 45); });
-  }
-  step([&] { Picture42.Move(Picture5.Width() - Picture42.Width() - 100, Label17.Top()); });
-  step([&] {
-    Picture10.Move((Picture17.Left() + Picture17.Width()) / 2 - Picture10.Width() / 2,
-                   (Picture17.Top() + Picture17.Height()) / 2 - Picture10.Height() / 2);
-  });
-
-  // 29.
-  step([&] { Image3.SetTop(Top() + 1000); });
-  step([&] { Image4.SetTop(Top() + 1000); });
-  for (ui::CommandButton* b : {&cmdFilter, &cmdTS, &cmdDashboard, &cmdFuture}) {
-    step([&] { b->SetTop(Label51.Top()); });
-  }
-
-  // 30.
-  step([&] { Picture3.SetVisible(true); });
-  step([&] { MF1.SetFocus(); });
+  r.WorkOrderButtons();
+  r.PageButtons();
+  r.Grid();
+  r.LockAndScrollBar();
+  r.Titles();
+  r.QueueButtons();
+  r.FieldArea();
+  r.HeaderDates();
+  r.FieldColumns();
+  r.FieldValues();
+  r.ItemMarkAndBands();
+  r.CompletionBar();
+  r.ScrollBarWithContent();
+  r.Banners();
+  r.CornerMarks();
+  r.HiddenPicturesAndQueueButtons();
+  r.ShowMainPanel();
 }
 
 void frmMain::Timer1_Timer() {
