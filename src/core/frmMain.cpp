@@ -1,6 +1,6 @@
 // The main window's design state: every control's place, caption, tooltip
-// and picture as the window first shows them, and the handlers of its
-// frame. The layout that follows each resize is in frmMain_layout.cpp.
+// and picture as the window first shows them. The frame's handlers and the
+// layout that follows each resize are in frmMain_core.cpp.
 #include "core/frmMain.h"
 
 #include <string>
@@ -112,28 +112,9 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   Timer2.SetInterval(10);
   Timer2.SetEnabled(false);
 
-  Load = [this] { Form_Load(); };
-  Resize = [this] { Form_Resize(); };
-  QueryUnload = [this](bool&, int) { core::EndProgram(p_); };
-  Unload = [this](bool&) { core::EndProgram(p_); };
-  Timer1.Tick = [this] { Timer1_Timer(); };
-  Command2.Click = [this] { Command2_Click(); };
-  cmdPageOne.Click = [this] { cmdPageOne_Click(); };
-  cmdPageTwo.Click = [this] { cmdPageTwo_Click(); };
-  VScroll1.Change = [this] { VScroll1_Change(); };
-  VScroll1.Scroll = [this] { VScroll1_Change(); };
-  picLock.Click = [this] { picLock_Click(); };
-  Check1.Click = [this] { Check1_Click(); };
-  Check3.Click = [this] { Check3_Click(); };
-  Check4.Click = [this] { Check4_Click(); };
-  Picture30.Click = [this] { Check3.SetValue(Check3.Value() ? ui::vbUnchecked : ui::vbChecked); };
-  Label71.Click = Picture30.Click.handler();
-  Picture31.Click = [this] { Check4.SetValue(Check4.Value() ? ui::vbUnchecked : ui::vbChecked); };
-  Label72.Click = Picture31.Click.handler();
-  Command43.Click = [this] { Command43_Click(); };
-  Image1.Click = [this] { Image1_Click(); };
-  Picture1.Click = [this] { Picture1_Click(); };
-
+  // The handlers: the frame's own (frmMain_core.cpp), then those of the
+  // later subsystems, each from its own file.
+  BindFrameHandlers();
   core::MainWindowHooks& handlers = p.Get<core::MainWindowHooks>();
   handlers.workorders(*this);
 }

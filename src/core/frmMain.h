@@ -263,6 +263,8 @@ class frmMain : public ui::Form {
   // The three text panels after the switches (steps 12 and 13 of the
   // layout).
   void LayoutTextPanels();
+  // The frame's handlers on its controls.
+  void BindFrameHandlers();
   core::Program& p_;
 };
 

@@ -1,6 +1,8 @@
-// The main window's frame: its load, the layout of every resize, the page
-// buttons and scroll bar of the detail pane, the lock, the two switches,
-// help, the picture zoom, the About box and closing.
+// The core subsystem's handlers on the main window, its frame: its load,
+// the layout of every resize, the page buttons and scroll bar of the detail
+// pane, the lock, the two switches, help, the picture zoom, the About box
+// and closing. (The handlers of a later subsystem are bound in its own
+// frmMain_<subsystem>.cpp, through MainWindowHooks.)
 #include <algorithm>
 #include <cmath>
 
@@ -365,6 +367,30 @@ class ResizeSteps {
 };
 
 }  // namespace
+
+void frmMain::BindFrameHandlers() {
+  Load = [this] { Form_Load(); };
+  Resize = [this] { Form_Resize(); };
+  QueryUnload = [this](bool&, int) { core::EndProgram(p_); };
+  Unload = [this](bool&) { core::EndProgram(p_); };
+  Timer1.Tick = [this] { Timer1_Timer(); };
+  Command2.Click = [this] { Command2_Click(); };
+  cmdPageOne.Click = [this] { cmdPageOne_Click(); };
+  cmdPageTwo.Click = [this] { cmdPageTwo_Click(); };
+  VScroll1.Change = [this] { VScroll1_Change(); };
+  VScroll1.Scroll = [this] { VScroll1_Change(); };
+  picLock.Click = [this] { picLock_Click(); };
+  Check1.Click = [this] { Check1_Click(); };
+  Check3.Click = [this] { Check3_Click(); };
+  Check4.Click = [this] { Check4_Click(); };
+  Picture30.Click = [this] { Check3.SetValue(Check3.Value() ? ui::vbUnchecked : ui::vbChecked); };
+  Label71.Click = Picture30.Click.handler();
+  Picture31.Click = [this] { Check4.SetValue(Check4.Value() ? ui::vbUnchecked : ui::vbChecked); };
+  Label72.Click = Picture31.Click.handler();
+  Command43.Click = [this] { Command43_Click(); };
+  Image1.Click = [this] { Image1_Click(); };
+  Picture1.Click = [this] { Picture1_Click(); };
+}
 
 void frmMain::Form_Load() {
   core::Program& p = p_;
