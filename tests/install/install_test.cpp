@@ -38,7 +38,7 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
-    "MainWindowHooks::workorders",          // 16
+    "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "SettingsHooks::applyDefaultsWindow",   // 51
