@@ -1,127 +1,52 @@
-// The administration window's design state: the folder fields, the three
-// pages of option boxes and the Check57/Check58 pairing.
+// The administration window's design state (the folder fields, the three
+// pages of option boxes from the store's table of boxes), the Check57/Check58
+// pairing, and the window as a view of the option store.
 #include "admin/frmAdmin.h"
 
 #include "core/program.h"
+#include "ui/design.h"
 #include "vb/error.h"
 
 namespace {
 
-struct BoxDesign {
-  int page;  // 1 Picture3, 2 Picture6, 3 Picture8
-  const char* caption;
-};
-
-// Boxes 1 to 60 in order: the page each sits on and its caption.
-constexpr BoxDesign kBoxes[60] = {
-    {1, "Close system from all non-administrator accounts."},
-    {1, "Allow non-administrator accounts to view the task manager."},
-    {1, "Allow regular accounts to create / edit / delete tasks from the task manager."},
-    {1, "Allow non-administrator accounts to view the routine manager."},
-    {1, "Allow regular accounts to create / edit / delete routines from the routine manager."},
-    {1, "Allow regular accounts to create a work request."},
-    {1, "Allow regular accounts to edit a work order."},
-    {1, "Allow regular accounts to close work orders."},
-    {1, "Allow regular accounts to delete work orders."},
-    {1, "Allow regular accounts to enter meter recordings."},
-    {1, "Allow regular accounts to balance work load && use visual scheduler."},
-    {1, "Allow read-only accounts to print work orders."},
-    {1, "Allow regular accounts to make changes to timing parameters."},
-    {1, "Allow regular accounts to modify lookup tables."},
-    {1, "Allow non-administrator accounts to access reports && item analyzer."},
-    {1, "Allow costs to be viewed by non-administrator accounts."},
-    {2, "Automatically generate new work orders on startup."},
-    {1, "Allow read-only accounts to create a work request."},
-    {1, "Require all system-generated work orders to be approved."},
-    {1, "Require all work requests to be approved."},
-    {2, "Default by only showing user's assigned work orders."},
-    {2, "Maximize to full screen on startup."},
-    {2, "Allow read-only accounts to enter an activity log."},
-    {2, "Lock activity logs for regular accounts when editing a work order."},
-    {2, "Disable activity log entries."},
-    {2, "Allow non-administrators to view work orders for other users/classes."},
-    {2, "Enable window animations."},
-    {2, "Allow non-administrator accounts to refresh work orders."},
-    {2, "Allow non-administrator accounts to view work order breakdown."},
-    {2, "Allow regular accounts to perform date transfers."},
-    {2, "Bypass missing image errors."},
-    {2, "Always show all work orders to administrators."},
-    {2, "Utilize HTML cursor returns on all printouts."},
-    {1, "Disable links to view tasks && routines for non-administrator accounts."},
-    {2, "Bypass print preview screen when printing."},
-    {2, "Do not display the \"Items Pending\" balloon on startup."},
-    {1, "Allow non-administrator accounts to access the performance charts."},
-    {2, "Prompt for meter updates when closing work order."},
-    {2, "Bypass confirmation messages."},
-    {2, "Allow regular accounts to change status indicators."},
-    {2, "Prevent activity logs / closure to be performed on ON-HOLD work orders."},
-    {2, "Show delta indicators with due date on main work order listing."},
-    {3, "Remove time worked when viewing totals on workload balancing graph."},
-    {3, "Require Failure Mode selection when closing WO / logging work."},
-    {3, "Require Root Cause selection when closing WO / logging work."},
-    {3, "Insert date / time stamp into activity log history on work requests."},
-    {3, "Utilize individual activity log recording."},
-    {3, "Allow non-administrators / non-approvers to edit due date."},
-    {3, "Allow regular accounts to skip work orders."},
-    {3, "Enable 'Timespan' downtime recording capability."},
-    {3, "Enable Work List functionality."},
-    {3, "Allow those with Approval Access to modify work lists."},
-    {3, "Remove non-operational equipment from selection on work requests."},
-    {3, "Enable Project Request functionality."},
-    {3, "Only allow administrators to create Project Requests."},
-    {3, "Allow regular accounts to access Predictive Analysis menu."},
-    {3, "Hide Estimated Time from work orders."},
-    {3, "Show Estimated Time for Administrators and users with Approval access."},
-    {3, "Display user's private work list on startup."},
-    {3, "Prevent users from clearing work lists (to view all open work orders.)"},
-};
-
 constexpr int kBoxHeight = 255;
+
+// One control's design on one line (ui/design.h).
+template <class C>
+ui::Designer<C> d(C& control) {
+  return ui::Design(control);
+}
+
 constexpr int kPageWidth = 7200;
 constexpr int kPageHeight = 6000;
 
 }  // namespace
 
-frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin") {
+frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
   SetCaption("Palveron Administration");
   SetBorderStyle(ui::vbFixedDialog);
   SetMaxButton(false);
   SetMinButton(false);
   Move(0, 0, 12000, 9000);
 
-  Frame1.SetCaption(" Databases ");
-  Frame1.Move(120, 120, 7500, 1500);
-  Label1.SetContainer(&Frame1);
-  Label1.SetCaption("Path of Active Database: (QTASKS.MDB)");
-  Label1.Move(120, 240, 4000, 255);
-  Text1.SetContainer(&Frame1);
-  Text1.Move(120, 480, 6600, 285);
-  Command8.SetContainer(&Frame1);
-  Command8.SetCaption("...");
-  Command8.Move(6780, 480, 480, 285);
-  Label2.SetContainer(&Frame1);
-  Label2.SetCaption("Path of Backup Database: (QTASKS.BAK)");
-  Label2.Move(120, 840, 4000, 255);
-  Text2.SetContainer(&Frame1);
-  Text2.Move(120, 1080, 6600, 285);
-  Command9.SetContainer(&Frame1);
-  Command9.SetCaption("...");
-  Command9.Move(6780, 1080, 480, 285);
+  // clang-format off
+  d(Frame1).Caption(" Databases ").At(120, 120, 7500, 1500);
+  d(Label1).In(Frame1).Caption("Path of Active Database: (QTASKS.MDB)").At(120, 240, 4000, 255);
+  d(Text1).In(Frame1).At(120, 480, 6600, 285);
+  d(Command8).In(Frame1).Caption("...").At(6780, 480, 480, 285);
+  d(Label2).In(Frame1).Caption("Path of Backup Database: (QTASKS.BAK)").At(120, 840, 4000, 255);
+  d(Text2).In(Frame1).At(120, 1080, 6600, 285);
+  d(Command9).In(Frame1).Caption("...").At(6780, 1080, 480, 285);
 
-  Frame2.SetCaption("System Parameters");
-  Frame2.Move(120, 1740, 7500, kPageHeight + 840);
+  d(Frame2).Caption("System Parameters").At(120, 1740, 7500, kPageHeight + 840);
+  // clang-format on
   ui::PictureBox* selectors[3] = {&Picture4, &Picture5, &Picture7};
   ui::Shape* marks[3] = {&Shape2, &Shape3, &Shape4};
   ui::PictureBox* pages[3] = {&Picture3, &Picture6, &Picture8};
   for (int i = 0; i < 3; ++i) {
-    selectors[i]->SetContainer(&Frame2);
-    selectors[i]->SetBorderStyle(0);
-    selectors[i]->Move(120 + i * 1200, 240, 1080, 300);
-    marks[i]->SetContainer(&Frame2);
-    marks[i]->Move(120 + i * 1200, 540, 1080, 45);
-    pages[i]->SetContainer(&Frame2);
-    pages[i]->SetBorderStyle(0);
-    pages[i]->Move(120, 660, kPageWidth, kPageHeight);
+    d(*selectors[i]).In(Frame2).Border(0).At(120 + i * 1200, 240, 1080, 300);
+    d(*marks[i]).In(Frame2).At(120 + i * 1200, 540, 1080, 45);
+    d(*pages[i]).In(Frame2).Border(0).At(120, 660, kPageWidth, kPageHeight);
   }
   Picture4.Click = [this] { ShowPage(1); };
   Picture5.Click = [this] { ShowPage(2); };
@@ -136,23 +61,27 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin") {
       &Check46, &Check47, &Check48, &Check49, &Check50, &Check51, &Check52, &Check53, &Check54,
       &Check55, &Check56, &Check57, &Check58, &Check59, &Check60};
   int row[3] = {0, 0, 0};
-  for (int n = 1; n <= 60; ++n) {
-    ui::CheckBox& box = *all[n - 1];
-    boxes_[n] = &box;
-    const BoxDesign& d = kBoxes[n - 1];
-    box.SetContainer(pages[d.page - 1]);
-    box.SetCaption(d.caption);
-    box.Move(60, 60 + row[d.page - 1]++ * kBoxHeight, kPageWidth - 120, kBoxHeight);
+  for (const core::OptionBoxDef& b : core::kOptionBoxes) {
+    ui::CheckBox& box = *all[b.box - 1];
+    boxes_[b.box] = &box;
+    const int top = 60 + row[b.page - 1]++ * kBoxHeight;
+    d(box).In(*pages[b.page - 1]).Caption(b.caption).At(60, top, kPageWidth - 120, kBoxHeight);
+    box.Click = [this, n = static_cast<int>(b.box)] { BoxClicked(n); };
   }
   // Showing the estimated time to approvers only means something while it
   // is hidden from the others.
   Check58.SetEnabled(false);
-  Check57.Click = [this] { Check57_Click(); };
+  Text1.Change = [this] {
+    if (!showing_) p_.Get<core::OptionStore>().activeFolder.text = Text1.Text();
+  };
+  Text2.Change = [this] {
+    if (!showing_) p_.Get<core::OptionStore>().backupFolder.text = Text2.Text();
+  };
 
-  Picture1.SetVisible(false);
-  Picture1.SetAutoSize(true);
-  Picture9.SetVisible(false);
+  d(Picture1).Hidden().AutoSize();
+  d(Picture9).Hidden();
   ShowPage(1);
+  ShowOptions();
 }
 
 ui::CheckBox& frmAdmin::Check(int n) {
@@ -167,6 +96,31 @@ void frmAdmin::ShowPage(int page) {
   Shape3.SetVisible(page == 2);
   Picture8.SetVisible(page == 3);
   Shape4.SetVisible(page == 3);
+}
+
+void frmAdmin::ShowOptions() {
+  const core::OptionStore& admin = p_.Get<core::OptionStore>();
+  showing_ = true;
+  for (int n = 1; n <= core::kOptionBoxCount; ++n)
+    Check(n).SetValue(admin.Value(static_cast<core::OptionBox>(n)));
+  Check58.SetEnabled(admin.IsChecked(core::kBoxHideEstimates));
+  Text1.SetText(admin.activeFolder.text);
+  Text1.SetToolTipText(admin.activeFolder.toolTip);
+  Text2.SetText(admin.backupFolder.text);
+  Text2.SetToolTipText(admin.backupFolder.toolTip);
+  if (admin.foldersLocked) {
+    Text1.SetLocked(true);
+    Text2.SetLocked(true);
+    Command8.SetEnabled(false);
+    Command9.SetEnabled(false);
+  }
+  showing_ = false;
+}
+
+void frmAdmin::BoxClicked(int n) {
+  if (n == core::kBoxHideEstimates) Check57_Click();
+  if (!showing_)
+    p_.Get<core::OptionStore>().SetValue(static_cast<core::OptionBox>(n), Check(n).Value());
 }
 
 void frmAdmin::Check57_Click() {

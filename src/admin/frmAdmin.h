@@ -1,16 +1,15 @@
-// The administration window, "Palveron Administration".
-//
-// Besides being the administrator's control panel, it is the program's live
-// option store: the settings load keeps it loaded and hidden, and every
-// subsystem reads an on/off option from its check box by number
-// (Check(17) is "Automatically generate new work orders on startup.").
-// Boxes 1 to 16 are the system rights, 17 to 60 the options; Text1 and Text2
-// hold the active and backup database folders ("$APP" for the program
-// folder).
+// The administration window, "Palveron Administration": the administrator's
+// control panel over the option store (core/option_store.h). Its boxes
+// Check1 to Check60 (1 to 16 the system rights, 17 to 60 the options) and
+// its fields Text1 and Text2 (the active and backup database folders, "$APP"
+// for the program folder) show the store when the window is made and after
+// each settings load (ShowOptions); what the user changes goes into the
+// store at once.
 #pragma once
 
 #include <array>
 
+#include "core/option_store.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -24,7 +23,7 @@ class frmAdmin : public ui::Form {
 
   // Box n, 1 to 60 (error 9 outside).
   ui::CheckBox& Check(int n);
-  bool IsChecked(int n) { return Check(n).Value() == ui::vbChecked; }
+  bool IsChecked(core::OptionBox box) { return Check(box).Value() == ui::vbChecked; }
 
   // " Databases "
   ui::Frame Frame1{this, "Frame1"};
@@ -75,9 +74,15 @@ class frmAdmin : public ui::Form {
 
   // Shows one page of options (1 to 3) with its mark.
   void ShowPage(int page);
+  // Sets the boxes and fields from the option store.
+  void ShowOptions();
 
   void Check57_Click();
 
  private:
+  // A box or field the user changed: its value into the store.
+  void BoxClicked(int n);
+  core::Program& p_;
   std::array<ui::CheckBox*, 61> boxes_{};
+  bool showing_ = false;  // set while ShowOptions fills the controls
 };

@@ -39,6 +39,7 @@
 #include "host/system.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "program/install_all.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "vb/collection.h"
@@ -303,11 +304,11 @@ int main(int argc, char** argv) {
     config.profile = profile;
     config.appFolder = appFolder;
     core::Program program(std::move(config));
-    core::InstallMainWindow(program);
+    InstallAll(program);
 
     int status = 0;
     if (options.screenshot) {
-      program.Get<core::StartUpHooks>().started = [&] {
+      program.Get<core::StartUpState>().started = [&] {
         if (!qtui::SaveScreenshot(program.Form<frmMain>(), options.screenshot->string())) {
           std::fprintf(stderr, "palveron: cannot write %s\n", options.screenshot->c_str());
           status = 1;

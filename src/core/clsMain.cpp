@@ -8,6 +8,7 @@
 #include "jet/database.h"
 #include "jet/path.h"
 #include "jet/safe_files.h"
+#include "jet/where.h"
 #include "ui/driver.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -92,10 +93,7 @@ vb::Collection clsMain::Register() {
 
 void clsMain::M_Execute() {
   p_.AlertWONum.clear();
-  Guard(p_, [&] {
-    auto& hook = p_.Get<ClsMainHooks>().enableStartTimer;
-    if (hook) hook();
-  });
+  Guard(p_, [&] { p_.Get<ClsMainHooks>().enableStartTimer(); });
 }
 
 void clsMain::R_PATH(const vb::Collection& qPaths) {
@@ -206,10 +204,7 @@ std::string clsMain::Ping() {
 
 void clsMain::M_ExecAlert(const std::string& strOX) {
   p_.AlertWONum = strOX;
-  Guard(p_, [&] {
-    auto& hook = p_.Get<ClsMainHooks>().enableStartTimer;
-    if (hook) hook();
-  });
+  Guard(p_, [&] { p_.Get<ClsMainHooks>().enableStartTimer(); });
 }
 
 bool clsMain::TagMatches(const std::string& tag) const {
@@ -242,9 +237,9 @@ jet::Recordset clsMain::Retrieve(const char* file, const char* table, const std:
                                  const std::string& tag) {
   if (!TagMatches(tag)) return {};
   jet::Database db = p_.OpenFile(DLOC(), file);
-  std::string sql = std::string("Select * from ") + table;
-  if (woNum == "*") return db.OpenRecordset(sql);
-  return db.OpenRecordset(sql + " where WONum = ?", {woNum});
+  jet::Where w;
+  if (woNum != "*") w.And("WONum = ?", woNum);
+  return db.OpenRecordset(std::string("Select * from ") + table + w.Sql(), w.Params());
 }
 
 jet::Recordset clsMain::RetrieveWO(const std::string& strWONum, const std::string& strTag) {

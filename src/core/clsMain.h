@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "core/hooks.h"
 #include "host/automation.h"
 #include "jet/recordset.h"
 
@@ -24,10 +24,10 @@ namespace core {
 
 class Program;
 
-// Hooks set by the windows that clsMain's members start.
-struct ClsMainHooks {
+// The windows that clsMain's members start.
+struct ClsMainHooks : HookGroup<ClsMainHooks> {
   // Enables the main window's 10 ms start timer (M_Execute, M_ExecAlert).
-  std::function<void()> enableStartTimer;
+  Hook<void()> enableStartTimer{this, "ClsMainHooks::enableStartTimer"};
 };
 
 // The logo picture file in the program folder, copied by coLogPic.

@@ -1,9 +1,9 @@
 // The date popup's design, its unrolling and its calendar.
 #include "core/frmDateDetail.h"
 
-#include "admin/frmAdmin.h"
 #include "core/failure.h"
 #include "core/helpers.h"
+#include "core/option_store.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "ui/driver.h"
@@ -62,7 +62,7 @@ frmDateDetail::frmDateDetail(core::Program& p) : Form(p.Driver(), "frmDateDetail
 
 void frmDateDetail::Form_Load() {
   bool animate = false;
-  core::Guard(p_, [&] { animate = p_.Form<frmAdmin>().IsChecked(27); });
+  core::Guard(p_, [&] { animate = p_.Get<core::OptionStore>().IsChecked(core::kBoxAnimations); });
   core::Guard(p_, [&] { SetHeight(animate ? kStartHeight : kFullHeight); });
   if (p_.Driver().TwipsPerPixelX() == 12) core::Guard(p_, [&] { SetPicture(ui::Picture()); });
 }
@@ -84,7 +84,7 @@ void frmDateDetail::KeepOnScreen(bool bottom) {
 
 void frmDateDetail::Form_Activate() {
   bool animate = false;
-  core::Guard(p_, [&] { animate = p_.Form<frmAdmin>().IsChecked(27); });
+  core::Guard(p_, [&] { animate = p_.Get<core::OptionStore>().IsChecked(core::kBoxAnimations); });
   if (!animate) {
     KeepOnScreen(true);
     return;

@@ -1,14 +1,14 @@
 // The main window's design state: every control's place, caption, tooltip
-// and picture as the window first shows them, and the handlers of its
-// frame. The layout that follows each resize is in frmMain_layout.cpp.
+// and picture as the window first shows them. The frame's handlers and the
+// layout that follows each resize are in frmMain_core.cpp.
 #include "core/frmMain.h"
 
 #include <string>
 
 #include "core/failure.h"
-#include "core/itemlinks.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "ui/design.h"
 
 namespace {
 
@@ -16,67 +16,48 @@ constexpr ui::Color kNavy = ui::RGB(29, 53, 87);
 constexpr ui::Color kPanel = ui::RGB(236, 240, 245);
 constexpr ui::Color kCaption = ui::RGB(85, 85, 85);
 
-void Transparent(ui::Label& l) {
-  l.SetBackStyle(0);
+// One control's design on one line (ui/design.h).
+template <class C>
+ui::Designer<C> d(C& control) {
+  return ui::Design(control);
 }
 
 // A caption of the detail pane, right-aligned before its value.
 void FieldCaption(ui::Label& l, ui::Control& box, const char* text, int left, int top, int width,
                   bool right = true) {
-  l.SetContainer(&box);
-  l.SetCaption(text);
-  Transparent(l);
-  l.SetForeColor(kCaption);
-  if (right) l.SetAlignment(ui::vbRightJustify);
-  l.Move(left, top, width, 255);
+  d(l).In(box).Caption(text).Clear().Fore(kCaption);
+  if (right) d(l).Align(ui::vbRightJustify);
+  d(l).At(left, top, width, 255);
 }
 
 void FieldValue(ui::Label& l, ui::Control& box, int left, int top, int width) {
-  l.SetContainer(&box);
-  Transparent(l);
-  l.SetFontBold(true);
-  l.Move(left, top, width, 255);
+  d(l).In(box).Clear().Bold().At(left, top, width, 255);
 }
 
 // A button that shows its picture and says what it does in its tooltip.
+// clang-format off
 void IconButton(core::Program& p, ui::CommandButton& b, const char* role, const char* tip, int left,
                 int top, int width, int height) {
-  b.SetStyle(1);
-  b.SetPicture(core::ProgramPicture(p, core::ButtonPicture(role)));
-  b.SetToolTipText(tip);
-  b.Move(left, top, width, height);
+  d(b).Style(1).Picture(core::ProgramPicture(p, core::ButtonPicture(role))).Tip(tip)
+      .At(left, top, width, height);
 }
 
 void QuickButton(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Control& panel,
                  const char* caption, const char* tip, int left, int top) {
-  pic.SetContainer(&panel);
-  pic.SetBorderStyle(0);
-  pic.SetBackColor(kPanel);
-  pic.SetPicture(core::ProgramPicture(p, core::kPicCheckNo));
-  pic.SetToolTipText(tip);
-  pic.Move(left, top, 240, 240);
-  label.SetContainer(&panel);
-  label.SetCaption(caption);
-  Transparent(label);
-  label.SetFontBold(true);
-  label.SetToolTipText(tip);
-  label.Move(left + 270, top + 15, 560, 240);
+  d(pic).In(panel).Border(0).Back(kPanel).Picture(core::ProgramPicture(p, core::kPicCheckNo))
+      .Tip(tip).At(left, top, 240, 240);
+  d(label).In(panel).Caption(caption).Clear().Bold().Tip(tip).At(left + 270, top + 15, 560, 240);
 }
 
 // A switch of the title row: its check picture and its label, both of which
 // toggle it.
 void TitleSwitch(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Control& panel,
                  const char* caption, int left, int labelWidth) {
-  pic.SetContainer(&panel);
-  pic.SetBorderStyle(0);
-  pic.SetBackColor(kPanel);
-  pic.SetPicture(core::ProgramPicture(p, core::kPicCheckYes));
-  pic.Move(left, 60, 240, 240);
-  label.SetContainer(&panel);
-  label.SetCaption(caption);
-  Transparent(label);
-  label.Move(left + 270, 75, labelWidth, 240);
+  d(pic).In(panel).Border(0).Back(kPanel).Picture(core::ProgramPicture(p, core::kPicCheckYes))
+      .At(left, 60, 240, 240);
+  d(label).In(panel).Caption(caption).Clear().At(left + 270, 75, labelWidth, 240);
 }
+// clang-format on
 
 }  // namespace
 
@@ -87,58 +68,28 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   Move(0, 0, 13875, 9360);
 
   // --- The top strip ---
-  Picture8.SetBorderStyle(0);
-  Picture8.SetBackColor(ui::RGB(255, 255, 255));
-  Picture8.Move(0, 0, 30000, 840);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Picture1, &Label1, &Combo1, &Label49,
-                                                            &Combo2, &Image1}) {
-    c->SetContainer(&Picture8);
-  }
-  Picture1.SetBorderStyle(0);
-  Picture1.SetBackColor(ui::RGB(255, 255, 255));
-  Picture1.SetAutoSize(true);
-  Picture1.SetToolTipText("About the Palveron.");
-  Picture1.Move(120, 60);
-  Picture1.SetPicture(core::ProgramPicture(p, core::kPicLogo));
-  Label1.SetCaption("List Order:");
-  Transparent(Label1);
-  Label1.Move(7500, 120, 900, 255);
-  Combo1.SetStyle(2);
-  Combo1.SetToolTipText("Select work order listing format.");
-  Combo1.Move(8550, 75, 3840, 315);
-  Label49.SetCaption("List Format:");
-  Transparent(Label49);
-  Label49.Move(7500, 495, 900, 255);
-  Combo2.SetStyle(2);
-  Combo2.SetToolTipText("Select display listing type.");
-  Combo2.Move(8550, 450, 3840, 315);
-  Image1.SetStretch(true);
-  Image1.SetBorderStyle(1);
-  Image1.SetToolTipText("Click to view image at normal size.");
-  Image1.Move(12540, 45, 1080, 750);
-  Image1.SetPicture(core::ProgramPicture(p, core::kPicNoImage));
+  const ui::Color white = ui::RGB(255, 255, 255);
+  // clang-format off
+  d(Picture8).Border(0).Back(white).At(0, 0, 30000, 840);
+  d(Picture1).In(Picture8).Border(0).Back(white).AutoSize().Tip("About the Palveron.")
+      .At(120, 60).Picture(core::ProgramPicture(p, core::kPicLogo));
+  d(Label1).In(Picture8).Caption("List Order:").Clear().At(7500, 120, 900, 255);
+  d(Combo1).In(Picture8).Style(2).Tip("Select work order listing format.")
+      .At(8550, 75, 3840, 315);
+  d(Label49).In(Picture8).Caption("List Format:").Clear().At(7500, 495, 900, 255);
+  d(Combo2).In(Picture8).Style(2).Tip("Select display listing type.").At(8550, 450, 3840, 315);
+  d(Image1).In(Picture8).Stretch().Border(1).Tip("Click to view image at normal size.")
+      .At(12540, 45, 1080, 750).Picture(core::ProgramPicture(p, core::kPicNoImage));
   Shape1.SetShape(ui::vbShapeRectangle);
-  Shape1.SetBorderColor(ui::RGB(190, 200, 212));
-  Shape1.Move(-100, 840, 14075, 15);
+  d(Shape1).Line(ui::RGB(190, 200, 212)).At(-100, 840, 14075, 15);
 
   // --- The main panel ---
-  Picture3.SetBorderStyle(0);
-  Picture3.SetBackColor(kPanel);
-  Picture3.Move(60, 870, 13595, 7465);
-  Label2.SetContainer(&Picture3);
-  Label2.SetCaption("WORK ORDER QUEUE");
-  Transparent(Label2);
-  Label2.SetFontBold(true);
-  Label2.SetFontSize(9);
-  Label2.SetForeColor(kNavy);
-  Label2.Move(60, 60, 3670, 255);
-  Label18.SetContainer(&Picture3);
-  Label18.SetCaption("WORK ORDER DETAILS");
-  Transparent(Label18);
-  Label18.SetFontBold(true);
-  Label18.SetFontSize(9);
-  Label18.SetForeColor(kNavy);
-  Label18.Move(3920, 60, 9525, 255);
+  d(Picture3).Border(0).Back(kPanel).At(60, 870, 13595, 7465);
+  d(Label2).In(Picture3).Caption("WORK ORDER QUEUE").Clear().Bold().Size(9).Fore(kNavy)
+      .At(60, 60, 3670, 255);
+  d(Label18).In(Picture3).Caption("WORK ORDER DETAILS").Clear().Bold().Size(9).Fore(kNavy)
+      .At(3920, 60, 9525, 255);
+  // clang-format on
 
   DesignQueue();
   DesignDetail();
@@ -161,56 +112,28 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   Timer2.SetInterval(10);
   Timer2.SetEnabled(false);
 
-  Load = [this] { Form_Load(); };
-  Resize = [this] { Form_Resize(); };
-  QueryUnload = [this](bool&, int) { core::EndProgram(p_); };
-  Unload = [this](bool&) { core::EndProgram(p_); };
-  Timer1.Tick = [this] { Timer1_Timer(); };
-  Command2.Click = [this] { Command2_Click(); };
-  cmdPageOne.Click = [this] { cmdPageOne_Click(); };
-  cmdPageTwo.Click = [this] { cmdPageTwo_Click(); };
-  VScroll1.Change = [this] { VScroll1_Change(); };
-  VScroll1.Scroll = [this] { VScroll1_Change(); };
-  picLock.Click = [this] { picLock_Click(); };
-  Check1.Click = [this] { Check1_Click(); };
-  Check3.Click = [this] { Check3_Click(); };
-  Check4.Click = [this] { Check4_Click(); };
-  Picture30.Click = [this] { Check3.SetValue(Check3.Value() ? ui::vbUnchecked : ui::vbChecked); };
-  Label71.Click = Picture30.Click.handler();
-  Picture31.Click = [this] { Check4.SetValue(Check4.Value() ? ui::vbUnchecked : ui::vbChecked); };
-  Label72.Click = Picture31.Click.handler();
-  Command43.Click = [this] { Command43_Click(); };
-  Image1.Click = [this] { Image1_Click(); };
-  Picture1.Click = [this] { Picture1_Click(); };
-
-  itemLink_ = p.Get<core::ItemLinks>().sources.Add(
-      core::kLinkMain,
-      [this](core::ItemKind) -> std::optional<std::string> { return Label26.Caption(); });
+  // The handlers: the frame's own (frmMain_core.cpp), then those of the
+  // later subsystems, each from its own file.
+  BindFrameHandlers();
+  core::MainWindowHooks& handlers = p.Get<core::MainWindowHooks>();
+  handlers.workorders(*this);
 }
 
 frmMain::~frmMain() = default;
 
 void frmMain::DesignQueue() {
   core::Program& p = p_;
-  Picture27.SetContainer(&Picture3);
-  Picture27.SetBorderStyle(0);
-  Picture27.SetBackColor(kPanel);
-  Picture27.SetVisible(false);
-  Picture27.SetPicture(core::ProgramPicture(p, core::ButtonPicture("worklists")));
-  Picture27.Move(60, 480, 420, 420);
-  lblWorkList.SetContainer(&Picture3);
-  Transparent(lblWorkList);
-  lblWorkList.SetFontBold(true);
-  lblWorkList.SetForeColor(ui::RGB(42, 111, 151));
-  lblWorkList.SetVisible(false);
-  lblWorkList.Move(520, 520, 3220, 255);
+  auto pic = [&p](std::string_view file) { return core::ProgramPicture(p, file); };
+  const ui::Color white = ui::RGB(255, 255, 255);
+  // clang-format off
+  d(Picture27).In(Picture3).Border(0).Back(kPanel).Hidden()
+      .Picture(pic(core::ButtonPicture("worklists"))).At(60, 480, 420, 420);
+  d(lblWorkList).In(Picture3).Clear().Bold().Fore(ui::RGB(42, 111, 151)).Hidden()
+      .At(520, 520, 3220, 255);
 
-  Picture17.SetContainer(&Picture3);
-  Picture17.SetBorderStyle(0);
-  Picture17.SetBackColor(ui::RGB(255, 255, 255));
-  Picture17.Move(60, 330, 3670, 5505);
-  MF1.SetContainer(&Picture17);
-  MF1.Move(0, 0, 3610, 5455);
+  d(Picture17).In(Picture3).Border(0).Back(white).At(60, 330, 3670, 5505);
+  d(MF1).In(Picture17).At(0, 0, 3610, 5455);
+  // clang-format on
   MF1.SetCols(4);
   MF1.SetRows(1);
   MF1.SetFixedRows(1);
@@ -235,209 +158,108 @@ void frmMain::DesignQueue() {
   }
   MF1.SetCol(0);
 
-  Picture10.SetContainer(&Picture3);
-  Picture10.SetBorderStyle(0);
-  Picture10.SetBackColor(ui::RGB(255, 255, 255));
-  Picture10.SetVisible(false);
-  Picture10.Move(1080, 2700, 1780, 620);
-  Label85.SetContainer(&Picture10);
-  Label85.SetCaption("No work orders to list.");
-  Transparent(Label85);
-  Label85.SetAlignment(ui::vbCenter);
-  Label85.SetForeColor(kCaption);
-  Label85.Move(0, 180, 1780, 255);
+  // clang-format off
+  d(Picture10).In(Picture3).Border(0).Back(white).Hidden().At(1080, 2700, 1780, 620);
+  d(Label85).In(Picture10).Caption("No work orders to list.").Clear().Align(ui::vbCenter)
+      .Fore(kCaption).At(0, 180, 1780, 255);
 
-  Picture13.SetContainer(&Picture3);
-  Picture13.SetBorderStyle(0);
-  Picture13.SetBackColor(kPanel);
-  Picture13.Move(60, 5915, 3670, 1110);
-  Label73.SetContainer(&Picture13);
-  Label73.SetCaption("     WORK ORDER TYPES");
-  Transparent(Label73);
-  Label73.SetFontSize(7);
-  Label73.SetForeColor(kCaption);
-  Label73.Move(0, 30, 3000, 225);
+  d(Picture13).In(Picture3).Border(0).Back(kPanel).At(60, 5915, 3670, 1110);
+  d(Label73).In(Picture13).Caption("     WORK ORDER TYPES").Clear().Size(7).Fore(kCaption)
+      .At(0, 30, 3000, 225);
   QuickButton(p, Picture32, Label75, Picture13, " ALL ", "View all work order types.", 120, 270);
   QuickButton(p, Picture33, Label76, Picture13, " W/R", "View all work requests.", 1080, 270);
-  QuickButton(p, Picture34, Label77, Picture13, " SCHED", "View all scheduled work orders.", 2040,
-              270);
-  Label74.SetContainer(&Picture13);
-  Label74.SetCaption("     PURVIEW");
-  Transparent(Label74);
-  Label74.SetFontSize(7);
-  Label74.SetForeColor(kCaption);
-  Label74.Move(0, 570, 3000, 225);
+  QuickButton(p, Picture34, Label77, Picture13, " SCHED", "View all scheduled work orders.",
+              2040, 270);
+  d(Label74).In(Picture13).Caption("     PURVIEW").Clear().Size(7).Fore(kCaption)
+      .At(0, 570, 3000, 225);
   QuickButton(p, Picture35, Label78, Picture13, " ALL ", "View all open work orders.", 120, 810);
-  QuickButton(p, Picture36, Label79, Picture13, "NOW", "View open work orders due today.", 800,
-              810);
+  QuickButton(p, Picture36, Label79, Picture13, "NOW", "View open work orders due today.",
+              800, 810);
   QuickButton(p, Picture37, Label80, Picture13, "1W", "View work orders due in the upcoming week.",
               1480, 810);
   QuickButton(p, Picture38, Label81, Picture13, "2W",
               "View work orders due in the upcoming two weeks.", 2160, 810);
   QuickButton(p, Picture39, Label82, Picture13, "LATE", "View late work orders.", 2840, 810);
   for (ui::Label* l : {&Label79, &Label80, &Label81, &Label82}) l->SetWidth(480);
-  Picture40.SetContainer(&Picture13);
-  Picture40.SetBorderStyle(0);
-  Picture40.SetBackColor(kPanel);
-  Picture40.SetToolTipText("Open Work Order hierarchy.");
-  Picture40.SetPicture(core::ProgramPicture(p, core::ButtonPicture("hierarchy")));
-  Picture40.Move(3370, 270, 240, 240);
-  Picture41.SetContainer(&Picture3);
-  Picture41.SetBorderStyle(0);
-  Picture41.SetBackColor(kPanel);
-  Picture41.SetToolTipText("Minimize Menu");
-  Picture41.SetPicture(core::ProgramPicture(p, core::kPicArrowDown));
-  Picture41.Move(3490, 5960, 180, 180);
+  d(Picture40).In(Picture13).Border(0).Back(kPanel).Tip("Open Work Order hierarchy.")
+      .Picture(pic(core::ButtonPicture("hierarchy"))).At(3370, 270, 240, 240);
+  d(Picture41).In(Picture3).Border(0).Back(kPanel).Tip("Minimize Menu")
+      .Picture(pic(core::kPicArrowDown)).At(3490, 5960, 180, 180);
 
-  Label51.SetContainer(&Picture3);
-  Transparent(Label51);
-  Label51.SetFontBold(true);
-  Label51.SetForeColor(kNavy);
-  Label51.Move(60, 7105, 1250, 255);
-  IconButton(p, cmdFilter, "filter", "Enable/Disable display filter settings.", 1360, 7075, 405,
-             330);
+  d(Label51).In(Picture3).Clear().Bold().Fore(kNavy).At(60, 7105, 1250, 255);
+  IconButton(p, cmdFilter, "filter", "Enable/Disable display filter settings.",
+             1360, 7075, 405, 330);
   IconButton(p, cmdTS, "timespans", "View Active Timespans", 1800, 7075, 405, 330);
-  cmdTS.SetVisible(false);
+  d(cmdTS).Hidden();
   IconButton(p, cmdDashboard, "dashboard", "View Dashboard.", 2240, 7075, 405, 330);
   IconButton(p, cmdFuture, "queue", "Analyze queue shown.", 2680, 7075, 405, 330);
-  for (ui::CommandButton* b : {&cmdFilter, &cmdTS, &cmdDashboard, &cmdFuture}) {
-    b->SetContainer(&Picture3);
-  }
-  picLock.SetContainer(&Picture3);
-  picLock.SetBorderStyle(0);
-  picLock.SetBackColor(kPanel);
-  picLock.SetToolTipText("Lock/Unlock details window.");
-  picLock.SetPicture(core::ProgramPicture(p, core::kPicLockOpen));
-  picLock.Move(3655, 7145, 240, 240);
+  for (ui::CommandButton* b : {&cmdFilter, &cmdTS, &cmdDashboard, &cmdFuture}) d(*b).In(Picture3);
+  d(picLock).In(Picture3).Border(0).Back(kPanel).Tip("Lock/Unlock details window.")
+      .Picture(pic(core::kPicLockOpen)).At(3655, 7145, 240, 240);
 
-  Check1.SetContainer(&Picture3);
-  Check1.SetCaption("&Lock");
-  Check1.Move(60, 20000, 1200, 255);
-  Check3.SetContainer(&Picture3);
-  Check3.SetCaption("Show Activity Log History");
-  Check3.SetVisible(false);
-  Check3.Move(60, 20000, 2400, 255);
-  Check4.SetContainer(&Picture3);
-  Check4.SetCaption("Show Safety");
-  Check4.SetVisible(false);
-  Check4.Move(60, 20000, 1400, 255);
+  d(Check1).In(Picture3).Caption("&Lock").At(60, 20000, 1200, 255);
+  d(Check3).In(Picture3).Caption("Show Activity Log History").Hidden().At(60, 20000, 2400, 255);
+  d(Check4).In(Picture3).Caption("Show Safety").Hidden().At(60, 20000, 1400, 255);
+  // clang-format on
 }
 
 void frmMain::DesignDetail() {
   core::Program& p = p_;
+  auto pic = [&p](std::string_view file) { return core::ProgramPicture(p, file); };
+  const ui::Color white = ui::RGB(255, 255, 255);
+  const ui::Color grey = ui::RGB(224, 224, 224);
+  const ui::Color blue = ui::RGB(0, 0, 200);
+  auto row = [](int i) { return 45 + i * 270; };
+  // One control per line, as a design table reads.
+  // clang-format off
+
   // Switches and the queue switch on the title row.
   TitleSwitch(p, Picture30, Label71, Picture3, "Show Activity Log History", 7020, 2100);
   TitleSwitch(p, Picture31, Label72, Picture3, "Show Safety", 9420, 1100);
-  Label83.SetContainer(&Picture3);
-  Label83.SetCaption("*");
-  Transparent(Label83);
-  Label83.SetFontBold(true);
-  Label83.SetAlignment(ui::vbRightJustify);
-  Label83.SetVisible(false);
-  Label83.Move(11855, 75, 560, 240);
-  Picture28.SetContainer(&Picture3);
-  Picture28.SetBorderStyle(0);
-  Picture28.SetBackColor(kPanel);
-  Picture28.SetToolTipText("Switch between work orders and project requests.");
-  Picture28.SetPicture(core::ProgramPicture(p, core::kPicViewWO));
-  Picture28.SetVisible(false);
-  Picture28.Move(12475, 0, 330, 330);
-  cmdPageOne.SetContainer(&Picture3);
-  cmdPageOne.SetCaption("&1");
-  cmdPageOne.SetToolTipText("View top of page.");
-  cmdPageOne.Move(12945, 45, 240, 255);
-  cmdPageTwo.SetContainer(&Picture3);
-  cmdPageTwo.SetCaption("&2");
-  cmdPageTwo.SetToolTipText("View bottom of page.");
-  cmdPageTwo.Move(13195, 45, 240, 255);
+  d(Label83).In(Picture3).Caption("*").Clear().Bold().Align(ui::vbRightJustify).Hidden()
+      .At(11855, 75, 560, 240);
+  d(Picture28).In(Picture3).Border(0).Back(kPanel)
+      .Tip("Switch between work orders and project requests.").Picture(pic(core::kPicViewWO))
+      .Hidden().At(12475, 0, 330, 330);
+  d(cmdPageOne).In(Picture3).Caption("&1").Tip("View top of page.").At(12945, 45, 240, 255);
+  d(cmdPageTwo).In(Picture3).Caption("&2").Tip("View bottom of page.").At(13195, 45, 240, 255);
 
-  Picture4.SetContainer(&Picture3);
-  Picture4.SetBorderStyle(1);
-  Picture4.SetBackColor(ui::RGB(224, 224, 224));
-  Picture4.Move(3920, 330, 9525, 6395);
-  Picture9.SetContainer(&Picture4);
-  Picture9.SetBorderStyle(0);
-  Picture9.SetBackColor(ui::RGB(224, 224, 224));
-  Picture9.Move(2660, 2800, 4200, 600);
-  Label86.SetContainer(&Picture9);
-  Label86.SetCaption("Select a work order in the queue to see its details here.");
-  Transparent(Label86);
-  Label86.SetAlignment(ui::vbCenter);
-  Label86.SetForeColor(ui::RGB(110, 110, 110));
-  Label86.Move(0, 180, 4200, 255);
-
-  Picture6.SetContainer(&Picture4);
-  Picture6.SetBorderStyle(0);
-  Picture6.SetBackColor(ui::RGB(255, 255, 255));
-  Picture6.SetVisible(false);
-  Picture6.Move(0, 0, 9525, 10200);
-  VScroll1.SetContainer(&Picture4);
-  VScroll1.SetVisible(false);
+  d(Picture4).In(Picture3).Border(1).Back(grey).At(3920, 330, 9525, 6395);
+  d(Picture9).In(Picture4).Border(0).Back(grey).At(2660, 2800, 4200, 600);
+  d(Label86).In(Picture9).Caption("Select a work order in the queue to see its details here.")
+      .Clear().Align(ui::vbCenter).Fore(ui::RGB(110, 110, 110)).At(0, 180, 4200, 255);
+  d(Picture6).In(Picture4).Border(0).Back(white).Hidden().At(0, 0, 9525, 10200);
+  d(VScroll1).In(Picture4).Hidden();
   VScroll1.SetSmallChange(150);
   VScroll1.SetLargeChange(1500);
-  VScroll1.Move(9240, 0, 255, 6345);
+  d(VScroll1).At(9240, 0, 255, 6345);
 
   // The header band.
-  Picture15.SetContainer(&Picture6);
-  Picture15.SetBorderStyle(0);
-  Picture15.SetPicture(core::ProgramPicture(p, core::kPicPanel));
-  Picture15.Move(0, 0, 9165, 600);
+  d(Picture15).In(Picture6).Border(0).Picture(pic(core::kPicPanel)).At(0, 0, 9165, 600);
   IconButton(p, Command27, "reminder", "Create a reminder.", 60, 120, 360, 360);
-  Command27.SetContainer(&Picture15);
-  Label8.SetContainer(&Picture15);
-  Label8.SetCaption("Work Order #");
-  Transparent(Label8);
-  Label8.SetFontBold(true);
-  Label8.SetForeColor(kCaption);
-  Label8.Move(540, 180, 1200, 255);
-  Label9.SetContainer(&Picture15);
-  Transparent(Label9);
-  Label9.SetFontSize(16);
-  Label9.SetFontBold(true);
-  Label9.SetForeColor(kNavy);
-  Label9.Move(1740, 60, 2200, 420);
-  Shape4.SetContainer(&Picture15);
-  Shape4.SetBorderColor(ui::RGB(160, 170, 185));
-  Shape4.Move(4085, 120, 3000, 360);
-  Label63.SetContainer(&Picture15);
-  Label63.SetCaption(" SCHEDULE DATE:");
-  Transparent(Label63);
-  Label63.SetFontBold(true);
-  Label63.Move(4165, 180, 1440, 255);
-  Label66.SetContainer(&Picture15);
-  Transparent(Label66);
-  Label66.SetFontBold(true);
-  Label66.SetForeColor(ui::RGB(0, 0, 200));
-  Label66.Move(5645, 180, 1400, 255);
-  Label15.SetContainer(&Picture15);
-  Label15.SetCaption(" DUE ON: ");
-  Transparent(Label15);
-  Label15.SetFontBold(true);
-  Label15.Move(6880, 180, 760, 255);
-  Label28.SetContainer(&Picture15);
-  Transparent(Label28);
-  Label28.SetFontBold(true);
-  Label28.SetFontSize(10);
-  Label28.SetForeColor(ui::RGB(0, 0, 200));
-  Label28.Move(7645, 165, 1500, 285);
+  d(Command27).In(Picture15);
+  d(Label8).In(Picture15).Caption("Work Order #").Clear().Bold().Fore(kCaption)
+      .At(540, 180, 1200, 255);
+  d(Label9).In(Picture15).Clear().Size(16).Bold().Fore(kNavy).At(1740, 60, 2200, 420);
+  d(Shape4).In(Picture15).Line(ui::RGB(160, 170, 185)).At(4085, 120, 3000, 360);
+  d(Label63).In(Picture15).Caption(" SCHEDULE DATE:").Clear().Bold().At(4165, 180, 1440, 255);
+  d(Label66).In(Picture15).Clear().Bold().Fore(blue).At(5645, 180, 1400, 255);
+  d(Label15).In(Picture15).Caption(" DUE ON: ").Clear().Bold().At(6880, 180, 760, 255);
+  d(Label28).In(Picture15).Clear().Bold().Size(10).Fore(blue).At(7645, 165, 1500, 285);
 
   // The field area: two columns of captions and values.
-  Picture5.SetContainer(&Picture6);
-  Picture5.SetBorderStyle(0);
-  Picture5.SetBackColor(ui::RGB(255, 255, 255));
-  Picture5.SetPicture(core::ProgramPicture(p, core::kPicDetailWO));
-  Picture5.Move(0, 600, 9155, 3360);
-  auto row = [](int i) { return 45 + i * 270; };
+  d(Picture5).In(Picture6).Border(0).Back(white).Picture(pic(core::kPicDetailWO))
+      .At(0, 600, 9155, 3360);
   struct Pair {
     ui::Label& caption;
     const char* text;
     ui::Label& value;
   };
-  const Pair left[] = {{Label4, "Generated On:", Label23}, {Label5, "Requested By:", Label41},
-                       {Label10, "Priority:", Label46},    {Label11, "Routine #", Label16},
-                       {Label14, "Task #", Label24},       {Label27, "Task Type:", Label35},
-                       {Label32, "Project:", Label47},     {Label33, "Class:", Label37},
-                       {Label6, "Assigned To:", Label39},  {Label56, "Staff Quantity:", Label38},
+  const Pair left[] = {{Label4, "Generated On:", Label23},  {Label5, "Requested By:", Label41},
+                       {Label10, "Priority:", Label46},     {Label11, "Routine #", Label16},
+                       {Label14, "Task #", Label24},        {Label27, "Task Type:", Label35},
+                       {Label32, "Project:", Label47},      {Label33, "Class:", Label37},
+                       {Label6, "Assigned To:", Label39},   {Label56, "Staff Quantity:", Label38},
                        {Label57, "Cost Center:", lblCost}};
   for (int i = 0; i < 11; ++i) {
     FieldCaption(left[i].caption, Picture5, left[i].text, 60, row(i), 1560);
@@ -445,11 +267,7 @@ void frmMain::DesignDetail() {
   }
   Label23.SetWidth(2822);
   Label41.SetWidth(2822);
-  Check2.SetContainer(&Picture5);
-  Check2.SetCaption("CONTRACTED");
-  Check2.SetBackColor(ui::RGB(255, 255, 255));
-  Check2.SetFontBold(true);
-  Check2.Move(60, row(11), 1560, 255);
+  d(Check2).In(Picture5).Caption("CONTRACTED").Back(white).Bold().At(60, row(11), 1560, 255);
   FieldCaption(Label44, Picture5, "Date Last Performed:", 4572, row(0), 1560);
   FieldValue(Label45, Picture5, 6202, row(0), 3003);
   FieldCaption(Label42, Picture5, "Phone / Extension:", 4572, row(1), 1560);
@@ -457,27 +275,14 @@ void frmMain::DesignDetail() {
   FieldCaption(Label21, Picture5, "Type:", 4432, row(2), 600, false);
   FieldValue(Label17, Picture5, 5402, row(2), 3503);
   FieldCaption(Label12, Picture5, "Comp. %", 4432, row(3), 900, false);
-  Picture18.SetContainer(&Picture5);
-  Picture18.SetBorderStyle(1);
-  Picture18.SetBackColor(ui::RGB(245, 245, 245));
-  Picture18.Move(5402, row(3) + 15, 2893, 225);
-  Picture19.SetContainer(&Picture18);
-  Picture19.SetBorderStyle(0);
-  Picture19.SetBackColor(ui::RGB(60, 154, 60));
-  Picture19.Move(-5000, 0, 5000, 225);
+  d(Picture18).In(Picture5).Border(1).Back(ui::RGB(245, 245, 245)).At(5402, row(3) + 15, 2893, 225);
+  d(Picture19).In(Picture18).Border(0).Back(ui::RGB(60, 154, 60)).At(-5000, 0, 5000, 225);
   FieldValue(Label30, Picture5, 8355, row(3), 700);
   FieldCaption(Label13, Picture5, "Item:", 4432, row(4), 600, false);
-  Picture14.SetContainer(&Picture5);
-  Picture14.SetBorderStyle(0);
-  Picture14.SetBackColor(ui::RGB(255, 255, 255));
-  Picture14.SetToolTipText("View the history of this item.");
-  Picture14.SetPicture(core::ProgramPicture(p, core::ButtonPicture("history")));
-  Picture14.Move(4932, row(4) + 20, 240, 240);
+  d(Picture14).In(Picture5).Border(0).Back(white).Tip("View the history of this item.")
+      .Picture(pic(core::ButtonPicture("history"))).At(4932, row(4) + 20, 240, 240);
   FieldValue(Label26, Picture5, 5402, row(4), 3503);
-  picMulti.SetContainer(&Picture5);
-  picMulti.SetBorderStyle(0);
-  picMulti.SetVisible(false);
-  picMulti.Move(7152, row(4), 240, 240);
+  d(picMulti).In(Picture5).Border(0).Hidden().At(7152, row(4), 240, 240);
   FieldCaption(Label7, Picture5, "Desc:", 4432, row(5), 600, false);
   FieldValue(Label50, Picture5, 5402, row(5), 3503);
   Label50.SetFontBold(false);
@@ -490,64 +295,32 @@ void frmMain::DesignDetail() {
     FieldCaption(right[i].caption, Picture5, right[i].text, 4432, row(6 + i), 1500, false);
     FieldValue(right[i].value, Picture5, 5972, row(6 + i), 2933);
   }
-  picAuditHist.SetContainer(&Picture5);
-  picAuditHist.SetBorderStyle(0);
-  picAuditHist.SetBackColor(ui::RGB(255, 255, 255));
-  picAuditHist.SetToolTipText("View Activity Log History");
-  picAuditHist.SetPicture(core::ProgramPicture(p, core::ButtonPicture("history")));
-  picAuditHist.SetVisible(false);
-  picAuditHist.Move(6600, row(9) + 20, 240, 240);
+  d(picAuditHist).In(Picture5).Border(0).Back(white).Tip("View Activity Log History")
+      .Picture(pic(core::ButtonPicture("history"))).Hidden().At(6600, row(9) + 20, 240, 240);
   FieldCaption(Label58, Picture5, "Parts:", 4432, row(11), 540, false);
   FieldValue(Label20, Picture5, 4982, row(11), 900);
   FieldCaption(Label59, Picture5, "Attachments:", 5972, row(11), 1200, false);
   FieldValue(Label29, Picture5, 7222, row(11), 900);
-  Shape3.SetContainer(&Picture5);
-  Shape3.SetBorderColor(ui::RGB(205, 212, 222));
-  Shape3.Move(4327, row(6) - 45, 9525, row(12) - row(6) + 30);
-  picMultiDetails.SetContainer(&Picture5);
-  picMultiDetails.SetBorderStyle(0);
-  picMultiDetails.SetBackColor(ui::RGB(255, 255, 255));
-  picMultiDetails.SetVisible(false);
-  picMultiDetails.Move(0, row(6) - 45, 4322, row(12) - row(6));
+  d(Shape3).In(Picture5).Line(ui::RGB(205, 212, 222))
+      .At(4327, row(6) - 45, 9525, row(12) - row(6) + 30);
+  d(picMultiDetails).In(Picture5).Border(0).Back(white).Hidden()
+      .At(0, row(6) - 45, 4322, row(12) - row(6));
   FieldCaption(Label69, picMultiDetails, "Associated Items:", 60, 45, 1560);
   FieldValue(Label70, picMultiDetails, 275, 330, 4047);
-  Label70.SetWordWrap(true);
+  d(Label70).Wrap();
   Label70.SetHeight(1200);
-  Picture42.SetContainer(&Picture5);
-  Picture42.SetBorderStyle(1);
-  Picture42.SetBackColor(ui::RGB(255, 248, 220));
-  Picture42.SetToolTipText("Work orders of this item in history.");
-  Picture42.SetVisible(false);
-  Picture42.Move(8555, row(2), 500, 255);
-  Label84.SetContainer(&Picture42);
-  Transparent(Label84);
-  Label84.SetAlignment(ui::vbCenter);
-  Label84.SetFontBold(true);
-  Label84.Move(0, 0, 470, 225);
+  d(Picture42).In(Picture5).Border(1).Back(ui::RGB(255, 248, 220))
+      .Tip("Work orders of this item in history.").Hidden().At(8555, row(2), 500, 255);
+  d(Label84).In(Picture42).Clear().Align(ui::vbCenter).Bold().At(0, 0, 470, 225);
 
   // The task description.
-  Picture11.SetContainer(&Picture6);
-  Picture11.SetBorderStyle(0);
-  Picture11.SetBackColor(ui::RGB(255, 255, 255));
-  Picture11.Move(0, 3960, 9155, 900);
+  d(Picture11).In(Picture6).Border(0).Back(white).At(0, 3960, 9155, 900);
   FieldCaption(Label62, Picture11, "Task Description:", 60, 60, 1560);
-  Label22.SetContainer(&Picture11);
-  Transparent(Label22);
-  Label22.SetWordWrap(true);
-  Label22.SetFontBold(true);
-  Label22.SetFontSize(10);
-  Label22.Move(1680, 45, 7295, 810);
-  picReopened.SetContainer(&Picture11);
-  picReopened.SetBorderStyle(0);
-  picReopened.SetToolTipText("This work order was re-opened.");
-  picReopened.SetPicture(core::ProgramPicture(p, core::kPicCloseEarly));
-  picReopened.SetVisible(false);
-  picReopened.Move(8211, 60, 480, 480);
-  picBanner.SetContainer(&Picture11);
-  picBanner.SetBorderStyle(0);
-  picBanner.SetPicture(core::ProgramPicture(p, core::ButtonPicture("worklists")));
-  picBanner.SetVisible(false);
-  picBanner.Move(8701, 60, 420, 420);
+  d(Label22).In(Picture11).Clear().Wrap().Bold().Size(10).At(1680, 45, 7295, 810);
+  d(picReopened).In(Picture11).Border(0).Tip("This work order was re-opened.")
+      .Picture(pic(core::kPicCloseEarly)).Hidden().At(8211, 60, 480, 480);
+  d(picBanner).In(Picture11).Border(0).Picture(pic(core::ButtonPicture("worklists"))).Hidden()
+      .At(8701, 60, 420, 420);
 
   // The three text panels.
   struct Panel {
@@ -561,23 +334,16 @@ void frmMain::DesignDetail() {
                           {Picture12, Label25, "Safety Instructions:", Text2}};
   int top = 4920;
   for (const Panel& pn : panels) {
-    pn.box.SetContainer(&Picture6);
-    pn.box.SetBorderStyle(0);
-    pn.box.SetBackColor(ui::RGB(255, 255, 255));
-    pn.box.Move(0, top, 9525, 1748);
-    pn.caption.SetContainer(&pn.box);
-    pn.caption.SetCaption(pn.text);
-    Transparent(pn.caption);
-    pn.caption.SetFontBold(true);
-    pn.caption.SetForeColor(kNavy);
-    pn.caption.Move(60, 30, 3000, 255);
-    pn.textBox.SetContainer(&pn.box);
+    d(pn.box).In(Picture6).Border(0).Back(white).At(0, top, 9525, 1748);
+    d(pn.caption).In(pn.box).Caption(pn.text).Clear().Bold().Fore(kNavy).At(60, 30, 3000, 255);
+    d(pn.textBox).In(pn.box);
     pn.textBox.SetMultiLine(true);
     pn.textBox.SetScrollBars(2);
     pn.textBox.SetLocked(true);
-    pn.textBox.Move(60, 300, 9155, 1748 - 330);
+    d(pn.textBox).At(60, 300, 9155, 1748 - 330);
     top += 1748;
   }
+  // clang-format on
 }
 
 void frmMain::DesignBottomRow() {
@@ -639,17 +405,11 @@ void frmMain::DesignBottomRow() {
   for (const Row& r : bottom) IconButton(p, r.b, r.role, r.tip, r.left, top, 615, 495);
   Command23.SetVisible(false);
 
-  picAppCount.SetBorderStyle(0);
-  picAppCount.SetBackColor(ui::RGB(192, 57, 43));
-  picAppCount.SetVisible(false);
-  picAppCount.Move(2440, 8345, 330, 240);
-  lblAppCount.SetContainer(&picAppCount);
-  Transparent(lblAppCount);
-  lblAppCount.SetAlignment(ui::vbCenter);
-  lblAppCount.SetFontBold(true);
-  lblAppCount.SetFontSize(7);
-  lblAppCount.SetForeColor(ui::RGB(255, 255, 255));
-  lblAppCount.Move(0, 15, 330, 210);
+  // clang-format off
+  d(picAppCount).Border(0).Back(ui::RGB(192, 57, 43)).Hidden().At(2440, 8345, 330, 240);
+  d(lblAppCount).In(picAppCount).Clear().Align(ui::vbCenter).Bold().Size(7)
+      .Fore(ui::RGB(255, 255, 255)).At(0, 15, 330, 210);
+  // clang-format on
 }
 
 void frmMain::DesignMenus() {

@@ -6,11 +6,12 @@
 // of every resize, closing, the page buttons and scroll bar of the detail
 // pane, the lock, the activity-log and safety switches, help, the About
 // box, the picture zoom) and its start timer. The queue, the detail pane's
-// content and the commands belong to the queue and work-order subsystems,
-// which assign their handlers to the controls here.
+// content and the commands belong to later subsystems: each binds its
+// handlers to the controls here through MainWindowHooks, in a file named for
+// it (src/<subsystem>/frmMain_<subsystem>.cpp).
 #pragma once
 
-#include "core/itemlinks.h"
+#include "core/hooks.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
 #include "ui/form.h"
@@ -262,12 +263,20 @@ class frmMain : public ui::Form {
   // The three text panels after the switches (steps 12 and 13 of the
   // layout).
   void LayoutTextPanels();
+  // The frame's handlers on its controls.
+  void BindFrameHandlers();
   core::Program& p_;
-  // The item of the selected order answers the item links last of all.
-  core::ItemLinkSources::Registration itemLink_;
 };
 
 namespace core {
+
+// The handlers of later subsystems on the main window's controls: one hook
+// per subsystem, called in the order of the build each time the window is
+// made.
+struct MainWindowHooks : HookGroup<MainWindowHooks> {
+  Hook<void(frmMain&)> workorders{this, "MainWindowHooks::workorders"};
+};
+
 // Ends the program at once: nothing is saved and no window is asked.
 void EndProgram(Program& p);
 }  // namespace core

@@ -1,4 +1,4 @@
-// The item links and the registry of the windows they read.
+// The item links and the readers of the windows they ask.
 #include "core/itemlinks.h"
 
 #include <memory>
@@ -13,31 +13,19 @@
 
 namespace core {
 
-ItemLinkSources::Registration& ItemLinkSources::Registration::operator=(
-    Registration&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    owner_ = other.owner_;
-    id_ = other.id_;
-    other.owner_ = nullptr;
-  }
-  return *this;
+ItemReader& ItemLinkHooks::At(ItemLinkPlace place) {
+  ItemReader* const byPlace[] = {&activitySnap, &miRoutine, &viewAssoc,        &addRoutine,
+                                 &workRequest,  &bulkCopy,  &bulkCopyAllType1, &bulkCopyAllType2,
+                                 &woSetup,      &approvals, &searchInv,        &tools,
+                                 &max,          &balWO,     &editHistory,      &routineXtra,
+                                 &autoApprove,  &main};
+  return *byPlace[place - 1];
 }
 
-void ItemLinkSources::Registration::Reset() {
-  if (!owner_) return;
-  std::erase_if(owner_->readers_, [this](const auto& entry) { return entry.first.second == id_; });
-  owner_ = nullptr;
-}
-
-ItemLinkSources::Registration ItemLinkSources::Add(ItemLinkPlace place, ItemReader reader) {
-  const uint64_t id = ++next_;
-  readers_.emplace(std::make_pair(static_cast<int>(place), id), std::move(reader));
-  return Registration(this, id);
-}
-
-std::optional<std::string> ItemLinkSources::Find(ItemKind kind) const {
-  for (const auto& [key, reader] : readers_) {
+std::optional<std::string> ItemLinkHooks::Find(ItemKind kind) {
+  for (int place = kLinkActivitySnap; place <= kLinkMain; ++place) {
+    const ItemReader& reader = At(static_cast<ItemLinkPlace>(place));
+    if (!reader) continue;
     if (std::optional<std::string> item = reader(kind)) return item;
   }
   return std::nullopt;
@@ -64,7 +52,7 @@ void ShowDetails(Program& p, ItemKind kind, const std::string& installFolder,
     return;
   }
   std::string item;
-  Guard(p, [&] { item = p.Get<ItemLinks>().sources.Find(kind).value_or(""); });
+  Guard(p, [&] { item = p.Get<ItemLinkHooks>().Find(kind).value_or(""); });
   if (vb::Trim(item).empty()) return;
   if (kind != ItemKind::Contact) {
     const long colon = vb::InStr(item, ":");

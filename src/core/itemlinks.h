@@ -2,11 +2,11 @@
 // the window in front shows, in the sibling add-in's own viewer.
 //
 // A link has no argument: it asks the windows, in a fixed order of
-// precedence, which item they show, and takes the first answer. Each window
-// that offers links registers a reader for its place in that order when it
-// is made (ItemLinkSources::Add, kept as a member so that it goes with the
-// window) and answers while it is shown. The places, and what each window
-// answers (values trimmed and in capitals unless marked unchanged):
+// precedence, which item they show, and takes the first answer. Each place
+// in that order is a hook of ItemLinkHooks, which the subsystem of the
+// window sets in its Install; the reader answers while its window is shown.
+// The places, and what each window answers (values trimmed and in capitals
+// unless marked unchanged):
 //
 //   1  frmActivitySnap  current cell of Flx1; for equipment and inventory
 //                       the part before the first ":", "" when it has none
@@ -40,11 +40,10 @@
 // contact is passed as taken.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
+
+#include "core/hooks.h"
 
 namespace core {
 
@@ -75,34 +74,33 @@ enum ItemLinkPlace : int {
 
 // The item a window shows for a kind, or nullopt when the window does not
 // answer (it is not shown, or it is not asked for that kind).
-using ItemReader = std::function<std::optional<std::string>(ItemKind)>;
+using ItemReader = Hook<std::optional<std::string>(ItemKind)>;
 
-class ItemLinkSources {
- public:
-  // Removes its reader when it goes.
-  class Registration {
-   public:
-    Registration() = default;
-    Registration(Registration&& other) noexcept { *this = std::move(other); }
-    Registration& operator=(Registration&& other) noexcept;
-    ~Registration() { Reset(); }
-    void Reset();
+// One reader per place, in place order.
+struct ItemLinkHooks : HookGroup<ItemLinkHooks> {
+  ItemReader activitySnap{this, "ItemLinkHooks::activitySnap"};          // 1
+  ItemReader miRoutine{this, "ItemLinkHooks::miRoutine"};                // 2
+  ItemReader viewAssoc{this, "ItemLinkHooks::viewAssoc"};                // 3
+  ItemReader addRoutine{this, "ItemLinkHooks::addRoutine"};              // 4
+  ItemReader workRequest{this, "ItemLinkHooks::workRequest"};            // 5
+  ItemReader bulkCopy{this, "ItemLinkHooks::bulkCopy"};                  // 6
+  ItemReader bulkCopyAllType1{this, "ItemLinkHooks::bulkCopyAllType1"};  // 7
+  ItemReader bulkCopyAllType2{this, "ItemLinkHooks::bulkCopyAllType2"};  // 8
+  ItemReader woSetup{this, "ItemLinkHooks::woSetup"};                    // 9
+  ItemReader approvals{this, "ItemLinkHooks::approvals"};                // 10
+  ItemReader searchInv{this, "ItemLinkHooks::searchInv"};                // 11
+  ItemReader tools{this, "ItemLinkHooks::tools"};                        // 12
+  ItemReader max{this, "ItemLinkHooks::max"};                            // 13
+  ItemReader balWO{this, "ItemLinkHooks::balWO"};                        // 14
+  ItemReader editHistory{this, "ItemLinkHooks::editHistory"};            // 15
+  ItemReader routineXtra{this, "ItemLinkHooks::routineXtra"};            // 16
+  ItemReader autoApprove{this, "ItemLinkHooks::autoApprove"};            // 17
+  ItemReader main{this, "ItemLinkHooks::main"};                          // 18
 
-   private:
-    friend class ItemLinkSources;
-    Registration(ItemLinkSources* owner, uint64_t id) : owner_(owner), id_(id) {}
-    ItemLinkSources* owner_ = nullptr;
-    uint64_t id_ = 0;
-  };
-
-  [[nodiscard]] Registration Add(ItemLinkPlace place, ItemReader reader);
-  // The answer of the first reader, in place order, that answers.
-  std::optional<std::string> Find(ItemKind kind) const;
-
- private:
-  // Keyed by place, then by registration order.
-  std::map<std::pair<int, uint64_t>, ItemReader> readers_;
-  uint64_t next_ = 0;
+  ItemReader& At(ItemLinkPlace place);
+  // The answer of the first reader, in place order, that answers; places
+  // whose reader is unset are passed over.
+  std::optional<std::string> Find(ItemKind kind);
 };
 
 // The links' shared state, p.Get<ItemLinks>().
@@ -110,7 +108,6 @@ struct ItemLinks {
   // Which contact of the request form or the multi-item window the contact
   // link asks for: 0 the item, 1 the contractor.
   int ContactSource = 0;
-  ItemLinkSources sources;
 };
 
 void ShowEquipDetails(Program& p);

@@ -57,8 +57,7 @@ void PromptCustomCat(Program& p) {
 }
 
 void PromptInput(Program& p) {
-  const auto& show = p.Get<Pickers>().hooks.showInputDialog;
-  if (show) Guard(p, show);
+  Guard(p, [&] { p.Get<PickerHooks>().showInputDialog(); });
 }
 
 void PromptDateRange(Program& p) {
@@ -72,8 +71,7 @@ void PromptFutureDateRange(Program& p) {
 }
 
 ui::Picture FadePicture(Program& p) {
-  const auto& fade = p.Get<Pickers>().hooks.fadePicture;
-  return fade ? fade() : ui::Picture();
+  return p.Get<PickerHooks>().fadePicture();
 }
 
 }  // namespace core

@@ -9,9 +9,9 @@
 // were.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "core/hooks.h"
 #include "ui/picture.h"
 
 namespace core {
@@ -38,16 +38,28 @@ struct Pickers {
   std::string LookupType;
   std::string LookupPick;
   std::string LookupPrev;
+};
 
-  // Set by the windows that provide them; unset hooks do nothing.
-  struct Hooks {
-    // Shows the free-value dialog frmSelInput of the report subsystem
-    // modally; it answers in SelValue, SelType and SelOK.
-    std::function<void()> showInputDialog;
-    // The main window's fade picture picFade, which the pickers take as
-    // their background.
-    std::function<ui::Picture()> fadePicture;
-  } hooks;
+// The windows the pickers take from elsewhere.
+struct PickerHooks : HookGroup<PickerHooks> {
+  // Shows the free-value dialog frmSelInput of the report subsystem
+  // modally; it answers in SelValue, SelType and SelOK.
+  Hook<void()> showInputDialog{this, "PickerHooks::showInputDialog"};
+  // The main window's fade picture picFade, which the pickers take as their
+  // background.
+  Hook<ui::Picture()> fadePicture{this, "PickerHooks::fadePicture"};
+};
+
+// The lookup windows of the administration subsystem, which the request,
+// task, routine, closing, history, activity and approval windows open for
+// their pick lists. The caller sets the Lookup* answers of Pickers first and
+// reads LookupPick afterwards.
+struct AdminLookupHooks : HookGroup<AdminLookupHooks> {
+  // frmLookup "Lookup Table" for LookupType, shown modally.
+  Hook<void()> showLookup{this, "AdminLookupHooks::showLookup"};
+  // frmLookup2 "Code Lookup" for "FAIL" (failure modes) or "CAUSE" (root
+  // causes), shown modally.
+  Hook<void(const std::string& kind)> showLookup2{this, "AdminLookupHooks::showLookup2"};
 };
 
 // frmSelItem "Item Selection": SelType the kind, SelValue the item ID.
@@ -66,7 +78,7 @@ void PromptUserCont(Program& p);
 // frmSelCustom "Select a Custom Category": SelType, SelValue, SelValue3,
 // SelValue4 the categories 1 to 4.
 void PromptCustomCat(Program& p);
-// The free-value dialog "Variable Input" (Pickers::hooks.showInputDialog).
+// The free-value dialog "Variable Input" (PickerHooks::showInputDialog).
 void PromptInput(Program& p);
 // frmDateRange "Select a Date Range", preset to today less 30 days
 // through today.

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -70,10 +71,9 @@ void FillColumn(Program& p, const Failure& failure, const ListTargets& lists,
 
 jet::Recordset OpenEmployees(Program& p, jet::Database& usersDb) {
   if (Blank(p.Paths.SiteFolder)) return usersDb.OpenRecordset("SELECT empName from EMPS");
-  return usersDb.OpenRecordset(
-      "SELECT empName from EMPS, usites where emps.empno = usites.empno and usites.siteid= ? "
-      "and usites.role<>-1",
-      {p.CurSiteID});
+  jet::Where w;
+  w.And("emps.empno = usites.empno").And("usites.siteid = ?", p.CurSiteID).And("usites.role <> -1");
+  return usersDb.OpenRecordset("SELECT empName from EMPS, usites" + w.Sql(), w.Params());
 }
 
 void LoadMeterTypes(Program& p, ui::ComboBox* meterTypes) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "host/profile.h"
 #include "ui/form.h"
@@ -157,11 +158,12 @@ class Program {
 
   // --- User context and rights (tests in core/rights.h); the option
   // variables are in core::Settings (core/settings.h), p.Get<core::Settings>(),
-  // and the on/off options in frmAdmin's boxes ---
+  // and the on/off options in the option store (core/option_store.h) ---
   // Items 1 to 16 (item 0 unused): the trimmed sysPar1..sysPar16 of sysP.
   std::array<std::string, 17> SysRights;
-  // The user's classes as quoted SQL texts joined by ", ", own class first.
-  std::string UserClassList;
+  // The user's classes, own class first; a condition binds them as values
+  // (jet::Where's "Class in").
+  std::vector<std::string> UserClassList;
   bool UserOverride = false;  // on the override listing
   int32_t CurSiteID = 0;      // 0 without a site folder
   bool EstTimeHidden = false;

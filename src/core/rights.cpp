@@ -19,11 +19,6 @@ double RightNumber(const Program& p, int n) {
   return vb::Val(p.SysRights[n]);
 }
 
-// A text as an SQL literal: in quotes, with its own quotes doubled.
-std::string Quoted(const std::string& text) {
-  return "'" + vb::Replace(text, "'", "''") + "'";
-}
-
 }  // namespace
 
 bool IsAdministrator(const Program& p) {
@@ -99,12 +94,7 @@ void LoadUserClasses(Program& p) {
       rs.MoveNext();
     }
   });
-  std::string list;
-  for (const std::string& c : classes) {
-    if (!list.empty()) list += ", ";
-    list += Quoted(c);
-  }
-  p.UserClassList = vb::Trim(list);
+  p.UserClassList = std::move(classes);
 }
 
 void GetSiteID(Program& p, const std::string& siteName) {

@@ -36,8 +36,8 @@ bool IsApprover(Program& p);
 // The user's full name is listed in OverrideListing. Failure PV268,
 // answering false.
 bool IsOverrideUser(Program& p);
-// UserClassList: the user's own class, then the classes of uMultiClass, each
-// as a quoted SQL text, joined by ", ". Unchanged without a users folder.
+// UserClassList: the user's own class as handed over, then the classes of
+// uMultiClass, trimmed and in capitals. Unchanged without a users folder.
 void LoadUserClasses(Program& p);
 // CurSiteID: the SiteID of the named site in qSites, 0 when unknown.
 void GetSiteID(Program& p, const std::string& siteName);

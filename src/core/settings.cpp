@@ -1,15 +1,15 @@
 // The settings load: folders from FMAIN.MDB, rights from sysP and every
 // option key from eKeys, each key by its own single-row query, read by the
-// rule of its kind and stored in the option store.
+// rule of its kind and stored in the option store; and the colours and
+// priority levels read at its end.
 #include "core/settings.h"
 
 #include <optional>
 #include <string>
 
-#include "admin/admin_settings.h"
-#include "admin/frmAdmin.h"
 #include "core/failure.h"
 #include "core/lookups.h"
+#include "core/option_store.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "jet/database.h"
@@ -118,10 +118,10 @@ int TaxByte(const Stored& v) {
 struct Load {
   Program& p;
   Settings& s;
-  frmAdmin& f;
+  OptionStore& admin;
   bool mainVisible;
 
-  void Box(int n, bool on) { f.Check(n).SetValue(on ? ui::vbChecked : ui::vbUnchecked); }
+  void Box(OptionBox box, bool on) { admin.SetChecked(box, on); }
   bool Admin() const { return IsAdministrator(p); }
   bool Regular() const { return IsRegularAccount(p); }
   bool ReadOnly() const { return IsReadOnlyAccount(p); }
@@ -139,11 +139,11 @@ using V = const Stored&;
 const Key kKeys[] = {
     {"wbDH", [](L l, V v) { l.s.BalanceDays = l.s.BalanceDaysDef = IntegerAsStored(v, 14); }},
     {"mpAhead", [](L l, V v) { l.s.ManualPostDays = IntegerAsStored(v, 1); }},
-    {"REFSTART", [](L l, V v) { l.Box(17, Flag(v, true)); }},
+    {"REFSTART", [](L l, V v) { l.Box(kBoxGenerateAtStart, Flag(v, true)); }},
     {"PRINTBGCOL", [](L l, V v) { l.s.PrintBGColor = Trimmed(v, "#EBEBEB"); }},
-    {"WOAPPROVE", [](L l, V v) { l.Box(19, Flag(v, false)); }},
-    {"WRAPPROVE", [](L l, V v) { l.Box(20, Flag(v, false)); }},
-    {"MAXSCREEN", [](L l, V v) { l.Box(22, Flag(v, false)); }},
+    {"WOAPPROVE", [](L l, V v) { l.Box(kBoxApproveGenerated, Flag(v, false)); }},
+    {"WRAPPROVE", [](L l, V v) { l.Box(kBoxApproveRequests, Flag(v, false)); }},
+    {"MAXSCREEN", [](L l, V v) { l.Box(kBoxMaximizeAtStart, Flag(v, false)); }},
     {"OUTBG", [](L l, V v) { l.s.OutBGColor = ZeroNumberText(v, "16777215"); }},
     {"OUTBG2", [](L l, V v) { l.s.OutBGColor2 = ZeroNumberText(v, "16711680"); }},
     {"OUTFG", [](L l, V v) { l.s.OutFGColor = ZeroNumberText(v, "8388608"); }},
@@ -151,20 +151,20 @@ const Key kKeys[] = {
     {"REPBG", [](L l, V v) { l.s.RepBGColor = ZeroNumberText(v, "16777215"); }},
     {"OUTFONT", [](L l, V v) { l.s.OutFontSize = ZeroNumberText(v, "8"); }},
     {"OUTCELLWIDTH", [](L l, V v) { l.s.OutCellWidth = ZeroNumberText(v, "2500"); }},
-    {"BYPBUBBLE", [](L l, V v) { l.Box(36, Flag(v, false)); }},
+    {"BYPBUBBLE", [](L l, V v) { l.Box(kBoxNoPendingBalloon, Flag(v, false)); }},
     {"UIF_AB", [](L l, V v) { l.s.UIFontArialBlack = Flag(v, true); }},
     {"UIF_SUI", [](L l, V v) { l.s.UIFontSegoeUI = Flag(v, true); }},
-    {"VIEWCHTS", [](L l, V v) { l.Box(37, Flag(v, false)); }},
+    {"VIEWCHTS", [](L l, V v) { l.Box(kBoxViewCharts, Flag(v, false)); }},
     {"PREDICTREG",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(56, on);
+       l.Box(kBoxRegularPredictive, on);
        l.s.PredictRegular = on;
      }},
     {"ESTORSHOW",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(58, on);
+       l.Box(kBoxEstimatesForApprovers, on);
        l.s.EstShowApprovers = on;
      }},
     {"MEMFNT", [](L l, V v) { l.s.MemoFontSize = NumberText(v, "8"); }},
@@ -175,60 +175,60 @@ const Key kKeys[] = {
     {"ESTHIDE",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(57, on);
+       l.Box(kBoxHideEstimates, on);
        l.s.EstHide = on;
-       // Box 58 is usable exactly while box 57 is checked.
-       l.f.Check58.SetEnabled(on);
-       if (!on) l.f.Check58.SetValue(ui::vbUnchecked);
+       // Showing the estimates to approvers only means something while they
+       // are hidden from the others.
+       if (!on) l.Box(kBoxEstimatesForApprovers, false);
      }},
     {"REFWORK",
      [](L l, V v) {
        bool on = Flag(v, true);
-       l.Box(28, on);
+       l.Box(kBoxRefresh, on);
        l.s.main.refreshVisible = on || l.Admin();
      }},
     {"ROWRKREQ",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(18, on);
+       l.Box(kBoxReadOnlyRequests, on);
        l.s.main.newRequestEnabled = !v || on || l.Admin();
      }},
-    {"LOGRO", [](L l, V v) { l.Box(23, Flag(v, false)); }},
+    {"LOGRO", [](L l, V v) { l.Box(kBoxReadOnlyLogs, Flag(v, false)); }},
     {"DASHSTART", [](L l, V v) { l.s.DashStart = Whole16Strict(v, 0); }},
-    {"ADMINSHOWALL", [](L l, V v) { l.Box(32, Flag(v, false)); }},
-    {"ADDCR", [](L l, V v) { l.Box(33, Flag(v, false)); }},
+    {"ADMINSHOWALL", [](L l, V v) { l.Box(kBoxAdminSeesAll, Flag(v, false)); }},
+    {"ADDCR", [](L l, V v) { l.Box(kBoxHtmlLineBreaks, Flag(v, false)); }},
     {"FRMAUTO", [](L l, V v) { l.s.AutoSizeForms = Flag(v, true); }},
     {"WNEWIND", [](L l, V v) { l.s.NewItemInd = Flag(v, true); }},
     {"WNEWVAL", [](L l, V v) { l.s.NewItemDays = Whole16Strict(v, 2); }},
     {"NWOPROJ",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(54, on);
+       l.Box(kBoxProjectRequests, on);
        l.s.ProjReqOn = on;
        l.s.main.projectSwitchVisible = on;
      }},
     {"NWOPROJADM",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(55, on);
+       l.Box(kBoxProjectRequestsAdminOnly, on);
        l.s.ProjReqAdminOnly = on;
      }},
-    {"DISABLELINX", [](L l, V v) { l.Box(34, Flag(v, false)); }},
-    {"PRINTPREV", [](L l, V v) { l.Box(35, Flag(v, false)); }},
+    {"DISABLELINX", [](L l, V v) { l.Box(kBoxNoTaskLinks, Flag(v, false)); }},
+    {"PRINTPREV", [](L l, V v) { l.Box(kBoxNoPrintPreview, Flag(v, false)); }},
     {"CHARTMAX", [](L l, V v) { l.s.ChartMaxBars = Whole32OfZeroText(v, 10); }},
-    {"AUDITLOCK", [](L l, V v) { l.Box(24, Flag(v, false)); }},
-    {"MISSIMAGE", [](L l, V v) { l.Box(31, Flag(v, false)); }},
-    {"PROMPTMETER", [](L l, V v) { l.Box(38, Flag(v, false)); }},
+    {"AUDITLOCK", [](L l, V v) { l.Box(kBoxLockLogsInEdit, Flag(v, false)); }},
+    {"MISSIMAGE", [](L l, V v) { l.Box(kBoxIgnoreMissingImages, Flag(v, false)); }},
+    {"PROMPTMETER", [](L l, V v) { l.Box(kBoxMeterPromptOnClose, Flag(v, false)); }},
     {"CNFBYP",
      [](L l, V v) {
        bool on = Yes(v, false);
-       l.Box(39, on);
+       l.Box(kBoxQuietMode, on);
        l.s.QuietMode = on;
      }},
     {"REGSTAT",
      [](L l, V v) {
        bool on = One(v, false);
-       l.Box(40, on);
+       l.Box(kBoxRegularStatusEdit, on);
        l.s.RegStatusEdit = on ? 1 : 0;
      }},
     {"DISABLML",
@@ -261,13 +261,13 @@ const Key kKeys[] = {
     {"OHLIMIT",
      [](L l, V v) {
        bool on = One(v, false);
-       l.Box(41, on);
+       l.Box(kBoxOnHoldLimit, on);
        l.s.OnHoldLimit = on ? 1 : 0;
      }},
     {"DELSHOW",
      [](L l, V v) {
        bool on = One(v, false);
-       l.Box(42, on);
+       l.Box(kBoxShowDelta, on);
        l.s.DeltaShow = on ? 1 : 0;
      }},
     {"SHWAUDIT", [](L l, V v) { l.s.ShowAuditTab = One(v, true) ? 1 : 0; }},
@@ -276,24 +276,24 @@ const Key kKeys[] = {
     {"DISABLELOG",
      [](L l, V v) {
        bool on = Flag(v, false);
-       l.Box(25, on);
+       l.Box(kBoxLogsOff, on);
        l.s.main.logEnabled = !on;
      }},
-    {"WINANIMATE", [](L l, V v) { l.Box(27, Flag(v, false)); }},
-    {"CATBREAK", [](L l, V v) { l.Box(29, Flag(v, false)); }},
-    {"CATXFER", [](L l, V v) { l.Box(30, Flag(v, false)); }},
+    {"WINANIMATE", [](L l, V v) { l.Box(kBoxAnimations, Flag(v, false)); }},
+    {"CATBREAK", [](L l, V v) { l.Box(kBoxBreakdown, Flag(v, false)); }},
+    {"CATXFER", [](L l, V v) { l.Box(kBoxDateTransfers, Flag(v, false)); }},
     {"FILTERBYUSER",
      [](L l, V v) {
        // A reload while the main window shows keeps the user's own choice.
        if (!Flag(v, false)) {
-         l.Box(21, false);
+         l.Box(kBoxOnlyMine, false);
          l.s.FilterMine = 0;
        } else if (!l.mainVisible) {
-         l.Box(21, true);
+         l.Box(kBoxOnlyMine, true);
          l.s.FilterMine = 1;
        }
      }},
-    {"VIEWMINE", [](L l, V v) { l.Box(26, Flag(v, false)); }},
+    {"VIEWMINE", [](L l, V v) { l.Box(kBoxViewOthersWork, Flag(v, false)); }},
     {"RMDEF", [](L l, V v) { l.s.RoutMgrDefSort = Whole16(v, 0); }},
     {"TMDEF", [](L l, V v) { l.s.TaskMgrSort = Whole16(v, 0); }},
     {"SFIL1", [](L l, V v) { l.s.QueueSort1 = Upper(v, "SORT WORK ORDERS BY DUE DATE"); }},
@@ -309,26 +309,26 @@ const Key kKeys[] = {
     {"REMWKBAL",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(43, on);
+       l.Box(kBoxBalanceNetWork, on);
        l.s.BalanceNetWork = on;
      }},
     {"LOCKDUE",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(48, on);
+       l.Box(kBoxDueDateEdit, on);
        l.s.DueEditOpen = on;
      }},
     {"SKIPOPT",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(49, on);
+       l.Box(kBoxRegularSkip, on);
        l.s.RegularSkip = on;
      }},
     {"PASTPOST", [](L l, V v) { l.s.PastPost = FlagStrict(v, false); }},
     {"TSPANACT",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(50, on);
+       l.Box(kBoxTimespans, on);
        l.s.TimespanOn = on;
        l.s.main.timespanVisible = on;
      }},
@@ -338,19 +338,19 @@ const Key kKeys[] = {
     {"FMREQ",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(44, on);
+       l.Box(kBoxFailModeRequired, on);
        l.s.FailModeReq = on;
      }},
     {"RCREQ",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(45, on);
+       l.Box(kBoxRootCauseRequired, on);
        l.s.RootCauseReq = on;
      }},
     {"UWLIST",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(51, on);
+       l.Box(kBoxWorkLists, on);
        l.s.WorkListOn = on;
        using WL = MainControlOptions::WorkList;
        // Without the balancing and scheduler buttons the work-list button
@@ -365,37 +365,37 @@ const Key kKeys[] = {
     {"UWLISTAPP",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(52, on);
+       l.Box(kBoxWorkListApprovers, on);
        l.s.WorkListApprovers = on;
      }},
     {"WREQUIPFILT",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(53, on);
+       l.Box(kBoxRequestEquipFilter, on);
        l.s.ReqEquipFilter = on;
      }},
     {"WLLOAD",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(59, on);
+       l.Box(kBoxWorkListAtStart, on);
        l.s.WorkListAtStart = on;
      }},
     {"WLNGCLEAR",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(60, on);
+       l.Box(kBoxWorkListNoClear, on);
        l.s.WorkListNoClear = on;
      }},
     {"DSTMPWR",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(46, on);
+       l.Box(kBoxRequestLogStamp, on);
        l.s.ReqLogStamp = on;
      }},
     {"INDAUDIT",
      [](L l, V v) {
        bool on = FlagStrict(v, false);
-       l.Box(47, on);
+       l.Box(kBoxIndividualLogs, on);
        l.s.IndLogging = on;
        l.s.main.auditHistVisible = on;
        // Without a row the snapshot button keeps its visibility.
@@ -422,7 +422,8 @@ void LoadSettings(Program& p) {
   static constexpr Failure kLoad{"PV202", "Retrieval Failure",
                                  "Could not retrieve data from database."};
   Settings& s = p.Get<Settings>();
-  frmAdmin& f = p.Form<frmAdmin>();
+  const SettingsHooks& hooks = p.Get<SettingsHooks>();
+  OptionStore& admin = p.Get<OptionStore>();
   bool saveAdmin = false;
   bool skipping = false;
 
@@ -438,7 +439,7 @@ void LoadSettings(Program& p) {
   bool loaded = Retry(p, kLoad, [&] {
     saveAdmin = false;
     skipping = false;
-    Load l{p, s, f, s.hooks.mainWindowVisible ? s.hooks.mainWindowVisible() : false};
+    Load l{p, s, admin, hooks.mainWindowVisible()};
     s.main.snapshotVisible.reset();
 
     // Folders.
@@ -446,12 +447,9 @@ void LoadSettings(Program& p) {
     if (!vb::Trim(site).empty()) {
       p.DataFolder = site;
       p.BackupFolder = site;
-      f.Text1.SetText(site);
-      f.Text2.SetText(site);
-      f.Text1.SetLocked(true);
-      f.Text2.SetLocked(true);
-      f.Command8.SetEnabled(false);
-      f.Command9.SetEnabled(false);
+      admin.activeFolder.text = site;
+      admin.backupFolder.text = site;
+      admin.foldersLocked = true;
     } else {
       const std::string app = vb::UCase(vb::Trim(p.AppFolder));
       jet::Database fmain = p.OpenFile(p.AppFolder, kFMain);
@@ -466,29 +464,25 @@ void LoadSettings(Program& p) {
         // The program folder, written back to mPath at the end.
         saveAdmin = true;
         p.DataFolder = app;
-        step([&] { f.Text1.SetText(app); });
-        step([&] { f.Text2.SetText(app); });
+        admin.activeFolder.text = app;
+        admin.backupFolder.text = app;
       } else {
         if (vb::UCase(vb::Trim(active)) == "$APP") {
           p.DataFolder = app;
-          f.Text1.SetText("$APP");
-          f.Text1.SetToolTipText("The path of the active database. $APP = " + p.AppFolder);
+          admin.activeFolder = {"$APP", "The path of the active database. $APP = " + p.AppFolder};
         } else {
           p.DataFolder = vb::UCase(vb::Trim(active));
-          f.Text1.SetText(p.DataFolder);
-          f.Text1.SetToolTipText("The path of the active database.");
+          admin.activeFolder = {p.DataFolder, "The path of the active database."};
         }
         std::string backup = FieldText(rs.Value("BackupDB"));
         std::string upper = vb::UCase(vb::Trim(backup));
         if (upper.empty() || upper == "$APP") {
           p.BackupFolder = app;
-          f.Text2.SetText("$APP");
-          f.Text2.SetToolTipText("The path where the backup database will be saved. $APP = " +
-                                 p.AppFolder);
+          admin.backupFolder = {
+              "$APP", "The path where the backup database will be saved. $APP = " + p.AppFolder};
         } else {
           p.BackupFolder = upper;
-          f.Text2.SetText(upper);
-          f.Text2.SetToolTipText("The path where the backup database will be saved. ");
+          admin.backupFolder = {upper, "The path where the backup database will be saved. "};
         }
       }
     }
@@ -501,7 +495,7 @@ void LoadSettings(Program& p) {
     for (int n = 1; n <= 16; ++n) {
       step([&] {
         vb::Variant v = rights.Value("sysPar" + std::to_string(n));
-        f.Check(n).SetValue(vb::CInt(v));
+        admin.SetValue(static_cast<OptionBox>(n), vb::CInt(v));
         p.SysRights[n] = vb::Trim(vb::CStr(v));
       });
     }
@@ -524,18 +518,76 @@ void LoadSettings(Program& p) {
     step([&] { parm.Close(); });
   });
 
-  Guard(p, [&] {
-    if (s.hooks.applyMainControls) s.hooks.applyMainControls();
-  });
-  Guard(p, [&] {
-    if (s.hooks.applyDefaultsWindow) s.hooks.applyDefaultsWindow();
-  });
+  Guard(p, [&] { hooks.applyMainControls(); });
+  Guard(p, [&] { hooks.applyDefaultsWindow(); });
+  Guard(p, [&] { hooks.showOptions(); });
   if (!loaded) return;
 
   Guard(p, [&] { SetEstTimeHide(p); });
-  Guard(p, [&] { admin::LoadPriorityLevels(p); });
-  Guard(p, [&] { admin::LoadColors(p); });
-  if (saveAdmin) Guard(p, [&] { admin::SaveAdminSettings(p); });
+  Guard(p, [&] { LoadPriorityLevels(p); });
+  Guard(p, [&] { LoadColors(p); });
+  if (saveAdmin) Guard(p, [&] { SaveOptionStore(p); });
+}
+
+void LoadColors(Program& p) {
+  static constexpr Failure kLoad{"PV245", "Retrieval Error",
+                                 "Could not retrieve data from database."};
+  Settings& s = p.Get<Settings>();
+  struct Colour {
+    const char* key;
+    std::string Settings::*var;
+    const char* missing;
+  };
+  static const Colour kColours[] = {
+      {"COLEMG", &Settings::ColorEmergency, "255"},   {"COLHIH", &Settings::ColorHigh, "65535"},
+      {"COLNML", &Settings::ColorNormal, "16777215"}, {"COLLOW", &Settings::ColorLow, "61440"},
+      {"COLTM", &Settings::ColorTaskMgr, "15461355"}, {"COLTMF", &Settings::ColorTaskMgrFont, "0"},
+      {"COLRM", &Settings::ColorRoutMgr, "15461355"}, {"COLRMF", &Settings::ColorRoutMgrFont, "0"},
+  };
+  Retry(p, kLoad, [&] {
+    jet::Database db = p.OpenData(kQMParm);
+    for (const Colour& c : kColours) {
+      s.*c.var = c.missing;
+      jet::Recordset rs = db.OpenRecordset("Select [Value] from eKeys where Variable = ?", {c.key});
+      if (!rs.Eof()) s.*c.var = vb::CStr(rs.Value(0));
+    }
+  });
+}
+
+void LoadPriorityLevels(Program& p) {
+  static constexpr Failure kLoad{"PV319", "Retrieval Failure",
+                                 "Could not retrieve data from database."};
+  Settings& s = p.Get<Settings>();
+  std::string* names[4] = {&s.PriorityName1, &s.PriorityName2, &s.PriorityName3, &s.PriorityName4};
+  int16_t* days[4] = {&s.PriorityDays1, &s.PriorityDays2, &s.PriorityDays3, &s.PriorityDays4};
+  auto defaultNames = [&] {
+    *names[0] = "(1) EMERGENCY";
+    *names[1] = "(2) HIGH";
+    *names[2] = "(3) NORMAL";
+    *names[3] = "(4) LOW";
+  };
+  bool ok = Retry(p, kLoad, [&] {
+    jet::Database db = p.OpenData(kQTasks);
+    jet::Recordset rs = db.OpenRecordset("Select * from tPrior");
+    // The old one-column table has no levels of its own.
+    if (!rs.Eof() && rs.FieldCount() == 1) {
+      defaultNames();
+      return;
+    }
+    while (!rs.Eof()) {
+      double keyClass = 0;
+      Guard(p, [&] { keyClass = vb::Val("0" + FieldText(rs.Value("KeyClass"))); });
+      int level = static_cast<int>(keyClass);
+      if (level == keyClass && level >= 1 && level <= 4) {
+        Guard(p, [&] { *names[level - 1] = vb::UCase(vb::Trim(vb::CStr(rs.Value("tPrior")))); });
+        Guard(p, [&] {
+          *days[level - 1] = vb::CInt(vb::Variant(vb::Val(vb::CStr(rs.Value("DaysOut")))));
+        });
+      }
+      rs.MoveNext();
+    }
+  });
+  if (!ok) defaultNames();
 }
 
 }  // namespace core

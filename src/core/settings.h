@@ -2,23 +2,24 @@
 // from the eKeys rows of QMPARM, the colours and priority levels loaded at
 // its end, and the load itself.
 //
-// The on/off options shown on the administration window live in its check
-// boxes (frmAdmin::Check(n)); the others are held here, reached through
+// The on/off options shown on the administration window live in the option
+// store (core/option_store.h); the others are held here, reached through
 // p.Get<core::Settings>(). Everything starts empty or zero, as the program's
 // variables do, until the first load.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "core/hooks.h"
 
 namespace core {
 
 class Program;
 
 // What the last load decided for controls of the main window. The main
-// window applies it through Settings::hooks.applyMainControls.
+// window applies it through SettingsHooks::applyMainControls.
 struct MainControlOptions {
   bool refreshVisible = true;         // Command12 (REFWORK)
   bool newRequestEnabled = true;      // Command10 (ROWRKREQ)
@@ -127,25 +128,35 @@ struct Settings {
   int16_t PriorityDays1 = 0, PriorityDays2 = 0, PriorityDays3 = 0, PriorityDays4 = 0;
 
   MainControlOptions main;
+};
 
-  // Windows built elsewhere follow the load through these; unset hooks do
-  // nothing (and the main window counts as not visible).
-  struct Hooks {
-    std::function<bool()> mainWindowVisible;
-    // Applies `main` to the main window's controls; called after each load.
-    std::function<void()> applyMainControls;
-    // Sets the defaults window's swatches and size fields from the Out*
-    // and RepBGColor variables; called after each load.
-    std::function<void()> applyDefaultsWindow;
-  } hooks;
+// The windows that follow each settings load.
+struct SettingsHooks : HookGroup<SettingsHooks> {
+  // Whether the main window shows.
+  Hook<bool()> mainWindowVisible{this, "SettingsHooks::mainWindowVisible"};
+  // Applies Settings::main to the main window's controls.
+  Hook<void()> applyMainControls{this, "SettingsHooks::applyMainControls"};
+  // Sets the defaults window's swatches and size fields from the Out* and
+  // RepBGColor variables.
+  Hook<void()> applyDefaultsWindow{this, "SettingsHooks::applyDefaultsWindow"};
+  // Shows the option store on the administration window while it is loaded.
+  Hook<void()> showOptions{this, "SettingsHooks::showOptions"};
 };
 
 // Reads the folders, the sixteen rights and every option key into the option
-// store (frmAdmin's check boxes and text boxes, Settings, the controls the
-// options govern), then SetEstTimeHide, LoadPriorityLevels and LoadColors.
-// A failure repeats the whole load up to the retry limit, then reports PV202;
-// when FMAIN.MDB has no mPath row the load instead skips every failing step
-// and ends by saving the administration settings.
+// store, Settings and the controls the options govern, then SetEstTimeHide,
+// LoadPriorityLevels and LoadColors. A failure repeats the whole load up to
+// the retry limit, then reports PV202; when FMAIN.MDB has no mPath row the
+// load instead skips every failing step and ends by saving the option store
+// (SaveOptionStore).
 void LoadSettings(Program& p);
+
+// COLEMG, COLHIH, COLNML, COLLOW, COLTM, COLTMF, COLRM, COLRMF into the
+// Color* variables, a missing row giving its default. Failure PV245.
+void LoadColors(Program& p);
+
+// The four required priority levels of tPrior into PriorityName1..4 and
+// PriorityDays1..4. Failure PV319, after which the names are the defaults.
+void LoadPriorityLevels(Program& p);
 
 }  // namespace core

@@ -7,11 +7,20 @@
 
 namespace core {
 
+// The project-request filter of the chart and analyzer queries, as the
+// choices it stands for; the window that runs the queries sets it just
+// before and builds its conditions from it with jet::Where.
+struct ProjReqFilter {
+  enum class Orders { All, WorkOrders, ProjectRequests };
+  enum class Origin { All, Scheduled, Requests };  // Requests: RoutNum 'N/A'
+  Orders orders = Orders::All;
+  Origin origin = Origin::All;
+};
+
 // The main window's queue and detail pane.
 struct QueueState {
-  bool ShowWOs = true;  // the queue lists work orders (false: project requests)
-  std::string ProjReqWhere;
-  std::string ProjReqWhereAnd = " WHERE ";
+  bool ShowWOs = true;         // the queue lists work orders (false: project requests)
+  ProjReqFilter ProjReqWhere;  // no condition until a chart window sets it
   bool MultiDeleteOn = false;  // a multi-selection delete is running
   // Set while the detail pane is filled and while a status cell is
   // repainted; the grid's row changes are ignored meanwhile.

@@ -11,14 +11,13 @@
 #include <memory>
 #include <optional>
 
-#include "admin/frmAdmin.h"
-#include "admin/upgrade.h"
 #include "core/clsMain.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWait.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
+#include "core/option_store.h"
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
@@ -53,6 +52,12 @@ void CloseWaitWindow(Program& p) {
   Guard(p, [&] { p.Slot<frmWait>().Unload(); });
 }
 
+void ShowWaitWindow(Program& p) {
+  frmWait& w = p.Form<frmWait>();
+  w.Show();
+  w.Refresh();
+}
+
 // --- The start values and the checks ---
 
 void SetStartValues(Program& p) {
@@ -60,8 +65,7 @@ void SetStartValues(Program& p) {
   QueueState& q = p.Get<QueueState>();
   q.PrintBusy = false;
   q.ShowWOs = true;
-  q.ProjReqWhere.clear();
-  q.ProjReqWhereAnd = " WHERE ";
+  q.ProjReqWhere = {};
   q.MultiDeleteOn = false;
   p.Get<RoutineValues>().MeterPostValue.clear();
 }
@@ -225,9 +229,7 @@ void ShowWorkListAtStart(Program& p, frmMain& m) {
   step([&] { m.lblWorkList.SetVisible(true); });
   step([&] { m.Picture27.SetVisible(true); });
   StartUpHooks& h = p.Get<StartUpHooks>();
-  step([&] {
-    if (h.loadWOQueue) h.loadWOQueue();
-  });
+  step([&] { h.loadWOQueue(); });
   step([&] { m.Picture17.SetVisible(true); });
   step([&] { m.Picture4.SetVisible(true); });
   step([&] { m.MF1.SetFocus(); });
@@ -372,15 +374,13 @@ void ShowSelectedWO(Program& p) {
   Guard(p, [&] { m.Label22.SetFontSize(vb::CDbl(vb::Variant(s.TaskFontSize))); });
   q.RowChangeBusy = false;
   const StartUpHooks& h = p.Get<StartUpHooks>();
-  Guard(p, [&] {
-    if (h.loadWODetails) h.loadWODetails(m.MF1.Text());
-  });
+  Guard(p, [&] { h.loadWODetails(m.MF1.Text()); });
 }
 
 void ApplyRights(Program& p) {
   frmMain& m = p.Form<frmMain>();
   const Settings& s = p.Get<Settings>();
-  const bool admin = IsAdministrator(p);
+  const bool administrator = IsAdministrator(p);
   const bool regular = IsRegularAccount(p);
   const bool readOnly = IsReadOnlyAccount(p);
   auto right = [&](int n) { return p.SysRights[n] == "1"; };
@@ -388,7 +388,7 @@ void ApplyRights(Program& p) {
   auto enable = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetEnabled(on); }); };
   auto show = [&](ui::Control& c, bool on) { Guard(p, [&] { c.SetVisible(on); }); };
 
-  if (admin) p.SysRights[15] = "1";
+  if (administrator) p.SysRights[15] = "1";
   if (regular || readOnly) {
     enable(m.Command4, right(2));
     enable(m.Command9, right(4));
@@ -427,11 +427,11 @@ void ApplyRights(Program& p) {
     enable(m.Command5, false);
   }
 
-  frmAdmin& a = p.Form<frmAdmin>();
+  const OptionStore& admin = p.Get<OptionStore>();
   bool logOn = true;
-  if (a.IsChecked(25)) {
+  if (admin.IsChecked(kBoxLogsOff)) {
     logOn = false;
-  } else if (readOnly && !a.IsChecked(23)) {
+  } else if (readOnly && !admin.IsChecked(kBoxReadOnlyLogs)) {
     logOn = false;
   }
   enable(m.cmdLogWork, logOn);
@@ -480,181 +480,211 @@ bool DashboardAtStart(Program& p) {
   return false;
 }
 
+// --- The sequence, as its list of steps ---
+
+namespace {
+
+// A check that ends the program at start: its message box.
+struct FatalNotice {
+  const char* title;
+  const char* text;
+};
+
+constexpr FatalNotice kLowResolution{
+    "Invalid Resolution",
+    "The PALVERON add-in does not support your current resolution mode.\r\n\r\n"
+    "Please change your resolution to at least 800x600 pixels."};
+constexpr FatalNotice kSecondInstance{
+    "Multiple Instances Prohibited",
+    "The Palveron is already running on this workstation.\r\n\r\n"
+    "Your account does not allow more than one instance at a time."};
+constexpr FatalNotice kDateFormats{
+    "Date Formatting Error",
+    "The Palveron as detected a difference between your regional settings and your preferred "
+    "date format.\r\n\r\n"
+    "Please change the preferred date format setting within your Qivo Console to match your "
+    "regional settings."};
+constexpr FatalNotice kSystemClosed{
+    "System Closed",
+    "The System Administrator has closed the\r\nPALVERON from all accounts.\r\n\r\n"
+    "Contact your System Administrator for details."};
+
+// Closes the wait window, shows the notice and ends the program.
+void StopAtStart(Program& p, const FatalNotice& notice) {
+  CloseWaitWindow(p);
+  Msg(p, notice.text, ui::vbOKOnly | ui::vbCritical, notice.title);
+  EndProgram(p);
+}
+
+// A step that may fail: skipped when it does.
+template <class F>
+void Step(Program& p, F&& fn) {
+  Guard(p, fn);
+}
+
+// Step 1: the start values and the wait window.
+void StartValuesAndWaitWindow(Program& p) {
+  Step(p, [&] { SetStartValues(p); });
+  Step(p, [&] { ShowWaitWindow(p); });
+}
+
+// Steps 3 to 5: the sibling add-ins, the retry limit and the settings.
+void ReadHostAndSettings(Program& p) {
+  Step(p, [&] { DetectAddIns(p); });
+  p.Get<PrintFlags>().PrintAttachments = false;
+  Step(p, [&] { GetRetryCount(p); });
+  Step(p, [&] { LoadSettings(p); });
+}
+
+// Step 7: no add-in to make work orders for.
+void WarnWithoutAddIns(Program& p) {
+  if (Blank(p.EquipCLOC) && Blank(p.InvCLOC) && Blank(p.ContactCLOC) && Blank(p.AlertWONum)) {
+    NoticeNoAddIns(p);
+  }
+}
+
+// Steps 8 to 10: the window's size and fonts, the upgrades once per run,
+// the user's classes and the switches.
+void PrepareMainWindow(Program& p, frmMain& m) {
+  const OptionStore& admin = p.Get<OptionStore>();
+  if (GuardIf(p, [&] { return admin.IsChecked(kBoxMaximizeAtStart); })) {
+    Step(p, [&] { m.SetWindowState(ui::vbMaximized); });
+  }
+  Step(p, [&] { SetMainFonts(p); });
+  StartUpState& st = p.Get<StartUpState>();
+  if (!st.upgraded) {
+    st.upgraded = true;
+    Step(p, [&] { p.Get<StartUpHooks>().upgradeDatabases(); });
+  }
+  Step(p, [&] { LoadUserClasses(p); });
+  ApplySwitches(p, m);
+}
+
+// Steps 12 to 14: the detail pane's scroll range, the lists and the first
+// queue, generated when the option says so and no alert is pending.
+void FirstQueue(Program& p, frmMain& m) {
+  Step(p, [&] { m.VScroll1.SetMax(m.Picture6.Height() - m.Picture4.Height() + 200); });
+  FillSortLists(p, m);
+  const OptionStore& admin = p.Get<OptionStore>();
+  StartUpHooks& h = p.Get<StartUpHooks>();
+  if (GuardIf(p, [&] { return admin.IsChecked(kBoxGenerateAtStart) && Blank(p.AlertWONum); })) {
+    Step(p, [&] { h.runScheduler(); });
+  } else {
+    Step(p, [&] { h.loadWOQueue(); });
+  }
+}
+
+// Steps 15 to 19: the rights on the commands, the current row and the alert
+// jump, the approver's and the override user's rights, the charts button.
+void RightsAndAlert(Program& p, frmMain& m) {
+  Step(p, [&] { ApplyRights(p); });
+  Step(p, [&] { m.MF1.SetRow(1); });
+  if (!Blank(p.AlertWONum)) AlertJump(p, m);
+  bool approver = false;
+  Step(p, [&] { approver = IsApprover(p); });
+  Step(p, [&] { m.Command31.SetEnabled(approver || IsAdministrator(p)); });
+  Step(p, [&] { ApplyMenuRights(p, approver); });
+  Step(p, [&] { p.UserOverride = IsOverrideUser(p); });
+  const OptionStore& admin = p.Get<OptionStore>();
+  Step(p, [&] { m.Command25.SetEnabled(IsAdministrator(p) || admin.IsChecked(kBoxViewCharts)); });
+}
+
+// Step 20: the tasks' part costs, the history size and the timespan marks.
+void StartRefreshes(Program& p) {
+  if (!Blank(p.InvDLOC)) Step(p, [&] { RefreshTaskPartCosts(p); });
+  StartUpHooks& h = p.Get<StartUpHooks>();
+  Step(p, [&] { h.checkHistorySize(); });
+  if (p.Get<Settings>().TimespanOn) Step(p, [&] { h.refreshTSLinks(); });
+}
+
+// Steps 21 and 22: the preference switches; the quick-button panel starts
+// collapsed when its switch says so.
+void PreferenceSwitches(Program& p, frmMain& m) {
+  ReadPreferenceSwitches(p);
+  if (p.Get<PrefSwitches>().WOFilterMenu == 1) {
+    Step(p, [&] { m.Picture41.Fire(m.Picture41.Click); });
+  }
+}
+
+// Step 23: the wait window goes, the grid shows its selected order.
+void ShowQueue(Program& p, frmMain& m) {
+  CloseWaitWindow(p);
+  Step(p, [&] { m.MF1.SetVisible(true); });
+  ShowSelectedWO(p);
+  Step(p, [&] { m.MF1.SetColSel(3); });
+  p.Get<RoutineValues>().RoutMgrSort = 1;
+  Step(p, [&] { m.Picture32.SetPicture(ProgramPicture(p, kPicCheckYes)); });
+  Step(p, [&] { m.Picture35.SetPicture(ProgramPicture(p, kPicCheckYes)); });
+}
+
+// Steps 24 and 25: the title and the saved size.
+void TitleAndSize(Program& p, frmMain& m) {
+  const Settings& s = p.Get<Settings>();
+  Step(p, [&] { m.SetCaption(MainWindowTitle(p)); });
+  Step(p, [&] { p.Driver().SetAppTitle(MainWindowTitle(p)); });
+  if (!Blank(p.Paths.SiteFolder)) Step(p, [&] { GetSiteID(p, p.Flags.CurSiteName); });
+  Step(p, [&] { m.SetWidth(s.MainWidth); });
+  Step(p, [&] { m.SetHeight(s.MainHeight); });
+}
+
+// Steps 26 to 28: the main window shows, narrowed to the user's work list
+// when there is one and the option asks for it.
+void ShowMainWindow(Program& p, frmMain& m) {
+  Settings& s = p.Get<Settings>();
+  QueueState& q = p.Get<QueueState>();
+  q.WorkListName.clear();
+  Step(p, [&] { q.WorkListName = p.Get<StartUpHooks>().getUserWorkList(); });
+  if (vb::Trim(q.WorkListName).empty()) s.WorkListAtStart = false;
+  const bool workList = s.WorkListOn && s.WorkListAtStart;
+  if (workList) {
+    Step(p, [&] { m.Picture17.SetVisible(false); });
+    Step(p, [&] { m.Picture4.SetVisible(false); });
+  }
+  Step(p, [&] { m.Show(); });
+  if (workList) ShowWorkListAtStart(p, m);
+}
+
+// Steps 29 to 31: the focus, the dashboard, the pending approvals; then
+// whoever started the program is told.
+void Finish(Program& p, frmMain& m) {
+  StartUpHooks& h = p.Get<StartUpHooks>();
+  Step(p, [&] { m.MF1.SetFocus(); });
+  if (DashboardAtStart(p)) Step(p, [&] { h.showDashboard(); });
+  Step(p, [&] { h.checkPendingApprovals(); });
+  const StartUpState& st = p.Get<StartUpState>();
+  Step(p, [&] {
+    if (st.started) st.started();
+  });
+}
+
+}  // namespace
+
 void StartTimer(Program& p) {
   frmMain& m = p.Form<frmMain>();
   Guard(p, [&] { m.Timer1.SetEnabled(false); });
   const ui::Driver& d = p.Driver();
-  if (GuardIf(p, [&] { return d.ScreenHeight() < 8000 && d.ScreenWidth() < 11000; })) {
-    Msg(p,
-        std::string("The PALVERON add-in does not support your current resolution mode.") + kCrLf +
-            kCrLf + "Please change your resolution to at least 800x600 pixels.",
-        ui::vbOKOnly | ui::vbCritical, "Invalid Resolution");
-    EndProgram(p);
-    return;
-  }
+  const bool small = GuardIf(p, [&] { return d.ScreenHeight() < 8000 && d.ScreenWidth() < 11000; });
+  if (small) return StopAtStart(p, kLowResolution);
   StartUp(p);
 }
 
 void StartUp(Program& p) {
   frmMain& m = p.Form<frmMain>();
-  StartUpHooks& h = p.Get<StartUpHooks>();
-  Settings& s = p.Get<Settings>();
-  auto step = [&](auto&& fn) { Guard(p, fn); };
-  auto hook = [&](const auto& fn) {
-    step([&] {
-      if (fn) fn();
-    });
-  };
-
-  // 1. Start values and the wait window.
-  step([&] { SetStartValues(p); });
-  step([&] {
-    frmWait& w = p.Form<frmWait>();
-    w.Show();
-    w.Refresh();
-  });
-
-  // 2. A second instance when the user's record forbids it.
-  if (!GuardIf(p, [&] { return SingleInstanceAllows(p); })) {
-    CloseWaitWindow(p);
-    Msg(p,
-        std::string("The Palveron is already running on this workstation.") + kCrLf + kCrLf +
-            "Your account does not allow more than one instance at a time.",
-        ui::vbOKOnly | ui::vbCritical, "Multiple Instances Prohibited");
-    EndProgram(p);
-    return;
-  }
-
-  // 3 to 5.
-  step([&] { DetectAddIns(p); });
-  p.Get<PrintFlags>().PrintAttachments = false;
-  step([&] { GetRetryCount(p); });
-  step([&] { LoadSettings(p); });
-
-  // 6. The date formats.
-  if (!GuardIf(p, [&] { return DateFormatsAgree(p); })) {
-    CloseWaitWindow(p);
-    Msg(p,
-        std::string("The Palveron as detected a difference between your regional settings and "
-                    "your preferred date format.") +
-            kCrLf + kCrLf +
-            "Please change the preferred date format setting within your Qivo Console to match "
-            "your regional settings.",
-        ui::vbOKOnly | ui::vbCritical, "Date Formatting Error");
-    EndProgram(p);
-    return;
-  }
-
-  // 7. No add-in to make work orders for.
-  if (Blank(p.EquipCLOC) && Blank(p.InvCLOC) && Blank(p.ContactCLOC) && Blank(p.AlertWONum)) {
-    NoticeNoAddIns(p);
-  }
-
-  // 8 and 9.
-  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(22); })) {
-    step([&] { m.SetWindowState(ui::vbMaximized); });
-  }
-  step([&] { SetMainFonts(p); });
-  if (!p.Get<StartUpState>().upgraded) {
-    p.Get<StartUpState>().upgraded = true;
-    step([&] { admin::UpgradeDatabases(p); });
-  }
-  step([&] { LoadUserClasses(p); });
-
-  // 10. The main window's switches.
-  ApplySwitches(p, m);
-
-  // 11. A system closed to all but administrators.
-  if (GuardIf(p, [&] { return p.SysRights[1] == "1" && !IsAdministrator(p); })) {
-    CloseWaitWindow(p);
-    Msg(p,
-        std::string("The System Administrator has closed the") + kCrLf +
-            "PALVERON from all accounts." + kCrLf + kCrLf +
-            "Contact your System Administrator for details.",
-        ui::vbOKOnly | ui::vbCritical, "System Closed");
-    EndProgram(p);
-    return;
-  }
-
-  // 12. The detail pane's scroll range.
-  step([&] { m.VScroll1.SetMax(m.Picture6.Height() - m.Picture4.Height() + 200); });
-
-  // 13 and 14. The lists and the first queue.
-  FillSortLists(p, m);
-  if (GuardIf(p, [&] { return p.Form<frmAdmin>().IsChecked(17) && Blank(p.AlertWONum); })) {
-    hook(h.runScheduler);
-  } else {
-    hook(h.loadWOQueue);
-  }
-
-  // 15 and 16. Rights, then the current row and the alert jump.
-  step([&] { ApplyRights(p); });
-  step([&] { m.MF1.SetRow(1); });
-  if (!Blank(p.AlertWONum)) AlertJump(p, m);
-
-  // 17 to 19.
-  bool approver = false;
-  step([&] { approver = IsApprover(p); });
-  step([&] { m.Command31.SetEnabled(approver || IsAdministrator(p)); });
-  step([&] { ApplyMenuRights(p, approver); });
-  step([&] { p.UserOverride = IsOverrideUser(p); });
-  step([&] { m.Command25.SetEnabled(IsAdministrator(p) || p.Form<frmAdmin>().IsChecked(37)); });
-
-  // 20.
-  if (!Blank(p.InvDLOC)) step([&] { RefreshTaskPartCosts(p); });
-  hook(h.checkHistorySize);
-  if (s.TimespanOn) hook(h.refreshTSLinks);
-
-  // 21 and 22. The preference switches.
-  ReadPreferenceSwitches(p);
-  if (p.Get<PrefSwitches>().WOFilterMenu == 1) {
-    step([&] { m.Picture41.Fire(m.Picture41.Click); });
-  }
-
-  // 23.
-  CloseWaitWindow(p);
-  step([&] { m.MF1.SetVisible(true); });
-  ShowSelectedWO(p);
-  step([&] { m.MF1.SetColSel(3); });
-  p.Get<RoutineValues>().RoutMgrSort = 1;
-  step([&] { m.Picture32.SetPicture(ProgramPicture(p, kPicCheckYes)); });
-  step([&] { m.Picture35.SetPicture(ProgramPicture(p, kPicCheckYes)); });
-
-  // 24 and 25. Title and size.
-  step([&] { m.SetCaption(MainWindowTitle(p)); });
-  step([&] { p.Driver().SetAppTitle(MainWindowTitle(p)); });
-  if (!Blank(p.Paths.SiteFolder)) step([&] { GetSiteID(p, p.Flags.CurSiteName); });
-  step([&] { m.SetWidth(s.MainWidth); });
-  step([&] { m.SetHeight(s.MainHeight); });
-
-  // 26 to 28. The work list at start.
-  QueueState& q = p.Get<QueueState>();
-  q.WorkListName.clear();
-  step([&] {
-    if (h.getUserWorkList) q.WorkListName = h.getUserWorkList();
-  });
-  if (vb::Trim(q.WorkListName).empty()) s.WorkListAtStart = false;
-  const bool workList = s.WorkListOn && s.WorkListAtStart;
-  if (workList) {
-    step([&] { m.Picture17.SetVisible(false); });
-    step([&] { m.Picture4.SetVisible(false); });
-  }
-  step([&] { m.Show(); });
-  if (workList) ShowWorkListAtStart(p, m);
-
-  // 29 to 31.
-  step([&] { m.MF1.SetFocus(); });
-  if (DashboardAtStart(p)) hook(h.showDashboard);
-  hook(h.checkPendingApprovals);
-  hook(h.started);
-}
-
-void InstallMainWindow(Program& p) {
-  p.Get<ClsMainHooks>().enableStartTimer = [&p] { p.Form<frmMain>().Timer1.SetEnabled(true); };
-  Settings::Hooks& sh = p.Get<Settings>().hooks;
-  sh.mainWindowVisible = [&p] { return p.Visible<frmMain>(); };
-  sh.applyMainControls = [&p] { ApplyMainControls(p); };
-  p.Get<Pickers>().hooks.fadePicture = [&p] { return p.Form<frmMain>().picFade.GetPicture(); };
+  StartValuesAndWaitWindow(p);
+  if (!GuardIf(p, [&] { return SingleInstanceAllows(p); })) return StopAtStart(p, kSecondInstance);
+  ReadHostAndSettings(p);
+  if (!GuardIf(p, [&] { return DateFormatsAgree(p); })) return StopAtStart(p, kDateFormats);
+  WarnWithoutAddIns(p);
+  PrepareMainWindow(p, m);
+  if (GuardIf(p, [&] { return SystemClosed(p); })) return StopAtStart(p, kSystemClosed);
+  FirstQueue(p, m);
+  RightsAndAlert(p, m);
+  StartRefreshes(p);
+  PreferenceSwitches(p, m);
+  ShowQueue(p, m);
+  TitleAndSize(p, m);
+  ShowMainWindow(p, m);
+  Finish(p, m);
 }
 
 }  // namespace core

@@ -10,7 +10,7 @@
 // program (EndProgram); any other failing step is skipped.
 //
 // Steps that belong to later subsystems run through StartUpHooks, which
-// those subsystems set; an unset hook is skipped.
+// those subsystems set in their Install; an unset hook is skipped.
 #pragma once
 
 #include <filesystem>
@@ -19,31 +19,33 @@
 #include <optional>
 #include <string>
 
+#include "core/hooks.h"
+
 namespace core {
 
 class Program;
 
-struct StartUpHooks {
+struct StartUpHooks : HookGroup<StartUpHooks> {
   // Work-order generation in normal mode (RunScheduler 0), which refills the
   // queue at its end.
-  std::function<void()> runScheduler;
+  Hook<void()> runScheduler{this, "StartUpHooks::runScheduler"};
   // The queue refill (LoadWOQueue).
-  std::function<void()> loadWOQueue;
+  Hook<void()> loadWOQueue{this, "StartUpHooks::loadWOQueue"};
   // Fills the detail pane for a work-order number (LoadWODetails).
-  std::function<void(const std::string& woNum)> loadWODetails;
+  Hook<void(const std::string& woNum)> loadWODetails{this, "StartUpHooks::loadWODetails"};
+  // The database upgrade steps not yet run (UpgradeDatabases).
+  Hook<void()> upgradeDatabases{this, "StartUpHooks::upgradeDatabases"};
   // CheckHistorySize of the administration subsystem.
-  std::function<void()> checkHistorySize;
+  Hook<void()> checkHistorySize{this, "StartUpHooks::checkHistorySize"};
   // Refreshes the open orders' downtime timespan marks (RefreshTSLinks).
-  std::function<void()> refreshTSLinks;
+  Hook<void()> refreshTSLinks{this, "StartUpHooks::refreshTSLinks"};
   // The user's work list ("" when none) (GetUserWorkList).
-  std::function<std::string()> getUserWorkList;
+  Hook<std::string()> getUserWorkList{this, "StartUpHooks::getUserWorkList"};
   // Shows the dashboard modally over the main window.
-  std::function<void()> showDashboard;
+  Hook<void()> showDashboard{this, "StartUpHooks::showDashboard"};
   // Applies automatic approval and shows the count of orders awaiting it
   // (CheckPendingApprovals).
-  std::function<void()> checkPendingApprovals;
-  // Runs once the sequence has shown the main window and finished.
-  std::function<void()> started;
+  Hook<void()> checkPendingApprovals{this, "StartUpHooks::checkPendingApprovals"};
 };
 
 // The single-instance rule: locks on two files in the user's runtime folder.
@@ -82,6 +84,9 @@ struct StartUpState {
   std::optional<std::filesystem::path> instanceLockFile;
   std::unique_ptr<InstanceLock> instanceLock;
   bool upgraded = false;  // the database upgrade runs once per process
+  // Told when the sequence has shown the main window and finished: what
+  // started the program may wait for it (the console's screenshot, tests).
+  std::function<void()> started;
 };
 
 // The start timer's event: the screen check, then StartUp.
@@ -117,10 +122,5 @@ void SetMainFonts(Program& p);
 // The main window's controls that follow options directly, as the last
 // settings load decided them (Settings::main).
 void ApplyMainControls(Program& p);
-
-// Connects the program to its main window: the start members arm its
-// start timer, and the settings load and the other windows reach the main
-// window's controls and pictures. Call once after making the Program.
-void InstallMainWindow(Program& p);
 
 }  // namespace core

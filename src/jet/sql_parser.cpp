@@ -1,6 +1,6 @@
-// The Jet SQL parser: a tokenizer and a recursive-descent parser that build
-// the syntax tree of sql_ast.h, and refuse what Jet refuses with DAO's error
-// numbers and descriptions.
+// The Jet SQL parser: a recursive-descent parser over the tokens of
+// sql_lexer.h that builds the syntax tree of sql_ast.h, and refuses what Jet
+// refuses with DAO's error numbers and descriptions.
 #include "jet/sql_parser.h"
 
 #include <cctype>
@@ -10,170 +10,17 @@
 
 #include "jet/error.h"
 #include "jet/sql_ast.h"
+#include "jet/sql_lexer.h"
 #include "vb/datetime.h"
 
 namespace jet::sql {
 namespace {
-
-// ---------------------------------------------------------------------------
-// Tokens
-
-enum class Tok { End, Word, Name, Connect, String, Number, Date, Param, Op };
-
-struct Token {
-  Tok kind = Tok::End;
-  std::string
-      text;  // Word/Name/Connect/String/Date: the content; Number: as written; Op: the operator
-  size_t pos = 0;  // byte range in the statement
-  size_t end = 0;
-};
-
-bool IsWordStart(unsigned char c) {
-  return std::isalpha(c) || c == '_' || c >= 0x80;
-}
-bool IsWordChar(unsigned char c) {
-  return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
-}
-
-// Words that end an expression or a name list; bracketed they are names.
-bool IsReserved(std::string_view w) {
-  static const char* const kWords[] = {
-      "SELECT",  "FROM", "WHERE",  "GROUP",    "ORDER",       "HAVING", "UNION", "INTO",
-      "ON",      "JOIN", "INNER",  "LEFT",     "RIGHT",       "OUTER",  "AS",    "AND",
-      "OR",      "XOR",  "EQV",    "IMP",      "NOT",         "IS",     "IN",    "LIKE",
-      "BETWEEN", "SET",  "VALUES", "DISTINCT", "DISTINCTROW", "TOP",    "BY",    "MOD",
-      "PERCENT", "NULL", "EXISTS", "ALL",      "TRANSFORM",   "PIVOT"};
-  for (const char* k : kWords)
-    if (EqualsNoCase(w, k)) return true;
-  return false;
-}
-
-[[noreturn]] void Fail(long number, const std::string& description) {
-  throw Error(number, RedactPasswords(description));
-}
 
 const char kMsgInvalidStatement[] =
     "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.";
 const char kMsgSelectSyntax[] =
     "The SELECT statement includes a reserved word or an argument name that is misspelled or "
     "missing, or the punctuation is incorrect.";
-
-class Lexer {
- public:
-  explicit Lexer(std::string_view s) : s_(s) {}
-
-  std::vector<Token> Run() {
-    // A NUL would end the statement early once it is handed on as C text.
-    if (size_t nul = s_.find('\0'); nul != std::string_view::npos)
-      Fail(kErrSyntaxInQueryExpr,
-           "Syntax error in query expression '" + std::string(s_.substr(0, nul)) + "'.");
-    std::vector<Token> out;
-    while (true) {
-      while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
-      Token t;
-      t.pos = i_;
-      if (i_ >= s_.size()) {
-        t.end = i_;
-        out.push_back(std::move(t));
-        return out;
-      }
-      unsigned char c = static_cast<unsigned char>(s_[i_]);
-      if (IsWordStart(c)) {
-        size_t b = i_;
-        while (i_ < s_.size() && IsWordChar(static_cast<unsigned char>(s_[i_]))) ++i_;
-        t.kind = Tok::Word;
-        t.text = std::string(s_.substr(b, i_ - b));
-      } else if (std::isdigit(c) || (c == '.' && i_ + 1 < s_.size() &&
-                                     std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
-        LexNumber(t);
-      } else if (c == '\'' || c == '"') {
-        LexString(t, static_cast<char>(c));
-      } else if (c == '[') {
-        size_t close = s_.find(']', i_ + 1);
-        if (close == std::string_view::npos)
-          Fail(3126, "Invalid bracketing of name '" + std::string(s_.substr(i_)) + "'.");
-        t.text = std::string(s_.substr(i_ + 1, close - i_ - 1));
-        t.kind = !t.text.empty() && t.text[0] == ';' ? Tok::Connect : Tok::Name;
-        i_ = close + 1;
-      } else if (c == '#') {
-        size_t close = s_.find('#', i_ + 1);
-        if (close == std::string_view::npos)
-          Fail(kErrSyntaxInQueryExpr,
-               "Syntax error in date in query expression '" + std::string(s_.substr(i_)) + "'.");
-        t.kind = Tok::Date;
-        t.text = std::string(s_.substr(i_ + 1, close - i_ - 1));
-        i_ = close + 1;
-      } else if (c == '?') {
-        t.kind = Tok::Param;
-        ++i_;
-      } else {
-        t.kind = Tok::Op;
-        std::string_view two = s_.substr(i_, 2);
-        if (two == "<>" || two == "<=" || two == ">=" || two == "><" || two == "=<" ||
-            two == "=>") {
-          t.text = two == "><" ? "<>" : two == "=<" ? "<=" : two == "=>" ? ">=" : std::string(two);
-          i_ += 2;
-        } else if (std::strchr("=<>+-*/\\^&(),.;!", c) != nullptr) {
-          t.text = std::string(1, static_cast<char>(c));
-          ++i_;
-        } else {
-          Fail(kErrSyntaxInQueryExpr,
-               "Syntax error in query expression '" + std::string(s_.substr(i_)) + "'.");
-        }
-      }
-      t.end = i_;
-      out.push_back(std::move(t));
-    }
-  }
-
- private:
-  void LexNumber(Token& t) {
-    size_t b = i_;
-    while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-    if (i_ < s_.size() && s_[i_] == '.') {
-      ++i_;
-      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-    }
-    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
-      size_t j = i_ + 1;
-      if (j < s_.size() && (s_[j] == '+' || s_[j] == '-')) ++j;
-      if (j < s_.size() && std::isdigit(static_cast<unsigned char>(s_[j]))) {
-        i_ = j;
-        while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-      }
-    }
-    t.kind = Tok::Number;
-    t.text = std::string(s_.substr(b, i_ - b));
-    if (t.text[0] == '.') t.text.insert(0, "0");
-    if (t.text.back() == '.') t.text.pop_back();
-  }
-
-  void LexString(Token& t, char quote) {
-    size_t b = i_;
-    ++i_;
-    std::string v;
-    while (true) {
-      if (i_ >= s_.size())
-        Fail(kErrSyntaxInQueryExpr,
-             "Syntax error in string in query expression '" + std::string(s_.substr(b)) + "'.");
-      char ch = s_[i_++];
-      if (ch == quote) {
-        if (i_ < s_.size() && s_[i_] == quote) {
-          v.push_back(quote);
-          ++i_;
-          continue;
-        }
-        break;
-      }
-      v.push_back(ch);
-    }
-    t.kind = Tok::String;
-    t.text = std::move(v);
-  }
-
-  std::string_view s_;
-  size_t i_ = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Parser
@@ -1270,7 +1117,7 @@ std::string RedactPasswords(std::string_view text) {
 }
 
 std::unique_ptr<Statement> Parse(std::string_view text) {
-  Parser p(text, Lexer(text).Run());
+  Parser p(text, Tokenize(text));
   return p.Run();
 }
 

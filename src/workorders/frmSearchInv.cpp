@@ -2,6 +2,7 @@
 #include "workorders/frmSearchInv.h"
 
 #include "core/failure.h"
+#include "core/itemlinks.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
@@ -45,12 +46,6 @@ frmSearchInv::frmSearchInv(core::Program& p) : Form(p.Driver(), "frmSearchInv"),
   Flx1.DblClick = [this] { Flx1_DblClick(); };
   cmdDetails.Click = [this] { cmdDetails_Click(); };
   cmdClose.Click = [this] { cmdClose_Click(); };
-
-  link_ = p.Get<core::ItemLinks>().sources.Add(
-      core::kLinkSearchInv, [this](core::ItemKind kind) -> std::optional<std::string> {
-        if (kind != core::ItemKind::Inventory || !Visible()) return std::nullopt;
-        return Flx1.TextMatrix(Flx1.Row(), 0);
-      });
 }
 
 void frmSearchInv::Form_Load() {

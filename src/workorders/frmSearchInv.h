@@ -3,7 +3,6 @@
 // double-clicked item to the parts editor's item list.
 #pragma once
 
-#include "core/itemlinks.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
 #include "ui/form.h"
@@ -43,6 +42,4 @@ class frmSearchInv : public ui::Form {
   void Form_Load();
   void SetUpGrid();
   core::Program& p_;
-  // While shown, the inventory link shows the current row's item.
-  core::ItemLinkSources::Registration link_;
 };

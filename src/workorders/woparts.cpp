@@ -9,6 +9,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "ui/constants.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
@@ -31,12 +32,8 @@ constexpr core::Failure kSaveFail{"PV178", "Update Failed", "Could not update da
 // Joins the lines that go to the inventory add-in.
 constexpr const char* kMiddleDot = "\xC2\xB7";
 
-std::string Hooked(const std::function<std::string()>& hook) {
-  return hook ? hook() : std::string();
-}
-
-std::string Number(const std::function<std::string()>& hook) {
-  return vb::UCase(vb::Trim(Hooked(hook)));
+std::string Number(const core::Hook<std::string()>& hook) {
+  return vb::UCase(vb::Trim(hook()));
 }
 
 std::string Amount(double value) {
@@ -64,26 +61,21 @@ void PartArrays::Add(std::string inv, std::string name, std::string qty, std::st
 void LoadParts(core::Program& p, const std::string& key, int mode) {
   PartArrays& a = p.Get<PartArrays>();
   const bool closed = mode == 2 || mode == 4;
-  std::string sql;
-  std::string number = key;
+  const char* table = closed ? "cParts" : mode == 0 ? "Parts" : "WOParts";
+  jet::Where w;
   switch (mode) {
     case 0:
-      sql = "Select * from Parts where TaskNum = ?";
+      w.And("TaskNum = ?", key);
       break;
     case 1:
-      sql = "Select * from WOParts where WONum = ? and Inventoried <> 2";
-      number = Number(a.hooks.editedWONum);
+      w.And("WONum = ?", Number(p.Get<PartHooks>().editedWONum)).And("Inventoried <> 2");
       break;
     case 2:
-      sql = "Select * from cParts where WONum = ?";
+      w.And("WONum = ?", key);
       break;
     case 3:
-      sql = "Select * from WOParts where WONum = ?";
-      number = Number(a.hooks.remoteWONum);
-      break;
     case 4:
-      sql = "Select * from cParts where WONum = ?";
-      number = Number(a.hooks.remoteWONum);
+      w.And("WONum = ?", Number(p.Get<PartHooks>().remoteWONum));
       break;
     default:
       a.Clear();
@@ -92,7 +84,8 @@ void LoadParts(core::Program& p, const std::string& key, int mode) {
   core::Retry(p, kLoadFail, [&] {
     a.Clear();
     jet::Database db = p.OpenData(closed ? core::kQWoc : core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(sql, {number});
+    jet::Recordset rs =
+        db.OpenRecordset(std::string("Select * from ") + table + w.Sql(), w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
       a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
@@ -157,7 +150,8 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
       g.SetTextMatrix(i, 3, Amount(vb::Val(a.PartCosts[i])));
       g.SetTextMatrix(i, 4, Amount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
     }
-    if (e.Picture2 && a.hooks.logoPicture) e.Picture2->SetPicture(a.hooks.logoPicture());
+    const PartHooks& h = p.Get<PartHooks>();
+    if (e.Picture2 && h.logoPicture) e.Picture2->SetPicture(h.logoPicture());
     g.SetRow(0);
     g.SetCol(0);
     g.SetColSel(4);
@@ -167,8 +161,8 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
 }
 
 void SaveWOParts(core::Program& p) {
-  const PartArrays& a = p.Get<PartArrays>();
-  SaveWOParts(p, Number(a.hooks.editedWONum), Number(a.hooks.detailTaskNum));
+  const PartHooks& h = p.Get<PartHooks>();
+  SaveWOParts(p, Number(h.editedWONum), Number(h.detailTaskNum));
 }
 
 void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {

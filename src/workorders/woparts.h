@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/hooks.h"
+#include "ui/picture.h"
 
 namespace core {
 class Program;
@@ -19,7 +21,6 @@ class FlexGrid;
 class Form;
 class Label;
 class PictureBox;
-class Picture;
 }  // namespace ui
 
 namespace workorders {
@@ -36,20 +37,20 @@ struct PartArrays {
   void Clear();
   // Appends an entry as number PartCount + 1.
   void Add(std::string inv, std::string name, std::string qty, std::string cost);
+};
 
-  // Where the parts procedures find the order they work on; set by the
-  // windows that show it. Unset hooks answer "".
-  struct Hooks {
-    // The order being edited: Label9 of frmMax while it is visible, else
-    // Label9 of the main window's detail pane.
-    std::function<std::string()> editedWONum;
-    // The task number shown in the main window's detail pane.
-    std::function<std::string()> detailTaskNum;
-    // The order shown in the associated-orders window (Label16 of frmRemote).
-    std::function<std::string()> remoteWONum;
-    // The main window's logo, for the parts editor.
-    std::function<ui::Picture()> logoPicture;
-  } hooks;
+// Where the parts procedures find the order they work on, in the windows
+// that show it. Unset hooks answer "".
+struct PartHooks : core::HookGroup<PartHooks> {
+  // The order being edited: Label9 of frmMax while it is visible, else
+  // Label9 of the main window's detail pane.
+  core::Hook<std::string()> editedWONum{this, "PartHooks::editedWONum"};
+  // The task number shown in the main window's detail pane.
+  core::Hook<std::string()> detailTaskNum{this, "PartHooks::detailTaskNum"};
+  // The order shown in the associated-orders window (Label16 of frmRemote).
+  core::Hook<std::string()> remoteWONum{this, "PartHooks::remoteWONum"};
+  // The main window's logo, for the parts editor.
+  core::Hook<ui::Picture()> logoPicture{this, "PartHooks::logoPicture"};
 };
 
 // Fills the arrays with the lines of one task or order. Modes: 0 the task
@@ -78,7 +79,7 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& editor);
 // in item order; leaves it alone without the inventory add-in. PV181.
 void LoadInvPartList(core::Program& p, ui::ComboBox* list);
 
-// Stores the arrays as the lines of the order being edited (hooks), then
+// Stores the arrays as the lines of the order being edited (PartHooks), then
 // asks the inventory add-in to reserve its inventory parts.
 void SaveWOParts(core::Program& p);
 // The same for a given order and task number. The order's lines other than

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "admin/frmAdmin.h"
-#include "core/core_site.h"
 #include "core/settings.h"
+#include "support/core_site.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ TEST(AdminSettingsSave, WritesFoldersRightsAndExistingOptionRows) {
 TEST(AdminSettingsSave, TimespansOffClearTheOpenOrdersMarks) {
   test::CoreSite f;
   const auto tasks = f.site.qtasks();
-  test::Exec(tasks, "INSERT INTO OpenWO (WONum, TSActive) VALUES ('000001', 'Y')");
-  test::Exec(tasks, "INSERT INTO OpenWO (WONum, TSActive) VALUES ('000002', 'A')");
-  test::Exec(tasks, "INSERT INTO Ind_Audit (WONum, TimeMark) VALUES ('000001', 'START')");
-  test::Exec(tasks, "INSERT INTO Ind_Audit (WONum, TimeMark) VALUES ('000001', 'END')");
+  Add(f.site, test::OpenWO{.WONum = "000001", .TSActive = "Y"});
+  Add(f.site, test::OpenWO{.WONum = "000002", .TSActive = "A"});
+  Add(f.site, test::Ind_Audit{.WONum = "000001", .TimeMark = "START"});
+  Add(f.site, test::Ind_Audit{.WONum = "000001", .TimeMark = "END"});
   f.p().Paths.SiteFolder = f.site.dataFolder().string();
   frmAdmin& a = f.p().Form<frmAdmin>();
   a.Check50.SetValue(ui::vbChecked);
@@ -127,7 +127,7 @@ TEST(AdminColors, StoredOrDefault) {
   test::CoreSite f;
   f.SetKey("COLHIH", "33023");
   f.SetKey("COLTMF", "");
-  admin::LoadColors(f.p());
+  core::LoadColors(f.p());
   const core::Settings& s = S(f);
   EXPECT_EQ(s.ColorEmergency, "255");
   EXPECT_EQ(s.ColorHigh, "33023");
@@ -140,7 +140,7 @@ TEST(AdminColors, StoredOrDefault) {
 
   test::Exec(f.site.qmparm(), "DROP TABLE eKeys");
   f.driver.ExpectMsgBox("PV245 : Retrieval Error");
-  admin::LoadColors(f.p());
+  core::LoadColors(f.p());
   EXPECT_EQ(f.driver.MsgBoxes().size(), 1u);
 }
 
@@ -148,7 +148,7 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
   test::CoreSite f;
   const auto tasks = f.site.qtasks();
   // The one-column table of a database not yet upgraded.
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "(1) EMERGENCY");
   EXPECT_EQ(S(f).PriorityName4, "(4) LOW");
   EXPECT_EQ(S(f).PriorityDays1, 0);
@@ -161,14 +161,14 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
   // Statements kept by the database layer do not see the new columns.
   jet::CloseAllCached();
   test::Exec(tasks, "DELETE FROM tPrior");
-  test::Exec(tasks, "INSERT INTO tPrior VALUES (' urgent ', '1', '2.5')");
-  test::Exec(tasks, "INSERT INTO tPrior VALUES ('Soon', '02', '7')");
-  test::Exec(tasks, "INSERT INTO tPrior VALUES ('Other', '', '99')");
-  test::Exec(tasks, "INSERT INTO tPrior VALUES ('Fifth', '5', '1')");
-  test::Exec(tasks, "INSERT INTO tPrior VALUES ('Whenever', '4', NULL)");
+  Add(f.site, test::tPrior{.tPrior = " urgent ", .KeyClass = "1", .DaysOut = "2.5"});
+  Add(f.site, test::tPrior{.tPrior = "Soon", .KeyClass = "02", .DaysOut = "7"});
+  Add(f.site, test::tPrior{.tPrior = "Other", .KeyClass = "", .DaysOut = "99"});
+  Add(f.site, test::tPrior{.tPrior = "Fifth", .KeyClass = "5", .DaysOut = "1"});
+  Add(f.site, test::tPrior{.tPrior = "Whenever", .KeyClass = "4", .DaysOut = vb::Null});
   S(f).PriorityName3 = "KEPT";
   S(f).PriorityDays4 = 9;
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "URGENT");
   EXPECT_EQ(S(f).PriorityDays1, 2);  // halves to even
   EXPECT_EQ(S(f).PriorityName2, "SOON");
@@ -180,7 +180,7 @@ TEST(AdminPriorityLevels, RequiredLevelsFromTheirClasses) {
 
   test::Exec(tasks, "DROP TABLE tPrior");
   f.driver.ExpectMsgBox("PV319 : Retrieval Failure");
-  admin::LoadPriorityLevels(f.p());
+  core::LoadPriorityLevels(f.p());
   EXPECT_EQ(S(f).PriorityName1, "(1) EMERGENCY");
   EXPECT_EQ(S(f).PriorityName3, "(3) NORMAL");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/option_store.h"
+#include "core/settings.h"
+#include "program/install_all.h"
 #include "support/site.h"
 #include "ui/testing.h"
 #include "vb/error.h"
@@ -77,6 +80,38 @@ TEST(AdminWindow, ApproversBoxFollowsTheHideBox) {
   // Setting the box from code applies the same rule.
   a.Check57.SetValue(ui::vbChecked);
   EXPECT_TRUE(a.Check58.Enabled());
+}
+
+TEST(AdminWindow, ShowsAndEditsTheOptionStore) {
+  test::ProgramFixture f;
+  InstallAll(f.p());
+  core::OptionStore& admin = f.p().Get<core::OptionStore>();
+  admin.SetValue(core::kBoxViewCosts, ui::vbGrayed);
+  admin.SetChecked(core::kBoxHideEstimates, true);
+  admin.activeFolder = {"$APP", "The path of the active database. $APP = /opt/app"};
+  frmAdmin& a = f.p().Form<frmAdmin>();
+  EXPECT_EQ(a.Check16.Value(), ui::vbGrayed);
+  EXPECT_TRUE(a.IsChecked(core::kBoxHideEstimates));
+  EXPECT_TRUE(a.Check58.Enabled());
+  EXPECT_EQ(a.Text1.Text(), "$APP");
+  EXPECT_EQ(a.Text1.ToolTipText(), "The path of the active database. $APP = /opt/app");
+
+  // What the user changes is in the store at once.
+  a.Show();
+  a.ShowPage(3);
+  ui::testing::Click(a.Check57);
+  EXPECT_FALSE(admin.IsChecked(core::kBoxHideEstimates));
+  ui::testing::Type(a.Text2, "/srv/backup");
+  EXPECT_EQ(admin.backupFolder.text, "/srv/backup");
+
+  // A settings load while the window is loaded shows the stored values again.
+  admin.SetChecked(core::kBoxTimespans, true);
+  admin.foldersLocked = true;
+  f.p().Get<core::SettingsHooks>().showOptions();
+  EXPECT_TRUE(a.IsChecked(core::kBoxTimespans));
+  EXPECT_TRUE(a.Text2.Locked());
+  EXPECT_FALSE(a.Command9.Enabled());
+  ui::Unload(a);
 }
 
 }  // namespace

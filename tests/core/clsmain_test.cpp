@@ -11,10 +11,10 @@
 
 #include "common/kill_points.h"
 
-#include "core/core_site.h"
 #include "core/frmLogo.h"
 #include "core/program.h"
 #include "jet/error.h"
+#include "support/core_site.h"
 #include "ui/picture.h"
 #include "vb/collection.h"
 #include "vb/datetime.h"
@@ -312,8 +312,8 @@ void FillQTasks(test::CoreSite& f) {
 
 TEST(CoreClsMain, RepairCompactsEachFileInPlace) {
   test::CoreSite f;
-  test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
-  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  Add(f.site, test::WOC{.WONum = "000001"});
+  Add(f.site, test::OpenWO{.WONum = "000002"});
   FillQTasks(f);
   test::Exec(f.site.qtasks(), "DELETE FROM OpenWO WHERE WONum LIKE 'X*'");
   jet::CloseAllCached();
@@ -348,7 +348,7 @@ TEST(CoreClsMain, RepairCompactsEachFileInPlace) {
 
 TEST(CoreClsMain, RepairStopsAtAFileItCannotCompact) {
   test::CoreSite f;
-  test::Exec(f.site.qtasks(), "INSERT INTO OpenWO (WONum) VALUES ('000002')");
+  Add(f.site, test::OpenWO{.WONum = "000002"});
   core::clsMain m(f.p());
 
   // A copy that an older run left is no obstacle, and is not touched.

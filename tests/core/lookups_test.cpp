@@ -11,7 +11,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "jet/database.h"
-#include "lookup_site.h"
+#include "support/lookup_site.h"
 #include "ui/constants.h"
 
 namespace {
@@ -24,13 +24,13 @@ using test::Rows;
 TEST(CoreLookups, QuietLookupsFindTheirRecords) {
   LookupSite f;
   core::Program& p = f.p();
-  f.AddEquip("PUMP-7", "  FEED PUMP ");
-  f.AddItem("P-1", " SEAL KIT ");
-  Exec(f.site.qtasks(), "INSERT INTO qTasks (TaskNum, TaskDesc) VALUES ('000012', ' Oil change ')");
-  Exec(f.site.qtasks(), "INSERT INTO Attach (TaskNum, AttachTitle) VALUES ('000012', 'Manual')");
-  f.AddOpenWO("000041", "000007");
-  f.AddOpenWO("000042");
-  Exec(f.site.qtasks(), "INSERT INTO rMultiItem (miRoutNum, miRoutItem) VALUES ('000007', 'A')");
+  Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "  FEED PUMP "});
+  Add(f.site, test::qItems{.Item = "P-1", .Desc = " SEAL KIT ", .Cost = "", .Active = "YES"});
+  Add(f.site, test::qTasks{.TaskNum = "000012", .TaskDesc = " Oil change "});
+  Add(f.site, test::Attach{.TaskNum = "000012", .AttachTitle = "Manual"});
+  Add(f.site, test::OpenWO{.WONum = "000041", .RoutNum = "000007"});
+  Add(f.site, test::OpenWO{.WONum = "000042", .RoutNum = "N/A"});
+  Add(f.site, test::rMultiItem{.miRoutNum = "000007", .miRoutItem = "A"});
 
   EXPECT_EQ(core::GetEquipDesc(p, " pump-7 "), "FEED PUMP");
   EXPECT_EQ(core::GetEquipDesc(p, "PUMP-8"), "");
@@ -58,12 +58,12 @@ TEST(CoreLookups, AnEmployeeIsAtTheSiteUnlessHisRoleThereIsMinusOne) {
   LookupSite f;
   core::Program& p = f.p();
   p.CurSiteID = 3;
-  f.AddEmployee("E1", "ANNA");
-  f.AddEmployee("E2", "BRUNO");
-  f.AddEmployee("E3", "CARLA");
-  f.AddSiteRole("E1", 3, 1);
-  f.AddSiteRole("E2", 3, -1);
-  f.AddSiteRole("E3", 4, 1);
+  Add(f.site, test::EMPS{.EmpNo = "E1", .EmpName = "ANNA"});
+  Add(f.site, test::EMPS{.EmpNo = "E2", .EmpName = "BRUNO"});
+  Add(f.site, test::EMPS{.EmpNo = "E3", .EmpName = "CARLA"});
+  Add(f.site, test::usites{.EmpNo = "E1", .SiteID = 3, .Role = 1});
+  Add(f.site, test::usites{.EmpNo = "E2", .SiteID = 3, .Role = -1});
+  Add(f.site, test::usites{.EmpNo = "E3", .SiteID = 4, .Role = 1});
   EXPECT_TRUE(core::IsEmpAtSite(p, "ANNA"));
   EXPECT_FALSE(core::IsEmpAtSite(p, "BRUNO"));
   EXPECT_FALSE(core::IsEmpAtSite(p, "CARLA"));
@@ -83,7 +83,7 @@ TEST(CoreLookups, WithoutTheSiblingAddInsTheItemLookupsAnswerNothing) {
 TEST(CoreLookups, QuietLookupsOnABrokenDatabaseAnswerEmpty) {
   LookupSite f;
   core::Program& p = f.p();
-  f.AddOpenWO("000041");
+  Add(f.site, test::OpenWO{.WONum = "000041", .RoutNum = "N/A"});
   {
     Broken qtasks(f.site.qtasks());
     EXPECT_FALSE(core::WOExists(p, "000041"));
@@ -112,9 +112,7 @@ TEST(CoreLookups, InventoryQuantityOfAnOrder) {
   LookupSite f;
   core::Program& p = f.p();
   auto part = [&](const char* wo, const char* qty, int inv) {
-    Exec(f.site.qtasks(),
-         "INSERT INTO WOParts (WONum, Part, PartQty, Inventoried) VALUES (?, 'P', ?, ?)",
-         {wo, qty, inv});
+    Add(f.site, test::WOParts{.WONum = wo, .Part = "P", .PartQty = qty, .Inventoried = inv});
   };
   part("000001", "1", 1);
   part("000001", "2.5", 1);
@@ -132,8 +130,7 @@ TEST(CoreLookups, StockLocationsOfAnItem) {
   LookupSite f;
   core::Program& p = f.p();
   auto loc = [&](const char* item, const char* wh, const char* sl) {
-    Exec(f.inv(), "INSERT INTO Inventory (Item, Warehouse, StockLoc) VALUES (?, ?, ?)",
-         {item, wh, sl});
+    Add(f.site, test::Inventory{.Item = item, .Warehouse = wh, .StockLoc = sl});
   };
   loc("P-1", " MAIN ", "A1 ");
   loc("P-2", "MAIN", "A1");
@@ -150,8 +147,8 @@ TEST(CoreLookups, StockLocationsOfAnItem) {
 TEST(CoreLookups, EmployeeNameAndNumber) {
   LookupSite f;
   core::Program& p = f.p();
-  f.AddEmployee(" 0042 ", " ADA BYRON ");
-  f.AddEmployee("0043", "O'NEIL");
+  Add(f.site, test::EMPS{.EmpNo = " 0042 ", .EmpName = " ADA BYRON "});
+  Add(f.site, test::EMPS{.EmpNo = "0043", .EmpName = "O'NEIL"});
   EXPECT_EQ(core::GetEmpName(p, " 0042 "), "ADA BYRON");
   EXPECT_EQ(core::GetEmpName(p, "0099"), "");
   EXPECT_EQ(core::GetEmpNo(p, " ADA BYRON "), "0042");
@@ -162,13 +159,12 @@ TEST(CoreLookups, EmployeeNameAndNumber) {
 TEST(CoreLookups, TaskPartCostsFollowTheInventory) {
   LookupSite f;
   core::Program& p = f.p();
-  f.AddItem("P-1", "SEAL", "12.5");
-  f.AddItem("P-2", "BELT", "8");
+  Add(f.site, test::qItems{.Item = "P-1", .Desc = "SEAL", .Cost = "12.5", .Active = "YES"});
+  Add(f.site, test::qItems{.Item = "P-2", .Desc = "BELT", .Cost = "8", .Active = "YES"});
   auto part = [&](const char* task, const char* item, const char* cost, int inv) {
-    Exec(f.site.qtasks(),
-         "INSERT INTO Parts (TaskNum, Part, PartQty, PartCost, Inventoried) VALUES (?, ?, '1', ?, "
-         "?)",
-         {task, item, cost, inv});
+    Add(f.site,
+        test::Parts{
+            .TaskNum = task, .Part = item, .PartQty = "1", .PartCost = cost, .Inventoried = inv});
   };
   part("T1", "P-1", "12.50", 1);
   part("T1", "p-2", "7", 1);
@@ -185,9 +181,9 @@ TEST(CoreLookups, TaskPartCostsFollowTheInventory) {
 TEST(CoreLookups, FilterRecordsetNarrowsAndFailsQuietly) {
   LookupSite f;
   core::Program& p = f.p();
-  f.AddOpenWO("000001", "R1");
-  f.AddOpenWO("000002", "R2");
-  f.AddOpenWO("000003", "R1");
+  Add(f.site, test::OpenWO{.WONum = "000001", .RoutNum = "R1"});
+  Add(f.site, test::OpenWO{.WONum = "000002", .RoutNum = "R2"});
+  Add(f.site, test::OpenWO{.WONum = "000003", .RoutNum = "R1"});
   jet::Database db = p.OpenData(core::kQTasks);
   jet::Recordset all = db.OpenRecordset("SELECT * FROM OpenWO ORDER BY WONum");
   jet::Recordset r1 = core::FilterRecordset(p, all, "RoutNum = 'R1'");
@@ -292,10 +288,22 @@ struct LinkSite : LookupSite {
     p().Automation().Register("dastrel.clsMain",
                               [c = calls] { return std::make_unique<RecordingContacts>(c); });
   }
-  // A window at `place` that answers `text` for every kind.
-  core::ItemLinkSources::Registration Window(core::ItemLinkPlace place, std::string text) {
-    return p().Get<core::ItemLinks>().sources.Add(
-        place, [text](core::ItemKind) -> std::optional<std::string> { return text; });
+  // A window at `place` that answers `text` for every kind until Reset.
+  class Shown {
+   public:
+    Shown(core::ItemReader& reader, std::string text) : reader_(reader) {
+      reader_ = [text](core::ItemKind) -> std::optional<std::string> { return text; };
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+    ~Shown() { Reset(); }
+    void Reset() { reader_ = nullptr; }
+
+   private:
+    core::ItemReader& reader_;
+  };
+  Shown Window(core::ItemLinkPlace place, std::string text) {
+    return Shown(p().Get<core::ItemLinkHooks>().At(place), std::move(text));
   }
   std::shared_ptr<Calls> calls = std::make_shared<Calls>();
 };
@@ -311,9 +319,9 @@ TEST(CoreItemLinks, TheFirstWindowInPlaceOrderThatAnswersWins) {
   LinkSite f;
   auto main = f.Window(core::kLinkMain, "MAIN-1");
   auto history = f.Window(core::kLinkEditHistory, "HIST-1");
-  auto hidden = f.p().Get<core::ItemLinks>().sources.Add(
-      core::kLinkActivitySnap,
-      [](core::ItemKind) -> std::optional<std::string> { return std::nullopt; });
+  f.p().Get<core::ItemLinkHooks>().activitySnap = [](core::ItemKind) -> std::optional<std::string> {
+    return std::nullopt;
+  };
   core::ShowEquipDetails(f.p());
   history.Reset();
   core::ShowEquipDetails(f.p());

@@ -3,7 +3,6 @@
 // switches and the lock, closing, help, the About box and the picture zoom.
 #include <gtest/gtest.h>
 
-#include "admin/frmAdmin.h"
 #include "core/frmAbout.h"
 #include "core/frmBigLogo.h"
 #include "core/frmMain.h"
@@ -11,7 +10,7 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "core/start_site.h"
+#include "support/start_site.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/frmSelUserCont.h"
 #include "host/host_calendar.h"
 #include "host/host_library.h"
-#include "lookup_site.h"
+#include "support/lookup_site.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
 
@@ -168,9 +168,9 @@ TEST_F(CorePickers, WithoutTheEquipmentAddInTheCostCentreListIsEmptyAndOkStays) 
 
 TEST_F(CorePickers, AnItemIsAnsweredByItsIdAndKind) {
   LookupSite f;
-  f.AddEquip("PUMP-7", "Feed pump");
-  f.AddEquip("FAN-2", "Roof fan");
-  f.AddCompany("Acme");
+  Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "Feed pump"});
+  Add(f.site, test::Equip{.e_ID = "FAN-2", .e_Desc = "Roof fan"});
+  Add(f.site, test::Listing{.Company_Name = "Acme"});
   f.driver.OnModalOnce<frmSelItem>([](frmSelItem& w) {
     EXPECT_EQ(w.Caption(), "Item Selection");
     EXPECT_EQ(Entries(w.Combo1), (Strings{"CONTACT", "EQUIPMENT", "INVENTORY"}));
@@ -192,7 +192,7 @@ TEST_F(CorePickers, AnItemIsAnsweredByItsIdAndKind) {
 // chosen before.
 TEST_F(CorePickers, AKindWithoutItsAddInOffersNothing) {
   LookupSite f;
-  f.AddEquip("PUMP-7", "Feed pump");
+  Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "Feed pump"});
   f.p().ContactDLOC.clear();
   f.driver.OnModalOnce<frmSelItem>([](frmSelItem& w) {
     EXPECT_EQ(w.Combo2.ListCount(), 1);
@@ -209,11 +209,11 @@ TEST_F(CorePickers, AKindWithoutItsAddInOffersNothing) {
 
 TEST_F(CorePickers, TheUserListHasABlankFirstEntryAndHistoryNamesOnce) {
   LookupSite f;
-  f.AddEmployee("E1", "Anna");
-  f.AddEmployee("E2", "Anna");
-  f.AddEmployee("E3", "Bruno");
-  f.AddClosedWO("000001", "BRUNO", "carl ");
-  f.AddClosedWO("000002", "Dora", "ANNA");
+  Add(f.site, test::EMPS{.EmpNo = "E1", .EmpName = "Anna"});
+  Add(f.site, test::EMPS{.EmpNo = "E2", .EmpName = "Anna"});
+  Add(f.site, test::EMPS{.EmpNo = "E3", .EmpName = "Bruno"});
+  Add(f.site, test::WOC{.WONum = "000001", .AssignTo = "BRUNO", .ClosedBy = "carl "});
+  Add(f.site, test::WOC{.WONum = "000002", .AssignTo = "Dora", .ClosedBy = "ANNA"});
   f.driver.OnModalOnce<frmSelUser>([](frmSelUser& w) {
     EXPECT_EQ(Entries(w.Combo2), (Strings{"", "ANNA", "ANNA", "BRUNO", "DORA", "CARL"}));
     EXPECT_EQ(w.Combo2.Text(), "");
@@ -226,10 +226,10 @@ TEST_F(CorePickers, TheUserListHasABlankFirstEntryAndHistoryNamesOnce) {
 
 TEST_F(CorePickers, UserOrContractorButNotBoth) {
   LookupSite f;
-  f.AddEmployee("E1", "Anna");
-  f.AddClass("mech");
-  f.AddCompany("Acme");
-  f.AddClosedWO("000001");
+  Add(f.site, test::EMPS{.EmpNo = "E1", .EmpName = "Anna"});
+  Add(f.site, test::uClass{.Class = "mech"});
+  Add(f.site, test::Listing{.Company_Name = "Acme"});
+  Add(f.site, test::WOC{.WONum = "000001", .AssignTo = "", .ClosedBy = ""});
   Exec(f.site.qwoc(), "UPDATE WOC SET Contractor = 'Bolt', Class = 'ELEC'");
   f.driver.ExpectMsgBox("You must select either a USER/CLASS or CONTRACTOR; not both.");
   f.driver.OnModalOnce<frmSelUserCont>([](frmSelUserCont& w) {
@@ -456,7 +456,7 @@ TEST_F(CorePickers, TheInputPromptShowsTheRegisteredDialog) {
   LookupSite f;
   core::PromptInput(f.p());  // nothing registered: nothing happens
   int shown = 0;
-  A(f).hooks.showInputDialog = [&] { ++shown; };
+  f.p().Get<core::PickerHooks>().showInputDialog = [&] { ++shown; };
   core::PromptInput(f.p());
   EXPECT_EQ(shown, 1);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "lookup_site.h"
+#include "support/lookup_site.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -98,8 +98,8 @@ TEST(CorePickLists, ContractorsNeedTheContactAddIn) {
     EXPECT_EQ(assignees.ListCount(), 0);
   }
   FillSite f;
-  f.AddCompany(" acme ");
-  f.AddCompany("Bolt & Co");
+  Add(f.site, test::Listing{.Company_Name = " acme "});
+  Add(f.site, test::Listing{.Company_Name = "Bolt & Co"});
   ZoomWindow shown(f.driver);
   shown.Show();
   shown.Combo4.AddItem("TYPED");
@@ -180,9 +180,9 @@ TEST(CorePickLists, PrioritiesLeaveAShownZoomWindowAlone) {
 TEST(CorePickLists, EmployeesAndClassesAreFilledOncePerOpening) {
   FillSite f;
   core::Program& p = f.p();
-  f.AddEmployee("E1", "anna");
-  f.AddEmployee("E2", "Anna");
-  f.AddClass("mech");
+  Add(f.site, test::EMPS{.EmpNo = "E1", .EmpName = "anna"});
+  Add(f.site, test::EMPS{.EmpNo = "E2", .EmpName = "Anna"});
+  Add(f.site, test::uClass{.Class = "mech"});
   ui::ComboBox emps(nullptr, "Combo7"), classes(nullptr, "Combo6"), miEmps(nullptr, "Combo7"),
       miClasses(nullptr, "Combo6"), zoomClasses(nullptr, "Combo1"), closeUser(nullptr, "Combo12");
   const core::EmpClassLists lists{&emps, &classes, &miEmps, &miClasses, &zoomClasses, &closeUser};
@@ -196,7 +196,7 @@ TEST(CorePickLists, EmployeesAndClassesAreFilledOncePerOpening) {
 
   // While busy nothing is filled again, and the close window's user is not
   // preset.
-  f.AddEmployee("E3", "Carl");
+  Add(f.site, test::EMPS{.EmpNo = "E3", .EmpName = "Carl"});
   ui::ComboBox otherClose(nullptr, "Combo12");
   core::LoadEmpsAndClasses(p, {&emps, nullptr, nullptr, nullptr, nullptr, &otherClose});
   EXPECT_EQ(emps.ListCount(), 2);
@@ -212,13 +212,13 @@ TEST(CorePickLists, WithASiteOnlyItsEmployeesAreOffered) {
   core::Program& p = f.p();
   p.Paths.SiteFolder = "/sites/east";
   p.CurSiteID = 2;
-  f.AddEmployee("E1", "ANNA");
-  f.AddEmployee("E2", "BRUNO");
-  f.AddEmployee("E3", "CARLA");
-  f.AddSiteRole("E1", 2, 0);
-  f.AddSiteRole("E2", 2, -1);
-  f.AddSiteRole("E3", 5, 1);
-  f.AddClass("MECH");
+  Add(f.site, test::EMPS{.EmpNo = "E1", .EmpName = "ANNA"});
+  Add(f.site, test::EMPS{.EmpNo = "E2", .EmpName = "BRUNO"});
+  Add(f.site, test::EMPS{.EmpNo = "E3", .EmpName = "CARLA"});
+  Add(f.site, test::usites{.EmpNo = "E1", .SiteID = 2, .Role = 0});
+  Add(f.site, test::usites{.EmpNo = "E2", .SiteID = 2, .Role = -1});
+  Add(f.site, test::usites{.EmpNo = "E3", .SiteID = 5, .Role = 1});
+  Add(f.site, test::uClass{.Class = "MECH"});
   ui::ComboBox emps(nullptr, "Combo7"), assignees(nullptr, "Combo4"), classes(nullptr, "Combo1");
   core::LoadEmpsAndClasses(p, {&emps});
   EXPECT_EQ(Entries(emps), Strings{"ANNA"});

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/core_site.h"
+#include <string>
+#include <vector>
+
 #include "core/settings.h"
+#include "support/core_site.h"
 
 namespace {
 
@@ -92,32 +95,30 @@ TEST(CoreRights, AnUnreadableListingReportsAndAnswersFalse) {
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV254 : Retrieval Error"), std::string::npos);
 }
 
+using Classes = std::vector<std::string>;
+
 TEST(CoreRights, ClassListStartsWithTheUsersOwnClass) {
   test::CoreSite f;
   core::LoadUserClasses(f.p());
-  EXPECT_EQ(f.p().UserClassList, "'MECH'");
+  EXPECT_EQ(f.p().UserClassList, Classes{"MECH"});
 
-  {
-    jet::Database db = test::OpenOrCreate(f.site.userDbFolder() / "q_udat.mdb");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', 'elec')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', ' MECH ')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0099', 'WELD')");
-    db.Execute("INSERT INTO uMultiClass (EmpNo, Class) VALUES ('0042', 'o''neil')");
-  }
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "elec"});
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = " MECH "});
+  Add(f.site, test::uMultiClass{.EmpNo = "0099", .Class = "WELD"});
+  Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "o'neil"});
   core::LoadUserClasses(f.p());
-  // Quotes inside a class are doubled so the list stays one SQL text each.
-  EXPECT_EQ(f.p().UserClassList, "'MECH', 'ELEC', 'MECH', 'O''NEIL'");
+  // A class is a value: a quote in it stays as it is (conditions bind it).
+  EXPECT_EQ(f.p().UserClassList, (Classes{"MECH", "ELEC", "MECH", "O'NEIL"}));
 
   f.p().Paths.UserDbFolder.clear();
-  f.p().UserClassList = "kept";
+  f.p().UserClassList = {"KEPT"};
   core::LoadUserClasses(f.p());
-  EXPECT_EQ(f.p().UserClassList, "kept");
+  EXPECT_EQ(f.p().UserClassList, Classes{"KEPT"});
 }
 
 TEST(CoreRights, SiteNumberByName) {
   test::CoreSite f;
-  test::OpenOrCreate(f.site.siteDbFolder() / "q_sdat.mdb")
-      .Execute("INSERT INTO qSites (SiteID, SiteName) VALUES (7, 'North Plant')");
+  Add(f.site, test::qSites{.SiteID = 7, .SiteName = "North Plant"});
   core::GetSiteID(f.p(), "North Plant");
   EXPECT_EQ(f.p().CurSiteID, 7);
   core::GetSiteID(f.p(), "Elsewhere");

@@ -6,15 +6,20 @@
 #include <functional>
 
 #include "admin/frmAdmin.h"
-#include "core/core_site.h"
 #include "core/rights.h"
+#include "support/core_site.h"
 
 namespace {
 
 core::Settings& S(test::CoreSite& f) {
   return f.p().Get<core::Settings>();
 }
+core::SettingsHooks& Hooks(test::CoreSite& f) {
+  return f.p().Get<core::SettingsHooks>();
+}
+// The administration window as it shows the option store now.
 frmAdmin& Admin(test::CoreSite& f) {
+  f.p().Slot<frmAdmin>().Unload();
   return f.p().Form<frmAdmin>();
 }
 std::string Upper(const std::filesystem::path& p) {
@@ -43,16 +48,20 @@ TEST(CoreSettings, AnEmptyKeyTableGivesEveryDefault) {
   EXPECT_EQ(a.Text2.ToolTipText(), "The path where the backup database will be saved. ");
   EXPECT_FALSE(a.Visible());
 
-  EXPECT_TRUE(a.IsChecked(1));
-  EXPECT_FALSE(a.IsChecked(2));
-  EXPECT_TRUE(a.IsChecked(16));
+  EXPECT_TRUE(a.IsChecked(core::kBoxSystemClosed));
+  EXPECT_FALSE(a.IsChecked(core::kBoxViewTaskMgr));
+  EXPECT_TRUE(a.IsChecked(core::kBoxViewCosts));
   EXPECT_EQ(f.p().SysRights[3], "1");
   EXPECT_EQ(f.p().SysRights[4], "0");
 
-  EXPECT_TRUE(a.IsChecked(17));
-  EXPECT_TRUE(a.IsChecked(28));
-  EXPECT_FALSE(a.IsChecked(18));
-  for (int n : {19, 20, 21, 22, 25, 39, 47, 50, 57, 58}) EXPECT_FALSE(a.IsChecked(n)) << n;
+  EXPECT_TRUE(a.IsChecked(core::kBoxGenerateAtStart));
+  EXPECT_TRUE(a.IsChecked(core::kBoxRefresh));
+  EXPECT_FALSE(a.IsChecked(core::kBoxReadOnlyRequests));
+  for (core::OptionBox n :
+       {core::kBoxApproveGenerated, core::kBoxApproveRequests, core::kBoxOnlyMine,
+        core::kBoxMaximizeAtStart, core::kBoxLogsOff, core::kBoxQuietMode, core::kBoxIndividualLogs,
+        core::kBoxTimespans, core::kBoxHideEstimates, core::kBoxEstimatesForApprovers})
+    EXPECT_FALSE(a.IsChecked(n)) << n;
   EXPECT_FALSE(a.Check58.Enabled());
   EXPECT_TRUE(s.main.refreshVisible);
   EXPECT_TRUE(s.main.newRequestEnabled);
@@ -129,13 +138,13 @@ std::function<std::string(test::CoreSite&)> Var(T core::Settings::*member) {
 
 TEST(CoreSettings, EachRuleReadsItsStoredValue) {
   const RuleCase cases[] = {
-      {"REFSTART", "1.0", Box(17), "1"},  // the number 1
-      {"REFSTART", "2", Box(17), "0"},
-      {"REFSTART", vb::Null, Box(17), "0"},  // Null reads as empty text
-      {"REGSTAT", "1.0", Box(40), "0"},      // exactly the text "1"
+      {"REFSTART", "1.0", Box(core::kBoxGenerateAtStart), "1"},  // the number 1
+      {"REFSTART", "2", Box(core::kBoxGenerateAtStart), "0"},
+      {"REFSTART", vb::Null, Box(core::kBoxGenerateAtStart), "0"},  // Null reads as empty text
+      {"REGSTAT", "1.0", Box(core::kBoxRegularStatusEdit), "0"},    // exactly the text "1"
       {"REGSTAT", " 1 ", Var(&core::Settings::RegStatusEdit), "1"},
       {"CNFBYP", " yes ", Var(&core::Settings::QuietMode), "1"},
-      {"CNFBYP", "Y", Box(39), "0"},
+      {"CNFBYP", "Y", Box(core::kBoxQuietMode), "0"},
       {"DISABLEMLACCT", "-3", Var(&core::Settings::MailAcctOff), "1"},  // any number but 0
       {"ALLOWROML", "abc", Var(&core::Settings::MailReadOnly), "0"},
       {"wbDH", " 21 ", Var(&core::Settings::BalanceDaysDef), "21"},
@@ -155,7 +164,7 @@ TEST(CoreSettings, EachRuleReadsItsStoredValue) {
       {"CM_MSG", "  Thank you  ", Var(&core::Settings::CloseMsgText), "Thank you"},
       {"VSSEP", "2", Var(&core::Settings::VSSeparator), "2"},
       {"_WSIZ", "15000.4", Var(&core::Settings::MainWidth), "15000"},
-      {"FMREQ", "1", Box(44), "1"},
+      {"FMREQ", "1", Box(core::kBoxFailModeRequired), "1"},
       {"INDAUDIT", "1", Var(&core::Settings::IndLogging), "1"},
       {"TSPANACT", "1", Var(&core::Settings::TimespanOn), "1"},
   };
@@ -173,7 +182,7 @@ TEST(CoreSettings, AFailingReadRepeatsTheWholeLoadThenReports) {
   test::CoreSite f;
   f.p().RetryLimit = 3;
   int attempts = 0;
-  S(f).hooks.mainWindowVisible = [&] {
+  Hooks(f).mainWindowVisible = [&] {
     ++attempts;
     return false;
   };
@@ -188,7 +197,7 @@ TEST(CoreSettings, AFailingReadRepeatsTheWholeLoadThenReports) {
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV202 : Retrieval Failure (Palveron)"),
             std::string::npos);
   // The store keeps what the attempts read; the loaders at the end do not run.
-  EXPECT_FALSE(Admin(f).IsChecked(17));
+  EXPECT_FALSE(Admin(f).IsChecked(core::kBoxGenerateAtStart));
   EXPECT_EQ(S(f).Health1, 14);
   EXPECT_EQ(S(f).Health2, 0);
   EXPECT_EQ(S(f).ColorEmergency, "");
@@ -246,8 +255,8 @@ TEST(CoreSettings, WithoutAFolderRowTheLoadSkipsFailingStepsAndSaves) {
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.p().DataFolder, vb::UCase(f.p().AppFolder));
   EXPECT_EQ(S(f).Health0, 7);
-  EXPECT_FALSE(Admin(f).IsChecked(17));
-  EXPECT_TRUE(Admin(f).IsChecked(2));
+  EXPECT_FALSE(Admin(f).IsChecked(core::kBoxGenerateAtStart));
+  EXPECT_TRUE(Admin(f).IsChecked(core::kBoxViewTaskMgr));
   EXPECT_EQ(S(f).ColorHigh, "65535");
   // No row is made for the folders.
   EXPECT_TRUE(test::Rows(f.site.appFolder() / "FMAIN.MDB", "SELECT * FROM mPath").empty());
@@ -263,7 +272,7 @@ TEST(CoreSettings, WithoutAFolderRowNorDataTheOptionsTakeTheirDefaults) {
   f.driver.ExpectMsgBox("PV203 : Update Failed");
   core::LoadSettings(f.p());
   EXPECT_EQ(f.driver.MsgBoxes().size(), 3u);
-  EXPECT_TRUE(Admin(f).IsChecked(17));
+  EXPECT_TRUE(Admin(f).IsChecked(core::kBoxGenerateAtStart));
   EXPECT_EQ(S(f).Health3, 45);
   EXPECT_EQ(S(f).PriorityName1, "(1) EMERGENCY");
 }
@@ -283,7 +292,7 @@ TEST(CoreSettings, ASiteFolderReplacesBothFoldersAndLocksThem) {
   EXPECT_TRUE(a.Text2.Locked());
   EXPECT_FALSE(a.Command8.Enabled());
   EXPECT_FALSE(a.Command9.Enabled());
-  EXPECT_FALSE(a.IsChecked(17));
+  EXPECT_FALSE(a.IsChecked(core::kBoxGenerateAtStart));
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
@@ -291,14 +300,14 @@ TEST(CoreSettings, EstimatedTimeBoxesGoTogether) {
   test::CoreSite f;
   f.SetKey("ESTORSHOW", "1");
   core::LoadSettings(f.p());
-  EXPECT_FALSE(Admin(f).IsChecked(58));
+  EXPECT_FALSE(Admin(f).IsChecked(core::kBoxEstimatesForApprovers));
   EXPECT_FALSE(Admin(f).Check58.Enabled());
   EXPECT_TRUE(S(f).EstShowApprovers);
 
   f.SetKey("ESTHIDE", "1");
   core::LoadSettings(f.p());
-  EXPECT_TRUE(Admin(f).IsChecked(57));
-  EXPECT_TRUE(Admin(f).IsChecked(58));
+  EXPECT_TRUE(Admin(f).IsChecked(core::kBoxHideEstimates));
+  EXPECT_TRUE(Admin(f).IsChecked(core::kBoxEstimatesForApprovers));
   EXPECT_TRUE(Admin(f).Check58.Enabled());
   // Administrators see the estimates when approvers may.
   EXPECT_FALSE(f.p().EstTimeHidden);
@@ -307,11 +316,11 @@ TEST(CoreSettings, EstimatedTimeBoxesGoTogether) {
 TEST(CoreSettings, OnlyMineFilterSurvivesAReloadWhileTheMainWindowShows) {
   test::CoreSite f;
   bool mainVisible = false;
-  S(f).hooks.mainWindowVisible = [&] { return mainVisible; };
+  Hooks(f).mainWindowVisible = [&] { return mainVisible; };
   f.SetKey("FILTERBYUSER", "1");
   core::LoadSettings(f.p());
   EXPECT_EQ(S(f).FilterMine, 1);
-  EXPECT_TRUE(Admin(f).IsChecked(21));
+  EXPECT_TRUE(Admin(f).IsChecked(core::kBoxOnlyMine));
 
   mainVisible = true;
   S(f).FilterMine = 0;  // the user turned it off
@@ -322,7 +331,7 @@ TEST(CoreSettings, OnlyMineFilterSurvivesAReloadWhileTheMainWindowShows) {
   S(f).FilterMine = 1;
   core::LoadSettings(f.p());
   EXPECT_EQ(S(f).FilterMine, 0);
-  EXPECT_FALSE(Admin(f).IsChecked(21));
+  EXPECT_FALSE(Admin(f).IsChecked(core::kBoxOnlyMine));
 }
 
 TEST(CoreSettings, MainWindowControlsFollowOptionsAndAccessLevel) {
@@ -383,7 +392,7 @@ TEST(CoreSettings, MainWindowControlsFollowOptionsAndAccessLevel) {
   };
   test::CoreSite f;
   int applied = 0;
-  S(f).hooks.applyMainControls = [&] { ++applied; };
+  Hooks(f).applyMainControls = [&] { ++applied; };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("case " + std::to_string(n++));

@@ -2,11 +2,11 @@
 // bar.
 #include <gtest/gtest.h>
 
-#include "admin/frmAdmin.h"
 #include "core/frmBigLogo.h"
 #include "core/frmDataZoom.h"
 #include "core/frmDateDetail.h"
 #include "core/frmWOSplash.h"
+#include "core/option_store.h"
 #include "core/program.h"
 #include "core/shared.h"
 #include "host/addins.h"
@@ -31,7 +31,7 @@ TEST(CoreDatePopup, UnrollsWhenAnimationsAreOnAndStaysOnScreen) {
   };
   for (const Case& c : cases) {
     test::ProgramFixture f;
-    f.p().Form<frmAdmin>().Check(27).SetValue(c.animate ? ui::vbChecked : ui::vbUnchecked);
+    f.p().Get<core::OptionStore>().SetChecked(core::kBoxAnimations, c.animate);
     frmDateDetail& d = f.p().Form<frmDateDetail>();
     d.Move(c.left, c.top);
     int height = 0, left = 0, top = 0;

@@ -14,8 +14,9 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
-#include "core/start_site.h"
 #include "host/siblings.h"
+#include "program/install_all.h"
+#include "support/start_site.h"
 #include "vb/collection.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(CoreStartUp, NormalStartShowsTheMainWindow) {
   StartSite f;
   core::Program& p = f.p();
   int started = 0;
-  p.Get<core::StartUpHooks>().started = [&] { ++started; };
+  p.Get<core::StartUpState>().started = [&] { ++started; };
   f.Start();
 
   ASSERT_TRUE(MainShown(p));
@@ -317,7 +318,7 @@ TEST(CoreStartUp, LaterStepsRunThroughTheirHooks) {
     calls.push_back("dashboard");
   };
   h.checkPendingApprovals = [&] { calls.push_back("approvals"); };
-  h.started = [&] { calls.push_back("started"); };
+  f.p().Get<core::StartUpState>().started = [&] { calls.push_back("started"); };
   f.Start();
   EXPECT_EQ(calls, (std::vector<std::string>{"history", "timespans", "worklist", "dashboard",
                                              "approvals", "started"}));
@@ -397,7 +398,7 @@ TEST(CoreStartUp, PreferenceSwitchesAreRead) {
 TEST(CoreStartUp, UpgradesRunOnAFreshSite) {
   test::ProgramFixture f;  // the host's databases before any upgrade
   f.p().Get<core::StartUpState>().instanceLockFile = f.site.root() / "run" / "lock";
-  core::InstallMainWindow(f.p());
+  InstallAll(f.p());
   core::clsMain(f.p()).M_Execute();
   f.driver.AdvanceTime(10);
   EXPECT_TRUE(f.p().Visible<frmMain>());

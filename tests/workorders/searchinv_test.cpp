@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/lookup_site.h"
 #include "jet/database.h"
+#include "program/install_all.h"
+#include "support/lookup_site.h"
 #include "ui/lists.h"
 #include "ui/testing.h"
 
@@ -19,18 +20,28 @@ using test::LookupSite;
 using ui::testing::Click;
 using ui::testing::Type;
 
+// The whole program, so that the window's item link is there.
 struct SearchSite : LookupSite {
   SearchSite() {
-    auto item = [&](const char* id, const char* desc, const char* type, const char* cost,
-                    const char* unit) {
-      Exec(inv(),
-           "INSERT INTO qItems (Item, Desc, ItemType, Cost, UnitofMeasure, Active) "
-           "VALUES (?, ?, ?, ?, ?, 'NO')",
-           {id, desc, type, cost, unit});
-    };
-    item("S-9", " PUMP SEAL ", "SPARE", "12.5", "EA");
-    item("S-1", "Pump seal", "SPARE", "3", "");
-    item("PUMP-2", "Impeller", "PART", "", " ");
+    InstallAll(p());
+    Add(site, test::qItems{.Item = "S-9",
+                           .Desc = " PUMP SEAL ",
+                           .Cost = "12.5",
+                           .ItemType = "SPARE",
+                           .UnitofMeasure = "EA",
+                           .Active = "NO"});
+    Add(site, test::qItems{.Item = "S-1",
+                           .Desc = "Pump seal",
+                           .Cost = "3",
+                           .ItemType = "SPARE",
+                           .UnitofMeasure = "",
+                           .Active = "NO"});
+    Add(site, test::qItems{.Item = "PUMP-2",
+                           .Desc = "Impeller",
+                           .Cost = "",
+                           .ItemType = "PART",
+                           .UnitofMeasure = " ",
+                           .Active = "NO"});
   }
   std::vector<std::string> Row(frmSearchInv& w, long r) {
     std::vector<std::string> cells;

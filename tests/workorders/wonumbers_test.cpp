@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/lookup_site.h"
 #include "jet/database.h"
+#include "support/lookup_site.h"
 #include "vb/error.h"
 
 namespace {
@@ -52,10 +52,10 @@ TEST(WorkOrderNumbers, TheNextNumberIsTakenAndKept) {
 // over.
 TEST(WorkOrderNumbers, AWrappedCounterSkipsNumbersInUse) {
   LookupSite f;
-  f.AddOpenWO("999999");
-  f.AddClosedWO("000001");
-  f.AddOpenWO("000002");
-  f.AddClosedWO("000004");
+  Add(f.site, test::OpenWO{.WONum = "999999", .RoutNum = "N/A"});
+  Add(f.site, test::WOC{.WONum = "000001", .AssignTo = "", .ClosedBy = ""});
+  Add(f.site, test::OpenWO{.WONum = "000002", .RoutNum = "N/A"});
+  Add(f.site, test::WOC{.WONum = "000004", .AssignTo = "", .ClosedBy = ""});
   SetCounter(f, "999998");
   EXPECT_EQ(workorders::GetNextWONum(f.p()), "000003");
   EXPECT_EQ(Counter(f), "000003");

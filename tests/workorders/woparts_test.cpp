@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/lookup_site.h"
 #include "host/addins.h"
 #include "host/automation.h"
+#include "support/lookup_site.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
 #include "ui/form.h"
@@ -30,17 +30,20 @@ const std::string kDot = "\xC2\xB7";
 
 struct PartsSite : LookupSite {
   explicit PartsSite(test::SiteOptions o = {}) : LookupSite(o) {
-    A().hooks.editedWONum = [this] { return editing; };
-    A().hooks.detailTaskNum = [this] { return task; };
-    A().hooks.remoteWONum = [this] { return remote; };
+    H().editedWONum = [this] { return editing; };
+    H().detailTaskNum = [this] { return task; };
+    H().remoteWONum = [this] { return remote; };
   }
   workorders::PartArrays& A() { return p().Get<workorders::PartArrays>(); }
+  workorders::PartHooks& H() { return p().Get<workorders::PartHooks>(); }
   void OpenPart(const std::string& wo, const std::string& part, const std::string& qty,
                 const std::string& cost, int inv) {
-    Exec(site.qtasks(),
-         "INSERT INTO WOParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) "
-         "VALUES (?, 'T1', ?, ?, ?, ?)",
-         {wo, part, qty, cost, inv});
+    Add(site, test::WOParts{.WONum = wo,
+                            .TaskNum = "T1",
+                            .Part = part,
+                            .PartQty = qty,
+                            .PartCost = cost,
+                            .Inventoried = inv});
   }
   Strings OpenParts(const std::string& wo) {
     return Rows(site.qtasks(),
@@ -66,12 +69,14 @@ TEST(WorkOrderParts, LoadingByMode) {
   f.OpenPart("000041", " P-1 ", "2", "3.5", 1);
   f.OpenPart("000041", "P-2", "1", "10", 1);
   f.OpenPart("000041", "FREIGHT", "1", "25", 2);
-  Exec(f.site.qtasks(),
-       "INSERT INTO Parts (TaskNum, Part, PartQty, PartCost, Inventoried) "
-       "VALUES ('T7', 'RAG', '3', '0.5', 0)");
-  Exec(f.site.qwoc(),
-       "INSERT INTO cParts (WONum, Part, PartQty, PartCost, Inventoried) "
-       "VALUES ('000009', 'P-4', '1', NULL, 1)");
+  Add(f.site,
+      test::Parts{
+          .TaskNum = "T7", .Part = "RAG", .PartQty = "3", .PartCost = "0.5", .Inventoried = 0});
+  Add(f.site, test::cParts{.WONum = "000009",
+                           .Part = "P-4",
+                           .PartQty = "1",
+                           .PartCost = vb::Null,
+                           .Inventoried = 1});
 
   workorders::LoadParts(f.p(), "ignored", 1);
   EXPECT_EQ(f.Entries(), (Strings{"1|P-1|2|3.5", "1|P-2|1|10"}));
@@ -206,10 +211,10 @@ TEST(WorkOrderParts, ARefusedReservationIsOnlyLogged) {
 // database, and a part the stock cannot cover is refused and logged.
 TEST(WorkOrderParts, TheInventoryAddInReservesThePartsItCanCover) {
   PartsSite f;
-  f.AddItem("P-1", "SEAL");
-  f.AddItem("P-2", "BELT");
-  Exec(f.inv(), "INSERT INTO Inventory (Item, Warehouse, StockLoc, QtyOnHand) VALUES (?, ?, ?, ?)",
-       {"P-1", "MAIN", "A1", 5.0});
+  Add(f.site, test::qItems{.Item = "P-1", .Desc = "SEAL", .Cost = "", .Active = "YES"});
+  Add(f.site, test::qItems{.Item = "P-2", .Desc = "BELT", .Cost = "", .Active = "YES"});
+  Add(f.site,
+      test::Inventory{.Item = "P-1", .Warehouse = "MAIN", .StockLoc = "A1", .QtyOnHand = 5.0});
   f.A().Add("1", "P-1", "2", "3");
   workorders::SaveWOParts(f.p());
   EXPECT_EQ(Rows(f.inv(), "SELECT WONum, Item, Qty FROM Reserved"), Strings{"000041|P-1|2"});
@@ -253,14 +258,14 @@ class Editor : public ui::Form {
 
 TEST(WorkOrderParts, TheEditorShowsTheLinesWithDescriptionsAndAmounts) {
   PartsSite f;
-  f.AddItem("P-1", " Seal kit ", "3.5");
-  f.AddItem("B-2", "Belt", "1", "CON");
-  f.AddItem("A-0", "Old part", "1", "NO");
+  Add(f.site, test::qItems{.Item = "P-1", .Desc = " Seal kit ", .Cost = "3.5", .Active = "YES"});
+  Add(f.site, test::qItems{.Item = "B-2", .Desc = "Belt", .Cost = "1", .Active = "CON"});
+  Add(f.site, test::qItems{.Item = "A-0", .Desc = "Old part", .Cost = "1", .Active = "NO"});
   f.A().Add("1", "P-1", "2", "3.5");
   f.A().Add("0", "RAGS", "3", "1.23456");
   f.A().Add("0", "GLUE", "0.5", "4");
   const ui::Picture logo = ui::Picture::Blank(10, 10);
-  f.A().hooks.logoPicture = [&] { return logo; };
+  f.H().logoPicture = [&] { return logo; };
   Editor editor(f.driver);
   editor.Label3.SetCaption("x");
   f.driver.OnModalOnce("frmTools", [&](ui::Form& form) {

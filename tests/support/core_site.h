@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "support/rows.h"
 #include "support/site.h"
 #include "vb/strings.h"
 

@@ -1,5 +1,5 @@
-// A site for the start-up tests: an upgraded site whose program is wired to
-// its main window, with the single-instance lock and the per-user registry
+// A site for the start-up tests: an upgraded site with the whole program
+// installed (InstallAll), the single-instance lock and the per-user registry
 // kept in the site's folder.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "core/clsMain.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "program/install_all.h"
 #include "support/upgraded_site.h"
 
 namespace test {
@@ -16,7 +17,7 @@ struct StartSite : UpgradedProgramFixture {
   explicit StartSite(SiteOptions options = {}) : UpgradedProgramFixture(std::move(options)) {
     p().Get<core::StartUpState>().instanceLockFile = LockFile();
     p().Get<core::Registry>().UseFile(site.root() / "config" / "registry.ini");
-    core::InstallMainWindow(p());
+    InstallAll(p());
   }
   std::filesystem::path LockFile() const { return site.root() / "run" / "instance.lock"; }
 

@@ -1,6 +1,6 @@
 // A site at the program's level with the sibling add-ins known to the
-// program (their folders set as start-up sets them) and small helpers that
-// add rows to the host's and the add-ins' files.
+// program (their folders set as start-up sets them). Rows go into the
+// host's and the add-ins' files through the row builders (support/rows.h).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "jet/database.h"
+#include "support/rows.h"
 #include "support/upgraded_site.h"
 
 namespace test {
@@ -33,35 +34,6 @@ struct LookupSite : UpgradedProgramFixture {
   std::filesystem::path inv() const { return site.addInDataFolder("Inventory") / "qInvm.mdb"; }
   std::filesystem::path contacts() const {
     return site.addInDataFolder("Contacts") / "qMatrix.mdb";
-  }
-
-  void AddEmployee(const std::string& no, const std::string& name) {
-    Exec(users(), "INSERT INTO EMPS (EmpNo, EmpName) VALUES (?, ?)", {no, name});
-  }
-  void AddSiteRole(const std::string& no, int siteId, int role) {
-    Exec(users(), "INSERT INTO usites (EmpNo, SiteID, Role) VALUES (?, ?, ?)", {no, siteId, role});
-  }
-  void AddClass(const std::string& cls) {
-    Exec(users(), "INSERT INTO uClass (Class) VALUES (?)", {cls});
-  }
-  void AddEquip(const std::string& id, const std::string& desc) {
-    Exec(equip(), "INSERT INTO Equip (e_ID, e_Desc) VALUES (?, ?)", {id, desc});
-  }
-  void AddItem(const std::string& item, const std::string& desc, const std::string& cost = "",
-               const std::string& active = "YES") {
-    Exec(inv(), "INSERT INTO qItems (Item, Desc, Cost, Active) VALUES (?, ?, ?, ?)",
-         {item, desc, cost, active});
-  }
-  void AddCompany(const std::string& name) {
-    Exec(contacts(), "INSERT INTO Listing (Company_Name) VALUES (?)", {name});
-  }
-  void AddOpenWO(const std::string& num, const std::string& routNum = "N/A") {
-    Exec(site.qtasks(), "INSERT INTO OpenWO (WONum, RoutNum) VALUES (?, ?)", {num, routNum});
-  }
-  void AddClosedWO(const std::string& num, const std::string& assignTo = "",
-                   const std::string& closedBy = "") {
-    Exec(site.qwoc(), "INSERT INTO WOC (WONum, AssignTo, ClosedBy) VALUES (?, ?, ?)",
-         {num, assignTo, closedBy});
   }
 
   // The lines of the host log that report an error.

@@ -1,0 +1,103 @@
+// The option store's values and their save.
+#include "core/option_store.h"
+
+#include <array>
+#include <string>
+
+#include "core/failure.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "jet/database.h"
+#include "ui/constants.h"
+#include "ui/errors.h"
+#include "vb/strings.h"
+
+namespace core {
+
+namespace {
+
+bool IsAppToken(const std::string& folder) {
+  return vb::UCase(vb::Trim(folder)) == "$APP";
+}
+
+// The option variables that mirror a box.
+void MirrorBoxes(Settings& s, const OptionStore& admin) {
+  s.QuietMode = admin.IsChecked(kBoxQuietMode);
+  s.RegStatusEdit = admin.IsChecked(kBoxRegularStatusEdit) ? 1 : 0;
+  s.OnHoldLimit = admin.IsChecked(kBoxOnHoldLimit) ? 1 : 0;
+  s.DeltaShow = admin.IsChecked(kBoxShowDelta) ? 1 : 0;
+  s.BalanceNetWork = admin.IsChecked(kBoxBalanceNetWork);
+  s.FailModeReq = admin.IsChecked(kBoxFailModeRequired);
+  s.RootCauseReq = admin.IsChecked(kBoxRootCauseRequired);
+  s.ReqLogStamp = admin.IsChecked(kBoxRequestLogStamp);
+  s.IndLogging = admin.IsChecked(kBoxIndividualLogs);
+  s.DueEditOpen = admin.IsChecked(kBoxDueDateEdit);
+  s.RegularSkip = admin.IsChecked(kBoxRegularSkip);
+  s.PredictRegular = admin.IsChecked(kBoxRegularPredictive);
+  s.EstHide = admin.IsChecked(kBoxHideEstimates);
+  s.EstShowApprovers = admin.IsChecked(kBoxEstimatesForApprovers);
+  s.WorkListAtStart = admin.IsChecked(kBoxWorkListAtStart);
+  s.WorkListNoClear = admin.IsChecked(kBoxWorkListNoClear);
+}
+
+}  // namespace
+
+void OptionStore::SetValue(OptionBox box, int value) {
+  if (value < ui::vbUnchecked || value > ui::vbGrayed) ui::RaiseError(ui::kErrInvalidPropertyValue);
+  boxes_[box] = value;
+}
+
+bool SaveOptionStore(Program& p) {
+  static constexpr Failure kSave{"PV203", "Update Failed", "Could not update database."};
+  const OptionStore& admin = p.Get<OptionStore>();
+  Settings& s = p.Get<Settings>();
+  return Retry(p, kSave, [&] {
+    if (!vb::Trim(p.Paths.SiteFolder).empty()) {
+      p.DataFolder = p.Paths.SiteFolder;
+      p.BackupFolder = p.Paths.SiteFolder;
+    } else {
+      // Only the existing row is updated; without one nothing is stored.
+      std::string active = vb::UCase(vb::Trim(admin.activeFolder.text));
+      std::string backup = vb::UCase(vb::Trim(admin.backupFolder.text));
+      jet::Database fmain = p.OpenFile(p.AppFolder, kFMain);
+      fmain.BeginTrans();
+      fmain.Execute("Update mPath set ActiveDB = ?", {active});
+      fmain.Execute("Update mPath set BackupDB = ?", {backup});
+      fmain.CommitTrans();
+      fmain.Close();
+      p.DataFolder = IsAppToken(active) ? p.AppFolder : active;
+      p.BackupFolder = IsAppToken(backup) ? p.AppFolder : backup;
+    }
+
+    // Rights and options go into the new data folder's QMPARM as one change.
+    std::array<std::string, kRightBoxCount + 1> rights;
+    jet::Database parm = p.OpenData(kQMParm);
+    parm.BeginTrans();
+    for (int n = 1; n <= kRightBoxCount; ++n) {
+      // A box's value is kept as it is: a stored "2" loads as a grayed box
+      // and is written back unchanged.
+      rights[n] = std::to_string(admin.Value(static_cast<OptionBox>(n)));
+      parm.Execute("Update sysP set sysPar" + std::to_string(n) + " = ?", {rights[n]});
+    }
+    for (const OptionBoxDef& d : kOptionBoxes) {
+      if (!d.key) continue;
+      const bool on = admin.IsChecked(d.box);
+      std::string value = d.box == kBoxQuietMode ? (on ? "YES" : "NO") : (on ? "1" : "0");
+      parm.Execute("Update eKeys set [value] = ? where Variable = ?", {value, d.key});
+    }
+    parm.CommitTrans();
+    parm.Close();
+    for (int n = 1; n <= kRightBoxCount; ++n) p.SysRights[n] = rights[n];
+    MirrorBoxes(s, admin);
+
+    if (!admin.IsChecked(kBoxTimespans)) {
+      jet::Database tasks = p.OpenData(kQTasks);
+      tasks.BeginTrans();
+      tasks.Execute("Delete from Ind_Audit where TimeMark = 'START'");
+      tasks.Execute("Update OpenWO set TSActive = 'N'");
+      tasks.CommitTrans();
+    }
+  });
+}
+
+}  // namespace core

@@ -1,0 +1,15 @@
+// Each subsystem sets the hooks it fills, in the order of overview.md's
+// Layout (core, queue, workorders, history, tasks, routines, generation,
+// activity, approvals, calendar, charts, predictive, reports, admin): a
+// subsystem that lands adds its Install at its place in this list.
+#include "program/install_all.h"
+
+#include "admin/install.h"
+#include "core/install.h"
+#include "workorders/install.h"
+
+void InstallAll(core::Program& p) {
+  core::Install(p);
+  workorders::Install(p);
+  admin::Install(p);
+}

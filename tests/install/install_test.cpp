@@ -1,0 +1,151 @@
+// The program's one install list: after InstallAll every hook is set, but
+// for those whose subsystem has not landed yet, listed here with the issue
+// that fills each. A subsystem that lands takes the hooks it fills off this
+// list and adds the ones it leaves; by the last one the list is empty.
+//
+// A group counts once code of the program reaches it (p.Get<Group>()); this
+// test program links every object of the subsystems, so that none is
+// missed. AdminLookupHooks (core/pickers.h) has no caller yet: the first
+// window that opens a lookup window adds its hooks here, under the
+// administration issue that fills them.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/hooks.h"
+#include "core/itemlinks.h"
+#include "core/startup.h"
+#include "program/install_all.h"
+#include "support/site.h"
+#include "workorders/frmSearchInv.h"
+
+namespace {
+
+// Hooks not yet filled, by the tracker issue that fills each.
+const std::set<std::string> kNotYetFilled = {
+    "StartUpHooks::runScheduler",           // 14 (queue stand-in), then 30 (generation)
+    "StartUpHooks::loadWOQueue",            // 14
+    "StartUpHooks::loadWODetails",          // 15
+    "StartUpHooks::refreshTSLinks",         // 33
+    "StartUpHooks::showDashboard",          // 39
+    "StartUpHooks::checkPendingApprovals",  // 39
+    "StartUpHooks::getUserWorkList",        // 42
+    "StartUpHooks::checkHistorySize",       // 52
+    "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
+    "PartHooks::remoteWONum",               // 22
+    "PickerHooks::showInputDialog",         // 47
+    "SettingsHooks::applyDefaultsWindow",   // 51
+    "ItemLinkHooks::workRequest",           // 16
+    "ItemLinkHooks::max",                   // 17
+    "ItemLinkHooks::viewAssoc",             // 22
+    "ItemLinkHooks::editHistory",           // 22
+    "ItemLinkHooks::woSetup",               // 24
+    "ItemLinkHooks::tools",                 // 25
+    "ItemLinkHooks::addRoutine",            // 27
+    "ItemLinkHooks::bulkCopy",              // 29
+    "ItemLinkHooks::bulkCopyAllType1",      // 29
+    "ItemLinkHooks::bulkCopyAllType2",      // 29
+    "ItemLinkHooks::miRoutine",             // 31
+    "ItemLinkHooks::routineXtra",           // 31
+    "ItemLinkHooks::activitySnap",          // 34
+    "ItemLinkHooks::approvals",             // 38
+    "ItemLinkHooks::autoApprove",           // 38
+    "ItemLinkHooks::balWO",                 // 42
+};
+
+// Fails, naming the hook, for every hook unset but not on the list and for
+// every hook on the list that is set.
+void ExpectInstalled(core::Program& p, const std::set<std::string>& notYetFilled) {
+  const std::vector<std::string> unset = core::UnsetHooks(p);
+  for (const std::string& name : unset) {
+    EXPECT_TRUE(notYetFilled.count(name))
+        << name << " is not set after InstallAll: set it in its subsystem's Install, or list it "
+        << "with the issue that fills it";
+  }
+  for (const std::string& name : notYetFilled) {
+    EXPECT_TRUE(std::count(unset.begin(), unset.end(), name))
+        << name << " is set now: take it off the list of hooks not yet filled";
+  }
+}
+
+struct Installed : test::ProgramFixture {
+  Installed() { InstallAll(p()); }
+};
+
+TEST(Install, EveryHookIsSetButThoseNotYetFilled) {
+  Installed f;
+  ExpectInstalled(f.p(), kNotYetFilled);
+}
+
+TEST(Install, AnUnsetHookFailsTheCheckByName) {
+  Installed f;
+  f.p().Get<core::ClsMainHooks>().enableStartTimer = nullptr;
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
+  // A listed hook that gets set fails it too, so the list never goes stale.
+  f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
+  f.p().Get<core::StartUpHooks>().loadWOQueue = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWOQueue");
+}
+
+TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
+  Installed f;
+  std::set<std::string> names;
+  for (const core::HookGroupBase* g : core::HookGroups(f.p())) {
+    std::string group;
+    for (const core::HookBase* h : g->Hooks()) {
+      const std::string name = h->Name();
+      const size_t colons = name.find("::");
+      ASSERT_NE(colons, std::string::npos) << name;
+      if (group.empty()) group = name.substr(0, colons);
+      EXPECT_EQ(name.substr(0, colons), group) << name;
+      EXPECT_TRUE(names.insert(name).second) << name << " is declared twice";
+    }
+  }
+  EXPECT_TRUE(names.count("StartUpHooks::runScheduler"));
+}
+
+TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
+  Installed f;
+  core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  testing::internal::CaptureStderr();
+  h.loadWOQueue();
+  EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
+  const std::string err = testing::internal::GetCapturedStderr();
+#ifdef NDEBUG
+  EXPECT_EQ(err, "");
+#else
+  EXPECT_EQ(err,
+            "palveron: hook StartUpHooks::loadWOQueue is not set\n"
+            "palveron: hook StartUpHooks::getUserWorkList is not set\n");
+#endif
+}
+
+TEST(Install, TheInstalledWindowsAnswerTheItemLinks) {
+  Installed f;
+  core::ItemLinkHooks& links = f.p().Get<core::ItemLinkHooks>();
+  // The main window's item, while the window is loaded.
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), std::nullopt);
+  frmMain& m = f.p().Form<frmMain>();
+  m.Label26.SetCaption("PUMP-7 : FEED PUMP");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
+  // The inventory search's current row comes first, for inventory only and
+  // while the window shows.
+  frmSearchInv& s = f.p().Form<frmSearchInv>();
+  s.Flx1.SetRows(2);
+  s.Flx1.SetTextMatrix(1, 0, "S-9");
+  s.Flx1.SetRow(1);
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "PUMP-7 : FEED PUMP");
+  s.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "S-9");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
+  ui::Unload(s);
+}
+
+}  // namespace
