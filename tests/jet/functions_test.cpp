@@ -138,6 +138,27 @@ TEST_F(JetFunctions, DatesFollowTheDateOrderSetting) {
   EXPECT_EQ(Eval("Format(#03/04/2024#, 'yyyy-mm-dd')"), "2024-03-04");
 }
 
+// DateMDY reads a stored "MM/DD/YYYY" month first on any workstation, and
+// gives Null for what is no date, so such a row falls out of every range
+// and sorts apart instead of failing the statement.
+TEST_F(JetFunctions, DateMDYReadsStoredDatesMonthFirst) {
+  vb::SetDateOrder(vb::DateOrder::DayFirst);
+  EXPECT_EQ(Eval("Format(DateMDY('03/04/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+  EXPECT_EQ(Eval("Format(DateMDY(#03/04/2024#), 'yyyy-mm-dd')"), "2024-03-04");
+  for (const char* notADate : {"''", "'  '", "'soon'", "'13/45/2024'", "Null"})
+    EXPECT_EQ(Eval(std::string("DateMDY(") + notADate + ")"), "NULL") << notADate;
+  db_.TextTable("WOC", {{"WONum", 6}, {"CloseDate", 50}});
+  db_.Raw(
+      "INSERT INTO WOC VALUES ('1', '03/04/2024'), ('2', ''), ('3', '12/31/2023'),"
+      " ('4', 'n/a'), ('5', '03/05/2024')");
+  const Rows rows = db_.Query(
+      "SELECT WONum FROM WOC WHERE DateMDY(CloseDate) >= #01/01/2024# ORDER BY"
+      " DateMDY(CloseDate) DESC");
+  EXPECT_EQ(rows, (Rows{{"5"}, {"1"}}));
+  const Rows sorted = db_.Query("SELECT WONum FROM WOC ORDER BY DateMDY(CloseDate) DESC, WONum");
+  EXPECT_EQ(sorted, (Rows{{"5"}, {"1"}, {"3"}, {"2"}, {"4"}}));
+}
+
 // A runtime error in a function fails the statement with DAO's number.
 TEST_F(JetFunctions, RuntimeErrorsCarryDaosNumber) {
   struct {
