@@ -1,4 +1,4 @@
-#include "xlsx_reader.h"
+#include "support/xlsx_reader.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "host_fixtures.h"
+#include "common/temp_files.h"
 
 namespace host_test {
 namespace {
@@ -108,12 +108,12 @@ std::vector<std::string> Elements(const std::string& xml, const std::string& nam
 
 std::vector<std::string> ZipEntryNames(const std::string& zipPath) {
   std::vector<std::string> names;
-  for (const Entry& e : Entries(ReadFile(zipPath))) names.push_back(e.name);
+  for (const Entry& e : Entries(test_files::ReadFile(zipPath))) names.push_back(e.name);
   return names;
 }
 
 std::string ReadZipEntry(const std::string& zipPath, const std::string& name) {
-  std::string zip = ReadFile(zipPath);
+  std::string zip = test_files::ReadFile(zipPath);
   for (const Entry& e : Entries(zip)) {
     if (e.name != name) continue;
     size_t data = e.localOffset + 30 + U16(zip, e.localOffset + 26) + U16(zip, e.localOffset + 28);
