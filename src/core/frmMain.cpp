@@ -117,6 +117,7 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   BindFrameHandlers();
   core::MainWindowHooks& handlers = p.Get<core::MainWindowHooks>();
   handlers.workorders(*this);
+  handlers.history(*this);
 }
 
 frmMain::~frmMain() = default;

@@ -275,6 +275,7 @@ namespace core {
 // made.
 struct MainWindowHooks : HookGroup<MainWindowHooks> {
   Hook<void(frmMain&)> workorders{this, "MainWindowHooks::workorders"};
+  Hook<void(frmMain&)> history{this, "MainWindowHooks::history"};
 };
 
 // Ends the program at once: nothing is saved and no window is asked.
