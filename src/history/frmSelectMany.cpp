@@ -83,13 +83,7 @@ ui::Designer<C> d(C& control) {
 }  // namespace
 
 frmSelectMany::frmSelectMany(core::Program& p) : Form(p.Driver(), "frmSelectMany"), p_(p) {
-  SetCaption("$DESCRIPTION");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 5640, 6300);
+  core::DesignDialogFrame(*this, "$DESCRIPTION", 5640, 6300);
   // clang-format off
   d(Label2).Caption("$Description").Clear().Bold().At(120, 120, 4000, 255);
   d(List1).At(120, 420, 5280, 4500);

@@ -9,13 +9,7 @@
 #include "vb/strings.h"
 
 frmSelectOne::frmSelectOne(core::Program& p) : Form(p.Driver(), "frmSelectOne"), p_(p) {
-  SetCaption("$DESCRIPTION");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 4560, 1980);
+  core::DesignDialogFrame(*this, "$DESCRIPTION", 4560, 1980);
   ui::Design(Label2).Caption("$Description").Clear().Bold().At(120, 120, 4000, 255);
   ui::Design(cboSel).Style(2).At(120, 420, 4200, 315);
   ui::Design(Command1).Caption("&OK").Tip("Accept").At(2160, 960, 1035, 375);

@@ -3,8 +3,6 @@
 // line, the print hook and the layout.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/frmDataZoom.h"
 #include "core/frmRepDisplay.h"
 #include "host/addins.h"
@@ -21,12 +19,8 @@ struct Viewer : test::ProgramFixture {
     for (const std::string& l : lines) v.List1.AddItem(l);
     return v;
   }
-  // The workbook the desktop was asked to open, read and removed.
   host_test::XlsxSheet Shown() {
-    const std::string file = driver.ShellCalls().back().Target;
-    host_test::XlsxSheet sheet = host_test::ReadXlsxSheet(file);
-    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
-    return sheet;
+    return host_test::TakeShownWorkbook(driver.ShellCalls().back().Target);
   }
 };
 

@@ -52,13 +52,13 @@ TEST(HistoryClosingDates, ADayFirstWorkstationListsAndShowsTheRightDays) {
   EXPECT_EQ(s.p().Get<core::Pickers>().SelFromDate, "03/03/2024");
   EXPECT_EQ(f.Label57.Caption(), " 03/03/2024 -> 05/03/2024");
   EXPECT_TRUE(f.Label57.Visible());
-  EXPECT_EQ(f.lblTimeframe.ForeColor(), ui::RGB(255, 0, 0));
+  EXPECT_EQ(f.lblTimeframe.ForeColor(), kRed);
   f.LoadHistoryList();
   EXPECT_EQ(Listed(f), (std::vector<std::string>{"000203", "000201"}));
 
   f.cmdDateFilterCancel_Click();
   EXPECT_FALSE(f.Label57.Visible());
-  EXPECT_EQ(f.lblTimeframe.ForeColor(), ui::RGB(0, 0, 128));
+  EXPECT_EQ(f.lblTimeframe.ForeColor(), kNavy);
   f.Combo1.SetText("BY DATE CLOSED");
   EXPECT_EQ(Rows(f), (std::vector<std::string>{"000202 : 03/04/2024 - T", "000203 : 05/03/2024 - T",
                                                "000201 : 04/03/2024 - T", "000205 : 02/03/2024 - T",
@@ -77,7 +77,7 @@ TEST(HistoryClosingDates, ACancelledRangeChangesNothing) {
   f.Command12_Click();
   EXPECT_FALSE(s.state().HistSelDates.has_value());
   EXPECT_FALSE(f.Label57.Visible());
-  EXPECT_EQ(f.lblTimeframe.ForeColor(), ui::RGB(0, 0, 128));
+  EXPECT_EQ(f.lblTimeframe.ForeColor(), kNavy);
 }
 
 }  // namespace

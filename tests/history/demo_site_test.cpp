@@ -115,8 +115,7 @@ TEST(HistoryOnTheDemoSite, AnItemsHistoryNarrowedReportedAndExported) {
   EXPECT_EQ(report[2], "Work Order #          : " + number);
   EXPECT_EQ(report[13], "Routine Item          : " + item);
 
-  const host_test::XlsxSheet sheet = host_test::ReadXlsxSheet(shown);
-  fs::remove_all(fs::path(shown).parent_path());
+  const host_test::XlsxSheet sheet = host_test::TakeShownWorkbook(shown);
   EXPECT_EQ(sheet.cells.at("A1").text, "WO#'");
   EXPECT_EQ(sheet.cells.at("AF1").text, "PROJECT REQUEST");
   const std::string last = std::to_string(listed.size() + 1);

@@ -4,8 +4,6 @@
 // and the final failure without a host-log line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "history/hist_export.h"
 #include "history_site.h"
 #include "host/addins.h"
@@ -20,10 +18,7 @@ using test::Add;
 using test::WOC;
 
 host_test::XlsxSheet Shown(HistorySite& s) {
-  const std::string file = s.driver.ShellCalls().back().Target;
-  host_test::XlsxSheet sheet = host_test::ReadXlsxSheet(file);
-  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
-  return sheet;
+  return host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
 }
 
 void SetList(frmSelWO& f, const std::vector<std::string>& entries) {

@@ -17,6 +17,10 @@
 
 namespace history_test {
 
+// The selection labels' colours: in force, not in force.
+inline constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+inline constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+
 struct HistorySite : test::UpgradedProgramFixture {
   explicit HistorySite(test::SiteOptions options = {})
       : UpgradedProgramFixture(std::move(options)) {

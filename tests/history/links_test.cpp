@@ -18,9 +18,6 @@ namespace {
 using test::Add;
 using test::WOC;
 
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-
 struct LinkSite : HistorySite {
   LinkSite() {
     Add(site, WOC{.WONum = "000801",

@@ -16,9 +16,6 @@ namespace {
 using test::Add;
 using test::WOC;
 
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-
 void AddOrders(const test::Site& site) {
   Add(site, WOC{.WONum = "000701",
                 .RoutType = "EQUIPMENT",

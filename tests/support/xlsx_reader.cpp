@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "common/temp_files.h"
@@ -186,6 +187,12 @@ XlsxSheet ReadXlsxSheet(const std::string& path, int sheet) {
     out.styles.push_back(st);
   }
   return out;
+}
+
+XlsxSheet TakeShownWorkbook(const std::string& path) {
+  XlsxSheet sheet = ReadXlsxSheet(path);
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  return sheet;
 }
 
 }  // namespace host_test
