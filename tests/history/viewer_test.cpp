@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/frmMain.h"
 #include "core/pickers.h"
 #include "core/settings.h"
 #include "history/frmSelectMany.h"
@@ -387,6 +388,77 @@ TEST(HistoryViewerList, EachSortOrdersAndWritesItsRows) {
     EXPECT_EQ(f.List1.ListIndex(), 0);
     EXPECT_TRUE(f.List1.Visible());
   }
+}
+
+TEST(HistoryViewerLoad, SizeItemTypeByOpeningAndBoxes) {
+  struct Case {
+    long mode;
+    const char* preset;  // HistSelItemType before the load
+    bool byLink;
+    const char* selType;
+    const char* itemType;  // after the load
+  };
+  const Case cases[] = {
+      {1, "", false, "T1", "EQUIPMENT"},                 // report [01], task, routine, cost centre
+      {1, "CONTACT", false, "R1", "EQUIPMENT"},          // a type left from an earlier opening
+      {1, "INVENTORY", true, "INVENTORY", "INVENTORY"},  // an item link keeps its type
+      {2, "", false, "CONTACT", "CONTACT"},              // reports [02] and [03]: the picked type
+      {3, "EQUIPMENT", false, "INVENTORY", "INVENTORY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.preset) + " " + c.selType);
+    HistorySite s;
+    s.state().HistViewMode = c.mode;
+    s.state().HistSelItemType = c.preset;
+    s.state().HistItemTypeByLink = c.byLink;
+    s.p().Get<core::Pickers>().SelType = c.selType;
+    frmSelWO& f = s.p().Form<frmSelWO>();
+    EXPECT_EQ(s.state().HistSelItemType, c.itemType);
+    EXPECT_EQ(f.lblFilter.Caption(), std::string("ITEM TYPE FILTER ACTIVE: ") + c.itemType);
+    EXPECT_EQ(f.lblItemType.ForeColor(), kRed);
+    EXPECT_TRUE(f.cmdItem.Enabled());
+    EXPECT_EQ(f.Combo1.Text(), "BY WORK ORDER #");
+    EXPECT_EQ(f.SortClause, "order by WONum Desc");
+    EXPECT_EQ(f.Check1.Value(), 1);
+    EXPECT_EQ(f.Check2.Value(), 1);
+    EXPECT_FALSE(f.Check3.Enabled());
+  }
+
+  // Sized from the main window less 600 twips, within the viewer's bounds.
+  HistorySite s;
+  s.p().Get<core::Settings>().AutoSizeForms = true;
+  frmMain& m = s.p().Form<frmMain>();
+  m.Move(0, 0, 20000, 12000);
+  s.state().HistViewMode = 1;
+  frmSelWO& big = s.p().Form<frmSelWO>();
+  EXPECT_EQ(big.Width(), 18500);
+  EXPECT_EQ(big.Height(), 11400);
+  ui::Unload(big);
+  m.Move(0, 0, 12000, 8000);
+  frmSelWO& small = s.p().Form<frmSelWO>();
+  EXPECT_EQ(small.Width(), 13755);
+  EXPECT_EQ(small.Height(), 9015);
+}
+
+TEST(HistoryViewerLoad, AFailingReadIsRetriedThenReportedAsPV147) {
+  HistorySite s;
+  test::Exec(s.site.qwoc(), "DROP TABLE WOC");
+  s.p().RetryLimit = 2;
+  s.state().HistViewMode = 1;
+  s.driver.ExpectMsgBox("PV147 : Retrieval Failure");
+  frmSelWO& f = s.p().Form<frmSelWO>();
+  EXPECT_TRUE(f.List1.Visible());
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt.rfind(
+                "Could not retrieve information from database.\r\n(", 0),
+            0u);
+  EXPECT_NE(s.site.HostLogText().find("ERROR: PV147 : Retrieval Failure"), std::string::npos);
+
+  // The picker's fill reports its own failure and opens empty.
+  s.state().HistSelKind = "TASKTYPE";
+  s.driver.ExpectMsgBox("PV394 : Retrieval Failure");
+  frmSelectMany& m = s.p().Form<frmSelectMany>();
+  EXPECT_EQ(m.List1.ListCount(), 0);
+  EXPECT_NE(s.site.HostLogText().find("ERROR: PV394 : Retrieval Failure"), std::string::npos);
 }
 
 }  // namespace
