@@ -65,7 +65,9 @@ TEST(HistoryQueryClause, NarrowsTheListOrFailsAndChangesNothing) {
     if (c.listed.empty()) s.driver.ExpectMsgBox("Query Clause Failed");
     f.LoadHistoryList();
     EXPECT_EQ(f.QueryClauseFailed, c.listed.empty());
-    if (!c.listed.empty()) EXPECT_EQ(Listed(f), c.listed);
+    if (!c.listed.empty()) {
+      EXPECT_EQ(Listed(f), c.listed);
+    }
     EXPECT_TRUE(f.List1.Visible());
     EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
     EXPECT_EQ(test::Rows(s.site.qwoc(), "SELECT count(*) FROM WOC"), std::vector<std::string>{"3"});

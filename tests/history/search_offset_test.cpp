@@ -38,7 +38,9 @@ TEST(HistorySearchOffset, AnswersSetResetOrRefuseTheOffset) {
     f.menChgOffset_Click();
     EXPECT_EQ(s.state().HistSearchOffset, c.offset);
     EXPECT_EQ(f.lblSearchOffset.Visible(), *c.label != 0);
-    if (*c.label) EXPECT_EQ(f.lblSearchOffset.Caption(), c.label);
+    if (*c.label) {
+      EXPECT_EQ(f.lblSearchOffset.Caption(), c.label);
+    }
   }
   HistorySite s;
   frmSelWO& f = s.OpenViewer("EQUIPMENT");
