@@ -23,7 +23,7 @@
 #include "admin/demo.h"
 #include "core/program.h"
 #include "history/frmSelWO.h"
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "host/demo_site.h"
 #include "host/profile.h"
 #include "host/site_setup.h"
@@ -66,7 +66,7 @@ struct Viewer {
     InstallAll(*program);
     qwoc = host::SiteLayoutOf(folder).dataFolder / "QWOC.MDB";
     // As report [01] opens it: every selection empty, mode 1.
-    history::HistoryState& h = program->Get<history::HistoryState>();
+    history::ViewerState& h = program->Get<history::ViewerState>();
     history::ClearHistorySelections(h);
     h.HistViewMode = 1;
     form = &program->Form<frmSelWO>();
@@ -128,7 +128,7 @@ Year LastYear() {
 // Resets the viewer to the load's state, then applies `set`.
 template <class F>
 void Prepare(Viewer& v, F set) {
-  history::HistoryState& h = v.program->Get<history::HistoryState>();
+  history::ViewerState& h = v.program->Get<history::ViewerState>();
   history::ClearHistorySelections(h);
   h.HistSelItemType = "EQUIPMENT";
   v.form->SortClause = "order by WONum Desc";
@@ -179,7 +179,7 @@ std::string TextSearchSql() {
 
 void BM_Load(benchmark::State& state) {
   Viewer& v = TheViewer();
-  Prepare(v, [](history::HistoryState&, frmSelWO&) {});
+  Prepare(v, [](history::ViewerState&, frmSelWO&) {});
   for (auto _ : state) v.form->LoadHistoryList();
   Report(state, v.form->List1.ListCount());
   CheckSameRows(state, v, LoadSql());
@@ -198,7 +198,7 @@ BENCHMARK(BM_Load_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_DateRange(benchmark::State& state) {
   Viewer& v = TheViewer();
   const Year y = LastYear();
-  Prepare(v, [&](history::HistoryState& h, frmSelWO& f) {
+  Prepare(v, [&](history::ViewerState& h, frmSelWO& f) {
     h.HistSelDates = history::ClosedDates{y.from, y.to};
     f.SortClause = "order by DateMDY(CloseDate) desc, WONum desc";
   });
@@ -219,7 +219,7 @@ BENCHMARK(BM_DateRange_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TextSearch(benchmark::State& state) {
   Viewer& v = TheViewer();
-  Prepare(v, [](history::HistoryState&, frmSelWO& f) { f.txtSearchterm.SetText(kTerm); });
+  Prepare(v, [](history::ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText(kTerm); });
   for (auto _ : state) v.form->LoadHistoryList();
   Report(state, v.form->List1.ListCount());
   CheckSameRows(state, v, TextSearchSql());

@@ -13,8 +13,8 @@
 #include "core/registry.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "history/hist_query.h"
-#include "history/hist_state.h"
+#include "history/viewer_query.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
@@ -259,7 +259,7 @@ void ShowClosedOrderReport(core::Program& p, const std::string& listEntry) {
   frmRepDisplay& viewer = p.Form<frmRepDisplay>();
   core::Guard(p, [&] { viewer.List1.Clear(); });
   core::Guard(p, [&] {
-    const std::string title = vb::UCase(vb::Trim(p.Get<HistoryHooks>().selectedReportTitle()));
+    const std::string title = vb::UCase(vb::Trim(p.Get<ViewerHooks>().selectedReportTitle()));
     if (!title.empty()) viewer.List1.AddItem(title);
   });
   core::Guard(p, [&] {

@@ -3,8 +3,8 @@
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/program.h"
-#include "history/hist_links.h"
 #include "history/install.h"
+#include "history/viewer_links.h"
 #include "vb/strings.h"
 
 namespace history {

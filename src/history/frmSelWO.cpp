@@ -1,6 +1,6 @@
 // The history viewer: its design, its load, the list with its counts and
 // totals, the filtering menu, the sorts, the search button and the search
-// offset. The conditions and row texts are in hist_query.cpp.
+// offset. The conditions and row texts are in viewer_query.cpp.
 //
 // The list reads only the columns its rows and totals need: a recordset
 // reads all its rows at open, and "Select *" would load every memo of the
@@ -19,9 +19,9 @@
 #include "history/closed_report.h"
 #include "history/frmSelectMany.h"
 #include "history/frmSelectOne.h"
-#include "history/hist_export.h"
-#include "history/hist_query.h"
-#include "history/hist_state.h"
+#include "history/list_export.h"
+#include "history/viewer_query.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using history::HistoryState;
+using history::ViewerState;
 
 constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
 constexpr ui::Color kRed = ui::RGB(255, 0, 0);
@@ -225,7 +225,7 @@ void frmSelWO::BindFilterMenu() {
   Command16.Click = [this] { txtQuery.SetText(""); };
 
   cmdItemType.Click = [this] {
-    HistoryState& h = p_.Get<HistoryState>();
+    ViewerState& h = p_.Get<ViewerState>();
     h.HistSelKind = "ITEMTYPE";
     core::Guard(p_, [&] { p_.Form<frmSelectOne>().Show(ui::vbModal); });
     if (!h.HistSelItemType.empty()) {
@@ -236,12 +236,12 @@ void frmSelWO::BindFilterMenu() {
     }
   };
   cmdItemTypeCancel.Click = [this] {
-    p_.Get<HistoryState>().HistSelItemType.clear();
+    p_.Get<ViewerState>().HistSelItemType.clear();
     lblItemType.SetForeColor(kNavy);
     cmdItem.SetEnabled(false);
   };
   cmdItem.Click = [this] {
-    HistoryState& h = p_.Get<HistoryState>();
+    ViewerState& h = p_.Get<ViewerState>();
     h.HistSelKind = "ITEM";
     core::Guard(p_, [&] { p_.Form<frmSelectMany>().Show(ui::vbModal); });
     if (!h.HistSelItem.empty()) lblItem.SetForeColor(kRed);
@@ -277,7 +277,7 @@ void frmSelWO::BindFilterMenu() {
 }
 
 void frmSelWO::PickSelection(const char* kind, ui::Label& label) {
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   h.HistSelKind = kind;
   core::Guard(p_, [&] { p_.Form<frmSelectMany>().Show(ui::vbModal); });
   const history::Selection* sel = history::SelectionOfKind(h, kind);
@@ -285,14 +285,13 @@ void frmSelWO::PickSelection(const char* kind, ui::Label& label) {
 }
 
 void frmSelWO::ClearSelection(const char* kind, ui::Label& label) {
-  if (history::Selection* sel = history::SelectionOfKind(p_.Get<HistoryState>(), kind))
-    sel->clear();
+  if (history::Selection* sel = history::SelectionOfKind(p_.Get<ViewerState>(), kind)) sel->clear();
   label.SetForeColor(kNavy);
 }
 
 void frmSelWO::Form_Load() {
   const core::Settings& s = p_.Get<core::Settings>();
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   // 1. The size: the main window's less 600 twips, then within its bounds.
   core::Guard(p_, [&] {
     const frmMain* m = p_.IfLoaded<frmMain>();
@@ -354,7 +353,7 @@ void frmSelWO::Form_Load() {
 void frmSelWO::LoadHistoryList() {
   static constexpr core::Failure kFail{"PV147", "Retrieval Failure",
                                        "Could not retrieve information from database."};
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   if (h.HistViewMode < 1 || h.HistViewMode > 3) return;
   // The delete button by the user's rights; an administrator's stays as it is.
   core::Guard(p_, [&] {
@@ -511,7 +510,7 @@ void frmSelWO::Command18_Click() {
 }
 
 void frmSelWO::Command7_Click() {
-  const HistoryState& h = p_.Get<HistoryState>();
+  const ViewerState& h = p_.Get<ViewerState>();
   if (List1.ListCount() > 7200 && !h.HistFilterOn && h.HistSearchOffset == 0) {
     core::Guard(p_, [&] {
       p_.Driver().MsgBox(
@@ -526,7 +525,7 @@ void frmSelWO::Command7_Click() {
       lblSearchOffset.SetVisible(true);
     });
   }
-  p_.Get<history::HistoryHooks>().showSearchClose();
+  p_.Get<history::ViewerHooks>().showSearchClose();
 }
 
 void frmSelWO::Command15_Click() {
@@ -614,7 +613,7 @@ void frmSelWO::Command12_Click() {
   core::PromptDateRange(p_);
   const core::Pickers& a = p_.Get<core::Pickers>();
   if (vb::Trim(a.SelOK).empty()) return;
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   // The picked dates are in the workstation's order.
   const vb::DateOrder order = p_.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst;
   const std::optional<vb::Date> from = vb::ParseDate(vb::Trim(a.SelFromDate), order);
@@ -634,7 +633,7 @@ void frmSelWO::cmdDateFilterCancel_Click() {
     Label57.SetVisible(false);
   });
   lblTimeframe.SetForeColor(kNavy);
-  p_.Get<HistoryState>().HistSelDates.reset();
+  p_.Get<ViewerState>().HistSelDates.reset();
 }
 
 void frmSelWO::menChgOffset_Click() {
@@ -651,7 +650,7 @@ void frmSelWO::menChgOffset_Click() {
     });
     return;
   }
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   h.HistSearchOffset = vb::CLng(vb::Variant(value));
   if (h.HistSearchOffset == 0) {
     ShowOffsetReset();
@@ -669,7 +668,7 @@ void frmSelWO::menChgOffset_Click() {
 }
 
 void frmSelWO::menResetSO_Click() {
-  p_.Get<HistoryState>().HistSearchOffset = 0;
+  p_.Get<ViewerState>().HistSearchOffset = 0;
   ShowOffsetReset();
 }
 

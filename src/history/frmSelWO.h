@@ -1,5 +1,5 @@
 // The work-order history viewer, "Work Order History Viewer": the closed
-// and skipped orders of WOC narrowed by the shared selections (hist_state.h)
+// and skipped orders of WOC narrowed by the shared selections (viewer_state.h)
 // and the filtering menu, in one of eleven sorts, with the counts and totals
 // under the list; the closed-order report, the Excel export, the search
 // button and the search offset.

@@ -9,7 +9,7 @@
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using history::HistoryState;
+using history::ViewerState;
 
 // What the picker shows for a kind. `describe` names the add-in whose
 // description follows an item: 'E' equipment, 'I' inventory.
@@ -66,7 +66,7 @@ constexpr KindView kViews[] = {
      "Select Requested By:", "Select Distinct ReqBy from WOC", 0, false},
 };
 
-const KindView* ViewOf(const HistoryState& h) {
+const KindView* ViewOf(const ViewerState& h) {
   for (const KindView& v : kViews) {
     if (h.HistSelKind != v.kind) continue;
     if (v.itemType && h.HistSelItemType != v.itemType) continue;
@@ -113,7 +113,7 @@ void frmSelectMany::Form_Load() {
   static constexpr core::Failure kFail{"PV394", "Retrieval Failure",
                                        "Could not retrieve data from database."};
   core::Guard(p_, [&] { SetPicture(core::FadePicture(p_)); });
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   const KindView* view = ViewOf(h);
   if (view) {
     SetCaption(view->caption);
@@ -184,7 +184,7 @@ void frmSelectMany::Command3_Click() {
 }
 
 void frmSelectMany::Command1_Click() {
-  HistoryState& h = p_.Get<HistoryState>();
+  ViewerState& h = p_.Get<ViewerState>();
   history::Selection chosen;
   for (int i = 0; i < List1.ListCount(); ++i)
     if (List1.Selected(i)) chosen.push_back(vb::Trim(Key(List1.List(i))));

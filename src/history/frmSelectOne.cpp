@@ -4,7 +4,7 @@
 #include "core/failure.h"
 #include "core/pickers.h"
 #include "core/program.h"
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "ui/design.h"
 #include "vb/strings.h"
 
@@ -24,7 +24,7 @@ frmSelectOne::frmSelectOne(core::Program& p) : Form(p.Driver(), "frmSelectOne"),
 
 void frmSelectOne::Form_Load() {
   core::Guard(p_, [&] { SetPicture(core::FadePicture(p_)); });
-  const history::HistoryState& h = p_.Get<history::HistoryState>();
+  const history::ViewerState& h = p_.Get<history::ViewerState>();
   if (h.HistSelKind != "ITEMTYPE") return;
   SetCaption("Item Type Selection");
   Label2.SetCaption("Select an Item Type:");
@@ -42,7 +42,7 @@ void frmSelectOne::Command1_Click() {
     core::Guard(p_, [&] { cboSel.SetFocus(); });
     return;
   }
-  history::HistoryState& h = p_.Get<history::HistoryState>();
+  history::ViewerState& h = p_.Get<history::ViewerState>();
   if (h.HistSelKind == "ITEMTYPE") h.HistSelItemType = vb::Trim(cboSel.Text());
   core::Guard(p_, [&] { ui::Unload(*this); });
 }

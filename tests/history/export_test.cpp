@@ -4,7 +4,7 @@
 // and the final failure without a host-log line.
 #include <gtest/gtest.h>
 
-#include "history/hist_export.h"
+#include "history/list_export.h"
 #include "history_site.h"
 #include "host/addins.h"
 #include "host/automation.h"

@@ -8,7 +8,7 @@
 
 #include "core/program.h"
 #include "history/frmSelWO.h"
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "program/install_all.h"
 #include "support/rows.h"
@@ -32,7 +32,7 @@ struct HistorySite : test::UpgradedProgramFixture {
   }
   ~HistorySite() { jet::CloseAllCached(); }
 
-  history::HistoryState& state() { return p().Get<history::HistoryState>(); }
+  history::ViewerState& state() { return p().Get<history::ViewerState>(); }
 
   // Loads the viewer as a link of mode 1 would, with nothing selected but
   // the item type of `itemType` ("" for none).

@@ -9,7 +9,7 @@
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/pickers.h"
-#include "history/hist_links.h"
+#include "history/viewer_links.h"
 #include "history_site.h"
 
 namespace history_test {

@@ -278,7 +278,7 @@ TEST(HistoryClosedReport, TheViewerShowsItUnderTheCataloguesTitle) {
   HistorySite s;
   AddFullOrder(s.site);
   vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 3, 15).serial + 0.75}; });
-  s.p().Get<history::HistoryHooks>().selectedReportTitle = [] {
+  s.p().Get<history::ViewerHooks>().selectedReportTitle = [] {
     return "  [01] Work Order Viewer - View all closed & skipped work orders.  ";
   };
   s.p().Get<core::Registry>().UseFile(s.site.root() / "config" / "registry.ini");
@@ -300,7 +300,7 @@ TEST(HistoryClosedReport, TheViewerShowsItUnderTheCataloguesTitle) {
   EXPECT_EQ(state, ui::vbMaximized);
 
   // No title without a selected report; an empty entry shows nothing.
-  s.p().Get<history::HistoryHooks>().selectedReportTitle = nullptr;
+  s.p().Get<history::ViewerHooks>().selectedReportTitle = nullptr;
   s.driver.OnModalOnce<frmRepDisplay>([&](frmRepDisplay& v) {
     EXPECT_EQ(v.List1.List(2), "Work Order #          : 000401");
     v.Command2_Click();

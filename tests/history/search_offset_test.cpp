@@ -66,7 +66,7 @@ TEST(HistorySearchButton, ALongNarrowedListFromOffsetZeroWarnsFirst) {
     db.CommitTrans();
   }
   int searches = 0;
-  s.p().Get<history::HistoryHooks>().showSearchClose = [&] { ++searches; };
+  s.p().Get<history::ViewerHooks>().showSearchClose = [&] { ++searches; };
   frmSelWO& f = s.OpenViewer("EQUIPMENT");
   ASSERT_EQ(f.List1.ListCount(), 7201);
   // Not narrowed: no notice.

@@ -16,7 +16,7 @@
 namespace history_test {
 namespace {
 
-using history::HistoryState;
+using history::ViewerState;
 using test::Add;
 using test::WOC;
 
@@ -118,7 +118,7 @@ void AddOrders(const test::Site& site) {
 
 struct ListCase {
   const char* name;
-  std::function<void(HistoryState&, frmSelWO&)> set;
+  std::function<void(ViewerState&, frmSelWO&)> set;
   std::vector<std::string> listed;
   const char* caption;
   bool filterOn;
@@ -128,26 +128,26 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
   const char* kItemType = "ITEM TYPE FILTER ACTIVE: EQUIPMENT";
   const char* kOthers = " ACTIVE FILTER ENABLED";
   const char* kAll = "ALL CLOSED & SKIPPED WORK ORDERS";
-  auto noType = [](HistoryState& h) { h.HistSelItemType.clear(); };
+  auto noType = [](ViewerState& h) { h.HistSelItemType.clear(); };
   const ListCase cases[] = {
       {"equipment, as report [01] opens",
-       [](HistoryState&, frmSelWO&) {},
+       [](ViewerState&, frmSelWO&) {},
        {"000104", "000102", "000101"},
        kItemType,
        true},
       // Project requests are off: a work order without one is listed.
       {"every type",
-       [&](HistoryState& h, frmSelWO&) { noType(h); },
+       [&](ViewerState& h, frmSelWO&) { noType(h); },
        {"000105", "000104", "000102", "000101"},
        kAll,
        true},
       {"item",
-       [](HistoryState& h, frmSelWO&) { h.HistSelItem = {"PUMP-1"}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelItem = {"PUMP-1"}; },
        {"000104", "000101"},
        kOthers,
        false},
       {"task types",
-       [&](HistoryState& h, frmSelWO&) {
+       [&](ViewerState& h, frmSelWO&) {
          noType(h);
          h.HistSelTaskType = {"CM", "PM"};
        },
@@ -155,7 +155,7 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"priority and project",
-       [&](HistoryState& h, frmSelWO&) {
+       [&](ViewerState& h, frmSelWO&) {
          noType(h);
          h.HistSelPriority = {"1", "3"};
          h.HistSelProject = {"ALPHA"};
@@ -164,12 +164,12 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"an empty value selects the empty project",
-       [](HistoryState& h, frmSelWO&) { h.HistSelProject = {""}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelProject = {""}; },
        {"000101"},
        kOthers,
        false},
       {"task and routine numbers",
-       [](HistoryState& h, frmSelWO&) {
+       [](ViewerState& h, frmSelWO&) {
          h.HistSelTaskNum = {"T1"};
          h.HistSelRoutNum = {"R1", "N/A"};
        },
@@ -177,12 +177,12 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"cost centre of either side",
-       [](HistoryState& h, frmSelWO&) { h.HistSelCostCenter = {"CC2"}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelCostCenter = {"CC2"}; },
        {"000104", "000102"},
        kOthers,
        false},
       {"assignee, contractor, codes and closer",
-       [](HistoryState& h, frmSelWO&) {
+       [](ViewerState& h, frmSelWO&) {
          h.HistSelAssignTo = {"ADA"};
          h.HistSelFailMode = {"F1"};
          h.HistSelClosedBy = {"ADA"};
@@ -191,22 +191,22 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"contractor",
-       [](HistoryState& h, frmSelWO&) { h.HistSelContractor = {"ACME"}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelContractor = {"ACME"}; },
        {"000102"},
        kOthers,
        false},
       {"root cause",
-       [](HistoryState& h, frmSelWO&) { h.HistSelRootCause = {"RC9"}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelRootCause = {"RC9"}; },
        {"000104"},
        kOthers,
        false},
       {"a requester with an apostrophe finds its rows",
-       [](HistoryState& h, frmSelWO&) { h.HistSelReqBy = {"O'NEIL"}; },
+       [](ViewerState& h, frmSelWO&) { h.HistSelReqBy = {"O'NEIL"}; },
        {"000104", "000101"},
        kOthers,
        false},
       {"closing dates, an empty one matching no range",
-       [&](HistoryState& h, frmSelWO&) {
+       [&](ViewerState& h, frmSelWO&) {
          noType(h);
          h.HistSelDates =
              history::ClosedDates{vb::DateSerial(2024, 1, 15), vb::DateSerial(2024, 3, 4)};
@@ -215,17 +215,17 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"scheduled only",
-       [](HistoryState&, frmSelWO& f) { f.Check2.SetValue(0); },
+       [](ViewerState&, frmSelWO& f) { f.Check2.SetValue(0); },
        {"000104", "000101"},
        kOthers,
        false},
       {"requests only",
-       [](HistoryState&, frmSelWO& f) { f.Check1.SetValue(0); },
+       [](ViewerState&, frmSelWO& f) { f.Check1.SetValue(0); },
        {"000102"},
        kOthers,
        false},
       {"neither work-order type lists nothing",
-       [](HistoryState&, frmSelWO& f) {
+       [](ViewerState&, frmSelWO& f) {
          f.Check1.SetValue(0);
          f.Check2.SetValue(0);
        },
@@ -233,17 +233,17 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"closed only",
-       [](HistoryState&, frmSelWO& f) { f.Check5.SetValue(0); },
+       [](ViewerState&, frmSelWO& f) { f.Check5.SetValue(0); },
        {"000104", "000101"},
        kOthers,
        false},
       {"skipped only",
-       [](HistoryState&, frmSelWO& f) { f.Check6.SetValue(0); },
+       [](ViewerState&, frmSelWO& f) { f.Check6.SetValue(0); },
        {"000102"},
        kOthers,
        false},
       {"neither closure type lists nothing",
-       [](HistoryState&, frmSelWO& f) {
+       [](ViewerState&, frmSelWO& f) {
          f.Check5.SetValue(0);
          f.Check6.SetValue(0);
        },
@@ -251,27 +251,27 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
        kOthers,
        false},
       {"a search term in the description",
-       [](HistoryState&, frmSelWO& f) { f.txtSearchterm.SetText(" leak "); },
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText(" leak "); },
        {"000102"},
        kOthers,
        false},
       {"a search term with an apostrophe",
-       [](HistoryState&, frmSelWO& f) { f.txtSearchterm.SetText("O'NEIL"); },
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("O'NEIL"); },
        {"000104"},
        kOthers,
        false},
       {"\"*\" stays a wildcard",
-       [](HistoryState&, frmSelWO& f) { f.txtSearchterm.SetText("pump*ice"); },
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("pump*ice"); },
        {"000101"},
        kOthers,
        false},
       {"\"%\" matches itself",
-       [](HistoryState&, frmSelWO& f) { f.txtSearchterm.SetText("50%"); },
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("50%"); },
        {"000102"},
        kOthers,
        false},
       {"a term without a column narrows nothing but the caption",
-       [](HistoryState&, frmSelWO& f) {
+       [](ViewerState&, frmSelWO& f) {
          f.txtSearchterm.SetText("zzz");
          f.chkSearch1.SetValue(0);
          f.chkSearch3.SetValue(0);

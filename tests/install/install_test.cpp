@@ -41,8 +41,8 @@ const std::set<std::string> kNotYetFilled = {
     "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
-    "HistoryHooks::showSearchClose",        // 23
-    "HistoryHooks::selectedReportTitle",    // 46
+    "ViewerHooks::showSearchClose",         // 23
+    "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
     "ItemLinkHooks::workRequest",           // 16

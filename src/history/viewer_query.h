@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "jet/where.h"
 
 namespace core {
@@ -41,7 +41,7 @@ struct ListConditions {
   bool filterOn = true;
 };
 
-ListConditions BuildListConditions(const HistoryState& s, const ListFilters& f);
+ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f);
 
 // A sort order of the list: its caption in Combo1, its ORDER BY, and the
 // column its row text shows between the number and the description (none

@@ -29,8 +29,8 @@ struct ClosedDates {
   vb::Date to{};
 };
 
-// p.Get<history::HistoryState>().
-struct HistoryState {
+// p.Get<history::ViewerState>().
+struct ViewerState {
   // 1 a link of another window or report [01], 2 report [02], 3 report
   // [03]; the list is loaded only for these.
   long HistViewMode = 0;
@@ -54,20 +54,20 @@ struct HistoryState {
 
 // The selection a picker kind writes ("ITEM" HistSelItem, "TASKTYPE"
 // HistSelTaskType...); nullptr for "ITEMTYPE" and unknown kinds.
-Selection* SelectionOfKind(HistoryState& s, std::string_view kind);
+Selection* SelectionOfKind(ViewerState& s, std::string_view kind);
 
 // Empties every selection, the item type included (the report runner,
 // before each report).
-void ClearHistorySelections(HistoryState& s);
+void ClearHistorySelections(ViewerState& s);
 
 // What the viewer takes from windows of later issues.
-struct HistoryHooks : core::HookGroup<HistoryHooks> {
+struct ViewerHooks : core::HookGroup<ViewerHooks> {
   // The closed-order search frmSearchClose: centred, with the main window's
   // logo, shown modally.
-  core::Hook<void()> showSearchClose{this, "HistoryHooks::showSearchClose"};
+  core::Hook<void()> showSearchClose{this, "ViewerHooks::showSearchClose"};
   // The title of the report selected in the report catalogue ("" when the
   // catalogue shows none): the first line of the closed-order report.
-  core::Hook<std::string()> selectedReportTitle{this, "HistoryHooks::selectedReportTitle"};
+  core::Hook<std::string()> selectedReportTitle{this, "ViewerHooks::selectedReportTitle"};
 };
 
 }  // namespace history

@@ -5,7 +5,7 @@
 // (deleted by another user since the list was filled) leaves its row empty
 // and the export goes on; a failing read fails the attempt in the history
 // version and leaves its rows empty in the archive version.
-#include "history/hist_export.h"
+#include "history/list_export.h"
 
 #include <map>
 #include <memory>

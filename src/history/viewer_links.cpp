@@ -1,11 +1,11 @@
 // The links that open the history viewer.
-#include "history/hist_links.h"
+#include "history/viewer_links.h"
 
 #include "core/failure.h"
 #include "core/pickers.h"
 #include "core/program.h"
 #include "history/frmSelWO.h"
-#include "history/hist_state.h"
+#include "history/viewer_state.h"
 #include "vb/strings.h"
 
 namespace history {
@@ -18,7 +18,7 @@ void ShowViewer(core::Program& p, ui::Label frmSelWO::*label, bool filterOffAfte
   core::Guard(p, [&] { f = &p.Form<frmSelWO>(); });
   if (!f) return;
   core::Guard(p, [&] { (f->*label).SetForeColor(ui::RGB(255, 0, 0)); });
-  if (filterOffAfterLoad) p.Get<HistoryState>().HistFilterOn = false;
+  if (filterOffAfterLoad) p.Get<ViewerState>().HistFilterOn = false;
   core::Guard(p, [&] { f->Show(ui::vbModal); });
 }
 
@@ -27,7 +27,7 @@ void ShowViewer(core::Program& p, ui::Label frmSelWO::*label, bool filterOffAfte
 bool StartLink(core::Program& p, const std::string& selType, const std::string& selValue,
                bool itemTypeByLink) {
   if (p.SysRights[15] != "1") return false;
-  HistoryState& h = p.Get<HistoryState>();
+  ViewerState& h = p.Get<ViewerState>();
   h.HistViewMode = 1;
   h.HistItemTypeByLink = itemTypeByLink;
   core::Pickers& a = p.Get<core::Pickers>();
@@ -41,7 +41,7 @@ bool StartLink(core::Program& p, const std::string& selType, const std::string& 
 void ShowItemHistory(core::Program& p, const std::string& itemType, const std::string& item,
                      bool filterOffAfterLoad) {
   if (!StartLink(p, itemType, item, true)) return;
-  HistoryState& h = p.Get<HistoryState>();
+  ViewerState& h = p.Get<ViewerState>();
   h.HistSelItemType = vb::Trim(itemType);
   h.HistSelItem = {vb::Trim(item)};
   ShowViewer(p, &frmSelWO::lblItem, filterOffAfterLoad);
@@ -50,21 +50,21 @@ void ShowItemHistory(core::Program& p, const std::string& itemType, const std::s
 void ShowCostCenterHistory(core::Program& p, const std::string& costCenter) {
   const std::string cc = vb::Trim(costCenter);
   if (!StartLink(p, cc, "", false)) return;
-  p.Get<HistoryState>().HistSelCostCenter = {cc};
+  p.Get<ViewerState>().HistSelCostCenter = {cc};
   ShowViewer(p, &frmSelWO::lblCostCenter);
 }
 
 void ShowTaskHistory(core::Program& p, const std::string& taskNum) {
   const std::string t = vb::Trim(taskNum);
   if (!StartLink(p, t, p.Get<core::Pickers>().SelValue, false)) return;
-  p.Get<HistoryState>().HistSelTaskNum = {t};
+  p.Get<ViewerState>().HistSelTaskNum = {t};
   ShowViewer(p, &frmSelWO::lblTaskNumber);
 }
 
 void ShowRoutineHistory(core::Program& p, const std::string& routNum) {
   const std::string r = vb::Trim(routNum);
   if (!StartLink(p, r, p.Get<core::Pickers>().SelValue, false)) return;
-  p.Get<HistoryState>().HistSelRoutNum = {r};
+  p.Get<ViewerState>().HistSelRoutNum = {r};
   ShowViewer(p, &frmSelWO::lblRoutineNumber);
 }
 

@@ -7,7 +7,7 @@
 // date: such a row matches no range and sorts after the dated ones. The
 // time columns sort by Val, which reads an empty text as 0 where CDbl
 // would fail the whole list.
-#include "history/hist_query.h"
+#include "history/viewer_query.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,7 @@ bool InForce(const Selection& s) {
 
 }  // namespace
 
-ListConditions BuildListConditions(const HistoryState& s, const ListFilters& f) {
+ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f) {
   ListConditions c;
   jet::Where& w = c.where;
   bool others = false;
