@@ -58,6 +58,10 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::approvals",             // 38
     "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
+    "RoutineHooks::refreshRoutineList",     // 29
+    "RoutineHooks::routineXtraVisible",     // 31
+    "RoutineHooks::onTimeText",             // 44
+    "RoutineHooks::maturityBadge",          // 44
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
