@@ -48,7 +48,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::woSetup",               // 24
     "ItemLinkHooks::tools",                 // 25
-    "ItemLinkHooks::addRoutine",            // 27
     "ItemLinkHooks::bulkCopy",              // 29
     "ItemLinkHooks::bulkCopyAllType1",      // 29
     "ItemLinkHooks::bulkCopyAllType2",      // 29
