@@ -36,9 +36,10 @@ ui::Designer<C> d(C& control) {
   return ui::Design(control);
 }
 
-// A panel and its coloured header across its top.
-void Panel(ui::PictureBox& box, ui::Control& in, ui::Label& header, const char* caption, int left,
-           int top, int width, int height) {
+// A panel (a picture box or a frame) and its coloured header across its top.
+template <class Box>
+void Panel(Box& box, ui::Control& in, ui::Label& header, const char* caption, int left, int top,
+           int width, int height) {
   d(box).In(in).Border(1).Back(kPanel).At(left, top, width, height);
   d(header).In(box).Caption(caption).Bold().Fore(kWhite).Back(kHeaderPlain).At(0, 0, width, 270);
 }
@@ -213,10 +214,9 @@ void frmAddRoutine::DesignOptions() {
 
 void frmAddRoutine::DesignMeter() {
   // clang-format off
-  d(Frame1).In(Picture2).Caption("").Back(kPanel).At(7140, 2190, 4440, 2820);
+  Panel(Frame1, Picture2, Label16, "METER READING SETUP", 7140, 2190, 4440, 2820);
+  Frame1.SetCaption("");
   Frame1.SetEnabled(false);
-  d(Label16).In(Frame1).Caption("METER READING SETUP").Bold().Fore(kWhite).Back(kHeaderPlain)
-      .At(0, 0, 4440, 270);
   CaptionLabel(capMeter, Frame1, "Meter Name/Type:", 120, 450);
   d(Combo4).In(Frame1).Style(2).At(1740, 420, 1900, 315);
   IconButton(p_, Command11, Frame1, "search", "Click to display lookup window.", 3690, 420);

@@ -15,13 +15,8 @@
 
 namespace {
 
+using test::Entries;
 using test::RoutineSite;
-
-std::vector<std::string> Entries(const ui::ComboBox& c) {
-  std::vector<std::string> out;
-  for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
-  return out;
-}
 
 TEST(RoutineItemChoice, EachTypeListsItsAddInsItems) {
   RoutineSite f;

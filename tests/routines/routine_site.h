@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/picklists.h"
 #include "core/pictures.h"
@@ -23,6 +24,13 @@ inline constexpr const char* kMeterTask = "000004 : OIL CHANGE";
 inline constexpr const char* kCascadeTask = "000005 : CLEAN STRAINER";
 inline constexpr const char* kMultiItemTask = "000007 : LINE LUBRICATION";
 inline constexpr const char* kBypassTask = "000008 : BELT CHECK";
+
+// The entries of a list, in order.
+inline std::vector<std::string> Entries(const ui::ComboBox& c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
+  return out;
+}
 
 struct RoutineSite : LookupSite {
   RoutineSite() {
