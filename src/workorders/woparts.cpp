@@ -58,7 +58,7 @@ void PartArrays::Add(std::string inv, std::string name, std::string qty, std::st
   PartCosts.push_back(std::move(cost));
 }
 
-void LoadParts(core::Program& p, const std::string& key, int mode) {
+bool LoadParts(core::Program& p, const std::string& key, int mode) {
   PartArrays& a = p.Get<PartArrays>();
   const bool closed = mode == 2 || mode == 4;
   const char* table = closed ? "cParts" : mode == 0 ? "Parts" : "WOParts";
@@ -79,9 +79,9 @@ void LoadParts(core::Program& p, const std::string& key, int mode) {
       break;
     default:
       a.Clear();
-      return;
+      return true;
   }
-  core::Retry(p, kLoadFail, [&] {
+  return core::Retry(p, kLoadFail, [&] {
     a.Clear();
     jet::Database db = p.OpenData(closed ? core::kQWoc : core::kQTasks);
     jet::Recordset rs =
