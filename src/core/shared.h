@@ -43,6 +43,9 @@ struct PrintFlags {
 struct RoutineValues {
   std::string MeterPostValue;
   int RoutMgrSort = 0;  // the routine manager's sort, 1 to 13
+  // "NEW" or "EDIT": how the opener of the task window or of the routine
+  // window prepared it, and so how its save writes.
+  std::string EditMode;
 };
 
 // The preference switches that start-up reads from PrefVar.

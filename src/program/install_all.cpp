@@ -6,10 +6,12 @@
 
 #include "admin/install.h"
 #include "core/install.h"
+#include "tasks/install.h"
 #include "workorders/install.h"
 
 void InstallAll(core::Program& p) {
   core::Install(p);
   workorders::Install(p);
+  tasks::Install(p);
   admin::Install(p);
 }
