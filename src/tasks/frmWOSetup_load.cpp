@@ -174,6 +174,16 @@ void AddClasses(jet::Database& users, ui::ComboBox& list) {
     list.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("Class")))));
 }
 
+// The six lists, in their order.
+void FillLists(core::Program& p) {
+  LoadTaskTypes(p);
+  LoadTaskProjects(p);
+  LoadTaskPriorities(p);
+  LoadTaskStaff(p);
+  LoadTaskCostCenters(p);
+  LoadTaskContractors(p);
+}
+
 // The window's logo is the main window's.
 void TakeLogo(core::Program& p, frmWOSetup& f) {
   core::Guard(p, [&] {
@@ -276,12 +286,7 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
   std::optional<TaskRow> row;
   const bool read = core::Retry(p, kLoadFail, [&] {
     row.reset();
-    LoadTaskTypes(p);
-    LoadTaskProjects(p);
-    LoadTaskPriorities(p);
-    LoadTaskStaff(p);
-    LoadTaskCostCenters(p);
-    LoadTaskContractors(p);
+    FillLists(p);
     attachments = workorders::LoadAttachments(p, number, 0);
     parts = workorders::LoadParts(p, number, 0);
     jet::Database db = p.OpenData(core::kQTasks);
@@ -324,12 +329,7 @@ void ClearTaskForm(core::Program& p) {
     f.chkOC.SetValue(ui::vbUnchecked);
     f.Picture24.SetVisible(false);
   });
-  LoadTaskTypes(p);
-  LoadTaskProjects(p);
-  LoadTaskPriorities(p);
-  LoadTaskStaff(p);
-  LoadTaskCostCenters(p);
-  LoadTaskContractors(p);
+  FillLists(p);
 }
 
 // --- Openers ---

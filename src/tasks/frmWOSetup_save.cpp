@@ -157,22 +157,18 @@ void frmWOSetup::Command1_Click() {
   core::Guard(p_, [&] { refusal = CheckTask(*this); });
   // Instructions and frequency are entered in their own windows; the user
   // saves again afterwards.
-  if (!refusal && Blank(Text6.Text())) {
-    core::Guard(p_, [&] {
-      d.MsgBox("No WORK INSTRUCTIONS have been entered.", ui::vbOKOnly | ui::vbCritical,
-               "Missing Information");
-    });
-    Command6_Click();
+  auto missing = [&](ui::TextBox& holder, const char* message, void (frmWOSetup::*open)()) {
+    if (refusal || !Blank(holder.Text())) return false;
+    core::Guard(p_,
+                [&] { d.MsgBox(message, ui::vbOKOnly | ui::vbCritical, "Missing Information"); });
+    (this->*open)();
+    return true;
+  };
+  if (missing(Text6, "No WORK INSTRUCTIONS have been entered.", &frmWOSetup::Command6_Click))
     return;
-  }
-  if (!refusal && Blank(Text12.Text())) {
-    core::Guard(p_, [&] {
-      d.MsgBox("The FREQUENCY for this task has not been set up.", ui::vbOKOnly | ui::vbCritical,
-               "Missing Information");
-    });
-    Command4_Click();
+  if (missing(Text12, "The FREQUENCY for this task has not been set up.",
+              &frmWOSetup::Command4_Click))
     return;
-  }
   if (!refusal) core::Guard(p_, [&] { refusal = CheckEstimate(*this); });
   if (refusal) {
     core::Guard(p_,

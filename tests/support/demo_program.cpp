@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "jet/database.h"
 #include "program/install_all.h"
+#include "support/lookup_site.h"
 #include "support/upgraded_site.h"
 #include "vb/strings.h"
 
@@ -13,13 +14,17 @@ namespace test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+void MakeDemo(const fs::path& dir) {
+  admin::MakeDemoSite(dir / "site");
+  jet::CloseAllCached();
+}
+
+}  // namespace
+
 const fs::path& DemoProgramFixture::DemoFolder() {
-  static const fs::path folder = CachedFolder("demo",
-                                              [](const fs::path& dir) {
-                                                admin::MakeDemoSite(dir / "site");
-                                                jet::CloseAllCached();
-                                              }) /
-                                 "site";
+  static const fs::path folder = CachedFolder("demo", MakeDemo) / "site";
   return folder;
 }
 
@@ -43,16 +48,7 @@ DemoProgramFixture::DemoProgramFixture(SiteOptions options)
                   {site.dataFolder().string(), site.backupFolder().string()});
   }
   core::Program& pr = p();
-  pr.RetryLimit = 2;
-  pr.Paths.UserDbFolder = site.userDbFolder().string();
-  const host::HostProfile& prof = site.profile();
-  pr.EquipCLOC = prof.equipment.programFolder;
-  pr.EquipDLOC = prof.equipment.dataFolder;
-  pr.InvCLOC = prof.inventory.programFolder;
-  pr.InvDLOC = prof.inventory.dataFolder;
-  pr.InvResvDLOC = prof.inventory.dataFolder;
-  pr.ContactCLOC = prof.contacts.programFolder;
-  pr.ContactDLOC = prof.contacts.dataFolder;
+  KnowSite(pr, site, true);
   InstallAll(pr);
   core::LoadSettings(pr);
 }

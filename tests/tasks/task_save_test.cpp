@@ -4,13 +4,11 @@
 // the open orders' estimate, the routines' occurrence counts, and the
 // delete.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/shared.h"
 #include "jet/database.h"
 #include "tasks/hooks.h"
@@ -28,6 +26,17 @@ using ui::testing::Type;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kUpdated = "Task Successfully updated.";
+
+// What a user enters for a new task in the window (the instructions and
+// the frequency as their windows leave them).
+void EnterNewTask(frmWOSetup& w, const char* description) {
+  Type(w.Text5, description);
+  Pick(w.Combo1, "PREVENTIVE");
+  Pick(w.Combo6, "MECHANIC");
+  w.Text6.SetText("1. Look.");
+  w.Text11.SetText("1");
+  w.Text12.SetText("7");
+}
 
 // A new task as another workstation's save writes it.
 tasks::TaskSave NewTask(const std::string& number, const std::string& description) {
@@ -67,12 +76,7 @@ TEST(TaskSave, AStepThatFailsLeavesTheTaskAsItWas) {
   test::Exec(f.site.qtasks(), "UPDATE Counters SET TaskNum = '000046'");
   auto newTask = [&](bool failing) {
     f.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& w) {
-      Type(w.Text5, "NEW PUMP CHECK");
-      Pick(w.Combo1, "PREVENTIVE");
-      Pick(w.Combo6, "MECHANIC");
-      w.Text6.SetText("1. Look.");
-      w.Text11.SetText("1");
-      w.Text12.SetText("7");
+      EnterNewTask(w, "NEW PUMP CHECK");
       f.p().Get<workorders::PartArrays>().Add("0", "RAG", "1", "0.5");
       Click(w.Command1);
       if (failing) Click(w.Command2);
@@ -100,11 +104,7 @@ TEST(TaskSave, ANumberSavedMeanwhileIsRefusedAndTheWindowStays) {
     EXPECT_EQ(w.Text1.Text(), "000050");
     EXPECT_EQ(tasks::WriteTask(f.p(), NewTask("000050", "SAVED ELSEWHERE"), {}, {}),
               tasks::WriteResult::Written);
-    Type(w.Text5, "MINE");
-    Pick(w.Combo1, "PREVENTIVE");
-    Pick(w.Combo6, "MECHANIC");
-    w.Text6.SetText("1. Look.");
-    w.Text12.SetText("7");
+    EnterNewTask(w, "MINE");
     f.driver.ExpectMsgBox("This task number already exists!");
     Click(w.Command1);
     EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Duplicate Found");
@@ -123,42 +123,24 @@ TEST(TaskSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
   TaskSite f;
   constexpr int kNumbers = 400;
   jet::CloseAllCached();  // no connection crosses the fork
-  std::vector<pid_t> children;
-  for (int id = 0; id < 2; ++id) {
-    const std::string out = (f.site.root() / ("outcome" + std::to_string(id))).string();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int status = 0;
-      try {
-        std::ofstream file(out);
-        for (int i = 0; i < kNumbers; ++i) {
-          const tasks::TaskSave s =
-              NewTask(std::to_string(200000 + i), "FROM " + std::to_string(id));
-          tasks::WriteResult r = tasks::WriteResult::Duplicate;
-          for (int attempt = 0;; ++attempt) {
-            try {
-              r = tasks::WriteTask(f.p(), s, {}, {});
-              break;
-            } catch (const vb::Error& e) {
-              if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
-            }
-          }
-          file << (r == tasks::WriteResult::Written ? "W" : "D");
+  const std::vector<int> statuses = test_processes::InChildProcesses(2, [&](int id) {
+    std::ofstream file(f.site.root() / ("outcome" + std::to_string(id)));
+    for (int i = 0; i < kNumbers; ++i) {
+      const tasks::TaskSave s = NewTask(std::to_string(200000 + i), "FROM " + std::to_string(id));
+      tasks::WriteResult r = tasks::WriteResult::Duplicate;
+      for (int attempt = 0;; ++attempt) {
+        try {
+          r = tasks::WriteTask(f.p(), s, {}, {});
+          break;
+        } catch (const vb::Error& e) {
+          if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
         }
-        if (!file) status = 2;
-      } catch (...) {
-        status = 3;
       }
-      ::_exit(status);
+      file << (r == tasks::WriteResult::Written ? "W" : "D");
     }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  }
+    return file ? 0 : 2;
+  });
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
   std::string outcomes[2];
   for (int id = 0; id < 2; ++id)
     std::getline(std::ifstream(f.site.root() / ("outcome" + std::to_string(id))), outcomes[id]);

@@ -244,28 +244,22 @@ TEST(TaskWindow, AMultiItemTaskNeedsIndividualLogging) {
 TEST(TaskWindow, KeyFilters) {
   TaskSite f;
   f.Edit("000045", [&](frmWOSetup& w) {
-    struct Case {
-      ui::Control& box;
+    const struct {
+      ui::TextBox& box;
       const char* typed;
       const char* shows;
+    } cases[] = {
+        {w.Text10, "69", "6"},  // minutes: no second digit after a 6
+        {w.Text10, "59", "59"},      {w.Text9, "1a.2", "12"}, {w.Text5, "oil|can's", "OILCAN'S"},
+        {w.Text8, "1.5.2x", "1.52"},
     };
-    w.Text10.SetText("");
-    Type(w.Text10, "69");
-    EXPECT_EQ(w.Text10.Text(), "6");
-    w.Text10.SetText("");
-    Type(w.Text10, "59");
-    EXPECT_EQ(w.Text10.Text(), "59");
-    w.Text9.SetText("");
-    Type(w.Text9, "1a.2");
-    EXPECT_EQ(w.Text9.Text(), "12");
-    w.Text5.SetText("");
-    Type(w.Text5, "oil|can's");
-    EXPECT_EQ(w.Text5.Text(), "OILCAN'S");
-    w.Text8.SetText("");
-    Type(w.Text8, "1.5.2x");
-    EXPECT_EQ(w.Text8.Text(), "1.52");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      c.box.SetText("");
+      Type(c.box, c.typed);
+      EXPECT_EQ(c.box.Text(), c.shows);
+    }
     Click(w.Option3);
-    w.Combo8.SetText("");
     Type(w.Combo8, "o'hara|co");
     EXPECT_EQ(w.Combo8.Text(), "OHARACO");
     Click(w.Command2);
