@@ -30,6 +30,12 @@ std::string Caps(const std::string& text) {
   return vb::UCase(vb::Trim(text));
 }
 
+// A cost centre left empty is saved as "NONE".
+void NoCostCenter(ui::ComboBox& list) {
+  if (list.FindExact("NONE") < 0) list.AddItem("NONE");
+  list.SetText("NONE");
+}
+
 struct Refusal {
   const char* message;
   const char* title;
@@ -66,7 +72,7 @@ std::optional<Refusal> CheckTask(frmWOSetup& f) {
     if (Blank(f.Text2.Text()))
       return Refusal{"You must enter a RATE (PER HOUR) value prior to saving task.",
                      "Missing Field", &f.Text2};
-    if (Blank(f.Combo9.Text())) f.Combo9.SetText("NONE");
+    if (Blank(f.Combo9.Text())) NoCostCenter(f.Combo9);
   }
   if (contracted) {
     const double tax = vb::Val(f.Text3.Text());
@@ -83,7 +89,7 @@ std::optional<Refusal> CheckTask(frmWOSetup& f) {
   if (inHouse) {
     if (vb::Val(f.Text7.Text()) < 0)
       return Refusal{"Staff QUANTITY cannot be less than zero.", "Invalid Value", &f.Text7};
-    if (Blank(f.Combo5.Text())) f.Combo5.SetText("NONE");
+    if (Blank(f.Combo5.Text())) NoCostCenter(f.Combo5);
   }
   return std::nullopt;
 }
@@ -154,7 +160,12 @@ tasks::TaskSave FromWindow(core::Program& p, frmWOSetup& f) {
 void frmWOSetup::Command1_Click() {
   ui::Driver& d = p_.Driver();
   std::optional<Refusal> refusal;
-  core::Guard(p_, [&] { refusal = CheckTask(*this); });
+  try {
+    refusal = CheckTask(*this);
+  } catch (...) {
+    p_.Err.SetFromCurrentException();  // a check that cannot be made saves nothing
+    return;
+  }
   // Instructions and frequency are entered in their own windows; the user
   // saves again afterwards.
   auto missing = [&](ui::TextBox& holder, const char* message, void (frmWOSetup::*open)()) {
@@ -169,7 +180,14 @@ void frmWOSetup::Command1_Click() {
   if (missing(Text12, "The FREQUENCY for this task has not been set up.",
               &frmWOSetup::Command4_Click))
     return;
-  if (!refusal) core::Guard(p_, [&] { refusal = CheckEstimate(*this); });
+  if (!refusal) {
+    try {
+      refusal = CheckEstimate(*this);
+    } catch (...) {
+      p_.Err.SetFromCurrentException();
+      return;
+    }
+  }
   if (refusal) {
     core::Guard(p_,
                 [&] { d.MsgBox(refusal->message, ui::vbOKOnly | ui::vbCritical, refusal->title); });
