@@ -32,14 +32,13 @@ struct TaskHooks : core::HookGroup<TaskHooks> {
   // exactly when the task window's save button Command1 is, and writes what
   // it edits back into the task window (its holder boxes, the shared part
   // or attachment arrays, the face of Command5).
-  core::Hook<void(frmWOSetup&)> showFrequency{this, "TaskHooks::showFrequency"};  // Command4
-  core::Hook<void(frmWOSetup&)> showWorkInstructions{
-      this, "TaskHooks::showWorkInstructions"};                             // Command6
-  core::Hook<void(frmWOSetup&)> showSafety{this, "TaskHooks::showSafety"};  // Command8
-  core::Hook<void(frmWOSetup&)> showToolsAndParts{this,
-                                                  "TaskHooks::showToolsAndParts"};    // Command7
-  core::Hook<void(frmWOSetup&)> showAttachments{this, "TaskHooks::showAttachments"};  // Command5
-  core::Hook<void(frmWOSetup&)> showEstimation{this, "TaskHooks::showEstimation"};    // Command16
+  using WindowButton = core::Hook<void(frmWOSetup&)>;
+  WindowButton showFrequency{this, "TaskHooks::showFrequency"};                // Command4
+  WindowButton showWorkInstructions{this, "TaskHooks::showWorkInstructions"};  // Command6
+  WindowButton showSafety{this, "TaskHooks::showSafety"};                      // Command8
+  WindowButton showToolsAndParts{this, "TaskHooks::showToolsAndParts"};        // Command7
+  WindowButton showAttachments{this, "TaskHooks::showAttachments"};            // Command5
+  WindowButton showEstimation{this, "TaskHooks::showEstimation"};              // Command16
 };
 
 }  // namespace tasks
