@@ -1,4 +1,5 @@
-// The routine subsystem's hooks: the routine window's item link.
+// The routine subsystem's hooks: the routine window's item link, and the
+// task window's call back into the routine window's task choice.
 #include "routines/install.h"
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include "core/program.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/hooks.h"
+#include "tasks/hooks.h"
 #include "vb/strings.h"
 
 namespace routines {
@@ -24,6 +26,7 @@ void Install(core::Program& p) {
       return std::nullopt;
     return vb::UCase(vb::Trim(w->Combo2.Text()));
   };
+  p.Get<tasks::TaskHooks>().routineTaskChosen = [&p] { ChooseTaskAgain(p); };
 }
 
 }  // namespace routines
