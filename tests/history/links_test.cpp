@@ -11,6 +11,7 @@
 #include "core/pickers.h"
 #include "history/viewer_links.h"
 #include "history_site.h"
+#include "tasks/hooks.h"
 
 namespace history_test {
 namespace {
@@ -125,6 +126,19 @@ TEST(HistoryLinks, TheLinksDoNothingWithoutRightBusyBarOrValue) {
   EXPECT_TRUE(s.driver.Shown().empty() ||
               std::none_of(s.driver.Shown().begin(), s.driver.Shown().end(),
                            [](const ui::ShownForm& f) { return f.Name == "frmSelWO"; }));
+}
+
+TEST(HistoryLinks, TheTaskWindowsLinkOpensTheTasksHistory) {
+  LinkSite s;
+  test::Exec(s.site.qwoc(), "UPDATE WOC SET TaskNum = 'T9' WHERE WONum = '000803'");
+  s.driver.OnModalOnce<frmSelWO>([&](frmSelWO& f) {
+    EXPECT_EQ(Listed(f), std::vector<std::string>{"000803"});
+    EXPECT_EQ(f.lblTaskNumber.ForeColor(), kRed);
+    f.Command2_Click();
+  });
+  s.p().Get<tasks::TaskHooks>().showTaskHistory("T9");
+  EXPECT_EQ(s.state().HistSelTaskNum, history::Selection{"T9"});
+  EXPECT_EQ(s.p().Get<core::Pickers>().SelType, "T9");
 }
 
 }  // namespace
