@@ -105,7 +105,6 @@ void frmSelWO::DesignList() {
       .At(4560, 150, 3000, 255);
   d(Label46).Caption(kLoading).Clear().Bold().Align(ui::vbCenter).At(120, 3600, 7440, 255);
   d(List1).At(120, 480, 7440, 6525);
-  List1.SetFontName("Courier New");
   d(Label51).Tip("Displays the total number of work orders.").Bold().At(120, 7005, 1200, 255);
   d(Picture17).Border(0).At(1380, 7005, 6180, 600);
   d(Label61).In(Picture17).Caption("Total Time Worked (Hrs.)").Clear().At(60, 30, 2000, 255);
