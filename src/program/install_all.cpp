@@ -6,10 +6,12 @@
 
 #include "admin/install.h"
 #include "core/install.h"
+#include "queue/install.h"
 #include "workorders/install.h"
 
 void InstallAll(core::Program& p) {
   core::Install(p);
+  queue::Install(p);
   workorders::Install(p);
   admin::Install(p);
 }
