@@ -138,6 +138,21 @@ TEST_F(JetFunctions, DatesFollowTheDateOrderSetting) {
   EXPECT_EQ(Eval("Format(#03/04/2024#, 'yyyy-mm-dd')"), "2024-03-04");
 }
 
+// StoredDate reads the host's stored date texts month first whatever the
+// setting, and gives Null for what is not one, where CDate would fail.
+TEST_F(JetFunctions, StoredDateReadsStoredTextsMonthFirst) {
+  for (vb::DateOrder order : {vb::DateOrder::MonthFirst, vb::DateOrder::DayFirst}) {
+    vb::SetDateOrder(order);
+    EXPECT_EQ(Eval("Format(StoredDate('03/04/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("Format(StoredDate('3/4/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("StoredDate(#03/04/2024#) = #03/04/2024#"), "-1");
+    for (const char* e : {"StoredDate('')", "StoredDate(' ')", "StoredDate('31/31/2024')",
+                          "StoredDate('soon')", "StoredDate(Null)", "StoredDate(12)"}) {
+      EXPECT_EQ(Eval(e), "NULL") << e;
+    }
+  }
+}
+
 // A runtime error in a function fails the statement with DAO's number.
 TEST_F(JetFunctions, RuntimeErrorsCarryDaosNumber) {
   struct {

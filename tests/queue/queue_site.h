@@ -1,0 +1,78 @@
+// A site for the queue's tests: an upgraded site with the whole program
+// installed, its clock on Monday 10 March 2025, and the open orders each
+// test adds. The workstation's date order is the site's: a day-first site
+// also reads dates day first in the runtime, as the program does on such a
+// workstation, so a date read without saying how would be read wrongly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/frmMain.h"
+#include "core/pictures.h"
+#include "core/settings.h"
+#include "core/shared.h"
+#include "queue/load_queue.h"
+#include "support/rows.h"
+#include "support/start_site.h"
+#include "vb/datetime.h"
+
+namespace queue_test {
+
+inline test::SiteOptions DayFirst(test::SiteOptions o = {}) {
+  o.shortDateFormat = "d/M/yyyy";
+  o.dateFmt = "DD/MM/YYYY";
+  return o;
+}
+
+struct QueueSite : test::StartSite {
+  explicit QueueSite(test::SiteOptions o = {}) : StartSite(o) {
+    // The test site has no picture files; the quick buttons and the
+    // new-item dot are told by their pictures, so these three are real.
+    auto& pictures = p().Get<core::ProgramPictures>().loaded;
+    for (const char* file : {core::kPicCheckYes, core::kPicCheckNo, core::kPicNewDot}) {
+      pictures[file] = ui::Picture::Blank(8, 8);
+    }
+    vb::SetShortDateFormat(o.shortDateFormat);
+    vb::SetClock([] { return vb::Date{vb::DateSerial(2025, 3, 10).serial + 0.4}; });
+  }
+  ~QueueSite() {
+    vb::ResetClock();
+    vb::SetShortDateFormat("M/d/yyyy");
+  }
+
+  // An approved open work order unless the row says otherwise.
+  void Add(test::OpenWO row) {
+    if (!row.ReqApproval) row.ReqApproval = "0";
+    test::Add(site, row);
+  }
+
+  frmMain& main() { return p().Form<frmMain>(); }
+  core::Settings& settings() { return p().Get<core::Settings>(); }
+  void Fill() { queue::LoadWOQueue(p()); }
+
+  // The texts of a grid column, rows 1 on.
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> texts;
+    ui::FlexGrid& g = main().MF1;
+    for (long r = 1; r < g.Rows(); ++r) texts.push_back(g.TextMatrix(r, col));
+    return texts;
+  }
+  std::vector<std::string> Numbers() { return Column(0); }
+
+  // The grid's current cell moved to (row, col), for its formatting; the
+  // detail pane does not follow.
+  ui::FlexGrid& Cell(long row, int col) {
+    ui::FlexGrid& g = main().MF1;
+    core::QueueState& q = p().Get<core::QueueState>();
+    q.RowChangeBusy = true;
+    g.SetRow(row);
+    g.SetCol(col);
+    q.RowChangeBusy = false;
+    return g;
+  }
+};
+
+using Numbers = std::vector<std::string>;
+
+}  // namespace queue_test
