@@ -151,12 +151,10 @@ void RefillFromFirstRow(core::Program& p) {
   LoadWOQueue(p);
   frmMain& m = p.Form<frmMain>();
   if (!m.Picture6.Visible()) return;
-  // One fill of the pane: the row change itself is not followed.
-  core::QueueState& q = p.Get<core::QueueState>();
-  const bool busy = q.RowChangeBusy;
-  q.RowChangeBusy = true;
-  SelectFirstRow(p);
-  q.RowChangeBusy = busy;
+  {
+    QuietRowChanges quiet(p);
+    SelectFirstRow(p);
+  }
   core::Guard(p, [&] { p.Get<core::StartUpHooks>().loadWODetails(m.MF1.TextMatrix(1, 0)); });
 }
 

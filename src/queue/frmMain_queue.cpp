@@ -25,12 +25,9 @@ void ListChanged(core::Program& p, frmMain& m) {
 
 void GridClick(core::Program& p, frmMain& m) {
   // The row is shown already; only the selection widens.
-  core::QueueState& q = p.Get<core::QueueState>();
-  const bool busy = q.RowChangeBusy;
-  q.RowChangeBusy = true;
+  QuietRowChanges quiet(p);
   core::Guard(p, [&] { m.MF1.SetCol(0); });
   core::Guard(p, [&] { m.MF1.SetColSel(3); });
-  q.RowChangeBusy = busy;
 }
 
 // The edit command while its button is enabled, else the read-only zoom.

@@ -74,6 +74,15 @@ bool RowChangeSilencers::AnyShowing() const {
   return false;
 }
 
+QuietRowChanges::QuietRowChanges(core::Program& p)
+    : busy_(p.Get<core::QueueState>().RowChangeBusy), was_(busy_) {
+  busy_ = true;
+}
+
+QuietRowChanges::~QuietRowChanges() {
+  busy_ = was_;
+}
+
 void RowChanged(core::Program& p) {
   const core::QueueState& q = p.Get<core::QueueState>();
   if (q.RowChangeBusy || q.PrintBusy) return;
@@ -161,7 +170,10 @@ void SwitchQueue(core::Program& p) {
     m.Picture5.SetPicture((q.ShowWOs ? about.picBGWO : about.picBGPR).GetPicture());
   });
   LoadWOQueue(p);
-  SelectFirstRow(p);
+  {
+    QuietRowChanges quiet(p);
+    SelectFirstRow(p);
+  }
   core::ShowSelectedWO(p);
 }
 

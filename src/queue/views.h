@@ -43,6 +43,20 @@ struct QueueHooks : core::HookGroup<QueueHooks> {
   core::Hook<void()> showBarCode{this, "QueueHooks::showBarCode"};
 };
 
+// While it lives, the grid's row changes leave the detail pane alone (the
+// code that moves the row fills the pane itself, once).
+class QuietRowChanges {
+ public:
+  explicit QuietRowChanges(core::Program& p);
+  ~QuietRowChanges();
+  QuietRowChanges(const QuietRowChanges&) = delete;
+  QuietRowChanges& operator=(const QuietRowChanges&) = delete;
+
+ private:
+  bool& busy_;
+  bool was_;
+};
+
 // The grid's row or column changed: the detail pane follows the current
 // row, unless a fill, a detail fill, a status repaint, a hidden main window
 // or one of the silencing windows says otherwise.

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/shared.h"
 #include "queue/load_queue.h"
+#include "queue/views.h"
 #include "support/rows.h"
 #include "support/start_site.h"
 #include "vb/datetime.h"
@@ -64,11 +65,9 @@ struct QueueSite : test::StartSite {
   // detail pane does not follow.
   ui::FlexGrid& Cell(long row, int col) {
     ui::FlexGrid& g = main().MF1;
-    core::QueueState& q = p().Get<core::QueueState>();
-    q.RowChangeBusy = true;
+    queue::QuietRowChanges quiet(p());
     g.SetRow(row);
     g.SetCol(col);
-    q.RowChangeBusy = false;
     return g;
   }
 };
