@@ -50,8 +50,8 @@ struct Site {
     driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
     core::Program::Config config;
     config.driver = &driver;
-    config.profile = std::make_shared<host::HostProfile>(
-        host::LoadHostProfile(host::DemoProfilePath(folder)));
+    config.profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
     config.appFolder = folder / "app";
     program = std::make_unique<core::Program>(std::move(config));
     core::Program& p = *program;
@@ -98,7 +98,8 @@ void Prepare(Site& s, const char* format, bool mineAnd2W) {
 }
 
 // The baseline statements: the fill's rows, order and columns in SQLite.
-constexpr const char* kDueKey = "substr(o.DueOn, 7, 4) || substr(o.DueOn, 1, 2) || substr(o.DueOn, 4, 2)";
+constexpr const char* kDueKey =
+    "substr(o.DueOn, 7, 4) || substr(o.DueOn, 1, 2) || substr(o.DueOn, 4, 2)";
 std::string BaselineSql(bool item, bool mineAnd2W) {
   std::string sql =
       "SELECT o.WONum, o.Priority, o.WOGenDate, o.wStat, o.DueOn, o.ScheduleDate, o.RoutType, "
@@ -110,8 +111,9 @@ std::string BaselineSql(bool item, bool mineAnd2W) {
         " LEFT JOIN eq.Equip e ON o.RoutType = 'EQUIPMENT' AND e.e_ID = trim(o.RoutItem)"
         " LEFT JOIN inv.qItems i ON o.RoutType = 'INVENTORY' AND i.Item = trim(o.RoutItem)";
   }
-  sql += " WHERE o.ReqApproval = '0' AND (o.NWOProj <> '1' OR o.NWOProj IS NULL OR "
-         "trim(o.NWOProj) = '')";
+  sql +=
+      " WHERE o.ReqApproval = '0' AND (o.NWOProj <> '1' OR o.NWOProj IS NULL OR "
+      "trim(o.NWOProj) = '')";
   if (mineAnd2W) {
     sql += " AND (o.Class IN ('PLANNER', 'MECHANIC', 'ELECTRICIAN') OR o.AssignTo = ?1)";
     sql += std::string(" AND ") + kDueKey + " >= ?2 AND " + kDueKey + " <= ?3";

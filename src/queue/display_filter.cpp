@@ -90,8 +90,8 @@ void LoadFilterLists(core::Program& p) {
       }
     }
     if (!vb::Trim(p.InvDLOC).empty()) {
-      AddItems(p.OpenFile(p.InvDLOC, core::kInvDb), "Select Item, Desc from qItems", "Item",
-               "Desc", f.cboInventory);
+      AddItems(p.OpenFile(p.InvDLOC, core::kInvDb), "Select Item, Desc from qItems", "Item", "Desc",
+               f.cboInventory);
     }
     jet::Database db = p.OpenData(core::kQTasks);
     for (jet::Recordset rs = db.OpenRecordset("SELECT * from Projects"); !rs.Eof(); rs.MoveNext()) {

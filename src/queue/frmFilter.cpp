@@ -164,7 +164,8 @@ void frmFilter::DesignSections() {
   d(Text3).In(picDue).Hidden();
   d(Text4).In(picDue).Hidden();
   // clang-format on
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Text1, &Text2, &Command29, &Command3}) {
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&Text1, &Text2, &Command29, &Command3}) {
     c->SetEnabled(false);
   }
   // The dates come from the pickers, so the two boxes always match their
@@ -261,7 +262,8 @@ void frmFilter::chkFilterItem_Click() {
 
 void frmFilter::chkFilterDate_Click() {
   const bool on = Checked(chkFilterDate);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Text1, &Text2, &Command29, &Command3}) {
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&Text1, &Text2, &Command29, &Command3}) {
     core::Guard(p_, [&] { c->SetEnabled(on); });
   }
 }
@@ -301,8 +303,8 @@ void frmFilter::PickDate(ui::TextBox& shown, ui::TextBox& hidden, ui::TextBox& o
     const std::string answer = vb::Trim(core::OpenHostCalendar(p, start, true));
     if (answer.empty()) return;  // cancelled
     // The calendar answers in the workstation's date order.
-    const std::optional<vb::Date> picked = vb::ParseDate(
-        answer, p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
+    const std::optional<vb::Date> picked =
+        vb::ParseDate(answer, p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
     if (!picked) return;
     const std::string display = vb::Format(vb::Variant(*picked), dateFmt);
     const std::string stored = vb::Format(vb::Variant(*picked), "mm/dd/yyyy");
@@ -430,8 +432,8 @@ void frmFilter::Preset() {
     step([&] { chkFilterDate.SetValue(ui::vbUnchecked); });
     for (ui::TextBox* t : {&Text1, &Text2, &Text3, &Text4}) step([&] { t->SetText(""); });
   }
-  const bool mayChoose = core::IsAdministrator(p) ||
-                         p.Get<core::OptionStore>().IsChecked(core::kBoxViewOthersWork);
+  const bool mayChoose =
+      core::IsAdministrator(p) || p.Get<core::OptionStore>().IsChecked(core::kBoxViewOthersWork);
   step([&] { Picture5.SetEnabled(mayChoose); });
   step([&] { Check2.SetValue(CheckValue(f.FilterCatOn == 1)); });
   const std::string* cats[] = {&f.FilterCat1, &f.FilterCat2, &f.FilterCat3, &f.FilterCat4};
@@ -527,10 +529,10 @@ void frmFilter::Store() {
   // Due date, always stored month first.
   const bool dated = Checked(chkFilterDate);
   f.FilterDueOn = dated ? 1 : 0;
-  f.FilterDueFrom = dated ? vb::Format(vb::Variant(*MonthFirstDate(Text3.Text())), "mm/dd/yyyy")
-                          : std::string();
-  f.FilterDueTo = dated ? vb::Format(vb::Variant(*MonthFirstDate(Text4.Text())), "mm/dd/yyyy")
-                        : std::string();
+  f.FilterDueFrom =
+      dated ? vb::Format(vb::Variant(*MonthFirstDate(Text3.Text())), "mm/dd/yyyy") : std::string();
+  f.FilterDueTo =
+      dated ? vb::Format(vb::Variant(*MonthFirstDate(Text4.Text())), "mm/dd/yyyy") : std::string();
   // Custom categories.
   f.FilterCatOn = Checked(Check2) ? 1 : 0;
   f.FilterCat1 = vb::UCase(vb::Trim(Combo1.Text()));

@@ -143,7 +143,8 @@ void frmSelClasses::Preselect() {
   if (!f.FilterContractors.empty()) core::Guard(p_, [&] { Combo1.SetText(f.FilterContractors); });
   syncing_ = false;
   for (int i = 0; i < List1.ListCount(); ++i) {
-    if (Listed(f.FilterClasses, List1.List(i))) core::Guard(p_, [&] { List1.SetSelected(i, true); });
+    if (Listed(f.FilterClasses, List1.List(i)))
+      core::Guard(p_, [&] { List1.SetSelected(i, true); });
   }
 }
 

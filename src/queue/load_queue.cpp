@@ -119,8 +119,7 @@ Descriptions ReadDescriptions(core::Program& p, const std::string& folder, const
   core::Guard(p, [&] {
     jet::Database db = p.OpenFile(folder, file);
     for (jet::Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
-      d.emplace(vb::FoldCase(core::FieldText(rs.Value(0))),
-                vb::Trim(core::FieldText(rs.Value(1))));
+      d.emplace(vb::FoldCase(core::FieldText(rs.Value(0))), vb::Trim(core::FieldText(rs.Value(1))));
     }
   });
   return d;
@@ -151,9 +150,9 @@ class Fill {
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs;
     if (where) {
-      rs = db.OpenRecordset(std::string(kSelect) + where->Sql() + " order by " +
-                                QueueOrderBy(m.Combo1.Text()),
-                            where->Params());
+      rs = db.OpenRecordset(
+          std::string(kSelect) + where->Sql() + " order by " + QueueOrderBy(m.Combo1.Text()),
+          where->Params());
     }
     // From here on a failing step is skipped.
     long n = 0;
@@ -234,7 +233,8 @@ class Fill {
   void Rows(jet::Recordset& rs, long n) {
     if (n <= 0) return;
     if (format == ListFormat::Item) {
-      equipment = ReadDescriptions(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
+      equipment =
+          ReadDescriptions(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
       inventory = ReadDescriptions(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
     }
     newDot = core::ProgramPicture(p, core::kPicNewDot);
@@ -321,8 +321,9 @@ class Fill {
       case ListFormat::Item: {
         const std::string item = vb::Trim(f[kRoutItem]);
         const std::string type = vb::Trim(f[kRoutType]);
-        const Descriptions* d =
-            type == "EQUIPMENT" ? &equipment : type == "INVENTORY" ? &inventory : nullptr;
+        const Descriptions* d = type == "EQUIPMENT"   ? &equipment
+                                : type == "INVENTORY" ? &inventory
+                                                      : nullptr;
         if (!d) return item;
         const auto it = d->find(vb::FoldCase(item));
         return item + " : " + (it == d->end() ? std::string() : it->second);
@@ -341,11 +342,11 @@ class Fill {
 
   // Step 9: the count of the other queue beside the switch.
   void OtherQueueCount(jet::Database& db) {
-    const char* sql =
-        q.ShowWOs ? "Select count(WONum) as CNT from OpenWO where ReqApproval = '0' and "
-                    "NWOPROJ = '1'"
-                  : "Select count(WONum) as CNT from OpenWO where ReqApproval = '0' and "
-                    "(NWOPROJ <> '1' or ISNULL(NWOPROJ)=True or trim(NWOPROJ)='')";
+    const char* sql = q.ShowWOs
+                          ? "Select count(WONum) as CNT from OpenWO where ReqApproval = '0' and "
+                            "NWOPROJ = '1'"
+                          : "Select count(WONum) as CNT from OpenWO where ReqApproval = '0' and "
+                            "(NWOPROJ <> '1' or ISNULL(NWOPROJ)=True or trim(NWOPROJ)='')";
     step([&] {
       m.Label83.SetToolTipText(q.ShowWOs ? "Open Project Request count."
                                          : "Open Work Order count.");

@@ -79,8 +79,8 @@ std::string FormatHeader(ListFormat f, bool deltaShown, bool inWeeks) {
   return {};
 }
 
-DateStyle::DateStyle(const std::string& dateFmt, bool monthFirst, bool dateNoSlash,
-                     bool deltaShown, bool inWeeks)
+DateStyle::DateStyle(const std::string& dateFmt, bool monthFirst, bool dateNoSlash, bool deltaShown,
+                     bool inWeeks)
     : pattern(dateFmt),
       monthFirst(monthFirst),
       dateNoSlash(dateNoSlash),

@@ -63,7 +63,7 @@ std::optional<StatusGlyph> StatusGlyphOf(const std::string& wStat);
 // worked (both texts read as numbers), capped at 999.
 struct Completion {
   double value = 0;
-  std::string text;  // rounded half to even, with "%"
+  std::string text;   // rounded half to even, with "%"
   bool done = false;  // exactly 100: black on green
   bool over = false;  // above 100: white on red
 };

@@ -162,9 +162,7 @@ void SwitchQueue(core::Program& p) {
   core::QueueState& q = p.Get<core::QueueState>();
   q.ShowWOs = !q.ShowWOs;
   Step(p, [&] { m.Label2.SetCaption(q.ShowWOs ? "WORK ORDER QUEUE" : "PROJECT REQUEST QUEUE"); });
-  Step(p, [&] {
-    m.Picture28.SetPicture((q.ShowWOs ? m.picViewWO : m.picViewProj).GetPicture());
-  });
+  Step(p, [&] { m.Picture28.SetPicture((q.ShowWOs ? m.picViewWO : m.picViewProj).GetPicture()); });
   Step(p, [&] {
     frmAbout& about = p.Form<frmAbout>();
     m.Picture5.SetPicture((q.ShowWOs ? about.picBGWO : about.picBGPR).GetPicture());
@@ -219,9 +217,8 @@ void FindWorkOrder(core::Program& p) {
     return;
   }
   Step(p, [&] {
-    p.Driver().MsgBox(
-        "Work Order #" + text + " could not be located within the current view.",
-        ui::vbOKOnly | ui::vbInformation, "Work Order Not Found");
+    p.Driver().MsgBox("Work Order #" + text + " could not be located within the current view.",
+                      ui::vbOKOnly | ui::vbInformation, "Work Order Not Found");
   });
 }
 

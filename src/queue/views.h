@@ -8,7 +8,8 @@
 // while they show (the hierarchy, the active timespans, the zoom window,
 // the searches) say so once, in their subsystem's Install:
 //
-//   p.Get<queue::RowChangeSilencers>().Add("frmOpenHier", [&p] { return p.Visible<frmOpenHier>(); });
+//   p.Get<queue::RowChangeSilencers>().Add("frmOpenHier", [&p] { return p.Visible<frmOpenHier>();
+//   });
 #pragma once
 
 #include <functional>

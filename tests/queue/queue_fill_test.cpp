@@ -4,11 +4,9 @@
 // a fill that cannot read.
 #include <gtest/gtest.h>
 
-#include "admin/demo.h"
 #include "core/frmAbout.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
-#include "host/demo_site.h"
 #include "jet/database.h"
 #include "queue/queue_cells.h"
 #include "queue_site.h"
@@ -25,21 +23,51 @@ using test::OpenWO;
 // reading would show: dates across a year end and in day/month order,
 // descriptions in mixed case, completions that sort differently as texts.
 void AddSortRows(QueueSite& f) {
-  f.Add(OpenWO{.WONum = "000101", .DueOn = "03/12/2025", .RoutItem = "PUMP-2", .PerComp = "10",
-               .TaskDesc = "OIL", .TaskType = "PM", .Priority = "(3) NORMAL",
-               .wStat = "H", .ScheduleDate = ""});
-  f.Add(OpenWO{.WONum = "000102", .DueOn = "02/28/2025", .RoutItem = "FAN-1", .PerComp = "100",
-               .TaskDesc = "belt", .TaskType = "REPAIR", .Priority = "(1) EMERGENCY",
-               .wStat = "", .ScheduleDate = "03/20/2025"});
-  f.Add(OpenWO{.WONum = "000103", .DueOn = "", .RoutItem = "PUMP-1", .PerComp = "9",
-               .TaskDesc = "Alarm", .TaskType = "PM", .Priority = "(2) HIGH",
-               .wStat = "C", .ScheduleDate = "01/05/2025"});
-  f.Add(OpenWO{.WONum = "000104", .DueOn = "12/01/2024", .RoutItem = "FAN-1", .PerComp = "",
-               .TaskDesc = "zinc", .TaskType = "INSPECT", .Priority = "(3) NORMAL",
-               .wStat = "W", .ScheduleDate = "not a date"});
-  f.Add(OpenWO{.WONum = "000105", .DueOn = "03/04/2025", .RoutItem = "FAN-2", .PerComp = "55",
-               .TaskDesc = "Motor", .TaskType = "PM", .Priority = "(1) EMERGENCY",
-               .wStat = ">", .ScheduleDate = ""});
+  f.Add(OpenWO{.WONum = "000101",
+               .DueOn = "03/12/2025",
+               .RoutItem = "PUMP-2",
+               .PerComp = "10",
+               .TaskDesc = "OIL",
+               .TaskType = "PM",
+               .Priority = "(3) NORMAL",
+               .wStat = "H",
+               .ScheduleDate = ""});
+  f.Add(OpenWO{.WONum = "000102",
+               .DueOn = "02/28/2025",
+               .RoutItem = "FAN-1",
+               .PerComp = "100",
+               .TaskDesc = "belt",
+               .TaskType = "REPAIR",
+               .Priority = "(1) EMERGENCY",
+               .wStat = "",
+               .ScheduleDate = "03/20/2025"});
+  f.Add(OpenWO{.WONum = "000103",
+               .DueOn = "",
+               .RoutItem = "PUMP-1",
+               .PerComp = "9",
+               .TaskDesc = "Alarm",
+               .TaskType = "PM",
+               .Priority = "(2) HIGH",
+               .wStat = "C",
+               .ScheduleDate = "01/05/2025"});
+  f.Add(OpenWO{.WONum = "000104",
+               .DueOn = "12/01/2024",
+               .RoutItem = "FAN-1",
+               .PerComp = "",
+               .TaskDesc = "zinc",
+               .TaskType = "INSPECT",
+               .Priority = "(3) NORMAL",
+               .wStat = "W",
+               .ScheduleDate = "not a date"});
+  f.Add(OpenWO{.WONum = "000105",
+               .DueOn = "03/04/2025",
+               .RoutItem = "FAN-2",
+               .PerComp = "55",
+               .TaskDesc = "Motor",
+               .TaskType = "PM",
+               .Priority = "(1) EMERGENCY",
+               .wStat = ">",
+               .ScheduleDate = ""});
   // Never listed in the work-order queue: awaiting approval, a project
   // request.
   f.Add(OpenWO{.WONum = "000106", .DueOn = "01/01/2025", .ReqApproval = "1"});
@@ -51,6 +79,7 @@ TEST(QueueFill, EachSortListsTheApprovedOrdersInItsOrder) {
     const char* sort;
     Numbers numbers;
   };
+  // clang-format off
   const Case cases[] = {
       {"SORT WORK ORDERS BY NUMBER", {"000101", "000102", "000103", "000104", "000105"}},
       {"SORT WORK ORDERS BY PRIORITY", {"000102", "000105", "000103", "000104", "000101"}},
@@ -64,6 +93,7 @@ TEST(QueueFill, EachSortListsTheApprovedOrdersInItsOrder) {
       {"SORT WORK ORDERS BY STATUS", {"000102", "000105", "000103", "000101", "000104"}},
       {"SORT WORK ORDERS BY TASK TYPE", {"000104", "000103", "000105", "000101", "000102"}},
   };
+  // clang-format on
   for (bool dayFirst : {false, true}) {
     SCOPED_TRACE(dayFirst ? "day first" : "month first");
     QueueSite f(dayFirst ? DayFirst() : test::SiteOptions{});
@@ -76,7 +106,8 @@ TEST(QueueFill, EachSortListsTheApprovedOrdersInItsOrder) {
       EXPECT_EQ(f.main().Label51.Caption(), "5");
     }
   }
-  EXPECT_EQ(queue::QueueOrderBy("ANYTHING ELSE"), queue::QueueOrderBy("SORT WORK ORDERS BY NUMBER"));
+  EXPECT_EQ(queue::QueueOrderBy("ANYTHING ELSE"),
+            queue::QueueOrderBy("SORT WORK ORDERS BY NUMBER"));
 }
 
 TEST(QueueFill, ListFormatsWriteTheirHeaderAndFourthColumn) {
@@ -92,6 +123,7 @@ TEST(QueueFill, ListFormatsWriteTheirHeaderAndFourthColumn) {
   const char* due = "WORK ORDER NUMBER & DUE DATE";
   const char* sched = "WORK ORDER NUMBER & SCHEDULE DATE";
   // Today is 03/10/2025; an empty or unreadable date shows nothing.
+  // clang-format off
   const Case cases[] = {
       {false, mf, due, 0, 0, "Date Due", {"03/12/2025", "02/28/2025", "03/10/2025", "", ""}},
       {false, mf, due, 1, 0, "Date Due (#d)",
@@ -120,6 +152,7 @@ TEST(QueueFill, ListFormatsWriteTheirHeaderAndFourthColumn) {
       {false, mf, "WORK ORDER NUMBER & MULTI-ITEM TASKS", 0, 0, "Multi-Item Task",
        {"", "", "", "YES", ""}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.format) + (c.dayFirst ? " day first" : "") + " delta " +
                  std::to_string(c.deltaShow) + " weeks " + std::to_string(c.weeks));
@@ -131,17 +164,30 @@ TEST(QueueFill, ListFormatsWriteTheirHeaderAndFourthColumn) {
     f.SetKey("SFIL1", "SORT WORK ORDERS BY NUMBER");
     test::Add(f.site, test::Equip{.e_ID = "PUMP-2", .e_Desc = "Centrifugal pump "});
     test::Add(f.site, test::qItems{.Item = "S-9", .Desc = "Seal kit"});
-    f.Add(OpenWO{.WONum = "000201", .DueOn = "03/12/2025", .RoutType = "EQUIPMENT",
-                 .RoutItem = "pump-2 ", .TaskDesc = " Replace seal ", .TaskType = "PM ",
+    f.Add(OpenWO{.WONum = "000201",
+                 .DueOn = "03/12/2025",
+                 .RoutType = "EQUIPMENT",
+                 .RoutItem = "pump-2 ",
+                 .TaskDesc = " Replace seal ",
+                 .TaskType = "PM ",
                  .ScheduleDate = "03/20/2025"});
-    f.Add(OpenWO{.WONum = "000202", .DueOn = "02/28/2025", .RoutType = "INVENTORY",
-                 .RoutItem = "S-9", .ScheduleDate = "01/05/2025"});
-    f.Add(OpenWO{.WONum = "000203", .DueOn = "03/10/2025", .RoutType = "CONTACT",
-                 .RoutItem = "O'NEIL ELECTRIC", .ScheduleDate = ""});
-    f.Add(OpenWO{.WONum = "000204", .DueOn = "", .RoutType = "MULTIPLE ITEM TASK",
-                 .RoutItem = "MULTIPLE ITEM TASK", .ScheduleDate = "31/31/2025"});
-    f.Add(OpenWO{.WONum = "000205", .DueOn = "not a date", .RoutType = "EQUIPMENT",
-                 .RoutItem = "GONE-1"});
+    f.Add(OpenWO{.WONum = "000202",
+                 .DueOn = "02/28/2025",
+                 .RoutType = "INVENTORY",
+                 .RoutItem = "S-9",
+                 .ScheduleDate = "01/05/2025"});
+    f.Add(OpenWO{.WONum = "000203",
+                 .DueOn = "03/10/2025",
+                 .RoutType = "CONTACT",
+                 .RoutItem = "O'NEIL ELECTRIC",
+                 .ScheduleDate = ""});
+    f.Add(OpenWO{.WONum = "000204",
+                 .DueOn = "",
+                 .RoutType = "MULTIPLE ITEM TASK",
+                 .RoutItem = "MULTIPLE ITEM TASK",
+                 .ScheduleDate = "31/31/2025"});
+    f.Add(OpenWO{
+        .WONum = "000205", .DueOn = "not a date", .RoutType = "EQUIPMENT", .RoutItem = "GONE-1"});
     f.Start();
     f.main().Combo2.SetText(c.format);
     ui::FlexGrid& g = f.main().MF1;
@@ -182,6 +228,7 @@ TEST(QueueFill, CellsTakeTheColoursOfPriorityStatusDueDateAndCompletion) {
     const char* worked;
   };
   // Today is 03/10/2025.
+  // clang-format off
   const Row rows[] = {
       {"000401", "(1) EMERGENCY", " 03/10/2025", "03/10/2025", "", "60", "60"},
       {"000402", "(2) HIGH", "03/09/2025", "03/12/2025", ">", "80", "100"},
@@ -191,9 +238,15 @@ TEST(QueueFill, CellsTakeTheColoursOfPriorityStatusDueDateAndCompletion) {
       {"000406", "(3) NORMAL", "bad", "", "Q", "3", "1"},
       {"000407", "", "", "", " ", "40", "1"},
   };
+  // clang-format on
   for (const Row& r : rows) {
-    f.Add(OpenWO{.WONum = r.num, .DueOn = r.due, .WOGenDate = r.gen, .Priority = r.priority,
-                 .EstTime = r.est, .CmpMin = r.worked, .wStat = r.stat});
+    f.Add(OpenWO{.WONum = r.num,
+                 .DueOn = r.due,
+                 .WOGenDate = r.gen,
+                 .Priority = r.priority,
+                 .EstTime = r.est,
+                 .CmpMin = r.worked,
+                 .wStat = r.stat});
   }
   f.Start();
   ui::FlexGrid& g = f.main().MF1;
@@ -215,6 +268,7 @@ TEST(QueueFill, CellsTakeTheColoursOfPriorityStatusDueDateAndCompletion) {
     ui::Color doneBack, doneFore;
   };
   const ui::Color grey = ui::RGB(220, 220, 220);
+  // clang-format off
   const Expect expect[] = {
       // Red emergency with white text; new today; no status; due today; 100 % green.
       {255, white, true, " ", white, 0, ui::RGB(255, 255, 0), ui::RGB(0, 0, 200), true, "100%",
@@ -234,6 +288,7 @@ TEST(QueueFill, CellsTakeTheColoursOfPriorityStatusDueDateAndCompletion) {
       // A cleared status is a blank; 2.5 rounds to the even 2.
       {16777215, 0, false, " ", white, 0, white, 0, false, "2%", 0, 0},
   };
+  // clang-format on
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(rows[i].num);
     const Expect& e = expect[i];
@@ -290,8 +345,8 @@ TEST(QueueFill, HeaderAndCountersFollowTheQueueShown) {
   EXPECT_EQ(m.Label83.Caption(), " 1 ");
   EXPECT_EQ(m.Label83.ToolTipText(), "Open Project Request count.");
   const char* heads[] = {"W.O.#", "S", "C%", "Date Due"};
-  const ui::Color colors[] = {ui::RGB(255, 255, 255), ui::RGB(255, 255, 0),
-                              ui::RGB(180, 230, 255), ui::RGB(200, 200, 0)};
+  const ui::Color colors[] = {ui::RGB(255, 255, 255), ui::RGB(255, 255, 0), ui::RGB(180, 230, 255),
+                              ui::RGB(200, 200, 0)};
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(g.TextMatrix(0, c), heads[c]);
     EXPECT_TRUE(f.Cell(0, c).CellFontBold());
@@ -403,35 +458,20 @@ TEST(QueueFill, AQueueThatCannotBeReadIsReportedAfterItsAttempts) {
 // The small demo site, as the program finds it: every approved order of
 // each queue once, in due-date order.
 TEST(QueueFill, TheDemoSiteListsEveryApprovedOrderOfEachQueue) {
-  test::TempDir tmp;
-  const host::DemoSite demo = admin::MakeDemoSite(tmp.path() / "demo");
-  ui::TestDriver driver;
-  core::Program::Config config;
-  config.driver = &driver;
-  config.profile = std::make_shared<host::HostProfile>(host::LoadHostProfile(demo.profilePath));
-  config.appFolder = demo.folder / "app";
-  core::Program p(std::move(config));
-  core::TakeProfile(p, p.Profile());
-  p.Get<core::StartUpState>().instanceLockFile = tmp.path() / "instance.lock";
-  InstallAll(p);
-  core::clsMain(p).M_Execute();
-  driver.AdvanceTime(10);
-  frmMain& m = p.Form<frmMain>();
-  const auto qtasks = demo.folder / "data" / "QTASKS.MDB";
+  queue_test::DemoProgram demo;
   const std::vector<std::string> workOrders = test::Rows(
-      qtasks, "SELECT WONum FROM OpenWO WHERE ReqApproval = '0' AND (NWOProj <> '1' OR NWOProj IS "
-              "NULL OR NWOProj = '') ORDER BY Mid(DueOn, 7, 4) & Left(DueOn, 2) & "
-              "Mid(DueOn, 4, 2), Priority, WONum");
+      demo.qtasks(),
+      "SELECT WONum FROM OpenWO WHERE ReqApproval = '0' AND (NWOProj <> '1' OR NWOProj IS "
+      "NULL OR NWOProj = '') ORDER BY Mid(DueOn, 7, 4) & Left(DueOn, 2) & Mid(DueOn, 4, 2), "
+      "Priority, WONum");
   ASSERT_FALSE(workOrders.empty());
+  frmMain& m = demo.main();
   EXPECT_EQ(m.Combo1.Text(), "SORT WORK ORDERS BY DUE DATE");
-  std::vector<std::string> listed;
-  for (long r = 1; r < m.MF1.Rows(); ++r) listed.push_back(m.MF1.TextMatrix(r, 0));
-  EXPECT_EQ(listed, workOrders);
+  EXPECT_EQ(demo.Listed(), workOrders);
   EXPECT_EQ(m.Label51.Caption(), std::to_string(workOrders.size()));
   const std::vector<std::string> requests = test::Rows(
-      qtasks, "SELECT WONum FROM OpenWO WHERE ReqApproval = '0' AND NWOProj = '1'");
+      demo.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '0' AND NWOProj = '1'");
   EXPECT_EQ(m.Label83.Caption(), " " + std::to_string(requests.size()) + " ");
-  jet::CloseAllCached();
 }
 
 }  // namespace

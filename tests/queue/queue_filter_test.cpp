@@ -30,22 +30,59 @@ using ui::testing::Type;
 // user, class MECH) also belongs to HVAC.
 void AddFilterRows(QueueSite& f) {
   test::Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "hvac"});
-  f.Add(OpenWO{.WONum = "000901", .DueOn = "03/10/2025", .RoutNum = "R0001", .RoutItem = "PUMP-7",
-               .TaskType = "PM", .Project = "O'NEIL YARD", .Priority = "(2) HIGH", .Resp = "0",
-               .Class = "MECH", .AssignTo = "ADA BYRON", .rCat1 = "NORTH", .rCat3 = "DAY",
+  f.Add(OpenWO{.WONum = "000901",
+               .DueOn = "03/10/2025",
+               .RoutNum = "R0001",
+               .RoutItem = "PUMP-7",
+               .TaskType = "PM",
+               .Project = "O'NEIL YARD",
+               .Priority = "(2) HIGH",
+               .Resp = "0",
+               .Class = "MECH",
+               .AssignTo = "ADA BYRON",
+               .rCat1 = "NORTH",
+               .rCat3 = "DAY",
                .WorkList = "NIGHTS"});
-  f.Add(OpenWO{.WONum = "000902", .DueOn = "03/17/2025", .RoutNum = "N/A", .RoutItem = "FAN-1",
-               .TaskType = "OPERATOR'S ROUND", .Project = "PLANT", .Priority = "(3) NORMAL",
-               .Resp = "1", .Class = "ELEC", .Contractor = "O'NEIL ELECTRIC", .rCat1 = "NORTH",
+  f.Add(OpenWO{.WONum = "000902",
+               .DueOn = "03/17/2025",
+               .RoutNum = "N/A",
+               .RoutItem = "FAN-1",
+               .TaskType = "OPERATOR'S ROUND",
+               .Project = "PLANT",
+               .Priority = "(3) NORMAL",
+               .Resp = "1",
+               .Class = "ELEC",
+               .Contractor = "O'NEIL ELECTRIC",
+               .rCat1 = "NORTH",
                .rCat3 = "NIGHT"});
-  f.Add(OpenWO{.WONum = "000903", .DueOn = "03/09/2025", .RoutNum = "N/A", .RoutItem = "PUMP-7",
-               .TaskType = "REPAIR", .Priority = "(2) HIGH", .Resp = "1", .Class = "HVAC",
-               .AssignTo = "SAM HILL", .Contractor = "ACME", .rCat1 = "SOUTH", .rCat3 = "DAY"});
-  f.Add(OpenWO{.WONum = "000904", .DueOn = "03/24/2025", .RoutNum = "R0002", .RoutItem = "GEN-2",
-               .TaskType = "PM", .Project = "PLANT", .Priority = "(1) EMERGENCY", .Resp = "0",
-               .Class = "MECH", .AssignTo = "SAM HILL"});
-  f.Add(OpenWO{.WONum = "000905", .DueOn = "", .RoutNum = "R0003", .RoutItem = "GEN-2",
-               .TaskType = "PM", .Resp = "0"});
+  f.Add(OpenWO{.WONum = "000903",
+               .DueOn = "03/09/2025",
+               .RoutNum = "N/A",
+               .RoutItem = "PUMP-7",
+               .TaskType = "REPAIR",
+               .Priority = "(2) HIGH",
+               .Resp = "1",
+               .Class = "HVAC",
+               .AssignTo = "SAM HILL",
+               .Contractor = "ACME",
+               .rCat1 = "SOUTH",
+               .rCat3 = "DAY"});
+  f.Add(OpenWO{.WONum = "000904",
+               .DueOn = "03/24/2025",
+               .RoutNum = "R0002",
+               .RoutItem = "GEN-2",
+               .TaskType = "PM",
+               .Project = "PLANT",
+               .Priority = "(1) EMERGENCY",
+               .Resp = "0",
+               .Class = "MECH",
+               .AssignTo = "SAM HILL"});
+  f.Add(OpenWO{.WONum = "000905",
+               .DueOn = "",
+               .RoutNum = "R0003",
+               .RoutItem = "GEN-2",
+               .TaskType = "PM",
+               .Resp = "0"});
 }
 
 QueueSite& Started(QueueSite& f) {
@@ -62,6 +99,7 @@ TEST(QueueFilter, EachFilterAndTheOverrideNarrowTheQueue) {
     Numbers numbers;
   };
   using S = core::Settings;
+  // clang-format off
   const Case cases[] = {
       {"no filter", [](FilterState&, S&) {},
        {"000901", "000902", "000903", "000904", "000905"}},
@@ -188,6 +226,7 @@ TEST(QueueFilter, EachFilterAndTheOverrideNarrowTheQueue) {
        },
        {"000904"}},
   };
+  // clang-format on
   for (bool dayFirst : {false, true}) {
     QueueSite f(dayFirst ? DayFirst() : test::SiteOptions{});
     Started(f);
@@ -232,6 +271,7 @@ TEST(QueueFilter, QuickButtonsSetTheirRangeOrTypeAndRefresh) {
     Numbers numbers;
   };
   // Today is 03/10/2025.
+  // clang-format off
   const Case cases[] = {
       {&m.Picture36, 1, "03/10/2025", "03/10/2025", {"000901"}},
       {&m.Label80, 1, "03/10/2025", "03/17/2025", {"000901", "000902"}},
@@ -239,6 +279,7 @@ TEST(QueueFilter, QuickButtonsSetTheirRangeOrTypeAndRefresh) {
       {&m.Label82, 1, "01/01/1980", "03/09/2025", {"000903"}},
       {&m.Picture35, 0, "", "", {"000901", "000902", "000903", "000904", "000905"}},
   };
+  // clang-format on
   int expectedRefreshes = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button->Name());
@@ -291,6 +332,7 @@ TEST(QueueFilter, SaveRefusesAMissingChoiceAndStoresNothing) {
     Click(w.chkPrjFilter);
     Pick(w.cboProject, "PLANT");
   };
+  // clang-format off
   const Case cases[] = {
       {"Equipment selection has not been made.", "Missing Item",
        [](frmFilter& w) { Click(w.chkFilterItem); }, [](frmFilter& w) -> ui::Control& {
@@ -350,6 +392,7 @@ TEST(QueueFilter, SaveRefusesAMissingChoiceAndStoresNothing) {
        },
        [](frmFilter& w) -> ui::Control& { return w.Text2; }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     QueueSite f;
@@ -381,8 +424,9 @@ TEST(QueueFilter, SaveStoresEverySectionAndRefills) {
   QueueSite f(DayFirst());
   test::Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "Feed pump", .e_DateRetired = ""});
   Started(f);
-  test::Exec(f.site.qtasks(), "UPDATE tRoutineHdr SET rHeader = 'AREA', rEnabled = '1' WHERE "
-                              "rHdrType = '1'");
+  test::Exec(f.site.qtasks(),
+             "UPDATE tRoutineHdr SET rHeader = 'AREA', rEnabled = '1' WHERE "
+             "rHdrType = '1'");
   test::Exec(f.site.qtasks(), "INSERT INTO tRtLookup1 (tLookup1) VALUES ('NORTH')");
   InDialog(f, [](frmFilter& w) {
     Click(w.chkFilterItem);
@@ -481,7 +525,8 @@ TEST(QueueFilter, TheOnlyMineBoxFollowsTheRightsAndEndsTheOverride) {
     bool mayChange;
     bool overrideButton;
   };
-  const Case cases[] = {{"1", false, false, false}, {"1", true, true, false}, {"2", false, true, true}};
+  const Case cases[] = {
+      {"1", false, false, false}, {"1", true, true, false}, {"2", false, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + c.level + (c.viewMine ? " with VIEWMINE" : ""));
     test::SiteOptions o;
@@ -515,6 +560,7 @@ TEST(QueueFilter, ResetClearsTheFilterAndOnlyMineFollowsTheOptions) {
     const char* adminSeesAll;
     int mine;
   };
+  // clang-format off
   const Case cases[] = {
       {"1", "1", "1", 1}, {"2", "1", "1", 0}, {"2", "1", "0", 1}, {"1", "0", "0", 0}};
   for (const Case& c : cases) {
@@ -571,6 +617,7 @@ TEST(QueueFilter, TheDialogsListsComeFromTheirTables) {
     for (int i = 0; i < l.ListCount(); ++i) e.push_back(l.List(i));
     return e;
   };
+  // clang-format on
   using V = std::vector<std::string>;
   EXPECT_EQ(entries(w.cboEquipment), (V{"PUMP-7 : FEED PUMP"}));
   EXPECT_EQ(entries(w.cboInventory), (V{"S-9 : SEAL KIT"}));
@@ -660,8 +707,11 @@ TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
   test::Add(f.site, test::EMPS{.EmpNo = "7", .EmpName = "Sam Hill"});
   test::Add(f.site, test::uClass{.Class = "mech"});
   test::Add(f.site, test::Listing{.Company_Name = "Acme"});
-  test::Add(f.site, test::WOC{.WONum = "000001", .Class = "PAINT", .AssignTo = "ZED",
-                              .Contractor = "O'NEIL ELECTRIC", .ClosedBy = "SAM HILL"});
+  test::Add(f.site, test::WOC{.WONum = "000001",
+                              .Class = "PAINT",
+                              .AssignTo = "ZED",
+                              .Contractor = "O'NEIL ELECTRIC",
+                              .ClosedBy = "SAM HILL"});
   Started(f);
   FilterState& s = f.p().Get<FilterState>();
   s.FilterOverOn = true;
@@ -683,8 +733,7 @@ TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
     EXPECT_EQ(users.front(), "");
     EXPECT_EQ(users.back(), "ZED");
     EXPECT_EQ(entries(w.List1), (V{"MECH", "ELEC", "HVAC", "PAINT"}));
-    EXPECT_EQ(entries(w.Combo1),
-              (V{queue::kAllContractors, "", "ACME", "O'NEIL ELECTRIC"}));
+    EXPECT_EQ(entries(w.Combo1), (V{queue::kAllContractors, "", "ACME", "O'NEIL ELECTRIC"}));
     // Preselected from the state.
     EXPECT_EQ(w.Combo2.Text(), "SAM HILL");
     EXPECT_EQ(w.Combo1.Text(), queue::kAllContractors);
@@ -722,6 +771,28 @@ TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
   Click(f.main().cmdFilter);
   EXPECT_FALSE(s.FilterOverOn);
   EXPECT_TRUE(s.FilterClasses.empty());
+}
+
+// On the demo site, as a new user would: the project requests, filtered by
+// a project whose name holds an apostrophe.
+TEST(QueueFilter, TheDemoSitesProjectWithAnApostropheListsItsOrders) {
+  queue_test::DemoProgram demo;
+  const std::string project = "PLANT MANAGER'S IMPROVEMENTS";
+  const Numbers expected = test::Rows(
+      demo.qtasks(),
+      "SELECT WONum FROM OpenWO WHERE ReqApproval = '0' AND NWOProj = '1' AND Project = ? "
+      "ORDER BY Mid(DueOn, 7, 4) & Left(DueOn, 2) & Mid(DueOn, 4, 2), Priority, WONum",
+      {project});
+  ASSERT_FALSE(expected.empty());
+  ui::testing::PressKey(demo.main().MF1, ui::vbKeyS, ui::vbAltMask);
+  demo.driver.OnModalOnce<frmFilter>([&](frmFilter& w) {
+    Click(w.chkPrjFilter);
+    Pick(w.cboProject, project);
+    Click(w.cmdSaveFilter);
+  });
+  Click(demo.main().cmdFilter);
+  EXPECT_EQ(demo.Listed(), expected);
+  EXPECT_TRUE(demo.driver.MsgBoxes().empty());
 }
 
 }  // namespace

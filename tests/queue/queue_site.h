@@ -5,13 +5,17 @@
 // workstation, so a date read without saying how would be read wrongly.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "admin/demo.h"
 #include "core/frmMain.h"
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "host/demo_site.h"
+#include "jet/database.h"
 #include "queue/load_queue.h"
 #include "queue/views.h"
 #include "support/rows.h"
@@ -73,5 +77,40 @@ struct QueueSite : test::StartSite {
 };
 
 using Numbers = std::vector<std::string>;
+
+// The small demo site in a temporary folder, with the program started on
+// it as the host starts it, on the real clock.
+struct DemoProgram {
+  DemoProgram() {
+    site = admin::MakeDemoSite(tmp.path() / "demo");
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile = std::make_shared<host::HostProfile>(host::LoadHostProfile(site.profilePath));
+    config.appFolder = site.folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::TakeProfile(p(), p().Profile());
+    p().Get<core::StartUpState>().instanceLockFile = tmp.path() / "instance.lock";
+    InstallAll(p());
+    core::clsMain(p()).M_Execute();
+    driver.AdvanceTime(10);
+  }
+  ~DemoProgram() {
+    program.reset();
+    jet::CloseAllCached();
+  }
+  core::Program& p() { return *program; }
+  frmMain& main() { return p().Form<frmMain>(); }
+  std::filesystem::path qtasks() const { return site.folder / "data" / "QTASKS.MDB"; }
+  Numbers Listed() {
+    Numbers n;
+    for (long r = 1; r < main().MF1.Rows(); ++r) n.push_back(main().MF1.TextMatrix(r, 0));
+    return n;
+  }
+
+  test::TempDir tmp;
+  host::DemoSite site;
+  ui::TestDriver driver;
+  std::unique_ptr<core::Program> program;
+};
 
 }  // namespace queue_test

@@ -41,7 +41,9 @@ struct ViewSite : QueueSite {
 
 // Counts the clicks of a control, whoever would handle them.
 struct Clicks {
-  Clicks(ui::Control& c) { c.Click = [this] { ++count; }; }
+  Clicks(ui::Control& c) {
+    c.Click = [this] { ++count; };
+  }
   int count = 0;
 };
 
@@ -53,9 +55,7 @@ TEST(QueueViews, HotKeysFireTheirTargetsWhenTheirConditionHolds) {
     std::function<void(frmMain&)> allow, refuse;  // make the condition hold or fail
   };
   const int alt = ui::vbAltMask, ctrlAlt = ui::vbAltMask | ui::vbCtrlMask;
-  auto visible = [](auto member) {
-    return [member](frmMain& m) { (m.*member).SetVisible(true); };
-  };
+  auto visible = [](auto member) { return [member](frmMain& m) { (m.*member).SetVisible(true); }; };
   auto hidden = [](auto member) { return [member](frmMain& m) { (m.*member).SetVisible(false); }; };
   auto off = [](auto member) { return [member](frmMain& m) { (m.*member).SetEnabled(false); }; };
   const Case cases[] = {
@@ -130,11 +130,11 @@ TEST(QueueViews, CtrlFFindsANumberInTheCurrentView) {
     };
   };
   const Case cases[] = {
-      {typed("  13 "), 3, false},     // read as a number: 13 is 000013
+      {typed("  13 "), 3, false},  // read as a number: 13 is 000013
       {typed("000012"), 2, false},
-      {typed("0"), 0, false},         // zero does nothing
-      {typed(""), 0, false},          // nor does nothing typed
-      {typed("14"), 0, true},         // awaiting approval: not in this view
+      {typed("0"), 0, false},  // zero does nothing
+      {typed(""), 0, false},   // nor does nothing typed
+      {typed("14"), 0, true},  // awaiting approval: not in this view
       {[](frmWOSearch& w) { Click(w.Command2); }, 0, false},
       {[](frmWOSearch& w) { ui::testing::Close(w); }, 0, false},
   };
