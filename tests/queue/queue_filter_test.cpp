@@ -560,7 +560,6 @@ TEST(QueueFilter, ResetClearsTheFilterAndOnlyMineFollowsTheOptions) {
     const char* adminSeesAll;
     int mine;
   };
-  // clang-format off
   const Case cases[] = {
       {"1", "1", "1", 1}, {"2", "1", "1", 0}, {"2", "1", "0", 1}, {"1", "0", "0", 0}};
   for (const Case& c : cases) {
@@ -608,24 +607,20 @@ TEST(QueueFilter, TheDialogsListsComeFromTheirTables) {
   test::Exec(f.site.qtasks(), "INSERT INTO Projects (prjName) VALUES ('PLANT')");
   test::Exec(f.site.qtasks(), "INSERT INTO tType (TaskType) VALUES ('pm ')");
   test::Exec(f.site.qtasks(), "INSERT INTO tRtLookup2 (tLookup2) VALUES ('HIGH')");
-  test::Exec(f.site.qtasks(), "UPDATE tRoutineHdr SET rHeader = ' CRITICALITY ', rEnabled = '1' "
-                              "WHERE rHdrType = '2'");
+  test::Exec(f.site.qtasks(),
+             "UPDATE tRoutineHdr SET rHeader = ' CRITICALITY ', rEnabled = '1' "
+             "WHERE rHdrType = '2'");
   queue::LoadFilterLists(f.p());
   frmFilter& w = f.p().Form<frmFilter>();
-  auto entries = [](const ui::ListControl& l) {
-    std::vector<std::string> e;
-    for (int i = 0; i < l.ListCount(); ++i) e.push_back(l.List(i));
-    return e;
-  };
-  // clang-format on
+  using queue_test::Entries;
   using V = std::vector<std::string>;
-  EXPECT_EQ(entries(w.cboEquipment), (V{"PUMP-7 : FEED PUMP"}));
-  EXPECT_EQ(entries(w.cboInventory), (V{"S-9 : SEAL KIT"}));
-  EXPECT_EQ(entries(w.cboContact), (V{"O'NEIL ELECTRIC"}));
-  EXPECT_EQ(entries(w.cboProject), (V{"PLANT", "O'NEIL YARD"}));
-  EXPECT_EQ(entries(w.cboTaskType), (V{"", "PROJECT", "pm"}));  // PROJECT: the upgrade's
-  EXPECT_EQ(entries(w.lstTaskTypeList), (V{"PROJECT", "PM"}));
-  EXPECT_EQ(entries(w.Combo2), (V{"", "HIGH"}));
+  EXPECT_EQ(Entries(w.cboEquipment), (V{"PUMP-7 : FEED PUMP"}));
+  EXPECT_EQ(Entries(w.cboInventory), (V{"S-9 : SEAL KIT"}));
+  EXPECT_EQ(Entries(w.cboContact), (V{"O'NEIL ELECTRIC"}));
+  EXPECT_EQ(Entries(w.cboProject), (V{"PLANT", "O'NEIL YARD"}));
+  EXPECT_EQ(Entries(w.cboTaskType), (V{"", "PROJECT", "pm"}));  // PROJECT: the upgrade's
+  EXPECT_EQ(Entries(w.lstTaskTypeList), (V{"PROJECT", "PM"}));
+  EXPECT_EQ(Entries(w.Combo2), (V{"", "HIGH"}));
   EXPECT_EQ(w.Label3.Caption(), "CRITICALITY:");
   EXPECT_EQ(w.Label3.ForeColor(), 0x800000u);
   EXPECT_TRUE(w.Combo2.Enabled());
@@ -720,20 +715,16 @@ TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
   s.FilterClasses = {"HVAC"};
   f.settings().FilterMine = 1;  // the override button works with only-mine on
   f.driver.OnModalOnce<frmSelClasses>([&](frmSelClasses& w) {
-    auto entries = [](const ui::ListControl& l) {
-      std::vector<std::string> e;
-      for (int i = 0; i < l.ListCount(); ++i) e.push_back(l.List(i));
-      return e;
-    };
+    using queue_test::Entries;
     using V = std::vector<std::string>;
     // Users of EMPS, then those only history knows; classes of the three
     // files once; contractors of the contact add-in, then history's.
-    const V users = entries(w.Combo2);
+    const V users = Entries(w.Combo2);
     ASSERT_GE(users.size(), 3u);
     EXPECT_EQ(users.front(), "");
     EXPECT_EQ(users.back(), "ZED");
-    EXPECT_EQ(entries(w.List1), (V{"MECH", "ELEC", "HVAC", "PAINT"}));
-    EXPECT_EQ(entries(w.Combo1), (V{queue::kAllContractors, "", "ACME", "O'NEIL ELECTRIC"}));
+    EXPECT_EQ(Entries(w.List1), (V{"MECH", "ELEC", "HVAC", "PAINT"}));
+    EXPECT_EQ(Entries(w.Combo1), (V{queue::kAllContractors, "", "ACME", "O'NEIL ELECTRIC"}));
     // Preselected from the state.
     EXPECT_EQ(w.Combo2.Text(), "SAM HILL");
     EXPECT_EQ(w.Combo1.Text(), queue::kAllContractors);

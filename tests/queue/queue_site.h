@@ -20,6 +20,7 @@
 #include "queue/views.h"
 #include "support/rows.h"
 #include "support/start_site.h"
+#include "ui/lists.h"
 #include "vb/datetime.h"
 
 namespace queue_test {
@@ -77,6 +78,13 @@ struct QueueSite : test::StartSite {
 };
 
 using Numbers = std::vector<std::string>;
+
+// The entries of a list or combo box.
+inline std::vector<std::string> Entries(const ui::ListControl& list) {
+  std::vector<std::string> e;
+  for (int i = 0; i < list.ListCount(); ++i) e.push_back(list.List(i));
+  return e;
+}
 
 // The small demo site in a temporary folder, with the program started on
 // it as the host starts it, on the real clock.
