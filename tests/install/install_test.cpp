@@ -5,9 +5,7 @@
 //
 // A group counts once code of the program reaches it (p.Get<Group>()); this
 // test program links every object of the subsystems, so that none is
-// missed. AdminLookupHooks (core/pickers.h) has no caller yet: the first
-// window that opens a lookup window adds its hooks here, under the
-// administration issue that fills them.
+// missed.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -47,9 +45,7 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
-    "ItemLinkHooks::woSetup",               // 24
     "ItemLinkHooks::tools",                 // 25
-    "ItemLinkHooks::addRoutine",            // 27
     "ItemLinkHooks::bulkCopy",              // 29
     "ItemLinkHooks::bulkCopyAllType1",      // 29
     "ItemLinkHooks::bulkCopyAllType2",      // 29
@@ -59,6 +55,21 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::approvals",             // 38
     "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
+    "RoutineHooks::refreshRoutineList",     // 29
+    "RoutineHooks::routineXtraVisible",     // 31
+    "RoutineHooks::onTimeText",             // 44
+    "RoutineHooks::maturityBadge",          // 44
+    "AdminLookupHooks::showLookup",         // 53
+    "AdminLookupHooks::showLookup2",        // 53
+    "TaskHooks::refillTaskManager",         // 26
+    "TaskHooks::showEstimation",            // 26
+    "TaskHooks::showFrequency",             // 25
+    "TaskHooks::showWorkInstructions",      // 25
+    "TaskHooks::showSafety",                // 25
+    "TaskHooks::showToolsAndParts",         // 25
+    "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
+    "TaskHooks::showTaskHistory",           // 21 (frmSelWO), set by tasks::Install
+    "TaskHooks::closeMIRoutine",            // 31
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
