@@ -79,6 +79,73 @@ struct QueueSite : test::StartSite {
 
 using Numbers = std::vector<std::string>;
 
+// Five orders whose values the filters tell apart; Ada Byron (the site's
+// user, class MECH) also belongs to HVAC.
+inline void AddFilterRows(QueueSite& f) {
+  test::Add(f.site, test::uMultiClass{.EmpNo = "0042", .Class = "hvac"});
+  f.Add(test::OpenWO{.WONum = "000901",
+                     .DueOn = "03/10/2025",
+                     .RoutNum = "R0001",
+                     .RoutItem = "PUMP-7",
+                     .TaskType = "PM",
+                     .Project = "O'NEIL YARD",
+                     .Priority = "(2) HIGH",
+                     .Resp = "0",
+                     .Class = "MECH",
+                     .AssignTo = "ADA BYRON",
+                     .rCat1 = "NORTH",
+                     .rCat3 = "DAY",
+                     .WorkList = "NIGHTS"});
+  f.Add(test::OpenWO{.WONum = "000902",
+                     .DueOn = "03/17/2025",
+                     .RoutNum = "N/A",
+                     .RoutItem = "FAN-1",
+                     .TaskType = "OPERATOR'S ROUND",
+                     .Project = "PLANT",
+                     .Priority = "(3) NORMAL",
+                     .Resp = "1",
+                     .Class = "ELEC",
+                     .Contractor = "O'NEIL ELECTRIC",
+                     .rCat1 = "NORTH",
+                     .rCat3 = "NIGHT"});
+  f.Add(test::OpenWO{.WONum = "000903",
+                     .DueOn = "03/09/2025",
+                     .RoutNum = "N/A",
+                     .RoutItem = "PUMP-7",
+                     .TaskType = "REPAIR",
+                     .Priority = "(2) HIGH",
+                     .Resp = "1",
+                     .Class = "HVAC",
+                     .AssignTo = "SAM HILL",
+                     .Contractor = "ACME",
+                     .rCat1 = "SOUTH",
+                     .rCat3 = "DAY"});
+  f.Add(test::OpenWO{.WONum = "000904",
+                     .DueOn = "03/24/2025",
+                     .RoutNum = "R0002",
+                     .RoutItem = "GEN-2",
+                     .TaskType = "PM",
+                     .Project = "PLANT",
+                     .Priority = "(1) EMERGENCY",
+                     .Resp = "0",
+                     .Class = "MECH",
+                     .AssignTo = "SAM HILL"});
+  f.Add(test::OpenWO{.WONum = "000905",
+                     .DueOn = "",
+                     .RoutNum = "R0003",
+                     .RoutItem = "GEN-2",
+                     .TaskType = "PM",
+                     .Resp = "0"});
+}
+
+// The five orders on a started site, listed by number.
+inline QueueSite& Started(QueueSite& f) {
+  f.SetKey("SFIL1", "SORT WORK ORDERS BY NUMBER");
+  AddFilterRows(f);
+  f.Start();
+  return f;
+}
+
 // The entries of a list or combo box.
 inline std::vector<std::string> Entries(const ui::ListControl& list) {
   std::vector<std::string> e;
