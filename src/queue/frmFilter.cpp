@@ -339,22 +339,22 @@ void frmFilter::cmdTaskTypeMulti_Click() {
   core::Guard(p_, [&] { lstTaskTypeList.SetFocus(); });
 }
 
-void frmFilter::Command7_Click() {
+void frmFilter::SelectAllTaskTypes(bool on) {
+  // The list hides while it changes.
   core::Guard(p_, [&] { lstTaskTypeList.SetVisible(false); });
   for (int i = 0; i < lstTaskTypeList.ListCount(); ++i) {
-    core::Guard(p_, [&] { lstTaskTypeList.SetSelected(i, true); });
+    core::Guard(p_, [&] { lstTaskTypeList.SetSelected(i, on); });
   }
   core::Guard(p_, [&] { lstTaskTypeList.SetVisible(true); });
   core::Guard(p_, [&] { lstTaskTypeList.SetListIndex(0); });
 }
 
+void frmFilter::Command7_Click() {
+  SelectAllTaskTypes(true);
+}
+
 void frmFilter::Command2_Click() {
-  core::Guard(p_, [&] { lstTaskTypeList.SetVisible(false); });
-  for (int i = 0; i < lstTaskTypeList.ListCount(); ++i) {
-    core::Guard(p_, [&] { lstTaskTypeList.SetSelected(i, false); });
-  }
-  core::Guard(p_, [&] { lstTaskTypeList.SetVisible(true); });
-  core::Guard(p_, [&] { lstTaskTypeList.SetListIndex(0); });
+  SelectAllTaskTypes(false);
 }
 
 void frmFilter::Command4_Click() {

@@ -121,6 +121,7 @@ class frmFilter : public ui::Form {
  private:
   void DesignSections();
   void DesignTaskTypes();
+  void SelectAllTaskTypes(bool on);
   // The date picker of one end of the range; the other end takes the same
   // date while it is empty.
   void PickDate(ui::TextBox& shown, ui::TextBox& hidden, ui::TextBox& otherShown,
