@@ -32,7 +32,7 @@ void InDialog(QueueSite& f, std::function<void(frmFilter&)> act) {
   Click(f.main().cmdFilter);
 }
 
-TEST(QueueFilter, SaveRefusesAMissingChoiceAndStoresNothing) {
+TEST(QueueFilterDialog, SaveRefusesAMissingChoiceAndStoresNothing) {
   struct Case {
     const char* message;
     const char* title;
@@ -133,7 +133,7 @@ TEST(QueueFilter, SaveRefusesAMissingChoiceAndStoresNothing) {
   }
 }
 
-TEST(QueueFilter, SaveStoresEverySectionAndRefills) {
+TEST(QueueFilterDialog, SaveStoresEverySectionAndRefills) {
   QueueSite f(DayFirst());
   test::Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "Feed pump", .e_DateRetired = ""});
   Started(f);
@@ -195,7 +195,7 @@ TEST(QueueFilter, SaveStoresEverySectionAndRefills) {
   });
 }
 
-TEST(QueueFilter, OneTaskTypeWinsOverSeveralChosenBefore) {
+TEST(QueueFilterDialog, OneTaskTypeWinsOverSeveralChosenBefore) {
   QueueSite f;
   Started(f);
   for (const char* t : {"PM", "REPAIR", "OPERATOR'S ROUND"}) {
@@ -231,7 +231,7 @@ TEST(QueueFilter, OneTaskTypeWinsOverSeveralChosenBefore) {
   EXPECT_EQ(f.Numbers(), (Numbers{"000901", "000904", "000905"}));
 }
 
-TEST(QueueFilter, TheOnlyMineBoxFollowsTheRightsAndEndsTheOverride) {
+TEST(QueueFilterDialog, TheOnlyMineBoxFollowsTheRightsAndEndsTheOverride) {
   struct Case {
     std::string level;
     bool viewMine;
@@ -266,7 +266,7 @@ TEST(QueueFilter, TheOnlyMineBoxFollowsTheRightsAndEndsTheOverride) {
   }
 }
 
-TEST(QueueFilter, TheDialogsListsComeFromTheirTables) {
+TEST(QueueFilterDialog, TheDialogsListsComeFromTheirTables) {
   QueueSite f;
   test::Add(f.site, test::Equip{.e_ID = "PUMP-7", .e_Desc = "Feed pump", .e_DateRetired = ""});
   test::Add(f.site, test::Equip{.e_ID = "OLD-1", .e_Desc = "Old", .e_DateRetired = "01/01/2020"});
@@ -307,7 +307,7 @@ TEST(QueueFilter, TheDialogsListsComeFromTheirTables) {
   ui::Unload(w);
 }
 
-TEST(QueueFilter, ThePickersFillBothEndsOfTheRange) {
+TEST(QueueFilterDialog, ThePickersFillBothEndsOfTheRange) {
   QueueSite f;
   Started(f);
   InDialog(f, [&](frmFilter& w) {
@@ -346,7 +346,7 @@ class BrokenCalendar : public host::HostLibraryStandIn {
   std::string qLoadCal(int) override { throw vb::Error(438); }
 };
 
-TEST(QueueFilter, ACalendarThatFailsIsReportedWithItsPickersCode) {
+TEST(QueueFilterDialog, ACalendarThatFailsIsReportedWithItsPickersCode) {
   test::SiteOptions o;
   o.retryCount = "2";
   QueueSite f(o);
@@ -366,7 +366,7 @@ TEST(QueueFilter, ACalendarThatFailsIsReportedWithItsPickersCode) {
   EXPECT_EQ(f.driver.MsgBoxes()[0].Prompt.find("Could not invoke calendar. \r\n"), 0u);
 }
 
-TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
+TEST(QueueFilterDialog, TheOverrideDialogListsAppliesAndClears) {
   QueueSite f;
   test::Add(f.site, test::EMPS{.EmpNo = "7", .EmpName = "Sam Hill"});
   test::Add(f.site, test::uClass{.Class = "mech"});
@@ -431,6 +431,41 @@ TEST(QueueFilter, TheOverrideDialogListsAppliesAndClears) {
   Click(f.main().cmdFilter);
   EXPECT_FALSE(s.FilterOverOn);
   EXPECT_TRUE(s.FilterClasses.empty());
+}
+
+// Lists that cannot be read are reported with their dialog's code, and the
+// dialog still opens.
+TEST(QueueFilterDialog, ListsThatCannotBeReadAreReported) {
+  struct Case {
+    const char* title;
+    std::function<void(QueueSite&)> breakTable;
+    std::function<void(QueueSite&)> open;
+  };
+  const Case cases[] = {
+      {"PV243 : Retrieval Failure",
+       [](QueueSite& f) { test::Exec(f.site.qtasks(), "DROP TABLE tType"); },
+       [](QueueSite& f) {
+         f.driver.OnModalOnce<frmFilter>([](frmFilter& w) { Click(w.cmdExitFilter); });
+         Click(f.main().cmdFilter);
+       }},
+      {"PV328 : Retrieval Failure",
+       [](QueueSite& f) { test::Exec(f.site.userDbFolder() / "q_udat.mdb", "DROP TABLE uClass"); },
+       [](QueueSite& f) {
+         f.driver.OnModalOnce<frmSelClasses>([](frmSelClasses& w) { Click(w.Command15); });
+         f.p().Form<frmSelClasses>().Show(ui::vbModal);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::SiteOptions o;
+    o.retryCount = "2";
+    QueueSite f(o);
+    Started(f);
+    c.breakTable(f);
+    f.driver.ExpectMsgBox(c.title);
+    c.open(f);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt.find("Could not retrieve data from database."), 0u);
+  }
 }
 
 }  // namespace
