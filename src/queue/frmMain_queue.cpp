@@ -90,7 +90,11 @@ void BindMainWindow(core::Program& p, frmMain& m) {
   m.MF1.DblClick = [&p, &m] { GridDblClick(p, m); };
   m.MF1.KeyDown = [&p, &m](int& key, int) { GridKeyDown(p, m, key); };
   m.MF1.MouseDown = [&p, &m](int button, int, float, float) { GridMouseDown(p, m, button); };
-  m.MF1.RowColChange = [&p] { RowChanged(p); };
+  // A fill moves the current cell on every row while the grid's container
+  // is hidden: that test comes first.
+  m.MF1.RowColChange = [&p, &m] {
+    if (m.Picture17.Visible()) RowChanged(p);
+  };
   m.KeyDown = [&p](int& key, int shift) { HotKey(p, key, shift); };
 }
 
