@@ -200,7 +200,7 @@ void BM_DateRange(benchmark::State& state) {
   const Year y = LastYear();
   Prepare(v, [&](history::ViewerState& h, frmSelWO& f) {
     h.HistSelDates = history::ClosedDates{y.from, y.to};
-    f.SortClause = "order by DateMDY(CloseDate) desc, WONum desc";
+    f.SortClause = "order by StoredDate(CloseDate) desc, WONum desc";
   });
   for (auto _ : state) v.form->LoadHistoryList();
   Report(state, v.form->List1.ListCount());

@@ -2,7 +2,7 @@
 //
 // Every value that reaches the statement (selected values, the item type,
 // the dates, the search pattern) is a bound parameter. The dates stored as
-// "MM/DD/YYYY" texts are compared and sorted through DateMDY, which reads
+// "MM/DD/YYYY" texts are compared and sorted through StoredDate, which reads
 // them month first on any workstation and gives Null for a text that is no
 // date: such a row matches no range and sorts after the dated ones. The
 // time columns sort by Val, which reads an empty text as 0 where CDbl
@@ -31,7 +31,7 @@ constexpr std::array<HistorySort, 11> kSorts = {{
     {"BY TASK DESCRIPTION", "order by TaskDesc asc, WONum desc", nullptr},
     {"BY DOWNTIME", "order by Val(Downtime) desc, WONum desc", "Downtime"},
     {"BY TIME WORKED", "order by Val(CmpMin) desc, WONum desc", "CmpMin"},
-    {"BY DATE CLOSED", "order by DateMDY(CloseDate) desc, WONum desc", "CloseDate"},
+    {"BY DATE CLOSED", "order by StoredDate(CloseDate) desc, WONum desc", "CloseDate"},
     {"BY TASK TYPE", "order by TaskType asc, WONum desc", "TaskType"},
     {"BY PRIORITY", "order by Priority asc, WONum desc", "Priority"},
     {"BY PROJECT", "order by Project asc, WONum desc", "Project"},
@@ -74,8 +74,8 @@ ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f) {
     others = true;
   }
   if (s.HistSelDates) {
-    w.And("DateMDY(CloseDate) >= ?", vb::Variant(s.HistSelDates->from));
-    w.And("DateMDY(CloseDate) <= ?", vb::Variant(s.HistSelDates->to));
+    w.And("StoredDate(CloseDate) >= ?", vb::Variant(s.HistSelDates->from));
+    w.And("StoredDate(CloseDate) <= ?", vb::Variant(s.HistSelDates->to));
     others = true;
   }
 

@@ -195,9 +195,18 @@ bool FastCDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
   }
 }
 
-// DateMDY of a stored text: read month first in place, Null when it is no
-// date.
-bool FastDateMDY(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
+// StoredDate: a date kept as "MM/DD/YYYY" text, read month first whatever
+// the workstation's order (our own function; Jet has none). An empty or
+// unreadable text gives Null, so that its row sorts first and lies in no
+// range; a date passes as it is.
+vb::Variant StoredDate(const vb::Variant& v) {
+  if (v.isDate()) return v;
+  if (!v.isString()) return vb::Null;
+  const std::optional<vb::Date> d = vb::ParseDate(v.asString(), vb::DateOrder::MonthFirst);
+  return d ? vb::Variant(*d) : vb::Variant(vb::Null);
+}
+
+bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
   if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return false;
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const std::optional<vb::Date> d = vb::ParseDate(
@@ -251,17 +260,9 @@ const FuncDef kScalars[] = {
     {"jet_cbool", [](const Args& a) -> vb::Variant { return vb::CBool(a[0]); }, 0},
     {"jet_ccur", [](const Args& a) -> vb::Variant { return vb::CCur(a[0]); }, 0},
     {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0, true, FastCDate},
+    {"jet_storeddate", [](const Args& a) -> vb::Variant { return StoredDate(a[0]); }, 1, true,
+     FastStoredDate},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
-    // DateMDY, our own: the history tables keep their dates as "MM/DD/YYYY"
-    // texts, which must read the same on a day-first workstation; a text
-    // that is no date gives Null, so it matches no range and sorts apart.
-    {"jet_datemdy",
-     [](const Args& a) -> vb::Variant {
-       if (a[0].isDate()) return a[0];
-       const std::optional<vb::Date> d = vb::ParseDate(S(a[0]), vb::DateOrder::MonthFirst);
-       return d ? vb::Variant(*d) : vb::Null;
-     },
-     1, true, FastDateMDY},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
     {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},
     {"jet_ltrim", [](const Args& a) -> vb::Variant { return vb::LTrim(S(a[0])); }, 1},

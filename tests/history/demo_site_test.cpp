@@ -103,7 +103,7 @@ TEST(HistoryOnTheDemoSite, AnItemsHistoryNarrowedReportedAndExported) {
   const std::vector<std::string> expected = test::Rows(
       qwoc,
       "SELECT WONum & ' : ' & TaskDesc FROM WOC WHERE RoutType = 'EQUIPMENT' AND RoutItem = ? AND"
-      " TaskType = ? AND DateMDY(CloseDate) BETWEEN ? AND ? AND (NWOProj = '0' OR"
+      " TaskType = ? AND StoredDate(CloseDate) BETWEEN ? AND ? AND (NWOProj = '0' OR"
       " trim(NWOProj) = '') ORDER BY WONum DESC",
       {item, taskType, vb::Variant(vb::Date{vb::Today().serial - 365}), vb::Variant(vb::Today())});
   EXPECT_EQ(listed, expected);

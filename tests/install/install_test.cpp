@@ -28,14 +28,15 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::runScheduler",           // 14 (queue stand-in), then 30 (generation)
-    "StartUpHooks::loadWOQueue",            // 14
+    "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
     "StartUpHooks::loadWODetails",          // 15
     "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
+    "StartUpHooks::updateApprovalCount",    // 38
+    "QueueHooks::showBarCode",              // 23
     "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
@@ -74,9 +75,10 @@ const std::set<std::string> kNotYetFilled = {
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
-// every hook on the list that is set.
+// every hook on the list that is set. A hook that holds a stand-in counts as
+// not yet filled.
 void ExpectInstalled(core::Program& p, const std::set<std::string>& notYetFilled) {
-  const std::vector<std::string> unset = core::UnsetHooks(p);
+  const std::vector<std::string> unset = core::UnfilledHooks(p);
   for (const std::string& name : unset) {
     EXPECT_TRUE(notYetFilled.count(name))
         << name << " is not set after InstallAll: set it in its subsystem's Install, or list it "
@@ -103,8 +105,21 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().loadWOQueue = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWOQueue");
+  f.p().Get<core::StartUpHooks>().loadWODetails = [](const std::string&) {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWODetails");
+}
+
+TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
+  Installed f;
+  core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  EXPECT_TRUE(h.runScheduler.IsSet());
+  EXPECT_TRUE(h.runScheduler.IsStandIn());
+  const std::vector<std::string> unfilled = core::UnfilledHooks(f.p());
+  EXPECT_TRUE(std::count(unfilled.begin(), unfilled.end(), "StartUpHooks::runScheduler"));
+  // The owner's Install sets it plainly.
+  h.runScheduler = [] {};
+  EXPECT_FALSE(h.runScheduler.IsStandIn());
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
 }
 
 TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
@@ -128,14 +143,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.loadWOQueue();
+  h.refreshTSLinks();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::loadWOQueue is not set\n"
+            "palveron: hook StartUpHooks::refreshTSLinks is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }

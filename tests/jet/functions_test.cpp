@@ -138,24 +138,30 @@ TEST_F(JetFunctions, DatesFollowTheDateOrderSetting) {
   EXPECT_EQ(Eval("Format(#03/04/2024#, 'yyyy-mm-dd')"), "2024-03-04");
 }
 
-// DateMDY reads a stored "MM/DD/YYYY" month first on any workstation, and
-// gives Null for what is no date, so such a row falls out of every range
-// and sorts apart instead of failing the statement.
-TEST_F(JetFunctions, DateMDYReadsStoredDatesMonthFirst) {
-  vb::SetDateOrder(vb::DateOrder::DayFirst);
-  EXPECT_EQ(Eval("Format(DateMDY('03/04/2024'), 'yyyy-mm-dd')"), "2024-03-04");
-  EXPECT_EQ(Eval("Format(DateMDY(#03/04/2024#), 'yyyy-mm-dd')"), "2024-03-04");
-  for (const char* notADate : {"''", "'  '", "'soon'", "'13/45/2024'", "Null"})
-    EXPECT_EQ(Eval(std::string("DateMDY(") + notADate + ")"), "NULL") << notADate;
+// StoredDate reads the host's stored date texts month first whatever the
+// setting, and gives Null for what is not one, where CDate would fail.
+TEST_F(JetFunctions, StoredDateReadsStoredTextsMonthFirst) {
+  for (vb::DateOrder order : {vb::DateOrder::MonthFirst, vb::DateOrder::DayFirst}) {
+    vb::SetDateOrder(order);
+    EXPECT_EQ(Eval("Format(StoredDate('03/04/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("Format(StoredDate('3/4/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("StoredDate(#03/04/2024#) = #03/04/2024#"), "-1");
+    for (const char* e : {"StoredDate('')", "StoredDate(' ')", "StoredDate('31/31/2024')",
+                          "StoredDate('soon')", "StoredDate(Null)", "StoredDate(12)"}) {
+      EXPECT_EQ(Eval(e), "NULL") << e;
+    }
+  }
+  // Rows whose date is no date fall out of every range and sort apart.
   db_.TextTable("WOC", {{"WONum", 6}, {"CloseDate", 50}});
   db_.Raw(
       "INSERT INTO WOC VALUES ('1', '03/04/2024'), ('2', ''), ('3', '12/31/2023'),"
       " ('4', 'n/a'), ('5', '03/05/2024')");
   const Rows rows = db_.Query(
-      "SELECT WONum FROM WOC WHERE DateMDY(CloseDate) >= #01/01/2024# ORDER BY"
-      " DateMDY(CloseDate) DESC");
+      "SELECT WONum FROM WOC WHERE StoredDate(CloseDate) >= #01/01/2024# ORDER BY"
+      " StoredDate(CloseDate) DESC");
   EXPECT_EQ(rows, (Rows{{"5"}, {"1"}}));
-  const Rows sorted = db_.Query("SELECT WONum FROM WOC ORDER BY DateMDY(CloseDate) DESC, WONum");
+  const Rows sorted =
+      db_.Query("SELECT WONum FROM WOC ORDER BY StoredDate(CloseDate) DESC, WONum");
   EXPECT_EQ(sorted, (Rows{{"5"}, {"1"}, {"3"}, {"2"}, {"4"}}));
 }
 
