@@ -4,6 +4,7 @@
 
 #include "core/failure.h"
 #include "core/frmDateRange.h"
+#include "core/frmMain.h"
 #include "core/frmSelCostCenter.h"
 #include "core/frmSelCustom.h"
 #include "core/frmSelItem.h"
@@ -72,6 +73,11 @@ void PromptFutureDateRange(Program& p) {
 
 ui::Picture FadePicture(Program& p) {
   return p.Get<PickerHooks>().fadePicture();
+}
+
+ui::Picture LogoPicture(Program& p) {
+  const frmMain* m = p.IfLoaded<frmMain>();
+  return m ? m->Picture1.GetPicture() : ui::Picture();
 }
 
 }  // namespace core

@@ -88,5 +88,8 @@ void PromptFutureDateRange(Program& p);
 
 // The main window's fade picture, or an empty one.
 ui::Picture FadePicture(Program& p);
+// The main window's logo (its Picture1), which the windows it opens show;
+// an empty picture while the main window is not loaded.
+ui::Picture LogoPicture(Program& p);
 
 }  // namespace core
