@@ -127,21 +127,31 @@ void frmFreq::Design() {
   auto words = [](ui::Label& l, ui::PictureBox& in, const char* text, int left, int width) {
     d(l).In(in).Caption(text).Clear().At(left, 75, width, 255);
   };
-  words(Label2, Picture3, "Create work order every", 60, 2000);
-  d(Text2).In(Picture3).Align(ui::vbRightJustify).Tip("Days value.").At(2100, 30, 600, 315);
-  Text2.SetMaxLength(3);
-  words(Label3, Picture3, "day(s).", 2760, 1500);
-  words(Label4, Picture4, "Create work order on the", 60, 2000);
-  d(Text1).In(Picture4).Align(ui::vbRightJustify).Tip("Day of Month value.").At(2100, 30, 600, 315);
-  Text1.SetMaxLength(2);
-  words(Label5, Picture4, "of each month.", 2760, 1500);
-  words(Label6, Picture5, "Create work order every", 60, 2000);
-  d(Text3).In(Picture5).Align(ui::vbRightJustify).Tip("Years value.").At(2100, 30, 600, 315);
-  Text3.SetMaxLength(2);
-  words(Label7, Picture5, "year(s).", 2760, 1500);
-  words(Label8, Picture6, "Create work order every", 60, 2000);
-  d(Text4).In(Picture6).Align(ui::vbRightJustify).Tip("Cycle value.").At(2100, 30, 1200, 315);
-  Text4.SetMaxLength(10);
+  // The four amounts: "Create work order ..." [box] "...".
+  struct AmountRow {
+    ui::PictureBox& panel;
+    ui::Label& lead;
+    const char* leadText;
+    ui::TextBox& box;
+    const char* tip;
+    int length, width;
+    ui::Label* trail;
+    const char* trailText;
+  };
+  const AmountRow amounts[] = {
+      {Picture3, Label2, "Create work order every", Text2, "Days value.", 3, 600, &Label3,
+       "day(s)."},
+      {Picture4, Label4, "Create work order on the", Text1, "Day of Month value.", 2, 600, &Label5,
+       "of each month."},
+      {Picture5, Label6, "Create work order every", Text3, "Years value.", 2, 600, &Label7,
+       "year(s)."},
+      {Picture6, Label8, "Create work order every", Text4, "Cycle value.", 10, 1200, nullptr, ""}};
+  for (const AmountRow& a : amounts) {
+    words(a.lead, a.panel, a.leadText, 60, 2000);
+    d(a.box).In(a.panel).Align(ui::vbRightJustify).Tip(a.tip).At(2100, 30, a.width, 315);
+    a.box.SetMaxLength(a.length);
+    if (a.trail) words(*a.trail, a.panel, a.trailText, 2760, 1500);
+  }
   d(Combo3).In(Picture6).Style(2).Tip("Unit of Measurement.").At(3360, 30, 2400, 315);
   d(Command3).In(Picture6).Caption("...").Tip("Click to display lookup window.")
       .At(5820, 30, 420, 315);
