@@ -4,6 +4,7 @@
 
 #include "core/failure.h"
 #include "core/frmDateRange.h"
+#include "core/frmMain.h"
 #include "core/frmSelCostCenter.h"
 #include "core/frmSelCustom.h"
 #include "core/frmSelItem.h"
@@ -83,6 +84,11 @@ void DesignDialogFrame(ui::Form& form, std::string caption, int width, int heigh
   form.SetMaxButton(false);
   form.SetShowInTaskbar(false);
   form.Move(0, 0, width, height);
+}
+
+ui::Picture LogoPicture(Program& p) {
+  const frmMain* m = p.IfLoaded<frmMain>();
+  return m ? m->Picture1.GetPicture() : ui::Picture();
 }
 
 }  // namespace core

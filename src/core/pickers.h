@@ -92,6 +92,9 @@ void PromptFutureDateRange(Program& p);
 
 // The main window's fade picture, or an empty one.
 ui::Picture FadePicture(Program& p);
+// The main window's logo (its Picture1), which the windows it opens show;
+// an empty picture while the main window is not loaded.
+ui::Picture LogoPicture(Program& p);
 
 // The frame of a small modal dialog: fixed border, centred on the screen,
 // no minimise or maximise button, not in the taskbar; its caption and size.

@@ -288,6 +288,7 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "Attach", "TaskNum", "TaskNum"},
     {"QTASKS.MDB", "BypassOC", "TaskNum", "TaskNum"},
     {"QTASKS.MDB", "rTasks", "TaskNum", "TaskNum"},
+    {"QTASKS.MDB", "Safety", "template", "template"},
     {"QWOC.MDB", "WOC", "WONum", "WONum"},
     {"QWOC.MDB", "WOC", "RoutNum_TaskNum", "RoutNum, TaskNum"},
     {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem"},

@@ -3,6 +3,7 @@
 // the lookup buttons and the buttons that open other windows.
 #include "tasks/frmWOSetup.h"
 
+#include "core/entry_keys.h"
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
@@ -36,8 +37,6 @@ constexpr ui::Color kActive = ui::RGB(128, 64, 64);
 constexpr ui::Color kSuspended = ui::RGB(255, 0, 0);
 constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
 
-constexpr int kBackspaceAndBelow = 10;  // control characters the numeric boxes take
-
 bool Blank(const std::string& text) {
   return vb::Trim(text).empty();
 }
@@ -57,23 +56,6 @@ void Header(ui::PictureBox& strip, ui::Label& caption, const char* text, int lef
 void FieldLabel(ui::Label& label, ui::Control* panel, const char* text, int top) {
   if (panel) d(label).In(*panel);
   d(label).Caption(text).Clear().Align(ui::vbRightJustify).At(60, top + 45, 1500, 255);
-}
-
-// Selects the whole trimmed text of a box that gets the focus.
-void SelectOnFocus(ui::TextBox& box) {
-  box.GotFocus = [&box] {
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(vb::Len(vb::Trim(box.Text()))));
-  };
-}
-
-// Digits, control characters and one decimal point.
-void DecimalKeys(ui::TextBox& box) {
-  box.KeyPress = [&box](int& key) {
-    if (key < kBackspaceAndBelow || IsDigit(key)) return;
-    if (key == '.' && box.Text().find('.') == std::string::npos) return;
-    key = 0;
-  };
 }
 
 }  // namespace
@@ -301,19 +283,17 @@ void frmWOSetup::BindKeys() {
   Combo7.KeyDown = [this](int& key, int shift) { Combo7_KeyDown(key, shift); };
 
   for (ui::TextBox* box : {&Text2, &Text3, &Text5, &Text7, &Text8, &Text9, &Text10})
-    SelectOnFocus(*box);
-  for (ui::TextBox* box : {&Text2, &Text3, &Text8}) DecimalKeys(*box);
-  Text9.KeyPress = [](int& key) {
-    if (!(key < kBackspaceAndBelow || IsDigit(key))) key = 0;
-  };
+    core::SelectOnFocus(*box);
+  for (ui::TextBox* box : {&Text2, &Text3, &Text8}) core::DecimalKeys(*box);
+  core::DigitKeys(Text9);
   // Minutes: a second digit only after one that keeps them below 60.
   Text10.KeyPress = [this](int& key) {
-    if (key < kBackspaceAndBelow) return;
+    if (key < core::kControlKeysBelow) return;
     if (!IsDigit(key) || vb::Val(Text10.Text()) > 5) key = 0;
   };
   // The staff quantity belongs to a class.
   Text7.KeyPress = [this](int& key) {
-    if (Blank(Combo6.Text()) || !(key < kBackspaceAndBelow || IsDigit(key))) key = 0;
+    if (Blank(Combo6.Text()) || !(key < core::kControlKeysBelow || IsDigit(key))) key = 0;
   };
   Text5.KeyPress = [](int& key) {
     if (key == '|') key = 0;
@@ -323,7 +303,7 @@ void frmWOSetup::BindKeys() {
     if (key == '|') key = 0;
   };
   Combo8.KeyPress = [this](int& key) {
-    if (key >= kBackspaceAndBelow && vb::Len(Combo8.Text()) >= 75) key = 0;
+    if (key >= core::kControlKeysBelow && vb::Len(Combo8.Text()) >= 75) key = 0;
     if (key == '\'' || key == '|') key = 0;
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
   };

@@ -10,14 +10,15 @@
 #include <string>
 
 #include "core/failure.h"
-#include "core/frmMain.h"
 #include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/picklists.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
 #include "jet/database.h"
 #include "tasks/frmOccurrence.h"
+#include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/staff.h"
 #include "tasks/tasks.h"
@@ -186,9 +187,7 @@ void FillLists(core::Program& p) {
 
 // The window's logo is the main window's.
 void TakeLogo(core::Program& p, frmWOSetup& f) {
-  core::Guard(p, [&] {
-    if (const frmMain* m = p.IfLoaded<frmMain>()) f.Picture1.SetPicture(m->Picture1.GetPicture());
-  });
+  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
 }
 
 void Show(core::Program& p, frmWOSetup& f) {
@@ -329,6 +328,7 @@ void ClearTaskForm(core::Program& p) {
     f.chkOC.SetValue(ui::vbUnchecked);
     f.Picture24.SetVisible(false);
   });
+  ClearWorkInstructions(p);
   FillLists(p);
 }
 

@@ -1,5 +1,6 @@
-// The task subsystem's hooks: the task window answers the contact link
-// while it is shown, and its history link opens the history viewer.
+// The task subsystem's hooks: the task window's sub-editors, the work
+// request's safety and work-instruction windows, the task window's answer
+// to the contact link while it is shown, and its history link.
 #include "tasks/install.h"
 
 #include <optional>
@@ -7,9 +8,15 @@
 
 #include "core/itemlinks.h"
 #include "core/program.h"
+#include "core/rights.h"
 #include "history/viewer_links.h"
+#include "tasks/frmFreq.h"
+#include "tasks/frmSafety.h"
+#include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/hooks.h"
+#include "workorders/frmTools.h"
+#include "workorders/request_hooks.h"
 
 namespace tasks {
 
@@ -22,6 +29,26 @@ void Install(core::Program& p) {
     if (!f || kind != core::ItemKind::Contact || !f->Visible()) return std::nullopt;
     return f->Combo8.Text();
   };
+
+  // The task window's editors follow its save button: a task that may not
+  // be changed is only shown.
+  TaskHooks& task = p.Get<TaskHooks>();
+  task.showFrequency = [&p](frmWOSetup& w) { ShowFrequency(p, w); };
+  task.showWorkInstructions = [&p](frmWOSetup& w) { ShowWorkInstructions(p, w); };
+  task.showSafety = [&p](frmWOSetup& w) {
+    const bool canSave = w.Command1.Enabled();
+    ShowSafety(p, w.Text17, canSave, canSave);
+  };
+  // The task's lines stay in the arrays until the task's own save.
+  task.showToolsAndParts = [&p](frmWOSetup& w) {
+    workorders::ShowTools(p, {.canEdit = w.Command1.Enabled()});
+  };
+
+  workorders::RequestHooks& request = p.Get<workorders::RequestHooks>();
+  request.showSafety = [&p](ui::TextBox& text17) {
+    ShowSafety(p, text17, core::HasRight(p, 3), true);
+  };
+  request.clearWorkInstructions = [&p] { ClearWorkInstructions(p); };
 }
 
 }  // namespace tasks

@@ -1,5 +1,6 @@
 // The work-order subsystem's hooks: where the part procedures find the
-// order they work on, and the inventory search's item link.
+// order they work on, and the item links of the inventory search and the
+// parts editor.
 #include "workorders/install.h"
 
 #include <optional>
@@ -7,8 +8,10 @@
 
 #include "core/frmMain.h"
 #include "core/itemlinks.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "workorders/frmSearchInv.h"
+#include "workorders/frmTools.h"
 #include "workorders/woparts.h"
 
 namespace workorders {
@@ -24,16 +27,19 @@ void Install(core::Program& p) {
     const frmMain* m = p.IfLoaded<frmMain>();
     return m ? m->Label24.Caption() : std::string();
   };
-  parts.logoPicture = [&p] {
-    const frmMain* m = p.IfLoaded<frmMain>();
-    return m ? m->Picture1.GetPicture() : ui::Picture();
-  };
+  parts.logoPicture = [&p] { return core::LogoPicture(p); };
 
   // While shown, the inventory link shows the current row's item.
   p.Get<core::ItemLinkHooks>().searchInv = [&p](core::ItemKind kind) -> std::optional<std::string> {
     frmSearchInv* f = p.IfLoaded<frmSearchInv>();
     if (!f || kind != core::ItemKind::Inventory || !f->Visible()) return std::nullopt;
     return f->Flx1.TextMatrix(f->Flx1.Row(), 0);
+  };
+  // While shown, the parts editor's current line: "ITEM : description".
+  p.Get<core::ItemLinkHooks>().tools = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    frmTools* f = p.IfLoaded<frmTools>();
+    if (!f || kind != core::ItemKind::Inventory || !f->Visible()) return std::nullopt;
+    return f->Flx1.TextMatrix(f->Flx1.Row(), 1);
   };
 }
 

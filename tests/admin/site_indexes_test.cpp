@@ -108,6 +108,8 @@ const OneRowStatement kStatements[] = {
     {core::kQTasks, "Select BypCount from BypassOC where TaskNum = ?", "BypassOC_TaskNum"},
     {core::kQTasks, "Select RoutNum from rTasks where TaskNum = ?", "rTasks_TaskNum"},
     {core::kQTasks, "Update rTasks set LastCount = '' where TaskNum = ?", "rTasks_TaskNum"},
+    {core::kQTasks, "Select Details from Safety where Template = ?", "Safety_template"},
+    {core::kQTasks, "Delete * from Safety where template = ?", "Safety_template"},
     {core::kQWoc, "Select * from WOC where WONum = '123456'", "WOC_WONum"},
     {core::kQWoc, "Select WONum from WOC where WONum = ?", "WOC_WONum"},
     {core::kQWoc,

@@ -318,6 +318,7 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
                 "OpenWO_RoutNum: CREATE INDEX \"OpenWO_RoutNum\" ON \"OpenWO\" (\"RoutNum\")",
                 "OpenWO_WONum: CREATE INDEX \"OpenWO_WONum\" ON \"OpenWO\" (\"WONum\")",
                 "Parts_TaskNum: CREATE INDEX \"Parts_TaskNum\" ON \"Parts\" (\"TaskNum\")",
+                "Safety_template: CREATE INDEX \"Safety_template\" ON \"Safety\" (\"template\")",
                 "WOAttach_WONum: CREATE INDEX \"WOAttach_WONum\" ON \"WOAttach\" (\"WONum\")",
                 "WOParts_WONum: CREATE INDEX \"WOParts_WONum\" ON \"WOParts\" (\"WONum\")",
                 "qTasks_TaskNum: CREATE INDEX \"qTasks_TaskNum\" ON \"qTasks\" (\"TaskNum\")",

@@ -48,7 +48,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
-    "ItemLinkHooks::tools",                 // 25
     "ItemLinkHooks::bulkCopy",              // 29
     "ItemLinkHooks::bulkCopyAllType1",      // 29
     "ItemLinkHooks::bulkCopyAllType2",      // 29
@@ -66,10 +65,6 @@ const std::set<std::string> kNotYetFilled = {
     "AdminLookupHooks::showLookup2",        // 53
     "TaskHooks::refillTaskManager",         // 26
     "TaskHooks::showEstimation",            // 26
-    "TaskHooks::showFrequency",             // 25
-    "TaskHooks::showWorkInstructions",      // 25
-    "TaskHooks::showSafety",                // 25
-    "TaskHooks::showToolsAndParts",         // 25
     "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
 };
