@@ -4,12 +4,16 @@
 // subsystem that lands adds its Install at its place in this list.
 #include "program/install_all.h"
 
+#include "activity/install.h"
 #include "admin/install.h"
 #include "core/install.h"
+#include "history/install.h"
 #include "workorders/install.h"
 
 void InstallAll(core::Program& p) {
   core::Install(p);
   workorders::Install(p);
+  history::Install(p);
+  activity::Install(p);
   admin::Install(p);
 }

@@ -1,0 +1,18 @@
+// The history subsystem's hooks.
+#include "history/install.h"
+
+#include "core/program.h"
+#include "core/transfer_hooks.h"
+#include "history/transfer.h"
+
+namespace history {
+
+void Install(core::Program& p) {
+  // The entry log of the work-request window closes its new order.
+  p.Get<core::TransferHooks>().closeWO = [&p](const std::string& woNum, bool entryLog,
+                                              const std::string& closedBy, vb::Date closeDate) {
+    CloseWO(p, woNum, entryLog, closedBy, closeDate);
+  };
+}
+
+}  // namespace history
