@@ -147,13 +147,14 @@ class RawMove {
                  ", coalesce(Part, ''), coalesce(PartQty, ''), coalesce(PartCost, ''), "
                  "Inventoried FROM main.WOParts WHERE WONum = ?1",
              std::string("DELETE FROM q.cAudit WHERE WONum = ?1"),
-             std::string("INSERT INTO q.cAudit (WONum, AccountID, LogDate, AuditTrail, CmpMin, "
-                         "Downtime, TimeMark, TimeSpan, miRoutItem, miRoutType, miResp) SELECT "
-                         "coalesce(WONum, ''), coalesce(AccountID, ''), coalesce(LogDate, ''), "
-                         "coalesce(AuditTrail, ''), coalesce(CmpMin, ''), coalesce(Downtime, ''), "
-                         "coalesce(TimeMark, ''), coalesce(TimeSpan, ''), coalesce(miRoutItem, ''), "
-                         "coalesce(miRoutType, ''), coalesce(miResp, '') FROM main.Ind_Audit "
-                         "WHERE WONum = ?1"),
+             std::string(
+                 "INSERT INTO q.cAudit (WONum, AccountID, LogDate, AuditTrail, CmpMin, "
+                 "Downtime, TimeMark, TimeSpan, miRoutItem, miRoutType, miResp) SELECT "
+                 "coalesce(WONum, ''), coalesce(AccountID, ''), coalesce(LogDate, ''), "
+                 "coalesce(AuditTrail, ''), coalesce(CmpMin, ''), coalesce(Downtime, ''), "
+                 "coalesce(TimeMark, ''), coalesce(TimeSpan, ''), coalesce(miRoutItem, ''), "
+                 "coalesce(miRoutType, ''), coalesce(miResp, '') FROM main.Ind_Audit "
+                 "WHERE WONum = ?1"),
              std::string("DELETE FROM q.cAttach WHERE WONum = ?1"),
              std::string("INSERT INTO q.cAttach (WONum, TaskNum, AttachTitle, AttachPath, "
                          "AttachPic) SELECT ") +

@@ -72,8 +72,8 @@ std::string AuditTrailEntry(const std::string& person, const std::string& logDat
                             long downMin, const std::string& entry) {
   const auto n = [](long v) { return std::to_string(v); };
   return "[" + person + " - " + vb::Trim(logDate) + " (TW: " + n(workedMin / 60) + "H " +
-         n(workedMin % 60) + "M, DT: " + n(downMin / 60) + "H, " + n(downMin % 60) + "M)]: " +
-         "\r\n" + vb::Trim(entry) + "\r\n\r\n";
+         n(workedMin % 60) + "M, DT: " + n(downMin / 60) + "H, " + n(downMin % 60) +
+         "M)]: " + "\r\n" + vb::Trim(entry) + "\r\n\r\n";
 }
 
 bool SyncWOFromLog(core::Program& p, jet::Database& db, const std::string& woNum, int closed) {
@@ -103,13 +103,13 @@ bool UpdateLogTotals(core::Program& p, jet::Database& db, const std::string& woN
           std::string("Select EstTime from ") + t.order + in + " where WONum = ?", {woNum});
       if (!rs.Eof()) estimate = vb::Val(Text(rs.Value(0)));
     }
-    const vb::Variant perComp =
-        estimate > 0 ? vb::Variant(vb::CLng(vb::Variant(100.0 * worked / estimate)))
-                     : vb::Variant(int32_t{0});
-    db.Execute(std::string("Update ") + t.order + in +
-                   " set CmpMin = ?, Downtime = ?, PerComp = ? where WONum = ?",
-               {vb::CStr(vb::Variant(worked)), vb::CStr(vb::Variant(down)), vb::CStr(perComp),
-                woNum});
+    const vb::Variant perComp = estimate > 0
+                                    ? vb::Variant(vb::CLng(vb::Variant(100.0 * worked / estimate)))
+                                    : vb::Variant(int32_t{0});
+    db.Execute(
+        std::string("Update ") + t.order + in +
+            " set CmpMin = ?, Downtime = ?, PerComp = ? where WONum = ?",
+        {vb::CStr(vb::Variant(worked)), vb::CStr(vb::Variant(down)), vb::CStr(perComp), woNum});
     return true;
   });
 }
@@ -132,7 +132,8 @@ bool BuildAuditTrail(core::Program& p, jet::Database& db, const std::string& woN
                                                t.log + in + " where WONum = ?",
                                            {woNum});
       for (; !rs.Eof(); rs.MoveNext()) {
-        Row r{Text(rs.Value(0)), Text(rs.Value(1)), Text(rs.Value(4)), Minutes(rs.Value(2)),
+        Row r{Text(rs.Value(0)),    Text(rs.Value(1)),
+              Text(rs.Value(4)),    Minutes(rs.Value(2)),
               Minutes(rs.Value(3)), vb::ParseDate(vb::Trim(Text(rs.Value(1))))};
         accounts.push_back(r.account);
         rows.push_back(std::move(r));

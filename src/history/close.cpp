@@ -48,7 +48,8 @@ OpenRow ReadOpenRow(Move& m, const std::string& n) {
 std::string ClassWage(core::Program& p, const std::string& cls) {
   if (cls.empty() || vb::UCase(cls) == "NONE") return " ";
   jet::Database parm = p.OpenData(core::kQMParm);
-  jet::Recordset rs = parm.OpenRecordset("Select AvgWage from ClassWage where ClassName = ?", {cls});
+  jet::Recordset rs =
+      parm.OpenRecordset("Select AvgWage from ClassWage where ClassName = ?", {cls});
   if (rs.Eof()) return "0.00";
   return vb::Format(rs.Value(0), "0.00");
 }
@@ -84,8 +85,7 @@ void RestartVariableRoutine(Move& m, const OpenRow& row, vb::Date base) {
 bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& closedBy,
                  vb::Date closeDate) {
   const std::string n = vb::Trim(woNum);
-  const std::string closer = vb::Trim(closedBy).empty() ? p.UserInfo.FullName : closedBy;
-  const std::string closeText = vb::Format(vb::Variant(closeDate), "MM/DD/YYYY");
+  const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
   bool inventoryPart = false;
   const bool closed = core::Retry(p, kCloseFail, [&] {
     Move m(p, "close", n, true);
@@ -96,10 +96,7 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
 
     // The history rows of the number, earlier ones replaced.
     m.Run("Delete * from WOC" + q + " where WONum = ?", {n});
-    m.Run("Insert into WOC" + q + " (" + detail::OrderColumns() +
-              ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage) Select " +
-              detail::OrderValues() + ", '0', ?, ?, ?, ? from OpenWO where WONum = ?",
-          {closeText, closer, classWage, indWage, n});
+    m.Run(detail::HistoryRowInsert(q, "0"), {closing.date, closing.by, classWage, indWage, n});
     m.Run("Delete * from cParts" + q + " where WONum = ?", {n});
     m.Run("Insert into cParts" + q + " " + detail::kPartsCopy + " from WOParts where WONum = ?",
           {n});
@@ -109,8 +106,7 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     m.Run("Insert into cAudit" + q + " " + detail::kAuditCopy + " from Ind_Audit where WONum = ?",
           {n});
     m.Run("Delete * from cAttach" + q + " where WONum = ?", {n});
-    m.Run("Insert into cAttach" + q + " " + detail::kAttachCopy +
-              " from WOAttach where WONum = ?",
+    m.Run("Insert into cAttach" + q + " " + detail::kAttachCopy + " from WOAttach where WONum = ?",
           {n});
 
     // The open rows; multi-item rows never reach a close.
@@ -125,8 +121,8 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
   return true;
 }
 
-void CloseWO(core::Program& p, const std::string& woNum, bool entryLog,
-             const std::string& closedBy, vb::Date closeDate) {
+void CloseWO(core::Program& p, const std::string& woNum, bool entryLog, const std::string& closedBy,
+             vb::Date closeDate) {
   if (!CloseWOCore(p, woNum, closedBy, closeDate)) return;
   const std::string n = vb::Trim(woNum);
   if (!entryLog) detail::RefillQueueKeepingPlace(p);
@@ -135,8 +131,8 @@ void CloseWO(core::Program& p, const std::string& woNum, bool entryLog,
   core::Guard(p, [&] { windows.unloadMax(); });
   if (!entryLog) core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWOClosed(n); });
   if (!p.Get<core::Settings>().QuietMode)
-    detail::ShowSuccess(p, entryLog ? "Entry has been succesfully recorded."
-                                    : "Work Order successfully closed.");
+    detail::ShowSuccess(
+        p, entryLog ? "Entry has been succesfully recorded." : "Work Order successfully closed.");
 }
 
 }  // namespace history

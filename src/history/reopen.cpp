@@ -24,33 +24,12 @@ constexpr core::Failure kReopenFail{"PV330", "Update Failed", "Could not re-open
 // note at the head of the audit trail, the status "Q" with its user and
 // date. ? marks: the note, wUser, wDate, the number.
 const std::string& OpenRowCopy() {
-  static const std::string s = [] {
-    auto t = [](const char* c) { return std::string("Trim(Nz(") + c + ", ''))"; };
-    const char* head[] = {"WONum",      "DueOn",        "RoutNum",    "RoutType",  "RoutItem",
-                          "WOGenDate",  "PerComp",      "TaskNum",    "TaskDesc",  "TaskType",
-                          "Project",    "Priority",     "EstTime",    "TaskNotes", "TaskStatus",
-                          "Resp",       "Class",        "AssignTo",   "IHCostC",   "StaffQty",
-                          "IHTax",      "Contractor",   "RateHR",     "ConCostC",  "ConTax",
-                          "WorkInst",   "FreqType",     "FreqAmount", "MeterUnit", "SuspendWO",
-                          "SuspendStart", "SuspendEnd", "SafetyInst"};
-    const char* middle[] = {"ReqBy",  "ReqExt", "CmpMin", "RVariable", "ReqApproval",
-                            "Downtime", "TaxOpt", "TaxMisc", "rCat1",   "rCat2",
-                            "rCat3",  "rCat4",  "RtOR",   "FailCode",  "RCFACode"};
-    const char* tail[] = {"ScheduleDate", "MeterPost", "NWOProj"};
-    std::string cols, values;
-    auto add = [&](const char* c, const std::string& v) {
-      cols += cols.empty() ? c : std::string(", ") + c;
-      values += values.empty() ? v : ", " + v;
-    };
-    for (const char* c : head) add(c, t(c));
-    add("AuditTrail", "Trim(? & Nz(AuditTrail, ''))");
-    for (const char* c : middle) add(c, t(c));
-    add("wStat", "'Q'");
-    add("wUser", "?");
-    add("wDate", "?");
-    for (const char* c : tail) add(c, t(c));
-    return "(" + cols + ") Select " + values;
-  }();
+  static const std::string s =
+      "(" + detail::OrderColumns() + ", wStat, wUser, wDate) Select " +
+      detail::OrderList([](const std::string& c) {
+        return c == "AuditTrail" ? "Trim(? & Nz(AuditTrail, ''))" : "Trim(Nz(" + c + ", ''))";
+      }) +
+      ", 'Q', ?, ?";
   return s;
 }
 
@@ -69,9 +48,8 @@ constexpr const char* kAttachBack =
     "Trim(Nz(TaskNum, '')), Trim(Nz(AttachTitle, '')), Trim(Nz(AttachPath, '')), AttachPic";
 
 void Refuse(core::Program& p, const std::string& text) {
-  core::Guard(p, [&] {
-    p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbInformation, "Re-Open Work Order");
-  });
+  core::Guard(
+      p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbInformation, "Re-Open Work Order"); });
 }
 
 }  // namespace
@@ -107,9 +85,9 @@ ReopenResult ReopenWO(core::Program& p, const std::string& woNum,
     inventoryPart =
         m.Count("Select Count(*) from cParts" + q + " where WONum = ? and Inventoried = 1", {n}) >
         0;
-    m.Run("Insert into WOParts " + std::string(kPartsBack) + " from cParts" + q +
-              " where WONum = ?",
-          {n});
+    m.Run(
+        "Insert into WOParts " + std::string(kPartsBack) + " from cParts" + q + " where WONum = ?",
+        {n});
     m.Run("Delete * from cParts" + q + " where WONum = ?", {n});
     m.Run("Insert into Ind_Audit " + std::string(kAuditBack) + " from cAudit" + q +
               " where WONum = ?",

@@ -37,8 +37,9 @@ void EndStartedTimespan(Move& m, const std::string& n) {
 }
 
 bool ConfirmationsBypassed(core::Program& p) {
-  return p.Get<core::Settings>().QuietMode ||
-         core::GuardIf(p, [&] { return p.Get<core::ApprovalsWindowHooks>().bypassConfirmations(); });
+  return p.Get<core::Settings>().QuietMode || core::GuardIf(p, [&] {
+           return p.Get<core::ApprovalsWindowHooks>().bypassConfirmations();
+         });
 }
 
 }  // namespace
@@ -46,8 +47,7 @@ bool ConfirmationsBypassed(core::Program& p) {
 void SkipWO(core::Program& p, const std::string& woNum, const std::string& closedBy,
             vb::Date closeDate) {
   const std::string n = vb::Trim(woNum);
-  const std::string closer = vb::Trim(closedBy).empty() ? p.UserInfo.FullName : closedBy;
-  const std::string closeText = vb::Format(vb::Variant(closeDate), "MM/DD/YYYY");
+  const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
   const core::Settings& settings = p.Get<core::Settings>();
   bool located = true;
   const bool skipped = core::Retry(p, kSkipFail, [&] {
@@ -65,18 +65,14 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
     const std::string indWage = detail::IndividualWage(p, resp, assignee, true);
 
     // Beside any earlier history rows of the number.
-    m.Run("Insert into WOC" + q + " (" + detail::OrderColumns() +
-              ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage) Select " +
-              detail::OrderValues() + ", '1', ?, ?, ' ', ? from OpenWO where WONum = ?",
-          {closeText, closer, indWage, n});
+    m.Run(detail::HistoryRowInsert(q, "1"), {closing.date, closing.by, " ", indWage, n});
     if (settings.TimespanOn) {
       EndStartedTimespan(m, n);
       m.Run("Delete * from Ind_Audit where WONum = ? and TimeMark = 'START'", {n});
     }
     m.Run("Insert into cParts" + q + " " + detail::kPartsCopy + " from WOParts where WONum = ?",
           {n});
-    m.Run("Insert into cAttach" + q + " " + detail::kAttachCopy +
-              " from WOAttach where WONum = ?",
+    m.Run("Insert into cAttach" + q + " " + detail::kAttachCopy + " from WOAttach where WONum = ?",
           {n});
     m.Run("Insert into cAudit" + q + " " + detail::kAuditCopy + " from Ind_Audit where WONum = ?",
           {n});

@@ -41,8 +41,8 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
 // CloseWO: the core, then (unless it failed) the queue refill keeping the
 // grid's place and the closure notice (neither for an entry log), the close
 // and work-order windows unloaded, and the confirmation unless QuietMode.
-void CloseWO(core::Program& p, const std::string& woNum, bool entryLog,
-             const std::string& closedBy, vb::Date closeDate);
+void CloseWO(core::Program& p, const std::string& woNum, bool entryLog, const std::string& closedBy,
+             vb::Date closeDate);
 
 // SkipWO: the order into history with CloseType '1', closed by `closedBy`
 // (the current user's full name when blank) on `closeDate`, its running

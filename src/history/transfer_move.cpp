@@ -16,6 +16,7 @@
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/collection.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace history {
@@ -30,26 +31,15 @@ MoveStatementHook& StatementHook() {
 // The 52 columns that an open order and its history row share, in the order
 // of the history insert.
 constexpr const char* kOrderColumns[] = {
-    "WONum",     "DueOn",        "RoutNum",    "RoutType",   "RoutItem",    "WOGenDate",
-    "PerComp",   "TaskNum",      "TaskDesc",   "TaskType",   "Project",     "Priority",
-    "EstTime",   "TaskNotes",    "TaskStatus", "Resp",       "Class",       "AssignTo",
-    "IHCostC",   "StaffQty",     "IHTax",      "Contractor", "RateHR",      "ConCostC",
-    "ConTax",    "WorkInst",     "FreqType",   "FreqAmount", "MeterUnit",   "SuspendWO",
-    "SuspendStart", "SuspendEnd", "SafetyInst", "AuditTrail", "ReqBy",      "ReqExt",
-    "CmpMin",    "RVariable",    "ReqApproval", "Downtime",  "TaxOpt",      "TaxMisc",
-    "rCat1",     "rCat2",        "rCat3",      "rCat4",      "RtOR",        "FailCode",
-    "RCFACode",  "ScheduleDate", "MeterPost",  "NWOProj"};
-
-// The columns joined by ", ", each as `wrap` makes it.
-template <class F>
-std::string OrderList(F wrap) {
-  std::string out;
-  for (const char* c : kOrderColumns) {
-    if (!out.empty()) out += ", ";
-    out += wrap(std::string(c));
-  }
-  return out;
-}
+    "WONum",        "DueOn",        "RoutNum",     "RoutType",   "RoutItem",  "WOGenDate",
+    "PerComp",      "TaskNum",      "TaskDesc",    "TaskType",   "Project",   "Priority",
+    "EstTime",      "TaskNotes",    "TaskStatus",  "Resp",       "Class",     "AssignTo",
+    "IHCostC",      "StaffQty",     "IHTax",       "Contractor", "RateHR",    "ConCostC",
+    "ConTax",       "WorkInst",     "FreqType",    "FreqAmount", "MeterUnit", "SuspendWO",
+    "SuspendStart", "SuspendEnd",   "SafetyInst",  "AuditTrail", "ReqBy",     "ReqExt",
+    "CmpMin",       "RVariable",    "ReqApproval", "Downtime",   "TaxOpt",    "TaxMisc",
+    "rCat1",        "rCat2",        "rCat3",       "rCat4",      "RtOR",      "FailCode",
+    "RCFACode",     "ScheduleDate", "MeterPost",   "NWOProj"};
 
 std::string Nz(const std::string& c) {
   return "Nz(" + c + ", '')";
@@ -63,14 +53,34 @@ void SetMoveStatementHook(MoveStatementHook hook) {
 
 namespace detail {
 
+std::string OrderList(const std::function<std::string(const std::string&)>& wrap) {
+  std::string out;
+  for (const char* c : kOrderColumns) {
+    if (!out.empty()) out += ", ";
+    out += wrap(c);
+  }
+  return out;
+}
+
 const std::string& OrderColumns() {
-  static const std::string s = OrderList([](std::string c) { return c; });
+  static const std::string s = OrderList([](const std::string& c) { return c; });
   return s;
 }
 
 const std::string& OrderValues() {
   static const std::string s = OrderList(Nz);
   return s;
+}
+
+std::string HistoryRowInsert(const std::string& q, const char* closeType) {
+  return "Insert into WOC" + q + " (" + OrderColumns() +
+         ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage) Select " + OrderValues() + ", '" +
+         closeType + "', ?, ?, ?, ? from OpenWO where WONum = ?";
+}
+
+Closing ClosingOf(const core::Program& p, const std::string& closedBy, vb::Date closeDate) {
+  return {vb::Trim(closedBy).empty() ? p.UserInfo.FullName : closedBy,
+          vb::Format(vb::Variant(closeDate), "MM/DD/YYYY")};
 }
 
 const char* const kPartsCopy =
@@ -194,8 +204,8 @@ void ConsumeReservedParts(core::Program& p, const std::string& woNum) {
   });
   if (!consumed) {
     core::WriteHostLog(p, "ERROR: Part consumption failed on Work Order #" + woNum);
-  } else if (!AddInAnswer(
-                 p, [&] { return inv->DeleteReserved(woNum, key, p.UserInfo.FullName); })) {
+  } else if (!AddInAnswer(p,
+                          [&] { return inv->DeleteReserved(woNum, key, p.UserInfo.FullName); })) {
     core::WriteHostLog(p, "ERROR: Could not delete part reservations for Work Order #" + woNum);
   }
   Drop(p, inv);

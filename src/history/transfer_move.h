@@ -2,11 +2,13 @@
 // moves copy, and the steps that the moves share after their commit.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "jet/database.h"
 #include "jet/recordset.h"
+#include "vb/variant.h"
 
 namespace core {
 class Program;
@@ -48,9 +50,21 @@ class Move {
 };
 
 // The 52 columns that an open order and its history row share, in the
-// order of the history insert; with each Null read as "" for a SELECT.
+// order of the history insert, each as `wrap` makes it, joined by ", ";
+// the names alone, and each Null read as "" for a SELECT.
+std::string OrderList(const std::function<std::string(const std::string&)>& wrap);
 const std::string& OrderColumns();
 const std::string& OrderValues();
+// The insert of an open order's history row with its CloseType ('0' closed,
+// '1' skipped). ? marks: CloseDate, ClosedBy, ClassWage, IndWage, the number.
+std::string HistoryRowInsert(const std::string& q, const char* closeType);
+// ClosedBy and CloseDate as a close or a skip writes them: the name given
+// (the current user's full name when it is blank) and the date as
+// "MM/DD/YYYY".
+struct Closing {
+  std::string by, date;
+};
+Closing ClosingOf(const core::Program& p, const std::string& closedBy, vb::Date closeDate);
 // The copies of the child rows: "(columns) SELECT values", Nulls as "".
 extern const char* const kPartsCopy;
 extern const char* const kAuditCopy;

@@ -22,18 +22,33 @@ struct LogSite : test::LookupSite {
     p().Get<core::Settings>().IndLogging = true;
     Add(site, test::EMPS{.EmpNo = "E7", .EmpName = " LEE PARK "});
     Add(site, test::EMPS{.EmpNo = "E8", .EmpName = "O'NEIL"});
-    Add(site, test::OpenWO{.WONum = "000041", .EstTime = "180", .AuditTrail = "typed",
-                           .CmpMin = "7", .Downtime = "7"});
-    Add(site, test::WOC{.WONum = "000041", .EstTime = "180", .AuditTrail = "typed", .CmpMin = "7",
-                        .ReqApproval = "0", .Downtime = "7"});
+    Add(site, test::OpenWO{.WONum = "000041",
+                           .EstTime = "180",
+                           .AuditTrail = "typed",
+                           .CmpMin = "7",
+                           .Downtime = "7"});
+    Add(site, test::WOC{.WONum = "000041",
+                        .EstTime = "180",
+                        .AuditTrail = "typed",
+                        .CmpMin = "7",
+                        .ReqApproval = "0",
+                        .Downtime = "7"});
   }
   // A log row of the open order and the same of the closed one.
   void Row(const std::string& account, const std::string& date, const std::string& worked,
            const std::string& down, const std::string& text) {
-    Add(site, test::Ind_Audit{.WONum = "000041", .AccountID = account, .LogDate = date,
-                              .CmpMin = worked, .Downtime = down, .AuditTrail = text});
-    Add(site, test::cAudit{.WONum = "000041", .AccountID = account, .LogDate = date,
-                           .CmpMin = worked, .Downtime = down, .AuditTrail = text});
+    Add(site, test::Ind_Audit{.WONum = "000041",
+                              .AccountID = account,
+                              .LogDate = date,
+                              .CmpMin = worked,
+                              .Downtime = down,
+                              .AuditTrail = text});
+    Add(site, test::cAudit{.WONum = "000041",
+                           .AccountID = account,
+                           .LogDate = date,
+                           .CmpMin = worked,
+                           .Downtime = down,
+                           .AuditTrail = text});
   }
   Strings Order(int closed) {
     return Rows(closed ? site.qwoc() : site.qtasks(),
@@ -70,10 +85,11 @@ TEST(ActivityLogTotals, AccountsWithoutAnEmployeeAndDatesThatAreNone) {
   f.Row("E7", "03/19/2025 08:00:00 am", "1", "0", "Newest");
   jet::Database db = f.p().OpenData(core::kQTasks);
   EXPECT_TRUE(activity::BuildAuditTrail(f.p(), db, "000041", 0));
-  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT AuditTrail FROM OpenWO"),
-            Strings{"[LEE PARK - 03/19/2025 08:00:00 am (TW: 0H 1M, DT: 0H, 0M)]: \r\nNewest\r\n\r\n"
-                    "[SYSTEM** - 03/18/2025 08:00:00 am (TW: 0H 0M, DT: 0H, 0M)]: \r\nCreated\r\n\r\n"
-                    "[E9** - someday (TW: 1H 1M, DT: 2H, 5M)]: \r\nUndated\r\n\r\n"});
+  EXPECT_EQ(
+      Rows(f.site.qtasks(), "SELECT AuditTrail FROM OpenWO"),
+      Strings{"[LEE PARK - 03/19/2025 08:00:00 am (TW: 0H 1M, DT: 0H, 0M)]: \r\nNewest\r\n\r\n"
+              "[SYSTEM** - 03/18/2025 08:00:00 am (TW: 0H 0M, DT: 0H, 0M)]: \r\nCreated\r\n\r\n"
+              "[E9** - someday (TW: 1H 1M, DT: 2H, 5M)]: \r\nUndated\r\n\r\n"});
 }
 
 TEST(ActivityLogTotals, NoRowsLoggingOffAndMinutesThatAreNoNumber) {

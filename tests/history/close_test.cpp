@@ -9,9 +9,9 @@
 #include "core/frmMain.h"
 #include "history/transfer_move.h"
 #include "jet/database.h"
+#include "transfer_site.h"
 #include "ui/constants.h"
 #include "ui/flexgrid.h"
-#include "transfer_site.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ const std::string kFull = "Dana Reyes";
 
 std::string OrderColumnsOf(const std::filesystem::path& file, const char* table,
                            const std::string& wo) {
-  return Rows(file, "SELECT " + history::detail::OrderColumns() + " FROM " + table +
-                        " WHERE WONum = ?",
+  return Rows(file,
+              "SELECT " + history::detail::OrderColumns() + " FROM " + table + " WHERE WONum = ?",
               {wo})
       .at(0);
 }
@@ -67,8 +67,7 @@ TEST(TransferClose, MovesTheOrderWithItsRowsIntoHistory) {
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT miWONum FROM oMultiItem WHERE miWONum = '000041'"),
             Strings{"000041"});
   EXPECT_EQ(f.Open("000042"), other);
-  EXPECT_EQ(f.events,
-            (Strings{"refill", "unload frmCloseWO", "unload frmMax", "closed 000041"}));
+  EXPECT_EQ(f.events, (Strings{"refill", "unload frmCloseWO", "unload frmMax", "closed 000041"}));
   EXPECT_EQ(m.MF1.TopRow(), 5);
   EXPECT_EQ(m.MF1.Row(), 7);
 }
@@ -80,7 +79,8 @@ TEST(TransferClose, ApostrophesInEveryTextColumn) {
   f.Order("000041");
   std::string sets;
   jet::Params values;
-  for (const jet::FieldDef& d : jet::Database(f.site.qtasks().string()).GetTableDef("OpenWO").Fields) {
+  for (const jet::FieldDef& d :
+       jet::Database(f.site.qtasks().string()).GetTableDef("OpenWO").Fields) {
     if (d.Name == "WONum") continue;
     const int size = d.Size > 0 ? d.Size : 20;
     std::string v = "O'" + d.Name;
@@ -90,11 +90,13 @@ TEST(TransferClose, ApostrophesInEveryTextColumn) {
     values.push_back(v);
   }
   test::Exec(f.site.qtasks(), "UPDATE OpenWO SET " + sets + " WHERE WONum = '000041'", values);
-  test::Exec(f.site.qtasks(), "UPDATE WOParts SET Part = 'O''RING', PartQty = '1''', TaskNum = 'T''1'");
+  test::Exec(f.site.qtasks(),
+             "UPDATE WOParts SET Part = 'O''RING', PartQty = '1''', TaskNum = 'T''1'");
   test::Exec(f.site.qtasks(),
              "UPDATE Ind_Audit SET AccountID = 'O''NEIL', AuditTrail = 'Can''t start', "
              "miRoutItem = 'P''7', miRoutType = 'E''Q', miResp = ''''");
-  test::Exec(f.site.qtasks(), "UPDATE WOAttach SET AttachTitle = 'Bob''s', AttachPath = '/d/o''k.pdf'");
+  test::Exec(f.site.qtasks(),
+             "UPDATE WOAttach SET AttachTitle = 'Bob''s', AttachPath = '/d/o''k.pdf'");
   const std::string openRow = OrderColumnsOf(f.site.qtasks(), "OpenWO", "000041");
   f.S().QuietMode = true;
 
@@ -126,8 +128,7 @@ void PartsOnly(TransferSite& f, const std::string& inventoried) {
 const std::string kKey = test::kReservationKey;
 
 const CloseCase kCloseCases[] = {
-    {"no parts: no cParts row and no add-in call",
-     [](TransferSite& f) { PartsOnly(f, "-1"); }, "",
+    {"no parts: no cParts row and no add-in call", [](TransferSite& f) { PartsOnly(f, "-1"); }, "",
      [](TransferSite& f) {
        EXPECT_EQ(Rows(f.site.qwoc(), "SELECT * FROM cParts"), Strings{});
        EXPECT_EQ(f.inventory->calls, Strings{});
@@ -147,22 +148,22 @@ const CloseCase kCloseCases[] = {
      },
      "",
      [](TransferSite& f) {
-       EXPECT_EQ(f.inventory->calls,
-                 (Strings{"SetOverride /sites/east " + std::string(test::kOverrideKey), "R_PATH",
-                          "R_USER", "R_FLAG",
-                          "ConsumeParts 000041 " + kKey + " month-first " + kFull,
-                          "DeleteReserved 000041 " + kKey + " " + kFull, "Drop"}));
+       EXPECT_EQ(
+           f.inventory->calls,
+           (Strings{"SetOverride /sites/east " + std::string(test::kOverrideKey), "R_PATH",
+                    "R_USER", "R_FLAG", "ConsumeParts 000041 " + kKey + " month-first " + kFull,
+                    "DeleteReserved 000041 " + kKey + " " + kFull, "Drop"}));
        ASSERT_EQ(f.inventory->handedOver.size(), 3u);
        // Eight folders, seventeen user items (the date a Date), eleven flags
        // (three of them numbers).
-       EXPECT_EQ(std::count(f.inventory->handedOver[0].begin(), f.inventory->handedOver[0].end(),
-                            ':'),
-                 8);
+       EXPECT_EQ(
+           std::count(f.inventory->handedOver[0].begin(), f.inventory->handedOver[0].end(), ':'),
+           8);
        EXPECT_NE(f.inventory->handedOver[0].find("String:/sites/east"), std::string::npos);
        EXPECT_NE(f.inventory->handedOver[1].find("String:" + kFull), std::string::npos);
-       EXPECT_EQ(std::count(f.inventory->handedOver[1].begin(), f.inventory->handedOver[1].end(),
-                            ':'),
-                 17);
+       EXPECT_EQ(
+           std::count(f.inventory->handedOver[1].begin(), f.inventory->handedOver[1].end(), ':'),
+           17);
        EXPECT_NE(f.inventory->handedOver[2].find(" Integer:"), std::string::npos);
        EXPECT_EQ(f.events.at(0), "consume, open rows 0");
      }},
@@ -176,8 +177,9 @@ const CloseCase kCloseCases[] = {
        EXPECT_EQ(std::count_if(f.inventory->calls.begin(), f.inventory->calls.end(),
                                [](const std::string& c) { return c.rfind("Delete", 0) == 0; }),
                  0);
-       EXPECT_NE(f.LogText().find("ERROR: Part consumption failed on Work Order #000041 (Palveron)"),
-                 std::string::npos);
+       EXPECT_NE(
+           f.LogText().find("ERROR: Part consumption failed on Work Order #000041 (Palveron)"),
+           std::string::npos);
        EXPECT_EQ(f.WOCColumn("000041", "CloseType"), Strings{"0"});
      }},
     {"the add-in failing counts as a refusal",
@@ -187,8 +189,7 @@ const CloseCase kCloseCases[] = {
                  std::string::npos);
        EXPECT_EQ(f.inventory->calls.back(), "Drop");
      }},
-    {"release refused: logged",
-     [](TransferSite& f) { f.inventory->releaseAnswer = false; }, "",
+    {"release refused: logged", [](TransferSite& f) { f.inventory->releaseAnswer = false; }, "",
      [](TransferSite& f) {
        EXPECT_NE(f.LogText().find(
                      "ERROR: Could not delete part reservations for Work Order #000041 (Palveron)"),
@@ -218,16 +219,16 @@ const CloseCase kCloseCases[] = {
      [](TransferSite& f) { EXPECT_EQ(f.WOCColumn("000041", "ClosedBy"), Strings{kFull}); }},
     {"a number already in history: its rows are replaced",
      [](TransferSite& f) {
-       Add(f.site, test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "1",
-                             .ReqApproval = "0"});
+       Add(f.site,
+           test::WOC{
+               .WONum = "000041", .TaskDesc = "earlier", .CloseType = "1", .ReqApproval = "0"});
        Add(f.site, test::cParts{.WONum = "000041", .Part = "OLD", .Inventoried = 0});
        Add(f.site, test::cAudit{.WONum = "000041", .AuditTrail = "old"});
        Add(f.site, test::cAttach{.WONum = "000041", .AttachTitle = "old"});
      },
      "",
      [](TransferSite& f) {
-       EXPECT_EQ(f.WOCColumn("000041", "TaskDesc, CloseType"),
-                 Strings{"Grease the feed pump|0"});
+       EXPECT_EQ(f.WOCColumn("000041", "TaskDesc, CloseType"), Strings{"Grease the feed pump|0"});
        EXPECT_EQ(f.History("000041").size(), 1u + 3u + 2u + 1u);
      }},
 };

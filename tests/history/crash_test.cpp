@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,8 +16,8 @@
 #include "common/kill_points.h"
 #include "jet/database.h"
 #include "jet/error.h"
-#include "ui/constants.h"
 #include "transfer_site.h"
+#include "ui/constants.h"
 
 namespace {
 
@@ -42,13 +43,20 @@ void Prepare(TransferSite& f) {
   f.p().InvResvDLOC.clear();
   f.Order("000041");
   test::Exec(f.site.qtasks(), "UPDATE OpenWO SET RVariable = '1', TSActive = 'Y'");
-  Add(f.site, test::OpenWO{.WONum = "000043", .RoutNum = "000020", .RoutType = "EQUIPMENT",
-                           .RoutItem = "PUMP-7", .TSActive = "A"});
-  Add(f.site, test::Ind_Audit{.WONum = "000041", .AccountID = "E7", .LogDate = "03/20/2025",
-                              .CmpMin = "0", .Downtime = "0", .TimeMark = "START"});
+  Add(f.site, test::OpenWO{.WONum = "000043",
+                           .RoutNum = "000020",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "PUMP-7",
+                           .TSActive = "A"});
+  Add(f.site, test::Ind_Audit{.WONum = "000041",
+                              .AccountID = "E7",
+                              .LogDate = "03/20/2025",
+                              .CmpMin = "0",
+                              .Downtime = "0",
+                              .TimeMark = "START"});
   Add(f.site, test::rTasks{.RoutNum = "000012", .RoutStart = "03/01/2025"});
-  Add(f.site, test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "0",
-                        .ReqApproval = "0"});
+  Add(f.site,
+      test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "0", .ReqApproval = "0"});
   Add(f.site, test::cParts{.WONum = "000041", .Part = "OLD", .Inventoried = 0});
 }
 
@@ -127,81 +135,78 @@ struct Saved {
   fs::path dir_;
 };
 
-class TransferCrash : public testing::TestWithParam<MoveCase> {};
+// The move's site prepared, its files saved and their rows noted.
+class TransferCrash : public testing::TestWithParam<MoveCase> {
+ protected:
+  TransferCrash() : move(GetParam()) {
+    move.prepare(f);
+    saved = std::make_unique<Saved>(f);
+    before = Snapshot(f);
+  }
+  const MoveCase& move;
+  CrashSite f;
+  std::unique_ptr<Saved> saved;
+  Strings before;
+};
 
 TEST_P(TransferCrash, AKilledMoveLeavesTheOrderWholeInOnePlace) {
-  const MoveCase& move = GetParam();
-  {
-    CrashSite f;
-    move.prepare(f);
-    Saved saved(f);
-    const Strings before = Snapshot(f);
-    move.run(f);
-    const Strings after = Snapshot(f);
-    ASSERT_NE(before, after);
+  move.run(f);
+  const Strings after = Snapshot(f);
+  ASSERT_NE(before, after);
 
-    long point = 1;
-    for (;; ++point) {
-      saved.Restore();
-      const auto outcome = kill_points::RunKilledAt(point, [&] {
-        history::SetMoveStatementHook(
-            [](const char*, int, std::string_view) { kill_points::Reached(); });
-        move.run(f);
-        return true;
-      });
-      if (outcome == kill_points::Outcome::Finished) break;
-      ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-      const Strings found = Snapshot(f);
-      ASSERT_TRUE(found == before || found == after) << "point " << point;
-      if (found == before) {
-        move.run(f);
-        ASSERT_EQ(Snapshot(f), after) << "point " << point;
-      }
+  long point = 1;
+  for (;; ++point) {
+    saved->Restore();
+    const auto outcome = kill_points::RunKilledAt(point, [&] {
+      history::SetMoveStatementHook(
+          [](const char*, int, std::string_view) { kill_points::Reached(); });
+      move.run(f);
+      return true;
+    });
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    const Strings found = Snapshot(f);
+    ASSERT_TRUE(found == before || found == after) << "point " << point;
+    if (found == before) {
+      move.run(f);
+      ASSERT_EQ(Snapshot(f), after) << "point " << point;
     }
-    EXPECT_GT(point, 10);
-    EXPECT_EQ(Snapshot(f), after);
   }
+  EXPECT_GT(point, 10);
+  EXPECT_EQ(Snapshot(f), after);
 }
 
 TEST_P(TransferCrash, AFailingStatementLeavesBothFilesAndEndsInTheReport) {
-  const MoveCase& move = GetParam();
-  {
-    CrashSite f;
-    move.prepare(f);
-    Saved saved(f);
-    const Strings before = Snapshot(f);
-    int statements = 0;
-    history::SetMoveStatementHook([&](const char* name, int n, std::string_view) {
-      if (std::string(name) == move.name) statements = std::max(statements, n);
-    });
-    move.run(f);
-    ASSERT_GT(statements, 5);
+  int statements = 0;
+  history::SetMoveStatementHook([&](const char* name, int n, std::string_view) {
+    if (std::string(name) == move.name) statements = std::max(statements, n);
+  });
+  move.run(f);
+  ASSERT_GT(statements, 5);
 
-    for (int k = 1; k <= statements; ++k) {
-      SCOPED_TRACE(k);
-      saved.Restore();
-      f.events.clear();
-      history::SetMoveStatementHook([&](const char* name, int n, std::string_view) {
-        if (n == k && std::string(name) == move.name)
-          throw jet::Error(3218, "Could not update; currently locked.");
-      });
-      const std::string title = std::string(move.code) + " : Update Failed";
-      f.driver.ExpectMsgBox(title);
-      move.run(f);
-      history::SetMoveStatementHook(nullptr);
-      EXPECT_EQ(Snapshot(f), before);
-      EXPECT_EQ(f.driver.MsgBoxes().back().Title, title);
-      EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-                std::string(move.sentence) + "\r\n(" + f.p().LastErrText + ")");
-      EXPECT_NE(f.p().LastErrText.find("3218"), std::string::npos);
-      const std::string log = f.LogText();
-      EXPECT_EQ(log.substr(log.rfind("ERROR: ")), "ERROR: " + title + " (Palveron)\n");
-      // The delete's notice went out once, before its attempts.
-      EXPECT_EQ(f.events, std::string(move.name) == "delete" ? Strings{"deleted 000041"}
-                                                               : Strings{});
-    }
+  for (int k = 1; k <= statements; ++k) {
+    SCOPED_TRACE(k);
+    saved->Restore();
+    f.events.clear();
+    history::SetMoveStatementHook([&](const char* name, int n, std::string_view) {
+      if (n == k && std::string(name) == move.name)
+        throw jet::Error(3218, "Could not update; currently locked.");
+    });
+    const std::string title = std::string(move.code) + " : Update Failed";
+    f.driver.ExpectMsgBox(title);
+    move.run(f);
     history::SetMoveStatementHook(nullptr);
+    EXPECT_EQ(Snapshot(f), before);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, title);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+              std::string(move.sentence) + "\r\n(" + f.p().LastErrText + ")");
+    EXPECT_NE(f.p().LastErrText.find("3218"), std::string::npos);
+    const std::string log = f.LogText();
+    EXPECT_EQ(log.substr(log.rfind("ERROR: ")), "ERROR: " + title + " (Palveron)\n");
+    // The delete's notice went out once, before its attempts.
+    EXPECT_EQ(f.events, std::string(move.name) == "delete" ? Strings{"deleted 000041"} : Strings{});
   }
+  history::SetMoveStatementHook(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TransferCrash, testing::ValuesIn(kMoves),

@@ -60,10 +60,10 @@ TEST(TransferDemoSite, AnApostropheRoundTrip) {
     Strings out;
     for (const char* t : tables) {
       const bool log = std::string(t) == "Ind_Audit" || std::string(t) == "cAudit";
-      for (const std::string& r :
-           Rows(file, std::string("SELECT ") + (log ? logColumns : "*") + " FROM " + t +
-                          " WHERE WONum = ?",
-                {wo}))
+      for (const std::string& r : Rows(file,
+                                       std::string("SELECT ") + (log ? logColumns : "*") +
+                                           " FROM " + t + " WHERE WONum = ?",
+                                       {wo}))
         out.push_back(r);
     }
     return out;
@@ -76,9 +76,9 @@ TEST(TransferDemoSite, AnApostropheRoundTrip) {
   // Every column of the history row but the trail, and the trail.
   std::string columns = history::detail::OrderColumns();
   columns.erase(columns.find("AuditTrail, "), 12);
-  const std::string row =
-      "SELECT " + columns + ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage FROM WOC "
-      "WHERE WONum = ?";
+  const std::string row = "SELECT " + columns +
+                          ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage FROM WOC "
+                          "WHERE WONum = ?";
   auto trail = [&] { return Rows(qwoc, "SELECT AuditTrail FROM WOC WHERE WONum = ?", {wo}); };
 
   const vb::Date today = vb::Today();

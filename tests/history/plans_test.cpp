@@ -26,9 +26,8 @@ TEST(TransferPlans, EveryStatementOfAMoveSearchesAnIndex) {
   f.p().InvResvDLOC.clear();
   f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return std::optional<int>(ui::vbOK); });
   Strings statements;
-  history::SetMoveStatementHook([&](const char*, int, std::string_view sql) {
-    statements.emplace_back(sql);
-  });
+  history::SetMoveStatementHook(
+      [&](const char*, int, std::string_view sql) { statements.emplace_back(sql); });
   for (const char* wo : {"000041", "000042", "000043"}) f.Order(wo);
   test::Exec(f.site.qtasks(), "UPDATE OpenWO SET RVariable = '1', TSActive = 'Y'");
   history::CloseWOCore(f.p(), "000041", "", f.Day(2025, 3, 20));

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "history/transfer_move.h"
-#include "ui/constants.h"
 #include "transfer_site.h"
+#include "ui/constants.h"
 
 namespace {
 
@@ -101,8 +101,7 @@ TEST(TransferReopen, RefusalsChangeNothing) {
     SCOPED_TRACE(c.name);
     TransferSite f;
     if (c.open) f.Order("000041");
-    if (c.history)
-      Add(f.site, test::WOC{.WONum = "000041", .CloseType = "0", .ReqApproval = "0"});
+    if (c.history) Add(f.site, test::WOC{.WONum = "000041", .CloseType = "0", .ReqApproval = "0"});
     Add(f.site, test::cParts{.WONum = "000041", .Part = "LEFT", .Inventoried = 1});
     const Strings open = f.Open("000041");
     const Strings history = f.History("000041");

@@ -24,14 +24,20 @@ struct TimespanSite : TransferSite {
     S().IndLogging = true;
     Order("000041");
     test::Exec(site.qtasks(), "UPDATE OpenWO SET TSActive = 'Y', Resp = '' WHERE WONum = '000041'");
-    Add(site, test::Ind_Audit{.WONum = "000041", .AccountID = "E7",
-                              .LogDate = "03/20/2025 08:00:00 am", .CmpMin = "0",
-                              .Downtime = "0", .AuditTrail = "Down", .TimeMark = "START",
+    Add(site, test::Ind_Audit{.WONum = "000041",
+                              .AccountID = "E7",
+                              .LogDate = "03/20/2025 08:00:00 am",
+                              .CmpMin = "0",
+                              .Downtime = "0",
+                              .AuditTrail = "Down",
+                              .TimeMark = "START",
                               .TimeSpan = "03/20/2025 08:00:00"});
-    Add(site, test::OpenWO{.WONum = "000043", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-7",
-                           .TSActive = "A"});
-    Add(site, test::OpenWO{.WONum = "000044", .RoutType = "EQUIPMENT", .RoutItem = "FAN-2",
-                           .TSActive = "A"});
+    Add(site,
+        test::OpenWO{
+            .WONum = "000043", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-7", .TSActive = "A"});
+    Add(site,
+        test::OpenWO{
+            .WONum = "000044", .RoutType = "EQUIPMENT", .RoutItem = "FAN-2", .TSActive = "A"});
   }
   Strings Flags() {
     return Rows(site.qtasks(), "SELECT WONum, TSActive FROM OpenWO ORDER BY WONum");
@@ -63,16 +69,15 @@ TEST(TransferSkip, FilesTheOrderAsSkipped) {
   EXPECT_EQ(f.Open("000041"), Strings{});
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Count(*) FROM oMultiItem"), Strings{"0"});
   // Reservations released, nothing consumed; one notice.
-  EXPECT_EQ(f.inventory->calls,
-            (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
+  EXPECT_EQ(f.inventory->calls, (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
   EXPECT_EQ(f.events, (Strings{"refill", "skipped 000041", "unload frmMax"}));
 }
 
 TEST(TransferSkip, TheUserAndTheDateWhenNoneIsPassed) {
   TransferSite f;
   f.Order("000041");
-  Add(f.site, test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "0",
-                        .ReqApproval = "0"});
+  Add(f.site,
+      test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "0", .ReqApproval = "0"});
   Add(f.site, test::cParts{.WONum = "000041", .Part = "OLD", .Inventoried = 0});
   f.p().InvResvDLOC.clear();
   f.p().Get<core::ApprovalsWindowHooks>().bypassConfirmations = [] { return true; };
@@ -111,10 +116,8 @@ TEST(TransferDelete, RemovesTheOrderWithoutHistory) {
   EXPECT_EQ(f.History("000041"), Strings{});
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT miWONum FROM oMultiItem"), Strings{"000043"});
   EXPECT_EQ(f.Flags(), (Strings{"000043|N", "000044|A"}));
-  EXPECT_EQ(f.inventory->calls,
-            (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
-  EXPECT_EQ(f.events,
-            (Strings{"deleted 000041, open rows 8", "refill", "unload frmMax"}));
+  EXPECT_EQ(f.inventory->calls, (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
+  EXPECT_EQ(f.events, (Strings{"deleted 000041, open rows 8", "refill", "unload frmMax"}));
   EXPECT_NE(f.LogText().find("Deleted work order #000041 (Palveron)"), std::string::npos);
 }
 

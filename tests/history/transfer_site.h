@@ -134,19 +134,43 @@ struct TransferSite : LookupSite {
                      .TSActive = "N",
                      .WorkList = "NIGHTS",
                      .NWOProj = "0"});
-    Add(site, WOParts{.WONum = wo, .TaskNum = "000045", .Part = "RAG", .PartQty = "2",
-                      .PartCost = "0.5", .Inventoried = 0});
-    Add(site, WOParts{.WONum = wo, .TaskNum = "000045", .Part = "BRG-6204", .PartQty = "1",
-                      .PartCost = "7.25", .Inventoried = 1});
-    Add(site, WOParts{.WONum = wo, .TaskNum = "000045", .Part = "FREIGHT", .PartQty = "1",
-                      .PartCost = "12", .Inventoried = 2});
-    Add(site, Ind_Audit{.WONum = wo, .AccountID = "E7", .LogDate = "03/19/2025 09:00:00 am",
-                        .CmpMin = "20", .Downtime = "5", .AuditTrail = "Greased",
-                        .TimeMark = "_START1", .TimeSpan = "03/19/2025 09:00:00"});
-    Add(site, Ind_Audit{.WONum = wo, .AccountID = "SYSTEM", .LogDate = "03/19/2025 10:00:00 am",
-                        .CmpMin = "10", .Downtime = "0", .AuditTrail = "Checked"});
-    Add(site, WOAttach{.WONum = wo, .TaskNum = "000045", .AttachTitle = "Manual",
-                       .AttachPath = "/docs/pump.pdf", .AttachPic = "6"});
+    Add(site, WOParts{.WONum = wo,
+                      .TaskNum = "000045",
+                      .Part = "RAG",
+                      .PartQty = "2",
+                      .PartCost = "0.5",
+                      .Inventoried = 0});
+    Add(site, WOParts{.WONum = wo,
+                      .TaskNum = "000045",
+                      .Part = "BRG-6204",
+                      .PartQty = "1",
+                      .PartCost = "7.25",
+                      .Inventoried = 1});
+    Add(site, WOParts{.WONum = wo,
+                      .TaskNum = "000045",
+                      .Part = "FREIGHT",
+                      .PartQty = "1",
+                      .PartCost = "12",
+                      .Inventoried = 2});
+    Add(site, Ind_Audit{.WONum = wo,
+                        .AccountID = "E7",
+                        .LogDate = "03/19/2025 09:00:00 am",
+                        .CmpMin = "20",
+                        .Downtime = "5",
+                        .AuditTrail = "Greased",
+                        .TimeMark = "_START1",
+                        .TimeSpan = "03/19/2025 09:00:00"});
+    Add(site, Ind_Audit{.WONum = wo,
+                        .AccountID = "SYSTEM",
+                        .LogDate = "03/19/2025 10:00:00 am",
+                        .CmpMin = "10",
+                        .Downtime = "0",
+                        .AuditTrail = "Checked"});
+    Add(site, WOAttach{.WONum = wo,
+                       .TaskNum = "000045",
+                       .AttachTitle = "Manual",
+                       .AttachPath = "/docs/pump.pdf",
+                       .AttachPic = "6"});
     Add(site, oMultiItem{.miWONum = wo, .miRoutNum = "000012"});
   }
 

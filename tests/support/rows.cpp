@@ -134,10 +134,10 @@ RowFields Ind_Audit::Fields() const {
 }
 
 RowFields oMultiItem::Fields() const {
-  return {{"miWONum", miWONum},       {"miRoutNum", miRoutNum},   {"miRoutType", miRoutType},
-          {"miRoutItem", miRoutItem}, {"miResp", miResp},         {"miClass", miClass},
-          {"miAssignTo", miAssignTo}, {"miIHCostC", miIHCostC},   {"miStaffQty", miStaffQty},
-          {"miContractor", miContractor}, {"miRateHR", miRateHR}, {"miConCostC", miConCostC},
+  return {{"miWONum", miWONum},           {"miRoutNum", miRoutNum}, {"miRoutType", miRoutType},
+          {"miRoutItem", miRoutItem},     {"miResp", miResp},       {"miClass", miClass},
+          {"miAssignTo", miAssignTo},     {"miIHCostC", miIHCostC}, {"miStaffQty", miStaffQty},
+          {"miContractor", miContractor}, {"miRateHR", miRateHR},   {"miConCostC", miConCostC},
           {"miEstTime", miEstTime}};
 }
 
@@ -301,9 +301,9 @@ RowFields cAttach::Fields() const {
 }
 
 RowFields cAudit::Fields() const {
-  return {{"WONum", WONum},           {"AccountID", AccountID},   {"LogDate", LogDate},
-          {"CmpMin", CmpMin},         {"Downtime", Downtime},     {"AuditTrail", AuditTrail},
-          {"TimeMark", TimeMark},     {"TimeSpan", TimeSpan},     {"miRoutItem", miRoutItem},
+  return {{"WONum", WONum},           {"AccountID", AccountID}, {"LogDate", LogDate},
+          {"CmpMin", CmpMin},         {"Downtime", Downtime},   {"AuditTrail", AuditTrail},
+          {"TimeMark", TimeMark},     {"TimeSpan", TimeSpan},   {"miRoutItem", miRoutItem},
           {"miRoutType", miRoutType}, {"miResp", miResp}};
 }
 
