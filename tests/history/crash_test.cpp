@@ -172,6 +172,7 @@ TEST_P(TransferCrash, AKilledMoveLeavesTheOrderWholeInOnePlace) {
       ASSERT_EQ(Snapshot(f), after) << "point " << point;
     }
   }
+  RecordProperty("points", static_cast<int>(point - 1));
   EXPECT_GT(point, 10);
   EXPECT_EQ(Snapshot(f), after);
 }
