@@ -9,8 +9,10 @@
 // data files.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -91,31 +93,6 @@ std::vector<std::string> PickOrders(const fs::path& qtasks) {
   if (orders.size() != kOrders) throw std::runtime_error("the site has too few such orders");
   return orders;
 }
-
-void BM_CloseWOCore(benchmark::State& state) {
-  const auto profile =
-      std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      DataCopy copy;
-      const std::vector<std::string> orders = PickOrders(copy.dir() / core::kQTasks);
-      ui::HeadlessDriver driver;
-      core::Program p({&driver, profile, LargeSite() / "app", nullptr});
-      core::TakeProfile(p, *profile);
-      p.DataFolder = copy.dir().string();
-      p.RetryLimit = 1;
-      const vb::Date today = vb::Today();
-      state.ResumeTiming();
-      for (const std::string& wo : orders)
-        if (!history::CloseWOCore(p, wo, "", today)) state.SkipWithError("a close failed");
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kOrders);
-}
-BENCHMARK(BM_CloseWOCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same rows moved by SQLite alone.
 class RawMove {
@@ -202,22 +179,78 @@ class RawMove {
   std::vector<sqlite3_stmt*> statements_;
 };
 
-void BM_RawSqliteMove(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// This thread's processor time (user and system), in seconds.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// One pass of each, on fresh copies, in turns (which goes first alternates),
+// so that both see the same load of a shared machine. The time reported is
+// the close's; the raw move's and their ratio are counters, and so is the
+// ratio of the processor time (which the waits for the disk, shared with
+// the machine's other work, do not blur).
+void BM_CloseWOCoreAgainstRawSqlite(benchmark::State& state) {
+  const auto profile =
+      std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
+  double closeTotal = 0, rawTotal = 0, closeCpu = 0, rawCpu = 0;
+  bool closeFirst = false;
   for (auto _ : state) {
-    state.PauseTiming();
-    {
+    double closeTime = 0, rawTime = 0;
+    auto close = [&] {
+      DataCopy copy;
+      const std::vector<std::string> orders = PickOrders(copy.dir() / core::kQTasks);
+      ui::HeadlessDriver driver;
+      core::Program p({&driver, profile, LargeSite() / "app", nullptr});
+      core::TakeProfile(p, *profile);
+      p.DataFolder = copy.dir().string();
+      p.RetryLimit = 1;
+      const vb::Date today = vb::Today();
+      const auto start = Clock::now();
+      const double cpu = CpuSeconds();
+      for (const std::string& wo : orders)
+        if (!history::CloseWOCore(p, wo, "", today)) state.SkipWithError("a close failed");
+      closeTime = Seconds(start);
+      closeCpu += CpuSeconds() - cpu;
+    };
+    auto raw = [&] {
       DataCopy copy;
       const std::vector<std::string> orders = PickOrders(copy.dir() / core::kQTasks);
       jet::CloseAllCached();
-      RawMove raw(copy.dir());
-      state.ResumeTiming();
-      for (const std::string& wo : orders) raw.Move(wo);
-      state.PauseTiming();
+      RawMove move(copy.dir());
+      const auto start = Clock::now();
+      const double cpu = CpuSeconds();
+      for (const std::string& wo : orders) move.Move(wo);
+      rawTime = Seconds(start);
+      rawCpu += CpuSeconds() - cpu;
+    };
+    closeFirst = !closeFirst;
+    if (closeFirst) {
+      close();
+      raw();
+    } else {
+      raw();
+      close();
     }
-    state.ResumeTiming();
+    state.SetIterationTime(closeTime);
+    closeTotal += closeTime;
+    rawTotal += rawTime;
   }
   state.SetItemsProcessed(state.iterations() * kOrders);
+  state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
+  state.counters["ratio"] = closeTotal / rawTotal;
+  state.counters["cpu_ratio"] = closeCpu / rawCpu;
 }
-BENCHMARK(BM_RawSqliteMove)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CloseWOCoreAgainstRawSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseManualTime();
 
 }  // namespace
