@@ -57,7 +57,9 @@ const fs::path& LargeSite() {
 class DataCopy {
  public:
   DataCopy() {
-    dir_ = fs::temp_directory_path() / ("palveron_transfer_bench_" + std::to_string(::getpid()));
+    static int copies = 0;
+    dir_ = fs::temp_directory_path() / ("palveron_transfer_bench_" + std::to_string(::getpid()) +
+                                        "_" + std::to_string(++copies));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const char* name : {core::kQTasks, core::kQWoc, core::kQMParm})
@@ -192,56 +194,44 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// One pass of each, on fresh copies, in turns (which goes first alternates),
-// so that both see the same load of a shared machine. The time reported is
-// the close's; the raw move's and their ratio are counters, and so is the
-// ratio of the processor time (which the waits for the disk, shared with
-// the machine's other work, do not blur).
+// Both on fresh copies of the site, order by order in turns (which goes
+// first alternates), so that both see the same load of a shared machine.
+// The time reported is the close's; the raw move's and their ratio are
+// counters, and so is the ratio of the processor time.
 void BM_CloseWOCoreAgainstRawSqlite(benchmark::State& state) {
   const auto profile =
       std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
   double closeTotal = 0, rawTotal = 0, closeCpu = 0, rawCpu = 0;
-  bool closeFirst = false;
   for (auto _ : state) {
-    double closeTime = 0, rawTime = 0;
-    auto close = [&] {
-      DataCopy copy;
-      const std::vector<std::string> orders = PickOrders(copy.dir() / core::kQTasks);
-      ui::HeadlessDriver driver;
-      core::Program p({&driver, profile, LargeSite() / "app", nullptr});
-      core::TakeProfile(p, *profile);
-      p.DataFolder = copy.dir().string();
-      p.RetryLimit = 1;
-      const vb::Date today = vb::Today();
-      const auto start = Clock::now();
-      const double cpu = CpuSeconds();
-      for (const std::string& wo : orders)
-        if (!history::CloseWOCore(p, wo, "", today)) state.SkipWithError("a close failed");
-      closeTime = Seconds(start);
-      closeCpu += CpuSeconds() - cpu;
-    };
-    auto raw = [&] {
-      DataCopy copy;
-      const std::vector<std::string> orders = PickOrders(copy.dir() / core::kQTasks);
-      jet::CloseAllCached();
-      RawMove move(copy.dir());
-      const auto start = Clock::now();
-      const double cpu = CpuSeconds();
-      for (const std::string& wo : orders) move.Move(wo);
-      rawTime = Seconds(start);
-      rawCpu += CpuSeconds() - cpu;
-    };
-    closeFirst = !closeFirst;
-    if (closeFirst) {
-      close();
-      raw();
-    } else {
-      raw();
-      close();
+    DataCopy forClose, forRaw;
+    const std::vector<std::string> orders = PickOrders(forClose.dir() / core::kQTasks);
+    ui::HeadlessDriver driver;
+    core::Program p({&driver, profile, LargeSite() / "app", nullptr});
+    core::TakeProfile(p, *profile);
+    p.DataFolder = forClose.dir().string();
+    p.RetryLimit = 1;
+    const vb::Date today = vb::Today();
+    jet::CloseAllCached();
+    RawMove raw(forRaw.dir());
+    double closeTime = 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool close = (turn == 0) == (i % 2 == 0);
+        const auto start = Clock::now();
+        const double cpu = CpuSeconds();
+        if (close) {
+          if (!history::CloseWOCore(p, orders[i], "", today)) state.SkipWithError("a close failed");
+          closeTime += Seconds(start);
+          closeCpu += CpuSeconds() - cpu;
+        } else {
+          raw.Move(orders[i]);
+          rawTotal += Seconds(start);
+          rawCpu += CpuSeconds() - cpu;
+        }
+      }
     }
     state.SetIterationTime(closeTime);
     closeTotal += closeTime;
-    rawTotal += rawTime;
   }
   state.SetItemsProcessed(state.iterations() * kOrders);
   state.counters["raw_ms"] = 1000 * rawTotal / static_cast<double>(state.iterations());
