@@ -34,13 +34,7 @@ std::string WorkstationDate(core::Program& p, const std::string& hidden) {
 }  // namespace
 
 frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"), p_(p) {
-  SetCaption("Select a Date Range");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 4200, 2280);
+  core::DesignDialogFrame(*this, "Select a Date Range", 4200, 2280);
   Label1.SetCaption("Starting Date:");
   Label1.Move(120, 180, 1500, 255);
   Text2.SetLocked(true);

@@ -116,7 +116,9 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   // later subsystems, each from its own file.
   BindFrameHandlers();
   core::MainWindowHooks& handlers = p.Get<core::MainWindowHooks>();
+  handlers.queue(*this);
   handlers.workorders(*this);
+  handlers.history(*this);
 }
 
 frmMain::~frmMain() = default;
@@ -186,9 +188,10 @@ void frmMain::DesignQueue() {
   d(Picture41).In(Picture3).Border(0).Back(kPanel).Tip("Minimize Menu")
       .Picture(pic(core::kPicArrowDown)).At(3490, 5960, 180, 180);
 
-  d(Label51).In(Picture3).Clear().Bold().Fore(kNavy).At(60, 7105, 1250, 255);
-  IconButton(p, cmdFilter, "filter", "Enable/Disable display filter settings.",
-             1360, 7075, 405, 330);
+  d(Label51).In(Picture3).Clear().Bold().Fore(kNavy).At(60, 7105, 600, 255);
+  // The filter button says whether a filter is on, in its caption and colour.
+  d(cmdFilter).Style(1).Caption("FILTER: OFF").Size(7).Back(ui::RGB(224, 224, 224))
+      .Tip("Enable/Disable display filter settings.").At(700, 7075, 1060, 330);
   IconButton(p, cmdTS, "timespans", "View Active Timespans", 1800, 7075, 405, 330);
   d(cmdTS).Hidden();
   IconButton(p, cmdDashboard, "dashboard", "View Dashboard.", 2240, 7075, 405, 330);

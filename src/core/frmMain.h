@@ -274,7 +274,9 @@ namespace core {
 // per subsystem, called in the order of the build each time the window is
 // made.
 struct MainWindowHooks : HookGroup<MainWindowHooks> {
+  Hook<void(frmMain&)> queue{this, "MainWindowHooks::queue"};
   Hook<void(frmMain&)> workorders{this, "MainWindowHooks::workorders"};
+  Hook<void(frmMain&)> history{this, "MainWindowHooks::history"};
 };
 
 // Ends the program at once: nothing is saved and no window is asked.

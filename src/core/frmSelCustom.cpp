@@ -17,13 +17,7 @@ constexpr ui::Color kDisabledCaption = 0x808080;  // grey
 }  // namespace
 
 frmSelCustom::frmSelCustom(core::Program& p) : Form(p.Driver(), "frmSelCustom"), p_(p) {
-  SetCaption("Select a Custom Category");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 4800, 3900);
+  core::DesignDialogFrame(*this, "Select a Custom Category", 4800, 3900);
   for (int n = 1; n <= 4; ++n) {
     const int top = 120 + (n - 1) * 720;
     Caption(n).SetCaption("Custom Category (" + std::to_string(n) + "):");

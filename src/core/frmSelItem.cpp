@@ -20,13 +20,7 @@ std::string BeforeColon(const std::string& text) {
 }  // namespace
 
 frmSelItem::frmSelItem(core::Program& p) : Form(p.Driver(), "frmSelItem"), p_(p) {
-  SetCaption("Item Selection");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 5400, 2460);
+  core::DesignDialogFrame(*this, "Item Selection", 5400, 2460);
   Picture1.SetBorderStyle(0);
   Picture1.Move(0, 0, 5400, 2100);
   Label1.SetCaption("Item Type:");

@@ -32,13 +32,7 @@ void AddNew(ui::ComboBox& list, jet::Database& db, std::string_view sql) {
 }  // namespace
 
 frmSelUserCont::frmSelUserCont(core::Program& p) : Form(p.Driver(), "frmSelUserCont"), p_(p) {
-  SetCaption("Select User or Contractor");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 4800, 2580);
+  core::DesignDialogFrame(*this, "Select User or Contractor", 4800, 2580);
   Label1.SetCaption("User or Class:");
   Label1.Move(120, 120, 2000, 255);
   Combo2.Move(120, 390, 4440, 315);

@@ -40,15 +40,28 @@ std::vector<HookGroupBase*> HookGroups(Program& p) {
   return groups;
 }
 
-std::vector<std::string> UnsetHooks(Program& p) {
+namespace {
+
+template <class Pred>
+std::vector<std::string> HookNames(Program& p, Pred&& pick) {
   std::vector<std::string> names;
   for (const HookGroupBase* g : HookGroups(p)) {
     for (const HookBase* h : g->Hooks()) {
-      if (!h->IsSet()) names.emplace_back(h->Name());
+      if (pick(*h)) names.emplace_back(h->Name());
     }
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> UnsetHooks(Program& p) {
+  return HookNames(p, [](const HookBase& h) { return !h.IsSet(); });
+}
+
+std::vector<std::string> UnfilledHooks(Program& p) {
+  return HookNames(p, [](const HookBase& h) { return !h.IsSet() || h.IsStandIn(); });
 }
 
 }  // namespace core

@@ -14,6 +14,14 @@
 // value); a debug build writes one line naming the hook to standard error.
 // Every group linked into the program is known by its type, so the install
 // test can list the hooks that are still unset after InstallAll.
+//
+// An earlier subsystem may set a stand-in for a later one's hook, so that
+// the program works before that subsystem lands:
+//
+//   h.runScheduler.SetStandIn([&p] { RunSchedulerStandIn(p); });  // queue::Install
+//
+// A stand-in is called like any function but still counts as not filled
+// (UnfilledHooks); the owner's Install replaces it with a plain assignment.
 #pragma once
 
 #include <functional>
@@ -34,6 +42,8 @@ class HookBase {
   // "Group::member"
   const char* Name() const { return name_; }
   virtual bool IsSet() const = 0;
+  // Set by SetStandIn, not yet by the subsystem that owns the hook.
+  virtual bool IsStandIn() const = 0;
 
  protected:
   HookBase(HookGroupBase* group, const char* name);
@@ -57,9 +67,17 @@ class Hook<R(Args...)> final : public HookBase {
   // Sets the hook; an empty function (or nullptr) unsets it.
   Hook& operator=(Function fn) {
     fn_ = std::move(fn);
+    standIn_ = false;
+    return *this;
+  }
+  // Sets a stand-in until the owning subsystem sets the hook.
+  Hook& SetStandIn(Function fn) {
+    fn_ = std::move(fn);
+    standIn_ = static_cast<bool>(fn_);
     return *this;
   }
   bool IsSet() const override { return static_cast<bool>(fn_); }
+  bool IsStandIn() const override { return standIn_; }
   explicit operator bool() const { return IsSet(); }
 
   R operator()(Args... args) const {
@@ -76,6 +94,7 @@ class Hook<R(Args...)> final : public HookBase {
 
  private:
   Function fn_;
+  bool standIn_ = false;
 };
 
 class HookGroupBase {
@@ -118,5 +137,8 @@ class HookGroup : public HookGroupBase {
 std::vector<HookGroupBase*> HookGroups(Program& p);
 // The names of the program's hooks that are not set, sorted.
 std::vector<std::string> UnsetHooks(Program& p);
+// The names of the hooks that are not set or hold a stand-in, sorted: what
+// the subsystems still have to fill.
+std::vector<std::string> UnfilledHooks(Program& p);
 
 }  // namespace core

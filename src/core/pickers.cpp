@@ -12,6 +12,7 @@
 #include "core/frmSelUser.h"
 #include "core/frmSelUserCont.h"
 #include "core/program.h"
+#include "ui/form.h"
 #include "vb/datetime.h"
 
 namespace core {
@@ -72,6 +73,16 @@ void PromptFutureDateRange(Program& p) {
 
 ui::Picture FadePicture(Program& p) {
   return p.Get<PickerHooks>().fadePicture();
+}
+
+void DesignDialogFrame(ui::Form& form, std::string caption, int width, int height) {
+  form.SetCaption(std::move(caption));
+  form.SetBorderStyle(ui::vbFixedDialog);
+  form.SetStartUpPosition(ui::vbStartUpScreen);
+  form.SetMinButton(false);
+  form.SetMaxButton(false);
+  form.SetShowInTaskbar(false);
+  form.Move(0, 0, width, height);
 }
 
 }  // namespace core

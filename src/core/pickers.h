@@ -14,6 +14,10 @@
 #include "core/hooks.h"
 #include "ui/picture.h"
 
+namespace ui {
+class Form;
+}
+
 namespace core {
 
 class Program;
@@ -88,5 +92,9 @@ void PromptFutureDateRange(Program& p);
 
 // The main window's fade picture, or an empty one.
 ui::Picture FadePicture(Program& p);
+
+// The frame of a small modal dialog: fixed border, centred on the screen,
+// no minimise or maximise button, not in the taskbar; its caption and size.
+void DesignDialogFrame(ui::Form& form, std::string caption, int width, int height);
 
 }  // namespace core

@@ -211,6 +211,20 @@ Image QueueSwitch(bool workOrders) {
   });
 }
 
+// A person with a pair of exchange arrows: another user's or class's view.
+Image OverridePicture(bool on) {
+  return Icon(24, [on](Image& im, double s) {
+    const Rgba body = on ? kBlue : kGrey;
+    im.Circle(s * 0.34, s * 0.3, s * 0.14, body);
+    im.RoundRect(s * 0.12, s * 0.5, s * 0.56, s * 0.9, s * 0.12, body);
+    const Rgba arrows = on ? kOrange : kLight;
+    im.Line(s * 0.64, s * 0.3, s * 0.92, s * 0.3, 2, arrows);
+    im.Polygon({{s * 0.92, s * 0.18}, {s, s * 0.3}, {s * 0.92, s * 0.42}}, arrows);
+    im.Line(s * 0.64, s * 0.62, s * 0.92, s * 0.62, 2, arrows);
+    im.Polygon({{s * 0.64, s * 0.5}, {s * 0.56, s * 0.62}, {s * 0.64, s * 0.74}}, arrows);
+  });
+}
+
 Image Badge(Rgba color, const std::function<void(Image&)>& mark) {
   Image im(32, 32);
   im.Circle(16, 16, 15, color);
@@ -282,6 +296,14 @@ const std::vector<Entry>& Entries() {
                      im.Polyline({{12, 9}, {19, 16}, {12, 23}}, 3.4, kWhite);
                    });
                  }});
+    e.push_back({kPicNewDot, [] {
+                   return Icon(10, [](Image& im, double s) {
+                     im.Circle(s / 2, s / 2, s / 2 - 0.5, kWhite);
+                     im.Circle(s / 2, s / 2, s / 2 - 1.8, kLeaf);
+                   });
+                 }});
+    e.push_back({kPicOverrideOn, [] { return OverridePicture(true); }});
+    e.push_back({kPicOverrideOff, [] { return OverridePicture(false); }});
 
     auto button = [&](const char* role, int size, std::function<void(Image&, double)> body) {
       e.push_back({ButtonPicture(role), [size, body] { return Icon(size, body); }});

@@ -48,6 +48,11 @@ inline constexpr const char* kPicCloseOnTime = "close_ontime.png";
 inline constexpr const char* kPicCloseOnTimeStar = "close_ontime_star.png";
 inline constexpr const char* kPicCloseLate = "close_late.png";
 inline constexpr const char* kPicCloseEarly = "close_early.png";
+// The queue's new-item dot and the display filter's assignment override
+// button (in force or not).
+inline constexpr const char* kPicNewDot = "new_dot.png";
+inline constexpr const char* kPicOverrideOn = "override_on.png";
+inline constexpr const char* kPicOverrideOff = "override_off.png";
 
 // The face of a command button, "btn_" + its role + ".png" ("btn_exit.png").
 std::string ButtonPicture(std::string_view role);

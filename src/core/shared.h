@@ -45,6 +45,15 @@ struct RoutineValues {
   int RoutMgrSort = 0;  // the routine manager's sort, 1 to 13
 };
 
+// The modes and hand-over values of the task and routine windows, set by
+// the window or command that opens them.
+struct WindowModes {
+  std::string EditMode;         // "NEW" (new or copied record) or "EDIT" (stored record)
+  std::string RoutViewMode;     // "VIEW" (look only) or "EDIT"
+  std::string GenByTaskNum;     // "number : description" of the Task Manager's task, or ""
+  std::string AnalyzerRoutNum;  // the routine the routine analyzer opens on
+};
+
 // The preference switches that start-up reads from PrefVar.
 struct PrefSwitches {
   int AppButtonHide = 0;      // _APPBUTTONHIDE: the approval-count badge stays hidden

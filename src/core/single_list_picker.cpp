@@ -11,13 +11,7 @@ namespace core {
 SingleListPicker::SingleListPicker(Program& p, std::string name, std::string caption,
                                    std::string prompt, bool typedText)
     : Form(p.Driver(), std::move(name)), p_(p) {
-  SetCaption(std::move(caption));
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 4560, 1860);
+  DesignDialogFrame(*this, std::move(caption), 4560, 1860);
   Label1.SetCaption(std::move(prompt));
   Label1.Move(120, 120, 4200, 255);
   Combo2.SetStyle(typedText ? 0 : 2);

@@ -46,6 +46,9 @@ struct StartUpHooks : HookGroup<StartUpHooks> {
   // Applies automatic approval and shows the count of orders awaiting it
   // (CheckPendingApprovals).
   Hook<void()> checkPendingApprovals{this, "StartUpHooks::checkPendingApprovals"};
+  // Recounts the orders awaiting approval into the main window's indicator
+  // (UpdateApprovalCount); the queue's Refresh ends with it.
+  Hook<void()> updateApprovalCount{this, "StartUpHooks::updateApprovalCount"};
 };
 
 // The single-instance rule: locks on two files in the user's runtime folder.

@@ -54,12 +54,6 @@ std::string ClassWage(core::Program& p, const std::string& cls) {
   return vb::Format(rs.Value(0), "0.00");
 }
 
-// A stored "MM/DD/YYYY" date, read month-first whatever the workstation's
-// order; nullopt when it is none.
-std::optional<vb::Date> StoredDate(const std::string& text) {
-  return vb::ParseDate(vb::Trim(text), vb::DateOrder::MonthFirst);
-}
-
 vb::Date DayOf(vb::Date d) {
   return vb::DateValue(vb::Variant(d));
 }
@@ -71,8 +65,14 @@ void RestartVariableRoutine(Move& m, const OpenRow& row, vb::Date base) {
   if (row.rVariable != "1") return;
   std::optional<vb::Date> start = vb::Today();
   {
-    jet::Recordset rs = m.Read("Select RoutStart from rTasks where RoutNum = ?", {row.routNum});
-    if (!rs.Eof()) start = StoredDate(core::FieldText(rs.Value(0)));
+    // The stored "MM/DD/YYYY" read month first whatever the workstation's
+    // order; Null when it is no date.
+    jet::Recordset rs =
+        m.Read("Select StoredDate(RoutStart) from rTasks where RoutNum = ?", {row.routNum});
+    if (!rs.Eof()) {
+      const vb::Variant v = rs.Value(0);
+      start = v.isDate() ? std::optional(v.asDate()) : std::nullopt;
+    }
   }
   if (m.Count("Select Count(*) from OpenWO where RoutNum = ?", {row.routNum}) > 0) return;
   if (start && DayOf(base) < *start) return;

@@ -506,10 +506,10 @@ const std::vector<RequestTemplate> kProjects = {
      "Replace the high bay lamps of the hall with LED fixtures."},
     {"ADD VARIABLE SPEED DRIVE TO CONVEYOR", "PROJECT", "ENERGY REDUCTION", 480, "ELECTRICIAN",
      "Add a drive so that the conveyor can run slower between batches."},
-    {"NEW COMPRESSED AIR RING MAIN", "PROJECT", "FACILITY IMPROVEMENTS", 3600, "MECHANIC",
+    {"NEW COMPRESSED AIR RING MAIN", "PROJECT", "PLANT MANAGER'S IMPROVEMENTS", 3600, "MECHANIC",
      "Install an aluminium ring main to cut the pressure drop."},
-    {"PAINT WALKWAYS AND FLOOR MARKINGS", "PROJECT", "FACILITY IMPROVEMENTS", 960, "MECHANIC",
-     "Repaint the pedestrian walkways and the forklift lanes."},
+    {"PAINT WALKWAYS AND FLOOR MARKINGS", "PROJECT", "PLANT MANAGER'S IMPROVEMENTS", 960,
+     "MECHANIC", "Repaint the pedestrian walkways and the forklift lanes."},
 };
 
 const std::vector<CodeRow> kFailureCodes = {

@@ -195,6 +195,30 @@ bool FastCDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
   }
 }
 
+// StoredDate: a date kept as "MM/DD/YYYY" text, read month first whatever
+// the workstation's order (our own function; Jet has none). An empty or
+// unreadable text gives Null, so that its row sorts first and lies in no
+// range; a date passes as it is.
+vb::Variant StoredDate(const vb::Variant& v) {
+  if (v.isDate()) return v;
+  if (!v.isString()) return vb::Null;
+  const std::optional<vb::Date> d = vb::ParseDate(v.asString(), vb::DateOrder::MonthFirst);
+  return d ? vb::Variant(*d) : vb::Variant(vb::Null);
+}
+
+bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
+  if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return false;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const std::optional<vb::Date> d = vb::ParseDate(
+      std::string_view(p ? p : "", sqlite3_value_bytes(argv[0])), vb::DateOrder::MonthFirst);
+  if (d) {
+    SetDate(ctx, d->serial);
+  } else {
+    sqlite3_result_null(ctx);
+  }
+  return true;
+}
+
 // Format with a pattern written in the statement: the pattern is read once
 // per statement and kept with it.
 bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
@@ -236,6 +260,8 @@ const FuncDef kScalars[] = {
     {"jet_cbool", [](const Args& a) -> vb::Variant { return vb::CBool(a[0]); }, 0},
     {"jet_ccur", [](const Args& a) -> vb::Variant { return vb::CCur(a[0]); }, 0},
     {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0, true, FastCDate},
+    {"jet_storeddate", [](const Args& a) -> vb::Variant { return StoredDate(a[0]); }, 1, true,
+     FastStoredDate},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
     {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},

@@ -97,6 +97,19 @@ struct Translation {
 // and description for what Jet would refuse.
 std::shared_ptr<const Translation> Translate(std::string_view jetSql);
 
+// What a statement reads, for SQL that users type into a window: its kind,
+// whether SELECTs are joined by UNION anywhere in it (subqueries included),
+// whether it reaches a table of another file, and every table or saved
+// query it names, in order of first appearance.
+struct StatementReads {
+  StatementKind kind = StatementKind::Select;
+  bool hasUnion = false;
+  bool otherFiles = false;
+  std::vector<std::string> tables;
+};
+// Parses one statement as Translate does (and throws as it does).
+StatementReads DescribeReads(std::string_view jetSql);
+
 // Registers on a connection the Jet functions, aggregates, LIKE with Jet
 // patterns and the case-ignoring text collation that translated SQL uses,
 // and turns off SQLite's reading of an unknown "name" as a text.

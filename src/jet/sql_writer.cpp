@@ -71,8 +71,10 @@ const Func kFuncs[] = {
     {"CCUR", "jet_ccur", 1, 1, Ty::Number, false},
     {"CDATE", "jet_cdate", 1, 1, Ty::Date, false},
     {"CVDATE", "jet_cdate", 1, 1, Ty::Date, false},
+    {"STOREDDATE", "jet_storeddate", 1, 1, Ty::Date, false},  // our own, see functions.cpp
     {"DATEVALUE", "jet_datevalue", 1, 1, Ty::Date, false},
     {"TIMEVALUE", "jet_timevalue", 1, 1, Ty::Date, false},
+    // Our own: a stored "MM/DD/YYYY" text read month first (functions.cpp).
     {"TRIM", "jet_trim", 1, 1, Ty::Text, false},
     {"LTRIM", "jet_ltrim", 1, 1, Ty::Text, false},
     {"RTRIM", "jet_rtrim", 1, 1, Ty::Text, false},

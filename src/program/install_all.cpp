@@ -8,12 +8,18 @@
 #include "admin/install.h"
 #include "core/install.h"
 #include "history/install.h"
+#include "queue/install.h"
+#include "routines/install.h"
+#include "tasks/install.h"
 #include "workorders/install.h"
 
 void InstallAll(core::Program& p) {
   core::Install(p);
+  queue::Install(p);
   workorders::Install(p);
   history::Install(p);
+  tasks::Install(p);
+  routines::Install(p);
   activity::Install(p);
   admin::Install(p);
 }

@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "core/itemlinks.h"
 #include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "ui/driver.h"
@@ -12,13 +13,7 @@
 #include "vb/strings.h"
 
 frmSearchInv::frmSearchInv(core::Program& p) : Form(p.Driver(), "frmSearchInv"), p_(p) {
-  SetCaption("Search Inventory");
-  SetBorderStyle(ui::vbFixedDialog);
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  Move(0, 0, 10500, 6600);
+  core::DesignDialogFrame(*this, "Search Inventory", 10500, 6600);
   Picture1.SetBorderStyle(0);
   Picture1.Move(8600, 300, 1700, 1000);
   Label1.SetCaption("Enter Search Word/Phrase:");

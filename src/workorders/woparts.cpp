@@ -16,6 +16,7 @@
 #include "ui/lists.h"
 #include "vb/format.h"
 #include "vb/strings.h"
+#include "workorders/lines.h"
 
 namespace workorders {
 
@@ -58,39 +59,22 @@ void PartArrays::Add(std::string inv, std::string name, std::string qty, std::st
   PartCosts.push_back(std::move(cost));
 }
 
-void LoadParts(core::Program& p, const std::string& key, int mode) {
+bool LoadParts(core::Program& p, const std::string& key, int mode) {
   PartArrays& a = p.Get<PartArrays>();
-  const bool closed = mode == 2 || mode == 4;
-  const char* table = closed ? "cParts" : mode == 0 ? "Parts" : "WOParts";
-  jet::Where w;
-  switch (mode) {
-    case 0:
-      w.And("TaskNum = ?", key);
-      break;
-    case 1:
-      w.And("WONum = ?", Number(p.Get<PartHooks>().editedWONum)).And("Inventoried <> 2");
-      break;
-    case 2:
-      w.And("WONum = ?", key);
-      break;
-    case 3:
-    case 4:
-      w.And("WONum = ?", Number(p.Get<PartHooks>().remoteWONum));
-      break;
-    default:
-      a.Clear();
-      return;
-  }
-  core::Retry(p, kLoadFail, [&] {
+  LineSource lines = LinesOf(p, key, mode, "Parts", "WOParts", "cParts");
+  if (!lines.valid) {
     a.Clear();
-    jet::Database db = p.OpenData(closed ? core::kQWoc : core::kQTasks);
-    jet::Recordset rs =
-        db.OpenRecordset(std::string("Select * from ") + table + w.Sql(), w.Params());
-    for (; !rs.Eof(); rs.MoveNext()) {
-      auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
-      a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
-    }
-  });
+    return true;
+  }
+  // The order being edited shows its parts; its miscellaneous cost lines
+  // are the costs window's.
+  if (mode == 1) lines.where.And("Inventoried <> 2");
+  return ReadLines(
+      p, kLoadFail, lines, [&] { a.Clear(); },
+      [&](jet::Recordset& rs) {
+        auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
+        a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
+      });
 }
 
 void LoadInvPartList(core::Program& p, ui::ComboBox* list) {

@@ -39,8 +39,8 @@ struct PartArrays {
   void Add(std::string inv, std::string name, std::string qty, std::string cost);
 };
 
-// Where the parts procedures find the order they work on, in the windows
-// that show it. Unset hooks answer "".
+// Where the parts and attachment procedures find the order they work on, in
+// the windows that show it. Unset hooks answer "".
 struct PartHooks : core::HookGroup<PartHooks> {
   // The order being edited: Label9 of frmMax while it is visible, else
   // Label9 of the main window's detail pane.
@@ -56,8 +56,9 @@ struct PartHooks : core::HookGroup<PartHooks> {
 // Fills the arrays with the lines of one task or order. Modes: 0 the task
 // `key`; 1 the order being edited, without its miscellaneous cost lines; 2
 // the closed order `key`; 3 and 4 the open and the closed order of the
-// associated-orders window, all lines. PV189.
-void LoadParts(core::Program& p, const std::string& key, int mode);
+// associated-orders window, all lines. PV189. True when every row was read;
+// after the report the arrays hold what the last attempt read.
+bool LoadParts(core::Program& p, const std::string& key, int mode);
 
 // The parts editor (frmTools): the controls the parts procedures fill.
 struct PartsEditor {

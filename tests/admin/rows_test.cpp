@@ -39,6 +39,8 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::rMultiItem>(s.qtasks());
   ExpectTheTablesColumns<test::Parts>(s.qtasks());
   ExpectTheTablesColumns<test::Attach>(s.qtasks());
+  ExpectTheTablesColumns<test::BypassOC>(s.qtasks());
+  ExpectTheTablesColumns<test::MetTypes>(s.qtasks());
   ExpectTheTablesColumns<test::tPrior>(s.qtasks());
   ExpectTheTablesColumns<test::PrefVar>(s.qtasks());
   ExpectTheTablesColumns<test::WOC>(s.qwoc());

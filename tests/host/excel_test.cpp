@@ -8,7 +8,7 @@
 #include "host_fixtures.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
-#include "xlsx_reader.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 

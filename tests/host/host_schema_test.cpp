@@ -314,12 +314,15 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   };
   EXPECT_EQ(indexes("data/QTASKS.MDB"),
             (std::vector<std::string>{
+                "Attach_TaskNum: CREATE INDEX \"Attach_TaskNum\" ON \"Attach\" (\"TaskNum\")",
                 "OpenWO_RoutNum: CREATE INDEX \"OpenWO_RoutNum\" ON \"OpenWO\" (\"RoutNum\")",
                 "OpenWO_WONum: CREATE INDEX \"OpenWO_WONum\" ON \"OpenWO\" (\"WONum\")",
+                "Parts_TaskNum: CREATE INDEX \"Parts_TaskNum\" ON \"Parts\" (\"TaskNum\")",
                 "WOAttach_WONum: CREATE INDEX \"WOAttach_WONum\" ON \"WOAttach\" (\"WONum\")",
                 "WOParts_WONum: CREATE INDEX \"WOParts_WONum\" ON \"WOParts\" (\"WONum\")",
                 "qTasks_TaskNum: CREATE INDEX \"qTasks_TaskNum\" ON \"qTasks\" (\"TaskNum\")",
-                "rTasks_RoutNum: CREATE INDEX \"rTasks_RoutNum\" ON \"rTasks\" (\"RoutNum\")"}));
+                "rTasks_RoutNum: CREATE INDEX \"rTasks_RoutNum\" ON \"rTasks\" (\"RoutNum\")",
+                "rTasks_TaskNum: CREATE INDEX \"rTasks_TaskNum\" ON \"rTasks\" (\"TaskNum\")"}));
   EXPECT_EQ(
       indexes("data/QWOC.MDB"),
       (std::vector<std::string>{

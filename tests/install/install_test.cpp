@@ -5,9 +5,7 @@
 //
 // A group counts once code of the program reaches it (p.Get<Group>()); this
 // test program links every object of the subsystems, so that none is
-// missed. AdminLookupHooks (core/pickers.h) has no caller yet: the first
-// window that opens a lookup window adds its hooks here, under the
-// administration issue that fills them.
+// missed.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -30,25 +28,27 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::runScheduler",           // 14 (queue stand-in), then 30 (generation)
-    "StartUpHooks::loadWOQueue",            // 14
+    "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
     "StartUpHooks::loadWODetails",          // 15
     "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
+    "StartUpHooks::updateApprovalCount",    // 38
+    "QueueHooks::showBarCode",              // 23
     "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
+    "ViewerHooks::showSearchClose",         // 23
+    "ViewerHooks::selectedReportTitle",     // 46
+    "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
     "ItemLinkHooks::workRequest",           // 16
     "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
-    "ItemLinkHooks::woSetup",               // 24
     "ItemLinkHooks::tools",                 // 25
-    "ItemLinkHooks::addRoutine",            // 27
     "ItemLinkHooks::bulkCopy",              // 29
     "ItemLinkHooks::bulkCopyAllType1",      // 29
     "ItemLinkHooks::bulkCopyAllType2",      // 29
@@ -58,6 +58,20 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::approvals",             // 38
     "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
+    "RoutineHooks::refreshRoutineList",     // 29
+    "RoutineHooks::routineXtraVisible",     // 31
+    "RoutineHooks::onTimeText",             // 44
+    "RoutineHooks::maturityBadge",          // 44
+    "AdminLookupHooks::showLookup",         // 53
+    "AdminLookupHooks::showLookup2",        // 53
+    "TaskHooks::refillTaskManager",         // 26
+    "TaskHooks::showEstimation",            // 26
+    "TaskHooks::showFrequency",             // 25
+    "TaskHooks::showWorkInstructions",      // 25
+    "TaskHooks::showSafety",                // 25
+    "TaskHooks::showToolsAndParts",         // 25
+    "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
+    "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
     "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
     "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
@@ -69,9 +83,10 @@ const std::set<std::string> kNotYetFilled = {
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
-// every hook on the list that is set.
+// every hook on the list that is set. A hook that holds a stand-in counts as
+// not yet filled.
 void ExpectInstalled(core::Program& p, const std::set<std::string>& notYetFilled) {
-  const std::vector<std::string> unset = core::UnsetHooks(p);
+  const std::vector<std::string> unset = core::UnfilledHooks(p);
   for (const std::string& name : unset) {
     EXPECT_TRUE(notYetFilled.count(name))
         << name << " is not set after InstallAll: set it in its subsystem's Install, or list it "
@@ -98,8 +113,21 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().loadWOQueue = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWOQueue");
+  f.p().Get<core::StartUpHooks>().loadWODetails = [](const std::string&) {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWODetails");
+}
+
+TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
+  Installed f;
+  core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  EXPECT_TRUE(h.runScheduler.IsSet());
+  EXPECT_TRUE(h.runScheduler.IsStandIn());
+  const std::vector<std::string> unfilled = core::UnfilledHooks(f.p());
+  EXPECT_TRUE(std::count(unfilled.begin(), unfilled.end(), "StartUpHooks::runScheduler"));
+  // The owner's Install sets it plainly.
+  h.runScheduler = [] {};
+  EXPECT_FALSE(h.runScheduler.IsStandIn());
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
 }
 
 TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
@@ -123,14 +151,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.loadWOQueue();
+  h.refreshTSLinks();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::loadWOQueue is not set\n"
+            "palveron: hook StartUpHooks::refreshTSLinks is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }

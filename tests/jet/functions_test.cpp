@@ -138,6 +138,33 @@ TEST_F(JetFunctions, DatesFollowTheDateOrderSetting) {
   EXPECT_EQ(Eval("Format(#03/04/2024#, 'yyyy-mm-dd')"), "2024-03-04");
 }
 
+// StoredDate reads the host's stored date texts month first whatever the
+// setting, and gives Null for what is not one, where CDate would fail.
+TEST_F(JetFunctions, StoredDateReadsStoredTextsMonthFirst) {
+  for (vb::DateOrder order : {vb::DateOrder::MonthFirst, vb::DateOrder::DayFirst}) {
+    vb::SetDateOrder(order);
+    EXPECT_EQ(Eval("Format(StoredDate('03/04/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("Format(StoredDate('3/4/2024'), 'yyyy-mm-dd')"), "2024-03-04");
+    EXPECT_EQ(Eval("StoredDate(#03/04/2024#) = #03/04/2024#"), "-1");
+    for (const char* e : {"StoredDate('')", "StoredDate(' ')", "StoredDate('31/31/2024')",
+                          "StoredDate('soon')", "StoredDate(Null)", "StoredDate(12)"}) {
+      EXPECT_EQ(Eval(e), "NULL") << e;
+    }
+  }
+  // Rows whose date is no date fall out of every range and sort apart.
+  db_.TextTable("WOC", {{"WONum", 6}, {"CloseDate", 50}});
+  db_.Raw(
+      "INSERT INTO WOC VALUES ('1', '03/04/2024'), ('2', ''), ('3', '12/31/2023'),"
+      " ('4', 'n/a'), ('5', '03/05/2024')");
+  const Rows rows = db_.Query(
+      "SELECT WONum FROM WOC WHERE StoredDate(CloseDate) >= #01/01/2024# ORDER BY"
+      " StoredDate(CloseDate) DESC");
+  EXPECT_EQ(rows, (Rows{{"5"}, {"1"}}));
+  const Rows sorted =
+      db_.Query("SELECT WONum FROM WOC ORDER BY StoredDate(CloseDate) DESC, WONum");
+  EXPECT_EQ(sorted, (Rows{{"5"}, {"1"}, {"3"}, {"2"}, {"4"}}));
+}
+
 // A runtime error in a function fails the statement with DAO's number.
 TEST_F(JetFunctions, RuntimeErrorsCarryDaosNumber) {
   struct {

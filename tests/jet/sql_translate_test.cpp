@@ -520,3 +520,58 @@ TEST_F(JetTranslate, ReachesTablesOfOtherFiles) {
 
 }  // namespace
 }  // namespace jet::test
+
+namespace jet::test {
+namespace {
+
+// What a statement reads, for the check of SQL that users type.
+TEST(JetDescribeReads, NamesKindUnionFilesAndEveryTable) {
+  struct Case {
+    const char* sql;
+    StatementKind kind;
+    bool hasUnion;
+    bool otherFiles;
+    std::vector<std::string> tables;
+  };
+  const Case cases[] = {
+      {"Select WONum from WOC where WONum <> '0' and WONum in (select WONum from cParts where"
+       " Part = 'X') order by WONum",
+       StatementKind::Select,
+       false,
+       false,
+       {"WOC", "cParts"}},
+      {"Select * from WOC where exists (select * from CAUDIT a inner join cAttach b on"
+       " a.WONum = b.WONum)",
+       StatementKind::Select,
+       false,
+       false,
+       {"WOC", "CAUDIT", "cAttach"}},
+      {"Select * from (select WONum from WOC) as x", StatementKind::Select, false, false, {"WOC"}},
+      {"Select * from WOC where 1=1 or WONum in (select EmpName from EMPS union select"
+       " Part from cParts)",
+       StatementKind::Select,
+       true,
+       false,
+       {"WOC", "EMPS", "cParts"}},
+      {"Select * from WOC where WONum in (select EmpNo from [;database=C:\\u\\q_udat.mdb].EMPS)",
+       StatementKind::Select,
+       false,
+       true,
+       {"WOC", "EMPS"}},
+      {"Select * into Copy from WOC", StatementKind::SelectInto, false, false, {"WOC", "Copy"}},
+      {"Delete * from WOC where WONum = '1'", StatementKind::Delete, false, false, {"WOC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const StatementReads r = DescribeReads(c.sql);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.hasUnion, c.hasUnion);
+    EXPECT_EQ(r.otherFiles, c.otherFiles);
+    EXPECT_EQ(r.tables, c.tables);
+  }
+  // A second statement does not parse.
+  EXPECT_THROW(DescribeReads("Select * from WOC; DELETE FROM WOC"), jet::Error);
+}
+
+}  // namespace
+}  // namespace jet::test

@@ -13,20 +13,25 @@
 
 namespace test {
 
+// The users' folder and, with `addIns`, the add-ins' folders of the site's
+// profile, as start-up sets them; two attempts per operation.
+inline void KnowSite(core::Program& pr, const Site& site, bool addIns) {
+  pr.RetryLimit = 2;
+  pr.Paths.UserDbFolder = site.userDbFolder().string();
+  if (!addIns) return;
+  const host::HostProfile& prof = site.profile();
+  pr.EquipCLOC = prof.equipment.programFolder;
+  pr.EquipDLOC = prof.equipment.dataFolder;
+  pr.InvCLOC = prof.inventory.programFolder;
+  pr.InvDLOC = prof.inventory.dataFolder;
+  pr.InvResvDLOC = prof.inventory.dataFolder;
+  pr.ContactCLOC = prof.contacts.programFolder;
+  pr.ContactDLOC = prof.contacts.dataFolder;
+}
+
 struct LookupSite : UpgradedProgramFixture {
   explicit LookupSite(SiteOptions options = {}) : UpgradedProgramFixture(options) {
-    core::Program& pr = p();
-    pr.RetryLimit = 2;
-    pr.Paths.UserDbFolder = site.userDbFolder().string();
-    if (!options.addIns) return;
-    const host::HostProfile& prof = site.profile();
-    pr.EquipCLOC = prof.equipment.programFolder;
-    pr.EquipDLOC = prof.equipment.dataFolder;
-    pr.InvCLOC = prof.inventory.programFolder;
-    pr.InvDLOC = prof.inventory.dataFolder;
-    pr.InvResvDLOC = prof.inventory.dataFolder;
-    pr.ContactCLOC = prof.contacts.programFolder;
-    pr.ContactDLOC = prof.contacts.dataFolder;
+    KnowSite(p(), site, options.addIns);
   }
 
   std::filesystem::path users() const { return site.userDbFolder() / "q_udat.mdb"; }

@@ -219,6 +219,15 @@ RowFields Attach::Fields() const {
           {"AttachPic", AttachPic}};
 }
 
+RowFields BypassOC::Fields() const {
+  return {
+      {"TaskNum", TaskNum}, {"BypCount", BypCount}, {"AssocTask", AssocTask}, {"Message", Message}};
+}
+
+RowFields MetTypes::Fields() const {
+  return {{"MeterType", MeterType}};
+}
+
 RowFields tPrior::Fields() const {
   return {{"tPrior", tPrior}, {"KeyClass", KeyClass}, {"DaysOut", DaysOut}};
 }

@@ -127,6 +127,20 @@ struct Attach {
   RowFields Fields() const;
 };
 
+struct BypassOC {
+  static constexpr const char* kTable = "BypassOC";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell TaskNum{}, BypCount{}, AssocTask{}, Message{};
+  RowFields Fields() const;
+};
+
+struct MetTypes {
+  static constexpr const char* kTable = "MetTypes";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell MeterType{};
+  RowFields Fields() const;
+};
+
 struct tPrior {
   static constexpr const char* kTable = "tPrior";
   static constexpr DbFile kFile = DbFile::QTasks;

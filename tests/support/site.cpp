@@ -1,5 +1,9 @@
 #include "support/site.h"
 
+#include <sqlite3.h>
+
+#include <stdexcept>
+
 #include "host/host_library.h"
 #include "jet/database.h"
 #include "vb/variant.h"
@@ -107,6 +111,19 @@ std::string Site::HostLogText() const {
 void Exec(const std::filesystem::path& file, std::string_view sql, const jet::Params& params) {
   jet::Database db(file.string());
   db.Execute(sql, params);
+}
+
+void ExecRaw(const std::filesystem::path& file, const std::string& sql) {
+  jet::CloseCached(file.string());
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* error = nullptr;
+  const int ran =
+      opened == SQLITE_OK ? sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) : opened;
+  const std::string message = error ? error : sqlite3_errmsg(db);
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (ran != SQLITE_OK) throw std::runtime_error(file.string() + ": " + message);
 }
 
 std::vector<std::string> Rows(const std::filesystem::path& file, std::string_view sql,

@@ -83,6 +83,11 @@ class Site {
 // Runs an action query on a database file, `params` bound to its "?" marks.
 void Exec(const std::filesystem::path& file, std::string_view sql, const jet::Params& params = {});
 
+// Runs SQL straight on a site's SQLite file, past the program's database
+// layer: for fixtures the program's dialect has no words for, such as a
+// trigger that makes one statement fail.
+void ExecRaw(const std::filesystem::path& file, const std::string& sql);
+
 // The rows a query gives, each as its fields' texts (Null as "") joined by
 // "|".
 std::vector<std::string> Rows(const std::filesystem::path& file, std::string_view sql,

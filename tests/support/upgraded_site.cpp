@@ -31,48 +31,45 @@ void MakeUpgradedFiles(const std::filesystem::path& out) {
   }
 }
 
-// The folder holding the upgraded files. Every test runs in a process of its
-// own, so the files are kept in the build folder for the next processes of
-// the same test program, under a name that changes when the program is
-// rebuilt; the first process to need them makes them under a lock.
 const std::filesystem::path& UpgradedFiles() {
-  static const std::filesystem::path files = [] {
-    struct stat st {};
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    if (::stat(exe.c_str(), &st) != 0) throw std::runtime_error("cannot read the test program");
-    const std::string prefix = "upgraded-" + exe.filename().string() + "-";
-    const std::filesystem::path cache = std::filesystem::path(PALVERON_BINARY_DIR) / "test-cache";
-    const std::filesystem::path dir =
-        cache / (prefix + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) +
-                 std::to_string(st.st_mtim.tv_nsec));
-    std::filesystem::create_directories(cache);
-    const std::string lockPath = (cache / (prefix + "lock")).string();
-    const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
-      throw std::runtime_error("cannot lock " + lockPath);
-    try {
-      if (!std::filesystem::exists(dir / "complete")) {
-        // Templates of earlier builds of this program are no longer wanted.
-        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
-          const std::string name = entry.path().filename().string();
-          if (entry.is_directory() && name.rfind(prefix, 0) == 0)
-            std::filesystem::remove_all(entry);
-        }
-        std::filesystem::create_directories(dir);
-        MakeUpgradedFiles(dir);
-        WriteFile(dir / "complete", "");
-      }
-    } catch (...) {
-      ::close(lock);
-      throw;
-    }
-    ::close(lock);
-    return dir;
-  }();
+  static const std::filesystem::path files = CachedFolder("upgraded", MakeUpgradedFiles);
   return files;
 }
 
 }  // namespace
+
+std::filesystem::path CachedFolder(const std::string& kind,
+                                   const std::function<void(const std::filesystem::path&)>& make) {
+  struct stat st {};
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  if (::stat(exe.c_str(), &st) != 0) throw std::runtime_error("cannot read the test program");
+  const std::string prefix = kind + "-" + exe.filename().string() + "-";
+  const std::filesystem::path cache = std::filesystem::path(PALVERON_BINARY_DIR) / "test-cache";
+  const std::filesystem::path dir =
+      cache / (prefix + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) +
+               std::to_string(st.st_mtim.tv_nsec));
+  std::filesystem::create_directories(cache);
+  const std::string lockPath = (cache / (prefix + "lock")).string();
+  const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + lockPath);
+  try {
+    if (!std::filesystem::exists(dir / "complete")) {
+      // Folders of earlier builds of this program are no longer wanted.
+      for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name.rfind(prefix, 0) == 0) std::filesystem::remove_all(entry);
+      }
+      std::filesystem::create_directories(dir);
+      make(dir);
+      WriteFile(dir / "complete", "");
+    }
+  } catch (...) {
+    ::close(lock);
+    throw;
+  }
+  ::close(lock);
+  return dir;
+}
 
 void UpgradeSiteDatabases(const Site& site) {
   for (const char* name : kDataFiles) {

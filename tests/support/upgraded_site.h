@@ -6,9 +6,20 @@
 // file copy, not for the 39 steps.
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
 #include "support/site.h"
 
 namespace test {
+
+// A folder of files that a test program makes once and keeps in the build
+// folder for its next processes (every test runs in a process of its own),
+// under a name that changes when the program is rebuilt. The first process
+// to need it runs `make` on the empty folder, under a lock.
+std::filesystem::path CachedFolder(const std::string& kind,
+                                   const std::function<void(const std::filesystem::path&)>& make);
 
 // Replaces the site's QTASKS.MDB, QWOC.MDB and QMPARM.MDB with upgraded ones.
 void UpgradeSiteDatabases(const Site& site);

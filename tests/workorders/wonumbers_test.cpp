@@ -3,14 +3,12 @@
 #include "workorders/wonumbers.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "jet/database.h"
 #include "support/lookup_site.h"
 #include "vb/error.h"
@@ -114,30 +112,13 @@ TEST(WorkOrderNumbers, TwoProcessesNeverGetTheSameNumber) {
   LookupSite f;
   constexpr int kEach = 1000;
   jet::CloseAllCached();  // no connection crosses the fork
-  std::vector<pid_t> children;
-  for (int id = 0; id < 2; ++id) {
-    const std::string out = (f.site.root() / ("numbers" + std::to_string(id))).string();
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      jet::SetLockTimeout(500);  // a starved workstation gives up and retries sooner
-      int status = 0;
-      try {
-        std::ofstream file(out);
-        for (int i = 0; i < kEach; ++i) file << DrawWithRetry(f.p()) << "\n";
-        if (!file) status = 2;
-      } catch (...) {
-        status = 3;
-      }
-      ::_exit(status);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  }
+  const std::vector<int> statuses = test_processes::InChildProcesses(2, [&](int id) {
+    jet::SetLockTimeout(500);  // a starved workstation gives up and retries sooner
+    std::ofstream file(f.site.root() / ("numbers" + std::to_string(id)));
+    for (int i = 0; i < kEach; ++i) file << DrawWithRetry(f.p()) << "\n";
+    return file ? 0 : 2;
+  });
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
   std::set<std::string> numbers;
   size_t drawn = 0;
   for (int id = 0; id < 2; ++id) {

@@ -90,7 +90,7 @@ TEST(WorkOrderParts, LoadingByMode) {
   f.remote = "000009";
   workorders::LoadParts(f.p(), "", 4);
   EXPECT_EQ(f.Entries(), Strings{"1|P-4|1|"});
-  workorders::LoadParts(f.p(), "NONE", 0);
+  EXPECT_TRUE(workorders::LoadParts(f.p(), "NONE", 0));
   EXPECT_EQ(f.A().PartCount, 0);
 }
 
@@ -312,7 +312,7 @@ TEST(WorkOrderParts, FailuresCarryTheirCodes) {
     PartsSite f;
     Broken qtasks(f.site.qtasks());
     f.driver.ExpectMsgBox("PV189 : Retrieval Failure");
-    workorders::LoadParts(f.p(), "T1", 0);
+    EXPECT_FALSE(workorders::LoadParts(f.p(), "T1", 0));
     f.driver.ExpectMsgBox("PV178 : Update Failed");
     workorders::SaveWOParts(f.p());
   }

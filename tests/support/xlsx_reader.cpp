@@ -1,12 +1,13 @@
-#include "xlsx_reader.h"
+#include "support/xlsx_reader.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
-#include "host_fixtures.h"
+#include "common/temp_files.h"
 
 namespace host_test {
 namespace {
@@ -108,12 +109,12 @@ std::vector<std::string> Elements(const std::string& xml, const std::string& nam
 
 std::vector<std::string> ZipEntryNames(const std::string& zipPath) {
   std::vector<std::string> names;
-  for (const Entry& e : Entries(ReadFile(zipPath))) names.push_back(e.name);
+  for (const Entry& e : Entries(test_files::ReadFile(zipPath))) names.push_back(e.name);
   return names;
 }
 
 std::string ReadZipEntry(const std::string& zipPath, const std::string& name) {
-  std::string zip = ReadFile(zipPath);
+  std::string zip = test_files::ReadFile(zipPath);
   for (const Entry& e : Entries(zip)) {
     if (e.name != name) continue;
     size_t data = e.localOffset + 30 + U16(zip, e.localOffset + 26) + U16(zip, e.localOffset + 28);
@@ -186,6 +187,12 @@ XlsxSheet ReadXlsxSheet(const std::string& path, int sheet) {
     out.styles.push_back(st);
   }
   return out;
+}
+
+XlsxSheet TakeShownWorkbook(const std::string& path) {
+  XlsxSheet sheet = ReadXlsxSheet(path);
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  return sheet;
 }
 
 }  // namespace host_test

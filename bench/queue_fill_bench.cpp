@@ -1,0 +1,207 @@
+// The queue fill (LoadWOQueue) on the large demo site (50,000 open orders),
+// each case beside its baseline: one SQLite statement on a connection opened
+// once, reading the same columns of the same rows in the same order, every
+// column as text. Target: each fill at most 3x its baseline (Release build).
+//
+// The site is made on the first run (about half a minute) and kept for the
+// next ones: in $PALVERON_BENCH_SITE, else palveron-bench-large-demo in the
+// temporary folder.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "admin/demo.h"
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "host/demo_site.h"
+#include "jet/database.h"
+#include "program/install_all.h"
+#include "queue/filter_state.h"
+#include "queue/load_queue.h"
+#include "ui/headless_driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SiteFolder() {
+  if (const char* dir = std::getenv("PALVERON_BENCH_SITE"); dir && *dir) return dir;
+  return fs::temp_directory_path() / "palveron-bench-large-demo";
+}
+
+// The started program on the large site, made once per run.
+struct Site {
+  Site() {
+    const fs::path folder = SiteFolder();
+    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
+    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+    config.appFolder = folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program;
+    core::TakeProfile(p, p.Profile());
+    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
+    InstallAll(p);
+    core::clsMain(p).M_Execute();
+    driver.AdvanceTime(10);
+    qtasks = (folder / "data" / "QTASKS.MDB").string();
+    equipment = (folder / "addindata" / "Equipment" / "qEInfo.mdb").string();
+    inventory = (folder / "addindata" / "Inventory" / "qInvm.mdb").string();
+  }
+  core::Program& p() { return *program; }
+  frmMain& main() { return program->Form<frmMain>(); }
+
+  ui::HeadlessDriver driver;
+  std::unique_ptr<core::Program> program;
+  std::string qtasks, equipment, inventory;
+};
+
+Site& TheSite() {
+  static Site site;
+  return site;
+}
+
+// Sets the lists and the filter of a case; back to no filter first.
+void Prepare(Site& s, const char* format, bool mineAnd2W) {
+  core::Program& p = s.p();
+  frmMain& m = s.main();
+  m.Combo1.SetText("SORT WORK ORDERS BY DUE DATE");
+  m.Combo2.SetText(format);
+  p.Get<queue::FilterState>() = queue::FilterState{};
+  p.Get<core::Settings>().FilterMine = 0;
+  if (mineAnd2W) {
+    p.UserInfo.UserClass = "PLANNER";
+    p.UserClassList = {"PLANNER", "MECHANIC", "ELECTRICIAN"};
+    p.Get<core::Settings>().FilterMine = 1;
+    queue::FilterState& f = p.Get<queue::FilterState>();
+    const vb::Date today = vb::Today();
+    f.FilterDueOn = 1;
+    f.FilterDueFrom = vb::Format(vb::Variant(today), "mm/dd/yyyy");
+    f.FilterDueTo = vb::Format(vb::Variant(vb::DateAdd("d", 14, today)), "mm/dd/yyyy");
+  }
+}
+
+// The baseline statements: the fill's rows, order and columns in SQLite.
+constexpr const char* kDueKey =
+    "substr(o.DueOn, 7, 4) || substr(o.DueOn, 1, 2) || substr(o.DueOn, 4, 2)";
+std::string BaselineSql(bool item, bool mineAnd2W) {
+  std::string sql =
+      "SELECT o.WONum, o.Priority, o.WOGenDate, o.wStat, o.DueOn, o.ScheduleDate, o.RoutType, "
+      "o.RoutItem, o.TaskDesc, o.TaskType, o.EstTime, o.CmpMin";
+  if (item) sql += ", e.e_Desc, i.Desc";
+  sql += " FROM OpenWO o";
+  if (item) {
+    sql +=
+        " LEFT JOIN eq.Equip e ON o.RoutType = 'EQUIPMENT' AND e.e_ID = trim(o.RoutItem)"
+        " LEFT JOIN inv.qItems i ON o.RoutType = 'INVENTORY' AND i.Item = trim(o.RoutItem)";
+  }
+  sql +=
+      " WHERE o.ReqApproval = '0' AND (o.NWOProj <> '1' OR o.NWOProj IS NULL OR "
+      "trim(o.NWOProj) = '')";
+  if (mineAnd2W) {
+    sql += " AND (o.Class IN ('PLANNER', 'MECHANIC', 'ELECTRICIAN') OR o.AssignTo = ?1)";
+    sql += std::string(" AND ") + kDueKey + " >= ?2 AND " + kDueKey + " <= ?3";
+  }
+  sql += std::string(" ORDER BY ") + kDueKey + ", o.Priority, o.WONum";
+  return sql;
+}
+
+// Runs the baseline once; answers the number of rows.
+long RunBaseline(sqlite3* db, sqlite3_stmt* st) {
+  long rows = 0;
+  const int cols = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  }
+  sqlite3_reset(st);
+  (void)db;
+  return rows;
+}
+
+std::string Ymd(vb::Date d) {
+  return vb::Format(vb::Variant(d), "yyyymmdd");
+}
+
+void Fill(benchmark::State& state, const char* format, bool mineAnd2W) {
+  Site& s = TheSite();
+  Prepare(s, format, mineAnd2W);
+  for (auto _ : state) queue::LoadWOQueue(s.p());
+  state.counters["rows"] = static_cast<double>(s.main().MF1.Rows() - 1);
+}
+
+void Baseline(benchmark::State& state, bool item, bool mineAnd2W) {
+  Site& s = TheSite();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(s.qtasks.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (item) {
+    sqlite3_exec(db, ("ATTACH '" + s.equipment + "' AS eq").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("ATTACH '" + s.inventory + "' AS inv").c_str(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, BaselineSql(item, mineAnd2W).c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  const std::string name = vb::UCase(vb::Trim(s.p().UserInfo.FullName));
+  const vb::Date today = vb::Today();
+  const std::string from = Ymd(today), to = Ymd(vb::DateAdd("d", 14, today));
+  if (mineAnd2W) {
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+  }
+  long rows = 0;
+  for (auto _ : state) rows = RunBaseline(db, st);
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+constexpr const char* kDueFormat = "WORK ORDER NUMBER & DUE DATE";
+constexpr const char* kItemFormat = "WORK ORDER NUMBER & ITEM";
+
+void BM_FillDefault(benchmark::State& state) {
+  Fill(state, kDueFormat, false);
+}
+void BM_BaselineDefault(benchmark::State& state) {
+  Baseline(state, false, false);
+}
+void BM_FillItem(benchmark::State& state) {
+  Fill(state, kItemFormat, false);
+}
+void BM_BaselineItem(benchmark::State& state) {
+  Baseline(state, true, false);
+}
+void BM_FillMineWithClassesDue2W(benchmark::State& state) {
+  Fill(state, kDueFormat, true);
+}
+void BM_BaselineMineWithClassesDue2W(benchmark::State& state) {
+  Baseline(state, false, true);
+}
+
+BENCHMARK(BM_BaselineDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineMineWithClassesDue2W)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillMineWithClassesDue2W)->Unit(benchmark::kMillisecond);
+
+}  // namespace

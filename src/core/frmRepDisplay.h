@@ -1,0 +1,52 @@
+// The report viewer, "Report Viewer": a text report as a list of lines in a
+// fixed-pitch font, with export to a spreadsheet, copy to the clipboard,
+// print and close. A filler empties List1, adds the lines, may size the
+// window and shows it modally; the viewer never reads data itself.
+#pragma once
+
+#include "core/hooks.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+
+namespace core {
+class Program;
+}
+
+class frmRepDisplay : public ui::Form {
+ public:
+  explicit frmRepDisplay(core::Program& p);
+
+  ui::PictureBox Picture11{this, "Picture11"};  // the background
+  ui::Shape Shape1{this, "Shape1"};
+  ui::PictureBox Picture1{this, "Picture1"};  // the logo
+  ui::Label Label1{this, "Label1"};           // "Exporting Report to Excel... Please wait."
+  ui::Label Label2{this, "Label2"};           // the export's percentage
+  ui::ListBox List1{this, "List1"};
+  ui::Label Label3{this, "Label3"};  // "Generating report... please wait."
+  ui::PictureBox Picture4{this, "Picture4"};
+  ui::CommandButton Command1{this, "Command1"};  // export
+  ui::CommandButton Command3{this, "Command3"};  // copy
+  ui::CommandButton Command8{this, "Command8"};  // print
+  ui::CommandButton Command2{this, "Command2"};  // close
+
+  void Form_Load();
+  void Form_Resize();
+  void List1_DblClick();
+  void Command1_Click();
+  void Command3_Click();
+  void Command2_Click();
+
+ private:
+  core::Program& p_;
+};
+
+namespace core {
+
+struct ReportViewerHooks : HookGroup<ReportViewerHooks> {
+  // Prints the viewer's lines through the text-report template (the report
+  // subsystem's print pipeline).
+  Hook<void(frmRepDisplay&)> printReport{this, "ReportViewerHooks::printReport"};
+};
+
+}  // namespace core

@@ -1,0 +1,196 @@
+// The Excel export of the history and archive listings.
+//
+// The rows are read a few hundred listed orders at a time, one query each,
+// rather than one query per order. An order that is no longer in the file
+// (deleted by another user since the list was filled) leaves its row empty
+// and the export goes on; a failing read fails the attempt in the history
+// version and leaves its rows empty in the archive version.
+#include "history/list_export.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "host/excel.h"
+#include "jet/database.h"
+#include "jet/where.h"
+#include "ui/driver.h"
+#include "ui/lists.h"
+#include "vb/strings.h"
+
+namespace history {
+namespace {
+
+constexpr ExportColumn kColumns[kExportColumns] = {
+    {"'WO#'", "WONum"},
+    {"'ITEM TYPE", "RoutType"},
+    {"'ITEM", "RoutItem"},
+    {"'DATE GENERATED", "WOGenDate"},
+    {"'DATE DUE", "DueOn"},
+    {"'DESCRIPTION", "TaskDesc"},
+    {"'TASK TYPE", "TaskType"},
+    {"'PRIORITY", "Priority"},
+    {"'% COMPLETE", "PerComp"},
+    {"'TASK #", "TaskNum"},
+    {"'ROUTINE #", "RoutNum"},
+    {"'PROJECT", "Project"},
+    {"'EST. TIME (MIN)", "EstTime"},
+    {"'ASSIGNED TO", "AssignTo"},
+    {"'CLASS", "Class"},
+    {"'CONTRACTOR", "Contractor"},
+    {"'IN-HOUSE COST CENTER", "IHCostC"},
+    {"'CONTRACTOR COST CENTER", "ConCostC"},
+    {"'RATE", "RateHR"},
+    {"'STAFF QUANTITY", "StaffQty"},
+    {"'WORK INSTRUCTIONS", "WorkInst"},
+    {"'AUDIT TRAIL", "AuditTrail"},
+    {"'SAFETY INSTRUCTIONS", "SafetyInst"},
+    {"'REQUESTED BY", "ReqBy"},
+    {"'REQUESTED BY EXT.", "ReqExt"},
+    {"'CLOSE TYPE", "CloseType"},
+    {"'CLOSED ON", "CloseDate"},
+    {"'CLOSED BY", "ClosedBy"},
+    {"'DOWNTIME (MIN)", "Downtime"},
+    {"'FAILURE CODE", "FailCode"},
+    {"'ROOT CAUSE", "RCFACode"},
+    {"'PROJECT REQUEST", "NWOProj"},
+};
+
+// Listed orders read per query.
+constexpr int kBatch = 500;
+
+// The number of a list entry: the text before its first colon, trimmed.
+std::string EntryNumber(const std::string& entry) {
+  const long colon = vb::InStr(entry, ":");
+  return vb::Trim(colon > 0 ? vb::Left(entry, colon - 1) : entry);
+}
+
+// The 32 values of the rows of the listed orders from `first` on (at most
+// kBatch of them), by number; the first row of a number counts.
+std::map<std::string, std::vector<std::string>> ReadBatch(jet::Database& db,
+                                                          const ui::ListBox& list, int first) {
+  static const std::string kSelect = [] {
+    std::string s = "Select ";
+    for (int c = 0; c < kExportColumns; ++c) s += (c ? ", " : "") + std::string(kColumns[c].column);
+    return s + " from WOC";
+  }();
+  std::vector<std::string> numbers;
+  for (int i = first; i < list.ListCount() && i < first + kBatch; ++i)
+    numbers.push_back(EntryNumber(list.List(i)));
+  jet::Where w;
+  w.And("WONum in", numbers);
+  jet::Recordset rs = db.OpenRecordset(kSelect + w.Sql(), w.Params());
+  std::map<std::string, std::vector<std::string>> rows;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const std::string key = vb::FoldCase(vb::Trim(core::FieldText(rs.Value(0))));
+    if (rows.count(key)) continue;
+    std::vector<std::string>& values = rows[key];
+    values.reserve(kExportColumns);
+    for (int c = 0; c < kExportColumns; ++c) {
+      std::string v = vb::Trim(core::FieldText(rs.Value(c)));
+      // The free texts go out on one line.
+      if (c >= 20 && c <= 22) v = vb::Replace(v, "\r\n", " ");
+      values.push_back(std::move(v));
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+const ExportColumn* ExportColumns() {
+  return kColumns;
+}
+
+void ExportListing(core::Program& p, const ListExport& e) {
+  static constexpr core::Failure kHistoryFail{
+      "PV395", "Object Creation Error", "Could not create an Excel object.", core::kReportNoLog};
+  static constexpr core::Failure kArchiveFail{
+      "PV396", "Object Creation Error", "Could not create an Excel object.", core::kReportNoLog};
+  const bool history = e.source == ExportSource::History;
+  ui::Driver& d = p.Driver();
+  p.RetryCount = 0;
+  for (;;) {
+    const int count = e.list.ListCount();
+    if (count == 0) {
+      core::Guard(p, [&] {
+        d.MsgBox("Nothing to export.", ui::vbOKOnly | ui::vbInformation, "No Information");
+      });
+      return;
+    }
+    if (count > 2000) {
+      int answer = ui::vbNo;
+      core::Guard(p, [&] {
+        answer = d.MsgBox(
+            "Exporting a list this large may take some time. Are you OK with continuing the "
+            "export?",
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Large Export");
+      });
+      if (answer != ui::vbYes) return;
+    }
+    core::Guard(p, [&] { e.display(true); });
+
+    std::unique_ptr<host::excel::Application> app;
+    std::optional<jet::Database> db;
+    try {
+      app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
+      app->AddWorkbook();
+      db.emplace(e.database, p.DbPassword(), jet::OpenMode::ReadOnly);
+      for (int c = 0; c < kExportColumns; ++c)
+        app->Cells(1, c + 1).SetValue(vb::Variant(kColumns[c].header));
+      for (int first = 0; first < count; first += kBatch) {
+        std::map<std::string, std::vector<std::string>> rows;
+        if (history) {
+          rows = ReadBatch(*db, e.list, first);
+        } else {
+          core::Guard(p, [&] { rows = ReadBatch(*db, e.list, first); });
+        }
+        for (int i = first; i < count && i < first + kBatch; ++i) {
+          auto it = rows.find(vb::FoldCase(EntryNumber(e.list.List(i))));
+          if (it != rows.end()) {
+            for (int c = 0; c < kExportColumns; ++c)
+              app->Cells(i + 2, c + 1).SetValue(vb::Variant("'" + it->second[c]));
+          }
+          e.progress("Exporting... " + std::to_string(static_cast<long long>(i) * 100 / count) +
+                     "%");
+        }
+      }
+    } catch (...) {
+      p.RecordError();
+      app.reset();
+      db.reset();
+      core::Guard(p, [&] { e.display(false); });
+      if (++p.RetryCount < p.RetryLimit) continue;
+      core::ReportFailure(p, history ? kHistoryFail : kArchiveFail);
+      return;
+    }
+
+    core::Guard(p, [&] { e.progress("Exporting... 100%"); });
+    for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
+    // The automatic table format over A1 to column T of the last row; its
+    // outcome is the application's own.
+    core::Guard(p, [&] {
+      const std::string address = app->Columns(20).AddressLocal();  // "$T:$T"
+      const std::string letter = address.substr(1, address.find(':') - 1);
+      app->GetRange("A1:" + letter + std::to_string(count + 1)).AutoFormat(0);
+    });
+    core::Guard(p, [&] {
+      host::excel::Range header = app->GetRange("A1:BZ1");
+      header.Font().SetBold(true);
+      header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    });
+    core::Guard(p, [&] { app->SetVisible(true); });
+    app.reset();
+    core::Guard(p, [&] { e.display(false); });
+    db.reset();
+    return;
+  }
+}
+
+}  // namespace history

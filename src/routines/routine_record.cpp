@@ -1,0 +1,133 @@
+// The routine record's columns and the association line.
+#include "routines/routine_record.h"
+
+#include <vector>
+
+#include "core/lookups.h"
+#include "jet/database.h"
+#include "vb/strings.h"
+
+namespace routines {
+
+const std::array<RoutineColumn, 39>& RoutineColumns() {
+  using R = RoutineRecord;
+  static const std::array<RoutineColumn, 39> kColumns{{
+      {"RoutNum", &R::RoutNum},
+      {"RoutType", &R::RoutType},
+      {"RoutItem", &R::RoutItem},
+      {"RoutStart", &R::RoutStart},
+      {"AutoGen", &R::AutoGen},
+      {"RoutSuspend", &R::RoutSuspend},
+      {"metCurr", &R::metCurr},
+      {"metLast", &R::metLast},
+      {"metRollover", &R::metRollover},
+      {"metRollStart", &R::metRollStart},
+      {"metType", &R::metType},
+      {"TaskNum", &R::TaskNum},
+      {"RoutedOn", &R::RoutedOn},
+      {"RoutedBy", &R::RoutedBy},
+      {"TimesGen", &R::TimesGen},
+      {"CascRoutine", &R::CascRoutine},
+      {"rVariable", &R::rVariable},
+      {"rCat1", &R::rCat1},
+      {"rCat2", &R::rCat2},
+      {"rCat3", &R::rCat3},
+      {"rCat4", &R::rCat4},
+      {"EnableOR", &R::EnableOR},
+      {"ORTaxOpt", &R::ORTaxOpt},
+      {"ORTaxMisc", &R::ORTaxMisc},
+      {"ORResp", &R::ORResp},
+      {"ORClass", &R::ORClass},
+      {"ORAssignTo", &R::ORAssignTo},
+      {"ORIHCostC", &R::ORIHCostC},
+      {"ORStaffQty", &R::ORStaffQty},
+      {"ORIHTax", &R::ORIHTax},
+      {"ORContractor", &R::ORContractor},
+      {"ORRateHR", &R::ORRateHR},
+      {"ORConCostC", &R::ORConCostC},
+      {"ORConTax", &R::ORConTax},
+      {"LastMeterDate", &R::LastMeterDate},
+      {"MetPoint", &R::MetPoint},
+      {"Phantom", &R::Phantom},
+      {"RProj", &R::RProj},
+      {"LastCount", &R::LastCount},
+  }};
+  return kColumns;
+}
+
+RoutineRecord ReadRoutineRecord(const jet::Recordset& rs) {
+  RoutineRecord r;
+  for (const RoutineColumn& c : RoutineColumns()) r.*c.member = core::FieldText(rs.Value(c.name));
+  return r;
+}
+
+void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
+  std::string names, marks;
+  jet::Params values;
+  for (const RoutineColumn& c : RoutineColumns()) {
+    names += names.empty() ? "" : ", ";
+    names += c.name;
+    marks += marks.empty() ? "?" : ", ?";
+    values.emplace_back(r.*c.member);
+  }
+  qtasks.Execute("Insert into rTasks (" + names + ") values (" + marks + ")", values);
+}
+
+std::string AssocLine::Text() const {
+  const std::vector<std::string> fields =
+      contracted
+          ? std::vector<std::string>{type, item, "CW", contractor, rateHR, conCostC, estTime}
+          : std::vector<std::string>{type, item, "IH", cls, assignTo, ihCostC, staffQty, estTime};
+  return vb::Join(fields, kAssocSeparator);
+}
+
+std::optional<AssocLine> AssocLine::Parse(std::string_view text) {
+  const std::vector<std::string> f = vb::Split(text, kAssocSeparator);
+  AssocLine line;
+  if (f.size() == 8 && f[2] == "IH") {
+    line.cls = f[3], line.assignTo = f[4], line.ihCostC = f[5], line.staffQty = f[6];
+    line.estTime = f[7];
+  } else if (f.size() == 7 && f[2] == "CW") {
+    line.contracted = true;
+    line.contractor = f[3], line.rateHR = f[4], line.conCostC = f[5], line.estTime = f[6];
+  } else {
+    return std::nullopt;
+  }
+  line.type = f[0];
+  line.item = f[1];
+  return line;
+}
+
+AssocLine AssocLine::FromRecord(const jet::Recordset& rs) {
+  auto text = [&](const char* column) { return core::FieldText(rs.Value(column)); };
+  AssocLine line;
+  line.type = text("miRoutType");
+  line.item = text("miRoutItem");
+  line.contracted = vb::Trim(text("miResp")) != "0";
+  if (line.contracted) {
+    line.contractor = text("miContractor");
+    line.rateHR = text("miRateHR");
+    line.conCostC = text("miConCostC");
+  } else {
+    line.cls = text("miClass");
+    line.assignTo = text("miAssignTo");
+    line.ihCostC = text("miIHCostC");
+    line.staffQty = text("miStaffQty");
+  }
+  line.estTime = text("miEstTime");
+  return line;
+}
+
+void InsertAssociation(jet::Database& qtasks, const std::string& routNum, const AssocLine& l) {
+  // A row carries the fields of its own responsibility only.
+  const bool in = !l.contracted;
+  qtasks.Execute(
+      "Insert into rMultiItem (miRoutNum, miRoutType, miRoutItem, miResp, miClass, miAssignTo, "
+      "miIHCostC, miStaffQty, miContractor, miRateHR, miConCostC, miEstTime) "
+      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {routNum, l.type, l.item, in ? "0" : "1", in ? l.cls : "", in ? l.assignTo : "",
+       in ? l.ihCostC : "", in ? l.staffQty : "", in ? "" : l.contractor, in ? "" : l.rateHR,
+       in ? "" : l.conCostC, l.estTime});
+}
+
+}  // namespace routines

@@ -1,0 +1,225 @@
+// A task as a record: its number, and the writes that keep its qTasks,
+// Parts, Attach and BypassOC rows together.
+//
+// Every write of a task is one transaction on QTASKS whose first statement
+// takes the file's write lock, so that two workstations cannot both pass the
+// new-number check, and a failure part way leaves the rows as they were.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "jet/database.h"
+#include "tasks/hooks.h"
+#include "tasks/tasks.h"
+#include "ui/constants.h"
+#include "ui/driver.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+#include "workorders/attachments.h"
+#include "workorders/woparts.h"
+
+namespace tasks {
+
+namespace {
+
+// The counter offers 000000 to 999998; 999999 is never a task number.
+constexpr long kNoTaskNumber = 999999;
+
+std::string SixDigits(long n) {
+  return vb::Format(vb::Variant(n), "000000");
+}
+
+// The number a counter text stands for: its whole numeric value, 0 for
+// "999999", for an empty or non-numeric text and for a value out of range.
+long CounterValue(const std::string& text) {
+  const double v = std::floor(vb::Val(text));
+  if (!(v >= 0) || v >= kNoTaskNumber) return 0;
+  return static_cast<long>(v);
+}
+
+// The value of a six-digit task number, or -1 for any other text.
+long SixDigitValue(const std::string& text) {
+  if (text.size() != 6) return -1;
+  for (char c : text)
+    if (c < '0' || c > '9') return -1;
+  return std::stol(text);
+}
+
+// The first number from `first` (up to `last`, both included) that no task
+// has, or -1. The used numbers of that range come in one ordered read.
+long FirstFree(jet::Database& db, long first, long last) {
+  jet::Recordset rs = db.OpenRecordset(
+      "Select TaskNum from qTasks where TaskNum >= ? and TaskNum <= ? order by TaskNum",
+      {SixDigits(first), SixDigits(last)});
+  long candidate = first;
+  for (; !rs.Eof() && candidate <= last; rs.MoveNext()) {
+    const long used = SixDigitValue(vb::Trim(core::FieldText(rs.Value(0))));
+    if (used < candidate) continue;  // another form of number, or a second row of one
+    if (used > candidate) break;
+    ++candidate;
+  }
+  return candidate <= last ? candidate : -1;
+}
+
+std::string Rule(const BypassRule& b) {
+  return b.on ? vb::CStr(vb::Variant(vb::Val(b.count))) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> TaskRow::Values() const {
+  return {TaskNum,    TaskDesc,  TaskType,     Project,    Priority,   EstTime,   TaskNotes,
+          TaskStatus, Resp,      Class,        AssignTo,   IHCostC,    StaffQty,  IHTax,
+          Contractor, RateHR,    ConCostC,     ConTax,     WorkInst,   FreqType,  FreqAmount,
+          MeterUnit,  SuspendWO, SuspendStart, SuspendEnd, SafetyInst, UpdatedOn, UpdatedBy,
+          TaxOpt,     TaxMisc,   MultiItem};
+}
+
+std::string GetNextTaskNum(core::Program& p) {
+  std::string offer;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    long start;
+    {
+      jet::Recordset rs = db.OpenRecordset("Select TaskNum from Counters");
+      if (rs.Eof()) return;
+      start = CounterValue(vb::Trim(core::FieldText(rs.Value("TaskNum"))));
+    }
+    // After 999998 the numbers start again at 000000.
+    long free = FirstFree(db, start, kNoTaskNumber - 1);
+    if (free < 0 && start > 0) free = FirstFree(db, 0, start - 1);
+    if (free < 0) return;
+    offer = SixDigits(free);
+    // The counter moves past the used numbers it met; the free one is not
+    // reserved.
+    if (free != start)
+      core::Guard(p,
+                  [&] { db.Execute("Update Counters set TaskNum = ?", {std::to_string(free)}); });
+  });
+  return offer;
+}
+
+void SetNextTaskNum(core::Program& p, const std::string& savedNum) {
+  core::Guard(p, [&] {
+    const long next = static_cast<long>(std::floor(vb::Val(savedNum))) + 1;
+    jet::Database db = p.OpenData(core::kQTasks);
+    db.Execute("Update Counters set TaskNum = ?", {SixDigits(next)});
+  });
+}
+
+WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::PartArrays& parts,
+                      const workorders::AttachArrays& attachments) {
+  const std::string& number = save.row.TaskNum;
+  jet::Database db = p.OpenData(core::kQTasks);
+  db.BeginTrans();
+  if (save.isNew) {
+    jet::Recordset rs = db.OpenRecordset("Select TaskNum from qTasks where TaskNum = ?", {number});
+    if (!rs.Eof()) {
+      rs.Close();
+      db.Rollback();
+      return WriteResult::Duplicate;
+    }
+  }
+  BypassRule before;
+  {
+    jet::Recordset rs =
+        db.OpenRecordset("Select BypCount from BypassOC where TaskNum = ?", {number});
+    if (!rs.Eof()) before = {true, core::FieldText(rs.Value(0)), {}, {}};
+  }
+  if (!save.isNew) {
+    db.Execute("Delete * from Attach where TaskNum = ?", {number});
+    db.Execute("Delete * from qTasks where TaskNum = ?", {number});
+    db.Execute("Delete * from Parts where TaskNum = ?", {number});
+  }
+
+  const std::vector<std::string> values = save.row.Values();
+  jet::Params row(values.begin(), values.end());
+  db.Execute(
+      "INSERT into qTASKS (tasknum, taskdesc, tasktype, project, priority, esttime, tasknotes, "
+      "taskstatus, resp, class, assignto, IHCostC, StaffQty, IHTax, Contractor, RateHR, ConCostC, "
+      "ConTax, WorkInst, FreqType, FreqAmount, MeterUnit, SuspendWO, SuspendStart, SuspendEnd, "
+      "SafetyInst, UpdatedOn, UpdatedBy, TaxOpt, TaxMisc, MultiItem) values (?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      row);
+
+  db.Execute("Delete * from Parts where TaskNum = ?", {number});
+  for (int i = 1; i <= parts.PartCount; ++i) {
+    db.Execute(
+        "Insert into Parts (tasknum, Part, PartQty, PartCost, Inventoried) values (?, ?, ?, "
+        "?, ?)",
+        {number, parts.PartNames[i], parts.PartQtys[i], parts.PartCosts[i], parts.PartInv[i]});
+  }
+
+  db.Execute("Delete * from Attach where TaskNum = ?", {number});
+  for (int i = 1; i <= attachments.AttachCount; ++i) {
+    db.Execute(
+        "Insert into Attach (TaskNum, AttachTitle, AttachPath, AttachPic) values (?, ?, ?, ?)",
+        {vb::UCase(number), vb::UCase(attachments.AttachTitles[i]),
+         vb::UCase(attachments.AttachPaths[i]), vb::UCase(attachments.AttachPics[i])});
+  }
+
+  if (save.updateOpenOrders)
+    db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {save.row.EstTime, number});
+
+  db.Execute("Delete from BypassOC where TaskNum = ?", {number});
+  if (save.bypass.on) {
+    db.Execute("Insert into BypassOC(TaskNum, BypCount, AssocTask, Message) values (?, ?, ?, ?)",
+               {number, save.bypass.count, save.bypass.assocTask, save.bypass.message});
+  }
+  // A routine's count only means something within the rule it was counted
+  // for: a new cycle starts when the rule is switched or its count changes,
+  // and an edit of anything else keeps every routine where it is.
+  if (Rule(before) != Rule(save.bypass))
+    db.Execute("Update rTasks set LastCount = '' where TaskNum = ?", {number});
+  db.CommitTrans();
+  return WriteResult::Written;
+}
+
+bool DeleteTask(core::Program& p, const std::string& taskNum, bool refresh) {
+  static constexpr core::Failure kDeleteFail{"PV190", "Update Failure",
+                                             "Could not update database."};
+  ui::Driver& d = p.Driver();
+  bool inUse = false;
+  const bool ok = core::Retry(p, kDeleteFail, [&] {
+    inUse = false;
+    jet::Database db = p.OpenData(core::kQTasks);
+    db.BeginTrans();
+    {
+      jet::Recordset rs =
+          db.OpenRecordset("Select RoutNum from rTasks where TaskNum = ?", {taskNum});
+      inUse = !rs.Eof();
+    }
+    if (inUse) {
+      db.Rollback();
+      return;
+    }
+    db.Execute("Delete * from Attach where TaskNum = ?", {taskNum});
+    db.Execute("Delete * from qTasks where TaskNum = ?", {taskNum});
+    db.Execute("Delete * from Parts where TaskNum = ?", {taskNum});
+    db.Execute("Delete * from BypassOC where TaskNum = ?", {taskNum});
+    db.CommitTrans();
+  });
+  if (!ok) return false;
+  if (inUse) {
+    core::Guard(p, [&] {
+      d.MsgBox("Cannot delete task #" + taskNum + "-- it's currently assigned to a routine.",
+               ui::vbOKOnly | ui::vbCritical, "Active Task");
+    });
+    return false;
+  }
+  if (refresh) {
+    core::Guard(p, [&] { p.Get<TaskHooks>().refillTaskManager(false); });
+    if (!p.Get<core::Settings>().QuietMode) {
+      core::Guard(p, [&] {
+        d.MsgBox("Task successfully deleted.", ui::vbOKOnly | ui::vbInformation, "Success");
+      });
+    }
+  }
+  return true;
+}
+
+}  // namespace tasks

@@ -1,0 +1,50 @@
+// Where a task's or an order's lines are, and their read.
+#include "workorders/lines.h"
+
+#include "core/failure.h"
+#include "core/program.h"
+#include "jet/database.h"
+#include "vb/strings.h"
+#include "workorders/woparts.h"
+
+namespace workorders {
+
+LineSource LinesOf(core::Program& p, const std::string& key, int mode, const char* taskTable,
+                   const char* openTable, const char* closedTable) {
+  const PartHooks& h = p.Get<PartHooks>();
+  auto number = [](const core::Hook<std::string()>& hook) { return vb::UCase(vb::Trim(hook())); };
+  LineSource s;
+  s.valid = mode >= 0 && mode <= 4;
+  s.closed = mode == 2 || mode == 4;
+  s.table = mode == 0 ? taskTable : s.closed ? closedTable : openTable;
+  switch (mode) {
+    case 0:
+      s.where.And("TaskNum = ?", key);
+      break;
+    case 1:
+      s.where.And("WONum = ?", number(h.editedWONum));
+      break;
+    case 2:
+      s.where.And("WONum = ?", key);
+      break;
+    case 3:
+    case 4:
+      s.where.And("WONum = ?", number(h.remoteWONum));
+      break;
+  }
+  return s;
+}
+
+bool ReadLines(core::Program& p, const core::Failure& failure, const LineSource& source,
+               const std::function<void()>& clear,
+               const std::function<void(jet::Recordset&)>& add) {
+  return core::Retry(p, failure, [&] {
+    clear();
+    jet::Database db = p.OpenData(source.closed ? core::kQWoc : core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset("Select * from " + source.table + source.where.Sql(),
+                                         source.where.Params());
+    for (; !rs.Eof(); rs.MoveNext()) add(rs);
+  });
+}
+
+}  // namespace workorders

@@ -1,0 +1,45 @@
+// Work of several workstations at once: each in a child process of the
+// test program, started together and waited for.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace test_processes {
+
+// Runs `work(id)` for ids 0 to count - 1, each in a child process, and
+// answers their exit statuses in id order: work's answer, 3 when it threw,
+// -1 when the child did not end normally. Close the database connections
+// kept for reuse first (jet::CloseAllCached): none may cross the fork.
+inline std::vector<int> InChildProcesses(int count, const std::function<int(int id)>& work) {
+  std::vector<pid_t> children;
+  for (int id = 0; id < count; ++id) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      int status = 3;
+      try {
+        status = work(id);
+      } catch (...) {
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  std::vector<int> statuses;
+  for (pid_t pid : children) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+      statuses.push_back(-1);
+    } else {
+      statuses.push_back(WEXITSTATUS(status));
+    }
+  }
+  return statuses;
+}
+
+}  // namespace test_processes

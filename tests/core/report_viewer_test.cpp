@@ -1,0 +1,114 @@
+// The report viewer: copy to the clipboard, export of its lines to a
+// workbook (read back from the file the desktop is given), the zoom of a
+// line, the print hook and the layout.
+#include <gtest/gtest.h>
+
+#include "core/frmDataZoom.h"
+#include "core/frmRepDisplay.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "support/site.h"
+#include "support/xlsx_reader.h"
+
+namespace {
+
+struct Viewer : test::ProgramFixture {
+  frmRepDisplay& Fill(const std::vector<std::string>& lines) {
+    frmRepDisplay& v = p().Form<frmRepDisplay>();
+    v.List1.Clear();
+    for (const std::string& l : lines) v.List1.AddItem(l);
+    return v;
+  }
+  host_test::XlsxSheet Shown() {
+    return host_test::TakeShownWorkbook(driver.ShellCalls().back().Target);
+  }
+};
+
+TEST(ReportViewer, CopiesTheWholeReportOrTheSelectedLine) {
+  Viewer f;
+  frmRepDisplay& v = f.Fill({"Work Order #          : 000123", " ", "Closed by             : ADA"});
+  f.driver.ExpectMsgBox("Do you want to copy the entire report?", ui::vbYes);
+  f.driver.ExpectMsgBox("Information has been copied to your clipboard.");
+  v.Command3_Click();
+  EXPECT_EQ(f.driver.ClipboardGetText(),
+            "Work Order #          : 000123\r\n \r\nClosed by             : ADA\r\n");
+  EXPECT_EQ(f.driver.MsgBoxes().front().Title, "Copy to Clipboard");
+
+  // No with no line selected: an empty text, and still the success notice.
+  f.driver.ExpectMsgBox("Do you want to copy the entire report?", ui::vbNo);
+  f.driver.ExpectMsgBox("Success");
+  v.Command3_Click();
+  EXPECT_EQ(f.driver.ClipboardGetText(), "");
+
+  v.List1.SetListIndex(2);
+  f.driver.ExpectMsgBox("Do you want to copy the entire report?", ui::vbNo);
+  f.driver.ExpectMsgBox("Success");
+  v.Command3_Click();
+  EXPECT_EQ(f.driver.ClipboardGetText(), "Closed by             : ADA");
+
+  f.driver.ExpectMsgBox("Do you want to copy the entire report?", ui::vbCancel);
+  v.Command3_Click();
+  EXPECT_EQ(f.driver.ClipboardGetText(), "Closed by             : ADA");
+}
+
+TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
+  Viewer f;
+  frmRepDisplay& v = f.Fill({"   Closed On             : 03/04/2024", "000123", "=1+1", ""});
+  v.Command1_Click();
+  EXPECT_TRUE(v.List1.Visible());
+  EXPECT_EQ(v.Label2.Caption(), "75%");
+  const host_test::XlsxSheet sheet = f.Shown();
+  const char* expected[] = {"Closed On             : 03/04/2024", "000123", "=1+1"};
+  for (int row = 1; row <= 3; ++row) {
+    const host_test::XlsxCell& cell = sheet.cells.at("A" + std::to_string(row));
+    EXPECT_EQ(cell.type, "s") << row;
+    EXPECT_EQ(cell.text, expected[row - 1]);
+  }
+  EXPECT_NEAR(sheet.columnWidths.at(1), 90, 1);  // the file adds its padding
+}
+
+TEST(ReportViewer, AnExportWithoutTheSpreadsheetReportsPV208) {
+  Viewer f;
+  f.p().RetryLimit = 3;
+  f.p().Automation().Unregister(host::kExcelProgId);
+  frmRepDisplay& v = f.Fill({"a line"});
+  f.driver.ExpectMsgBox("PV208 : Object Failure");
+  v.Command1_Click();
+  EXPECT_TRUE(v.List1.Visible());
+  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt.rfind(
+                "An instance of excel could not be started properly.\r\n(", 0),
+            0u);
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV208 : Object Failure"), std::string::npos);
+  EXPECT_TRUE(f.driver.ShellCalls().empty());
+}
+
+TEST(ReportViewer, ZoomsALinePrintsThroughItsHookAndLaysItselfOut) {
+  Viewer f;
+  frmRepDisplay& v = f.Fill({"one", "two"});
+  v.List1.SetListIndex(1);
+  std::string zoomed;
+  f.driver.OnModalOnce<frmDataZoom>([&](frmDataZoom& z) {
+    zoomed = z.Text1.Text();
+    z.cmdCancel_Click();
+  });
+  v.List1_DblClick();
+  EXPECT_EQ(zoomed, "two");
+
+  int printed = 0;
+  f.p().Get<core::ReportViewerHooks>().printReport = [&](frmRepDisplay& r) {
+    printed += r.List1.ListCount();
+  };
+  v.Command8.Click();
+  EXPECT_EQ(printed, 2);
+
+  v.Move(0, 0, 15000, 10000);
+  EXPECT_EQ(v.List1.Width(), 15000 - 350);
+  EXPECT_EQ(v.Command2.Left(), 15000 - 780);
+  EXPECT_EQ(v.Command3.Top(), 10000 - 1050);
+  EXPECT_EQ(v.List1.Height(), v.Command3.Top() - v.List1.Top() - 50);
+  EXPECT_EQ(v.Label2.Top(), 5000);
+  EXPECT_EQ(v.Label1.Top(), 5000 - 480);
+  EXPECT_EQ(v.Picture1.Left(), 15000 - 2700);
+}
+
+}  // namespace

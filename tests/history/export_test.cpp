@@ -1,0 +1,127 @@
+// The history list's export, read back from the workbook the desktop is
+// given: the 32 headers, every value as text as stored, free texts on one
+// line, an order gone since the list was filled left empty; the refusals
+// and the final failure without a host-log line.
+#include <gtest/gtest.h>
+
+#include "history/list_export.h"
+#include "history_site.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "host/excel.h"
+#include "support/xlsx_reader.h"
+
+namespace history_test {
+namespace {
+
+using test::Add;
+using test::WOC;
+
+host_test::XlsxSheet Shown(HistorySite& s) {
+  return host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
+}
+
+void SetList(frmSelWO& f, const std::vector<std::string>& entries) {
+  f.List1.Clear();
+  for (const std::string& e : entries) f.List1.AddItem(e);
+}
+
+TEST(HistoryExport, WritesTheListedOrdersAsText) {
+  HistorySite s;
+  Add(s.site, WOC{.WONum = "000123",
+                  .DueOn = "03/05/2024",
+                  .RoutType = "EQUIPMENT",
+                  .RoutItem = "PUMP-1",
+                  .WOGenDate = "03/04/2024",
+                  .TaskDesc = "=1+1",
+                  .WorkInst = "line one\r\nline two\r\nline three",
+                  .CloseType = "0",
+                  .CloseDate = "03/06/2024",
+                  .NWOProj = "0"});
+  Add(s.site, WOC{.WONum = "000124",
+                  .RoutType = "CONTACT",
+                  .TaskDesc = "  padded  ",
+                  .EstTime = "0",
+                  .CloseType = "1",
+                  .NWOProj = "1"});
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  SetList(f, {"000124 : PADDED", "000999 : GONE SINCE", "000123 : =1+1"});
+  f.Command18_Click();
+  EXPECT_TRUE(f.List1.Visible());
+  EXPECT_EQ(f.Label46.Caption(), "Loading... please wait...");
+  const host_test::XlsxSheet sheet = Shown(s);
+
+  const history::ExportColumn* columns = history::ExportColumns();
+  for (int c = 0; c < history::kExportColumns; ++c) {
+    const std::string ref = host::excel::ColumnLetters(c + 1) + "1";
+    EXPECT_EQ(sheet.cells.at(ref).text, std::string(columns[c].header).substr(1)) << ref;
+    EXPECT_TRUE(sheet.styles.at(static_cast<size_t>(sheet.cells.at(ref).style)).bold);
+    EXPECT_EQ(sheet.styles.at(static_cast<size_t>(sheet.cells.at(ref).style)).fillRgb, "FF824EFC");
+  }
+  EXPECT_EQ(sheet.cells.at("A1").text, "WO#'");
+  EXPECT_EQ(sheet.cells.at("AF1").text, "PROJECT REQUEST");
+  struct Cell {
+    const char* ref;
+    const char* text;
+  };
+  for (const Cell& c :
+       {Cell{"A2", "000124"}, Cell{"B2", "CONTACT"}, Cell{"F2", "padded"}, Cell{"M2", "0"},
+        Cell{"Z2", "1"}, Cell{"AF2", "1"}, Cell{"A4", "000123"}, Cell{"D4", "03/04/2024"},
+        Cell{"E4", "03/05/2024"}, Cell{"F4", "=1+1"}, Cell{"U4", "line one line two line three"},
+        Cell{"Z4", "0"}, Cell{"AA4", "03/06/2024"}}) {
+    SCOPED_TRACE(c.ref);
+    ASSERT_TRUE(sheet.cells.count(c.ref));
+    EXPECT_EQ(sheet.cells.at(c.ref).type, "s");
+    EXPECT_EQ(sheet.cells.at(c.ref).text, c.text);
+  }
+  // The order gone since the list was filled: its row stays empty.
+  EXPECT_FALSE(sheet.cells.count("A3"));
+  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+}
+
+TEST(HistoryExport, RefusesEmptyAndUnwantedLargeExports) {
+  HistorySite s;
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  SetList(f, {});
+  s.driver.ExpectMsgBox("Nothing to export.");
+  f.Command18_Click();
+  EXPECT_EQ(s.driver.MsgBoxes().back().Title, "No Information");
+
+  std::vector<std::string> many;
+  for (int i = 0; i < 2001; ++i) many.push_back(std::to_string(100000 + i) + " : X");
+  SetList(f, many);
+  s.driver.ExpectMsgBox("Large Export", ui::vbNo);
+  f.Command18_Click();
+  EXPECT_EQ(s.driver.MsgBoxes().back().Buttons,
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+  EXPECT_TRUE(f.List1.Visible());
+  EXPECT_TRUE(s.driver.ShellCalls().empty());
+
+  // 2,000 entries export without the question.
+  many.pop_back();
+  SetList(f, many);
+  f.Command18_Click();
+  EXPECT_EQ(s.driver.ShellCalls().size(), 1u);
+  Shown(s);
+}
+
+TEST(HistoryExport, WithoutTheSpreadsheetEachAttemptAsksAgainThenPV395) {
+  HistorySite s;
+  s.p().RetryLimit = 2;
+  s.p().Automation().Unregister(host::kExcelProgId);
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  std::vector<std::string> many;
+  for (int i = 0; i < 2001; ++i) many.push_back(std::to_string(100000 + i) + " : X");
+  SetList(f, many);
+  s.driver.ExpectMsgBox("Large Export", ui::vbYes);
+  s.driver.ExpectMsgBox("Large Export", ui::vbYes);
+  s.driver.ExpectMsgBox("PV395 : Object Creation Error");
+  f.Command18_Click();
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt.rfind("Could not create an Excel object.\r\n(", 0),
+            0u);
+  EXPECT_TRUE(f.List1.Visible());
+  EXPECT_EQ(s.site.HostLogText(), "");
+}
+
+}  // namespace
+}  // namespace history_test

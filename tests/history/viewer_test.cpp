@@ -1,0 +1,465 @@
+// The history viewer's list: which orders the selections, boxes and texts
+// list, in which sort and row text, with which counts, totals, filter
+// caption and HistFilterOn.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/frmMain.h"
+#include "core/pickers.h"
+#include "core/settings.h"
+#include "history/frmSelectMany.h"
+#include "history_site.h"
+#include "ui/testing.h"
+#include "vb/datetime.h"
+
+namespace history_test {
+namespace {
+
+using history::ViewerState;
+using test::Add;
+using test::WOC;
+
+// Five orders that differ in every field the selections read.
+void AddOrders(const test::Site& site) {
+  Add(site, WOC{.WONum = "000101",
+                .DueOn = "03/01/2024",
+                .RoutNum = "R1",
+                .RoutType = "EQUIPMENT",
+                .RoutItem = "PUMP-1",
+                .PerComp = "100",
+                .TaskNum = "T1",
+                .TaskDesc = "PUMP SERVICE",
+                .TaskType = "PM",
+                .Project = "",
+                .Priority = "1",
+                .AssignTo = "ADA",
+                .IHCostC = "CC1",
+                .AuditTrail = "all good",
+                .ReqBy = "O'NEIL",
+                .CmpMin = "90",
+                .CloseType = "0",
+                .CloseDate = "03/04/2024",
+                .ClosedBy = "ADA",
+                .Downtime = "30",
+                .FailCode = "F1",
+                .NWOProj = "0"});
+  Add(site, WOC{.WONum = "000102",
+                .RoutNum = "N/A",
+                .RoutType = "EQUIPMENT",
+                .RoutItem = "PUMP-2",
+                .PerComp = "50",
+                .TaskNum = "N/A",
+                .TaskDesc = "FIX LEAK",
+                .TaskType = "CM",
+                .Priority = "2",
+                .Contractor = "ACME",
+                .ConCostC = "CC2",
+                .AuditTrail = "seal 50% worn",
+                .ReqBy = "BOB",
+                .CmpMin = "",
+                .CloseType = "1",
+                .CloseDate = "02/10/2024",
+                .ClosedBy = "BOB",
+                .NWOProj = ""});
+  Add(site, WOC{.WONum = "000103",
+                .RoutNum = "R3",
+                .RoutType = "CONTACT",
+                .RoutItem = "ACME",
+                .PerComp = "80",
+                .TaskNum = "T3",
+                .TaskDesc = "VENDOR VISIT",
+                .TaskType = "PM",
+                .Project = "ALPHA",
+                .Priority = "1",
+                .ReqBy = "ADA",
+                .CmpMin = "30",
+                .CloseType = "0",
+                .CloseDate = "01/15/2024",
+                .ClosedBy = "ADA",
+                .Downtime = "15",
+                .NWOProj = "1"});
+  Add(site, WOC{.WONum = "000104",
+                .RoutNum = "R1",
+                .RoutType = "EQUIPMENT",
+                .RoutItem = "PUMP-1",
+                .PerComp = "",
+                .TaskNum = "T1",
+                .TaskDesc = "CHECK 100*",
+                .TaskType = "PM",
+                .Project = "ALPHA",
+                .Priority = "3",
+                .IHCostC = "CC2",
+                .AuditTrail = "O'NEIL's note",
+                .ReqBy = "O'NEIL",
+                .CmpMin = "abc",
+                .CloseType = "0",
+                .CloseDate = "",
+                .ClosedBy = "CY",
+                .Downtime = "45",
+                .RCFACode = "RC9",
+                .NWOProj = "0"});
+  Add(site, WOC{.WONum = "000105",
+                .RoutNum = "R5",
+                .RoutType = "INVENTORY",
+                .RoutItem = "BOLT-9",
+                .PerComp = "20",
+                .TaskNum = "T5",
+                .TaskDesc = "RECOUNT",
+                .TaskType = "INSP",
+                .Priority = "2",
+                .CmpMin = "15",
+                .CloseType = "1",
+                .CloseDate = "12/31/2023",
+                .ClosedBy = "CY",
+                .Downtime = "0",
+                .NWOProj = "0"});
+}
+
+struct ListCase {
+  const char* name;
+  std::function<void(ViewerState&, frmSelWO&)> set;
+  std::vector<std::string> listed;
+  const char* caption;
+  bool filterOn;
+};
+
+TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
+  const char* kItemType = "ITEM TYPE FILTER ACTIVE: EQUIPMENT";
+  const char* kOthers = " ACTIVE FILTER ENABLED";
+  const char* kAll = "ALL CLOSED & SKIPPED WORK ORDERS";
+  auto noType = [](ViewerState& h) { h.HistSelItemType.clear(); };
+  const ListCase cases[] = {
+      {"equipment, as report [01] opens",
+       [](ViewerState&, frmSelWO&) {},
+       {"000104", "000102", "000101"},
+       kItemType,
+       true},
+      // Project requests are off: a work order without one is listed.
+      {"every type",
+       [&](ViewerState& h, frmSelWO&) { noType(h); },
+       {"000105", "000104", "000102", "000101"},
+       kAll,
+       true},
+      {"item",
+       [](ViewerState& h, frmSelWO&) { h.HistSelItem = {"PUMP-1"}; },
+       {"000104", "000101"},
+       kOthers,
+       false},
+      {"task types",
+       [&](ViewerState& h, frmSelWO&) {
+         noType(h);
+         h.HistSelTaskType = {"CM", "PM"};
+       },
+       {"000104", "000102", "000101"},
+       kOthers,
+       false},
+      {"priority and project",
+       [&](ViewerState& h, frmSelWO&) {
+         noType(h);
+         h.HistSelPriority = {"1", "3"};
+         h.HistSelProject = {"ALPHA"};
+       },
+       {"000104"},
+       kOthers,
+       false},
+      {"an empty value selects the empty project",
+       [](ViewerState& h, frmSelWO&) { h.HistSelProject = {""}; },
+       {"000101"},
+       kOthers,
+       false},
+      {"task and routine numbers",
+       [](ViewerState& h, frmSelWO&) {
+         h.HistSelTaskNum = {"T1"};
+         h.HistSelRoutNum = {"R1", "N/A"};
+       },
+       {"000104", "000101"},
+       kOthers,
+       false},
+      {"cost centre of either side",
+       [](ViewerState& h, frmSelWO&) { h.HistSelCostCenter = {"CC2"}; },
+       {"000104", "000102"},
+       kOthers,
+       false},
+      {"assignee, contractor, codes and closer",
+       [](ViewerState& h, frmSelWO&) {
+         h.HistSelAssignTo = {"ADA"};
+         h.HistSelFailMode = {"F1"};
+         h.HistSelClosedBy = {"ADA"};
+       },
+       {"000101"},
+       kOthers,
+       false},
+      {"contractor",
+       [](ViewerState& h, frmSelWO&) { h.HistSelContractor = {"ACME"}; },
+       {"000102"},
+       kOthers,
+       false},
+      {"root cause",
+       [](ViewerState& h, frmSelWO&) { h.HistSelRootCause = {"RC9"}; },
+       {"000104"},
+       kOthers,
+       false},
+      {"a requester with an apostrophe finds its rows",
+       [](ViewerState& h, frmSelWO&) { h.HistSelReqBy = {"O'NEIL"}; },
+       {"000104", "000101"},
+       kOthers,
+       false},
+      {"closing dates, an empty one matching no range",
+       [&](ViewerState& h, frmSelWO&) {
+         noType(h);
+         h.HistSelDates =
+             history::ClosedDates{vb::DateSerial(2024, 1, 15), vb::DateSerial(2024, 3, 4)};
+       },
+       {"000102", "000101"},
+       kOthers,
+       false},
+      {"scheduled only",
+       [](ViewerState&, frmSelWO& f) { f.Check2.SetValue(0); },
+       {"000104", "000101"},
+       kOthers,
+       false},
+      {"requests only",
+       [](ViewerState&, frmSelWO& f) { f.Check1.SetValue(0); },
+       {"000102"},
+       kOthers,
+       false},
+      {"neither work-order type lists nothing",
+       [](ViewerState&, frmSelWO& f) {
+         f.Check1.SetValue(0);
+         f.Check2.SetValue(0);
+       },
+       {},
+       kOthers,
+       false},
+      {"closed only",
+       [](ViewerState&, frmSelWO& f) { f.Check5.SetValue(0); },
+       {"000104", "000101"},
+       kOthers,
+       false},
+      {"skipped only",
+       [](ViewerState&, frmSelWO& f) { f.Check6.SetValue(0); },
+       {"000102"},
+       kOthers,
+       false},
+      {"neither closure type lists nothing",
+       [](ViewerState&, frmSelWO& f) {
+         f.Check5.SetValue(0);
+         f.Check6.SetValue(0);
+       },
+       {},
+       kOthers,
+       false},
+      {"a search term in the description",
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText(" leak "); },
+       {"000102"},
+       kOthers,
+       false},
+      {"a search term with an apostrophe",
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("O'NEIL"); },
+       {"000104"},
+       kOthers,
+       false},
+      {"\"*\" stays a wildcard",
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("pump*ice"); },
+       {"000101"},
+       kOthers,
+       false},
+      {"\"%\" matches itself",
+       [](ViewerState&, frmSelWO& f) { f.txtSearchterm.SetText("50%"); },
+       {"000102"},
+       kOthers,
+       false},
+      {"a term without a column narrows nothing but the caption",
+       [](ViewerState&, frmSelWO& f) {
+         f.txtSearchterm.SetText("zzz");
+         f.chkSearch1.SetValue(0);
+         f.chkSearch3.SetValue(0);
+       },
+       {"000104", "000102", "000101"},
+       kOthers,
+       false},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HistorySite s;
+    AddOrders(s.site);
+    frmSelWO& f = s.OpenViewer();
+    c.set(s.state(), f);
+    f.LoadHistoryList();
+    EXPECT_EQ(Listed(f), c.listed);
+    EXPECT_EQ(f.lblFilter.Caption(), c.caption);
+    EXPECT_EQ(f.lblFilter.BackStyle(), c.filterOn ? 0 : 1);
+    EXPECT_EQ(s.state().HistFilterOn, c.filterOn);
+    EXPECT_EQ(s.state().HistSearchOffset, 0);
+  }
+}
+
+TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
+  HistorySite s;
+  AddOrders(s.site);
+  s.p().Get<core::Settings>().ProjReqOn = true;
+  frmSelWO& f = s.OpenViewer();
+  s.state().HistSelItemType.clear();
+  f.LoadHistoryList();
+  EXPECT_TRUE(f.Check3.Enabled());
+  EXPECT_EQ(Listed(f),
+            (std::vector<std::string>{"000105", "000104", "000103", "000102", "000101"}));
+  f.Check4.SetValue(0);
+  f.LoadHistoryList();
+  EXPECT_EQ(Listed(f), std::vector<std::string>{"000103"});
+  EXPECT_EQ(f.lblFilter.Caption(), " ACTIVE FILTER ENABLED");
+  f.Check3.SetValue(0);
+  f.LoadHistoryList();
+  EXPECT_EQ(Listed(f), std::vector<std::string>{});
+}
+
+TEST(HistoryViewerList, CountsAndTotals) {
+  HistorySite s;
+  AddOrders(s.site);
+  frmSelWO& f = s.OpenViewer();
+  s.state().HistSelItemType.clear();
+  s.p().Get<core::Settings>().ProjReqOn = true;
+  f.Check3.SetEnabled(true);
+  f.Check3.SetValue(1);
+  f.LoadHistoryList();
+  EXPECT_EQ(f.Label51.Caption(), "5");
+  EXPECT_EQ(f.Label49.Caption(), "3");
+  EXPECT_EQ(f.Label50.Caption(), "2");
+  // 90 + 30 + 15 minutes worked ("abc" and "" read as 0), 30 + 15 + 45 + 0
+  // down, completion (100 + 50 + 80 + 20) / 5.
+  EXPECT_EQ(f.lblTimeWorked.Caption(), "2.25");
+  EXPECT_EQ(f.lblDowntime.Caption(), "1.50");
+  EXPECT_EQ(f.lblPerComp.Caption(), "50.00%");
+
+  s.state().HistSelItem = {"NONE-SUCH"};
+  f.LoadHistoryList();
+  EXPECT_EQ(f.Label51.Caption(), "0");
+  EXPECT_EQ(f.Label49.Caption(), "0");
+  EXPECT_EQ(f.Label50.Caption(), "0");
+  EXPECT_EQ(f.lblTimeWorked.Caption(), "0.00");
+  EXPECT_EQ(f.lblDowntime.Caption(), "0.00");
+  EXPECT_EQ(f.lblPerComp.Caption(), "0.00%");
+}
+
+TEST(HistoryViewerList, EachSortOrdersAndWritesItsRows) {
+  HistorySite s;
+  AddOrders(s.site);
+  frmSelWO& f = s.OpenViewer();
+  s.state().HistSelItemType = "EQUIPMENT";
+  struct Case {
+    const char* sort;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"BY WORK ORDER #", {"000104 : CHECK 100*", "000102 : FIX LEAK", "000101 : PUMP SERVICE"}},
+      {"BY TASK #",
+       {"000102 : N/A - FIX LEAK", "000104 : T1 - CHECK 100*", "000101 : T1 - PUMP SERVICE"}},
+      {"BY ROUTINE #",
+       {"000102 : N/A - FIX LEAK", "000104 : R1 - CHECK 100*", "000101 : R1 - PUMP SERVICE"}},
+      {"BY TASK DESCRIPTION",
+       {"000104 : CHECK 100*", "000102 : FIX LEAK", "000101 : PUMP SERVICE"}},
+      {"BY DOWNTIME",
+       {"000104 : 45 - CHECK 100*", "000101 : 30 - PUMP SERVICE", "000102 :  - FIX LEAK"}},
+      {"BY TIME WORKED",
+       {"000101 : 90 - PUMP SERVICE", "000104 : abc - CHECK 100*", "000102 :  - FIX LEAK"}},
+      // An empty closing date sorts last and shows as stored.
+      {"BY DATE CLOSED",
+       {"000101 : 03/04/2024 - PUMP SERVICE", "000102 : 02/10/2024 - FIX LEAK",
+        "000104 :  - CHECK 100*"}},
+      {"BY TASK TYPE",
+       {"000102 : CM - FIX LEAK", "000104 : PM - CHECK 100*", "000101 : PM - PUMP SERVICE"}},
+      {"BY PRIORITY",
+       {"000101 : 1 - PUMP SERVICE", "000102 : 2 - FIX LEAK", "000104 : 3 - CHECK 100*"}},
+      {"BY PROJECT",
+       {"000102 : (N/A) - FIX LEAK", "000101 : (N/A) - PUMP SERVICE",
+        "000104 : ALPHA - CHECK 100*"}},
+      {"BY ITEM",
+       {"000104 : PUMP-1 - CHECK 100*", "000101 : PUMP-1 - PUMP SERVICE",
+        "000102 : PUMP-2 - FIX LEAK"}},
+  };
+  ASSERT_EQ(f.Combo1.ListCount(), 11);
+  for (int i = 0; i < 11; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.sort);
+    EXPECT_EQ(f.Combo1.List(i), c.sort);
+    f.Combo1.SetText(c.sort);  // the Click of a choice
+    EXPECT_EQ(Rows(f), c.rows);
+    EXPECT_EQ(f.List1.ListIndex(), 0);
+    EXPECT_TRUE(f.List1.Visible());
+  }
+}
+
+TEST(HistoryViewerLoad, SizeItemTypeByOpeningAndBoxes) {
+  struct Case {
+    long mode;
+    const char* preset;  // HistSelItemType before the load
+    bool byLink;
+    const char* selType;
+    const char* itemType;  // after the load
+  };
+  const Case cases[] = {
+      {1, "", false, "T1", "EQUIPMENT"},                 // report [01], task, routine, cost centre
+      {1, "CONTACT", false, "R1", "EQUIPMENT"},          // a type left from an earlier opening
+      {1, "INVENTORY", true, "INVENTORY", "INVENTORY"},  // an item link keeps its type
+      {2, "", false, "CONTACT", "CONTACT"},              // reports [02] and [03]: the picked type
+      {3, "EQUIPMENT", false, "INVENTORY", "INVENTORY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.preset) + " " + c.selType);
+    HistorySite s;
+    s.state().HistViewMode = c.mode;
+    s.state().HistSelItemType = c.preset;
+    s.state().HistItemTypeByLink = c.byLink;
+    s.p().Get<core::Pickers>().SelType = c.selType;
+    frmSelWO& f = s.p().Form<frmSelWO>();
+    EXPECT_EQ(s.state().HistSelItemType, c.itemType);
+    EXPECT_EQ(f.lblFilter.Caption(), std::string("ITEM TYPE FILTER ACTIVE: ") + c.itemType);
+    EXPECT_EQ(f.lblItemType.ForeColor(), kRed);
+    EXPECT_TRUE(f.cmdItem.Enabled());
+    EXPECT_EQ(f.Combo1.Text(), "BY WORK ORDER #");
+    EXPECT_EQ(f.SortClause, "order by WONum Desc");
+    EXPECT_EQ(f.Check1.Value(), 1);
+    EXPECT_EQ(f.Check2.Value(), 1);
+    EXPECT_FALSE(f.Check3.Enabled());
+  }
+
+  // Sized from the main window less 600 twips, within the viewer's bounds.
+  HistorySite s;
+  s.p().Get<core::Settings>().AutoSizeForms = true;
+  frmMain& m = s.p().Form<frmMain>();
+  m.Move(0, 0, 20000, 12000);
+  s.state().HistViewMode = 1;
+  frmSelWO& big = s.p().Form<frmSelWO>();
+  EXPECT_EQ(big.Width(), 18500);
+  EXPECT_EQ(big.Height(), 11400);
+  ui::Unload(big);
+  m.Move(0, 0, 12000, 8000);
+  frmSelWO& small = s.p().Form<frmSelWO>();
+  EXPECT_EQ(small.Width(), 13755);
+  EXPECT_EQ(small.Height(), 9015);
+}
+
+TEST(HistoryViewerLoad, AFailingReadIsRetriedThenReportedAsPV147) {
+  HistorySite s;
+  test::Exec(s.site.qwoc(), "DROP TABLE WOC");
+  s.p().RetryLimit = 2;
+  s.state().HistViewMode = 1;
+  s.driver.ExpectMsgBox("PV147 : Retrieval Failure");
+  frmSelWO& f = s.p().Form<frmSelWO>();
+  EXPECT_TRUE(f.List1.Visible());
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt.rfind(
+                "Could not retrieve information from database.\r\n(", 0),
+            0u);
+  EXPECT_NE(s.site.HostLogText().find("ERROR: PV147 : Retrieval Failure"), std::string::npos);
+
+  // The picker's fill reports its own failure and opens empty.
+  s.state().HistSelKind = "TASKTYPE";
+  s.driver.ExpectMsgBox("PV394 : Retrieval Failure");
+  frmSelectMany& m = s.p().Form<frmSelectMany>();
+  EXPECT_EQ(m.List1.ListCount(), 0);
+  EXPECT_NE(s.site.HostLogText().find("ERROR: PV394 : Retrieval Failure"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace history_test

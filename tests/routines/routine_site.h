@@ -1,0 +1,70 @@
+// The routine window's test site: an upgraded site with the add-ins, the
+// whole program installed, the program's pictures written, and a task of
+// every kind the task choice tells apart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/picklists.h"
+#include "core/pictures.h"
+#include "program/install_all.h"
+#include "routines/frmAddRoutine.h"
+#include "routines/routine_lists.h"
+#include "support/lookup_site.h"
+
+namespace test {
+
+// The task list's entry of each task.
+inline constexpr const char* kDayTask = "000001 : LUBRICATE BEARINGS";
+inline constexpr const char* kMonthDayTask = "000002 : CHANGE FILTER";
+inline constexpr const char* kYearTask = "000003 : ANNUAL INSPECTION";
+inline constexpr const char* kWeekdayTask = "000006 : SAFETY WALK";
+inline constexpr const char* kMeterTask = "000004 : OIL CHANGE";
+inline constexpr const char* kCascadeTask = "000005 : CLEAN STRAINER";
+inline constexpr const char* kMultiItemTask = "000007 : LINE LUBRICATION";
+inline constexpr const char* kBypassTask = "000008 : BELT CHECK";
+
+// The entries of a list, in order.
+inline std::vector<std::string> Entries(const ui::ComboBox& c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
+  return out;
+}
+
+struct RoutineSite : LookupSite {
+  RoutineSite() {
+    core::WriteProgramPictures(site.appFolder());
+    InstallAll(p());
+    Add(site, qTasks{.TaskNum = "000001", .TaskDesc = "Lubricate bearings", .FreqType = "1"});
+    Add(site, qTasks{.TaskNum = "000002", .TaskDesc = "Change filter", .FreqType = "2"});
+    Add(site, qTasks{.TaskNum = "000003", .TaskDesc = "Annual inspection", .FreqType = "3"});
+    Add(site, qTasks{.TaskNum = "000004",
+                     .TaskDesc = "Oil change",
+                     .FreqType = "4",
+                     .MeterUnit = " hours "});
+    Add(site, qTasks{.TaskNum = "000005", .TaskDesc = "Clean strainer", .FreqType = "5"});
+    Add(site, qTasks{.TaskNum = "000006", .TaskDesc = "Safety walk", .FreqType = "6"});
+    Add(site, qTasks{.TaskNum = "000007",
+                     .TaskDesc = "Line lubrication",
+                     .FreqType = "1",
+                     .MultiItem = "y"});
+    Add(site, qTasks{.TaskNum = "000008", .TaskDesc = "Belt check", .FreqType = "2"});
+    Add(site, BypassOC{.TaskNum = "000008", .BypCount = " 3 "});
+    Add(site, rTasks{.RoutNum = "000050", .TaskNum = "000008", .LastCount = "2"});
+  }
+
+  frmAddRoutine& Window() { return p().Form<frmAddRoutine>(); }
+
+  // The window with its lists filled, as the load and the new-routine
+  // command fill them before it shows.
+  frmAddRoutine& Filled() {
+    frmAddRoutine& w = Window();
+    core::LoadItemTypes(p(), {&w.Combo1});
+    routines::LoadRoutineTaskList(p(), w);
+    core::LoadMeterTypes(p(), &w.Combo4);
+    return w;
+  }
+};
+
+}  // namespace test

@@ -1,0 +1,56 @@
+#include "support/demo_program.h"
+
+#include <string>
+
+#include "admin/demo.h"
+#include "core/settings.h"
+#include "jet/database.h"
+#include "program/install_all.h"
+#include "support/lookup_site.h"
+#include "support/upgraded_site.h"
+#include "vb/strings.h"
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void MakeDemo(const fs::path& dir) {
+  admin::MakeDemoSite(dir / "site");
+  jet::CloseAllCached();
+}
+
+}  // namespace
+
+const fs::path& DemoProgramFixture::DemoFolder() {
+  static const fs::path folder = CachedFolder("demo", MakeDemo) / "site";
+  return folder;
+}
+
+DemoProgramFixture::DemoProgramFixture(SiteOptions options)
+    : ProgramFixture([&] {
+        options.databases = false;
+        options.addIns = true;
+        return options;
+      }()) {
+  // Every database file of the demo site, at the same place in this site.
+  const fs::path& demo = DemoFolder();
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(demo)) {
+    if (!e.is_regular_file() || vb::UCase(e.path().extension().string()) != ".MDB") continue;
+    const fs::path to = site.root() / fs::relative(e.path(), demo);
+    fs::create_directories(to.parent_path());
+    fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+  }
+  {
+    jet::Database fmain((site.appFolder() / "FMAIN.MDB").string());
+    fmain.Execute("UPDATE mPath SET ActiveDB = ?, BackupDB = ?",
+                  {site.dataFolder().string(), site.backupFolder().string()});
+  }
+  core::Program& pr = p();
+  KnowSite(pr, site, true);
+  InstallAll(pr);
+  core::LoadSettings(pr);
+}
+
+}  // namespace test

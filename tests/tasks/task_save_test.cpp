@@ -1,0 +1,307 @@
+// Writing a task: one transaction (a step that fails leaves the task as it
+// was, a new task is never half written), one row per new number however
+// many workstations save it, values with apostrophes stored as they are,
+// the open orders' estimate, the routines' occurrence counts, and the
+// delete.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/processes.h"
+#include "core/shared.h"
+#include "jet/database.h"
+#include "tasks/hooks.h"
+#include "tasks/task_site.h"
+#include "workorders/attachments.h"
+#include "workorders/woparts.h"
+
+namespace {
+
+using test::Rows;
+using test::TaskSite;
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::Type;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kUpdated = "Task Successfully updated.";
+
+// What a user enters for a new task in the window (the instructions and
+// the frequency as their windows leave them).
+void EnterNewTask(frmWOSetup& w, const char* description) {
+  Type(w.Text5, description);
+  Pick(w.Combo1, "PREVENTIVE");
+  Pick(w.Combo6, "MECHANIC");
+  w.Text6.SetText("1. Look.");
+  w.Text11.SetText("1");
+  w.Text12.SetText("7");
+}
+
+// A new task as another workstation's save writes it.
+tasks::TaskSave NewTask(const std::string& number, const std::string& description) {
+  tasks::TaskSave s;
+  s.isNew = true;
+  s.row.TaskNum = number;
+  s.row.TaskDesc = description;
+  s.row.TaxOpt = "3";
+  s.row.TaxMisc = "1";
+  s.row.MultiItem = "N";
+  return s;
+}
+
+TEST(TaskSave, AStepThatFailsLeavesTheTaskAsItWas) {
+  TaskSite f;
+  Add(f.site, test::rTasks{.RoutNum = "000007", .TaskNum = "000045", .LastCount = "2"});
+  Add(f.site, test::OpenWO{.WONum = "000100", .TaskNum = "000045", .EstTime = "75"});
+  test::Exec(f.site.qtasks(),
+             "INSERT INTO BypassOC (TaskNum, BypCount, AssocTask, Message) VALUES ('000045', "
+             "'3', '', '')");
+  const Strings before = f.Snapshot("000045");
+  test::RawSql(f.site.qtasks(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON Parts BEGIN SELECT RAISE(ABORT, "
+               "'refused'); END");
+  f.driver.ExpectMsgBox("PV177 : Update Failed");
+  f.EditAndSave("000045", [](frmWOSetup& w) {
+    Type(w.Text5, "NEW TEXT");
+    Type(w.Text9, "3");
+    Click(w.Check1);
+    w.chkOC.SetValue(ui::vbUnchecked);
+  });
+  EXPECT_EQ(f.Snapshot("000045"), before);
+  EXPECT_NE(f.LogText().find("ERROR: PV177 : Update Failed"), std::string::npos);
+
+  // A new task is not half written: after the failure its number is still
+  // free, and the same save succeeds once the refusal is gone.
+  test::Exec(f.site.qtasks(), "UPDATE Counters SET TaskNum = '000046'");
+  auto newTask = [&](bool failing) {
+    f.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& w) {
+      EnterNewTask(w, "NEW PUMP CHECK");
+      f.p().Get<workorders::PartArrays>().Add("0", "RAG", "1", "0.5");
+      Click(w.Command1);
+      if (failing) Click(w.Command2);
+    });
+    tasks::OpenNewTask(f.p());
+  };
+  f.driver.ExpectMsgBox("PV177 : Update Failed");
+  newTask(true);
+  EXPECT_EQ(f.Snapshot("000046"), (Strings{"--", "--", "--", "--", "--", "--"}));
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TaskNum FROM Counters").at(0), "000046");
+  test::RawSql(f.site.qtasks(), "DROP TRIGGER refuse");
+  f.driver.ExpectMsgBox("Task Successfully created.");
+  newTask(false);
+  EXPECT_EQ(f.Column("000046", "TaskDesc"), "NEW PUMP CHECK");
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Part FROM Parts WHERE TaskNum = '000046'"),
+            Strings{"RAG"});
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TaskNum FROM Counters").at(0), "000047");
+}
+
+// Another workstation saved a task under the number this window offers.
+TEST(TaskSave, ANumberSavedMeanwhileIsRefusedAndTheWindowStays) {
+  TaskSite f;
+  test::Exec(f.site.qtasks(), "UPDATE Counters SET TaskNum = '000050'");
+  f.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& w) {
+    EXPECT_EQ(w.Text1.Text(), "000050");
+    EXPECT_EQ(tasks::WriteTask(f.p(), NewTask("000050", "SAVED ELSEWHERE"), {}, {}),
+              tasks::WriteResult::Written);
+    EnterNewTask(w, "MINE");
+    f.driver.ExpectMsgBox("This task number already exists!");
+    Click(w.Command1);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Duplicate Found");
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(w.Text1.HasFocus());
+    Click(w.Command2);
+  });
+  tasks::OpenNewTask(f.p());
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TaskDesc FROM qTasks WHERE TaskNum = '000050'"),
+            Strings{"SAVED ELSEWHERE"});
+}
+
+// Two processes save the same new numbers at the same moments: each number
+// gets one row, written by one of them; the other is told it exists.
+TEST(TaskSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
+  TaskSite f;
+  constexpr int kNumbers = 400;
+  jet::CloseAllCached();  // no connection crosses the fork
+  const std::vector<int> statuses = test_processes::InChildProcesses(2, [&](int id) {
+    std::ofstream file(f.site.root() / ("outcome" + std::to_string(id)));
+    for (int i = 0; i < kNumbers; ++i) {
+      const tasks::TaskSave s = NewTask(std::to_string(200000 + i), "FROM " + std::to_string(id));
+      tasks::WriteResult r = tasks::WriteResult::Duplicate;
+      for (int attempt = 0;; ++attempt) {
+        try {
+          r = tasks::WriteTask(f.p(), s, {}, {});
+          break;
+        } catch (const vb::Error& e) {
+          if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
+        }
+      }
+      file << (r == tasks::WriteResult::Written ? "W" : "D");
+    }
+    return file ? 0 : 2;
+  });
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
+  std::string outcomes[2];
+  for (int id = 0; id < 2; ++id)
+    std::getline(std::ifstream(f.site.root() / ("outcome" + std::to_string(id))), outcomes[id]);
+  ASSERT_EQ(outcomes[0].size(), size_t{kNumbers});
+  ASSERT_EQ(outcomes[1].size(), size_t{kNumbers});
+  for (int i = 0; i < kNumbers; ++i)
+    EXPECT_NE(outcomes[0][i], outcomes[1][i]) << "number " << 200000 + i;
+  EXPECT_EQ(Rows(f.site.qtasks(),
+                 "SELECT count(*) FROM qTasks WHERE TaskNum >= '200000' AND TaskNum < '300000'"),
+            Strings{std::to_string(kNumbers)});
+  EXPECT_EQ(Rows(f.site.qtasks(),
+                 "SELECT count(*) FROM (SELECT TaskNum FROM qTasks GROUP BY "
+                 "TaskNum HAVING count(*) > 1)"),
+            Strings{"0"});
+}
+
+TEST(TaskSave, ValuesWithApostrophesAreStored) {
+  struct Case {
+    const char* what;
+    std::function<void(TaskSite&, frmWOSetup&)> act;
+    const char* table;
+    const char* column;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"full name", [](TaskSite& f, frmWOSetup&) { f.p().UserInfo.FullName = "Ann O'Neil"; },
+       "qTasks", "UpdatedBy", "Ann O'Neil"},
+      {"contractor",
+       [](TaskSite&, frmWOSetup& w) {
+         Click(w.Option3);
+         Pick(w.Combo8, "O'BRIEN & SONS");
+         Type(w.Text2, "55");
+       },
+       "qTasks", "Contractor", "O'BRIEN & SONS"},
+      {"class", [](TaskSite&, frmWOSetup& w) { Pick(w.Combo6, "MILLWRIGHT'S"); }, "qTasks", "Class",
+       "MILLWRIGHT'S"},
+      {"attachment path",
+       [](TaskSite& f, frmWOSetup&) {
+         f.p().Get<workorders::AttachArrays>().Add("plan", "/docs/o'neil's plan.pdf", "6");
+       },
+       "Attach", "AttachPath", "/DOCS/O'NEIL'S PLAN.PDF"},
+      {"typed description",
+       [](TaskSite&, frmWOSetup& w) {
+         w.Text5.SetText("");
+         Type(w.Text5, "operator's check");
+       },
+       "qTasks", "TaskDesc", "OPERATOR`S CHECK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskSite f;
+    f.driver.ExpectMsgBox(kUpdated);
+    f.EditAndSave("000045", [&](frmWOSetup& w) { c.act(f, w); });
+    const Strings stored = Rows(f.site.qtasks(), std::string("SELECT ") + c.column + " FROM " +
+                                                     c.table + " WHERE TaskNum = '000045'");
+    EXPECT_NE(std::find(stored.begin(), stored.end(), c.stored), stored.end());
+  }
+}
+
+TEST(TaskSave, TheEstimateReachesTheOpenOrdersOnlyWhenAsked) {
+  TaskSite f;
+  Add(f.site,
+      test::OpenWO{.WONum = "000100", .RoutNum = "000007", .TaskNum = "000045", .EstTime = "75"});
+  Add(f.site,
+      test::OpenWO{.WONum = "000101", .RoutNum = "N/A", .TaskNum = "000045", .EstTime = "10"});
+  Add(f.site,
+      test::OpenWO{.WONum = "000102", .RoutNum = "000008", .TaskNum = "000046", .EstTime = "10"});
+  const auto estimates = [&] {
+    return Rows(f.site.qtasks(), "SELECT WONum, EstTime FROM OpenWO ORDER BY WONum");
+  };
+  f.driver.ExpectMsgBox(kUpdated);
+  f.EditAndSave("000045", [](frmWOSetup& w) {
+    Type(w.Text9, "2");
+    Type(w.Text10, "\b0");
+  });
+  EXPECT_EQ(f.Column("000045", "EstTime"), "120");
+  EXPECT_EQ(estimates(), (Strings{"000100|75", "000101|10", "000102|10"}));
+
+  f.driver.ExpectMsgBox(kUpdated);
+  f.EditAndSave("000045", [](frmWOSetup& w) {
+    Type(w.Text9, "1");
+    Type(w.Text10, "\b30");
+    Click(w.Check1);
+  });
+  EXPECT_EQ(f.Column("000045", "EstTime"), "90");
+  EXPECT_EQ(estimates(), (Strings{"000100|90", "000101|90", "000102|10"}));
+}
+
+// A routine's place in its bypass cycle is kept unless the rule it counts
+// for is switched on or off or gets another count.
+TEST(TaskSave, RoutineCountsRestartOnlyWhenTheBypassRuleChanges) {
+  TaskSite f;
+  Add(f.site, test::rTasks{.RoutNum = "000007", .TaskNum = "000045", .LastCount = "2"});
+  Add(f.site, test::rTasks{.RoutNum = "000008", .TaskNum = "000046", .LastCount = "1"});
+  const auto counts = [&] {
+    return Rows(f.site.qtasks(), "SELECT RoutNum, LastCount FROM rTasks ORDER BY RoutNum");
+  };
+  auto setRule = [](bool on, const char* count) {
+    return [=](frmWOSetup& w) {
+      w.chkOC.SetValue(on ? ui::vbChecked : ui::vbUnchecked);
+      w.lblOCCount.SetCaption(count);
+    };
+  };
+  struct Step {
+    const char* what;
+    std::function<void(frmWOSetup&)> act;
+    Strings counts;
+  };
+  const Step steps[] = {
+      {"rule switched on", setRule(true, "3"), {"000007|", "000008|1"}},
+      {"counted meanwhile", nullptr, {}},
+      {"description edited",
+       [](frmWOSetup& w) { Type(w.Text5, "OTHER"); },
+       {"000007|2", "000008|1"}},
+      {"notes of the rule edited",
+       [](frmWOSetup& w) { w.lblOCMessage.SetCaption("x"); },
+       {"000007|2", "000008|1"}},
+      {"count changed", setRule(true, "4"), {"000007|", "000008|1"}},
+      {"counted meanwhile", nullptr, {}},
+      {"rule switched off", setRule(false, ""), {"000007|", "000008|1"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (!s.act) {
+      test::Exec(f.site.qtasks(), "UPDATE rTasks SET LastCount = '2' WHERE RoutNum = '000007'");
+      continue;
+    }
+    f.driver.ExpectMsgBox(kUpdated);
+    f.EditAndSave("000045", s.act);
+    EXPECT_EQ(counts(), s.counts);
+  }
+}
+
+TEST(TaskDelete, ATaskInUseIsRefusedAndAFreeOneGoesWhole) {
+  TaskSite f;
+  Add(f.site, test::rTasks{.RoutNum = "000007", .TaskNum = "000045"});
+  test::Exec(f.site.qtasks(),
+             "INSERT INTO BypassOC (TaskNum, BypCount, AssocTask, Message) VALUES ('000045', "
+             "'3', '', '')");
+  const Strings before = f.Snapshot("000045");
+  int refills = 0;
+  f.p().Get<tasks::TaskHooks>().refillTaskManager = [&](bool) { ++refills; };
+
+  f.driver.ExpectMsgBox("Cannot delete task #000045-- it's currently assigned to a routine.");
+  EXPECT_FALSE(tasks::DeleteTask(f.p(), "000045", true));
+  EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Active Task");
+  EXPECT_EQ(f.Snapshot("000045"), before);
+  EXPECT_EQ(refills, 0);
+
+  test::Exec(f.site.qtasks(), "DELETE FROM rTasks");
+  f.driver.ExpectMsgBox("Task successfully deleted.");
+  EXPECT_TRUE(tasks::DeleteTask(f.p(), "000045", true));
+  EXPECT_EQ(f.Snapshot("000045"), (Strings{"--", "--", "--", "--", "--", "--"}));
+  EXPECT_EQ(refills, 1);
+
+  // Quietly, and without the refresh the bulk delete does once at its end.
+  Add(f.site, test::qTasks{.TaskNum = "000046", .TaskDesc = "X"});
+  f.p().Get<core::Settings>().QuietMode = true;
+  EXPECT_TRUE(tasks::DeleteTask(f.p(), "000046", false));
+  EXPECT_EQ(f.Column("000046", "TaskDesc"), "<none>");
+  EXPECT_EQ(refills, 1);
+}
+
+}  // namespace
