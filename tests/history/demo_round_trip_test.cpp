@@ -1,23 +1,19 @@
-// On the demo site, with the inventory stand-in: an order whose requester
-// holds an apostrophe is closed, re-opened and closed again; its rows match
-// and none is left behind.
+// On the demo site, the program installed, with the inventory stand-in: an
+// order whose requester holds an apostrophe is closed, re-opened and closed
+// again; its rows match and none is left behind.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "admin/demo.h"
-#include "common/temp_files.h"
 #include "core/program.h"
 #include "history/transfer.h"
 #include "history/transfer_move.h"
-#include "host/profile.h"
 #include "jet/database.h"
+#include "support/demo_program.h"
 #include "support/site.h"
 #include "ui/constants.h"
-#include "ui/headless_gtest.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -29,21 +25,14 @@ using Strings = std::vector<std::string>;
 using test::Rows;
 
 TEST(TransferDemoSite, AnApostropheRoundTrip) {
-  test_files::TempDir tmp;
-  const host::DemoSite site = admin::MakeDemoSite(tmp / "site");
-  const fs::path qtasks = site.layout.dataFolder / "QTASKS.MDB";
-  const fs::path qwoc = site.layout.dataFolder / "QWOC.MDB";
-  ui::TestDriver driver;
-  driver.OnMsgBox([](const ui::MsgBoxCall& box) -> std::optional<int> {
+  test::DemoProgramFixture f;
+  core::Program& p = f.p();
+  const fs::path qtasks = f.site.qtasks();
+  const fs::path qwoc = f.site.qwoc();
+  f.driver.OnMsgBox([](const ui::MsgBoxCall& box) -> std::optional<int> {
     if (box.Title == "Success") return ui::vbOK;
     return std::nullopt;
   });
-  const auto profile = std::make_shared<const host::HostProfile>(site.profile);
-  core::Program p({&driver, profile, site.folder / "app", nullptr});
-  core::TakeProfile(p, *profile);
-  p.DataFolder = site.layout.dataFolder.string();
-  p.InvResvDLOC = profile->inventory.dataFolder;
-  p.RetryLimit = 1;
 
   const std::string wo =
       Rows(qtasks,
@@ -92,7 +81,7 @@ TEST(TransferDemoSite, AnApostropheRoundTrip) {
   EXPECT_EQ(closedChildren.size(), openChildren.size());
 
   EXPECT_EQ(history::ReopenWO(p, wo), history::ReopenResult::Reopened);
-  EXPECT_EQ(driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbExclamation);  // the NOTICE
+  EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbExclamation);  // the NOTICE
   EXPECT_EQ(Rows(qwoc, "SELECT WONum FROM WOC WHERE WONum = ?", {wo}), Strings{});
   EXPECT_EQ(children(qtasks, {"WOParts", "Ind_Audit", "WOAttach"}, kLog), openChildren);
   EXPECT_EQ(Rows(qtasks, "SELECT ReqBy, wStat FROM OpenWO WHERE WONum = ?", {wo}),
@@ -102,14 +91,13 @@ TEST(TransferDemoSite, AnApostropheRoundTrip) {
   EXPECT_EQ(Rows(qwoc, row, {wo}), closed);
   EXPECT_EQ(children(qwoc, {"cParts", "cAudit", "cAttach"}, kLog), closedChildren);
   const std::string note = "(Work Order Re-Opened on " +
-                           vb::Format(vb::Variant(today), profile->flags.DateFmt) + " by " +
+                           vb::Format(vb::Variant(today), p.Flags.DateFmt) + " by " +
                            p.UserInfo.FullName + ")\r\n\r\n";
   EXPECT_EQ(trail(), Strings{vb::Trim(note + closedTrail.at(0))});
   for (const char* t : {"OpenWO", "WOParts", "Ind_Audit", "WOAttach"})
     EXPECT_EQ(Rows(qtasks, std::string("SELECT WONum FROM ") + t + " WHERE WONum = ?", {wo}),
               Strings{})
         << t;
-  jet::CloseAllCached();
 }
 
 }  // namespace
