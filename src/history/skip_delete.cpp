@@ -9,6 +9,7 @@
 #include "core/notice_hooks.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/shared.h"
 #include "history/transfer.h"
 #include "history/transfer_move.h"
 #include "ui/constants.h"
@@ -100,7 +101,7 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
   if (!ConfirmationsBypassed(p)) detail::ShowSuccess(p, "Work Order successfully skipped.");
 }
 
-void DeleteWO(core::Program& p, const std::string& woNum, bool multiDelete) {
+void DeleteWO(core::Program& p, const std::string& woNum) {
   const std::string n = vb::Trim(woNum);
   // The notice reads the open row, so it goes first, and once.
   core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWODeleted(n); });
@@ -116,7 +117,7 @@ void DeleteWO(core::Program& p, const std::string& woNum, bool multiDelete) {
   if (!deleted) return;
   if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
   TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
-  if (!multiDelete) {
+  if (!p.Get<core::QueueState>().MultiDeleteOn) {
     detail::RefillQueueKeepingPlace(p);
     core::Guard(p, [&] { windows.unloadMax(); });
     if (!ConfirmationsBypassed(p)) detail::ShowSuccess(p, "Work Order successfully deleted.");

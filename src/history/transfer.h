@@ -55,11 +55,11 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
             vb::Date closeDate);
 
 // DeleteWO: the deletion notice first (once), then the open rows deleted in
-// one transaction, its timespan ended; the reservations released; unless
-// `multiDelete` (MultiDeleteOn), the queue refilled, frmMax unloaded and the
-// confirmation; "Deleted work order #<n>" to the host log; the focus back
-// on the queue. PV197 on failure.
-void DeleteWO(core::Program& p, const std::string& woNum, bool multiDelete = false);
+// one transaction, its timespan ended; the reservations released; unless a
+// multi-selection delete runs (MultiDeleteOn of core::QueueState), the queue
+// refilled, frmMax unloaded and the confirmation; "Deleted work order #<n>"
+// to the host log; the focus back on the queue. PV197 on failure.
+void DeleteWO(core::Program& p, const std::string& woNum);
 
 enum class ReopenResult {
   Reopened,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/notice_hooks.h"
+#include "core/shared.h"
 #include "transfer_site.h"
 
 namespace {
@@ -126,7 +127,8 @@ TEST(TransferDelete, AMultiSelectionDeleteOnlyLogs) {
   f.Order("000041");
   f.Order("000042");
   f.p().InvResvDLOC.clear();
-  for (const char* wo : {"000041", "000042"}) history::DeleteWO(f.p(), wo, true);
+  f.p().Get<core::QueueState>().MultiDeleteOn = true;
+  for (const char* wo : {"000041", "000042"}) history::DeleteWO(f.p(), wo);
   EXPECT_EQ(f.events, (Strings{"deleted 000041", "deleted 000042"}));
   EXPECT_NE(f.LogText().find("Deleted work order #000041 (Palveron)"), std::string::npos);
   EXPECT_NE(f.LogText().find("Deleted work order #000042 (Palveron)"), std::string::npos);
