@@ -4,6 +4,7 @@
 // subsystem that lands adds its Install at its place in this list.
 #include "program/install_all.h"
 
+#include "activity/install.h"
 #include "admin/install.h"
 #include "core/install.h"
 #include "history/install.h"
@@ -19,5 +20,6 @@ void InstallAll(core::Program& p) {
   history::Install(p);
   tasks::Install(p);
   routines::Install(p);
+  activity::Install(p);
   admin::Install(p);
 }

@@ -33,6 +33,7 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::WOParts>(s.qtasks());
   ExpectTheTablesColumns<test::WOAttach>(s.qtasks());
   ExpectTheTablesColumns<test::Ind_Audit>(s.qtasks());
+  ExpectTheTablesColumns<test::oMultiItem>(s.qtasks());
   ExpectTheTablesColumns<test::qTasks>(s.qtasks());
   ExpectTheTablesColumns<test::rTasks>(s.qtasks());
   ExpectTheTablesColumns<test::rMultiItem>(s.qtasks());
@@ -45,7 +46,9 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::WOC>(s.qwoc());
   ExpectTheTablesColumns<test::cParts>(s.qwoc());
   ExpectTheTablesColumns<test::cAttach>(s.qwoc());
+  ExpectTheTablesColumns<test::cAudit>(s.qwoc());
   ExpectTheTablesColumns<test::eKeys>(s.qmparm());
+  ExpectTheTablesColumns<test::ClassWage>(s.qmparm());
   ExpectTheTablesColumns<test::EMPS>(users);
   ExpectTheTablesColumns<test::usites>(users);
   ExpectTheTablesColumns<test::uClass>(users);

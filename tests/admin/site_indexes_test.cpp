@@ -13,62 +13,14 @@
 #include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "support/raw_file.h"
 #include "support/upgraded_site.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A connection of our own on a site's file, with the Jet functions, for
-// what the database layer does not offer: query plans and the index list.
-class RawFile {
- public:
-  explicit RawFile(const fs::path& file) {
-    jet::CloseCached(file.string());
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + file.string());
-    jet::RegisterFunctions(db_);
-  }
-  ~RawFile() { sqlite3_close(db_); }
-  RawFile(const RawFile&) = delete;
-  RawFile& operator=(const RawFile&) = delete;
-
-  // The first column of every row.
-  std::vector<std::string> Column(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
-    std::vector<std::string> out;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      out.emplace_back(text ? text : "");
-    }
-    sqlite3_finalize(st);
-    return out;
-  }
-
-  // The lines of the plan of a Jet statement, as translated.
-  std::vector<std::string> Plan(const std::string& jetSql) {
-    const std::string sql = "EXPLAIN QUERY PLAN " + jet::Translate(jetSql)->sql;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
-    std::vector<std::string> out;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-    return out;
-  }
-
-  std::set<std::string> Indexes() {
-    const auto names =
-        Column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'");
-    return {names.begin(), names.end()};
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using test::RawFile;
 
 std::set<std::string> ExpectedIndexes(const char* file) {
   std::set<std::string> out;

@@ -67,6 +67,14 @@ const std::set<std::string> kNotYetFilled = {
     "TaskHooks::showEstimation",            // 26
     "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
+    "TransferWindowHooks::unloadCloseWO",   // 20
+    "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
+    "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
+    "NoticeHooks::notifyWOClosed",          // 37
+    "NoticeHooks::notifyWOSkipped",         // 37
+    "NoticeHooks::notifyWODeleted",         // 37
+    "ApprovalsWindowHooks::bypassConfirmations",  // 38
+    "ApprovalsWindowHooks::visible",              // 38
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for

@@ -133,6 +133,14 @@ RowFields Ind_Audit::Fields() const {
           {"miRoutType", miRoutType}, {"miResp", miResp}};
 }
 
+RowFields oMultiItem::Fields() const {
+  return {{"miWONum", miWONum},           {"miRoutNum", miRoutNum}, {"miRoutType", miRoutType},
+          {"miRoutItem", miRoutItem},     {"miResp", miResp},       {"miClass", miClass},
+          {"miAssignTo", miAssignTo},     {"miIHCostC", miIHCostC}, {"miStaffQty", miStaffQty},
+          {"miContractor", miContractor}, {"miRateHR", miRateHR},   {"miConCostC", miConCostC},
+          {"miEstTime", miEstTime}};
+}
+
 RowFields qTasks::Fields() const {
   return {{"TaskNum", TaskNum},       {"TaskDesc", TaskDesc},     {"TaskType", TaskType},
           {"Project", Project},       {"Priority", Priority},     {"EstTime", EstTime},
@@ -299,6 +307,17 @@ RowFields cAttach::Fields() const {
           {"AttachTitle", AttachTitle},
           {"AttachPath", AttachPath},
           {"AttachPic", AttachPic}};
+}
+
+RowFields cAudit::Fields() const {
+  return {{"WONum", WONum},           {"AccountID", AccountID}, {"LogDate", LogDate},
+          {"CmpMin", CmpMin},         {"Downtime", Downtime},   {"AuditTrail", AuditTrail},
+          {"TimeMark", TimeMark},     {"TimeSpan", TimeSpan},   {"miRoutItem", miRoutItem},
+          {"miRoutType", miRoutType}, {"miResp", miResp}};
+}
+
+RowFields ClassWage::Fields() const {
+  return {{"ClassName", ClassName}, {"AvgWage", AvgWage}};
 }
 
 RowFields eKeys::Fields() const {

@@ -74,6 +74,14 @@ struct Ind_Audit {
   RowFields Fields() const;
 };
 
+struct oMultiItem {
+  static constexpr const char* kTable = "oMultiItem";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell miWONum{}, miRoutNum{}, miRoutType{}, miRoutItem{}, miResp{}, miClass{}, miAssignTo{},
+      miIHCostC{}, miStaffQty{}, miContractor{}, miRateHR{}, miConCostC{}, miEstTime{};
+  RowFields Fields() const;
+};
+
 struct qTasks {
   static constexpr const char* kTable = "qTasks";
   static constexpr DbFile kFile = DbFile::QTasks;
@@ -177,12 +185,27 @@ struct cAttach {
   RowFields Fields() const;
 };
 
+struct cAudit {
+  static constexpr const char* kTable = "cAudit";
+  static constexpr DbFile kFile = DbFile::QWoc;
+  Cell WONum{}, AccountID{}, LogDate{}, CmpMin{}, Downtime{}, AuditTrail{}, TimeMark{}, TimeSpan{},
+      miRoutItem{}, miRoutType{}, miResp{};
+  RowFields Fields() const;
+};
+
 // --- QMPARM.MDB ---
 
 struct eKeys {
   static constexpr const char* kTable = "eKeys";
   static constexpr DbFile kFile = DbFile::QMParm;
   Cell Variable{}, Value{};
+  RowFields Fields() const;
+};
+
+struct ClassWage {
+  static constexpr const char* kTable = "ClassWage";
+  static constexpr DbFile kFile = DbFile::QMParm;
+  Cell ClassName{}, AvgWage{};
   RowFields Fields() const;
 };
 

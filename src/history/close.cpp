@@ -1,0 +1,138 @@
+// Closing a work order into history (CloseWO) and the variable routine's
+// restart from its closing date.
+#include <optional>
+#include <string>
+
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/notice_hooks.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "history/transfer.h"
+#include "history/transfer_move.h"
+#include "jet/database.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace history {
+
+namespace {
+
+using detail::Move;
+
+constexpr core::Failure kCloseFail{"PV199", "Update Failed", "Could not update database."};
+
+// What the close reads of the open row.
+struct OpenRow {
+  std::string resp, assignee, cls, routNum, rVariable;
+};
+
+OpenRow ReadOpenRow(Move& m, const std::string& n) {
+  jet::Recordset rs =
+      m.Read("Select Resp, AssignTo, Class, RoutNum, RVariable from OpenWO where WONum = ?", {n});
+  // A missing row (closed meanwhile elsewhere) fails the attempt as reading
+  // its fields would.
+  if (rs.Eof()) throw jet::Error(3021, "No current record.");
+  OpenRow r;
+  r.resp = vb::Trim(core::FieldText(rs.Value(0)));
+  if (r.resp == "0") r.assignee = vb::Trim(core::FieldText(rs.Value(1)));
+  r.cls = vb::Trim(core::FieldText(rs.Value(2)));
+  r.routNum = vb::Trim(core::FieldText(rs.Value(3)));
+  r.rVariable = vb::Trim(core::FieldText(rs.Value(4)));
+  return r;
+}
+
+// The class's average wage as "0.00", "0.00" for a class without a row, and
+// a single blank without a class ("NONE" counts as none).
+std::string ClassWage(core::Program& p, const std::string& cls) {
+  if (cls.empty() || vb::UCase(cls) == "NONE") return " ";
+  jet::Database parm = p.OpenData(core::kQMParm);
+  jet::Recordset rs =
+      parm.OpenRecordset("Select AvgWage from ClassWage where ClassName = ?", {cls});
+  if (rs.Eof()) return "0.00";
+  return vb::Format(rs.Value(0), "0.00");
+}
+
+vb::Date DayOf(vb::Date d) {
+  return vb::DateValue(vb::Variant(d));
+}
+
+// A variable routine without another open order starts again from the
+// closing date, unless its start is later. A start that is no date is
+// replaced too.
+void RestartVariableRoutine(Move& m, const OpenRow& row, vb::Date base) {
+  if (row.rVariable != "1") return;
+  std::optional<vb::Date> start = vb::Today();
+  {
+    // The stored "MM/DD/YYYY" read month first whatever the workstation's
+    // order; Null when it is no date.
+    jet::Recordset rs =
+        m.Read("Select StoredDate(RoutStart) from rTasks where RoutNum = ?", {row.routNum});
+    if (!rs.Eof()) {
+      const vb::Variant v = rs.Value(0);
+      start = v.isDate() ? std::optional(v.asDate()) : std::nullopt;
+    }
+  }
+  if (m.Count("Select Count(*) from OpenWO where RoutNum = ?", {row.routNum}) > 0) return;
+  if (start && DayOf(base) < *start) return;
+  m.Run("Update rTasks set RoutStart = ? where RoutNum = ?",
+        {vb::Format(vb::Variant(base), "mm/dd/yyyy"), row.routNum});
+}
+
+}  // namespace
+
+bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& closedBy,
+                 vb::Date closeDate) {
+  const std::string n = vb::Trim(woNum);
+  const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
+  bool inventoryPart = false;
+  const bool closed = core::Retry(p, kCloseFail, [&] {
+    Move m(p, "close", n, true);
+    const std::string& q = m.Q();
+    const OpenRow row = ReadOpenRow(m, n);
+    const std::string classWage = ClassWage(p, row.cls);
+    const std::string indWage = detail::IndividualWage(p, row.resp, row.assignee, false);
+
+    // The history rows of the number, earlier ones replaced.
+    m.Run("Delete * from WOC" + q + " where WONum = ?", {n});
+    m.Run(detail::HistoryRowInsert(q, "0"), {closing.date, closing.by, classWage, indWage, n});
+    m.Run("Delete * from cParts" + q + " where WONum = ?", {n});
+    m.Run("Insert into cParts" + q + " " + detail::kPartsCopy + " from WOParts where WONum = ?",
+          {n});
+    inventoryPart =
+        m.Count("Select Count(*) from WOParts where WONum = ? and Inventoried = 1", {n}) > 0;
+    m.Run("Delete * from cAudit" + q + " where WONum = ?", {n});
+    m.Run("Insert into cAudit" + q + " " + detail::kAuditCopy + " from Ind_Audit where WONum = ?",
+          {n});
+    m.Run("Delete * from cAttach" + q + " where WONum = ?", {n});
+    m.Run("Insert into cAttach" + q + " " + detail::kAttachCopy + " from WOAttach where WONum = ?",
+          {n});
+
+    // The open rows; multi-item rows never reach a close.
+    for (const char* table : {"OpenWO", "WOAttach", "WOParts", "Ind_Audit"})
+      m.Run(std::string("Delete * from ") + table + " where WONum = ?", {n});
+
+    RestartVariableRoutine(m, row, closeDate);
+    m.Commit();
+  });
+  if (!closed) return false;
+  if (inventoryPart && !vb::Trim(p.InvResvDLOC).empty()) detail::ConsumeReservedParts(p, n);
+  return true;
+}
+
+void CloseWO(core::Program& p, const std::string& woNum, bool entryLog, const std::string& closedBy,
+             vb::Date closeDate) {
+  if (!CloseWOCore(p, woNum, closedBy, closeDate)) return;
+  const std::string n = vb::Trim(woNum);
+  if (!entryLog) detail::RefillQueueKeepingPlace(p);
+  TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
+  core::Guard(p, [&] { windows.unloadCloseWO(); });
+  core::Guard(p, [&] { windows.unloadMax(); });
+  if (!entryLog) core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWOClosed(n); });
+  if (!p.Get<core::Settings>().QuietMode)
+    detail::ShowSuccess(
+        p, entryLog ? "Entry has been succesfully recorded." : "Work Order successfully closed.");
+}
+
+}  // namespace history

@@ -1,0 +1,254 @@
+// One move's transaction and the steps the moves share.
+#include "history/transfer_move.h"
+
+#include <functional>
+#include <memory>
+
+#include "core/cross_file.h"
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "history/transfer.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "ui/constants.h"
+#include "ui/driver.h"
+#include "vb/collection.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace history {
+
+namespace {
+
+MoveStatementHook& StatementHook() {
+  static MoveStatementHook hook;
+  return hook;
+}
+
+// The 52 columns that an open order and its history row share, in the order
+// of the history insert.
+constexpr const char* kOrderColumns[] = {
+    "WONum",        "DueOn",        "RoutNum",     "RoutType",   "RoutItem",  "WOGenDate",
+    "PerComp",      "TaskNum",      "TaskDesc",    "TaskType",   "Project",   "Priority",
+    "EstTime",      "TaskNotes",    "TaskStatus",  "Resp",       "Class",     "AssignTo",
+    "IHCostC",      "StaffQty",     "IHTax",       "Contractor", "RateHR",    "ConCostC",
+    "ConTax",       "WorkInst",     "FreqType",    "FreqAmount", "MeterUnit", "SuspendWO",
+    "SuspendStart", "SuspendEnd",   "SafetyInst",  "AuditTrail", "ReqBy",     "ReqExt",
+    "CmpMin",       "RVariable",    "ReqApproval", "Downtime",   "TaxOpt",    "TaxMisc",
+    "rCat1",        "rCat2",        "rCat3",       "rCat4",      "RtOR",      "FailCode",
+    "RCFACode",     "ScheduleDate", "MeterPost",   "NWOProj"};
+
+std::string Nz(const std::string& c) {
+  return "Nz(" + c + ", '')";
+}
+
+}  // namespace
+
+void SetMoveStatementHook(MoveStatementHook hook) {
+  StatementHook() = std::move(hook);
+}
+
+namespace detail {
+
+std::string OrderList(const std::function<std::string(const std::string&)>& wrap) {
+  std::string out;
+  for (const char* c : kOrderColumns) {
+    if (!out.empty()) out += ", ";
+    out += wrap(c);
+  }
+  return out;
+}
+
+const std::string& OrderColumns() {
+  static const std::string s = OrderList([](const std::string& c) { return c; });
+  return s;
+}
+
+const std::string& OrderValues() {
+  static const std::string s = OrderList(Nz);
+  return s;
+}
+
+std::string HistoryRowInsert(const std::string& q, const char* closeType) {
+  return "Insert into WOC" + q + " (" + OrderColumns() +
+         ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage) Select " + OrderValues() + ", '" +
+         closeType + "', ?, ?, ?, ? from OpenWO where WONum = ?";
+}
+
+Closing ClosingOf(const core::Program& p, const std::string& closedBy, vb::Date closeDate) {
+  return {vb::Trim(closedBy).empty() ? p.UserInfo.FullName : closedBy,
+          vb::Format(vb::Variant(closeDate), "MM/DD/YYYY")};
+}
+
+const char* const kPartsCopy =
+    "(WONum, TaskNum, Part, PartQty, PartCost, Inventoried) SELECT Nz(WONum, ''), "
+    "Nz(TaskNum, ''), Nz(Part, ''), Nz(PartQty, ''), Nz(PartCost, ''), Inventoried";
+const char* const kAuditCopy =
+    "(WONum, AccountID, LogDate, AuditTrail, CmpMin, Downtime, TimeMark, TimeSpan, miRoutItem, "
+    "miRoutType, miResp) SELECT Nz(WONum, ''), Nz(AccountID, ''), Nz(LogDate, ''), "
+    "Nz(AuditTrail, ''), Nz(CmpMin, ''), Nz(Downtime, ''), Nz(TimeMark, ''), Nz(TimeSpan, ''), "
+    "Nz(miRoutItem, ''), Nz(miRoutType, ''), Nz(miResp, '')";
+const char* const kAttachCopy =
+    "(WONum, TaskNum, AttachTitle, AttachPath, AttachPic) SELECT Nz(WONum, ''), "
+    "Nz(TaskNum, ''), Nz(AttachTitle, ''), Nz(AttachPath, ''), Nz(AttachPic, '')";
+
+// --- Move ----------------------------------------------------------------------
+
+Move::Move(core::Program& p, const char* name, const std::string& woNum, bool history)
+    : name_(name), db_(p.OpenData(core::kQTasks)) {
+  q_ = core::InDataFile(p, db_, core::kQWoc);
+  db_.BeginTrans();
+  if (history) historyRows_ = Count("Select Count(*) from WOC" + q_ + " where WONum = ?", {woNum});
+}
+
+void Move::Stepped(std::string_view sql) {
+  ++statement_;
+  if (StatementHook()) StatementHook()(name_, statement_, sql);
+}
+
+jet::Recordset Move::Read(std::string_view sql, const jet::Params& params) {
+  jet::Recordset rs = db_.OpenRecordset(sql, params);
+  Stepped(sql);
+  return rs;
+}
+
+long Move::Count(std::string_view sql, const jet::Params& params) {
+  jet::Recordset rs = Read(sql, params);
+  return rs.Eof() ? 0 : vb::CLng(rs.Value(0));
+}
+
+void Move::Run(std::string_view sql, const jet::Params& params) {
+  db_.Execute(sql, params);
+  Stepped(sql);
+}
+
+void Move::Commit() {
+  db_.CommitTrans();
+}
+
+// --- After the commit -------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<host::InventoryAddin> Inventory(core::Program& p) {
+  auto inv = p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
+  if (!vb::Trim(p.Paths.SiteFolder).empty())
+    inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
+  return inv;
+}
+
+// The host hand-over, rebuilt in its order and with its item types.
+vb::Collection HandedPaths(const core::Program& p) {
+  const host::HostPaths& h = p.Paths;
+  vb::Collection c;
+  for (const std::string* s : {&h.HostFolder1, &h.HostFolder2, &h.HostFolder3, &h.HostFolder4,
+                               &h.UserDbFolder, &h.SiteDbFolder, &h.HostAppFolder, &h.SiteFolder})
+    c.Add(vb::Variant(*s));
+  return c;
+}
+
+vb::Collection HandedUser(const core::Program& p) {
+  const core::UserRec& u = p.UserInfo;
+  vb::Collection c;
+  for (const std::string* s :
+       {&u.AcctID, &u.FullName, &u.JobTitle, &u.UserClass, &u.Info5, &u.Info6, &u.Info7, &u.Info8,
+        &u.Info9, &u.Info10, &u.Info11, &u.Info12, &u.Info13, &u.AccessLevel})
+    c.Add(vb::Variant(*s));
+  c.Add(u.UserDate);
+  c.Add(vb::Variant(u.EMailAddr));
+  c.Add(vb::Variant(u.MultiInst));
+  return c;
+}
+
+vb::Collection HandedFlags(const core::Program& p) {
+  const host::HostFlags& f = p.Flags;
+  vb::Collection c;
+  for (const std::string* s : {&f.HostFlag1, &f.HostFlag2, &f.HostFlag3, &f.HostFlag4})
+    c.Add(vb::Variant(*s));
+  for (int b : {f.RemindersOff, f.ReadOnlyReminders, f.CalStyle})
+    c.Add(vb::Variant(static_cast<int16_t>(b)));
+  for (const std::string* s : {&f.ReminderDays, &f.HostFlag9, &f.DateFmt, &f.CurSiteName})
+    c.Add(vb::Variant(*s));
+  return c;
+}
+
+// Runs an add-in call; an error counts as a false answer.
+template <class F>
+bool AddInAnswer(core::Program& p, F&& call) {
+  try {
+    return call();
+  } catch (...) {
+    p.Err.SetFromCurrentException();
+    return false;
+  }
+}
+
+void Drop(core::Program& p, std::unique_ptr<host::InventoryAddin>& inv) {
+  if (inv) core::Guard(p, [&] { inv->Drop(); });
+}
+
+}  // namespace
+
+void ConsumeReservedParts(core::Program& p, const std::string& woNum) {
+  std::unique_ptr<host::InventoryAddin> inv;
+  const std::string& key = p.Profile().constants.reservationKey;
+  const bool consumed = AddInAnswer(p, [&] {
+    inv = Inventory(p);
+    inv->R_PATH(HandedPaths(p));
+    inv->R_USER(HandedUser(p));
+    inv->R_FLAG(HandedFlags(p));
+    return inv->ConsumeParts(woNum, key, p.MonthFirst, p.UserInfo.FullName);
+  });
+  if (!consumed) {
+    core::WriteHostLog(p, "ERROR: Part consumption failed on Work Order #" + woNum);
+  } else if (!AddInAnswer(p,
+                          [&] { return inv->DeleteReserved(woNum, key, p.UserInfo.FullName); })) {
+    core::WriteHostLog(p, "ERROR: Could not delete part reservations for Work Order #" + woNum);
+  }
+  Drop(p, inv);
+}
+
+void ReleaseReservations(core::Program& p, const std::string& woNum) {
+  std::unique_ptr<host::InventoryAddin> inv;
+  if (!AddInAnswer(p, [&] {
+        inv = Inventory(p);
+        return inv->DeleteReserved(woNum, p.Profile().constants.reservationKey,
+                                   p.UserInfo.FullName);
+      }))
+    core::WriteHostLog(p, "ERROR: Could not delete part reservations for Work Order #" + woNum);
+  Drop(p, inv);
+}
+
+void RefillQueueKeepingPlace(core::Program& p) {
+  long top = 0, row = 0;
+  if (frmMain* m = p.IfLoaded<frmMain>()) {
+    top = m->MF1.TopRow();
+    row = m->MF1.Row();
+  }
+  core::Guard(p, [&] { p.Get<core::StartUpHooks>().loadWOQueue(); });
+  if (frmMain* m = p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] { m->MF1.SetTopRow(top); });
+    core::Guard(p, [&] { m->MF1.SetRow(row); });
+  }
+}
+
+void ShowSuccess(core::Program& p, const std::string& text) {
+  core::Guard(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbInformation, "Success"); });
+}
+
+std::string IndividualWage(core::Program& p, const std::string& resp, const std::string& assignee,
+                           bool trimRate) {
+  if (resp != "0") return " ";
+  jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
+  jet::Recordset rs = users.OpenRecordset("Select Rate from EMPS where EmpName = ?", {assignee});
+  if (rs.Eof()) return " ";
+  const std::string rate = core::FieldText(rs.Value(0));
+  if (vb::Trim(rate).empty()) return " ";
+  return trimRate ? vb::Trim(rate) : rate;
+}
+
+}  // namespace detail
+}  // namespace history
