@@ -3,6 +3,7 @@
 // every kind the task choice tells apart.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "program/install_all.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_lists.h"
+#include "routines/routine_record.h"
 #include "support/lookup_site.h"
+#include "ui/form.h"
 
 namespace test {
 
@@ -64,6 +67,50 @@ struct RoutineSite : LookupSite {
     routines::LoadRoutineTaskList(p(), w);
     core::LoadMeterTypes(p(), &w.Combo4);
     return w;
+  }
+
+  // The window filled for a new routine under `number`, as the Routine
+  // Manager's new command leaves it.
+  frmAddRoutine& NewRoutine(const std::string& number) {
+    frmAddRoutine& w = Filled();
+    w.Text1.SetText(number);
+    w.SetModes("NEW", "EDIT");
+    return w;
+  }
+
+  // Runs `act` in the routine window the next time it is shown modally,
+  // and closes the window afterwards when `act` left it open.
+  void OnWindow(std::function<void(frmAddRoutine&)> act) {
+    driver.OnModalOnce<frmAddRoutine>([act = std::move(act)](frmAddRoutine& w) {
+      act(w);
+      if (!w.IsUnloaded()) ui::Unload(w);
+    });
+  }
+  // Shows the window modally, running `act` in it.
+  void InWindow(std::function<void(frmAddRoutine&)> act) {
+    OnWindow(std::move(act));
+    Window().Show(ui::vbModal);
+  }
+
+  // The stored routine: its 39 columns as "name=value", then its
+  // associations; empty when there is no such routine.
+  std::vector<std::string> Stored(const std::string& number) {
+    std::string columns;
+    for (const routines::RoutineColumn& c : routines::RoutineColumns())
+      columns += std::string(columns.empty() ? "" : " & '|' & ") + "'" + c.name + "=' & " + c.name;
+    std::vector<std::string> out =
+        Rows(site.qtasks(), "SELECT " + columns + " FROM rTasks WHERE RoutNum = ?", {number});
+    for (const std::string& line :
+         Rows(site.qtasks(), "SELECT * FROM rMultiItem WHERE miRoutNum = ? ORDER BY miRoutItem",
+              {number}))
+      out.push_back(line);
+    return out;
+  }
+  // One column of the stored routine.
+  std::string Column(const std::string& number, const std::string& column) {
+    const std::vector<std::string> rows =
+        Rows(site.qtasks(), "SELECT " + column + " FROM rTasks WHERE RoutNum = ?", {number});
+    return rows.empty() ? "--" : rows.front();
   }
 };
 
