@@ -36,7 +36,7 @@ inline std::vector<std::string> Entries(const ui::ComboBox& c) {
 }
 
 struct RoutineSite : LookupSite {
-  RoutineSite() {
+  explicit RoutineSite(SiteOptions options = {}) : LookupSite(options) {
     core::WriteProgramPictures(site.appFolder());
     InstallAll(p());
     Add(site, qTasks{.TaskNum = "000001", .TaskDesc = "Lubricate bearings", .FreqType = "1"});
@@ -70,10 +70,12 @@ struct RoutineSite : LookupSite {
   }
 
   // The window filled for a new routine under `number`, as the Routine
-  // Manager's new command leaves it.
+  // Manager's new command leaves it: the tax holders preset, no tax.
   frmAddRoutine& NewRoutine(const std::string& number) {
     frmAddRoutine& w = Filled();
     w.Text1.SetText(number);
+    w.lblTaxLabor.SetCaption("0");
+    w.lblTaxParts.SetCaption("0");
     w.SetModes("NEW", "EDIT");
     return w;
   }
