@@ -36,34 +36,6 @@ struct LoadSite : test::RoutineSite {
   }
 };
 
-// What the window shows of a routine and keeps for its save.
-Strings Shown(const frmAddRoutine& w) {
-  Strings out;
-  auto text = [&](const ui::Control& c, const std::string& value) {
-    out.push_back(c.Name() + "=" + value);
-  };
-  auto check = [&](const ui::CheckBox& c) {
-    text(c, std::to_string(c.Value()) + (c.Enabled() ? "" : " off"));
-  };
-  text(w.Text1, w.Text1.Text());
-  text(w.Combo1, w.Combo1.Text() + (w.Combo1.Visible() ? "" : " hidden"));
-  text(w.Combo2, w.Combo2.Text() + (w.Combo2.Visible() ? "" : " hidden"));
-  for (const ui::ComboBox* c : {&w.Combo3, &w.Combo4, &w.Combo5}) text(*c, c->Text());
-  for (const ui::TextBox* t : {&w.Text2, &w.Text22, &w.Text3, &w.Text4, &w.Text5, &w.Text6})
-    text(*t, t->Text());
-  text(w.txtOC, w.txtOC.Visible() ? w.txtOC.Text() : "hidden");
-  for (const ui::CheckBox* c : {&w.Check1, &w.Check2, &w.Check4, &w.Check6, &w.chkPhantom})
-    check(*c);
-  for (const ui::Label* l :
-       {&w.lblCat1, &w.lblCat2, &w.lblCat3, &w.lblCat4, &w.lblORActive, &w.lblTaxLabor,
-        &w.lblTaxParts, &w.lblResp, &w.lblClass, &w.lblAssignTo, &w.lblIHCostCenter,
-        &w.lblIHStaffQty, &w.lblIHTax, &w.lblContractor, &w.lblRateHR, &w.lblConCostCenter,
-        &w.lblConTax, &w.Label51})
-    text(*l, l->Caption());
-  for (int i = 0; i < w.List1.ListCount(); ++i) text(w.List1, w.List1.List(i));
-  return out;
-}
-
 void SetDate(frmAddRoutine& w, const char* date) {
   w.Text2.SetText(date);
   w.Text22.SetText(date);
@@ -143,14 +115,14 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
     f.NewRoutine(routine);
     f.InWindow([&](frmAddRoutine& w) {
       c.enter(w);
-      entered = Shown(w);
+      entered = test::WindowValues(w);
       Click(w.Command4);
       EXPECT_TRUE(w.IsUnloaded());
     });
     bool loaded = false;
     f.OnWindow([&](frmAddRoutine& w) {
       loaded = true;
-      EXPECT_EQ(Shown(w), entered);
+      EXPECT_EQ(test::WindowValues(w), entered);
       EXPECT_EQ(w.picOR.Visible(), w.lblORActive.Caption() == "1");
       EXPECT_EQ(w.picHdr.Visible(), w.lblCat1.Caption() != "");
     });

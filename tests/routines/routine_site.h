@@ -35,6 +35,34 @@ inline std::vector<std::string> Entries(const ui::ComboBox& c) {
   return out;
 }
 
+// What the window shows of a routine and keeps for its save.
+inline std::vector<std::string> WindowValues(const frmAddRoutine& w) {
+  std::vector<std::string> out;
+  auto text = [&](const ui::Control& c, const std::string& value) {
+    out.push_back(c.Name() + "=" + value);
+  };
+  auto check = [&](const ui::CheckBox& c) {
+    text(c, std::to_string(c.Value()) + (c.Enabled() ? "" : " off"));
+  };
+  text(w.Text1, w.Text1.Text());
+  text(w.Combo1, w.Combo1.Text() + (w.Combo1.Visible() ? "" : " hidden"));
+  text(w.Combo2, w.Combo2.Text() + (w.Combo2.Visible() ? "" : " hidden"));
+  for (const ui::ComboBox* c : {&w.Combo3, &w.Combo4, &w.Combo5}) text(*c, c->Text());
+  for (const ui::TextBox* t : {&w.Text2, &w.Text22, &w.Text3, &w.Text4, &w.Text5, &w.Text6})
+    text(*t, t->Text());
+  text(w.txtOC, w.txtOC.Visible() ? w.txtOC.Text() : "hidden");
+  for (const ui::CheckBox* c : {&w.Check1, &w.Check2, &w.Check4, &w.Check6, &w.chkPhantom})
+    check(*c);
+  for (const ui::Label* l :
+       {&w.lblCat1, &w.lblCat2, &w.lblCat3, &w.lblCat4, &w.lblORActive, &w.lblTaxLabor,
+        &w.lblTaxParts, &w.lblResp, &w.lblClass, &w.lblAssignTo, &w.lblIHCostCenter,
+        &w.lblIHStaffQty, &w.lblIHTax, &w.lblContractor, &w.lblRateHR, &w.lblConCostCenter,
+        &w.lblConTax, &w.Label51})
+    text(*l, l->Caption());
+  for (int i = 0; i < w.List1.ListCount(); ++i) text(w.List1, w.List1.List(i));
+  return out;
+}
+
 struct RoutineSite : LookupSite {
   explicit RoutineSite(SiteOptions options = {}) : LookupSite(options) {
     core::WriteProgramPictures(site.appFolder());
