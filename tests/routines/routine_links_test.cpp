@@ -27,6 +27,7 @@
 #include "routines/hooks.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_site.h"
+#include "support/workstations.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/hooks.h"
 #include "ui/constants.h"
@@ -42,12 +43,8 @@ using Strings = std::vector<std::string>;
 
 // Routine 000070 (day task, FAN-3, last closed 3 April 2024), meter routine
 // 000071 and contact routine 000072.
-struct LinkSite : test::RoutineSite {
-  explicit LinkSite(test::SiteOptions options = {}) : RoutineSite(options) {
-    Add(site, test::Equip{.e_ID = "FAN-3", .e_Desc = "Roof fan", .e_DateRetired = ""});
-    Add(site, test::Listing{.Company_Name = "O'NEIL PUMPS"});
-    Add(site, test::MetTypes{.MeterType = "HOURMETER"});
-    Add(site, test::MetTypes{.MeterType = "ODOMETER"});
+struct LinkSite : test::RoutineItemsSite {
+  explicit LinkSite(test::SiteOptions options = {}) : RoutineItemsSite(options) {
     Add(site, test::rTasks{.RoutNum = "000070",
                            .RoutType = "EQUIPMENT",
                            .RoutItem = "FAN-3",
@@ -72,7 +69,6 @@ struct LinkSite : test::RoutineSite {
                         .TaskNum = "000001",
                         .CloseType = "0",
                         .CloseDate = "04/03/2024"});
-    p().Get<core::Settings>().IndLogging = true;
     p().SysRights[15] = "1";
   }
   void User(const char* level, const char* right5 = "0") {
@@ -258,15 +254,8 @@ TEST(RoutineCommands, TodayAndTheCalendarSetBothStartDates) {
   EXPECT_NE(f.LogText().find("ERROR: PV161 : DLL Call Failure"), std::string::npos);
 }
 
-// The workstation reads and writes dates day first for the test's length.
-class DayFirst {
- public:
-  DayFirst() { vb::SetShortDateFormat("dd/MM/yyyy"); }
-  ~DayFirst() { vb::SetShortDateFormat("M/d/yyyy"); }
-};
-
 TEST(RoutineCommands, TheCalendarTakesTheStoredDateInTheWorkstationsOrder) {
-  DayFirst dayFirst;
+  test::DayFirstWorkstation dayFirst;
   LinkSite f({.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
   f.p().MonthFirst = false;
   f.OnWindow([&](frmAddRoutine& w) {

@@ -13,6 +13,7 @@
 #include "routines/routine_load.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_site.h"
+#include "support/workstations.h"
 #include "ui/constants.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
@@ -24,15 +25,9 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using Strings = std::vector<std::string>;
 
-struct LoadSite : test::RoutineSite {
-  explicit LoadSite(test::SiteOptions options = {}) : RoutineSite(options) {
-    Add(site, test::Equip{.e_ID = "FAN-3", .e_Desc = "Roof fan", .e_DateRetired = ""});
-    Add(site, test::Listing{.Company_Name = "O'NEIL PUMPS"});
-    Add(site, test::MetTypes{.MeterType = "HOURMETER"});
-    core::Settings& s = p().Get<core::Settings>();
-    s.IndLogging = true;
-    s.QuietMode = true;
-    s.ProjReqOn = true;
+struct LoadSite : test::RoutineItemsSite {
+  explicit LoadSite(test::SiteOptions options = {}) : RoutineItemsSite(options) {
+    p().Get<core::Settings>().ProjReqOn = true;
   }
 };
 
@@ -50,9 +45,7 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
   const Case cases[] = {
       {"date",
        [](frmAddRoutine& w) {
-         Pick(w.Combo1, "EQUIPMENT");
-         Pick(w.Combo2, "FAN-3 : ROOF FAN");
-         Pick(w.Combo3, test::kDayTask);
+         test::ChooseItemAndTask(w, "EQUIPMENT", "FAN-3 : ROOF FAN", test::kDayTask);
          SetDate(w, "03/15/2024");
          Click(w.Check4);  // variable timing off again
          Click(w.chkPhantom);
@@ -60,9 +53,7 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
        }},
       {"meter",
        [](frmAddRoutine& w) {
-         Pick(w.Combo1, "EQUIPMENT");
-         Pick(w.Combo2, "FAN-3 : ROOF FAN");
-         Pick(w.Combo3, test::kMeterTask);
+         test::ChooseItemAndTask(w, "EQUIPMENT", "FAN-3 : ROOF FAN", test::kMeterTask);
          Pick(w.Combo4, "HOURMETER");
          w.Text3.SetText("150");
          w.Text4.SetText("5000");
@@ -71,9 +62,7 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
        }},
       {"cascading",
        [](frmAddRoutine& w) {
-         Pick(w.Combo1, "CONTACT");
-         Pick(w.Combo2, "O'NEIL PUMPS");
-         Pick(w.Combo3, test::kCascadeTask);
+         test::ChooseItemAndTask(w, "CONTACT", "O'NEIL PUMPS", test::kCascadeTask);
          Pick(w.Combo5, "000050");
        }},
       {"multi-item",
@@ -88,9 +77,7 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
        }},
       {"override with categories",
        [](frmAddRoutine& w) {
-         Pick(w.Combo1, "EQUIPMENT");
-         Pick(w.Combo2, "FAN-3 : ROOF FAN");
-         Pick(w.Combo3, test::kBypassTask);
+         test::ChooseItemAndTask(w, "EQUIPMENT", "FAN-3 : ROOF FAN", test::kBypassTask);
          SetDate(w, "02/29/2024");
          w.txtOC.SetText("3");
          Click(w.Check6);
@@ -179,13 +166,6 @@ TEST(RoutineLoad, TheFrequencyPhrase) {
   }
 }
 
-// The workstation reads and writes dates day first for the test's length.
-class DayFirst {
- public:
-  DayFirst() { vb::SetShortDateFormat("dd/MM/yyyy"); }
-  ~DayFirst() { vb::SetShortDateFormat("M/d/yyyy"); }
-};
-
 TEST(RoutineLoad, TheLastClosureIsTheLatestClosedOrder) {
   struct Case {
     bool monthFirst;
@@ -196,7 +176,7 @@ TEST(RoutineLoad, TheLastClosureIsTheLatestClosedOrder) {
   for (const Case& c : {Case{true, "04/03/2024", "04/03/2024", "03/15/2024"},
                         Case{false, "03/04/2024", "03/04/2024", "15/03/2024"}}) {
     SCOPED_TRACE(c.monthFirst ? "month first" : "day first");
-    std::optional<DayFirst> dayFirst;
+    std::optional<test::DayFirstWorkstation> dayFirst;
     if (!c.monthFirst) dayFirst.emplace();
     LoadSite f(c.monthFirst
                    ? test::SiteOptions{}

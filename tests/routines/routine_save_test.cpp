@@ -5,21 +5,18 @@
 // new and a stored routine.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "common/processes.h"
 #include "core/settings.h"
 #include "core/shared.h"
-#include "jet/database.h"
-#include "jet/error.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_save.h"
 #include "routines/routine_site.h"
+#include "support/workstations.h"
 #include "tasks/frmWOSetup.h"
 #include "ui/constants.h"
 #include "ui/testing.h"
@@ -33,28 +30,18 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using Strings = std::vector<std::string>;
 
-// The routine site with items, meters and a bypass rule of 12, saving
-// without confirmations.
-struct SaveSite : test::RoutineSite {
+// The routine site with its items and a task whose bypass rule counts 12.
+struct SaveSite : test::RoutineItemsSite {
   SaveSite() {
-    Add(site, test::Equip{.e_ID = "PUMP-1", .e_Desc = "Feed pump", .e_DateRetired = ""});
-    Add(site, test::Equip{.e_ID = "FAN-3", .e_Desc = "Roof fan", .e_DateRetired = ""});
-    Add(site, test::MetTypes{.MeterType = "HOURMETER"});
-    Add(site, test::MetTypes{.MeterType = "ODOMETER"});
     Add(site, test::qTasks{.TaskNum = "000009", .TaskDesc = "Belt swap", .FreqType = "2"});
     Add(site, test::BypassOC{.TaskNum = "000009", .BypCount = "12"});
-    core::Settings& s = p().Get<core::Settings>();
-    s.IndLogging = true;
-    s.QuietMode = true;
   }
   std::string Counter() { return Rows(site.qtasks(), "SELECT RouteNum FROM Counters").at(0); }
 };
 
 // A day routine of PUMP-1 starting 15 March 2024, ready to save.
 void EnterDayRoutine(frmAddRoutine& w) {
-  Pick(w.Combo1, "EQUIPMENT");
-  Pick(w.Combo2, "PUMP-1 : FEED PUMP");
-  Pick(w.Combo3, test::kDayTask);
+  test::ChooseItemAndTask(w, "EQUIPMENT", "PUMP-1 : FEED PUMP", test::kDayTask);
   w.Text2.SetText("03/15/2024");
   w.Text22.SetText("03/15/2024");
 }
@@ -215,9 +202,7 @@ TEST(RoutineSave, TheMeterReadingsGoToTheRoutinesOfTheMeter) {
                              .metPoint = "1"});
     f.NewRoutine("000070");
     f.InWindow([&](frmAddRoutine& w) {
-      Pick(w.Combo1, "EQUIPMENT");
-      Pick(w.Combo2, "FAN-3 : ROOF FAN");
-      Pick(w.Combo3, test::kMeterTask);
+      test::ChooseItemAndTask(w, "EQUIPMENT", "FAN-3 : ROOF FAN", test::kMeterTask);
       Pick(w.Combo4, "HOURMETER");
       EXPECT_EQ(w.Text3.Text(), "100");  // the meter's shared readings
       w.Text3.SetText("0150");
@@ -345,37 +330,15 @@ TEST(RoutineSave, AFailedSaveKeepsTheStoredRoutineWhole) {
 TEST(RoutineSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
   SaveSite f;
   constexpr int kNumbers = 200;
-  jet::CloseAllCached();  // no connection crosses the fork
-  const std::vector<int> statuses = test_processes::InChildProcesses(2, [&](int id) {
-    std::ofstream file(f.site.root() / ("outcome" + std::to_string(id)));
-    for (int i = 0; i < kNumbers; ++i) {
-      routines::RoutineSave s;
-      s.isNew = true;
-      s.row.RoutNum = std::to_string(300000 + i);
-      s.row.RoutType = "EQUIPMENT";
-      s.row.RoutItem = "FROM " + std::to_string(id);
-      s.row.TaskNum = "000001";
-      routines::RoutineWrite r = routines::RoutineWrite::NumberInUse;
-      for (int attempt = 0;; ++attempt) {
-        try {
-          r = routines::WriteRoutine(f.p(), s);
-          break;
-        } catch (const vb::Error& e) {
-          if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
-        }
-      }
-      file << (r == routines::RoutineWrite::Written ? "W" : "D");
-    }
-    return file ? 0 : 2;
+  test::ExpectOneWriterPerNumber(f.site.root(), kNumbers, [&](int id, int i) {
+    routines::RoutineSave s;
+    s.isNew = true;
+    s.row.RoutNum = std::to_string(300000 + i);
+    s.row.RoutType = "EQUIPMENT";
+    s.row.RoutItem = "FROM " + std::to_string(id);
+    s.row.TaskNum = "000001";
+    return routines::WriteRoutine(f.p(), s) == routines::RoutineWrite::Written;
   });
-  EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
-  std::string outcomes[2];
-  for (int id = 0; id < 2; ++id)
-    std::getline(std::ifstream(f.site.root() / ("outcome" + std::to_string(id))), outcomes[id]);
-  ASSERT_EQ(outcomes[0].size(), size_t{kNumbers});
-  ASSERT_EQ(outcomes[1].size(), size_t{kNumbers});
-  for (int i = 0; i < kNumbers; ++i)
-    EXPECT_NE(outcomes[0][i], outcomes[1][i]) << "number " << 300000 + i;
   EXPECT_EQ(Rows(f.site.qtasks(),
                  "SELECT count(*) FROM rTasks WHERE RoutNum >= '300000' AND RoutNum < '400000'"),
             Strings{std::to_string(kNumbers)});

@@ -9,12 +9,14 @@
 
 #include "core/picklists.h"
 #include "core/pictures.h"
+#include "core/settings.h"
 #include "program/install_all.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_lists.h"
 #include "routines/routine_record.h"
 #include "support/lookup_site.h"
 #include "ui/form.h"
+#include "ui/testing.h"
 
 namespace test {
 
@@ -143,5 +145,29 @@ struct RoutineSite : LookupSite {
     return rows.empty() ? "--" : rows.front();
   }
 };
+
+// The routine site with two items, a contact and two meters, for windows
+// that are saved: confirmations off, individual logging on (no multi-item
+// notice).
+struct RoutineItemsSite : RoutineSite {
+  explicit RoutineItemsSite(SiteOptions options = {}) : RoutineSite(options) {
+    Add(site, Equip{.e_ID = "PUMP-1", .e_Desc = "Feed pump", .e_DateRetired = ""});
+    Add(site, Equip{.e_ID = "FAN-3", .e_Desc = "Roof fan", .e_DateRetired = ""});
+    Add(site, Listing{.Company_Name = "O'NEIL PUMPS"});
+    Add(site, MetTypes{.MeterType = "HOURMETER"});
+    Add(site, MetTypes{.MeterType = "ODOMETER"});
+    core::Settings& s = p().Get<core::Settings>();
+    s.IndLogging = true;
+    s.QuietMode = true;
+  }
+};
+
+// Chooses the item type, the item and the task as the user does.
+inline void ChooseItemAndTask(frmAddRoutine& w, const char* type, const char* item,
+                              const char* task) {
+  ui::testing::Pick(w.Combo1, type);
+  ui::testing::Pick(w.Combo2, item);
+  ui::testing::Pick(w.Combo3, task);
+}
 
 }  // namespace test
