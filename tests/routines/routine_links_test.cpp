@@ -481,6 +481,16 @@ TEST(RoutineView, ItShowsTheParentRoutine) {
     ui::Unload(v);
   }
 
+  // A routine file that cannot be read is reported.
+  {
+    test::Broken gone(f.site.qtasks());
+    f.driver.ExpectMsgBox("PV248 : Retrieval Error");
+    f.p().Form<frmRoutineView>().Label7.SetCaption("000070");
+    routines::FillRoutineView(f.p());
+    EXPECT_NE(f.LogText().find("ERROR: PV248 : Retrieval Error"), std::string::npos);
+    ui::Unload(f.p().Form<frmRoutineView>());
+  }
+
   // The routine window opens it on its parent routine.
   f.driver.OnModalOnce<frmRoutineView>([](frmRoutineView& v) {
     EXPECT_EQ(v.Label7.Caption(), "000070");
