@@ -90,11 +90,11 @@ struct LinkSite : test::RoutineItemsSite {
 };
 
 TEST(RoutineLinks, EachWorkOrderLinkOpensTheRoutineToLookAt) {
+  LinkSite f;
   for (RoutineCaller caller :
        {RoutineCaller::QueuePane, RoutineCaller::HistoryEditor, RoutineCaller::HistoryViewer,
         RoutineCaller::Calendar, RoutineCaller::ZoomReadOnly}) {
     SCOPED_TRACE(static_cast<int>(caller));
-    LinkSite f;
     bool shown = false;
     f.OnWindow([&](frmAddRoutine& w) {
       shown = true;

@@ -176,9 +176,10 @@ TEST(RoutineSave, TheMeterReadingsGoToTheRoutinesOfTheMeter) {
       {"this routine", true, false, {"40|2", "50|3", "150|0"}},
       {"all", false, true, {"150|0", "150|0", "150|0"}},
   };
+  SaveSite f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveSite f;
+    test::Exec(f.site.qtasks(), "DELETE FROM rTasks WHERE metType <> ''");
     for (auto [number, item, last, point] :
          {std::tuple{"000061", "PUMP-1", "40", "2"}, std::tuple{"000062", "PUMP-2", "50", "3"}}) {
       Add(f.site, test::rTasks{.RoutNum = number,
