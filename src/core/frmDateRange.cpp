@@ -15,20 +15,12 @@
 
 namespace {
 
-// A hidden value ("MM/DD/YYYY") as a date.
-std::optional<vb::Date> HiddenDate(const std::string& text) {
-  const std::string t = vb::Trim(text);
-  if (t.empty()) return std::nullopt;
-  return vb::ParseDate(t, vb::DateOrder::MonthFirst);
-}
-
-// A hidden value as the workstation reads dates: unchanged month first,
-// else the same date written day first.
-std::string WorkstationDate(core::Program& p, const std::string& hidden) {
-  if (p.MonthFirst) return vb::Trim(hidden);
-  const std::optional<vb::Date> d = HiddenDate(hidden);
-  if (!d) return vb::Trim(hidden);
-  return vb::Format(vb::Variant(*d), "dd/mm/yyyy");
+// A hidden value ("MM/DD/YYYY") as the workstation reads dates: unchanged
+// month first, else the same date written day first.
+std::string AsWorkstationReads(core::Program& p, const std::string& hidden) {
+  const std::optional<vb::Date> d = core::StoredDate(hidden);
+  if (p.MonthFirst || !d) return vb::Trim(hidden);
+  return core::WorkstationDate(p, *d);
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ void frmDateRange::SetEnd(vb::Date date) {
 void frmDateRange::PickDate(ui::TextBox& box, ui::Label& value, const char* code) {
   core::Retry(p_, core::CalendarFailure(code), [&] {
     const std::string shown =
-        HiddenDate(value.Caption()) ? WorkstationDate(p_, value.Caption()) : core::TodayText(p_);
+        core::StoredDate(value.Caption()) ? AsWorkstationReads(p_, value.Caption()) : core::TodayText(p_);
     const std::string picked = core::OpenHostCalendar(p_, shown, true);
     if (picked.empty()) return;
     const vb::Date d = vb::CDate(vb::Variant(picked));
@@ -112,8 +104,8 @@ void frmDateRange::Command3_Click() {
   }
   // The range is checked before anything is answered, so a refused range
   // leaves the caller's previous answers whole.
-  const std::optional<vb::Date> from = HiddenDate(Label2.Caption());
-  const std::optional<vb::Date> to = HiddenDate(Label3.Caption());
+  const std::optional<vb::Date> from = core::StoredDate(Label2.Caption());
+  const std::optional<vb::Date> to = core::StoredDate(Label3.Caption());
   if (!from || !to || *from > *to) {
     core::Guard(p_, [&] {
       p_.Driver().MsgBox("Ending date must exceed Starting date.", ui::vbOKOnly | ui::vbCritical,
@@ -122,8 +114,8 @@ void frmDateRange::Command3_Click() {
     return;
   }
   core::Pickers& a = p_.Get<core::Pickers>();
-  a.SelToDate = WorkstationDate(p_, Label3.Caption());
-  a.SelFromDate = WorkstationDate(p_, Label2.Caption());
+  a.SelToDate = AsWorkstationReads(p_, Label3.Caption());
+  a.SelFromDate = AsWorkstationReads(p_, Label2.Caption());
   a.SelOK = "x";
   core::Guard(p_, [&] { ui::Unload(*this); });
 }

@@ -147,7 +147,23 @@ std::string GetUNCPath(const std::string& drive) {
 }
 
 std::string TodayText(Program& p) {
-  return vb::Format(vb::Variant(vb::Today()), p.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy");
+  return WorkstationDate(p, vb::Today());
+}
+
+std::string WorkstationDate(Program& p, vb::Date date) {
+  return vb::Format(vb::Variant(date), p.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy");
+}
+
+std::optional<vb::Date> StoredDate(std::string_view stored) {
+  const std::string t = vb::Trim(stored);
+  if (t.empty()) return std::nullopt;
+  return vb::ParseDate(t, vb::DateOrder::MonthFirst);
+}
+
+std::string ShownStoredDate(Program& p, std::string_view stored) {
+  const std::optional<vb::Date> d = StoredDate(stored);
+  if (!d) return vb::Trim(stored);
+  return vb::Format(vb::Variant(*d), p.Flags.DateFmt);
 }
 
 std::string OpenHostCalendar(Program& p, const std::string& date, bool pick) {

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/failure.h"
+#include "vb/datetime.h"
 
 namespace ui {
 class ComboBox;
@@ -60,6 +63,17 @@ std::string GetUNCPath(const std::string& drive);
 
 // Today in the workstation's date order ("mm/dd/yyyy" or "dd/mm/yyyy").
 std::string TodayText(Program& p);
+// A date in the workstation's date order, as CDate and the host's calendar
+// read it.
+std::string WorkstationDate(Program& p, vb::Date date);
+
+// Stored dates are texts "MM/DD/YYYY", read month first whatever the
+// workstation's order. A stored text as a date; nullopt when it is blank or
+// no date.
+std::optional<vb::Date> StoredDate(std::string_view stored);
+// A stored date in the host's display format (DateFmt); a text that is no
+// date is shown as stored, trimmed.
+std::string ShownStoredDate(Program& p, std::string_view stored);
 // Opens the host library's calendar on `date` (in the workstation's date
 // order). With `pick` the user may pick a date, which it answers ("" when
 // none); otherwise the calendar only shows it. Throws when the library

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
+#include "core/helpers.h"
 #include "core/program.h"
 #include "jet/sql.h"
 #include "vb/datetime.h"
@@ -166,11 +166,7 @@ bool OnlyReadsHistory(std::string_view statement) {
 }
 
 std::string ShownDate(core::Program& p, const std::string& stored) {
-  const std::string t = vb::Trim(stored);
-  const std::optional<vb::Date> d =
-      t.empty() ? std::nullopt : vb::ParseDate(t, vb::DateOrder::MonthFirst);
-  if (!d) return t;
-  return vb::Format(vb::Variant(*d), p.Flags.DateFmt);
+  return core::ShownStoredDate(p, stored);
 }
 
 std::string RowText(core::Program& p, const HistorySort& sort, const ListedOrder& o) {

@@ -87,6 +87,7 @@ frmAddRoutine::frmAddRoutine(core::Program& p) : Form(p.Driver(), "frmAddRoutine
   Check2.Click = [this] { ShowGenerationState(); };
   Check6.Click = [this] { Check6_Click(); };
   BindKeys();
+  BindCommands();
 }
 
 void frmAddRoutine::Design() {
@@ -324,6 +325,9 @@ void frmAddRoutine::Form_Activate() {
 
 void frmAddRoutine::SetModes(const std::string& editMode, const std::string& viewMode) {
   mode_ = editMode;
+  const bool stored = editMode == "EDIT";
+  storedNum_ = stored ? vb::UCase(vb::Trim(Text1.Text())) : "";
+  core::Guard(p_, [&] { Text1.SetLocked(stored); });
   core::WindowModes& modes = p_.Get<core::WindowModes>();
   modes.EditMode = editMode;
   modes.RoutViewMode = viewMode;

@@ -1,8 +1,8 @@
 // The routine window, "Maintenance Routine": shows and edits one routine
-// (routine_record.h). Its panels are the routine setup, the options, the
-// cascading parent, the meter and the routine and task information; the
-// hidden holders keep what other windows edit (associations, categories,
-// the assignment override) until the save reads them.
+// (routine_record.h), and saves it (routine_save.h). Its panels are the routine setup, the options,
+// the cascading parent, the meter and the routine and task information; the hidden holders keep
+// what other windows edit (associations, categories, the assignment override) until the save reads
+// them.
 //
 // Choosing an item type, an item, a task or a meter rearranges the window;
 // the handlers run as well when a program sets a list's text, which the
@@ -22,6 +22,9 @@ class Program;
 }
 namespace jet {
 class Database;
+}
+namespace routines {
+struct RoutineSave;
 }
 
 class frmAddRoutine : public ui::Form {
@@ -165,7 +168,9 @@ class frmAddRoutine : public ui::Form {
 
   // The opener's modes, set after the window was filled: the window's own
   // mode and the shared EditMode and RoutViewMode. The forecast button is
-  // then enabled for a stored routine of a date-based task only.
+  // then enabled for a stored routine of a date-based task only. A stored
+  // routine ("EDIT") keeps the number it was loaded with: the number box is
+  // locked, and the save writes under that number.
   void SetModes(const std::string& editMode, const std::string& viewMode);
   // The mode the opener gave, "NEW" or "EDIT" ("" until it gives one); the
   // save, the forecast and the maturity read this one, not the shared
@@ -188,6 +193,29 @@ class frmAddRoutine : public ui::Form {
   void ShowGenerationState();
   void Check6_Click();
   void BindKeys();
+  void BindCommands();
+
+  // The save (frmAddRoutine_save.cpp).
+  void Command4_Click();
+  bool PassesChecks();
+  bool ItemAndTaskFree(const std::string& number);
+  void SaveRoutine();
+  routines::RoutineSave ReadSave(const std::string& number);
+  // The number the routine is saved under.
+  std::string SaveNumber() const;
+
+  // The commands and links (frmAddRoutine_commands.cpp).
+  void Command3_Click();
+  void Command29_Click();
+  void Command13_Click();
+  void Command12_Click();
+  void Command11_Click();
+  void Command5_Click();
+  void ViewTask(const std::string& taskText);
+  void Command1_Click();
+  void Picture15_Click();
+  void Label5_Click();
+  void Picture6_Click();
 
   // The task choice's steps.
   void ArrangeSections(int freqType, const std::string& meterUnit);
@@ -196,6 +224,8 @@ class frmAddRoutine : public ui::Form {
 
   core::Program& p_;
   std::string mode_;
+  // The number of the stored routine the window was opened on.
+  std::string storedNum_;
   // The last task chosen is date-based (neither meter nor cascading).
   bool dateTask_ = false;
 };

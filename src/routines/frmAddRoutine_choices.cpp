@@ -13,6 +13,7 @@
 #include "core/shared.h"
 #include "jet/database.h"
 #include "routines/frmAddRoutine.h"
+#include "routines/routine_record.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -27,12 +28,6 @@ constexpr core::Failure kRetrieval(const char* code, unsigned flags = 0) {
 // no log line and no retry.
 constexpr unsigned kMissingRow =
     core::kReportTightTitle | core::kReportNoLog | core::kReportNoErrorText;
-
-// The text before the first ":", trimmed; the whole text when it has none.
-std::string BeforeColon(const std::string& text) {
-  const long colon = vb::InStr(text, ":");
-  return vb::Trim(colon > 0 ? vb::Left(text, colon - 1) : text);
-}
 
 // Where the items of a type, and an item's picture, come from.
 struct ItemSource {
@@ -102,7 +97,7 @@ void frmAddRoutine::Combo2_Click() {
   const ItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
   // A contact is its whole company name; other items are their key.
   const std::string item = source && IsContact(*source) ? vb::UCase(vb::Trim(Combo2.Text()))
-                                                        : BeforeColon(Combo2.Text());
+                                                        : routines::KeyOf(Combo2.Text());
   std::string file;
   bool missing = false;
   const bool read = core::Retry(p_, kFail, [&] {
@@ -144,7 +139,7 @@ void frmAddRoutine::Combo3_Click() {
   static constexpr core::Failure kFail = kRetrieval("PV102");
   static constexpr core::Failure kMissing = kRetrieval("PV107", kMissingRow);
   if (vb::Trim(Combo3.Text()).empty()) return;
-  const std::string task = BeforeColon(Combo3.Text());
+  const std::string task = routines::KeyOf(Combo3.Text());
   bool missing = false;
   bool noticeShown = false;  // a retry does not repeat the notice
   core::Retry(p_, kFail, [&] {

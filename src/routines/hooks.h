@@ -1,7 +1,9 @@
 // The routine subsystem's calls into windows and procedures that are not
-// built yet: the Routine Manager's list, the addendum window, and the
-// routine analyzer and maturity legend of the chart subsystem. Each is set
-// by the Install of the subsystem that builds it; an unset one is skipped.
+// built yet: the Routine Manager's list and grid, the addendum window, the
+// routine forecaster of the generation subsystem, and the on-time
+// percentage, badges and maturity legend of the chart subsystem. Each is
+// set by the Install of the subsystem that builds it; an unset one is
+// skipped.
 #pragma once
 
 #include <string>
@@ -9,11 +11,25 @@
 #include "core/hooks.h"
 #include "ui/picture.h"
 
+class frmAddRoutine;
+
 namespace routines {
+
+// Where the Routine Manager's grid stands: its current row and its first
+// visible row.
+struct GridPlace {
+  int row = 0;
+  int topRow = 0;
+};
 
 struct RoutineHooks : core::HookGroup<RoutineHooks> {
   // Refills the Routine Manager's grid (LoadRoutineList).
   core::Hook<void()> refreshRoutineList{this, "RoutineHooks::refreshRoutineList"};
+  // The place of the Routine Manager's grid ({0, 0} when it cannot be
+  // read), and the grid put back on a place with that row's columns 0 to
+  // 18 selected: the routine save keeps the user's place across its refill.
+  core::Hook<GridPlace()> managerPlace{this, "RoutineHooks::managerPlace"};
+  core::Hook<void(GridPlace)> restoreManagerPlace{this, "RoutineHooks::restoreManagerPlace"};
   // Whether the addendum window frmRoutineXtra shows.
   core::Hook<bool()> routineXtraVisible{this, "RoutineHooks::routineXtraVisible"};
   // The on-time percentage of the routine's closed orders ("87%"), or ""
@@ -21,6 +37,13 @@ struct RoutineHooks : core::HookGroup<RoutineHooks> {
   core::Hook<std::string(const std::string& routNum)> onTimeText{this, "RoutineHooks::onTimeText"};
   // The badge of a maturity level 1 to 5 (p1 to p5 of frmMaturity).
   core::Hook<ui::Picture(int level)> maturityBadge{this, "RoutineHooks::maturityBadge"};
+  // The maturity legend frmMaturity, shown modally with its top and its
+  // right edge at these places on the screen (twips).
+  core::Hook<void(int top, int right)> showMaturityLegend{this, "RoutineHooks::showMaturityLegend"};
+  // The routine forecaster frmAddRoutineForecast over the routine window,
+  // which has a starting date: it takes the window's start date, its
+  // background (Picture2) and its routine number, and is shown modally.
+  core::Hook<void(frmAddRoutine&)> showForecast{this, "RoutineHooks::showForecast"};
 };
 
 }  // namespace routines

@@ -1,5 +1,6 @@
-// The routine subsystem's hooks: the routine window's item link, and the
-// task window's call back into the routine window's task choice.
+// The routine subsystem's hooks: the routine window's item link, the task
+// window's call back into the routine window's task choice, and the routine
+// number links of the work-order windows.
 #include "routines/install.h"
 
 #include <optional>
@@ -7,8 +8,10 @@
 
 #include "core/itemlinks.h"
 #include "core/program.h"
+#include "core/routine_links.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/hooks.h"
+#include "routines/routine_openers.h"
 #include "tasks/hooks.h"
 #include "vb/strings.h"
 
@@ -27,6 +30,10 @@ void Install(core::Program& p) {
     return vb::UCase(vb::Trim(w->Combo2.Text()));
   };
   p.Get<tasks::TaskHooks>().routineTaskChosen = [&p] { ChooseTaskAgain(p); };
+  p.Get<core::RoutineOpenerHooks>().openRoutine = [&p](const std::string& routNum,
+                                                       core::RoutineCaller caller) {
+    OpenRoutineLink(p, routNum, caller);
+  };
 }
 
 }  // namespace routines

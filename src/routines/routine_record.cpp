@@ -73,6 +73,11 @@ void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
   qtasks.Execute("Insert into rTasks (" + names + ") values (" + marks + ")", values);
 }
 
+std::string KeyOf(std::string_view entry) {
+  const size_t colon = entry.find(':');
+  return vb::Trim(colon == std::string_view::npos ? entry : entry.substr(0, colon));
+}
+
 std::string AssocLine::Text() const {
   const std::vector<std::string> fields =
       contracted

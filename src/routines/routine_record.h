@@ -86,6 +86,11 @@ struct AssocLine {
   static AssocLine FromRecord(const jet::Recordset& rs);
 };
 
+// The key in an item or task entry of the routine window's lists ("000045
+// : LUBRICATE BEARINGS"): the text before the first ":", trimmed; the whole
+// text, trimmed, when it has none.
+std::string KeyOf(std::string_view entry);
+
 // The separator of the association line, U+00B7.
 inline constexpr std::string_view kAssocSeparator = "\xC2\xB7";
 

@@ -6,6 +6,7 @@
 #include "core/frmDateRange.h"
 #include "core/pickers.h"
 #include "history_site.h"
+#include "support/workstations.h"
 #include "vb/datetime.h"
 
 namespace history_test {
@@ -14,15 +15,8 @@ namespace {
 using test::Add;
 using test::WOC;
 
-// The workstation reads and writes dates day first for the test's length.
-class DayFirst {
- public:
-  DayFirst() { vb::SetShortDateFormat("dd/MM/yyyy"); }
-  ~DayFirst() { vb::SetShortDateFormat("M/d/yyyy"); }
-};
-
 TEST(HistoryClosingDates, ADayFirstWorkstationListsAndShowsTheRightDays) {
-  DayFirst dayFirst;
+  test::DayFirstWorkstation dayFirst;
   HistorySite s({.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
   s.p().MonthFirst = false;
   struct Row {

@@ -58,9 +58,13 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::refreshRoutineList",     // 29
+    "RoutineHooks::managerPlace",           // 29
+    "RoutineHooks::restoreManagerPlace",    // 29
+    "RoutineHooks::showForecast",           // 32
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
+    "RoutineHooks::showMaturityLegend",     // 44
     "AdminLookupHooks::showLookup",         // 53
     "AdminLookupHooks::showLookup2",        // 53
     "TaskHooks::refillTaskManager",         // 26
@@ -75,6 +79,7 @@ const std::set<std::string> kNotYetFilled = {
     "NoticeHooks::notifyWODeleted",         // 37
     "ApprovalsWindowHooks::bypassConfirmations",  // 38
     "ApprovalsWindowHooks::visible",              // 38
+    "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for

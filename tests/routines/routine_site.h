@@ -3,15 +3,20 @@
 // every kind the task choice tells apart.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/picklists.h"
 #include "core/pictures.h"
+#include "core/settings.h"
 #include "program/install_all.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_lists.h"
+#include "routines/routine_record.h"
 #include "support/lookup_site.h"
+#include "ui/form.h"
+#include "ui/testing.h"
 
 namespace test {
 
@@ -32,8 +37,36 @@ inline std::vector<std::string> Entries(const ui::ComboBox& c) {
   return out;
 }
 
+// What the window shows of a routine and keeps for its save.
+inline std::vector<std::string> WindowValues(const frmAddRoutine& w) {
+  std::vector<std::string> out;
+  auto text = [&](const ui::Control& c, const std::string& value) {
+    out.push_back(c.Name() + "=" + value);
+  };
+  auto check = [&](const ui::CheckBox& c) {
+    text(c, std::to_string(c.Value()) + (c.Enabled() ? "" : " off"));
+  };
+  text(w.Text1, w.Text1.Text());
+  text(w.Combo1, w.Combo1.Text() + (w.Combo1.Visible() ? "" : " hidden"));
+  text(w.Combo2, w.Combo2.Text() + (w.Combo2.Visible() ? "" : " hidden"));
+  for (const ui::ComboBox* c : {&w.Combo3, &w.Combo4, &w.Combo5}) text(*c, c->Text());
+  for (const ui::TextBox* t : {&w.Text2, &w.Text22, &w.Text3, &w.Text4, &w.Text5, &w.Text6})
+    text(*t, t->Text());
+  text(w.txtOC, w.txtOC.Visible() ? w.txtOC.Text() : "hidden");
+  for (const ui::CheckBox* c : {&w.Check1, &w.Check2, &w.Check4, &w.Check6, &w.chkPhantom})
+    check(*c);
+  for (const ui::Label* l :
+       {&w.lblCat1, &w.lblCat2, &w.lblCat3, &w.lblCat4, &w.lblORActive, &w.lblTaxLabor,
+        &w.lblTaxParts, &w.lblResp, &w.lblClass, &w.lblAssignTo, &w.lblIHCostCenter,
+        &w.lblIHStaffQty, &w.lblIHTax, &w.lblContractor, &w.lblRateHR, &w.lblConCostCenter,
+        &w.lblConTax, &w.Label51})
+    text(*l, l->Caption());
+  for (int i = 0; i < w.List1.ListCount(); ++i) text(w.List1, w.List1.List(i));
+  return out;
+}
+
 struct RoutineSite : LookupSite {
-  RoutineSite() {
+  explicit RoutineSite(SiteOptions options = {}) : LookupSite(options) {
     core::WriteProgramPictures(site.appFolder());
     InstallAll(p());
     Add(site, qTasks{.TaskNum = "000001", .TaskDesc = "Lubricate bearings", .FreqType = "1"});
@@ -65,6 +98,76 @@ struct RoutineSite : LookupSite {
     core::LoadMeterTypes(p(), &w.Combo4);
     return w;
   }
+
+  // The window filled for a new routine under `number`, as the Routine
+  // Manager's new command leaves it: the tax holders preset, no tax.
+  frmAddRoutine& NewRoutine(const std::string& number) {
+    frmAddRoutine& w = Filled();
+    w.Text1.SetText(number);
+    w.lblTaxLabor.SetCaption("0");
+    w.lblTaxParts.SetCaption("0");
+    w.SetModes("NEW", "EDIT");
+    return w;
+  }
+
+  // Runs `act` in the routine window the next time it is shown modally,
+  // and closes the window afterwards when `act` left it open.
+  void OnWindow(std::function<void(frmAddRoutine&)> act) {
+    driver.OnModalOnce<frmAddRoutine>([act = std::move(act)](frmAddRoutine& w) {
+      act(w);
+      if (!w.IsUnloaded()) ui::Unload(w);
+    });
+  }
+  // Shows the window modally, running `act` in it.
+  void InWindow(std::function<void(frmAddRoutine&)> act) {
+    OnWindow(std::move(act));
+    Window().Show(ui::vbModal);
+  }
+
+  // The stored routine: its 39 columns as "name=value", then its
+  // associations; empty when there is no such routine.
+  std::vector<std::string> Stored(const std::string& number) {
+    std::string columns;
+    for (const routines::RoutineColumn& c : routines::RoutineColumns())
+      columns += std::string(columns.empty() ? "" : " & '|' & ") + "'" + c.name + "=' & " + c.name;
+    std::vector<std::string> out =
+        Rows(site.qtasks(), "SELECT " + columns + " FROM rTasks WHERE RoutNum = ?", {number});
+    for (const std::string& line :
+         Rows(site.qtasks(), "SELECT * FROM rMultiItem WHERE miRoutNum = ? ORDER BY miRoutItem",
+              {number}))
+      out.push_back(line);
+    return out;
+  }
+  // One column of the stored routine.
+  std::string Column(const std::string& number, const std::string& column) {
+    const std::vector<std::string> rows =
+        Rows(site.qtasks(), "SELECT " + column + " FROM rTasks WHERE RoutNum = ?", {number});
+    return rows.empty() ? "--" : rows.front();
+  }
 };
+
+// The routine site with two items, a contact and two meters, for windows
+// that are saved: confirmations off, individual logging on (no multi-item
+// notice).
+struct RoutineItemsSite : RoutineSite {
+  explicit RoutineItemsSite(SiteOptions options = {}) : RoutineSite(options) {
+    Add(site, Equip{.e_ID = "PUMP-1", .e_Desc = "Feed pump", .e_DateRetired = ""});
+    Add(site, Equip{.e_ID = "FAN-3", .e_Desc = "Roof fan", .e_DateRetired = ""});
+    Add(site, Listing{.Company_Name = "O'NEIL PUMPS"});
+    Add(site, MetTypes{.MeterType = "HOURMETER"});
+    Add(site, MetTypes{.MeterType = "ODOMETER"});
+    core::Settings& s = p().Get<core::Settings>();
+    s.IndLogging = true;
+    s.QuietMode = true;
+  }
+};
+
+// Chooses the item type, the item and the task as the user does.
+inline void ChooseItemAndTask(frmAddRoutine& w, const char* type, const char* item,
+                              const char* task) {
+  ui::testing::Pick(w.Combo1, type);
+  ui::testing::Pick(w.Combo2, item);
+  ui::testing::Pick(w.Combo3, task);
+}
 
 }  // namespace test

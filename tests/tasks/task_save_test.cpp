@@ -4,13 +4,12 @@
 // the open orders' estimate, the routines' occurrence counts, and the
 // delete.
 #include <gtest/gtest.h>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "common/processes.h"
 #include "core/shared.h"
 #include "jet/database.h"
+#include "support/workstations.h"
 #include "tasks/hooks.h"
 #include "tasks/task_site.h"
 #include "workorders/attachments.h"
@@ -122,32 +121,10 @@ TEST(TaskSave, ANumberSavedMeanwhileIsRefusedAndTheWindowStays) {
 TEST(TaskSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
   TaskSite f;
   constexpr int kNumbers = 400;
-  jet::CloseAllCached();  // no connection crosses the fork
-  const std::vector<int> statuses = test_processes::InChildProcesses(2, [&](int id) {
-    std::ofstream file(f.site.root() / ("outcome" + std::to_string(id)));
-    for (int i = 0; i < kNumbers; ++i) {
-      const tasks::TaskSave s = NewTask(std::to_string(200000 + i), "FROM " + std::to_string(id));
-      tasks::WriteResult r = tasks::WriteResult::Duplicate;
-      for (int attempt = 0;; ++attempt) {
-        try {
-          r = tasks::WriteTask(f.p(), s, {}, {});
-          break;
-        } catch (const vb::Error& e) {
-          if (e.number() != jet::kErrCouldNotLock || attempt >= 50) throw;
-        }
-      }
-      file << (r == tasks::WriteResult::Written ? "W" : "D");
-    }
-    return file ? 0 : 2;
+  test::ExpectOneWriterPerNumber(f.site.root(), kNumbers, [&](int id, int i) {
+    const tasks::TaskSave s = NewTask(std::to_string(200000 + i), "FROM " + std::to_string(id));
+    return tasks::WriteTask(f.p(), s, {}, {}) == tasks::WriteResult::Written;
   });
-  EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
-  std::string outcomes[2];
-  for (int id = 0; id < 2; ++id)
-    std::getline(std::ifstream(f.site.root() / ("outcome" + std::to_string(id))), outcomes[id]);
-  ASSERT_EQ(outcomes[0].size(), size_t{kNumbers});
-  ASSERT_EQ(outcomes[1].size(), size_t{kNumbers});
-  for (int i = 0; i < kNumbers; ++i)
-    EXPECT_NE(outcomes[0][i], outcomes[1][i]) << "number " << 200000 + i;
   EXPECT_EQ(Rows(f.site.qtasks(),
                  "SELECT count(*) FROM qTasks WHERE TaskNum >= '200000' AND TaskNum < '300000'"),
             Strings{std::to_string(kNumbers)});

@@ -1,0 +1,60 @@
+// Writing one routine: its rTasks row, its meter readings carried over to
+// the other routines of its meter, its rMultiItem rows with the task's
+// estimated time, and for a new routine the counter. The routine window's
+// save fills a RoutineSave from the window and writes it here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "routines/routine_record.h"
+
+namespace core {
+class Program;
+}
+
+namespace routines {
+
+// Which routines of the meter take the current reading as their last
+// schedule reading (metLast, with MetPoint "0"). Every routine of the meter
+// takes the current reading, the rollover point and the rollover start.
+enum class MeterSync {
+  None,         // only the three shared readings
+  ThisRoutine,  // "Synchronize last schedule date for this routine."
+  All,          // "Synchronize all."
+};
+
+struct RoutineSave {
+  // The row as written; its TaskNum names the task, and the row takes the
+  // task's number as qTasks holds it.
+  RoutineRecord row;
+  bool isNew = false;  // the number must be free, and the counter moves past it
+  // A routine of a meter task shares the readings of its meter (metType).
+  bool meterTask = false;
+  MeterSync sync = MeterSync::None;
+  // A routine of a multi-item task stores its association lines (the window's
+  // List1; a line that is neither in-house nor contracted is left out) and
+  // sets the task's EstTime to the sum of their minutes.
+  bool multiItem = false;
+  std::vector<std::string> associations;
+};
+
+enum class RoutineWrite {
+  Written,
+  NumberInUse,  // a new routine whose number another routine has
+  MissingTask,  // the task is no longer in qTasks
+};
+
+// Writes the routine in one transaction on QTASKS whose first statement
+// takes the write lock: the number check, the old rows replaced, the meter,
+// the associations, the estimate and the counter. A refusal writes nothing;
+// a failure throws and leaves the routine, its associations and the counter
+// as they were.
+RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& save);
+
+// The minutes of the association lines, added up as whole numbers: after
+// each addition the sum goes to the nearest whole number, a half to the
+// even one.
+long long AssociationMinutes(const std::vector<std::string>& lines);
+
+}  // namespace routines
