@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/picture_entries.h"
 #include "core/program.h"
 #include "core/raster.h"
 #include "ui/controls.h"
@@ -115,11 +116,7 @@ void Paperclip(Image& im, double s, Rgba color) {
 
 // --- The pictures ---
 
-using Draw = std::function<Image()>;
-struct Entry {
-  std::string file;
-  Draw draw;
-};
+using Entry = PictureEntry;
 
 Image Icon(int size, const std::function<void(Image&, double)>& body) {
   Image im(size, size);
@@ -544,6 +541,7 @@ const std::vector<Entry>& Entries() {
       im.Line(s / 2, s / 2, s / 2, s * 0.26, 1.6, kNavy);
       im.Line(s / 2, s / 2, s * 0.68, s * 0.6, 1.6, kNavy);
     });
+    AddIndicatorPictures(e);
     return e;
   }();
   return entries;

@@ -1,5 +1,6 @@
 // The work-order subsystem's hooks: where the part procedures find the
-// order they work on, and the inventory search's item link.
+// order they work on, the inventory search's item link, and the main
+// window's handlers.
 #include "workorders/install.h"
 
 #include <optional>
@@ -28,6 +29,8 @@ void Install(core::Program& p) {
     const frmMain* m = p.IfLoaded<frmMain>();
     return m ? m->Picture1.GetPicture() : ui::Picture();
   };
+
+  p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
 
   // While shown, the inventory link shows the current row's item.
   p.Get<core::ItemLinkHooks>().searchInv = [&p](core::ItemKind kind) -> std::optional<std::string> {
