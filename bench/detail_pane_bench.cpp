@@ -119,14 +119,17 @@ void Report(benchmark::State& state, double maxSeconds) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_PaneImmediate(benchmark::State& state) {
-  core::Program& p = TheSite().p();
+// Times `each` on every order, one iteration being the 200 orders; `before`
+// runs untimed ahead of each.
+template <class Each, class Before>
+void TimeEachOrder(benchmark::State& state, Each each, Before before) {
   double worst = 0;
   for (auto _ : state) {
     double total = 0;
     for (const Order& o : Orders()) {
+      before(o);
       const auto t0 = Clock::now();
-      queue::LoadWODetails(p, o.wo);
+      each(o);
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       worst = std::max(worst, s);
       total += s;
@@ -134,6 +137,12 @@ void BM_PaneImmediate(benchmark::State& state) {
     state.SetIterationTime(total);
   }
   Report(state, worst);
+}
+
+void BM_PaneImmediate(benchmark::State& state) {
+  core::Program& p = TheSite().p();
+  TimeEachOrder(
+      state, [&](const Order& o) { queue::LoadWODetails(p, o.wo); }, [](const Order&) {});
 }
 
 void BM_PaneImmediateBaseline(benchmark::State& state) {
@@ -151,48 +160,29 @@ void BM_PaneImmediateBaseline(benchmark::State& state) {
       "FROM Ind_Audit WHERE WONum = ?");
   sqlite3_stmt* desc = eq.Prepare("SELECT e_Desc FROM Equip WHERE e_ID = ?");
   sqlite3_stmt* image = eq.Prepare("SELECT Image FROM Equip WHERE e_ID = ?");
-  double worst = 0;
-  for (auto _ : state) {
-    double total = 0;
-    for (const Order& o : Orders()) {
-      const auto t0 = Clock::now();
-      Raw::Run(row, {o.wo});
-      if (o.multi) Raw::Run(multi, {o.rout});
-      Raw::Run(attach, {o.wo});
-      Raw::Run(parts, {o.wo});
-      if (logs) {
-        Raw::Run(logCount, {o.wo});
-        Raw::Run(lastLog, {o.wo});
-      }
-      if (!o.multi && o.type == "EQUIPMENT") {
-        Raw::Run(desc, {o.item});
-        Raw::Run(image, {o.item});
-      }
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      worst = std::max(worst, s);
-      total += s;
+  auto each = [&](const Order& o) {
+    Raw::Run(row, {o.wo});
+    if (o.multi) Raw::Run(multi, {o.rout});
+    Raw::Run(attach, {o.wo});
+    Raw::Run(parts, {o.wo});
+    if (logs) {
+      Raw::Run(logCount, {o.wo});
+      Raw::Run(lastLog, {o.wo});
     }
-    state.SetIterationTime(total);
-  }
-  Report(state, worst);
+    if (!o.multi && o.type == "EQUIPMENT") {
+      Raw::Run(desc, {o.item});
+      Raw::Run(image, {o.item});
+    }
+  };
+  TimeEachOrder(state, each, [](const Order&) {});
 }
 
 void BM_PaneDeferred(benchmark::State& state) {
   core::Program& p = TheSite().p();
-  double worst = 0;
-  for (auto _ : state) {
-    double total = 0;
-    for (const Order& o : Orders()) {
-      queue::LoadWODetails(p, o.wo);  // the pane the stage reads, untimed
-      const auto t0 = Clock::now();
-      queue::DetailDeferredStage(p);
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      worst = std::max(worst, s);
-      total += s;
-    }
-    state.SetIterationTime(total);
-  }
-  Report(state, worst);
+  // The pane the stage reads is filled first, untimed.
+  TimeEachOrder(
+      state, [&](const Order&) { queue::DetailDeferredStage(p); },
+      [&](const Order& o) { queue::LoadWODetails(p, o.wo); });
 }
 
 void BM_PaneDeferredBaseline(benchmark::State& state) {
@@ -205,23 +195,14 @@ void BM_PaneDeferredBaseline(benchmark::State& state) {
   sqlite3_stmt* count =
       w.Prepare("SELECT count(RoutItem) FROM WOC WHERE RoutType = ? AND RoutItem = ?");
   sqlite3_stmt* items = q.Prepare("SELECT DISTINCT miRoutItem FROM rMultiItem WHERE miRoutNum = ?");
-  double worst = 0;
-  for (auto _ : state) {
-    double total = 0;
-    for (const Order& o : Orders()) {
-      const auto t0 = Clock::now();
-      if (o.rout != "N/A") {
-        Raw::Run(last, {o.rout, o.task});
-        Raw::Run(count, {o.type, o.item});
-      }
-      if (o.multi) Raw::Run(items, {o.rout});
-      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-      worst = std::max(worst, s);
-      total += s;
+  auto each = [&](const Order& o) {
+    if (o.rout != "N/A") {
+      Raw::Run(last, {o.rout, o.task});
+      Raw::Run(count, {o.type, o.item});
     }
-    state.SetIterationTime(total);
-  }
-  Report(state, worst);
+    if (o.multi) Raw::Run(items, {o.rout});
+  };
+  TimeEachOrder(state, each, [](const Order&) {});
 }
 
 void BM_QueueAnalysis(benchmark::State& state) {

@@ -17,18 +17,7 @@ using raster::Hex;
 using raster::Image;
 using raster::Rgba;
 
-constexpr Rgba kBlue = Hex(0x2A6F97);
-constexpr Rgba kNavy = Hex(0x1D3557);
-constexpr Rgba kSky = Hex(0x8ECAE6);
-constexpr Rgba kLeaf = Hex(0x3C9A3C);
-constexpr Rgba kRed = Hex(0xC0392B);
-constexpr Rgba kOrange = Hex(0xE76F51);
-constexpr Rgba kYellow = Hex(0xE9C46A);
-constexpr Rgba kGrey = Hex(0x6C757D);
-constexpr Rgba kLight = Hex(0xDDE3EA);
-constexpr Rgba kWhite = Hex(0xFFFFFF);
-constexpr Rgba kPaper = Hex(0xF8F9FB);
-constexpr Rgba kPurple = Hex(0x7B4FA0);
+using namespace palette;
 
 Image Square(int size, const std::function<void(Image&, double)>& body) {
   Image im(size, size);

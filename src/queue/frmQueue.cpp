@@ -40,9 +40,12 @@ struct Totals {
   long units = 0, inHouse = 0, contracted = 0, byClass = 0, byPerson = 0;
 };
 
+// What one order adds: its minutes, and its units unless it is a
+// multi-item order (whose routine's lines are its units).
 struct Order {
-  std::string routNum, routType, assignTo, cls, resp;
   double estimate = 0, worked = 0, downtime = 0;
+  bool multi = false, contracted = false, byClass = false, byPerson = false;
+  std::string routNum;  // multi-item orders only
 };
 
 struct Line {
@@ -52,20 +55,33 @@ struct Line {
 Totals Compute(core::Program& p, const std::vector<std::string>& listed) {
   jet::Database db = p.OpenData("QTASKS.MDB");
   std::unordered_map<std::string, Order> orders;
+  orders.reserve(listed.size() * 2);
+  // Columns by position: WONum, RoutNum, RoutType, AssignTo, Class, Resp,
+  // CmpMin, Downtime, EstTime.
   for (jet::Recordset rs = db.OpenRecordset(
            "Select WONum, RoutNum, RoutType, AssignTo, [Class], Resp, CmpMin, Downtime, EstTime "
            "from OpenWO");
        !rs.Eof(); rs.MoveNext()) {
-    auto f = [&rs](const char* name) { return core::FieldText(rs[name]); };
-    orders.emplace(vb::FoldCase(f("WONum")),
-                   Order{f("RoutNum"), f("RoutType"), f("AssignTo"), f("Class"), f("Resp"),
-                         vb::Val(f("EstTime")), vb::Val(f("CmpMin")), vb::Val(f("Downtime"))});
+    auto f = [&rs](int i) { return core::FieldText(rs.Value(i)); };
+    Order o;
+    o.worked = vb::Val(f(6));
+    o.downtime = vb::Val(f(7));
+    o.estimate = vb::Val(f(8));
+    o.multi = vb::UCase(vb::Trim(f(2))) == "MULTIPLE ITEM TASK";
+    if (o.multi) {
+      o.routNum = f(1);
+    } else {
+      o.contracted = vb::Val(f(5)) != 0;
+      o.byClass = !vb::Trim(f(4)).empty();
+      o.byPerson = !vb::Trim(f(3)).empty();
+    }
+    orders.emplace(vb::FoldCase(f(0)), std::move(o));
   }
   std::unordered_map<std::string, std::vector<Line>> lines;
   for (jet::Recordset rs = db.OpenRecordset("Select miRoutNum, miResp, miClass from rMultiItem");
        !rs.Eof(); rs.MoveNext()) {
-    lines[vb::FoldCase(core::FieldText(rs["miRoutNum"]))].push_back(
-        {core::FieldText(rs["miResp"]), core::FieldText(rs["miClass"])});
+    lines[vb::FoldCase(core::FieldText(rs.Value(0)))].push_back(
+        {core::FieldText(rs.Value(1)), core::FieldText(rs.Value(2))});
   }
 
   Totals t;
@@ -76,15 +92,15 @@ Totals Compute(core::Program& p, const std::vector<std::string>& listed) {
     t.downtime += o.downtime;
     t.worked += o.worked;
     t.estimate += o.estimate;
-    if (vb::UCase(vb::Trim(o.routType)) != "MULTIPLE ITEM TASK") {
+    if (!o.multi) {
       ++t.units;
-      if (vb::Val(o.resp) != 0) {
+      if (o.contracted) {
         ++t.contracted;
       } else {
         ++t.inHouse;
       }
-      if (!vb::Trim(o.cls).empty()) ++t.byClass;
-      if (!vb::Trim(o.assignTo).empty()) ++t.byPerson;
+      if (o.byClass) ++t.byClass;
+      if (o.byPerson) ++t.byPerson;
       continue;
     }
     const auto found = lines.find(vb::FoldCase(o.routNum));
