@@ -90,12 +90,17 @@ const std::vector<Order>& Orders() {
         "Resp = '1'",
     };
     std::vector<Order> all;
-    for (const char* kind : kinds) {
+    // The large site lists fewer than 50 multi-item orders: more routine
+    // orders make up the 200.
+    for (int k = 0; k < 5; ++k) {
+      const char* kind = kinds[k < 4 ? k : 1];
+      const std::string limit =
+          k < 4 ? " LIMIT 50" : " LIMIT " + std::to_string(200 - all.size()) + " OFFSET 50";
       const std::string sql =
           std::string(
               "SELECT WONum, RoutNum, TaskNum, RoutType, RoutItem FROM OpenWO WHERE "
               "ReqApproval = '0' AND ") +
-          kind + " ORDER BY WONum LIMIT 50";
+          kind + " ORDER BY WONum" + limit;
       sqlite3_stmt* s = raw.Prepare(sql.c_str());
       while (sqlite3_step(s) == SQLITE_ROW) {
         auto text = [s](int c) {
