@@ -336,7 +336,7 @@ TEST(DetailPane, ActivityLogCountsWithIndividualLoggingOnAndOff) {
   }
 }
 
-TEST(DetailPane, AnOrderNoLongerOpenHidesThePane) {
+TEST(DetailPane, AnOrderNoLongerOpenHidesThePaneAndAFailureIsReported) {
   PaneSite f;
   f.Add(OpenWO{.WONum = "000601", .RoutNum = "N/A"});
   f.Start();
@@ -345,6 +345,13 @@ TEST(DetailPane, AnOrderNoLongerOpenHidesThePane) {
   f.Show("000999");
   EXPECT_FALSE(m.Picture6.Visible());
   EXPECT_FALSE(m.VScroll1.Visible());
+  EXPECT_TRUE(m.Picture5.Visible());
+
+  // A file that cannot be read: PV156 after the attempts, the pane's
+  // background shown.
+  test::ExecRaw(f.site.qtasks(), "ALTER TABLE OpenWO RENAME TO OpenWOGone");
+  f.driver.ExpectMsgBox("PV156 : Retrieval Failure");
+  f.Show("000601", false);
   EXPECT_TRUE(m.Picture5.Visible());
 }
 
