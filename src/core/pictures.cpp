@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/picture_entries.h"
 #include "core/program.h"
 #include "core/raster.h"
 #include "ui/controls.h"
@@ -22,19 +23,7 @@ using raster::Image;
 using raster::Point;
 using raster::Rgba;
 
-// The palette.
-constexpr Rgba kBlue = Hex(0x2A6F97);
-constexpr Rgba kNavy = Hex(0x1D3557);
-constexpr Rgba kSky = Hex(0x8ECAE6);
-constexpr Rgba kGreen = Hex(0x2A9D8F);
-constexpr Rgba kLeaf = Hex(0x3C9A3C);
-constexpr Rgba kRed = Hex(0xC0392B);
-constexpr Rgba kOrange = Hex(0xE76F51);
-constexpr Rgba kYellow = Hex(0xE9C46A);
-constexpr Rgba kGrey = Hex(0x6C757D);
-constexpr Rgba kLight = Hex(0xDDE3EA);
-constexpr Rgba kWhite = Hex(0xFFFFFF);
-constexpr Rgba kPaper = Hex(0xF8F9FB);
+using namespace palette;
 
 // --- Building blocks ---
 
@@ -115,11 +104,7 @@ void Paperclip(Image& im, double s, Rgba color) {
 
 // --- The pictures ---
 
-using Draw = std::function<Image()>;
-struct Entry {
-  std::string file;
-  Draw draw;
-};
+using Entry = PictureEntry;
 
 Image Icon(int size, const std::function<void(Image&, double)>& body) {
   Image im(size, size);
@@ -544,6 +529,7 @@ const std::vector<Entry>& Entries() {
       im.Line(s / 2, s / 2, s / 2, s * 0.26, 1.6, kNavy);
       im.Line(s / 2, s / 2, s * 0.68, s * 0.6, 1.6, kNavy);
     });
+    AddIndicatorPictures(e);
     return e;
   }();
   return entries;

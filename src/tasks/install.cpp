@@ -1,6 +1,7 @@
 // The task subsystem's hooks: the task window's sub-editors, the work
 // request's safety and work-instruction windows, the task window's answer
-// to the contact link while it is shown, and its history link.
+// to the contact link while it is shown, its history link, and the main
+// window's detail pane opening it on the order's task.
 #include "tasks/install.h"
 
 #include <optional>
@@ -10,11 +11,13 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "history/viewer_links.h"
+#include "queue/views.h"
 #include "tasks/frmFreq.h"
 #include "tasks/frmSafety.h"
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/hooks.h"
+#include "tasks/tasks.h"
 #include "workorders/frmTools.h"
 #include "workorders/request_hooks.h"
 
@@ -23,6 +26,10 @@ namespace tasks {
 void Install(core::Program& p) {
   p.Get<TaskHooks>().showTaskHistory = [&p](const std::string& taskNum) {
     history::ShowTaskHistory(p, taskNum);
+  };
+  // The detail pane's task link: the task window without its save button.
+  p.Get<queue::QueueHooks>().showTask = [&p](const std::string& taskNum) {
+    OpenTask(p, taskNum, false);
   };
   p.Get<core::ItemLinkHooks>().woSetup = [&p](core::ItemKind kind) -> std::optional<std::string> {
     frmWOSetup* f = p.IfLoaded<frmWOSetup>();

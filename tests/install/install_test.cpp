@@ -29,7 +29,6 @@ namespace {
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
-    "StartUpHooks::loadWODetails",          // 15
     "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
@@ -37,7 +36,11 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::checkHistorySize",       // 52
     "StartUpHooks::updateApprovalCount",    // 38
     "QueueHooks::showBarCode",              // 23
-    "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
+    "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
+    "QueueHooks::hasLogEntries",            // 33
+    "QueueHooks::showActivityHistory",      // 34
+    "QueueHooks::showWOBreakdown",          // 42
+    "QueueHooks::notifyWOFinished",         // 37
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::showSearchClose",         // 23
@@ -113,8 +116,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().loadWODetails = [](const std::string&) {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWODetails");
+  f.p().Get<core::StartUpHooks>().refreshTSLinks = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::refreshTSLinks");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
