@@ -18,6 +18,8 @@
 #include "tasks/frmWOSetup.h"
 #include "tasks/hooks.h"
 #include "tasks/tasks.h"
+#include "workorders/attachments.h"
+#include "workorders/frmAttach.h"
 #include "workorders/frmTools.h"
 #include "workorders/request_hooks.h"
 
@@ -49,6 +51,13 @@ void Install(core::Program& p) {
   // The task's lines stay in the arrays until the task's own save.
   task.showToolsAndParts = [&p](frmWOSetup& w) {
     workorders::ShowTools(p, {.canEdit = w.Command1.Enabled()});
+  };
+  // The task's attachments stay in the arrays until the task's own save.
+  task.showAttachments = [&p](frmWOSetup& w) {
+    const bool canSave = w.Command1.Enabled();
+    workorders::ShowAttach(p, {.editing = canSave ? workorders::AttachEditing::Enabled
+                                                  : workorders::AttachEditing::Disabled});
+    w.ShowAttachmentFace(p.Get<workorders::AttachArrays>().AttachCount);
   };
 
   workorders::RequestHooks& request = p.Get<workorders::RequestHooks>();

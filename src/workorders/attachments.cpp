@@ -1,12 +1,20 @@
-// The attachment arrays and their loader.
+// The attachment arrays, their loader and the open order's save, the icon
+// codes, the tree's node texts and the opening of a stored attachment.
 #include "workorders/attachments.h"
+
+#include <optional>
 
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "host/shell.h"
 #include "jet/database.h"
+#include "jet/path.h"
+#include "ui/constants.h"
+#include "ui/driver.h"
 #include "vb/strings.h"
 #include "workorders/lines.h"
+#include "workorders/woparts.h"
 
 namespace workorders {
 
@@ -14,6 +22,14 @@ namespace {
 
 constexpr core::Failure kLoadFail{"PV188", "Retrieval Failure",
                                   "Could not retrieve data from database."};
+constexpr core::Failure kSaveFail{"PV179", "Update Failed", "Could not update database."};
+
+constexpr std::string_view kMiddleDot = "\xC2\xB7";
+constexpr std::string_view kSeparator = " \xC2\xB7 \xC2\xB7 ";
+
+std::string Caps(std::string_view text) {
+  return vb::UCase(vb::Trim(text));
+}
 
 }  // namespace
 
@@ -44,6 +60,76 @@ bool LoadAttachments(core::Program& p, const std::string& key, int mode) {
         auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
         a.Add(text("AttachTitle"), text("AttachPath"), text("AttachPic"));
       });
+}
+
+bool SaveWOAttachments(core::Program& p) {
+  const PartHooks& h = p.Get<PartHooks>();
+  return SaveWOAttachments(p, h.editedWONum(), h.detailTaskNum());
+}
+
+bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::string& taskNum) {
+  const AttachArrays& a = p.Get<AttachArrays>();
+  const std::string number = Caps(woNum);
+  const std::string task = vb::UCase(vb::Trim(taskNum));
+  return core::Retry(p, kSaveFail, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    // Delete and insert together: a failed insert keeps the old rows.
+    db.BeginTrans();
+    db.Execute("Delete * from WOAttach where WONum = ?", {number});
+    for (int i = 1; i <= a.AttachCount; ++i) {
+      db.Execute(
+          "Insert into WOAttach (WONum, TaskNum, AttachTitle, AttachPath, AttachPic) "
+          "values (?, ?, ?, ?, ?)",
+          {number, task, vb::UCase(a.AttachTitles[i]), vb::UCase(a.AttachPaths[i]),
+           vb::UCase(a.AttachPics[i])});
+    }
+    db.CommitTrans();
+  });
+}
+
+std::string AttachIconCode(std::string_view path) {
+  const std::string upper = vb::UCase(path);
+  const std::string last3 = vb::Right(upper, 3);
+  const std::string last4 = vb::Right(upper, 4);
+  auto endsIn = [&](std::initializer_list<std::string_view> ends) {
+    for (std::string_view e : ends) {
+      if ((e.size() == 4 ? last4 : last3) == e) return true;
+    }
+    return false;
+  };
+  if (endsIn({"EXE", "COM"})) return "1";
+  if (endsIn({"BMP", "PCX", "JPG", "TIF", "PSD", "TGA", "GIF"})) return "2";
+  if (endsIn({"MDB", "DBF"})) return "3";
+  if (endsIn({"TXT", "ASC"})) return "4";
+  if (endsIn({"PDF"})) return "6";
+  if (endsIn({"XLS", "XLSX"})) return "7";
+  if (endsIn({"DOC", "DOCX"})) return "8";
+  return "5";
+}
+
+std::string AttachNodeText(std::string_view title, std::string_view path) {
+  return std::string(title) + std::string(kSeparator) + std::string(path);
+}
+
+AttachNodeParts SplitAttachNode(std::string_view text) {
+  AttachNodeParts parts;
+  const size_t dot = text.find(kMiddleDot);
+  parts.title = vb::Trim(text.substr(0, dot));
+  static constexpr std::string_view kRun = "\xC2\xB7 \xC2\xB7 ";
+  const size_t run = text.find(kRun);
+  if (run != std::string_view::npos) parts.path = vb::Trim(text.substr(run + kRun.size()));
+  return parts;
+}
+
+void OpenAttachment(core::Program& p, const std::string& storedPath) {
+  const std::optional<std::string> file = jet::FindPath(vb::Trim(storedPath));
+  int result = host::kShellFileNotFound;
+  core::Guard(p, [&] { result = p.Shell().Open(file ? *file : storedPath); });
+  if (result > 32) return;
+  core::Guard(p, [&] {
+    p.Driver().MsgBox("No associated application found for this type of file.",
+                      ui::vbOKOnly | ui::vbCritical, "Failed Execution");
+  });
 }
 
 }  // namespace workorders

@@ -1,11 +1,12 @@
 // The attachments of a task, an open work order or a closed one: one shared
 // set of arrays holds the lines of the record being viewed or edited, between
 // the loader, the attachment window and the saves of the task, the request
-// and the order.
+// and the order. An attachment is a title, the file's path and an icon code.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -35,5 +36,34 @@ struct AttachArrays {
 // every row was read; after the report the arrays hold what the last
 // attempt read.
 bool LoadAttachments(core::Program& p, const std::string& key, int mode);
+
+// Replaces the rows of the order being edited (PartHooks::editedWONum, the
+// task number of PartHooks::detailTaskNum) with the arrays.
+bool SaveWOAttachments(core::Program& p);
+// The same for a given order: its WOAttach rows are replaced in one
+// transaction, each of task number, title, path and icon code in capitals,
+// so a failure keeps the old rows (PV179, "Update Failed"). True when saved.
+bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::string& taskNum);
+
+// The icon code of a path, from its last three characters in capitals (four
+// for XLSX and DOCX): "1" EXE, COM; "2" pictures; "3" MDB, DBF; "4" TXT, ASC;
+// "6" PDF; "7" XLS, XLSX; "8" DOC, DOCX; "5" anything else.
+std::string AttachIconCode(std::string_view path);
+
+// A tree node's text: the title, " · · ", the path.
+std::string AttachNodeText(std::string_view title, std::string_view path);
+// The title (before the first middle dot) and the path (after the first
+// "· · "), each trimmed, of a node's text.
+struct AttachNodeParts {
+  std::string title, path;
+};
+AttachNodeParts SplitAttachNode(std::string_view text);
+
+// Opens a stored attachment with the desktop's handler. The stored path may
+// differ from the file's in letter case and separators; it is resolved to
+// the real file first. A program or script is never started: the shell
+// refuses it like a file without a handler, with "No associated application
+// found for this type of file." ("Failed Execution").
+void OpenAttachment(core::Program& p, const std::string& storedPath);
 
 }  // namespace workorders
