@@ -1,6 +1,7 @@
-// The work-order subsystem's hooks: where the part procedures find the
-// order they work on, the item links of the inventory search and the
-// parts editor, and the main window's handlers.
+// The work-order subsystem's hooks: where the part and attachment
+// procedures find the order they work on, the item links of the inventory
+// search, the parts editor and the work request window, and the main
+// window's handlers.
 #include "workorders/install.h"
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/program.h"
 #include "workorders/frmSearchInv.h"
 #include "workorders/frmTools.h"
+#include "workorders/frmWorkRequest.h"
 #include "workorders/woparts.h"
 
 namespace workorders {
@@ -42,6 +44,16 @@ void Install(core::Program& p) {
     frmTools* f = p.IfLoaded<frmTools>();
     if (!f || kind != core::ItemKind::Inventory || !f->Visible()) return std::nullopt;
     return f->Flx1.TextMatrix(f->Flx1.Row(), 1);
+  };
+  // While shown, the request's item, or for a contact the item or the
+  // contractor as the contact link asks.
+  p.Get<core::ItemLinkHooks>().workRequest =
+      [&p](core::ItemKind kind) -> std::optional<std::string> {
+    frmWorkRequest* f = p.IfLoaded<frmWorkRequest>();
+    if (!f || !f->Visible()) return std::nullopt;
+    if (kind == core::ItemKind::Contact && p.Get<core::ItemLinks>().ContactSource == 1)
+      return f->Combo8.Text();
+    return f->Combo10.Text();
   };
 }
 

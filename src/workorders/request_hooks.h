@@ -1,6 +1,10 @@
-// The work-request window's calls into the task subsystem's editors, which
-// come later in the build order; tasks::Install sets them.
+// The work-request window's calls into windows of later subsystems: the
+// task side's safety and work-instruction windows (tasks::Install sets
+// them), the timespan window, the item hierarchy picker, the multi-item
+// window and the close window. Unset, a call does nothing.
 #pragma once
+
+#include <string>
 
 #include "core/hooks.h"
 
@@ -18,6 +22,20 @@ struct RequestHooks : core::HookGroup<RequestHooks> {
   core::Hook<void(ui::TextBox& text17)> showSafety{this, "RequestHooks::showSafety"};
   // Empties the work-instruction window's text (ClearRequestForm).
   core::Hook<void()> clearWorkInstructions{this, "RequestHooks::clearWorkInstructions"};
+  // The timespan window (frmNewTS) on the start shown so far ("" for none);
+  // answers the start it saved, in the host date format and " HH:MM:SS",
+  // or "" when it was closed without saving.
+  core::Hook<std::string(const std::string& start)> showNewTimespan{
+      this, "RequestHooks::showNewTimespan"};
+  // The hierarchy picker (frmGenericHier) for tree kind "1" equipment, "2"
+  // inventory or "3" contacts, opened from the request; answers the picked
+  // node's text without its non-working mark, trimmed, or "" when none.
+  core::Hook<std::string(const std::string& kind)> showHierarchy{this,
+                                                                 "RequestHooks::showHierarchy"};
+  // Unloads the multi-item window (frmMIRoutine) when it is loaded.
+  core::Hook<void()> closeMIRoutine{this, "RequestHooks::closeMIRoutine"};
+  // Unloads the close window (frmCloseWO) when it is loaded.
+  core::Hook<void()> unloadCloseWO{this, "RequestHooks::unloadCloseWO"};
 };
 
 }  // namespace workorders

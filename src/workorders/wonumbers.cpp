@@ -31,6 +31,12 @@ std::string GetNextWONum(core::Program& p) {
   // the read, the checks and the write-back are one step for every other
   // workstation.
   tasks.BeginTrans();
+  std::string number = DrawWONum(p, tasks);
+  tasks.CommitTrans();
+  return number;
+}
+
+std::string DrawWONum(core::Program& p, jet::Database& tasks) {
   jet::Recordset rs = tasks.OpenRecordset("Select WONum from Counters");
   if (rs.Eof()) throw jet::Error(jet::kErrNoCurrentRecord, "No current record.", "DAO.Recordset");
   const std::string counter = vb::Trim(core::FieldText(rs.Value("WONum")));
@@ -53,7 +59,6 @@ std::string GetNextWONum(core::Program& p) {
     break;
   }
   tasks.Execute("Update Counters set WONum = ?", {number});
-  tasks.CommitTrans();
   return number;
 }
 

@@ -8,6 +8,9 @@
 namespace core {
 class Program;
 }
+namespace jet {
+class Database;
+}
 
 namespace workorders {
 
@@ -23,5 +26,10 @@ namespace workorders {
 // was: call it inside the caller's retry section, whose report then names
 // the failure.
 std::string GetNextWONum(core::Program& p);
+
+// The same inside the caller's transaction on QTASKS (`tasks`): the counter
+// moves only when the caller commits, so an attempt that fails after it
+// draws the same number again.
+std::string DrawWONum(core::Program& p, jet::Database& tasks);
 
 }  // namespace workorders

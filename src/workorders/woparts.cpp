@@ -166,23 +166,29 @@ void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
           "values (?, ?, ?, ?, ?, ?)",
           {number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
       if (vb::Val(a.PartInv[i]) == 1)
-        reservations.push_back(number + kMiddleDot + a.PartNames[i] + kMiddleDot + a.PartQtys[i]);
+        reservations.push_back(ReservationLine(number, a.PartNames[i], a.PartQtys[i]));
     }
     db.CommitTrans();
   });
-  if (!saved || vb::Trim(p.InvResvDLOC).empty() || reservations.empty()) return;
+  if (!saved) return;
+  core::Retry(p, kSaveFail, [&] { ReserveParts(p, number, reservations); });
+}
 
-  core::Retry(p, kSaveFail, [&] {
-    std::unique_ptr<host::InventoryAddin> inv =
-        p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
-    if (!vb::Trim(p.Paths.SiteFolder).empty())
-      inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
-    std::vector<std::string> list = reservations;
-    bool monthFirst = p.MonthFirst;
-    if (!inv->AddReserved(list, monthFirst, p.Profile().constants.reservationKey))
-      core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
-    core::Guard(p, [&] { inv->Drop(); });
-  });
+std::string ReservationLine(const std::string& woNum, const std::string& part,
+                            const std::string& qty) {
+  return woNum + kMiddleDot + part + kMiddleDot + qty;
+}
+
+void ReserveParts(core::Program& p, const std::string& woNum, std::vector<std::string> lines) {
+  if (vb::Trim(p.InvResvDLOC).empty() || lines.empty()) return;
+  std::unique_ptr<host::InventoryAddin> inv =
+      p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
+  if (!vb::Trim(p.Paths.SiteFolder).empty())
+    inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
+  bool monthFirst = p.MonthFirst;
+  if (!inv->AddReserved(lines, monthFirst, p.Profile().constants.reservationKey))
+    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
+  core::Guard(p, [&] { inv->Drop(); });
 }
 
 }  // namespace workorders

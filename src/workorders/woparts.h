@@ -91,4 +91,15 @@ void SaveWOParts(core::Program& p);
 // written to the host log only.
 void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
+// Hands the inventory lines ("order·part·quantity") to the inventory
+// add-in's AddReserved with the profile's reservation key, under the site's
+// override when a site folder is set; a refusal is written to the host log
+// ("ERROR: Part Reservation failed on Work Order #" and the number). Throws
+// when the add-in cannot be reached. Nothing without reservation support or
+// without lines.
+void ReserveParts(core::Program& p, const std::string& woNum, std::vector<std::string> lines);
+// The line of a part for ReserveParts.
+std::string ReservationLine(const std::string& woNum, const std::string& part,
+                            const std::string& qty);
+
 }  // namespace workorders

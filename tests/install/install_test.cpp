@@ -47,7 +47,6 @@ const std::set<std::string> kNotYetFilled = {
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
-    "ItemLinkHooks::workRequest",           // 16
     "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
@@ -72,7 +71,6 @@ const std::set<std::string> kNotYetFilled = {
     "AdminLookupHooks::showLookup2",        // 53
     "TaskHooks::refillTaskManager",         // 26
     "TaskHooks::showEstimation",            // 26
-    "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
     "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
@@ -80,6 +78,12 @@ const std::set<std::string> kNotYetFilled = {
     "NoticeHooks::notifyWOClosed",          // 37
     "NoticeHooks::notifyWOSkipped",         // 37
     "NoticeHooks::notifyWODeleted",         // 37
+    "NoticeHooks::notifyNeedsApproval",     // 37
+    "NoticeHooks::notifyWOCreated",         // 37
+    "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
+    "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
+    "RequestHooks::closeMIRoutine",         // 31
+    "RequestHooks::unloadCloseWO",          // 20
     "ApprovalsWindowHooks::bypassConfirmations",  // 38
     "ApprovalsWindowHooks::visible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
