@@ -177,8 +177,10 @@ Request FromWindow(core::Program& p, frmWorkRequest& f, int mode) {
 
   if (!s.IndLogging) return r;
   // The entry's user and date: the user-and-date panel's, or the user's own
-  // and today.
-  const std::string account = core::GetEmpNo(p, Trimmed(f.Combo12));
+  // and today. A user who is no employee of the site logs under the
+  // account, as the log's other rows of the user do.
+  std::string account = core::GetEmpNo(p, Trimmed(f.Combo12));
+  if (vb::Trim(account).empty()) account = p.UserInfo.AcctID;
   const std::optional<vb::Date> entryDay = RequestShownDate(p, f.Label35.Caption());
   const std::string logDate =
       vb::Format(vb::Variant(entryDay ? *entryDay : vb::Today()), "mm/dd/yyyy") + " " +
