@@ -43,6 +43,9 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::MetTypes>(s.qtasks());
   ExpectTheTablesColumns<test::tPrior>(s.qtasks());
   ExpectTheTablesColumns<test::PrefVar>(s.qtasks());
+  ExpectTheTablesColumns<test::tType>(s.qtasks());
+  ExpectTheTablesColumns<test::RCFAReq>(s.qtasks());
+  ExpectTheTablesColumns<test::WOApprovers>(s.qtasks());
   ExpectTheTablesColumns<test::WOC>(s.qwoc());
   ExpectTheTablesColumns<test::cParts>(s.qwoc());
   ExpectTheTablesColumns<test::cAttach>(s.qwoc());

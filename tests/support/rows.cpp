@@ -236,6 +236,18 @@ RowFields PrefVar::Fields() const {
   return {{"PrefVar", PrefVar}, {"PrefVal", PrefVal}};
 }
 
+RowFields tType::Fields() const {
+  return {{"TaskType", TaskType}};
+}
+
+RowFields RCFAReq::Fields() const {
+  return {{"TType", TType}, {"RCFAReq", RCFAReq}};
+}
+
+RowFields WOApprovers::Fields() const {
+  return {{"UserName", UserName}};
+}
+
 RowFields WOC::Fields() const {
   return {{"WONum", WONum},
           {"DueOn", DueOn},

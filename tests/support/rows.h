@@ -155,6 +155,27 @@ struct PrefVar {
   RowFields Fields() const;
 };
 
+struct tType {
+  static constexpr const char* kTable = "tType";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell TaskType{};
+  RowFields Fields() const;
+};
+
+struct RCFAReq {
+  static constexpr const char* kTable = "RCFAReq";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell TType{}, RCFAReq{};
+  RowFields Fields() const;
+};
+
+struct WOApprovers {
+  static constexpr const char* kTable = "WOApprovers";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell UserName{};
+  RowFields Fields() const;
+};
+
 // --- QWOC.MDB ---
 
 struct WOC {
