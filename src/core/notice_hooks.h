@@ -1,8 +1,8 @@
 // What the approvals and notifications subsystem answers for the subsystems
 // before it: the notices sent when a work request is saved and when a work
-// order is closed, skipped or deleted, and the approvals window's state that the skip and the delete
-// read. The approvals subsystem's Install sets them; unset, no notice goes
-// out and the window counts as closed.
+// order is closed, skipped or deleted, and the approvals window's state that the skip and the
+// delete read. The approvals subsystem's Install sets them; unset, no notice goes out and the
+// window counts as closed.
 #pragma once
 
 #include <string>

@@ -13,8 +13,11 @@
 #include "core/frmSelUser.h"
 #include "core/frmSelUserCont.h"
 #include "core/program.h"
+#include "ui/driver.h"
 #include "ui/form.h"
+#include "ui/lists.h"
 #include "vb/datetime.h"
+#include "vb/strings.h"
 
 namespace core {
 
@@ -89,6 +92,39 @@ void DesignDialogFrame(ui::Form& form, std::string caption, int width, int heigh
 ui::Picture LogoPicture(Program& p) {
   const frmMain* m = p.IfLoaded<frmMain>();
   return m ? m->Picture1.GetPicture() : ui::Picture();
+}
+
+void LookupIntoList(Program& p, ui::ComboBox& list, const std::function<void()>& show,
+                    const std::function<void()>& refill, ui::ComboBox* other) {
+  Pickers& answers = p.Get<Pickers>();
+  answers.LookupPick.clear();
+  answers.LookupPrev = list.Text();
+  const std::string otherText = other ? other->Text() : std::string();
+  Guard(p, [&] { show(); });
+  if (refill) refill();
+  auto blank = [](const std::string& s) { return vb::Trim(s).empty(); };
+  Guard(p, [&] {
+    if (!blank(answers.LookupPick)) {
+      list.SetText(vb::UCase(answers.LookupPick));
+    } else if (!blank(answers.LookupPrev)) {
+      list.SetText(answers.LookupPrev);
+    }
+  });
+  if (other && !blank(otherText)) Guard(p, [&] { other->SetText(otherText); });
+}
+
+void LookupCostCenter(Program& p, ui::ComboBox& list, ui::ComboBox& other,
+                      const std::function<void()>& refill) {
+  if (vb::Trim(p.EquipDLOC).empty()) {
+    Guard(p, [&] {
+      p.Driver().MsgBox("You must have the Quenmar add-in installed\r\nto modify Cost Centers.",
+                        ui::vbOKOnly | ui::vbCritical, "Missing Add-In");
+    });
+    return;
+  }
+  p.Get<Pickers>().LookupType = "CC";
+  LookupIntoList(
+      p, list, [&p] { p.Get<AdminLookupHooks>().showLookup(); }, refill, &other);
 }
 
 }  // namespace core

@@ -9,14 +9,16 @@
 // were.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/hooks.h"
 #include "ui/picture.h"
 
 namespace ui {
+class ComboBox;
 class Form;
-}
+}  // namespace ui
 
 namespace core {
 
@@ -65,6 +67,18 @@ struct AdminLookupHooks : HookGroup<AdminLookupHooks> {
   // causes), shown modally.
   Hook<void(const std::string& kind)> showLookup2{this, "AdminLookupHooks::showLookup2"};
 };
+
+// A lookup window (frmLookup or frmLookup2, opened by `show`) over one
+// list of a window: LookupPick is emptied and LookupPrev takes the list's
+// text; afterwards `refill`, when given, fills the list again (and `other`,
+// a list that refill empties too, gets its own text back), and the list
+// takes the pick in capitals, or else its previous text.
+void LookupIntoList(Program& p, ui::ComboBox& list, const std::function<void()>& show,
+                    const std::function<void()>& refill = {}, ui::ComboBox* other = nullptr);
+// The cost-centre editor ("CC") over one of a window's two cost-centre
+// lists; without the equipment add-in it is refused ("Missing Add-In").
+void LookupCostCenter(Program& p, ui::ComboBox& list, ui::ComboBox& other,
+                      const std::function<void()>& refill);
 
 // frmSelItem "Item Selection": SelType the kind, SelValue the item ID.
 void PromptItem(Program& p);

@@ -12,7 +12,9 @@
 #include "core/picture_entries.h"
 #include "core/program.h"
 #include "core/raster.h"
+#include "core/shared.h"
 #include "ui/controls.h"
+#include "vb/strings.h"
 
 namespace core {
 
@@ -594,6 +596,24 @@ std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::p
     written.push_back(path);
   }
   return written;
+}
+
+void ShowItemPicture(Program& p, ui::Image& image, const std::string& file, const ui::Picture& none,
+                     const ui::Picture& unreadable) {
+  std::string& bigPicPath = p.Get<PictureZoom>().BigPicPath;
+  const std::string upper = vb::UCase(vb::Trim(file));
+  if (upper.empty() || upper == "(NONE)" || upper == "*.BMP") {
+    image.SetPicture(none);
+    bigPicPath.clear();
+    return;
+  }
+  bigPicPath = file;
+  try {
+    image.SetPicture(ui::Picture::Load(file));
+  } catch (...) {
+    p.Err.SetFromCurrentException();
+    image.SetPicture(unreadable);
+  }
 }
 
 }  // namespace core

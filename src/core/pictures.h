@@ -17,8 +17,9 @@
 #include "ui/picture.h"
 
 namespace ui {
+class Image;
 class PictureBox;
-}
+}  // namespace ui
 
 namespace core {
 
@@ -90,6 +91,13 @@ ui::Picture ProgramPicture(Program& p, std::string_view file);
 // Makes `box` a hidden picture box that holds a program picture for other
 // windows to take.
 void StorePicture(Program& p, ui::PictureBox& box, std::string_view file);
+
+// Shows an item's picture file (as the item's add-in stores it) in `image`,
+// and keeps the file for the image zoom (PictureZoom::BigPicPath): `none`
+// when the item has no picture (an empty path, "(NONE)" or "*.BMP"),
+// `unreadable` when the file cannot be shown.
+void ShowItemPicture(Program& p, ui::Image& image, const std::string& file, const ui::Picture& none,
+                     const ui::Picture& unreadable);
 
 // The loaded pictures, p.Get<ProgramPictures>().
 struct ProgramPictures {

@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/picklists.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
@@ -117,20 +118,9 @@ void frmAddRoutine::Combo2_Click() {
     core::ReportFailure(p_, source->missing);
     return;
   }
-  std::string& bigPicPath = p_.Get<core::PictureZoom>().BigPicPath;
-  const std::string upper = vb::UCase(file);
-  if (file.empty() || upper == "(NONE)" || upper == "*.BMP") {
-    core::Guard(p_, [&] { Image1.SetPicture(Image3.GetPicture()); });
-    bigPicPath.clear();
-    return;
-  }
-  bigPicPath = file;
-  try {
-    Image1.SetPicture(ui::Picture::Load(file));
-  } catch (...) {
-    p_.Err.SetFromCurrentException();
-    core::Guard(p_, [&] { Image1.SetPicture(Image4.GetPicture()); });
-  }
+  core::Guard(p_, [&] {
+    core::ShowItemPicture(p_, Image1, file, Image3.GetPicture(), Image4.GetPicture());
+  });
 }
 
 // The task: the sections its frequency type, its items and its bypass rule

@@ -258,18 +258,8 @@ void frmFreq::Command2_Click() {
 // The units are the equipment add-in's; the lookup window edits them and
 // refills this list.
 void frmFreq::Command3_Click() {
-  core::Pickers& answers = p_.Get<core::Pickers>();
-  answers.LookupType = "UM";
-  answers.LookupPick.clear();
-  answers.LookupPrev = Combo3.Text();
-  core::Guard(p_, [&] { p_.Get<core::AdminLookupHooks>().showLookup(); });
-  core::Guard(p_, [&] {
-    if (!Blank(answers.LookupPick)) {
-      Combo3.SetText(vb::UCase(answers.LookupPick));
-    } else if (!Blank(answers.LookupPrev)) {
-      Combo3.SetText(answers.LookupPrev);
-    }
-  });
+  p_.Get<core::Pickers>().LookupType = "UM";
+  core::LookupIntoList(p_, Combo3, [this] { p_.Get<core::AdminLookupHooks>().showLookup(); });
 }
 
 void frmFreq::Command1_Click() {

@@ -463,24 +463,10 @@ void frmWOSetup::chkMulti_Click() {
 // --- Lookups ---
 
 void frmWOSetup::Lookup(ui::ComboBox& list, const char* kind, void (*refill)(core::Program&)) {
-  core::Pickers& answers = p_.Get<core::Pickers>();
-  answers.LookupType = kind;
-  answers.LookupPick.clear();
-  answers.LookupPrev = list.Text();
-  // The cost-centre filler refills both cost-centre lists; the other one
-  // keeps its choice.
-  ui::ComboBox* other = &list == &Combo5 ? &Combo9 : &list == &Combo9 ? &Combo5 : nullptr;
-  const std::string otherText = other ? other->Text() : std::string();
-  core::Guard(p_, [&] { p_.Get<core::AdminLookupHooks>().showLookup(); });
-  refill(p_);
-  core::Guard(p_, [&] {
-    if (!Blank(answers.LookupPick)) {
-      list.SetText(vb::UCase(answers.LookupPick));
-    } else if (!Blank(answers.LookupPrev)) {
-      list.SetText(answers.LookupPrev);
-    }
-  });
-  if (other && !Blank(otherText)) core::Guard(p_, [&] { other->SetText(otherText); });
+  p_.Get<core::Pickers>().LookupType = kind;
+  core::LookupIntoList(
+      p_, list, [this] { p_.Get<core::AdminLookupHooks>().showLookup(); },
+      [this, refill] { refill(p_); });
 }
 
 void frmWOSetup::Command3_Click() {
@@ -491,24 +477,13 @@ void frmWOSetup::Command11_Click() {
   Lookup(Combo2, "PJ", &tasks::LoadTaskProjects);
 }
 
+// The cost-centre filler refills both lists; the other one keeps its choice.
 void frmWOSetup::Command9_Click() {
-  CostCenterLookup(Combo5);
+  core::LookupCostCenter(p_, Combo5, Combo9, [this] { tasks::LoadTaskCostCenters(p_); });
 }
 
 void frmWOSetup::Command10_Click() {
-  CostCenterLookup(Combo9);
-}
-
-// The cost centres are the equipment add-in's.
-void frmWOSetup::CostCenterLookup(ui::ComboBox& list) {
-  if (Blank(p_.EquipDLOC)) {
-    core::Guard(p_, [&] {
-      p_.Driver().MsgBox("You must have the Quenmar add-in installed\r\nto modify Cost Centers.",
-                         ui::vbOKOnly | ui::vbCritical, "Missing Add-In");
-    });
-    return;
-  }
-  Lookup(list, "CC", &tasks::LoadTaskCostCenters);
+  core::LookupCostCenter(p_, Combo9, Combo5, [this] { tasks::LoadTaskCostCenters(p_); });
 }
 
 // --- Buttons that open other windows ---

@@ -177,7 +177,6 @@ class frmWOSetup : public ui::Form {
   // Runs a lookup window for one list, then refills the list and chooses
   // the pick or the previous text.
   void Lookup(ui::ComboBox& list, const char* kind, void (*refill)(core::Program&));
-  void CostCenterLookup(ui::ComboBox& list);
   // The status colour of Text1 and Shape2.
   void StatusColour(ui::Color colour);
   // The fields that a multi-item task leaves to its routines' items.

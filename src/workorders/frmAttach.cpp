@@ -124,10 +124,9 @@ void frmAttach::FillTree() {
       // writes it back unchanged.
       const long code = static_cast<long>(vb::Val(a.AttachPics[i]));
       const bool pictured = code >= 1 && code <= kIconCodes;
-      ui::NodePtr node =
-          TV1.Nodes.Add({}, ui::tvwLast, {},
-                        workorders::AttachNodeText(a.AttachTitles[i], a.AttachPaths[i]),
-                        pictured ? ui::ImageArg(code) : ui::ImageArg());
+      ui::NodePtr node = TV1.Nodes.Add(
+          {}, ui::tvwLast, {}, workorders::AttachNodeText(a.AttachTitles[i], a.AttachPaths[i]),
+          pictured ? ui::ImageArg(code) : ui::ImageArg());
       node->SetTag(a.AttachPics[i]);
     });
   }
@@ -155,9 +154,10 @@ void frmAttach::Command10_Click() {
   path = vb::Trim(path);
   if (vb::Len(path) > kMaxPath) {
     core::Guard(p_, [&] {
-      p_.Driver().MsgBox("The path of this file is longer than 255 characters, so it cannot be "
-                         "attached.\r\nMove or rename the file and attach it again.",
-                         ui::vbOKOnly | ui::vbCritical, "Invalid Path");
+      p_.Driver().MsgBox(
+          "The path of this file is longer than 255 characters, so it cannot be "
+          "attached.\r\nMove or rename the file and attach it again.",
+          ui::vbOKOnly | ui::vbCritical, "Invalid Path");
     });
     return;
   }
@@ -169,10 +169,9 @@ void frmAttach::Command10_Click() {
 
   core::Guard(p_, [&] {
     const std::string code = workorders::AttachIconCode(path);
-    ui::NodePtr node =
-        TV1.Nodes.Add({}, ui::tvwLast, {},
-                      workorders::AttachNodeText(vb::UCase(vb::Trim(name)), path),
-                      ui::ImageArg(static_cast<long>(vb::Val(code))));
+    ui::NodePtr node = TV1.Nodes.Add({}, ui::tvwLast, {},
+                                     workorders::AttachNodeText(vb::UCase(vb::Trim(name)), path),
+                                     ui::ImageArg(static_cast<long>(vb::Val(code))));
     node->SetTag(code);
   });
 }

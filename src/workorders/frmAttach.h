@@ -54,8 +54,8 @@ class frmAttach : public ui::Form {
   ui::TreeView TV1{this, "TV1"};
   ui::ImageList ImageList1{this, "ImageList1"};
   ui::CommonDialog cd1{this, "cd1"};
-  ui::PictureBox Picture3{this, "Picture3"};  // the logo's box
-  ui::PictureBox Picture1{this, "Picture1"};  // the main window's logo
+  ui::PictureBox Picture3{this, "Picture3"};       // the logo's box
+  ui::PictureBox Picture1{this, "Picture1"};       // the main window's logo
   ui::CommandButton Command10{this, "Command10"};  // add
   ui::CommandButton Command8{this, "Command8"};    // delete
   ui::CommandButton Command1{this, "Command1"};    // OK

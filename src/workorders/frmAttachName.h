@@ -27,7 +27,7 @@ class frmAttachName : public ui::Form {
   explicit frmAttachName(core::Program& p);
 
   ui::Label Label1{this, "Label1"};
-  ui::TextBox Text2{this, "Text2"};  // at most 30 characters, as AttachTitle holds
+  ui::TextBox Text2{this, "Text2"};                // at most 30 characters, as AttachTitle holds
   ui::CommandButton Command26{this, "Command26"};  // OK
   ui::CommandButton Command2{this, "Command2"};    // cancel
 

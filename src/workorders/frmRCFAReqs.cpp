@@ -23,9 +23,9 @@ bool IsRCFARequired(core::Program& p, const std::string& taskType, const std::st
   bool required = false;
   const bool read = core::Retry(p, kFail, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
-    required = !db.OpenRecordset("Select * from RCFAReq where RCFAReq = ? and TType = ?",
-                                 {code, taskType})
-                    .Eof();
+    required =
+        !db.OpenRecordset("Select * from RCFAReq where RCFAReq = ? and TType = ?", {code, taskType})
+             .Eof();
   });
   return read && required;
 }
@@ -77,8 +77,7 @@ frmRCFAReqs::frmRCFAReqs(core::Program& p) : Form(p.Driver(), "frmRCFAReqs"), p_
 void frmRCFAReqs::Form_Load() {
   Fill();
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12)
-      Picture5.Move(Width() - 200 - Picture5.Width(), 360);
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
   });
 }
 
@@ -112,7 +111,8 @@ void frmRCFAReqs::Fill() {
   auto mark = [&](ui::ListBox& list, const std::vector<std::string>& types) {
     for (int i = 0; i < list.ListCount(); ++i) {
       for (const std::string& type : types) {
-        if (vb::EqualsNoCase(type, list.List(i))) core::Guard(p_, [&] { list.SetSelected(i, true); });
+        if (vb::EqualsNoCase(type, list.List(i)))
+          core::Guard(p_, [&] { list.SetSelected(i, true); });
       }
     }
   };

@@ -33,11 +33,11 @@ class frmRCFAReqs : public ui::Form {
 
   ui::PictureBox Picture5{this, "Picture5"};  // the logo's panel
   ui::Label Label1{this, "Label1"};
-  ui::ListBox List1{this, "List1"};  // types requiring a failure-mode code
+  ui::ListBox List1{this, "List1"};              // types requiring a failure-mode code
   ui::CommandButton Command4{this, "Command4"};  // select all of List1
   ui::CommandButton Command2{this, "Command2"};  // clear List1
   ui::Label Label2{this, "Label2"};
-  ui::ListBox List2{this, "List2"};  // types requiring a root-cause code
+  ui::ListBox List2{this, "List2"};              // types requiring a root-cause code
   ui::CommandButton Command6{this, "Command6"};  // select all of List2
   ui::CommandButton Command5{this, "Command5"};  // clear List2
   ui::CommandButton Command3{this, "Command3"};  // save and close

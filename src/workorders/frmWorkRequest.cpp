@@ -339,8 +339,8 @@ void frmWorkRequest::BindKeys() {
     });
   };
 
-  for (ui::TextBox* box : {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text10, &Text12,
-                           &Text13})
+  for (ui::TextBox* box :
+       {&Text2, &Text3, &Text5, &Text6, &Text7, &Text8, &Text9, &Text10, &Text12, &Text13})
     core::SelectOnFocus(*box);
   auto focus = [this](ui::Control& next) { core::Guard(p_, [&] { next.SetFocus(); }); };
 
@@ -399,7 +399,8 @@ void frmWorkRequest::BindKeys() {
 void frmWorkRequest::Form_Load() {
   const core::Settings& settings = p_.Get<core::Settings>();
   core::Guard(p_, [&] { Text4.SetFontSize(vb::Val(settings.MemoFontSize)); });
-  core::Guard(p_, [&] { Label35.SetCaption(vb::Format(vb::Variant(vb::Today()), p_.Flags.DateFmt)); });
+  core::Guard(p_,
+              [&] { Label35.SetCaption(vb::Format(vb::Variant(vb::Today()), p_.Flags.DateFmt)); });
   core::Guard(p_, [&] {
     const ui::Picture fade = core::FadePicture(p_);
     for (ui::PictureBox* strip :
@@ -467,24 +468,10 @@ void frmWorkRequest::ShowAttachmentFace(int count) {
 // --- List editors and code lookups ---
 
 void frmWorkRequest::Lookup(ui::ComboBox& list, const char* kind, void (*refill)(core::Program&)) {
-  core::Pickers& answers = p_.Get<core::Pickers>();
-  answers.LookupType = kind;
-  answers.LookupPick.clear();
-  answers.LookupPrev = list.Text();
-  // The cost-centre filler refills both cost-centre lists; the other one
-  // keeps its choice.
-  ui::ComboBox* other = &list == &Combo5 ? &Combo9 : &list == &Combo9 ? &Combo5 : nullptr;
-  const std::string otherText = other ? other->Text() : std::string();
-  core::Guard(p_, [&] { p_.Get<core::AdminLookupHooks>().showLookup(); });
-  refill(p_);
-  core::Guard(p_, [&] {
-    if (!Blank(answers.LookupPick)) {
-      list.SetText(vb::UCase(answers.LookupPick));
-    } else if (!Blank(answers.LookupPrev)) {
-      list.SetText(answers.LookupPrev);
-    }
-  });
-  if (other && !Blank(otherText)) core::Guard(p_, [&] { other->SetText(otherText); });
+  p_.Get<core::Pickers>().LookupType = kind;
+  core::LookupIntoList(
+      p_, list, [this] { p_.Get<core::AdminLookupHooks>().showLookup(); },
+      [this, refill] { refill(p_); });
 }
 
 void frmWorkRequest::Command3_Click() {
@@ -495,40 +482,19 @@ void frmWorkRequest::Command11_Click() {
   Lookup(Combo2, "PJ", &workorders::LoadReqProjects);
 }
 
+// The cost-centre filler refills both lists; the other one keeps its choice.
 void frmWorkRequest::Command9_Click() {
-  CostCenterLookup(Combo5);
+  core::LookupCostCenter(p_, Combo5, Combo9, [this] { workorders::LoadReqCostCenters(p_); });
 }
 
 void frmWorkRequest::Command10_Click() {
-  CostCenterLookup(Combo9);
+  core::LookupCostCenter(p_, Combo9, Combo5, [this] { workorders::LoadReqCostCenters(p_); });
 }
 
-// The cost centres are the equipment add-in's.
-void frmWorkRequest::CostCenterLookup(ui::ComboBox& list) {
-  if (Blank(p_.EquipDLOC)) {
-    core::Guard(p_, [&] {
-      p_.Driver().MsgBox("You must have the Quenmar add-in installed\r\nto modify Cost Centers.",
-                         ui::vbOKOnly | ui::vbCritical, "Missing Add-In");
-    });
-    return;
-  }
-  Lookup(list, "CC", &workorders::LoadReqCostCenters);
-}
-
-// The code lookup refills the code list itself after an edit; the field
-// takes the pick, or keeps its text.
+// The code lookup refills the code list itself after an edit.
 void frmWorkRequest::CodeLookup(ui::ComboBox& list, const char* kind) {
-  core::Pickers& answers = p_.Get<core::Pickers>();
-  answers.LookupPick.clear();
-  answers.LookupPrev = list.Text();
-  core::Guard(p_, [&] { p_.Get<core::AdminLookupHooks>().showLookup2(kind); });
-  core::Guard(p_, [&] {
-    if (!Blank(answers.LookupPick)) {
-      list.SetText(vb::UCase(answers.LookupPick));
-    } else if (!Blank(answers.LookupPrev)) {
-      list.SetText(answers.LookupPrev);
-    }
-  });
+  core::LookupIntoList(p_, list,
+                       [this, kind] { p_.Get<core::AdminLookupHooks>().showLookup2(kind); });
 }
 
 void frmWorkRequest::Command19_Click() {
@@ -581,9 +547,9 @@ void frmWorkRequest::Command16_Click() {
     if (type != t.type) continue;
     if (Blank(p_.*t.folder)) {
       core::Guard(p_, [&] {
-        p_.Driver().MsgBox(std::string("You must have the ") + t.addIn +
-                               " add-in installed to use this feature.",
-                           ui::vbOKOnly | ui::vbCritical, "Missing Add-In");
+        p_.Driver().MsgBox(
+            std::string("You must have the ") + t.addIn + " add-in installed to use this feature.",
+            ui::vbOKOnly | ui::vbCritical, "Missing Add-In");
       });
       return;
     }

@@ -43,12 +43,12 @@ class frmWorkRequest : public ui::Form {
   ui::CommandButton Command3{this, "Command3"};
   ui::ComboBox Combo2{this, "Combo2"};  // project
   ui::CommandButton Command11{this, "Command11"};
-  ui::ComboBox Combo3{this, "Combo3"};          // priority: sets the due date
-  ui::PictureBox Picture27{this, "Picture27"};  // toggles Check1
-  ui::CheckBox Check1{this, "Check1"};          // project request
-  ui::ComboBox Combo4{this, "Combo4"};          // item type
-  ui::PictureBox Picture24{this, "Picture24"};  // the item has an active timespan
-  ui::ComboBox Combo10{this, "Combo10"};        // item, "ID : description" (contacts: the name)
+  ui::ComboBox Combo3{this, "Combo3"};             // priority: sets the due date
+  ui::PictureBox Picture27{this, "Picture27"};     // toggles Check1
+  ui::CheckBox Check1{this, "Check1"};             // project request
+  ui::ComboBox Combo4{this, "Combo4"};             // item type
+  ui::PictureBox Picture24{this, "Picture24"};     // the item has an active timespan
+  ui::ComboBox Combo10{this, "Combo10"};           // item, "ID : description" (contacts: the name)
   ui::CommandButton Command4{this, "Command4"};    // the item's details
   ui::CommandButton Command16{this, "Command16"};  // pick from a hierarchy
 
@@ -125,11 +125,11 @@ class frmWorkRequest : public ui::Form {
 
   // --- Buttons ---
   ui::PictureBox Picture20{this, "Picture20"};
-  ui::TextBox Text17{this, "Text17"};            // safety instructions; not shown
-  ui::CommandButton Command8{this, "Command8"};  // safety instructions
-  ui::CommandButton Command7{this, "Command7"};  // tools and parts
-  ui::CommandButton Command5{this, "Command5"};  // attachments
-  ui::CommandButton Command1{this, "Command1"};  // save the request
+  ui::TextBox Text17{this, "Text17"};              // safety instructions; not shown
+  ui::CommandButton Command8{this, "Command8"};    // safety instructions
+  ui::CommandButton Command7{this, "Command7"};    // tools and parts
+  ui::CommandButton Command5{this, "Command5"};    // attachments
+  ui::CommandButton Command1{this, "Command1"};    // save the request
   ui::CommandButton Command12{this, "Command12"};  // save as an entry log
   ui::CommandButton Command2{this, "Command2"};    // close
   ui::PictureBox Picture10{this, "Picture10"};     // Command5's face: attachments
@@ -140,7 +140,7 @@ class frmWorkRequest : public ui::Form {
   void Form_Unload(bool& cancel);
 
   // The choices (frmWorkRequest_choices.cpp).
-  void Combo4_Click();  // item type: the item list
+  void Combo4_Click();   // item type: the item list
   void Combo10_Click();  // item: picture and timespan state
   void Combo3_Click();   // priority: the due date
   void Combo6_Click();   // class: the assignees again
@@ -193,7 +193,6 @@ class frmWorkRequest : public ui::Form {
   // A list editor (frmLookup) for one list, then its refill and the pick
   // or the previous text.
   void Lookup(ui::ComboBox& list, const char* kind, void (*refill)(core::Program&));
-  void CostCenterLookup(ui::ComboBox& list);
   void CodeLookup(ui::ComboBox& list, const char* kind);
   // The class list, and the assignee list ("SYSTEM" alone when there is no
   // employee), read again under their failure codes.

@@ -12,10 +12,10 @@
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/picklists.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "core/shared.h"
 #include "jet/database.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -304,10 +304,10 @@ void frmWorkRequest::Combo4_Click() {
     jet::Database db = p_.OpenFile(p_.*source->folder, source->file);
     jet::Recordset rs = db.OpenRecordset(ItemListSql(p_, type));
     for (; !rs.Eof(); rs.MoveNext()) {
-      const std::string entry =
-          type == "CONTACT" ? vb::Trim(core::FieldText(rs.Value("Company_Name")))
-                            : vb::Trim(core::FieldText(rs.Value(0))) + " : " +
-                                  vb::Trim(core::FieldText(rs.Value(1)));
+      const std::string entry = type == "CONTACT"
+                                    ? vb::Trim(core::FieldText(rs.Value("Company_Name")))
+                                    : vb::Trim(core::FieldText(rs.Value(0))) + " : " +
+                                          vb::Trim(core::FieldText(rs.Value(1)));
       Combo10.AddItem(vb::UCase(vb::Trim(entry)));
     }
   });
@@ -361,20 +361,9 @@ void frmWorkRequest::Combo10_Click() {
     core::Guard(p_, [&] { chkNewTimespan.SetEnabled(p_.Get<core::Settings>().TimespanOn); });
   }
 
-  std::string& bigPicPath = p_.Get<core::PictureZoom>().BigPicPath;
-  const std::string upper = vb::UCase(file);
-  if (file.empty() || upper == "(NONE)" || upper == "*.BMP") {
-    core::Guard(p_, [&] { Image1.SetPicture(Image3.GetPicture()); });
-    bigPicPath.clear();
-    return;
-  }
-  bigPicPath = file;
-  try {
-    Image1.SetPicture(ui::Picture::Load(file));
-  } catch (...) {
-    p_.Err.SetFromCurrentException();
-    core::Guard(p_, [&] { Image1.SetPicture(Image4.GetPicture()); });
-  }
+  core::Guard(p_, [&] {
+    core::ShowItemPicture(p_, Image1, file, Image3.GetPicture(), Image4.GetPicture());
+  });
 }
 
 void frmWorkRequest::LockDowntime(bool locked) {

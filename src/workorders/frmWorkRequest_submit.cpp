@@ -48,7 +48,7 @@ double TaxRate(ui::TextBox& box) {
 struct Refusal {
   const char* message;
   const char* title;
-  ui::Control* focus;      // nullptr: the focus stays
+  ui::Control* focus;        // nullptr: the focus stays
   bool dueCalendar = false;  // opens the due-date calendar instead
 };
 
@@ -118,8 +118,9 @@ std::optional<Refusal> CheckRequest(core::Program& p, frmWorkRequest& f, bool en
   }
   if (f.Option4.Value()) {
     if (Blank(f.Combo6.Text()) && Blank(f.Combo7.Text()))
-      return Refusal{"You must either select a CLASS or an INDIVIDUAL prior to saving work request.",
-                     kMissing, &f.Combo6};
+      return Refusal{
+          "You must either select a CLASS or an INDIVIDUAL prior to saving work request.", kMissing,
+          &f.Combo6};
     if (Blank(f.Text7.Text())) f.Text7.SetText("1");
     if (vb::Val(f.Text7.Text()) <= 0)
       return Refusal{"Staff Quantity must be greater than zero.", kInvalid, &f.Text7};
@@ -155,8 +156,8 @@ bool Checked(core::Program& p, frmWorkRequest& f, bool entryLog) {
 
 // The ten free-text fields with every apostrophe as a grave accent.
 void GraveAccents(core::Program& p, frmWorkRequest& f) {
-  for (ui::TextBox* box : {&f.Text4, &f.Text5, &f.Text6, &f.Text17, &f.Text7, &f.Text8, &f.Text2,
-                           &f.Text3}) {
+  for (ui::TextBox* box :
+       {&f.Text4, &f.Text5, &f.Text6, &f.Text17, &f.Text7, &f.Text8, &f.Text2, &f.Text3}) {
     core::Guard(p, [&] {
       if (box->Text().find('\'') != std::string::npos)
         box->SetText(vb::Replace(box->Text(), "'", "`"));

@@ -33,15 +33,15 @@ constexpr core::Failure kSaveFail{"PV176", "Update Failed",
 
 // The OpenWO row of a hand-entered order, in this order.
 constexpr const char* kColumns[] = {
-    "WONum",      "DueOn",      "RoutNum",    "RoutType",    "RoutItem",   "WOGenDate",
-    "PerComp",    "tasknum",    "taskdesc",   "tasktype",    "project",    "priority",
-    "esttime",    "tasknotes",  "taskstatus", "resp",        "class",      "assignto",
-    "IHCostC",    "StaffQty",   "IHTax",      "Contractor",  "RateHR",     "ConCostC",
-    "ConTax",     "WorkInst",   "FreqType",   "FreqAmount",  "MeterUnit",  "SuspendWO",
-    "SuspendStart", "SuspendEnd", "SafetyInst", "AuditTrail", "ReqBy",     "ReqExt",
-    "CmpMin",     "rVariable",  "ReqApproval", "Downtime",   "TaxOpt",     "TaxMisc",
-    "rCat1",      "rCat2",      "rCat3",      "rCat4",       "rtOR",       "FailCode",
-    "RCFACode",   "TSActive",   "NWOProj"};
+    "WONum",        "DueOn",      "RoutNum",     "RoutType",   "RoutItem",  "WOGenDate",
+    "PerComp",      "tasknum",    "taskdesc",    "tasktype",   "project",   "priority",
+    "esttime",      "tasknotes",  "taskstatus",  "resp",       "class",     "assignto",
+    "IHCostC",      "StaffQty",   "IHTax",       "Contractor", "RateHR",    "ConCostC",
+    "ConTax",       "WorkInst",   "FreqType",    "FreqAmount", "MeterUnit", "SuspendWO",
+    "SuspendStart", "SuspendEnd", "SafetyInst",  "AuditTrail", "ReqBy",     "ReqExt",
+    "CmpMin",       "rVariable",  "ReqApproval", "Downtime",   "TaxOpt",    "TaxMisc",
+    "rCat1",        "rCat2",      "rCat3",       "rCat4",      "rtOR",      "FailCode",
+    "RCFACode",     "TSActive",   "NWOProj"};
 constexpr size_t kColumnCount = sizeof kColumns / sizeof *kColumns;
 static_assert(kColumnCount == 51);
 
@@ -90,9 +90,9 @@ Request FromWindow(core::Program& p, frmWorkRequest& f, int mode) {
   const core::Settings& s = p.Get<core::Settings>();
   const bool request = mode == 1;
   const vb::Variant now(vb::Now());
-  const std::string stamp =
-      vb::Format(now, p.Flags.DateFmt) + " - " + vb::Format(now, "hh:mm:ss am/pm") +
-      " by account " + p.UserInfo.AcctID + ".";
+  const std::string stamp = vb::Format(now, p.Flags.DateFmt) + " - " +
+                            vb::Format(now, "hh:mm:ss am/pm") + " by account " + p.UserInfo.AcctID +
+                            ".";
 
   Request r;
   r.itemType = Trimmed(f.Combo4);
@@ -120,9 +120,9 @@ Request FromWindow(core::Program& p, frmWorkRequest& f, int mode) {
   const std::string taxOpt = labour && parts ? "3" : labour ? "2" : parts ? "1" : "0";
   r.needsApproval = request && p.Get<core::OptionStore>().IsChecked(core::kBoxApproveRequests);
 
-  const std::string auditTrail =
-      request ? (s.ReqLogStamp ? "Work request was created on " + stamp : "")
-              : "(This item was recorded as an ENTRY LOG on " + stamp + ")";
+  const std::string auditTrail = request
+                                     ? (s.ReqLogStamp ? "Work request was created on " + stamp : "")
+                                     : "(This item was recorded as an ENTRY LOG on " + stamp + ")";
   r.row = {"",  // the number, drawn per attempt
            f.Text11.Text(),
            "N/A",
@@ -209,8 +209,9 @@ std::vector<std::string> WriteOrder(core::Program& p, jet::Database& db, Request
   jet::Params values(r.row.begin(), r.row.end());
   db.Execute(InsertOrderSql(), values);
   if (r.markItem) {
-    db.Execute("Update OpenWO set TSActive = 'A' where RoutType = ? and RoutItem = ? and WONum <> ?",
-               {r.itemType, r.itemKey, number});
+    db.Execute(
+        "Update OpenWO set TSActive = 'A' where RoutType = ? and RoutItem = ? and WONum <> ?",
+        {r.itemType, r.itemKey, number});
   }
   for (const LogRow& l : r.log) {
     db.Execute(

@@ -86,9 +86,9 @@ TEST(WorkOrderAttachments, IconCodes) {
     const char* path;
     const char* code;
   } kCases[] = {
-      {"REPORT.DOCX", "8"}, {"PLAN.XLSX", "7"},  {"SETUP.EXE", "1"}, {"NOTES", "5"},
+      {"REPORT.DOCX", "8"},  {"PLAN.XLSX", "7"}, {"SETUP.EXE", "1"},  {"NOTES", "5"},
       {"/P/photo.jpg", "2"}, {"OLD.DBF", "3"},   {"README.ASC", "4"}, {"M.PDF", "6"},
-      {"LETTER.DOC", "8"},  {"SHEET.XLS", "7"},  {"TELECOM", "1"},   {"SCRIPT.SH", "5"},
+      {"LETTER.DOC", "8"},   {"SHEET.XLS", "7"}, {"TELECOM", "1"},    {"SCRIPT.SH", "5"},
   };
   for (const auto& c : kCases) EXPECT_EQ(workorders::AttachIconCode(c.path), c.code) << c.path;
 }
@@ -128,7 +128,9 @@ TEST(WorkOrderAttachments, TheWindowEditsTheArrays) {
     f.driver.ExpectFileDialog(file);
     f.driver.OnModalOnce<frmAttachName>([&](frmAttachName& n) {
       EXPECT_EQ(n.Text2.MaxLength(), 30);
-      n.Text2.SetText("a\xC2\xB7" "b");
+      n.Text2.SetText(
+          "a\xC2\xB7"
+          "b");
       f.driver.ExpectMsgBox("Invalid character has been used.");
       Click(n.Command26);
       EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Invalid Character");
@@ -142,8 +144,7 @@ TEST(WorkOrderAttachments, TheWindowEditsTheArrays) {
     });
     Click(w.Command10);
     ASSERT_EQ(w.TV1.Nodes.Count(), 3);
-    EXPECT_EQ(w.TV1.Nodes(3)->Text(),
-              "O`BRIEN`S NOTES \xC2\xB7 \xC2\xB7 " + vb::UCase(file));
+    EXPECT_EQ(w.TV1.Nodes(3)->Text(), "O`BRIEN`S NOTES \xC2\xB7 \xC2\xB7 " + vb::UCase(file));
     EXPECT_EQ(w.TV1.Nodes(3)->Image(), ui::ImageArg(4));
     // Cancel in the description adds nothing.
     f.driver.ExpectFileDialog(file);
@@ -157,8 +158,8 @@ TEST(WorkOrderAttachments, TheWindowEditsTheArrays) {
     Click(w.Command1);
   });
   workorders::ShowAttach(f.p(), {});
-  EXPECT_EQ(f.Entries(), (Strings{"OLD|/DOCS/OLD.XYZ|9",
-                                  "O`BRIEN`S NOTES|" + vb::UCase(file) + "|4"}));
+  EXPECT_EQ(f.Entries(),
+            (Strings{"OLD|/DOCS/OLD.XYZ|9", "O`BRIEN`S NOTES|" + vb::UCase(file) + "|4"}));
   EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT count(*) FROM WOAttach"), Strings{"0"});
 }
 
@@ -214,8 +215,8 @@ TEST(WorkOrderAttachments, TheEditingButtonsFollowTheOpener) {
   EXPECT_FALSE(workorders::ShowAttachmentsOf(f.p(), "", 1, {}));
   f.driver.ExpectMsgBox("PV188 : Retrieval Failure");
   f.driver.OnModalOnce<frmAttach>([](frmAttach& w) { Click(w.Command2); });
-  EXPECT_TRUE(workorders::ShowAttachmentsOf(f.p(), "", 1,
-                                            {.editing = workorders::AttachEditing::Hidden}));
+  EXPECT_TRUE(
+      workorders::ShowAttachmentsOf(f.p(), "", 1, {.editing = workorders::AttachEditing::Hidden}));
 }
 
 // Opening: the stored path (capitals, other separators) reaches the real

@@ -37,10 +37,9 @@ TEST(WorkRequestForm, ItOpensClearedAndFilled) {
   // A type reserved to approvers is offered to an approver only.
   test::Add(f.site, test::tType{.TaskType = "AUDIT"});
   test::Exec(f.site.qtasks(), "INSERT INTO tTypeApprv (TaskTypeApprv) VALUES ('AUDIT')");
-  const std::string inService =
-      Rows(f.site.addInDataFolder("Equipment") / "qEInfo.mdb",
-           "SELECT count(*) FROM Equip WHERE trim(e_DateRetired) = ''")
-          .front();
+  const std::string inService = Rows(f.site.addInDataFolder("Equipment") / "qEInfo.mdb",
+                                     "SELECT count(*) FROM Equip WHERE trim(e_DateRetired) = ''")
+                                    .front();
   for (bool approver : {true, false}) {
     SCOPED_TRACE(approver);
     f.p().UserInfo.AccessLevel = "1";
@@ -86,7 +85,7 @@ TEST(WorkRequestForm, ThePrioritySetsTheDueDate) {
     const char* due;
   } kCases[] = {
       {"(2) HIGH", true, "03/13/2025"},
-      {"(3) NORMAL", false, "03/12/2025"},  // 0 days
+      {"(3) NORMAL", false, "03/12/2025"},   // 0 days
       {"(5) SOMEDAY", false, "03/12/2025"},  // no level of that name
   };
   f.WithRequest([&](frmWorkRequest& w) {
@@ -110,14 +109,24 @@ TEST(WorkRequestForm, TheItemsListsAndPictures) {
   RequestSite f;
   core::WriteProgramPictures(f.site.root() / "pictures");
   const std::filesystem::path image = f.site.root() / "pictures" / core::kPicLogo;
-  test::Add(f.site, test::Equip{.e_ID = "PIC-1", .e_Desc = "WITH PICTURE", .e_DateRetired = "",
-                                .e_Status = "RUNNING", .Image = image.string()});
-  test::Add(f.site, test::Equip{.e_ID = "PIC-2", .e_Desc = "LOST PICTURE", .e_DateRetired = "",
-                                .e_Status = "RUNNING", .Image = "/nowhere/pump.png"});
-  test::Add(f.site, test::Equip{.e_ID = "PIC-3", .e_Desc = "NO PICTURE", .e_DateRetired = "",
-                                .e_Status = "RUNNING", .Image = "(none)"});
-  test::Add(f.site, test::Equip{.e_ID = "GONE-1", .e_Desc = "SOLD", .e_DateRetired = "",
-                                .e_Status = "RUNNING"});
+  test::Add(f.site, test::Equip{.e_ID = "PIC-1",
+                                .e_Desc = "WITH PICTURE",
+                                .e_DateRetired = "",
+                                .e_Status = "RUNNING",
+                                .Image = image.string()});
+  test::Add(f.site, test::Equip{.e_ID = "PIC-2",
+                                .e_Desc = "LOST PICTURE",
+                                .e_DateRetired = "",
+                                .e_Status = "RUNNING",
+                                .Image = "/nowhere/pump.png"});
+  test::Add(f.site, test::Equip{.e_ID = "PIC-3",
+                                .e_Desc = "NO PICTURE",
+                                .e_DateRetired = "",
+                                .e_Status = "RUNNING",
+                                .Image = "(none)"});
+  test::Add(
+      f.site,
+      test::Equip{.e_ID = "GONE-1", .e_Desc = "SOLD", .e_DateRetired = "", .e_Status = "RUNNING"});
   f.WithRequest([&](frmWorkRequest& w) {
     std::string& big = f.p().Get<core::PictureZoom>().BigPicPath;
     Pick(w.Combo10, "PIC-1 : WITH PICTURE");
@@ -325,7 +334,8 @@ TEST(WorkRequestForm, LookupsAndLinks) {
     f.p().EquipCLOC.clear();
     f.driver.ExpectMsgBox("You must have the Quenmar add-in installed\r\nto modify Cost Centers.");
     Click(w.Command9);
-    f.driver.ExpectMsgBox("To assign an Equipment item, you must have\r\nthe QUENMAR add-in installed.");
+    f.driver.ExpectMsgBox(
+        "To assign an Equipment item, you must have\r\nthe QUENMAR add-in installed.");
     PressKey(w.Combo10, ui::vbKeyF2);
     f.driver.ExpectMsgBox("You must have the QUENMAR add-in installed to use this feature.");
     Click(w.Command16);

@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include <algorithm>
 #include "host/addins.h"
 #include "host/automation.h"
 #include "support/lookup_site.h"
-#include <algorithm>
 
 #include "ui/flexgrid.h"
+#include "vb/strings.h"
+#include "workorders/attachments.h"
 #include "workorders/frmAttach.h"
 #include "workorders/frmAttachName.h"
 #include "workorders/frmTools.h"
 #include "workorders/request_site.h"
-#include "vb/strings.h"
-#include "workorders/attachments.h"
 #include "workorders/woparts.h"
 
 namespace {
@@ -46,9 +46,7 @@ TEST(WorkRequestSave, TheMainRoadFromTheMainWindow) {
     });
     Click(w.Command7);
     f.driver.ExpectFileDialog(manual.string());
-    f.driver.OnModalOnce<frmAttachName>([](frmAttachName& n) {
-      Type(n.Text2, "o'neil manual\n");
-    });
+    f.driver.OnModalOnce<frmAttachName>([](frmAttachName& n) { Type(n.Text2, "o'neil manual\n"); });
     f.driver.OnModalOnce<frmAttach>([](frmAttach& a) {
       Click(a.Command10);
       Click(a.Command1);
@@ -62,10 +60,11 @@ TEST(WorkRequestSave, TheMainRoadFromTheMainWindow) {
   EXPECT_EQ(f.p().IfLoaded<frmWorkRequest>(), nullptr);
   EXPECT_EQ(f.p().Get<workorders::RequestState>().NewWONum, number);
   EXPECT_EQ(f.Counter(), number);
-  EXPECT_EQ(f.Of("SELECT RoutType, RoutItem, TaskDesc, TaskType, ReqBy, ReqExt, EstTime, "
-                 "ReqApproval, Class FROM OpenWO WHERE WONum = ?",
-                 number),
-            Strings{"EQUIPMENT|P1L1-FORK-01|MAST CHAIN NOISE|CORRECTIVE|FATIMA BRENNAN||90|0|MECHANIC"});
+  EXPECT_EQ(
+      f.Of("SELECT RoutType, RoutItem, TaskDesc, TaskType, ReqBy, ReqExt, EstTime, "
+           "ReqApproval, Class FROM OpenWO WHERE WONum = ?",
+           number),
+      Strings{"EQUIPMENT|P1L1-FORK-01|MAST CHAIN NOISE|CORRECTIVE|FATIMA BRENNAN||90|0|MECHANIC"});
   EXPECT_EQ(f.Of("SELECT TaskNum, Part, PartQty, Inventoried FROM WOParts WHERE WONum = ?", number),
             Strings{"N/A|LUB-EP2-400G|2.00|1"});
   EXPECT_EQ(f.Of("SELECT TaskNum, AttachTitle, AttachPath, AttachPic FROM WOAttach WHERE WONum = ?",
@@ -221,7 +220,13 @@ TEST(WorkRequestSave, TheActivityLogRows) {
        {"1001|03/10/2025 10:15:30 am|CREATION RECORD|0|0||",
         "1001|03/10/2025 10:15:30 am|Chain rattles when lifting.|90|0|START|03/09/2025 22:05:00"},
        "Y"},
-      {"entry log", 0, true, true, "", {"1001|03/10/2025 10:15:30 am|Chain rattles when lifting.|90|0||"}, "N"},
+      {"entry log",
+       0,
+       true,
+       true,
+       "",
+       {"1001|03/10/2025 10:15:30 am|Chain rattles when lifting.|90|0||"},
+       "N"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -229,8 +234,10 @@ TEST(WorkRequestSave, TheActivityLogRows) {
     f.Approval(false);
     f.settings().IndLogging = c.logging;
     f.settings().TimespanOn = c.timespans;
-    test::Add(f.site, test::OpenWO{.WONum = "999001", .RoutType = "EQUIPMENT",
-                                   .RoutItem = "P1L1-FORK-01", .ReqApproval = "0",
+    test::Add(f.site, test::OpenWO{.WONum = "999001",
+                                   .RoutType = "EQUIPMENT",
+                                   .RoutItem = "P1L1-FORK-01",
+                                   .ReqApproval = "0",
                                    .TSActive = "N"});
     f.driver.OnModalOnce<frmWorkRequest>([&](frmWorkRequest& w) {
       RequestSite::Fill(w);
@@ -263,9 +270,8 @@ TEST(WorkRequestSave, TheLogTotalsFollowTheRows) {
   });
   workorders::OpenNewRequest(f.p());
   const std::string number = f.p().Get<workorders::RequestState>().NewWONum;
-  const Strings trail =
-      f.Of("SELECT CmpMin, InStr(AuditTrail, 'Chain rattles') > 0 FROM OpenWO WHERE WONum = ?",
-           number);
+  const Strings trail = f.Of(
+      "SELECT CmpMin, InStr(AuditTrail, 'Chain rattles') > 0 FROM OpenWO WHERE WONum = ?", number);
   EXPECT_EQ(trail, Strings{"90|-1"});
 }
 
@@ -333,9 +339,10 @@ TEST(WorkRequestSave, AFailedSaveLeavesNoRowAnywhere) {
     test::ExecRaw(f.site.qtasks(), "DROP TRIGGER refuse");
     Click(w.Command1);
   });
-  EXPECT_EQ(std::count_if(f.driver.MsgBoxes().begin(), f.driver.MsgBoxes().end(),
-                          [](const ui::MsgBoxCall& b) { return b.Title == "PV176 : Update Failed"; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(f.driver.MsgBoxes().begin(), f.driver.MsgBoxes().end(),
+                    [](const ui::MsgBoxCall& b) { return b.Title == "PV176 : Update Failed"; }),
+      1);
   EXPECT_EQ(f.p().Get<workorders::RequestState>().NewWONum, number);
   EXPECT_EQ(f.Of("SELECT Part FROM WOParts WHERE WONum = ?", number), Strings{"PIPE 1:2"});
   EXPECT_EQ(f.Of("SELECT AttachTitle FROM WOAttach WHERE WONum = ?", number), Strings{"PLAN"});

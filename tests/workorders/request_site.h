@@ -35,11 +35,15 @@ using ui::testing::Type;
 
 struct RequestSite : test::DemoProgramFixture {
   RequestSite() {
-    vb::SetClock([] { return vb::Date{vb::DateSerial(2025, 3, 10).serial + (10 * 3600 + 15 * 60 + 30) / 86400.0}; });
+    vb::SetClock([] {
+      return vb::Date{vb::DateSerial(2025, 3, 10).serial + (10 * 3600 + 15 * 60 + 30) / 86400.0};
+    });
     p().UserInfo.AcctID = "1001";
     p().UserInfo.FullName = "Lukas Castillo";
     core::NoticeHooks& n = p().Get<core::NoticeHooks>();
-    n.notifyNeedsApproval = [this](const std::string& wo) { calls.push_back("needs approval " + wo); };
+    n.notifyNeedsApproval = [this](const std::string& wo) {
+      calls.push_back("needs approval " + wo);
+    };
     n.notifyWOCreated = [this](const std::string& wo) { calls.push_back("created " + wo); };
     p().Get<core::TransferHooks>().closeWO = [this](const std::string& wo, bool entryLog,
                                                     const std::string& by, vb::Date date) {
@@ -61,15 +65,11 @@ struct RequestSite : test::DemoProgramFixture {
 
   frmMain& main() { return p().Form<frmMain>(); }
   core::Settings& settings() { return p().Get<core::Settings>(); }
-  void Approval(bool on) {
-    p().Get<core::OptionStore>().SetChecked(core::kBoxApproveRequests, on);
-  }
+  void Approval(bool on) { p().Get<core::OptionStore>().SetChecked(core::kBoxApproveRequests, on); }
   std::string Counter() { return test::Rows(site.qtasks(), "SELECT WONum FROM Counters").front(); }
   // The number the next order gets (the demo site's numbers are all in use
   // below the counter).
-  std::string NextNumber() {
-    return vb::Format(vb::Variant(std::stol(Counter()) + 1), "000000");
-  }
+  std::string NextNumber() { return vb::Format(vb::Variant(std::stol(Counter()) + 1), "000000"); }
   // Rows of the order in one table, each as its fields joined by "|".
   Strings Of(const std::string& sql, const std::string& wo) {
     return test::Rows(site.qtasks(), sql, {wo});

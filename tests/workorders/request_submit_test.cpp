@@ -233,8 +233,9 @@ TEST(WorkRequestEntryLog, TheOrderIsClosedInTheEntrysNameOnItsDate) {
       }
       Click(w.Command12);
     });
-    EXPECT_EQ(f.calls, Strings{"close " + number + " 1 " +
-                               (overrideUser ? "GRACE ANDERSEN 03/07/2025" : "LUKAS CASTILLO 03/10/2025")});
+    EXPECT_EQ(f.calls,
+              Strings{"close " + number + " 1 " +
+                      (overrideUser ? "GRACE ANDERSEN 03/07/2025" : "LUKAS CASTILLO 03/10/2025")});
     EXPECT_EQ(f.Of("SELECT ReqBy, PerComp, ReqApproval FROM OpenWO WHERE WONum = ?", number),
               Strings{"SYSTEM|100|0"});
     EXPECT_EQ(f.p().IfLoaded<frmWorkRequest>(), nullptr);
@@ -303,9 +304,9 @@ TEST(WorkRequestEntryLog, TheCodeRules) {
         if (*c.rootCause) Pick(w.Combo13, c.rootCause);
         const std::string refused = c.refused;
         if (!refused.empty() && !quiet) {
-          f.driver.ExpectMsgBox(refused == "F"
-                                    ? "You must select a failure mode before closing the work order."
-                                    : "You must select a root cause code before closing the work order.");
+          f.driver.ExpectMsgBox(
+              refused == "F" ? "You must select a failure mode before closing the work order."
+                             : "You must select a root cause code before closing the work order.");
         }
         Click(w.Command12);
         if (refused.empty()) return;
