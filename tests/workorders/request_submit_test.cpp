@@ -9,6 +9,7 @@
 
 #include "core/option_store.h"
 #include "core/shared.h"
+#include "history/install.h"
 #include "host/host_calendar.h"
 #include "support/rows.h"
 #include "vb/strings.h"
@@ -240,6 +241,32 @@ TEST(WorkRequestEntryLog, TheOrderIsClosedInTheEntrysNameOnItsDate) {
               Strings{"SYSTEM|100|0"});
     EXPECT_EQ(f.p().IfLoaded<frmWorkRequest>(), nullptr);
   }
+}
+
+// With the history's own close: the entry ends in history at once, with its
+// codes, in the entry's name.
+TEST(WorkRequestEntryLog, TheEntryEndsInHistory) {
+  RequestSite f;
+  history::Install(f.p());
+  f.settings().FailModeReq = true;
+  f.settings().RootCauseReq = false;
+  const std::string number = f.NextNumber();
+  f.WithRequest([&](frmWorkRequest& w) {
+    RequestSite::Fill(w);
+    f.driver.ExpectMsgBox("You must select a failure mode before closing the work order.");
+    Click(w.Command12);
+    Pick(w.Combo14, "BRG");
+    Click(w.Command12);
+  });
+  EXPECT_EQ(f.calls, Strings{"box Entry has been succesfully recorded."});
+  EXPECT_EQ(f.Of("SELECT count(*) FROM OpenWO WHERE WONum = ?", number), Strings{"0"});
+  EXPECT_EQ(Rows(f.site.qwoc(),
+                 "SELECT CloseType, CloseDate, ClosedBy, PerComp, CmpMin, FailCode FROM WOC WHERE "
+                 "WONum = ?",
+                 {number}),
+            Strings{"0|03/10/2025|LUKAS CASTILLO|100|90|BRG"});
+  EXPECT_EQ(Rows(f.site.qwoc(), "SELECT AccountID, CmpMin FROM cAudit WHERE WONum = ?", {number}),
+            Strings{"1001|90"});
 }
 
 // A failed save closes nothing, not even an earlier request's order.
