@@ -53,6 +53,11 @@ inline constexpr const char* kPicCloseEarly = "close_early.png";
 inline constexpr const char* kPicNewDot = "new_dot.png";
 inline constexpr const char* kPicOverrideOn = "override_on.png";
 inline constexpr const char* kPicOverrideOff = "override_off.png";
+// The Task Manager's small cell icons: a task with attachments, a task with
+// a seasonal suspension window, a multi-item task.
+inline constexpr const char* kPicTaskAttach = "task_attach.png";
+inline constexpr const char* kPicSeason = "season.png";
+inline constexpr const char* kPicMultiItem = "multi_item.png";
 
 // The face of a command button, "btn_" + its role + ".png" ("btn_exit.png").
 std::string ButtonPicture(std::string_view role);
