@@ -34,13 +34,15 @@ std::string HoursAndMinutes(long minutes) {
 
 std::vector<ClosedTime> ReadClosedTimes(core::Program& p, const std::string& taskNum,
                                         bool includeSkipped) {
-  std::string sql = "Select Top 50 CmpMin, EstTime from WOC where TaskNum = ?";
+  // Newest first, the first 50 taken here: Jet's "Top 50" keeps ties with
+  // the 50th row and so costs a second pass over the history.
+  std::string sql = "Select CmpMin, EstTime from WOC where TaskNum = ?";
   if (!includeSkipped) sql += " and CloseType = '0'";
   sql += " order by StoredDate(CloseDate) desc, WONum desc";
   jet::Database db = p.OpenData(core::kQWoc);
   jet::Recordset rs = db.OpenRecordset(sql, {vb::Variant(taskNum)});
   std::vector<ClosedTime> times;
-  for (; !rs.Eof(); rs.MoveNext()) {
+  for (; !rs.Eof() && times.size() < 50; rs.MoveNext()) {
     times.push_back({StoredNumber(core::FieldText(rs.Value(0))),
                      StoredNumber(core::FieldText(rs.Value(1)))});
   }
