@@ -8,63 +8,25 @@
 // - The analysis of the task with the most closed orders: at most 1.5x the
 //   query returning the same 50 rows (same filter, same order).
 //
-// The site is made on the first run (about half a minute) and kept for the
-// next ones: in $PALVERON_BENCH_SITE, else palveron-bench-large-demo in the
-// temporary folder.
+// The site is made on the first run and kept (bench/large_site.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "admin/demo.h"
-#include "core/clsMain.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "core/startup.h"
-#include "host/demo_site.h"
-#include "program/install_all.h"
+#include "large_site.h"
 #include "tasks/frmEstOptimize.h"
 #include "tasks/frmTaskMgr.h"
 #include "tasks/task_list.h"
-#include "ui/headless_driver.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path SiteFolder() {
-  if (const char* dir = std::getenv("PALVERON_BENCH_SITE"); dir && *dir) return dir;
-  return fs::temp_directory_path() / "palveron-bench-large-demo";
-}
-
 // The started program on the large site, made once per run.
-struct Site {
-  Site() {
-    const fs::path folder = SiteFolder();
-    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
-    core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
-    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
-    InstallAll(p);
-    core::clsMain(p).M_Execute();
-    driver.AdvanceTime(10);
-    qtasks = (folder / "data" / "QTASKS.MDB").string();
-    qwoc = (folder / "data" / "QWOC.MDB").string();
-    busiest = Busiest();
-  }
-  core::Program& p() { return *program; }
+struct Site : bench::StartedLargeSite {
+  Site() : qtasks(Data("QTASKS.MDB")), qwoc(Data("QWOC.MDB")), busiest(Busiest()) {}
 
   // The task with the most closed orders.
   std::string Busiest() const {
@@ -83,8 +45,6 @@ struct Site {
     return num;
   }
 
-  ui::HeadlessDriver driver;
-  std::unique_ptr<core::Program> program;
   std::string qtasks, qwoc, busiest;
 };
 

@@ -1,0 +1,55 @@
+// The large demo site with the program started on it, as the benchmarks of
+// the main window's lists use it: made on the first run (about half a
+// minute) and kept for the next ones, in $PALVERON_BENCH_SITE, else
+// palveron-bench-large-demo in the temporary folder.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "admin/demo.h"
+#include "core/clsMain.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "host/demo_site.h"
+#include "program/install_all.h"
+#include "ui/headless_driver.h"
+
+namespace bench {
+
+inline std::filesystem::path LargeSiteFolder() {
+  if (const char* dir = std::getenv("PALVERON_BENCH_SITE"); dir && *dir) return dir;
+  return std::filesystem::temp_directory_path() / "palveron-bench-large-demo";
+}
+
+// The program as start-up leaves it on the large site.
+struct StartedLargeSite {
+  StartedLargeSite() : folder(LargeSiteFolder()) {
+    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
+    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+    config.appFolder = folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program;
+    core::TakeProfile(p, p.Profile());
+    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
+    InstallAll(p);
+    core::clsMain(p).M_Execute();
+    driver.AdvanceTime(10);
+  }
+  core::Program& p() { return *program; }
+  // A database file of the site's data folder.
+  std::string Data(const char* file) const { return (folder / "data" / file).string(); }
+
+  std::filesystem::path folder;
+  ui::HeadlessDriver driver;
+  std::unique_ptr<core::Program> program;
+};
+
+}  // namespace bench
