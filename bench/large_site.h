@@ -1,8 +1,12 @@
 // The large demo site with the program started on it, as the benchmarks of
 // the main window's lists use it: made on the first run (about half a
 // minute) and kept for the next ones, in $PALVERON_BENCH_SITE, else
-// palveron-bench-large-demo in the temporary folder.
+// palveron-bench-large-demo in the temporary folder. And the plain SQLite
+// side of their baselines.
 #pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,5 +55,18 @@ struct StartedLargeSite {
   ui::HeadlessDriver driver;
   std::unique_ptr<core::Program> program;
 };
+
+// Steps a statement to its end, touching every column as text, and resets
+// it; answers the number of rows.
+inline long Drain(sqlite3_stmt* st) {
+  long rows = 0;
+  const int cols = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  }
+  sqlite3_reset(st);
+  return rows;
+}
 
 }  // namespace bench

@@ -53,18 +53,6 @@ Site& TheSite() {
   return site;
 }
 
-// Steps a statement to its end, touching every column as text.
-long Drain(sqlite3_stmt* st) {
-  long rows = 0;
-  const int cols = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
-  }
-  sqlite3_reset(st);
-  return rows;
-}
-
 // Runs the statements each iteration on one connection opened before.
 void RawStatements(benchmark::State& state, const std::string& file,
                    const std::vector<std::string>& sql, const std::string& bound = "") {
@@ -84,7 +72,7 @@ void RawStatements(benchmark::State& state, const std::string& file,
   long rows = 0;
   for (auto _ : state) {
     rows = 0;
-    for (sqlite3_stmt* st : statements) rows += Drain(st);
+    for (sqlite3_stmt* st : statements) rows += bench::Drain(st);
   }
   state.counters["rows"] = static_cast<double>(rows);
   for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
