@@ -43,8 +43,8 @@ std::vector<ClosedTime> ReadClosedTimes(core::Program& p, const std::string& tas
   jet::Recordset rs = db.OpenRecordset(sql, {vb::Variant(taskNum)});
   std::vector<ClosedTime> times;
   for (; !rs.Eof() && times.size() < 50; rs.MoveNext()) {
-    times.push_back({StoredNumber(core::FieldText(rs.Value(0))),
-                     StoredNumber(core::FieldText(rs.Value(1)))});
+    times.push_back(
+        {StoredNumber(core::FieldText(rs.Value(0))), StoredNumber(core::FieldText(rs.Value(1)))});
   }
   std::reverse(times.begin(), times.end());
   return times;

@@ -44,8 +44,8 @@ std::vector<ClosedTime> ReadClosedTimes(core::Program& p, const std::string& tas
                                         bool includeSkipped);
 
 struct EstimationFigures {
-  long mean = 0, median = 0;  // to the nearest minute, a half going up
-  long max = 0, min = 0;      // each time to the nearest minute
+  long mean = 0, median = 0;        // to the nearest minute, a half going up
+  long max = 0, min = 0;            // each time to the nearest minute
   std::vector<double> runningMean;  // the mean of the first k times
 };
 // The figures of one or more actual times.

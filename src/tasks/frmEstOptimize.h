@@ -31,10 +31,10 @@ class frmEstOptimize : public ui::Form {
 
   // --- The statistics panel: caption, value in minutes, hours and minutes ---
   ui::PictureBox Picture3{this, "Picture3"};
-  ui::Label Label1{this, "Label1"}, Label4{this, "Label4"}, Label12{this, "Label12"};   // mean
-  ui::Label Label2{this, "Label2"}, Label5{this, "Label5"}, Label13{this, "Label13"};   // median
-  ui::Label Label3{this, "Label3"}, Label6{this, "Label6"}, Label14{this, "Label14"};   // max
-  ui::Label Label8{this, "Label8"}, Label7{this, "Label7"}, Label15{this, "Label15"};   // min
+  ui::Label Label1{this, "Label1"}, Label4{this, "Label4"}, Label12{this, "Label12"};    // mean
+  ui::Label Label2{this, "Label2"}, Label5{this, "Label5"}, Label13{this, "Label13"};    // median
+  ui::Label Label3{this, "Label3"}, Label6{this, "Label6"}, Label14{this, "Label14"};    // max
+  ui::Label Label8{this, "Label8"}, Label7{this, "Label7"}, Label15{this, "Label15"};    // min
   ui::Label Label9{this, "Label9"}, Label10{this, "Label10"}, Label11{this, "Label11"};  // estimate
   ui::Label Label16{this, "Label16"};  // the verdict
 

@@ -150,9 +150,8 @@ void frmTaskMgr::Form_Resize() {
   const int w = ScaleWidth();
   const int h = ScaleHeight();
   const int top = h - 675;
-  for (ui::CommandButton* b :
-       {&Command10, &Command1, &Command11, &Command8, &Command16, &cmdHeir, &cmdExport, &Command9,
-        &Command2})
+  for (ui::CommandButton* b : {&Command10, &Command1, &Command11, &Command8, &Command16, &cmdHeir,
+                               &cmdExport, &Command9, &Command2})
     core::Guard(p, [&] { b->SetTop(top); });
   core::Guard(p, [&] { Command2.SetLeft(w - 240 - Command2.Width()); });
   core::Guard(p, [&] { Command9.SetLeft(Command2.Left() - 660); });

@@ -73,9 +73,9 @@ void frmTaskMgr::Command8_Click() {
   if (num.empty()) return;
   int answer = ui::vbNo;
   core::Guard(p_, [&] {
-    answer = p_.Driver().MsgBox("Are you sure you want to delete task #" + num + "?",
-                                ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
-                                "Confirmation");
+    answer =
+        p_.Driver().MsgBox("Are you sure you want to delete task #" + num + "?",
+                           ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, "Confirmation");
   });
   if (answer == ui::vbYes) {
     const long row = Flx1.Row();
@@ -194,8 +194,8 @@ void frmTaskMgr::Flx1_DblClick() {
     Command11_Click();
     return;
   }
-  const bool linksOff = !core::IsAdministrator(p_) &&
-                        p_.Get<core::OptionStore>().IsChecked(core::kBoxNoTaskLinks);
+  const bool linksOff =
+      !core::IsAdministrator(p_) && p_.Get<core::OptionStore>().IsChecked(core::kBoxNoTaskLinks);
   if (linksOff) return;
   tasks::OpenTask(p_, num, false);
 }
@@ -247,7 +247,6 @@ void frmTaskMgr::Form_KeyDown(int& keyCode, int shift) {
     return;
   }
   core::Guard(p_, [&] {
-    p_.Driver().MsgBox("Task number not found.", ui::vbOKOnly | ui::vbInformation,
-                       "No Task Found");
+    p_.Driver().MsgBox("Task number not found.", ui::vbOKOnly | ui::vbInformation, "No Task Found");
   });
 }

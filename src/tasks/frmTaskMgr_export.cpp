@@ -43,8 +43,7 @@ void frmTaskMgr::cmdExport_Click() {
     }
     for (long j = 1; j <= 10; ++j) app->Columns(j).AutoFit();
     const std::string address = app->Columns(11).AddressLocal();  // "$K:$K"
-    app->GetRange("a1:" + address.substr(address.size() - 1) + std::to_string(rows))
-        .AutoFormat(0);
+    app->GetRange("a1:" + address.substr(address.size() - 1) + std::to_string(rows)).AutoFormat(0);
     host::excel::Range header = app->GetRange("A1:G1");
     header.Font().SetBold(true);
     header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);

@@ -30,9 +30,9 @@ constexpr const char* kFields =
     "EstTime, UpdatedOn AS [Updated On], UpdatedBy, MultiItem from qTasks ";
 
 constexpr long kCols = 11;
-constexpr const char* kHeaders[kCols] = {
-    "TASK #",   "A/R",    "MI",           "DESCRIPTION", "TYPE",      "PRIORITY",
-    "PROJECT",  "STATUS", "LAST UPDATED", "UPDATED BY",  "TASK NOTES"};
+constexpr const char* kHeaders[kCols] = {"TASK #",       "A/R",        "MI",        "DESCRIPTION",
+                                         "TYPE",         "PRIORITY",   "PROJECT",   "STATUS",
+                                         "LAST UPDATED", "UPDATED BY", "TASK NOTES"};
 constexpr long kWidths[kCols] = {790, 500, 300, 3350, 2300, 2000, 1950, 1950, 1850, 1850, 4850};
 enum Col : long {
   kNum = 0,

@@ -46,8 +46,8 @@ void SetTaskMgrRights(core::Program& p, frmTaskMgr& f, TaskManagerOpener opener)
   // Administrators pass every right; regular accounts need right 3 to
   // change tasks, read-only accounts never may.
   const bool editing = core::HasRight(p, 3);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &f.Command10, &f.Command1, &f.Command11, &f.Command8, &f.mnuBulkDel, &f.cmdHeir})
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&f.Command10, &f.Command1, &f.Command11,
+                                                            &f.Command8, &f.mnuBulkDel, &f.cmdHeir})
     core::Guard(p, [&] { c->SetEnabled(editing); });
   if (opener == TaskManagerOpener::MainWindow) {
     core::Guard(p, [&] { f.Command9.SetEnabled(core::HasRight(p, 4)); });

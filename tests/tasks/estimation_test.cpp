@@ -42,19 +42,19 @@ constexpr const char* kTask = "900600";
 // A task of the test's own with closed orders of these completion times,
 // one a week from 01/02/2023 on.
 void AddTask(TaskManagerSite& s, const std::string& estimate, const Strings& times,
-             const std::string& closeType = "0") {
-  Add(s.site, qTasks{.TaskNum = kTask, .TaskDesc = "ESTIMATE CASE", .EstTime = estimate,
-                     .MultiItem = "N"});
+             const std::string& closeType = "0", const std::string& task = kTask) {
+  Add(s.site,
+      qTasks{.TaskNum = task, .TaskDesc = "ESTIMATE CASE", .EstTime = estimate, .MultiItem = "N"});
   const vb::Date first = vb::DateSerial(2023, 1, 2);
   for (size_t i = 0; i < times.size(); ++i) {
-    Add(s.site, WOC{.WONum = std::to_string(800000 + i),
-                    .TaskNum = kTask,
-                    .EstTime = "99",
-                    .CmpMin = times[i],
-                    .CloseType = closeType,
-                    .CloseDate = vb::Format(
-                        vb::Variant(vb::DateAdd("d", 7.0 * static_cast<double>(i), first)),
-                        "mm/dd/yyyy")});
+    Add(s.site,
+        WOC{.WONum = task + "-" + std::to_string(i + 1),
+            .TaskNum = task,
+            .EstTime = "99",
+            .CmpMin = times[i],
+            .CloseType = closeType,
+            .CloseDate = vb::Format(
+                vb::Variant(vb::DateAdd("d", 7.0 * static_cast<double>(i), first)), "mm/dd/yyyy")});
   }
 }
 
@@ -91,15 +91,29 @@ TEST(Estimation, FiguresLabelsChartAndVerdict) {
   const Case cases[] = {
       {"two", "60", {"30", "45"}, "38", "38", "45", "30", "(0 h 38 m)", " ADJUST "},
       {"five", "30", {"10", "20", "30", "40", "50"}, "30", "30", "50", "10", "(0 h 30 m)", "OK"},
-      {"five unsorted", "30", {"50", "10", "40", "20", "30"}, "30", "30", "50", "10",
-       "(0 h 30 m)", "OK"},
+      {"five unsorted",
+       "30",
+       {"50", "10", "40", "20", "30"},
+       "30",
+       "30",
+       "50",
+       "10",
+       "(0 h 30 m)",
+       "OK"},
       {"one", "80", {"75"}, "75", "75", "75", "75", "(1 h 15 m)", "OK"},
       {"empty time", "20", {"", "40"}, "20", "20", "40", "0", "(0 h 20 m)", "OK"},
       {"mean 54", "60", {"54", "54"}, "54", "54", "54", "54", "(0 h 54 m)", "OK"},
       {"mean 66", "60", {"66"}, "66", "66", "66", "66", "(1 h 6 m)", "OK"},
       {"mean 53", "60", {"53"}, "53", "53", "53", "53", "(0 h 53 m)", " ADJUST "},
       {"mean 67", "60", {"67"}, "67", "67", "67", "67", "(1 h 7 m)", " ADJUST "},
-      {"mean 70 median 64", "60", {"64", "64", "82"}, "70", "64", "82", "64", "(1 h 10 m)",
+      {"mean 70 median 64",
+       "60",
+       {"64", "64", "82"},
+       "70",
+       "64",
+       "82",
+       "64",
+       "(1 h 10 m)",
        " ADJUST "},
       {"median 57", "60", {"57", "57", "300"}, "138", "57", "300", "57", "(2 h 18 m)", "OK"},
       {"median 63", "60", {"63", "63", "0"}, "42", "63", "63", "0", "(0 h 42 m)", "OK"},
@@ -107,13 +121,16 @@ TEST(Estimation, FiguresLabelsChartAndVerdict) {
       {"estimate 0, median 0", "", {"0", "0", "5"}, "2", "0", "5", "0", "(0 h 2 m)", "OK"},
       {"estimate 0, 1", "0", {"1"}, "1", "1", "1", "1", "(0 h 1 m)", " ADJUST "},
   };
+  TaskManagerSite s;
+  int number = 900700;
+  for (const Case& c : cases) AddTask(s, c.estimate, c.times, "0", std::to_string(number++));
+  number = 900700;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TaskManagerSite s;
-    AddTask(s, c.estimate, c.times);
-    Analyse(s, kTask, [&](frmEstOptimize& e) {
+    const std::string task = std::to_string(number++);
+    Analyse(s, task, [&](frmEstOptimize& e) {
       EXPECT_EQ(e.Caption(), "Estimation Analysis");
-      EXPECT_EQ(e.m1.TitleText(), std::string("Task #") + kTask + " Completion Time History");
+      EXPECT_EQ(e.m1.TitleText(), "Task #" + task + " Completion Time History");
       EXPECT_EQ(e.Label4.Caption(), c.mean);
       EXPECT_EQ(e.Label5.Caption(), c.median);
       EXPECT_EQ(e.Label6.Caption(), c.max);
@@ -212,7 +229,10 @@ TEST(Estimation, ADemoTaskWithYearsOfHistoryShowsItsLatestFifty) {
 TEST(Estimation, SkippedOrdersCountOnlyWhenIncluded) {
   TaskManagerSite s;
   AddTask(s, "30", {"30", "30"});
-  Add(s.site, WOC{.WONum = "800100", .TaskNum = kTask, .CmpMin = "0", .CloseType = "1",
+  Add(s.site, WOC{.WONum = "800100",
+                  .TaskNum = kTask,
+                  .CmpMin = "0",
+                  .CloseType = "1",
                   .CloseDate = "06/01/2023"});
   Analyse(s, kTask, [&](frmEstOptimize& e) {
     EXPECT_EQ(e.m1.RowCount(), 2);
@@ -224,12 +244,13 @@ TEST(Estimation, SkippedOrdersCountOnlyWhenIncluded) {
 }
 
 TEST(Estimation, NoHistory) {
-  for (bool onlySkipped : {false, true}) {
-    SCOPED_TRACE(onlySkipped);
-    TaskManagerSite s;
-    AddTask(s, "45", onlySkipped ? Strings{"30"} : Strings{}, "1");
-    Analyse(s, kTask, [&](frmEstOptimize& e) {
-      EXPECT_EQ(e.m1.TitleText(), std::string("Task #") + kTask + " - No historical data exists!");
+  TaskManagerSite s;
+  AddTask(s, "45", {}, "1", "900601");
+  AddTask(s, "45", {"30"}, "1", "900602");  // skipped orders only
+  for (const std::string task : {"900601", "900602"}) {
+    SCOPED_TRACE(task);
+    Analyse(s, task, [&](frmEstOptimize& e) {
+      EXPECT_EQ(e.m1.TitleText(), "Task #" + task + " - No historical data exists!");
       EXPECT_EQ(e.m1.RowCount(), 1);
       EXPECT_EQ(e.m1.RowLabelAt(1), "0");
       EXPECT_EQ(e.m1.Value(1, 1), 0);
@@ -248,7 +269,8 @@ TEST(Estimation, NoHistory) {
 TEST(Estimation, FromTheTaskWindowItsFieldsAsTyped) {
   TaskManagerSite s;
   const std::string task = "000024";
-  const Strings stored = Rows(s.site.qtasks(), "SELECT EstTime FROM qTasks WHERE TaskNum = ?", {task});
+  const Strings stored =
+      Rows(s.site.qtasks(), "SELECT EstTime FROM qTasks WHERE TaskNum = ?", {task});
   ASSERT_NE(stored, Strings{"90"});
   s.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& w) {
     w.Text9.SetText("");
@@ -263,8 +285,8 @@ TEST(Estimation, FromTheTaskWindowItsFieldsAsTyped) {
       EXPECT_EQ(e.Label11.Caption(), "(1 h 30 m)");
       ASSERT_GT(e.m1.RowCount(), 1);
       EXPECT_EQ(Series(e, 3), std::vector<double>(static_cast<size_t>(e.m1.RowCount()), 90.0));
-      const bool fits = tasks::EstimateFits(std::stol(e.Label4.Caption()),
-                                            std::stol(e.Label5.Caption()), 90);
+      const bool fits =
+          tasks::EstimateFits(std::stol(e.Label4.Caption()), std::stol(e.Label5.Caption()), 90);
       EXPECT_EQ(e.Label16.Caption(), fits ? "OK" : " ADJUST ");
       Click(e.Command2);
     });

@@ -100,7 +100,7 @@ TEST(TaskManager, RowColoursAndCells) {
     const char* status;
     const char* estimate;
     const char* multi;
-    ui::Color numFore;                  // TASK #
+    ui::Color numFore;                     // TASK #
     ui::Color priorityBack, priorityFore;  // PRIORITY (0: the grid's own)
     ui::Color rowBack, rowFore;            // DESCRIPTION
   };
@@ -259,13 +259,13 @@ TEST(TaskManager, RightsByAccessLevel) {
     bool editing, routines, genByTask;
   };
   const Case cases[] = {
-      {"2", "0", "0", "0", true, true, true},     {"1", "1", "0", "0", true, false, false},
-      {"1", "0", "1", "1", false, true, true},    {"0", "1", "1", "1", false, true, false},
+      {"2", "0", "0", "0", true, true, true},    {"1", "1", "0", "0", true, false, false},
+      {"1", "0", "1", "1", false, true, true},   {"0", "1", "1", "1", false, true, false},
       {"0", "0", "0", "0", false, false, false},
   };
+  TaskManagerSite s;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + c.right3 + c.right4 + c.right5);
-    TaskManagerSite s;
     s.p().UserInfo.AccessLevel = c.level;
     s.p().SysRights[3] = c.right3;
     s.p().SysRights[4] = c.right4;
@@ -321,8 +321,8 @@ TEST(TaskManager, MarksAndTheBulkDelete) {
     s.p().Get<core::Settings>().QuietMode = quiet;
     for (const char* n : {"900201", "900202"}) Add(s.site, qTasks{.TaskNum = n, .MultiItem = "N"});
     const std::string inUse = "000001";
-    ASSERT_FALSE(Rows(s.site.qtasks(), "SELECT RoutNum FROM rTasks WHERE TaskNum = ?", {inUse})
-                     .empty());
+    ASSERT_FALSE(
+        Rows(s.site.qtasks(), "SELECT RoutNum FROM rTasks WHERE TaskNum = ?", {inUse}).empty());
     s.Use([&](frmTaskMgr& t) {
       // None marked.
       s.driver.ExpectMsgBox("There are no marked tasks. Press the M key to mark/unmark a task.");
@@ -370,8 +370,8 @@ TEST(TaskManager, MarksAndTheBulkDelete) {
       EXPECT_EQ(t.Flx1.Row(), 1);
       EXPECT_EQ(t.Flx1.ColSel(), 9);
     });
-    EXPECT_TRUE(Rows(s.site.qtasks(), "SELECT TaskNum FROM qTasks WHERE TaskNum LIKE '9002*'")
-                    .empty());
+    EXPECT_TRUE(
+        Rows(s.site.qtasks(), "SELECT TaskNum FROM qTasks WHERE TaskNum LIKE '9002*'").empty());
     EXPECT_EQ(Rows(s.site.qtasks(), "SELECT Count(*) FROM qTasks WHERE TaskNum = ?", {inUse}),
               Strings{"1"});
   }
@@ -399,15 +399,12 @@ TEST(TaskManager, DeleteAsksAndMovesUpOneRow) {
 TEST(TaskManager, CtrlFFindsATaskByItsNumber) {
   struct Case {
     const char* typed;
-    const char* found;     // the current row's task, "" when nothing moves
-    const char* message;   // "" for none
+    const char* found;    // the current row's task, "" when nothing moves
+    const char* message;  // "" for none
   };
-  const Case cases[] = {{"12", "000012", ""},
-                        {"000045", "000045", ""},
-                        {"0", "", ""},
-                        {"", "", ""},
-                        {"abc", "", ""},
-                        {"999999", "", "Task number not found."}};
+  const Case cases[] = {{"12", "000012", ""}, {"000045", "000045", ""},
+                        {"0", "", ""},        {"", "", ""},
+                        {"abc", "", ""},      {"999999", "", "Task number not found."}};
   TaskManagerSite s;
   s.Use([&](frmTaskMgr& t) {
     for (const Case& c : cases) {
@@ -464,20 +461,20 @@ TEST(TaskManager, ExportReadBack) {
     EXPECT_EQ(sheet.cells.at("A1").text, "TASK #");
     EXPECT_EQ(sheet.cells.at("K1").text, "TASK NOTES");
     for (const char* ref : {"A1", "G1"}) {
-      const host_test::XlsxStyle& st = sheet.styles.at(static_cast<size_t>(sheet.cells.at(ref).style));
+      const host_test::XlsxStyle& st =
+          sheet.styles.at(static_cast<size_t>(sheet.cells.at(ref).style));
       EXPECT_TRUE(st.bold) << ref;
       EXPECT_EQ(st.fillRgb, "FF824EFC") << ref;
     }
-    EXPECT_FALSE(
-        sheet.styles.at(static_cast<size_t>(sheet.cells.at("H1").style)).bold);
+    EXPECT_FALSE(sheet.styles.at(static_cast<size_t>(sheet.cells.at("H1").style)).bold);
     const std::string r = std::to_string(TaskManagerSite::RowOf(t, "900401") + 1);
     struct Cell {
       std::string ref, type, text;
     };
-    for (const Cell& c : {Cell{"A" + r, "n", "900401"}, Cell{"B" + r, "n", "0"},
-                          Cell{"D" + r, "s", "=SUM(A1)"}, Cell{"F" + r, "n", "1.5"},
-                          Cell{"H" + r, "s", "ACTIVE"}, Cell{"I" + r, "s", "03/04/2024"},
-                          Cell{"K" + r, "s", "one two"}}) {
+    for (const Cell& c :
+         {Cell{"A" + r, "n", "900401"}, Cell{"B" + r, "n", "0"}, Cell{"D" + r, "s", "=SUM(A1)"},
+          Cell{"F" + r, "n", "1.5"}, Cell{"H" + r, "s", "ACTIVE"}, Cell{"I" + r, "s", "03/04/2024"},
+          Cell{"K" + r, "s", "one two"}}) {
       SCOPED_TRACE(c.ref);
       ASSERT_TRUE(sheet.cells.count(c.ref));
       EXPECT_EQ(sheet.cells.at(c.ref).type, c.type);
@@ -559,10 +556,10 @@ TEST(TaskManager, DoubleClickEditsOrShowsByRights) {
     bool linksOff;
     bool opens, canSave;
   };
+  TaskManagerSite s;
   for (const Case& c : {Case{"2", true, true, true}, Case{"0", false, true, false},
                         Case{"0", true, false, false}}) {
     SCOPED_TRACE(std::string(c.level) + (c.linksOff ? " links off" : ""));
-    TaskManagerSite s;
     s.p().UserInfo.AccessLevel = c.level;
     s.p().Get<core::OptionStore>().SetValue(core::kBoxNoTaskLinks, c.linksOff ? 1 : 0);
     bool opened = false;
