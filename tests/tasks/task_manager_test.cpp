@@ -533,6 +533,15 @@ TEST(TaskManager, OpenersMaximiseSizeAndRefill) {
     EXPECT_EQ(t.Flx1.TopRow(), top);
     EXPECT_EQ(t.Flx1.Col(), 0);
     EXPECT_EQ(t.Flx1.ColSel(), 10);
+
+    // The routine manager's button while the Task Manager is open beneath
+    // (the routine manager has closed itself): refilled, not shown again.
+    Add(s.site, qTasks{.TaskNum = "999998", .MultiItem = "N"});
+    const size_t shown = s.driver.Shown().size();
+    tasks::OpenTaskManagerFromRoutineManager(s.p());
+    EXPECT_EQ(s.driver.Shown().size(), shown);
+    EXPECT_TRUE(TaskManagerSite::RowOf(t, "999998"));
+    EXPECT_EQ(t.Flx1.Row(), 0);
   });
   // Closing gives the queue the focus, its first four columns selected.
   EXPECT_EQ(m.MF1.ColSel(), 3);
