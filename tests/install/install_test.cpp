@@ -70,8 +70,10 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::showMaturityLegend",     // 44
     "AdminLookupHooks::showLookup",         // 53
     "AdminLookupHooks::showLookup2",        // 53
-    "TaskHooks::refillTaskManager",         // 26
-    "TaskHooks::showEstimation",            // 26
+    "TaskManagerHooks::routineManagerOpen",  // 29
+    "TaskManagerHooks::showRoutineManager",  // 29
+    "TaskManagerHooks::newRoutineForTask",   // 29
+    "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
