@@ -8,6 +8,9 @@
 namespace core {
 class Program;
 }
+namespace jet {
+class Database;
+}
 
 namespace workorders {
 
@@ -23,5 +26,13 @@ namespace workorders {
 // was: call it inside the caller's retry section, whose report then names
 // the failure.
 std::string GetNextWONum(core::Program& p);
+
+// The same draw through `tasks`, a connection on QTASKS that the caller has
+// open, in a transaction nested in the caller's: a caller that holds the
+// write lock (generation writing its orders) draws without waiting for
+// itself, and a number drawn in its transaction is free for its insert.
+// `history`, a connection on QWOC the caller keeps open, saves opening one
+// per draw.
+std::string GetNextWONum(core::Program& p, jet::Database& tasks, jet::Database* history = nullptr);
 
 }  // namespace workorders
