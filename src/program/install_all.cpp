@@ -6,6 +6,7 @@
 
 #include "admin/install.h"
 #include "core/install.h"
+#include "generation/install.h"
 #include "history/install.h"
 #include "queue/install.h"
 #include "routines/install.h"
@@ -19,5 +20,6 @@ void InstallAll(core::Program& p) {
   history::Install(p);
   tasks::Install(p);
   routines::Install(p);
+  generation::Install(p);
   admin::Install(p);
 }

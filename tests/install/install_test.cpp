@@ -28,7 +28,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
     "StartUpHooks::loadWODetails",          // 15
     "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
@@ -72,6 +71,11 @@ const std::set<std::string> kNotYetFilled = {
     "TaskHooks::showToolsAndParts",         // 25
     "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
+    "ApprovalHooks::applyAutoApproval",     // 38
+    "ApprovalHooks::approvalsVisible",      // 38
+    "ApprovalHooks::sendQueuedNotices",     // 37
+    "ApprovalHooks::notifyNeedsApproval",   // 37
+    "ApprovalHooks::notifyWOCreated",       // 37
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -112,14 +116,16 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  h.runScheduler.SetStandIn([] {});
   EXPECT_TRUE(h.runScheduler.IsSet());
   EXPECT_TRUE(h.runScheduler.IsStandIn());
   const std::vector<std::string> unfilled = core::UnfilledHooks(f.p());
   EXPECT_TRUE(std::count(unfilled.begin(), unfilled.end(), "StartUpHooks::runScheduler"));
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
   // The owner's Install sets it plainly.
   h.runScheduler = [] {};
   EXPECT_FALSE(h.runScheduler.IsStandIn());
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
+  ExpectInstalled(f.p(), kNotYetFilled);
 }
 
 TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
