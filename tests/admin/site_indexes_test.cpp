@@ -93,7 +93,7 @@ const OneRowStatement kStatements[] = {
     {core::kQTasks, "Select * from OpenWO where RoutNum = '000012'", "OpenWO_RoutNum"},
     {core::kQTasks,
      "Select TOP 1 TSActive from OpenWO where RoutType = ? and RoutItem = ? and TSActive = 'Y'",
-     "OpenWO_RoutType_RoutItem"},
+     "OpenWO_RoutType_RoutItem_TSActive"},
     {core::kQTasks, "Select * from WOParts where WONum = '000123' and Inventoried <> 2",
      "WOParts_WONum"},
     {core::kQTasks, "Delete * from WOAttach where WONum = '000123'", "WOAttach_WONum"},

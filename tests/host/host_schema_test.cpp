@@ -316,8 +316,6 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
             (std::vector<std::string>{
                 "Attach_TaskNum: CREATE INDEX \"Attach_TaskNum\" ON \"Attach\" (\"TaskNum\")",
                 "OpenWO_RoutNum: CREATE INDEX \"OpenWO_RoutNum\" ON \"OpenWO\" (\"RoutNum\")",
-                "OpenWO_RoutType_RoutItem: CREATE INDEX \"OpenWO_RoutType_RoutItem\" ON "
-                "\"OpenWO\" (\"RoutType\", \"RoutItem\")",
                 "OpenWO_WONum: CREATE INDEX \"OpenWO_WONum\" ON \"OpenWO\" (\"WONum\")",
                 "Parts_TaskNum: CREATE INDEX \"Parts_TaskNum\" ON \"Parts\" (\"TaskNum\")",
                 "WOAttach_WONum: CREATE INDEX \"WOAttach_WONum\" ON \"WOAttach\" (\"WONum\")",
