@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "generation/run_state.h"
+#include "jet/where.h"
 #include "vb/strings.h"
 
 namespace generation {
@@ -182,6 +183,69 @@ std::optional<bool> GenContext::KnownWorkingDate(int monthDay) const {
   return it->second;
 }
 
+// --- The routine in hand ---
+
+namespace {
+
+constexpr const char* kRoutineColumns =
+    "RoutNum, RoutStart, RoutType, RoutItem, TimesGen, rVariable, EnableOR, ORTaxOpt, Phantom, "
+    "RProj, LastCount, rCat1, rCat2, rCat3, rCat4, ORResp, ORClass, ORAssignTo, ORIHCostC, "
+    "ORStaffQty, ORIHTax, ORContractor, ORRateHR, ORConCostC, ORConTax";
+
+RoutineFacts RoutineOf(const jet::Recordset& rs) {
+  RoutineFacts r;
+  int c = 1;
+  auto next = [&] { return vb::Trim(core::FieldText(rs.Value(c++))); };
+  r.RoutStart = core::FieldText(rs.Value(c++));
+  for (std::string* f : {&r.RoutType, &r.RoutItem, &r.TimesGen, &r.rVariable, &r.EnableOR,
+                         &r.ORTaxOpt, &r.Phantom, &r.RProj, &r.LastCount})
+    *f = next();
+  for (std::string& f : r.rCat) f = next();
+  for (std::string& f : r.over) f = next();
+  return r;
+}
+
+}  // namespace
+
+const RoutineFacts* GenContext::ReadRoutine(const std::string& routNum) {
+  routine_.reset();
+  const std::string key = Key(routNum);
+  if (auto it = preloaded_.find(key); it != preloaded_.end()) {
+    routine_.emplace(key, std::move(it->second));
+    preloaded_.erase(it);
+    return &routine_->second;
+  }
+  jet::Recordset rs = tasks_.OpenRecordset(
+      std::string("Select ") + kRoutineColumns + " from rTasks where RoutNum = ?", {routNum});
+  if (rs.Eof()) return nullptr;
+  routine_.emplace(key, RoutineOf(rs));
+  return &routine_->second;
+}
+
+void GenContext::PreloadRoutines(const std::vector<std::string>& routNums) {
+  jet::Where w;
+  w.And("RoutNum in", routNums);
+  jet::Recordset rs = tasks_.OpenRecordset(
+      std::string("Select ") + kRoutineColumns + " from rTasks" + w.Sql(), w.Params());
+  for (; !rs.Eof(); rs.MoveNext())
+    preloaded_.emplace(Key(core::FieldText(rs.Value(0))), RoutineOf(rs));
+}
+
+bool GenContext::Preloaded(const std::string& routNum) const {
+  return preloaded_.count(Key(routNum)) > 0;
+}
+
+void GenContext::Touched(const std::string& routNum) {
+  preloaded_.erase(Key(routNum));
+}
+
+std::optional<RoutineFacts> GenContext::TakeRoutine(const std::string& routNum) {
+  std::optional<RoutineFacts> out;
+  if (routine_ && routine_->first == Key(routNum)) out = std::move(routine_->second);
+  routine_.reset();
+  return out;
+}
+
 // --- Units ---
 
 GenContext::Unit::Unit(GenContext& ctx)
@@ -197,7 +261,10 @@ GenContext::Unit::~Unit() {
   } catch (...) {
     // The transaction is gone with its connection; nothing is left to undo.
   }
-  --ctx_.depth_;
+  if (--ctx_.depth_ == 0) {
+    ctx_.draws_ = {};
+    ctx_.preloaded_.clear();
+  }
   ctx_.lines_.resize(lines_);
   ctx_.orders_.resize(orders_);
 }
@@ -218,6 +285,9 @@ void GenContext::AddReservation(std::string line) {
 
 // The outermost unit has committed: its orders are there for good.
 void GenContext::Flush() {
+  // The write lock is let go: other workstations may draw and write.
+  draws_ = {};
+  preloaded_.clear();
   RunState& run = p_.Get<RunState>();
   run.ResvList.insert(run.ResvList.end(), std::make_move_iterator(lines_.begin()),
                       std::make_move_iterator(lines_.end()));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "jet/database.h"
+#include "workorders/wonumbers.h"
 
 namespace core {
 class Program;
@@ -75,6 +76,16 @@ struct TaskFacts {
   const std::string& SuspendEnd() const { return work[6]; }
 };
 
+// The routine's columns that its occurrences read, trimmed but RoutStart.
+struct RoutineFacts {
+  std::string RoutStart;  // as stored
+  std::string RoutType, RoutItem, TimesGen, rVariable, EnableOR, ORTaxOpt, Phantom, RProj,
+      LastCount;
+  std::array<std::string, 4> rCat;
+  std::array<std::string, 10> over;  // ORResp ORClass ORAssignTo ORIHCostC ORStaffQty ORIHTax
+                                     // ORContractor ORRateHR ORConCostC ORConTax
+};
+
 // A routine that cascades from another and generates automatically.
 struct ChildRoutine {
   std::string RoutNum, TaskNum;  // as stored
@@ -113,6 +124,21 @@ class GenContext {
   std::optional<bool> KnownWorkingDate(int monthDay) const;
   void KeepWorkingDate(int monthDay, bool working) { workingDates_[monthDay] = working; }
 
+  // --- The routine of the occurrence in hand ---
+  // Reads the routine's row (nullptr when it is gone) and keeps it, so that
+  // the order made for it in the same unit needs no second read.
+  const RoutineFacts* ReadRoutine(const std::string& routNum);
+  // Reads the rows of routines that the open outermost unit will issue, in
+  // one statement: each serves ReadRoutine until that unit ends (the write
+  // lock is let go) or the run writes to the routine.
+  void PreloadRoutines(const std::vector<std::string>& routNums);
+  bool Preloaded(const std::string& routNum) const;
+  // The run has written to the routine: its preloaded row is no more.
+  void Touched(const std::string& routNum);
+  // The routine last read when it is that one and not forgotten since.
+  std::optional<RoutineFacts> TakeRoutine(const std::string& routNum);
+  void ForgetRoutine() { routine_.reset(); }
+
   // --- Units of work ---
   class Unit {
    public:
@@ -134,6 +160,8 @@ class GenContext {
   void AddReservation(std::string line);
   // Orders made in committed outermost units.
   long OrdersMade() const { return ordersMade_; }
+  // What the number draws of the open outermost unit keep between them.
+  workorders::WONumberDraws* Draws() { return &draws_; }
 
  private:
   struct NewOrder {
@@ -152,6 +180,7 @@ class GenContext {
   std::vector<std::string> lines_;
   std::vector<NewOrder> orders_;
   long ordersMade_ = 0;
+  workorders::WONumberDraws draws_;
 
   bool tasksRead_ = false, routinesRead_ = false;
   std::unordered_map<std::string, TaskFacts> taskFacts_;
@@ -160,6 +189,8 @@ class GenContext {
   std::optional<std::array<bool, 4>> categories_;
   std::optional<bool> forward_;
   std::map<int, bool> workingDates_;
+  std::optional<std::pair<std::string, RoutineFacts>> routine_;
+  std::unordered_map<std::string, RoutineFacts> preloaded_;
 };
 
 }  // namespace generation

@@ -74,6 +74,7 @@ bool IsWorkingDate(core::Program& p, GenContext& ctx, vb::Date d) {
 }
 
 long SetRoutStart(core::Program& p, GenContext& ctx, const std::string& routNum, vb::Date d) {
+  ctx.Touched(routNum);
   return Procedure(p, ScheduleFailure("PV054"), [&] {
     ctx.Tasks().Execute("Update rTasks set RoutStart = ? where RoutNum = ?",
                         {StoredDateText(d), routNum});
@@ -127,8 +128,7 @@ void IssueOccurrence(core::Program& p, GenContext& ctx, vb::Date placed, const s
       SetRoutStart(p, ctx, routNum, computed);
       return;
     }
-    SetRoutStart(p, ctx, routNum, computed);
-    CreateRoutineWO(p, ctx, placed, routNum, taskNum);
+    CreateRoutineWO(p, ctx, placed, routNum, taskNum, computed);
     GenCascadeRoutines(p, ctx, routNum, computed, placed);
   });
 }

@@ -22,40 +22,6 @@ namespace generation {
 
 namespace {
 
-// The columns of the routine that its orders take.
-struct RoutineFacts {
-  std::string RoutType, RoutItem, TimesGen, rVariable, EnableOR, ORTaxOpt, Phantom, RProj,
-      LastCount;
-  std::array<std::string, 4> rCat;
-  std::array<std::string, 10> over;  // ORResp .. ORConTax
-};
-
-constexpr const char* kOverrideColumns[10] = {"ORResp",     "ORClass", "ORAssignTo",   "ORIHCostC",
-                                              "ORStaffQty", "ORIHTax", "ORContractor", "ORRateHR",
-                                              "ORConCostC", "ORConTax"};
-
-RoutineFacts ReadRoutine(jet::Database& db, const std::string& routNum) {
-  jet::Recordset rs = db.OpenRecordset("Select * from rTasks where RoutNum = ?", {routNum});
-  if (rs.Eof()) {
-    throw vb::Error(vb::kErrInvalidCall, "Routine " + routNum + " no longer exists.", "Palveron");
-  }
-  auto text = [&](const char* name) { return vb::Trim(core::FieldText(rs.Value(name))); };
-  RoutineFacts r;
-  r.RoutType = text("RoutType");
-  r.RoutItem = text("RoutItem");
-  r.TimesGen = text("TimesGen");
-  r.rVariable = text("rVariable");
-  r.EnableOR = text("EnableOR");
-  r.ORTaxOpt = text("ORTaxOpt");
-  r.Phantom = text("Phantom");
-  r.RProj = text("RProj");
-  r.LastCount = text("LastCount");
-  static constexpr const char* kCats[4] = {"rCat1", "rCat2", "rCat3", "rCat4"};
-  for (int i = 0; i < 4; ++i) r.rCat[i] = text(kCats[i]);
-  for (size_t i = 0; i < r.over.size(); ++i) r.over[i] = text(kOverrideColumns[i]);
-  return r;
-}
-
 std::string Count(double n) {
   return fmt::format("{}", static_cast<long long>(n));
 }
@@ -97,6 +63,8 @@ Bypass ApplyBypass(core::Program& p, const TaskFacts& task, const RoutineFacts& 
   return {false, Count(next)};
 }
 
+// The order's row; the values that are the same for every generated order
+// are written in the statement.
 constexpr const char* kInsertOrder =
     "INSERT into OpenWO (WONum, DueOn, RoutNum, RoutType, RoutItem, WOGenDate, PerComp, tasknum, "
     "taskdesc, tasktype, project, priority, esttime, tasknotes, taskstatus, resp, class, "
@@ -104,23 +72,37 @@ constexpr const char* kInsertOrder =
     "FreqType, FreqAmount, MeterUnit, SuspendWO, SuspendStart, SuspendEnd, SafetyInst, "
     "AuditTrail, ReqBy, ReqExt, CmpMin, rVariable, ReqApproval, Downtime, TaxOpt, TaxMisc, "
     "rCat1, rCat2, rCat3, rCat4, rtOR, FailCode, RCFACode, ScheduleDate, TSActive, MeterPost, "
-    "NWOProj) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "NWOProj) values (?, ?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, '', 'SYSTEM', 'N/A', '0', ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, '', '', "
+    "'', ?, ?, ?)";
 
 // One attempt of CreateRoutineWO, inside its unit.
 void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
-               const std::string& taskNum) {
+               const std::string& taskNum, const std::optional<vb::Date>& restart) {
   jet::Database& db = ctx.Tasks();
+  // The routine as the run read it in this unit, under the write lock.
+  std::optional<RoutineFacts> kept = ctx.TakeRoutine(routNum);
   const std::string due = StoredDateText(placed);
   const std::string& rule = p.Get<SchedOptions>().WOCreateRule;
   if (rule == "1" || rule == "2") {
     if (!db.OpenRecordset("Select WONum from OpenWO where RoutNum = ?", {routNum}).Eof()) {
+      if (restart) {
+        ctx.Touched(routNum);
+        db.Execute("Update rTasks set RoutStart = ? where RoutNum = ?",
+                   {StoredDateText(*restart), routNum});
+      }
       if (rule == "1") db.Execute("Update OpenWO set DueOn = ? where RoutNum = ?", {due, routNum});
       return;
     }
   }
-  const RoutineFacts r = ReadRoutine(db, routNum);
+  if (!kept) {
+    const RoutineFacts* read = ctx.ReadRoutine(routNum);
+    if (!read) {
+      throw vb::Error(vb::kErrInvalidCall, "Routine " + routNum + " no longer exists.", "Palveron");
+    }
+    kept = ctx.TakeRoutine(routNum);
+  }
+  const RoutineFacts& r = *kept;
   const TaskFacts* task = ctx.Task(taskNum);
   if (!task) {
     throw vb::Error(vb::kErrInvalidCall, "Task " + taskNum + " no longer exists.", "Palveron");
@@ -137,40 +119,47 @@ void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::st
 
   // The occurrence counts; a phantom routine's never becomes an order, and
   // the bypass leaves out every n-th.
+  ctx.Touched(routNum);
   const std::string timesGen = Count(vb::Val(r.TimesGen) + 1);
   const bool phantom = vb::UCase(r.Phantom) == "Y";
   const Bypass bypass = phantom ? Bypass{} : ApplyBypass(p, *task, r, taskNum);
-  if (bypass.lastCount.empty()) {
-    db.Execute("Update rTasks set TimesGen = ? where RoutNum = ?", {timesGen, routNum});
-  } else {
-    db.Execute("Update rTasks set TimesGen = ?, LastCount = ? where RoutNum = ?",
-               {timesGen, bypass.lastCount, routNum});
+  // One write of the routine: its new start, its count, its place in the
+  // bypass cycle.
+  std::string set = "TimesGen = ?";
+  jet::Params values{timesGen};
+  if (!bypass.lastCount.empty()) {
+    set += ", LastCount = ?";
+    values.emplace_back(bypass.lastCount);
   }
+  if (restart) {
+    set += ", RoutStart = ?";
+    values.emplace_back(StoredDateText(*restart));
+  }
+  values.emplace_back(routNum);
+  db.Execute("Update rTasks set " + set + " where RoutNum = ?", values);
   if (phantom || bypass.skip) return;
 
-  const std::string woNum =
-      ctx.OnCopy() ? workorders::GetNextWONum(p) : workorders::GetNextWONum(p, db, &ctx.History());
+  const std::string woNum = ctx.OnCopy()
+                                ? workorders::GetNextWONum(p)
+                                : workorders::GetNextWONum(p, db, &ctx.History(), ctx.Draws());
   const bool overridden = vb::Val(r.EnableOR) != 0;
   const std::array<bool, 4>& categories = ctx.EnabledCategories();
   const bool approve = p.Get<core::OptionStore>().IsChecked(core::kBoxApproveGenerated);
 
   jet::Params v;
-  v.reserve(53);
-  for (const std::string& x : {woNum, due, vb::Trim(routNum), r.RoutType, r.RoutItem,
-                               StoredDateText(vb::Today()), std::string("0")})
+  v.reserve(44);
+  for (const std::string& x :
+       {woNum, due, vb::Trim(routNum), r.RoutType, r.RoutItem, StoredDateText(vb::Today())})
     v.emplace_back(x);
   for (const std::string& x : task->head) v.emplace_back(x);
   for (size_t i = 0; i < 10; ++i) v.emplace_back(overridden ? r.over[i] : task->assign[i]);
   for (const std::string& x : task->work) v.emplace_back(x);
-  for (const char* x : {"", "SYSTEM", "N/A", "0"}) v.emplace_back(std::string(x));
   v.emplace_back(r.rVariable);
   v.emplace_back(std::string(approve ? "1" : "0"));
-  v.emplace_back(std::string("0"));
   v.emplace_back(overridden ? r.ORTaxOpt : task->TaxOpt);
   v.emplace_back(std::to_string(s.DefTaxMisc));
   for (int i = 0; i < 4; ++i) v.emplace_back(categories[i] ? r.rCat[i] : std::string());
   v.emplace_back(r.EnableOR);
-  for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
   v.emplace_back(tsActive);
   v.emplace_back(p.Get<core::RoutineValues>().MeterPostValue);
   v.emplace_back(r.RProj);
@@ -212,13 +201,27 @@ void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::st
 
 }  // namespace
 
-void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
-                     const std::string& taskNum) {
+namespace {
+
+void CreateOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
+                 const std::string& taskNum, const std::optional<vb::Date>& restart) {
   Procedure(p, ScheduleFailure("PV055"), [&] {
     GenContext::Unit unit(ctx);
-    MakeOrder(p, ctx, placed, routNum, taskNum);
+    MakeOrder(p, ctx, placed, routNum, taskNum, restart);
     unit.Commit();
   });
+}
+
+}  // namespace
+
+void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
+                     const std::string& taskNum) {
+  CreateOrder(p, ctx, placed, routNum, taskNum, std::nullopt);
+}
+
+void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
+                     const std::string& taskNum, vb::Date restart) {
+  CreateOrder(p, ctx, placed, routNum, taskNum, restart);
 }
 
 void GenCascadeRoutines(core::Program& p, GenContext& ctx, const std::string& parentRoutNum,
@@ -226,8 +229,8 @@ void GenCascadeRoutines(core::Program& p, GenContext& ctx, const std::string& pa
   Procedure(p, ScheduleFailure("PV230"), [&] {
     for (const ChildRoutine& child : ctx.Children(parentRoutNum)) {
       // A child deleted since the run read its routines is passed over.
-      if (SetRoutStart(p, ctx, child.RoutNum, computed) == 0) continue;
-      CreateRoutineWO(p, ctx, placed, child.RoutNum, child.TaskNum);
+      if (!ctx.ReadRoutine(child.RoutNum)) continue;
+      CreateRoutineWO(p, ctx, placed, child.RoutNum, child.TaskNum, computed);
     }
   });
 }

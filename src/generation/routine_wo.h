@@ -23,6 +23,10 @@ namespace generation {
 // to commit. One unit per attempt; PV055.
 void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
                      const std::string& taskNum);
+// The same, the routine restarting from `restart` in the same write (the
+// issue of an occurrence, and a cascaded routine, move the start first).
+void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const std::string& routNum,
+                     const std::string& taskNum, vb::Date restart);
 
 // The routines that cascade from `parentRoutNum` (one level) restart from
 // the parent's computed date and get their orders due on its placed date,

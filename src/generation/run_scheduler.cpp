@@ -44,8 +44,20 @@ constexpr core::Failure kRunFailure = ScheduleFailure("PV051");
 // Routines re-read per statement in the later passes.
 constexpr size_t kReadChunk = 500;
 
+// Routines read per statement in a batch, ahead of their occurrences.
+constexpr size_t kPreload = 200;
+
 struct RoutineRow {
   std::string TaskNum, RoutNum, RoutStart;  // as stored
+};
+
+// What a pass does with a due routine: the occurrences missed before today
+// dropped (the start moved to the last of them), the next one placed.
+struct Occurrence {
+  const RoutineRow* row;
+  const TaskFacts* task;
+  vb::Date due{}, dropped{};
+  bool drop = false, place = false;
 };
 
 bool Blank(const std::string& s) {
@@ -65,7 +77,9 @@ class Run {
   long LookAhead();
   void Passes();
   std::vector<RoutineRow> ReadRoutines(bool first);
-  bool Routine(const RoutineRow& row, std::vector<std::string>& moved);
+  std::optional<Occurrence> Plan(const RoutineRow& row);
+  void Preload(const std::vector<std::optional<Occurrence>>& plans, size_t from);
+  void Issue(const Occurrence& o, std::vector<std::string>& moved);
   void BeginBatch();
   void CommitBatch();
   void Yield(bool now);
@@ -194,12 +208,22 @@ void Run::Passes() {
     first = false;
     total_ = static_cast<long>(rows.size());
     checked_ = 0;
+    // The dates are worked out in memory first: the occurrences then know
+    // which routines their batch reads.
+    std::vector<std::optional<Occurrence>> plans;
+    plans.reserve(rows.size());
+    for (const RoutineRow& row : rows) plans.push_back(Plan(row));
     std::vector<std::string> moved;
     bool handled = false;
     bool cancelled = false;
-    for (const RoutineRow& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
       Yield(false);
-      if (Routine(row, moved)) handled = true;
+      if (plans[i]) {
+        handled = true;
+        if (!batch_) BeginBatch();
+        if (!ctx_->Preloaded(rows[i].RoutNum)) Preload(plans, i);
+        Issue(*plans[i], moved);
+      }
       ++checked_;
       ++report_.routines;
       if (forecast_) Advance();
@@ -249,27 +273,24 @@ std::vector<RoutineRow> Run::ReadRoutines(bool first) {
   return rows;
 }
 
-// One routine of a pass: its next due date and, when that falls within the
-// look-ahead, its occurrence (or the occurrences it has missed) as one
-// unit. True when the routine was due.
-bool Run::Routine(const RoutineRow& row, std::vector<std::string>& moved) {
-  if (setAside_.count(vb::FoldCase(row.RoutNum))) return false;
+// A routine of a pass: its next due date and, when that falls within the
+// look-ahead, its occurrence (or the occurrences it has missed). A routine
+// whose dates cannot be worked with is set aside.
+std::optional<Occurrence> Run::Plan(const RoutineRow& row) {
+  if (setAside_.count(vb::FoldCase(row.RoutNum))) return std::nullopt;
   const TaskFacts* task = ctx_->Task(row.TaskNum);
-  if (!task || !task->Active()) return false;
+  if (!task || !task->Active()) return std::nullopt;
   const std::string& type = task->FreqType();
-  if (type != "1" && type != "2" && type != "3" && type != "6") return false;
+  if (type != "1" && type != "2" && type != "3" && type != "6") return std::nullopt;
 
-  // The dates of a routine that cannot be worked with set it aside.
   const vb::Date today = vb::Today();
   const bool pastPost = p_.Get<core::Settings>().PastPost;
-  vb::Date due{}, dropped{};
-  bool drop = false;
+  Occurrence o{&row, task};
   try {
     const std::optional<vb::Date> start = vb::ParseDate(row.RoutStart, vb::DateOrder::MonthFirst);
     if (!start) {
       throw vb::Error(vb::kErrTypeMismatch,
-                      fmt::format("Routine {}: its start date '{}' is not a "
-                                  "date.",
+                      fmt::format("Routine {}: its start date '{}' is not a date.",
                                   vb::Trim(row.RoutNum), row.RoutStart),
                       "Palveron");
     }
@@ -284,48 +305,59 @@ bool Run::Routine(const RoutineRow& row, std::vector<std::string>& moved) {
       }
       return d;
     };
-    due = next(*start);
+    o.due = next(*start);
     // Without past posting the occurrences missed before today are dropped
-    // together: the routine's start moves to the last of them.
-    while (!pastPost && due < today) {
-      dropped = due;
-      drop = true;
-      due = next(due);
+    // together.
+    while (!pastPost && o.due < today) {
+      o.dropped = o.due;
+      o.drop = true;
+      o.due = next(o.due);
     }
   } catch (...) {
     p_.RecordError();
     SetAside(row.RoutNum, true);
-    return false;
+    return std::nullopt;
   }
   RunState& st = p_.Get<RunState>();
   st.HorizonDate = vb::DateAdd("d", static_cast<double>(lookAhead_), today);
-  const bool place = due <= st.HorizonDate;
-  if (!place && !(drop && dropped <= st.HorizonDate)) return false;
+  o.place = o.due <= st.HorizonDate;
+  if (!o.place && !(o.drop && o.dropped <= st.HorizonDate)) return std::nullopt;
+  return o;
+}
 
-  if (!batch_) BeginBatch();
+// Reads the rows of the next due routines, from the i-th, under the
+// batch's lock.
+void Run::Preload(const std::vector<std::optional<Occurrence>>& plans, size_t from) {
+  std::vector<std::string> numbers;
+  for (size_t i = from; i < plans.size() && numbers.size() < kPreload; ++i) {
+    if (plans[i]) numbers.push_back(plans[i]->row->RoutNum);
+  }
+  ctx_->PreloadRoutines(numbers);
+}
+
+// One due routine as a unit: nothing, when another workstation has issued
+// its occurrence since the pass read it (its start has moved).
+void Run::Issue(const Occurrence& o, std::vector<std::string>& moved) {
+  const RoutineRow& row = *o.row;
   try {
     GenContext::Unit unit(*ctx_);
-    // Under the write lock: another workstation may have issued this
-    // occurrence since the pass read the routine.
-    jet::Recordset rs = ctx_->Tasks().OpenRecordset(
-        "Select RoutStart from rTasks where RoutNum = ?", {row.RoutNum});
-    const bool same = !rs.Eof() && core::FieldText(rs.Value(0)) == row.RoutStart;
-    rs.Close();
-    if (same) {
-      if (drop) SetRoutStart(p_, *ctx_, row.RoutNum, dropped);
-      if (place) {
-        PlaceOccurrence(p_, *ctx_, row.TaskNum, row.RoutNum, due, task->SuspendWO(),
-                        task->SuspendStart(), task->SuspendEnd());
+    const RoutineFacts* now = ctx_->ReadRoutine(row.RoutNum);
+    if (now && now->RoutStart == row.RoutStart) {
+      if (o.drop) SetRoutStart(p_, *ctx_, row.RoutNum, o.dropped);
+      if (o.place) {
+        PlaceOccurrence(p_, *ctx_, row.TaskNum, row.RoutNum, o.due, o.task->SuspendWO(),
+                        o.task->SuspendStart(), o.task->SuspendEnd());
       }
       unit.Commit();
       for (const ChildRoutine& c : ctx_->Children(row.RoutNum)) moved.push_back(c.RoutNum);
     }
   } catch (const OccurrenceFailed&) {
+    ctx_->ForgetRoutine();
     SetAside(row.RoutNum, false);
-    return true;
+    return;
   }
+  ctx_->ForgetRoutine();
   moved.push_back(row.RoutNum);
-  return true;
 }
 
 void Run::BeginBatch() {
