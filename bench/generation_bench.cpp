@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/demo.h"
+#include "bench_site.h"
 #include "core/approval_hooks.h"
 #include "core/lookups.h"
 #include "core/program.h"
@@ -78,16 +78,8 @@ fs::path CopyData(const fs::path& site, const std::string& name) {
 struct Site {
   Site() {
     folder = SiteFolder();
-    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::DemoSiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     p.RetryLimit = 50;
     InstallAll(p);
     core::LoadSettings(p);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "admin/demo.h"
+#include "bench_site.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
 #include "core/program.h"
@@ -46,16 +47,8 @@ fs::path SiteFolder() {
 struct Site {
   Site() {
     const fs::path folder = SiteFolder();
-    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::DemoSiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
     InstallAll(p);
     core::clsMain(p).M_Execute();

@@ -11,8 +11,8 @@
 #include "core/frmWOSplash.h"
 #include "gen_site.h"
 #include "host/addins.h"
+#include "support/recording_inventory.h"
 #include "ui/testing.h"
-#include "vb/collection.h"
 
 namespace {
 
@@ -22,53 +22,12 @@ using test::Exec;
 using test::Rows;
 using Strings = std::vector<std::string>;
 
-// The inventory add-in as a recorder; it refuses every line when told to.
-struct InventoryLog {
-  std::vector<Strings> reserved;
-  std::string key;
-  bool refuse = false;
-  int drops = 0;
-};
-
-class RecordingInventory : public host::InventoryAddin {
- public:
-  explicit RecordingInventory(std::shared_ptr<InventoryLog> log) : log_(std::move(log)) {}
-  void SetOverride(const std::string&, const std::string&) override {}
-  std::string CLOC() override { return {}; }
-  std::string DLOC() override { return {}; }
-  vb::Collection Register() override { return {}; }
-  bool iView(const std::string&) override { return false; }
-  bool AddReserved(std::vector<std::string>& list, bool&, const std::string& key) override {
-    log_->reserved.push_back(list);
-    log_->key = key;
-    if (!log_->refuse) return true;
-    for (std::string& line : list) line += "\xC2\xB7No stock";
-    return false;
-  }
-  std::string CheckAvailQuantity(const std::string&, const std::string&, bool) override {
-    return {};
-  }
-  void R_PATH(const vb::Collection&) override {}
-  void R_USER(const vb::Collection&) override {}
-  void R_FLAG(const vb::Collection&) override {}
-  bool ConsumeParts(const std::string&, const std::string&, bool, const std::string&) override {
-    return true;
-  }
-  bool DeleteReserved(const std::string&, const std::string&, const std::string&) override {
-    return true;
-  }
-  void Drop() override { ++log_->drops; }
-
- private:
-  std::shared_ptr<InventoryLog> log_;
-};
-
-// Routines 000010 to 0000(10 + n - 1) of a task with an inventoried and a
-// plain part, each due once, on Friday 03/14.
+// Routines "10", "11"... of a task with an inventoried and a plain part,
+// each due once, on Friday 03/14.
 struct EndSite : test::GenSite {
   explicit EndSite(int routines) {
-    p().Automation().Register(host::kInventoryProgId, [log = inventory] {
-      return std::make_unique<RecordingInventory>(log);
+    p().Automation().Register(host::kInventoryProgId, [calls = inventory] {
+      return std::make_unique<test::RecordingInventory>(calls);
     });
     Task("000001", "1", "30");
     Add(site, test::Parts{.TaskNum = "000001", .Part = " OIL ", .PartQty = "2", .Inventoried = 1});
@@ -76,7 +35,7 @@ struct EndSite : test::GenSite {
     for (int i = 0; i < routines; ++i) Routine(std::to_string(10 + i), "000001", "02/12/2025");
   }
   Strings Numbers() { return Rows(site.qtasks(), "SELECT WONum FROM OpenWO ORDER BY WONum"); }
-  std::shared_ptr<InventoryLog> inventory = std::make_shared<InventoryLog>();
+  std::shared_ptr<test::InventoryCalls> inventory = std::make_shared<test::InventoryCalls>();
 };
 
 std::string Line(const std::string& wo) {
@@ -123,9 +82,9 @@ TEST(GenerationEnd, ACancelKeepsTheOrdersReservesTheirPartsAndRefillsTheQueue) {
   f.Run();
   const Strings n = f.Numbers();
   ASSERT_EQ(n.size(), 2u);
-  EXPECT_EQ(f.inventory->reserved, (std::vector<Strings>{{Line(n[0]), Line(n[1])}}));
-  EXPECT_EQ(f.inventory->key, test::kReservationKey);
-  EXPECT_EQ(f.inventory->drops, 1);
+  EXPECT_EQ(f.inventory->calls, (Strings{"AddReserved [" + Line(n[0]) + "] [" + Line(n[1]) +
+                                             "] month-first " + test::kReservationKey,
+                                         "Drop"}));
   EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
   EXPECT_EQ(f.RoutineField("12", "RoutStart"), "02/12/2025");
   frmMain& m = f.p().Form<frmMain>();
@@ -144,14 +103,15 @@ TEST(GenerationEnd, NoReservationsWithoutTheAddIn) {
   EndSite f(1);
   f.p().InvResvDLOC = "";
   f.Run();
-  EXPECT_TRUE(f.inventory->reserved.empty());
+  EXPECT_EQ(f.inventory->calls, Strings{});
   EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
   EXPECT_EQ(f.Numbers().size(), 1u);
 }
 
 TEST(GenerationEnd, RefusedReservationsGoToTheReportFile) {
   EndSite f(1);
-  f.inventory->refuse = true;
+  f.inventory->answer = false;
+  f.inventory->refusal = "\xC2\xB7No stock";
   f.Run();
   const std::string wo = f.Numbers().at(0);
   const fs::path file =
@@ -208,7 +168,7 @@ TEST(GenerationEnd, AForecastWorksOnItsCopyAndDrawsLiveNumbers) {
   EXPECT_TRUE(f.Orders().empty());
   EXPECT_EQ(f.RoutineField("10", "RoutStart"), "03/06/2025");
   EXPECT_EQ(notices, 0);
-  EXPECT_TRUE(f.inventory->reserved.empty());
+  EXPECT_TRUE(f.inventory->calls.empty());
   EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
   EXPECT_FALSE(f.p().Get<generation::RunState>().ForecastMode);
   for (const ui::ShownForm& s : f.driver.Shown()) EXPECT_NE(s.Name, "frmWOSplash");
