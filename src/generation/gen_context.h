@@ -9,15 +9,16 @@
 // (its reservation lines, its notices) waits with the unit and takes effect
 // only when the outermost unit commits, since a nested commit is undone
 // when an enclosing transaction fails. The meter recording opens a context
-// of its own around its placements:
+// of its own around its placements, and writes its own rows of rTasks
+// through ctx.Tasks() inside the unit (another connection would wait for
+// the unit's write lock):
 //
 //   generation::GenContext ctx(p);
 //   generation::LoadSchedOptions(p);
-//   {
-//     generation::GenContext::Unit unit(ctx);
-//     generation::PlaceOccurrence(p, ctx, {...});   // throws OccurrenceFailed
-//     unit.Commit();                                // lines and notices now
-//   }
+//   generation::GenContext::Unit unit(ctx);
+//   generation::PlaceOccurrence(p, ctx, taskNum, routNum, tomorrow, suspendWO,
+//                               suspendStart, suspendEnd);  // throws OccurrenceFailed
+//   unit.Commit();  // the reservation lines and the notices now
 #pragma once
 
 #include <array>

@@ -384,8 +384,9 @@ void Run::Yield(bool now) {
     if (frmWOSplash* s = p_.IfLoaded<frmWOSplash>(); s && s->Visible()) {
       const long orders = report_.orders;
       core::Guard(p_, [&] {
-        s->lblProgress.SetCaption(fmt::format("Pass {}: {} of {} routines checked, {} orders made",
-                                              report_.passes, checked_, total_, orders));
+        s->lblProgress.SetCaption(
+            fmt::format("Pass {} - routines checked: {} of {} - orders made: {}", report_.passes,
+                        checked_, total_, orders));
       });
     }
   }

@@ -75,9 +75,13 @@ TEST(GenerationEnd, ApprovalsFirstNoticesAfterEachCommitQueuedNoticesLast) {
 TEST(GenerationEnd, ACancelKeepsTheOrdersReservesTheirPartsAndRefillsTheQueue) {
   EndSite f(5);
   int yields = 0;
+  std::string progress;
   f.driver.OnDoEvents([&] {
     // The pass, routine 1, routine 2: the user clicks while the second is due.
-    if (++yields == 3) ui::testing::Click(f.p().Form<frmWOSplash>().Label1);
+    if (++yields != 3) return;
+    frmWOSplash& s = f.p().Form<frmWOSplash>();
+    progress = s.lblProgress.Caption();
+    ui::testing::Click(s.Label1);
   });
   f.Run();
   const Strings n = f.Numbers();
@@ -93,7 +97,8 @@ TEST(GenerationEnd, ACancelKeepsTheOrdersReservesTheirPartsAndRefillsTheQueue) {
   EXPECT_EQ(m.MF1.Rows(), 3);
   EXPECT_FALSE(f.p().Slot<frmWOSplash>().Loaded());
   // The busy window told how far the run had come.
-  EXPECT_GE(f.p().Get<generation::RunReport>().routines, 2);
+  EXPECT_EQ(progress, "Pass 1 - routines checked: 1 of 5 - orders made: 1");
+  EXPECT_EQ(f.p().Get<generation::RunReport>().routines, 2);
   EXPECT_TRUE(f.p().Get<generation::RunReport>().cancelled);
 }
 
