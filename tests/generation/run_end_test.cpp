@@ -181,6 +181,20 @@ TEST(GenerationEnd, AForecastWorksOnItsCopyAndDrawsLiveNumbers) {
   EXPECT_EQ(pb1.Value(), 5);
 }
 
+// A forecast whose copy cannot be opened fails with PV051 and leaves the
+// mode live, so that the orders made afterwards (a meter recording's) count
+// as live.
+TEST(GenerationEnd, AFailedForecastLeavesTheModeLive) {
+  EndSite f(1);
+  f.p().Get<generation::ForecastRequest>() = {(f.site.dataFolder() / "QWOFORC404.MDB").string(), 30,
+                                              ""};
+  f.driver.ExpectMsgBox("PV051 : Schedule Failure");
+  generation::RunScheduler(f.p(), 1);
+  EXPECT_TRUE(f.p().Get<generation::RunReport>().failed);
+  EXPECT_FALSE(f.p().Get<generation::RunState>().ForecastMode);
+  EXPECT_TRUE(f.Orders().empty());
+}
+
 // While the approvals window shows, the run shows no busy window and still
 // goes through every routine.
 TEST(GenerationEnd, UnderTheApprovalsWindowTheRunShowsNoBusyWindow) {
