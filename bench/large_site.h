@@ -20,6 +20,7 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "host/demo_site.h"
+#include "host/profile.h"
 #include "program/install_all.h"
 #include "ui/headless_driver.h"
 
@@ -30,19 +31,27 @@ inline std::filesystem::path LargeSiteFolder() {
   return std::filesystem::temp_directory_path() / "palveron-bench-large-demo";
 }
 
+// A program on a demo site in `folder` (made there first when missing, as a
+// large site) with the headless driver and the hand-over of its profile.
+inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver,
+                                                      const std::filesystem::path& folder) {
+  if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
+  driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+  core::Program::Config config;
+  config.driver = &driver;
+  config.profile =
+      std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+  config.appFolder = folder / "app";
+  auto program = std::make_unique<core::Program>(std::move(config));
+  core::TakeProfile(*program, program->Profile());
+  return program;
+}
+
 // The program as start-up leaves it on the large site.
 struct StartedLargeSite {
   StartedLargeSite() : folder(LargeSiteFolder()) {
-    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = DemoSiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
     InstallAll(p);
     core::clsMain(p).M_Execute();
