@@ -3,9 +3,7 @@
 // once, reading the same columns of the same rows in the same order, every
 // column as text. Target: each fill at most 3x its baseline (Release build).
 //
-// The site is made on the first run (about half a minute) and kept for the
-// next ones: in $PALVERON_BENCH_SITE, else palveron-bench-large-demo in the
-// temporary folder.
+// The site is made on the first run and kept (bench/large_site.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -79,19 +77,6 @@ std::string BaselineSql(bool item, bool mineAnd2W) {
   return sql;
 }
 
-// Runs the baseline once; answers the number of rows.
-long RunBaseline(sqlite3* db, sqlite3_stmt* st) {
-  long rows = 0;
-  const int cols = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
-  }
-  sqlite3_reset(st);
-  (void)db;
-  return rows;
-}
-
 std::string Ymd(vb::Date d) {
   return vb::Format(vb::Variant(d), "yyyymmdd");
 }
@@ -126,7 +111,7 @@ void Baseline(benchmark::State& state, bool item, bool mineAnd2W) {
     sqlite3_bind_text(st, 3, to.c_str(), -1, SQLITE_TRANSIENT);
   }
   long rows = 0;
-  for (auto _ : state) rows = RunBaseline(db, st);
+  for (auto _ : state) rows = bench::Drain(st);
   state.counters["rows"] = static_cast<double>(rows);
   sqlite3_finalize(st);
   sqlite3_close(db);

@@ -291,6 +291,20 @@ const std::vector<Entry>& Entries() {
                  }});
     e.push_back({kPicOverrideOn, [] { return OverridePicture(true); }});
     e.push_back({kPicOverrideOff, [] { return OverridePicture(false); }});
+    e.push_back({kPicTaskAttach,
+                 [] { return Icon(12, [](Image& im, double s) { Paperclip(im, s, kBlue); }); }});
+    e.push_back({kPicSeason, [] {
+                   return Icon(12, [](Image& im, double s) {
+                     Calendar(im, s, kOrange);
+                     im.Circle(s / 2, s * 0.62, s * 0.14, kBlue);
+                   });
+                 }});
+    e.push_back({kPicTaskMulti, [] {
+                   return Icon(12, [](Image& im, double s) {
+                     im.RoundRect(s * 0.08, s * 0.08, s * 0.62, s * 0.62, 1, kGrey);
+                     im.RoundRect(s * 0.38, s * 0.38, s * 0.92, s * 0.92, 1, kBlue);
+                   });
+                 }});
 
     auto button = [&](const char* role, int size, std::function<void(Image&, double)> body) {
       e.push_back({ButtonPicture(role), [size, body] { return Icon(size, body); }});

@@ -54,6 +54,11 @@ inline constexpr const char* kPicCloseEarly = "close_early.png";
 inline constexpr const char* kPicNewDot = "new_dot.png";
 inline constexpr const char* kPicOverrideOn = "override_on.png";
 inline constexpr const char* kPicOverrideOff = "override_off.png";
+// The Task Manager's small cell icons: a task with attachments, a task with
+// a seasonal suspension window, a multi-item task.
+inline constexpr const char* kPicTaskAttach = "task_attach.png";
+inline constexpr const char* kPicSeason = "season.png";
+inline constexpr const char* kPicTaskMulti = "task_multi.png";
 
 // The detail pane's indicators: who requested the order, the timespan
 // marks, the custom-category marks, contracted work and the meter reading.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/activity_hooks.h"
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/frmDateDetail.h"
@@ -15,6 +16,7 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/routine_links.h"
+#include "jet/database.h"
 #include "queue/detail_pane.h"
 #include "queue/views.h"
 #include "ui/driver.h"
@@ -134,7 +136,11 @@ void ItemLink(core::Program& p, frmMain& m) {
 void ActivityHistory(core::Program& p, frmMain& m) {
   const std::string wo = m.Label9.Caption();
   QueueHooks& h = p.Get<QueueHooks>();
-  if (!core::GuardIf(p, [&] { return !h.hasLogEntries(wo); })) {
+  const bool none = core::GuardIf(p, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    return !p.Get<core::ActivityHooks>().hasLogEntries(db, wo, 0);
+  });
+  if (!none) {
     Step(p, [&] { h.showActivityHistory(wo); });
     return;
   }

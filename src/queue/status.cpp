@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/program.h"
@@ -171,7 +172,7 @@ void MarkStatus(core::Program& p, const std::string& indicator) {
   if (count == 1) {
     const std::string wo = m.Label9.Caption();
     SetWOStatus(p, wo, indicator, StatusMode::Always);
-    if (finished) Step(p, [&] { hooks.notifyWOFinished(wo); });
+    if (finished) Step(p, [&] { p.Get<core::ApprovalHooks>().notifyWOFinished(wo); });
     return;
   }
   const int answer = p.Driver().MsgBox(
@@ -190,7 +191,7 @@ void MarkStatus(core::Program& p, const std::string& indicator) {
     Step(p, [&] { g.SetTextMatrix(r, 1, indicator); });
     Step(p, [&] { g.SetRow(r); });
     SetWOStatus(p, wo, indicator, StatusMode::Always);
-    if (finished) Step(p, [&] { hooks.notifyWOFinished(wo); });
+    if (finished) Step(p, [&] { p.Get<core::ApprovalHooks>().notifyWOFinished(wo); });
   }
   Step(p, [&] { g.SetTopRow(top); });
   Step(p, [&] { g.SetRow(current); });

@@ -48,15 +48,11 @@ struct QueueHooks : core::HookGroup<QueueHooks> {
   // The associations of a multi-item routine (frmViewAssoc), modally.
   core::Hook<void(const std::string& routNum)> showAssociations{this,
                                                                 "QueueHooks::showAssociations"};
-  // Whether an open order has activity-log rows (HasLogEntries with 0).
-  core::Hook<bool(const std::string& woNum)> hasLogEntries{this, "QueueHooks::hasLogEntries"};
   // The activity history of an open order (frmActivityHistory in mode 0).
   core::Hook<void(const std::string& woNum)> showActivityHistory{this,
                                                                  "QueueHooks::showActivityHistory"};
   // The work-order breakdown chart of the listed orders (ShowWOBreakdown).
   core::Hook<void()> showWOBreakdown{this, "QueueHooks::showWOBreakdown"};
-  // The notice that an order is finished (NotifyWOFinished).
-  core::Hook<void(const std::string& woNum)> notifyWOFinished{this, "QueueHooks::notifyWOFinished"};
 };
 
 // While it lives, the grid's row changes leave the detail pane alone (the

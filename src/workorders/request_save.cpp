@@ -8,7 +8,7 @@
 #include "core/activity_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/option_store.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -263,7 +263,7 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     db.reset();
     db.emplace(p.OpenData(core::kQTasks));
     db->BeginTrans();
-    request.row[0] = DrawWONum(p, *db);
+    request.row[0] = GetNextWONum(p, *db);
     reservations = WriteOrder(p, *db, request);
     db->CommitTrans();
   });
@@ -286,7 +286,7 @@ bool SaveWorkRequest(core::Program& p, int mode) {
 
   const bool isRequest = mode == 1;
   if (isRequest) {
-    core::NoticeHooks& notices = p.Get<core::NoticeHooks>();
+    core::ApprovalHooks& notices = p.Get<core::ApprovalHooks>();
     const bool quiet = p.Get<core::Settings>().QuietMode;
     ui::Driver& d = p.Driver();
     if (request.needsApproval) {

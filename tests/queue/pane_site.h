@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/approval_hooks.h"
 #include "core/pictures.h"
 #include "core/routine_links.h"
 #include "queue/detail_pane.h"
@@ -22,7 +23,9 @@ struct PaneSite : QueueSite {
       pictures[file] = ui::Picture::Blank(8, 8);
     }
     queue::QueueHooks& h = p().Get<queue::QueueHooks>();
-    h.notifyWOFinished = [this](const std::string& wo) { notices.push_back(wo); };
+    p().Get<core::ApprovalHooks>().notifyWOFinished = [this](const std::string& wo) {
+      notices.push_back(wo);
+    };
     p().Get<core::RoutineOpenerHooks>().openRoutine = [this](const std::string& r,
                                                              core::RoutineCaller) {
       opened.push_back("routine " + r);

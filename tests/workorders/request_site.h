@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/frmMain.h"
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/option_store.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -40,7 +40,7 @@ struct RequestSite : test::DemoProgramFixture {
     });
     p().UserInfo.AcctID = "1001";
     p().UserInfo.FullName = "Lukas Castillo";
-    core::NoticeHooks& n = p().Get<core::NoticeHooks>();
+    core::ApprovalHooks& n = p().Get<core::ApprovalHooks>();
     n.notifyNeedsApproval = [this](const std::string& wo) {
       calls.push_back("needs approval " + wo);
     };
