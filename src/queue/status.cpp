@@ -164,7 +164,6 @@ void ShowWOStatusDetails(core::Program& p, const std::string& woNum) {
 void MarkStatus(core::Program& p, const std::string& indicator) {
   frmMain& m = p.Form<frmMain>();
   ui::FlexGrid& g = m.MF1;
-  QueueHooks& hooks = p.Get<QueueHooks>();
   const bool finished = indicator == "F";
   const long top = g.TopRow(), current = g.Row();
   const long first = std::min(g.Row(), g.RowSel()), last = std::max(g.Row(), g.RowSel());

@@ -294,7 +294,9 @@ TEST(DetailPane, ItemPictureAndItsFailures) {
       EXPECT_NE(m.Image1.GetPicture(), m.Image4.GetPicture()) << c.what;
       EXPECT_EQ(path, good);
     }
-    if (c.image && std::string(c.image).find('*') != std::string::npos) EXPECT_EQ(path, "");
+    if (c.image && std::string(c.image).find('*') != std::string::npos) {
+      EXPECT_EQ(path, "");
+    }
     // The description comes from the same file.
     EXPECT_EQ(m.Label50.Caption(), c.image ? "O'NEIL PUMP"
                                            : "*Could not obtain description. Check the "
