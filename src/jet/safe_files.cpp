@@ -410,7 +410,8 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target) {
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
-                     std::string_view /*password*/) {
+                     std::string_view /*password*/,
+                     const std::function<void(Database& copy)>& prepare) {
   const auto src = FindPath(source);
   if (!src) throw detail::FileNotFoundError(source);
   const auto dst = ResolveNewPath(destination);
@@ -421,6 +422,15 @@ void CompactDatabase(std::string_view source, std::string_view destination,
   Step("copy created");
   WriteCopy(*src, copy);
   CheckCopy(*src, copy);
+  if (prepare) {
+    {
+      Database db(copy.path());
+      prepare(db);
+    }
+    detail::DropCached(&copy.path());
+    Step("prepared");
+    copy.Sync();
+  }
   copy.NameAs(*dst);
   Step("swapped");
 }
