@@ -125,6 +125,41 @@ TEST_F(JetSafeFiles, ReplacementKilledAtAnyPointLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(Names(dir_), (std::set<std::string>{"QTASKS.MDB", "QTASKS.BAK", "pristine"}));
 }
 
+// A copy prepared before it gets its name: killed at any point, the name
+// shows the prepared copy or nothing; a preparation that fails leaves no
+// file, and an existing name is never replaced.
+TEST_F(JetSafeFiles, APreparedCopyGetsItsNameOnlyWhenPrepared) {
+  const std::string source = MakeDb("QWOC.MDB", 40);
+  const std::string copy = Path("ARCHIVE.MDB");
+  auto keepTen = [](Database& db) { db.Execute("DELETE FROM T WHERE ID > 10"); };
+  long point = 1;
+  for (;; ++point) {
+    CloseAllCached();
+    fs::remove(copy);
+    auto outcome = kill_points::RunKilledAt(
+        point, [&] { return Succeeds([&] { CompactDatabase(source, copy, {}, keepTen); }); });
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    if (fs::exists(copy)) {
+      ASSERT_EQ(Count(copy), 10) << "point " << point;
+    }
+  }
+  EXPECT_GT(point, 5);
+  EXPECT_EQ(Count(copy), 10);
+  EXPECT_EQ(Count(source), 40);
+  ExpectDaoError([&] { CompactDatabase(source, copy, {}, keepTen); }, 3204);
+  EXPECT_EQ(Count(copy), 10);
+
+  CloseAllCached();
+  fs::remove(copy);
+  ExpectDaoError(
+      [&] { CompactDatabase(source, copy, {}, [](Database&) { throw Error(3218, "locked"); }); },
+      3218);
+  CloseAllCached();
+  EXPECT_FALSE(fs::exists(copy));
+  for (const std::string& n : Names(dir_)) EXPECT_EQ(n.find(".copy-"), std::string::npos) << n;
+}
+
 // Replacing a shared file keeps who may use it; a user who cannot give the
 // copy the file's owner and group changes nothing.
 TEST_F(JetSafeFiles, ReplacementKeepsOwnerGroupAndPermissions) {
