@@ -36,11 +36,10 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
     "StartUpHooks::updateApprovalCount",    // 38
-    "QueueHooks::showBarCode",              // 23
     "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
-    "ViewerHooks::showSearchClose",         // 23
+    "ViewerHooks::showAttachments",         // 16 (frmAttach; history::Install sets it)
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
