@@ -9,7 +9,6 @@
 // for a few seconds, then the operation fails with 3218.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,12 +112,12 @@ class Database {
 
 // Writes a compacted, checked copy of `source` to `destination`, which must
 // not exist (3204 "Database already exists."). The copy gets its name only
-// when it is whole (see safe_files.h). `prepare`, when given, works on the
-// copy before it gets its name (an archive emptied of the rows it is not to
-// keep), so that nobody ever finds the file under its name unprepared.
+// when it is whole (see safe_files.h). The tables of `withoutRowsOf` come
+// into the copy empty (an archive made of a history file without its
+// history): nobody ever finds their rows under the copy's name.
 void CompactDatabase(std::string_view source, std::string_view destination,
                      std::string_view password = {},
-                     const std::function<void(Database& copy)>& prepare = {});
+                     const std::vector<std::string>& withoutRowsOf = {});
 
 // Closes the connections kept for reuse: all of them, or those of one file
 // (call it before replacing a file, though a changed file is noticed anyway).

@@ -46,7 +46,7 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target);
 int RemoveOrphanSuperJournals(std::string_view folder);
 
 // For tests: called with the name of each step of the operations above
-// ("copy created", "copied", "checked", "prepared", "owner kept", "locked", "swapped",
+// ("copy created", "copied", "checked", "owner kept", "locked", "swapped",
 // "compacting", "compacted"), so that a test can stop the process there.
 void SetFileStepHook(std::function<void(const char* step)> hook);
 
