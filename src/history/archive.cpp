@@ -1,6 +1,6 @@
 // The archiving run's work on the files; frmArchive asks and reports.
 //
-// Cost: QWOC is copied once (VACUUM INTO); each batch then reads and deletes
+// Cost: QWOC's other tables are copied once; each batch then reads and deletes
 // its numbers' rows by the WONum indexes, four INSERT ... SELECT and four
 // DELETE statements (bench/history_archive_bench.cpp).
 #include "history/archive.h"
@@ -55,15 +55,10 @@ long CountArchivable(core::Program& p, vb::Date cutOff) {
 void ArchiveOrders(core::Program& p, vb::Date cutOff, const std::string& path,
                    const std::function<void()>& betweenBatches, size_t batch) {
   const std::vector<std::string> numbers = ArchivableNumbers(p, cutOff);
-  // A copy of QWOC with every other table as it stands, emptied of history
-  // before anyone can open it under its name.
+  // QWOC's tables, the history ones empty, under the archive's name only
+  // once it is whole.
   jet::CompactDatabase(core::JoinPath(p.DataFolder, core::kQWoc), path, p.DbPassword(),
-                       [](jet::Database& copy) {
-                         copy.BeginTrans();
-                         for (const char* table : kHistoryTables)
-                           copy.Execute(std::string("Delete * from ") + table);
-                         copy.CommitTrans();
-                       });
+                       {std::begin(kHistoryTables), std::end(kHistoryTables)});
   const std::string archive = core::InClause(path);
   if (batch == 0) batch = kArchiveBatch;
   for (size_t first = 0; first < numbers.size(); first += batch) {

@@ -2,8 +2,8 @@
 // their part, attachment and activity rows, out of QWOC into a new archive
 // file in the data folder, which the archive viewer and its search read.
 //
-// The archive is a consistent copy of QWOC emptied of its history rows, and
-// it gets its name only once it is empty, so a file under an archive's name
+// The archive is a consistent copy of QWOC without its history rows, and it
+// gets its name only once it is whole, so a file under an archive's name
 // never holds orders that QWOC still holds. The orders then move in batches,
 // each one transaction over QWOC with the archive attached: a batch is in
 // one file or the other, whole, whatever stops the run.
