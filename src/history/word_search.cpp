@@ -109,6 +109,20 @@ class Reader {
   jet::Database db_;
 };
 
+using Numbers = std::unordered_set<std::string>;
+
+// The line searches, each over every order in scope at once: the numbers
+// (in upper case) whose lines hold the text join `found`.
+void PartsMatch(Reader& r, SearchStore store, const std::string& upper, Numbers& found) {
+  r.Matching(store == SearchStore::Open ? kOpenParts : kClosedParts, upper, found);
+}
+void AttachMatch(Reader& r, SearchStore store, const std::string& upper, Numbers& found) {
+  r.Matching(store == SearchStore::Open ? kOpenAttach : kClosedAttach, upper, found);
+}
+void MultiItemMatch(Reader& r, const std::string& upper, Numbers& found) {
+  r.Matching(kMultiItems, upper, found);
+}
+
 }  // namespace
 
 jet::Where FilterWhere(const std::vector<ColumnValue>& filter) {
@@ -135,11 +149,11 @@ std::vector<std::string> FindOrders(core::Program& p, SearchStore store, const S
   Reader reader(scope, orders);
 
   // The line tables first, each read once: the numbers whose lines match.
-  std::unordered_set<std::string> byLines;
-  if (store == SearchStore::Open) reader.Matching(kMultiItems, upper, byLines);
-  const bool open = store == SearchStore::Open;
-  if (search.parts) reader.Matching(open ? kOpenParts : kClosedParts, upper, byLines);
-  if (search.attachments) reader.Matching(open ? kOpenAttach : kClosedAttach, upper, byLines);
+  // Multi-item lines count in the open search whatever the boxes say.
+  Numbers byLines;
+  if (store == SearchStore::Open) MultiItemMatch(reader, upper, byLines);
+  if (search.parts) PartsMatch(reader, store, upper, byLines);
+  if (search.attachments) AttachMatch(reader, store, upper, byLines);
 
   std::vector<const char*> columns(std::begin(kListA), std::end(kListA));
   if (store == SearchStore::Closed) columns.insert(columns.end(), std::begin(kListB), std::end(kListB));

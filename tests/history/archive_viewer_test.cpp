@@ -1,7 +1,7 @@
 // The archive viewer on an archive that archiving made: choosing the file,
 // refusing QWOC and what is no archive, the drop-downs and the filters
 // combined, the order's report and texts, the attachments, the clipboard,
-// the archive search; and the file is never written.
+// the archive search, the export; and the file is never written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "history/frmArchiveViewer.h"
 #include "history/frmSearchClosed.h"
 #include "history/viewer_state.h"
+#include "support/xlsx_reader.h"
 #include "ui/testing.h"
 #include "workorders/attachments.h"
 
@@ -195,7 +196,7 @@ TEST(HistoryArchiveViewer, ListsFiltersAndShowsTheArchivedOrders) {
   EXPECT_EQ(test::ReadFile(f.archive), bytes);
 }
 
-TEST(HistoryArchiveViewer, AttachmentsPanelAndClipboard) {
+TEST(HistoryArchiveViewer, AttachmentsPanelClipboardAndExport) {
   ViewerSite f;
   int shown = 0;
   f.p().Get<history::ViewerHooks>().showAttachments = [&] { ++shown; };
@@ -227,6 +228,16 @@ TEST(HistoryArchiveViewer, AttachmentsPanelAndClipboard) {
         "\r\nWork Instructions:\r\nLock out first.\r\n\r\nActivity Log History:\r\nlog of "
         "000101\r\n\r\nSafety Instructions:\r\nGloves\r\n";
     EXPECT_EQ(f.driver.ClipboardGetText(), expected);
+
+    // The export reads the archive's rows.
+    Click(w.Command18);
+    EXPECT_FALSE(w.Picture4.Visible());
+    EXPECT_EQ(w.Label8.Caption(), "Retrieving records...");
+    const host_test::XlsxSheet sheet =
+        host_test::TakeShownWorkbook(f.driver.ShellCalls().back().Target);
+    for (int row = 0; row < w.List1.ListCount(); ++row)
+      EXPECT_EQ(sheet.cells.at("A" + std::to_string(row + 2)).text, w.List1.List(row).substr(0, 6));
+    EXPECT_EQ(sheet.cells.at("F2").text, "Grease the pump");
   });
 }
 
