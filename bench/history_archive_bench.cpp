@@ -150,9 +150,9 @@ double RawArchive(const fs::path& dir, double cutOff) {
     in += ")";
     raw.Exec("BEGIN IMMEDIATE");
     for (const char* t : kTables)
-      raw.Run(std::string("INSERT INTO a.") + t + " SELECT * FROM main." + t +
-                  " WHERE WONum IN " + in,
-              batch, 0);
+      raw.Run(
+          std::string("INSERT INTO a.") + t + " SELECT * FROM main." + t + " WHERE WONum IN " + in,
+          batch, 0);
     for (const char* t : kTables)
       raw.Run(std::string("DELETE FROM main.") + t + " WHERE WONum IN " + in, batch, 0);
     raw.Exec("COMMIT");
@@ -166,9 +166,11 @@ double RawArchive(const fs::path& dir, double cutOff) {
 vb::Date CutOffFor(long orders) {
   std::vector<std::string> dates;
   Raw raw(LargeSite() / "data" / core::kQWoc);
-  raw.Run("SELECT jet_storeddate(CloseDate) FROM WOC WHERE jet_storeddate(CloseDate) IS NOT NULL "
-          "ORDER BY 1 LIMIT 1 OFFSET " + std::to_string(orders),
-          {}, 0, &dates);
+  raw.Run(
+      "SELECT jet_storeddate(CloseDate) FROM WOC WHERE jet_storeddate(CloseDate) IS NOT NULL "
+      "ORDER BY 1 LIMIT 1 OFFSET " +
+          std::to_string(orders),
+      {}, 0, &dates);
   if (dates.empty()) throw std::runtime_error("the site has too little history");
   return vb::Date{std::stod(dates[0])};
 }
@@ -209,8 +211,8 @@ void BM_ArchiveAgainstRawSqlite(benchmark::State& state) {
         ours += t;
         if (batches.size() > 1) {
           const double n = static_cast<double>(batches.size());
-          ourMoves += std::chrono::duration<double>(batches.back() - batches.front()).count() *
-                      n / (n - 1);
+          ourMoves +=
+              std::chrono::duration<double>(batches.back() - batches.front()).count() * n / (n - 1);
         }
       } else {
         raw += RawArchive(forRaw.dir(), cutOff.serial);
@@ -223,7 +225,10 @@ void BM_ArchiveAgainstRawSqlite(benchmark::State& state) {
   state.counters["ratio"] = ours / raw;
   state.counters["moves_ratio"] = ourMoves / raw;
 }
-BENCHMARK(BM_ArchiveAgainstRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ArchiveAgainstRawSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 void BM_BulkDeleteYearAgainstRawSqlite(benchmark::State& state) {
   const vb::Date day = CutOffFor(0);

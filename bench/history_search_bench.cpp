@@ -63,20 +63,20 @@ std::string AnyOf(const char* table, const std::vector<const char*>& columns) {
 
 // The raw query: every open order whose columns or lines hold the text.
 std::string RawQuery() {
-  const std::string orders = AnyOf(
-      "o", {"WONum",   "DueOn",    "ScheduleDate", "RoutNum",   "RoutType",   "RoutItem",
-            "WOGenDate", "PerComp", "TaskNum",     "TaskDesc",  "TaskType",   "Project",
-            "Priority", "TaskNotes", "Class",      "AssignTo",  "Contractor", "WorkInst",
-            "SafetyInst", "AuditTrail", "ReqBy",   "ReqExt",    "rCat1",      "rCat2",
-            "rCat3",    "rCat4"});
+  const std::string orders =
+      AnyOf("o", {"WONum",      "DueOn",      "ScheduleDate", "RoutNum",  "RoutType",   "RoutItem",
+                  "WOGenDate",  "PerComp",    "TaskNum",      "TaskDesc", "TaskType",   "Project",
+                  "Priority",   "TaskNotes",  "Class",        "AssignTo", "Contractor", "WorkInst",
+                  "SafetyInst", "AuditTrail", "ReqBy",        "ReqExt",   "rCat1",      "rCat2",
+                  "rCat3",      "rCat4"});
   return "SELECT o.WONum, o.TaskDesc FROM OpenWO AS o WHERE " + orders +
          " OR EXISTS (SELECT 1 FROM WOParts AS p WHERE p.WONum = o.WONum AND (" +
          AnyOf("p", {"WONum", "TaskNum", "Part", "PartQty", "PartCost"}) +
          ")) OR EXISTS (SELECT 1 FROM WOAttach AS a WHERE a.WONum = o.WONum AND (" +
          AnyOf("a", {"WONum", "TaskNum", "AttachTitle", "AttachPath"}) +
          ")) OR EXISTS (SELECT 1 FROM oMultiItem AS m WHERE m.miWONum = o.WONum AND (" +
-         AnyOf("m", {"miRoutNum", "miRoutType", "miRoutItem", "miClass", "miAssignTo",
-                     "miIHCostC", "miConCostC", "miRateHR", "miEstTime"}) +
+         AnyOf("m", {"miRoutNum", "miRoutType", "miRoutItem", "miClass", "miAssignTo", "miIHCostC",
+                     "miConCostC", "miRateHR", "miEstTime"}) +
          "))";
 }
 

@@ -64,13 +64,14 @@ void ArchiveOrders(core::Program& p, vb::Date cutOff, const std::string& path,
   for (size_t first = 0; first < numbers.size(); first += batch) {
     const size_t last = std::min(numbers.size(), first + batch);
     jet::Where these;
-    these.And("WONum in", std::vector<std::string>(numbers.begin() + first, numbers.begin() + last));
+    these.And("WONum in",
+              std::vector<std::string>(numbers.begin() + first, numbers.begin() + last));
     jet::Database db = p.OpenData(core::kQWoc);
     db.BeginTrans();
     for (const char* table : kHistoryTables)
-      db.Execute(fmt::format("Insert into {}{} Select * from {}{}", table, archive, table,
-                             these.Sql()),
-                 these.Params());
+      db.Execute(
+          fmt::format("Insert into {}{} Select * from {}{}", table, archive, table, these.Sql()),
+          these.Params());
     for (const char* table : kHistoryTables)
       db.Execute(fmt::format("Delete from {}{}", table, these.Sql()), these.Params());
     db.CommitTrans();

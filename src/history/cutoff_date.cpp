@@ -5,8 +5,8 @@
 #include "core/helpers.h"
 #include "core/program.h"
 #include "ui/controls.h"
-#include "vb/format.h"
 #include "ui/driver.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace history {

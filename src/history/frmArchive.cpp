@@ -67,8 +67,7 @@ void frmArchive::Form_Load() {
   core::Guard(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
   core::Guard(p_, [&] { Picture9.SetPicture(core::ProgramPicture(p_, core::kPicPanel)); });
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12)
-      Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - Picture5.Width() - 200, 360);
   });
   core::Guard(p_, [&] { Text2.SetText(p_.DataFolder); });
 }
@@ -96,9 +95,9 @@ void frmArchive::Command4_Click() {
   long count = 0;
   if (!once([&] { count = cutOff ? history::CountArchivable(p_, *cutOff) : 0; })) return;
   if (count == 0) {
-    p_.Driver().MsgBox("There are no work orders that were closed before the " +
-                           vb::Trim(Text1.Text()) + " date.",
-                       ui::vbOKOnly | ui::vbInformation, "Cannot Archive");
+    p_.Driver().MsgBox(
+        "There are no work orders that were closed before the " + vb::Trim(Text1.Text()) + " date.",
+        ui::vbOKOnly | ui::vbInformation, "Cannot Archive");
     return;
   }
   if (count > kArchiveLimit) {

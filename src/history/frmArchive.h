@@ -19,8 +19,8 @@ class frmArchive : public ui::Form {
   ui::PictureBox Picture2{this, "Picture2"};  // the logo
   ui::Label Label3{this, "Label3"};           // the warning
   ui::Label Label2{this, "Label2"};
-  ui::TextBox Text1{this, "Text1"};  // the cut-off as shown
-  ui::TextBox Text3{this, "Text3"};  // the cut-off as "MM/DD/YYYY", hidden
+  ui::TextBox Text1{this, "Text1"};                // the cut-off as shown
+  ui::TextBox Text3{this, "Text3"};                // the cut-off as "MM/DD/YYYY", hidden
   ui::CommandButton Command29{this, "Command29"};  // the calendar
   ui::Label Label1{this, "Label1"};                // where the file goes
   ui::TextBox Text2{this, "Text2"};                // the data folder

@@ -36,8 +36,7 @@ std::string EntryNumber(const std::string& entry) {
 
 }  // namespace
 
-frmArchiveViewer::frmArchiveViewer(core::Program& p)
-    : Form(p.Driver(), "frmArchiveViewer"), p_(p) {
+frmArchiveViewer::frmArchiveViewer(core::Program& p) : Form(p.Driver(), "frmArchiveViewer"), p_(p) {
   SetCaption("Archive Viewer");
   SetBorderStyle(ui::vbFixedSingle);
   SetStartUpPosition(ui::vbStartUpScreen);
@@ -232,8 +231,8 @@ void frmArchiveViewer::LoadArchiveList() {
   core::Guard(p_, [&] {
     const jet::Where where = history::FilterWhere(filter);
     jet::Database db(Text2.Text(), p_.DbPassword(), jet::OpenMode::ReadOnly);
-    jet::Recordset rs = db.OpenRecordset("Select WONum, TaskDesc from WOC" + where.Sql(),
-                                         where.Params());
+    jet::Recordset rs =
+        db.OpenRecordset("Select WONum, TaskDesc from WOC" + where.Sql(), where.Params());
     for (; !rs.Eof(); rs.MoveNext())
       List1.AddItem(vb::Trim(core::FieldText(rs.Value(0))) + " : " +
                     vb::Trim(core::FieldText(rs.Value(1))));
@@ -283,8 +282,7 @@ void frmArchiveViewer::List1_Click() {
   });
 }
 
-void frmArchiveViewer::ShowPanel(ui::CommandButton& pressed, ui::TextBox& text,
-                                 const char* title) {
+void frmArchiveViewer::ShowPanel(ui::CommandButton& pressed, ui::TextBox& text, const char* title) {
   core::Guard(p_, [&] {
     for (ui::TextBox* t : {&Text1, &Text3, &Text4}) t->SetVisible(t == &text);
     Label24.SetCaption(title);
@@ -345,8 +343,7 @@ void frmArchiveViewer::Command20_Click() {
     p_.Driver().ClipboardSetText(text);
   });
   core::Guard(p_, [&] {
-    p_.Driver().MsgBox("Information has been copied.", ui::vbOKOnly | ui::vbInformation,
-                       "Success");
+    p_.Driver().MsgBox("Information has been copied.", ui::vbOKOnly | ui::vbInformation, "Success");
   });
 }
 

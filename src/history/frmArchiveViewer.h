@@ -22,20 +22,20 @@ class frmArchiveViewer : public ui::Form {
  public:
   explicit frmArchiveViewer(core::Program& p);
 
-  ui::PictureBox Picture9{this, "Picture9"};  // the background
-  ui::PictureBox Picture5{this, "Picture5"};  // the logo's frame
-  ui::PictureBox Picture2{this, "Picture2"};  // the logo
-  ui::Label Label1{this, "Label1"};           // "Archive Database:"
-  ui::TextBox Text2{this, "Text2"};           // the archive's path, upper case
+  ui::PictureBox Picture9{this, "Picture9"};     // the background
+  ui::PictureBox Picture5{this, "Picture5"};     // the logo's frame
+  ui::PictureBox Picture2{this, "Picture2"};     // the logo
+  ui::Label Label1{this, "Label1"};              // "Archive Database:"
+  ui::TextBox Text2{this, "Text2"};              // the archive's path, upper case
   ui::CommandButton Command1{this, "Command1"};  // choose a file
   ui::CommandButton Command4{this, "Command4"};  // "Connect"
   ui::Label lblSuccess{this, "lblSuccess"};      // "0" not connected, "1" connected
   ui::Label Label3{this, "Label3"}, Label4{this, "Label4"}, Label5{this, "Label5"},
-      Label6{this, "Label6"};  // the filters' captions
-  ui::ComboBox cb1{this, "cb1"};  // RoutItem
-  ui::ComboBox cb2{this, "cb2"};  // TaskNum
-  ui::ComboBox cb3{this, "cb3"};  // RoutNum
-  ui::ComboBox cb4{this, "cb4"};  // Project
+      Label6{this, "Label6"};        // the filters' captions
+  ui::ComboBox cb1{this, "cb1"};     // RoutItem
+  ui::ComboBox cb2{this, "cb2"};     // TaskNum
+  ui::ComboBox cb3{this, "cb3"};     // RoutNum
+  ui::ComboBox cb4{this, "cb4"};     // Project
   ui::Label Label7{this, "Label7"};  // "Work Orders:"
   ui::ListBox List1{this, "List1"};
   ui::Label Label51{this, "Label51"};  // the number of orders listed
@@ -55,9 +55,9 @@ class frmArchiveViewer : public ui::Form {
   // The floating panel of the order's texts.
   ui::PictureBox Picture3{this, "Picture3"};
   ui::Label Label24{this, "Label24"};
-  ui::TextBox Text1{this, "Text1"};  // WorkInst
-  ui::TextBox Text3{this, "Text3"};  // AuditTrail
-  ui::TextBox Text4{this, "Text4"};  // SafetyInst
+  ui::TextBox Text1{this, "Text1"};              // WorkInst
+  ui::TextBox Text3{this, "Text3"};              // AuditTrail
+  ui::TextBox Text4{this, "Text4"};              // SafetyInst
   ui::CommandButton Command7{this, "Command7"};  // "Close"
   ui::CommonDialog CD1{this, "CD1"};
 

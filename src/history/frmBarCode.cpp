@@ -55,8 +55,8 @@ void frmBarCode::Command1_Click() {
   if (!known) {
     core::Guard(p_, [&] { Text1.SetText(""); });
     core::Guard(p_, [&] { m.MF1.SetVisible(gridShown); });
-    p_.Driver().MsgBox("Work Order #" + number + " does not exist.",
-                       ui::vbOKOnly | ui::vbCritical, "Number Not Found");
+    p_.Driver().MsgBox("Work Order #" + number + " does not exist.", ui::vbOKOnly | ui::vbCritical,
+                       "Number Not Found");
     core::Guard(p_, [&] { Text1.SetFocus(); });
     return;
   }

@@ -16,8 +16,12 @@
 namespace {
 
 const history::SearchWindow::Kind kOpen{
-    "frmSearch", "Search", history::SearchStore::Open, "+Search All Parts",
-    "+Search All Attachments", true,
+    "frmSearch",
+    "Search",
+    history::SearchStore::Open,
+    "+Search All Parts",
+    "+Search All Attachments",
+    true,
     core::Failure{"PV130", "Retrieval Failure", "Could not retrieve data from database."}};
 
 }  // namespace

@@ -14,8 +14,12 @@
 namespace {
 
 const history::SearchWindow::Kind kClosed{
-    "frmSearchClose", "Search Closed/Skipped Work Orders", history::SearchStore::Closed,
-    "+Search Parts", "+Search Attachments", true,
+    "frmSearchClose",
+    "Search Closed/Skipped Work Orders",
+    history::SearchStore::Closed,
+    "+Search Parts",
+    "+Search Attachments",
+    true,
     core::Failure{"PV329", "Retrieval Failure", "Could not retrieve data from database."}};
 
 // The most numbers one search of a narrowed list takes.

@@ -9,8 +9,12 @@
 namespace {
 
 const history::SearchWindow::Kind kArchived{
-    "frmSearchClosed", "Search Archive", history::SearchStore::Archive, "+Search Parts",
-    "+Search Attachments", false,
+    "frmSearchClosed",
+    "Search Archive",
+    history::SearchStore::Archive,
+    "+Search Parts",
+    "+Search Attachments",
+    false,
     core::Failure{"PV355", "Retrieval Failure", "Could not retrieve data from database."}};
 
 }  // namespace

@@ -104,7 +104,8 @@ void SearchWindow::Command1_Click() {
   });
   ShowBusy(false);
   const size_t n = lines.size();
-  core::Guard(p_, [&] { Label4.SetCaption(std::to_string(n) + (n == 1 ? " Match." : " Matches.")); });
+  core::Guard(p_,
+              [&] { Label4.SetCaption(std::to_string(n) + (n == 1 ? " Match." : " Matches.")); });
   core::Guard(p_, [&] {
     SetMousePointer(ui::vbDefault);
     List1.SetVisible(true);
@@ -126,7 +127,8 @@ void SearchWindow::List1_DblClick() {
 
 void SearchWindow::Command15_Click() {
   if (ClearsQueueBold()) {
-    if (frmMain* m = p_.IfLoaded<frmMain>()) core::Guard(p_, [&] { m->MF1.SetCellFontBold(false); });
+    if (frmMain* m = p_.IfLoaded<frmMain>())
+      core::Guard(p_, [&] { m->MF1.SetCellFontBold(false); });
   }
   core::Guard(p_, [&] { ui::Unload(*this); });
 }

@@ -48,7 +48,7 @@ class SearchWindow : public ui::Form {
   ui::ListBox List1{this, "List1"};
   ui::Label Label4{this, "Label4"};  // the count
   ui::PictureBox Picture4{this, "Picture4"};
-  ui::Label Label3{this, "Label3"};  // "Searching... Please wait."
+  ui::Label Label3{this, "Label3"};                // "Searching... Please wait."
   ui::CommandButton Command15{this, "Command15"};  // close
 
   void Form_Load();

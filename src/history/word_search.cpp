@@ -20,13 +20,13 @@ namespace {
 
 // The order columns every search tests.
 constexpr const char* kListA[] = {
-    "WONum",    "DueOn",     "ScheduleDate", "RoutNum",  "RoutType",   "RoutItem", "WOGenDate",
-    "PerComp",  "TaskNum",   "TaskDesc",     "TaskType", "Project",    "Priority", "TaskNotes",
-    "Class",    "AssignTo",  "Contractor",   "WorkInst", "SafetyInst", "AuditTrail",
-    "ReqBy",    "ReqExt",    "rCat1",        "rCat2",    "rCat3",      "rCat4"};
+    "WONum",   "DueOn",    "ScheduleDate", "RoutNum",  "RoutType",   "RoutItem",   "WOGenDate",
+    "PerComp", "TaskNum",  "TaskDesc",     "TaskType", "Project",    "Priority",   "TaskNotes",
+    "Class",   "AssignTo", "Contractor",   "WorkInst", "SafetyInst", "AuditTrail", "ReqBy",
+    "ReqExt",  "rCat1",    "rCat2",        "rCat3",    "rCat4"};
 // And those the search of closed orders tests besides.
-constexpr const char* kListB[] = {"EstTime", "IHCostC",   "StaffQty", "IHTax",
-                                  "RateHR",  "ConCostC",  "ConTax",   "CmpMin",
+constexpr const char* kListB[] = {"EstTime",   "IHCostC",  "StaffQty", "IHTax",
+                                  "RateHR",    "ConCostC", "ConTax",   "CmpMin",
                                   "CloseDate", "ClosedBy", "Downtime"};
 // Positions in kListA.
 constexpr int kWONum = 0, kDueOn = 1, kScheduleDate = 2, kWOGenDate = 6, kTaskDesc = 9;
@@ -43,11 +43,14 @@ const LineTable kMultiItems{"oMultiItem",
                             "miWONum",
                             {"miRoutNum", "miRoutType", "miRoutItem", "miClass", "miAssignTo",
                              "miIHCostC", "miConCostC", "miRateHR", "miEstTime"}};
-const LineTable kClosedParts{"cParts", "WONum", {"WONum", "TaskNum", "Part", "PartQty", "PartCost"}};
-const LineTable kClosedAttach{"cAttach", "WONum", {"WONum", "TaskNum", "AttachTitle", "AttachPath"}};
+const LineTable kClosedParts{
+    "cParts", "WONum", {"WONum", "TaskNum", "Part", "PartQty", "PartCost"}};
+const LineTable kClosedAttach{
+    "cAttach", "WONum", {"WONum", "TaskNum", "AttachTitle", "AttachPath"}};
 
 bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string Joined(const std::vector<const char*>& columns) {
@@ -61,9 +64,7 @@ std::string Joined(const std::vector<const char*>& columns) {
 class Reader {
  public:
   Reader(const SearchScope& scope, const char* orders)
-      : scope_(scope),
-        orders_(orders),
-        db_(scope.file, {}, jet::OpenMode::ReadOnly) {}
+      : scope_(scope), orders_(orders), db_(scope.file, {}, jet::OpenMode::ReadOnly) {}
 
   jet::Recordset Orders(const std::vector<const char*>& columns) {
     return Open("Select " + Joined(columns) + " from " + orders_ + InScope());
@@ -76,8 +77,8 @@ class Reader {
     columns.insert(columns.end(), t.columns.begin(), t.columns.end());
     std::string sql = "Select " + Joined(columns) + " from " + t.table;
     if (!scope_.where.empty())
-      sql += std::string(" where ") + t.number + " in (Select WONum from " + orders_ +
-             InScope() + ")";
+      sql +=
+          std::string(" where ") + t.number + " in (Select WONum from " + orders_ + InScope() + ")";
     for (jet::Recordset rs = Open(sql); !rs.Eof(); rs.MoveNext()) {
       std::string number = vb::UCase(core::FieldText(rs.Value(0)));
       if (found.count(number)) continue;
@@ -156,7 +157,8 @@ std::vector<std::string> FindOrders(core::Program& p, SearchStore store, const S
   if (search.attachments) AttachMatch(reader, store, upper, byLines);
 
   std::vector<const char*> columns(std::begin(kListA), std::end(kListA));
-  if (store == SearchStore::Closed) columns.insert(columns.end(), std::begin(kListB), std::end(kListB));
+  if (store == SearchStore::Closed)
+    columns.insert(columns.end(), std::begin(kListB), std::end(kListB));
   std::vector<std::string> lines;
   for (jet::Recordset rs = reader.Orders(columns); !rs.Eof(); rs.MoveNext()) {
     const std::string number = core::FieldText(rs.Value(kWONum));

@@ -279,8 +279,8 @@ void WriteCopyWithout(const std::string& source, Copy& copy,
     for (const Item& item : items) {
       conn->ExecInternal(item.sql.c_str());
       if (item.type == "table" && !left(item.name)) {
-        const std::string rows = "INSERT INTO main." + QuoteIdent(item.name) + " SELECT * FROM src." +
-                                 QuoteIdent(item.name);
+        const std::string rows = "INSERT INTO main." + QuoteIdent(item.name) +
+                                 " SELECT * FROM src." + QuoteIdent(item.name);
         conn->ExecInternal(rows.c_str());
       }
     }

@@ -45,12 +45,23 @@ struct ArchiveSite : HistorySite {
                         .TaxOpt = "3",
                         .TaxMisc = "1",
                         .NWOProj = "0"});
-    Add(site, test::cParts{.WONum = wo, .TaskNum = "000045", .Part = "RAG-" + wo,
-                           .PartQty = "1", .PartCost = "2.5", .Inventoried = 0});
-    Add(site, test::cAttach{.WONum = wo, .TaskNum = "000045", .AttachTitle = "Manual " + wo,
-                            .AttachPath = "/docs/" + wo + ".pdf", .AttachPic = "3"});
-    Add(site, test::cAudit{.WONum = wo, .AccountID = "E7", .LogDate = closeDate.empty() ? "x" : closeDate,
-                           .CmpMin = "30", .Downtime = "0", .AuditTrail = "work on " + wo});
+    Add(site, test::cParts{.WONum = wo,
+                           .TaskNum = "000045",
+                           .Part = "RAG-" + wo,
+                           .PartQty = "1",
+                           .PartCost = "2.5",
+                           .Inventoried = 0});
+    Add(site, test::cAttach{.WONum = wo,
+                            .TaskNum = "000045",
+                            .AttachTitle = "Manual " + wo,
+                            .AttachPath = "/docs/" + wo + ".pdf",
+                            .AttachPic = "3"});
+    Add(site, test::cAudit{.WONum = wo,
+                           .AccountID = "E7",
+                           .LogDate = closeDate.empty() ? "x" : closeDate,
+                           .CmpMin = "30",
+                           .Downtime = "0",
+                           .AuditTrail = "work on " + wo});
   }
 
   std::filesystem::path DataFile(const std::string& name) const { return site.dataFolder() / name; }

@@ -64,8 +64,11 @@ TEST(HistoryArchive, MovesTheOrdersClosedBeforeTheCutOffWholeIntoANewFile) {
   f.Closed("000105", "");
   f.Closed("000106", "unknown");
   f.Closed("000107", "01/10/2025");
-  Add(f.site, test::WOC{.WONum = "000107", .TaskDesc = "skipped later", .CloseType = "1",
-                        .CloseDate = "03/20/2025", .ReqApproval = "0"});
+  Add(f.site, test::WOC{.WONum = "000107",
+                        .TaskDesc = "skipped later",
+                        .CloseType = "1",
+                        .CloseDate = "03/20/2025",
+                        .ReqApproval = "0"});
   f.Closed("000108", "04/02/2025");  // 2 April
   const auto before = RowsByNumber(f.site.qwoc());
 

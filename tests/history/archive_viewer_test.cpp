@@ -31,11 +31,13 @@ struct ViewerSite : ArchiveSite {
     Closed("000103", "01/07/2025", "1", "Pump alignment");
     Closed("000104", "01/08/2025");
     Closed("000199", "03/18/2025");  // stays in QWOC
-    test::Exec(site.qwoc(), "UPDATE WOC SET RoutItem = 'FAN-2', RoutNum = '000020' WHERE WONum = '000102'");
+    test::Exec(site.qwoc(),
+               "UPDATE WOC SET RoutItem = 'FAN-2', RoutNum = '000020' WHERE WONum = '000102'");
     test::Exec(site.qwoc(), "UPDATE WOC SET RoutNum = '000020', Project = ? WHERE WONum = '000103'",
                {"O'NEIL YARD"});
-    test::Exec(site.qwoc(), "UPDATE WOC SET WorkInst = 'Lock out first.', SafetyInst = 'Gloves' "
-                            "WHERE WONum = '000101'");
+    test::Exec(site.qwoc(),
+               "UPDATE WOC SET WorkInst = 'Lock out first.', SafetyInst = 'Gloves' "
+               "WHERE WONum = '000101'");
     archive = (site.dataFolder() / "WO_ARCHIVE_03012025_032025_100000.MDB").string();
     history::ArchiveOrders(p(), vb::DateSerial(2025, 3, 1), archive, {});
     jet::CloseAllCached();
@@ -133,9 +135,8 @@ TEST(HistoryArchiveViewer, ListsFiltersAndShowsTheArchivedOrders) {
     EXPECT_EQ(values(w.cb3), (Strings{"000012", "000020"}));
     EXPECT_EQ(values(w.cb4), (Strings{"NONE", "O'NEIL YARD"}));
     EXPECT_EQ(w.cb2.Text(), "*");
-    EXPECT_EQ(Entries(w.List1),
-              (Strings{"000101 : Grease the pump", "000102 : Check belts",
-                       "000103 : Pump alignment", "000104 : Task 000104"}));
+    EXPECT_EQ(Entries(w.List1), (Strings{"000101 : Grease the pump", "000102 : Check belts",
+                                         "000103 : Pump alignment", "000104 : Task 000104"}));
     EXPECT_EQ(w.Label51.Caption(), "4");
     // The first order is shown: its report and its texts.
     EXPECT_EQ(w.List1.ListIndex(), 0);

@@ -109,7 +109,8 @@ TEST(HistoryBulkDelete, NothingFoundOrNoDeletesNothing) {
     const char* beyondAll;
     const char* some;
   };
-  for (const Case& c : {Case{true, "03/10/2025", "03/20/2025"}, Case{false, "03/20/2025", "03/10/2025"}}) {
+  for (const Case& c :
+       {Case{true, "03/10/2025", "03/20/2025"}, Case{false, "03/20/2025", "03/10/2025"}}) {
     f.driver.ExpectMsgBox("No Items to Delete");
     history::BulkDeleteHistory(f.p(), c.beyondAll, c.before);
     EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
@@ -151,8 +152,11 @@ TEST(HistoryBulkDelete, AFailurePartWayDeletesNothing) {
 TEST(HistoryBulkDelete, ANumberKeepsItsLinesWhileOneOfItsRowsStays) {
   ArchiveSite f;
   f.Closed("000107", "03/01/2025");
-  Add(f.site, test::WOC{.WONum = "000107", .TaskDesc = "skipped later", .CloseType = "1",
-                        .CloseDate = "03/20/2025", .ReqApproval = "0"});
+  Add(f.site, test::WOC{.WONum = "000107",
+                        .TaskDesc = "skipped later",
+                        .CloseType = "1",
+                        .CloseDate = "03/20/2025",
+                        .ReqApproval = "0"});
   f.driver.ExpectMsgBox("Warning!", ui::vbYes);
   f.driver.ExpectMsgBox("Success");
   history::BulkDeleteHistory(f.p(), "03/15/2025", true);

@@ -23,8 +23,11 @@ using ui::testing::Click;
 struct SearchSite : ArchiveSite {
   SearchSite() {
     p().Flags.DateFmt = "DD/MM/YYYY";
-    Add(site, test::OpenWO{.WONum = "000201", .DueOn = "03/18/2025", .TaskDesc = "Check the Pump seals",
-                           .ReqApproval = "0", .NWOProj = "0"});
+    Add(site, test::OpenWO{.WONum = "000201",
+                           .DueOn = "03/18/2025",
+                           .TaskDesc = "Check the Pump seals",
+                           .ReqApproval = "0",
+                           .NWOProj = "0"});
     Add(site, test::OpenWO{.WONum = "000202", .TaskDesc = "Grease", .ReqApproval = "1"});
     Add(site, test::WOParts{.WONum = "000202", .Part = "PUMP-SEAL-6", .Inventoried = 0});
     Add(site, test::OpenWO{.WONum = "000203", .TaskDesc = "Inspect", .NWOProj = "1"});
@@ -155,8 +158,12 @@ TEST(HistorySearch, TheOpenSearchFollowsTheQueueShown) {
 // result is selected in the viewer.
 TEST(HistorySearch, TheClosedSearchCoversTheViewersList) {
   SearchSite f;
-  Add(f.site, test::WOC{.WONum = "000304", .RoutType = "CONTACT", .TaskDesc = "Pump visit",
-                        .CloseType = "0", .CloseDate = "03/12/2025", .ReqApproval = "0",
+  Add(f.site, test::WOC{.WONum = "000304",
+                        .RoutType = "CONTACT",
+                        .TaskDesc = "Pump visit",
+                        .CloseType = "0",
+                        .CloseDate = "03/12/2025",
+                        .ReqApproval = "0",
                         .NWOProj = "0"});
   for (const bool narrowed : {false, true}) {
     SCOPED_TRACE(narrowed ? "narrowed" : "item type only");
