@@ -28,54 +28,54 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::runScheduler",                 // 30 (generation; the queue sets a stand-in)
-    "StartUpHooks::loadWODetails",                // 15
-    "StartUpHooks::refreshTSLinks",               // 33
-    "StartUpHooks::showDashboard",                // 39
-    "StartUpHooks::checkPendingApprovals",        // 39
-    "StartUpHooks::getUserWorkList",              // 42
-    "StartUpHooks::checkHistorySize",             // 52
-    "StartUpHooks::updateApprovalCount",          // 38
-    "MainWindowHooks::workorders",                // 15 (picOR), then 16 and 18 add their commands
-    "PartHooks::remoteWONum",                     // 22
-    "PickerHooks::showInputDialog",               // 47
-    "ViewerHooks::showAttachments",               // 16 (frmAttach; history::Install sets it)
-    "ViewerHooks::selectedReportTitle",           // 46
-    "ReportViewerHooks::printReport",             // 46
-    "SettingsHooks::applyDefaultsWindow",         // 51
-    "ItemLinkHooks::workRequest",                 // 16
-    "ItemLinkHooks::max",                         // 17
-    "ItemLinkHooks::viewAssoc",                   // 22
-    "ItemLinkHooks::editHistory",                 // 22
-    "ItemLinkHooks::bulkCopy",                    // 29
-    "ItemLinkHooks::bulkCopyAllType1",            // 29
-    "ItemLinkHooks::bulkCopyAllType2",            // 29
-    "ItemLinkHooks::miRoutine",                   // 31
-    "ItemLinkHooks::routineXtra",                 // 31
-    "ItemLinkHooks::activitySnap",                // 34
-    "ItemLinkHooks::approvals",                   // 38
-    "ItemLinkHooks::autoApprove",                 // 38
-    "ItemLinkHooks::balWO",                       // 42
-    "RoutineHooks::refreshRoutineList",           // 29
-    "RoutineHooks::managerPlace",                 // 29
-    "RoutineHooks::restoreManagerPlace",          // 29
-    "RoutineHooks::showForecast",                 // 32
-    "RoutineHooks::routineXtraVisible",           // 31
-    "RoutineHooks::onTimeText",                   // 44
-    "RoutineHooks::maturityBadge",                // 44
-    "RoutineHooks::showMaturityLegend",           // 44
-    "AdminLookupHooks::showLookup",               // 53
-    "AdminLookupHooks::showLookup2",              // 53
-    "TaskHooks::refillTaskManager",               // 26
-    "TaskHooks::showEstimation",                  // 26
-    "TaskHooks::showAttachments",                 // 16 (frmAttach), set by tasks::Install
-    "TaskHooks::closeMIRoutine",                  // 31
-    "TransferWindowHooks::unloadCloseWO",         // 20
-    "TransferWindowHooks::maxVisible",            // 17 (history::Install, once frmMax lands)
-    "TransferWindowHooks::unloadMax",             // 17 (history::Install, once frmMax lands)
-    "NoticeHooks::notifyWOClosed",                // 37
-    "NoticeHooks::notifyWOSkipped",               // 37
-    "NoticeHooks::notifyWODeleted",               // 37
+    "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
+    "StartUpHooks::loadWODetails",          // 15
+    "StartUpHooks::refreshTSLinks",         // 33
+    "StartUpHooks::showDashboard",          // 39
+    "StartUpHooks::checkPendingApprovals",  // 39
+    "StartUpHooks::getUserWorkList",        // 42
+    "StartUpHooks::checkHistorySize",       // 52
+    "StartUpHooks::updateApprovalCount",    // 38
+    "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
+    "PartHooks::remoteWONum",               // 22
+    "PickerHooks::showInputDialog",         // 47
+    "ViewerHooks::showAttachments",         // 16 (frmAttach; history::Install sets it)
+    "ViewerHooks::selectedReportTitle",     // 46
+    "ReportViewerHooks::printReport",       // 46
+    "SettingsHooks::applyDefaultsWindow",   // 51
+    "ItemLinkHooks::workRequest",           // 16
+    "ItemLinkHooks::max",                   // 17
+    "ItemLinkHooks::viewAssoc",             // 22
+    "ItemLinkHooks::editHistory",           // 22
+    "ItemLinkHooks::bulkCopy",              // 29
+    "ItemLinkHooks::bulkCopyAllType1",      // 29
+    "ItemLinkHooks::bulkCopyAllType2",      // 29
+    "ItemLinkHooks::miRoutine",             // 31
+    "ItemLinkHooks::routineXtra",           // 31
+    "ItemLinkHooks::activitySnap",          // 34
+    "ItemLinkHooks::approvals",             // 38
+    "ItemLinkHooks::autoApprove",           // 38
+    "ItemLinkHooks::balWO",                 // 42
+    "RoutineHooks::refreshRoutineList",     // 29
+    "RoutineHooks::managerPlace",           // 29
+    "RoutineHooks::restoreManagerPlace",    // 29
+    "RoutineHooks::showForecast",           // 32
+    "RoutineHooks::routineXtraVisible",     // 31
+    "RoutineHooks::onTimeText",             // 44
+    "RoutineHooks::maturityBadge",          // 44
+    "RoutineHooks::showMaturityLegend",     // 44
+    "AdminLookupHooks::showLookup",         // 53
+    "AdminLookupHooks::showLookup2",        // 53
+    "TaskHooks::refillTaskManager",         // 26
+    "TaskHooks::showEstimation",            // 26
+    "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
+    "TaskHooks::closeMIRoutine",            // 31
+    "TransferWindowHooks::unloadCloseWO",   // 20
+    "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
+    "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
+    "NoticeHooks::notifyWOClosed",          // 37
+    "NoticeHooks::notifyWOSkipped",         // 37
+    "NoticeHooks::notifyWODeleted",         // 37
     "ApprovalsWindowHooks::bypassConfirmations",  // 38
     "ApprovalsWindowHooks::visible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
