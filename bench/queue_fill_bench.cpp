@@ -3,9 +3,7 @@
 // once, reading the same columns of the same rows in the same order, every
 // column as text. Target: each fill at most 3x its baseline (Release build).
 //
-// The site is made on the first run (about half a minute) and kept for the
-// next ones: in $PALVERON_BENCH_SITE, else palveron-bench-large-demo in the
-// temporary folder.
+// The site is made on the first run and kept (bench/large_site.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,65 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "admin/demo.h"
-#include "core/clsMain.h"
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "host/demo_site.h"
 #include "jet/database.h"
-#include "program/install_all.h"
+#include "large_site.h"
 #include "queue/filter_state.h"
 #include "queue/load_queue.h"
-#include "ui/headless_driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path SiteFolder() {
-  if (const char* dir = std::getenv("PALVERON_BENCH_SITE"); dir && *dir) return dir;
-  return fs::temp_directory_path() / "palveron-bench-large-demo";
-}
-
-// The started program on the large site, made once per run.
-struct Site {
-  Site() {
-    const fs::path folder = SiteFolder();
-    if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-    driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
-    core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
-    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
-    InstallAll(p);
-    core::clsMain(p).M_Execute();
-    driver.AdvanceTime(10);
-    qtasks = (folder / "data" / "QTASKS.MDB").string();
-    equipment = (folder / "addindata" / "Equipment" / "qEInfo.mdb").string();
-    inventory = (folder / "addindata" / "Inventory" / "qInvm.mdb").string();
-  }
-  core::Program& p() { return *program; }
-  frmMain& main() { return program->Form<frmMain>(); }
-
-  ui::HeadlessDriver driver;
-  std::unique_ptr<core::Program> program;
-  std::string qtasks, equipment, inventory;
-};
-
-Site& TheSite() {
-  static Site site;
-  return site;
-}
+using bench::Site;
+using bench::TheSite;
 
 // Sets the lists and the filter of a case; back to no filter first.
 void Prepare(Site& s, const char* format, bool mineAnd2W) {
@@ -122,19 +77,6 @@ std::string BaselineSql(bool item, bool mineAnd2W) {
   return sql;
 }
 
-// Runs the baseline once; answers the number of rows.
-long RunBaseline(sqlite3* db, sqlite3_stmt* st) {
-  long rows = 0;
-  const int cols = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
-  }
-  sqlite3_reset(st);
-  (void)db;
-  return rows;
-}
-
 std::string Ymd(vb::Date d) {
   return vb::Format(vb::Variant(d), "yyyymmdd");
 }
@@ -169,7 +111,7 @@ void Baseline(benchmark::State& state, bool item, bool mineAnd2W) {
     sqlite3_bind_text(st, 3, to.c_str(), -1, SQLITE_TRANSIENT);
   }
   long rows = 0;
-  for (auto _ : state) rows = RunBaseline(db, st);
+  for (auto _ : state) rows = bench::Drain(st);
   state.counters["rows"] = static_cast<double>(rows);
   sqlite3_finalize(st);
   sqlite3_close(db);

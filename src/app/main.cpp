@@ -309,6 +309,13 @@ int main(int argc, char** argv) {
     int status = 0;
     if (options.screenshot) {
       program.Get<core::StartUpState>().started = [&] {
+        // The detail pane's deferred stage fires 10 ms after the pane is
+        // filled; the picture waits for it (two seconds at most).
+        frmMain& m = program.Form<frmMain>();
+        for (int i = 0; i < 200 && m.Timer2.Enabled(); ++i) {
+          program.Driver().DoEvents();
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (!qtui::SaveScreenshot(program.Form<frmMain>(), options.screenshot->string())) {
           std::fprintf(stderr, "palveron: cannot write %s\n", options.screenshot->c_str());
           status = 1;

@@ -102,6 +102,14 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   core::StorePicture(p, picNoAttach, core::kPicNoAttach);
   core::StorePicture(p, picViewWO, core::kPicViewWO);
   core::StorePicture(p, picViewProj, core::kPicViewPR);
+  core::StorePicture(p, Picture23, core::kPicReqSystem);
+  core::StorePicture(p, Picture24, core::kPicReqUserWO);
+  core::StorePicture(p, Picture29, core::kPicReqUserPR);
+  core::StorePicture(p, Picture25, core::kPicTimespanOwn);
+  core::StorePicture(p, Picture26, core::kPicTimespanOther);
+  core::StorePicture(p, picOR1, core::kPicCategories);
+  core::StorePicture(p, picOR2, core::kPicOverride);
+  core::StorePicture(p, picOR3, core::kPicCategoriesOverride);
   Image3.SetVisible(false);
   Image3.SetPicture(core::ProgramPicture(p, core::kPicNoImage));
   Image4.SetVisible(false);
@@ -244,6 +252,10 @@ void frmMain::DesignDetail() {
   d(Label8).In(Picture15).Caption("Work Order #").Clear().Bold().Fore(kCaption)
       .At(540, 180, 1200, 255);
   d(Label9).In(Picture15).Clear().Size(16).Bold().Fore(kNavy).At(1740, 60, 2200, 420);
+  Shape6.SetShape(ui::vbShapeCircle);
+  d(Shape6).In(Picture15).Line(ui::RGB(0, 120, 0)).Hidden().At(3900, 210, 120, 120);
+  Shape6.SetFillStyle(0);
+  Shape6.SetFillColor(ui::RGB(0, 170, 0));
   d(Shape4).In(Picture15).Line(ui::RGB(160, 170, 185)).At(4085, 120, 3000, 360);
   d(Label63).In(Picture15).Caption(" SCHEDULE DATE:").Clear().Bold().At(4165, 180, 1440, 255);
   d(Label66).In(Picture15).Clear().Bold().Fore(blue).At(5645, 180, 1400, 255);
@@ -270,7 +282,17 @@ void frmMain::DesignDetail() {
   }
   Label23.SetWidth(2822);
   Label41.SetWidth(2822);
+  d(Picture22).In(Picture5).Border(0).Back(white).Tip("Who requested this work order.")
+      .At(90, row(1), 240, 240);
   d(Check2).In(Picture5).Caption("CONTRACTED").Back(white).Bold().At(60, row(11), 1560, 255);
+  d(picContracted).In(Picture5).Border(0).Back(white).Picture(pic(core::kPicContracted)).Hidden()
+      .At(1680, row(11), 240, 240);
+  d(Shape5).In(Picture5).Line(ui::RGB(205, 212, 222)).Hidden().At(1980, row(11) - 15, 2340, 285);
+  d(picMeter).In(Picture5).Border(0).Back(white).Picture(pic(core::kPicMeterMark)).Hidden()
+      .At(2010, row(11), 240, 240);
+  d(Label67).In(Picture5).Caption("  Meter Reading:").Clear().Fore(kCaption).Hidden()
+      .At(2250, row(11), 1150, 255);
+  d(Label68).In(Picture5).Clear().Bold().Hidden().At(3400, row(11), 900, 255);
   FieldCaption(Label44, Picture5, "Date Last Performed:", 4572, row(0), 1560);
   FieldValue(Label45, Picture5, 6202, row(0), 3003);
   FieldCaption(Label42, Picture5, "Phone / Extension:", 4572, row(1), 1560);
@@ -281,11 +303,14 @@ void frmMain::DesignDetail() {
   d(Picture18).In(Picture5).Border(1).Back(ui::RGB(245, 245, 245)).At(5402, row(3) + 15, 2893, 225);
   d(Picture19).In(Picture18).Border(0).Back(ui::RGB(60, 154, 60)).At(-5000, 0, 5000, 225);
   FieldValue(Label30, Picture5, 8355, row(3), 700);
+  Label30.SetBackStyle(1);
+  d(Label30).Back(ui::RGB(0, 0, 192)).Fore(white).Align(ui::vbCenter);
   FieldCaption(Label13, Picture5, "Item:", 4432, row(4), 600, false);
   d(Picture14).In(Picture5).Border(0).Back(white).Tip("View the history of this item.")
       .Picture(pic(core::ButtonPicture("history"))).At(4932, row(4) + 20, 240, 240);
   FieldValue(Label26, Picture5, 5402, row(4), 3503);
-  d(picMulti).In(Picture5).Border(0).Hidden().At(7152, row(4), 240, 240);
+  d(picMulti).In(Picture5).Border(0).Back(white).Picture(pic(core::kPicMultiItem)).Hidden()
+      .At(7152, row(4), 240, 240);
   FieldCaption(Label7, Picture5, "Desc:", 4432, row(5), 600, false);
   FieldValue(Label50, Picture5, 5402, row(5), 3503);
   Label50.SetFontBold(false);
@@ -319,7 +344,11 @@ void frmMain::DesignDetail() {
   // The task description.
   d(Picture11).In(Picture6).Border(0).Back(white).At(0, 3960, 9155, 900);
   FieldCaption(Label62, Picture11, "Task Description:", 60, 60, 1560);
-  d(Label22).In(Picture11).Clear().Wrap().Bold().Size(10).At(1680, 45, 7295, 810);
+  d(Label22).In(Picture11).Clear().Wrap().Bold().Size(10).At(1680, 45, 5500, 810);
+  d(picTS).In(Picture11).Border(0).Tip("A downtime timespan is running for this item.").Hidden()
+      .At(7231, 60, 480, 480);
+  d(picOR).In(Picture11).Border(0).Tip("Custom categories. Double-click to view them.").Hidden()
+      .At(7721, 60, 480, 480);
   d(picReopened).In(Picture11).Border(0).Tip("This work order was re-opened.")
       .Picture(pic(core::kPicCloseEarly)).Hidden().At(8211, 60, 480, 480);
   d(picBanner).In(Picture11).Border(0).Picture(pic(core::ButtonPicture("worklists"))).Hidden()
@@ -346,6 +375,13 @@ void frmMain::DesignDetail() {
     d(pn.textBox).At(60, 300, 9155, 1748 - 330);
     top += 1748;
   }
+
+  // Hidden fields that other windows read.
+  for (ui::Label* l : {&lblAttachPrintNum, &lblFail, &lblRCFA, &lblVar, &Label53, &Label54,
+                       &Label55}) {
+    d(*l).In(Picture5).Hidden().At(0, 0, 1000, 255);
+  }
+  for (ui::TextBox* t : {&Text4, &Text5, &Text6, &Text7}) d(*t).In(Picture5).Hidden().At(0, 0, 1200, 285);
   // clang-format on
 }
 

@@ -147,6 +147,28 @@ class frmMain : public ui::Form {
   ui::PictureBox Picture12{this, "Picture12"};
   ui::Label Label25{this, "Label25"};  // "Safety Instructions:"
   ui::TextBox Text2{this, "Text2"};
+  // Indicators of the pane.
+  ui::PictureBox picTS{this, "picTS"};                  // a downtime timespan runs
+  ui::PictureBox picOR{this, "picOR"};                  // custom categories or override
+  ui::Shape Shape6{this, "Shape6"};                     // the status was set by this user
+  ui::PictureBox Picture22{this, "Picture22"};          // who requested the order
+  ui::PictureBox picContracted{this, "picContracted"};  // shown while Check2 is checked
+  ui::Shape Shape5{this, "Shape5"};                     // the meter reading's frame
+  ui::PictureBox picMeter{this, "picMeter"};
+  ui::Label Label67{this, "Label67"};  // "  Meter Reading:"
+  ui::Label Label68{this, "Label68"};
+  // Hidden fields other windows read.
+  ui::Label lblAttachPrintNum{this, "lblAttachPrintNum"};
+  ui::TextBox Text5{this, "Text5"};  // the generation date, in the workstation's order
+  ui::TextBox Text4{this, "Text4"};  // the due date, likewise
+  ui::TextBox Text7{this, "Text7"};  // the schedule date, likewise
+  ui::TextBox Text6{this, "Text6"};  // the last performed date, month first
+  ui::Label lblFail{this, "lblFail"};
+  ui::Label lblRCFA{this, "lblRCFA"};
+  ui::Label lblVar{this, "lblVar"};
+  ui::Label Label55{this, "Label55"};  // the estimate in minutes, as stored
+  ui::Label Label53{this, "Label53"};  // the minutes worked
+  ui::Label Label54{this, "Label54"};  // the downtime
 
   // --- The work order's buttons under the detail panel ---
   ui::CommandButton Command18{this, "Command18"};  // close
@@ -194,8 +216,16 @@ class frmMain : public ui::Form {
   ui::PictureBox picNoAttach{this, "picNoAttach"};
   ui::PictureBox picViewWO{this, "picViewWO"};
   ui::PictureBox picViewProj{this, "picViewProj"};
-  ui::Image Image3{this, "Image3"};  // no item picture
-  ui::Image Image4{this, "Image4"};  // item picture unreadable
+  ui::PictureBox Picture23{this, "Picture23"};  // requested by SYSTEM
+  ui::PictureBox Picture24{this, "Picture24"};  // requested by a user, work orders
+  ui::PictureBox Picture29{this, "Picture29"};  // requested by a user, project requests
+  ui::PictureBox Picture25{this, "Picture25"};  // the order started a timespan
+  ui::PictureBox Picture26{this, "Picture26"};  // another order of the item did
+  ui::PictureBox picOR1{this, "picOR1"};        // categories
+  ui::PictureBox picOR2{this, "picOR2"};        // routine override
+  ui::PictureBox picOR3{this, "picOR3"};        // both
+  ui::Image Image3{this, "Image3"};             // no item picture
+  ui::Image Image4{this, "Image4"};             // item picture unreadable
 
   ui::Timer Timer1{this, "Timer1"};  // the start timer
   ui::Timer Timer2{this, "Timer2"};  // the detail pane's deferred fill

@@ -33,6 +33,11 @@ frmWOSplash::frmWOSplash(core::Program& p) : Form(p.Driver(), "frmWOSplash"), p_
   Label1.SetFontBold(true);
   Label1.SetForeColor(ui::RGB(40, 60, 90));
   Label1.Move(0, 330, 5520, 300);
+  lblProgress.SetBackStyle(0);
+  lblProgress.SetAlignment(ui::vbCenter);
+  lblProgress.SetFontSize(8.25);
+  lblProgress.SetForeColor(ui::RGB(40, 60, 90));
+  lblProgress.Move(0, 630, 5520, 255);
   Shape1.SetShape(ui::vbShapeRectangle);
   Shape1.SetFillStyle(ui::vbFSSolid);
   Shape1.SetFillColor(ui::RGB(42, 111, 151));
@@ -60,6 +65,7 @@ void frmWOSplash::Form_Load() {
   if (p_.Driver().TwipsPerPixelX() == 12) {
     core::Guard(p_, [&] { Move(Left(), Top(), 4480, 912); });
     core::Guard(p_, [&] { Shape1.Move(0, 770); });
+    core::Guard(p_, [&] { lblProgress.Move(0, 630, 4480, 140); });
   }
 }
 

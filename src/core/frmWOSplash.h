@@ -1,7 +1,8 @@
 // The busy bar: a small borderless window shown while work-order generation
 // runs. Its bar grows by 50 twips about five times a second and starts
 // again from nothing; a click on its text stops it and unloads the window,
-// which a running generation takes as a cancel. While it is visible the
+// which a running generation takes as a cancel. A line under the text tells
+// how far the run has come. While it is visible the
 // program counts as busy and the main window's commands do nothing.
 #pragma once
 
@@ -24,6 +25,8 @@ class frmWOSplash : public ui::Form {
   ui::Label Label1{this, "Label1"};
   ui::Shape Shape1{this, "Shape1"};
   ui::Label lblMil{this, "lblMil"};  // the tick count of the last step
+  // The run's progress: routines checked of the total, the pass, orders made.
+  ui::Label lblProgress{this, "lblProgress"};
   ui::Timer Timer1{this, "Timer1"};
 
   // Milliseconds since some fixed start; the system's tick count unless a

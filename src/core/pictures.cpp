@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/picture_entries.h"
 #include "core/program.h"
 #include "core/raster.h"
 #include "ui/controls.h"
@@ -22,19 +23,7 @@ using raster::Image;
 using raster::Point;
 using raster::Rgba;
 
-// The palette.
-constexpr Rgba kBlue = Hex(0x2A6F97);
-constexpr Rgba kNavy = Hex(0x1D3557);
-constexpr Rgba kSky = Hex(0x8ECAE6);
-constexpr Rgba kGreen = Hex(0x2A9D8F);
-constexpr Rgba kLeaf = Hex(0x3C9A3C);
-constexpr Rgba kRed = Hex(0xC0392B);
-constexpr Rgba kOrange = Hex(0xE76F51);
-constexpr Rgba kYellow = Hex(0xE9C46A);
-constexpr Rgba kGrey = Hex(0x6C757D);
-constexpr Rgba kLight = Hex(0xDDE3EA);
-constexpr Rgba kWhite = Hex(0xFFFFFF);
-constexpr Rgba kPaper = Hex(0xF8F9FB);
+using namespace palette;
 
 // --- Building blocks ---
 
@@ -115,11 +104,7 @@ void Paperclip(Image& im, double s, Rgba color) {
 
 // --- The pictures ---
 
-using Draw = std::function<Image()>;
-struct Entry {
-  std::string file;
-  Draw draw;
-};
+using Entry = PictureEntry;
 
 Image Icon(int size, const std::function<void(Image&, double)>& body) {
   Image im(size, size);
@@ -304,6 +289,20 @@ const std::vector<Entry>& Entries() {
                  }});
     e.push_back({kPicOverrideOn, [] { return OverridePicture(true); }});
     e.push_back({kPicOverrideOff, [] { return OverridePicture(false); }});
+    e.push_back({kPicTaskAttach,
+                 [] { return Icon(12, [](Image& im, double s) { Paperclip(im, s, kBlue); }); }});
+    e.push_back({kPicSeason, [] {
+                   return Icon(12, [](Image& im, double s) {
+                     Calendar(im, s, kOrange);
+                     im.Circle(s / 2, s * 0.62, s * 0.14, kBlue);
+                   });
+                 }});
+    e.push_back({kPicTaskMulti, [] {
+                   return Icon(12, [](Image& im, double s) {
+                     im.RoundRect(s * 0.08, s * 0.08, s * 0.62, s * 0.62, 1, kGrey);
+                     im.RoundRect(s * 0.38, s * 0.38, s * 0.92, s * 0.92, 1, kBlue);
+                   });
+                 }});
 
     auto button = [&](const char* role, int size, std::function<void(Image&, double)> body) {
       e.push_back({ButtonPicture(role), [size, body] { return Icon(size, body); }});
@@ -544,6 +543,7 @@ const std::vector<Entry>& Entries() {
       im.Line(s / 2, s / 2, s / 2, s * 0.26, 1.6, kNavy);
       im.Line(s / 2, s / 2, s * 0.68, s * 0.6, 1.6, kNavy);
     });
+    AddIndicatorPictures(e);
     return e;
   }();
   return entries;

@@ -53,6 +53,37 @@ inline constexpr const char* kPicCloseEarly = "close_early.png";
 inline constexpr const char* kPicNewDot = "new_dot.png";
 inline constexpr const char* kPicOverrideOn = "override_on.png";
 inline constexpr const char* kPicOverrideOff = "override_off.png";
+// The Task Manager's small cell icons: a task with attachments, a task with
+// a seasonal suspension window, a multi-item task.
+inline constexpr const char* kPicTaskAttach = "task_attach.png";
+inline constexpr const char* kPicSeason = "season.png";
+inline constexpr const char* kPicTaskMulti = "task_multi.png";
+
+// The detail pane's indicators: who requested the order, the timespan
+// marks, the custom-category marks, contracted work and the meter reading.
+inline constexpr const char* kPicReqSystem = "req_system.png";
+inline constexpr const char* kPicReqUserWO = "req_user_wo.png";
+inline constexpr const char* kPicReqUserPR = "req_user_pr.png";
+inline constexpr const char* kPicTimespanOwn = "timespan_own.png";
+inline constexpr const char* kPicTimespanOther = "timespan_other.png";
+inline constexpr const char* kPicCategories = "categories.png";
+inline constexpr const char* kPicOverride = "override.png";
+inline constexpr const char* kPicCategoriesOverride = "categories_override.png";
+inline constexpr const char* kPicContracted = "contracted.png";
+inline constexpr const char* kPicMeterMark = "meter_mark.png";
+inline constexpr const char* kPicMultiItem = "multi_item.png";
+// The queue's snap indicators: activity health in four bands and none, and
+// the equipment's state.
+inline constexpr const char* kPicHealthHot = "health_hot.png";
+inline constexpr const char* kPicHealthWarm = "health_warm.png";
+inline constexpr const char* kPicHealthCold = "health_cold.png";
+inline constexpr const char* kPicHealthFrozen = "health_frozen.png";
+inline constexpr const char* kPicHealthNone = "health_none.png";
+inline constexpr const char* kPicMissingAsset = "asset_missing.png";
+inline constexpr const char* kPicAssetNo = "asset_down.png";
+
+// The open-order hierarchy's tree image n (1 to 16), "tree_01.png".
+std::string TreePicture(int n);
 
 // The face of a command button, "btn_" + its role + ".png" ("btn_exit.png").
 std::string ButtonPicture(std::string_view role);

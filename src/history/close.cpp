@@ -5,7 +5,7 @@
 
 #include "core/failure.h"
 #include "core/lookups.h"
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "history/transfer.h"
@@ -129,7 +129,7 @@ void CloseWO(core::Program& p, const std::string& woNum, bool entryLog, const st
   TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
   core::Guard(p, [&] { windows.unloadCloseWO(); });
   core::Guard(p, [&] { windows.unloadMax(); });
-  if (!entryLog) core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWOClosed(n); });
+  if (!entryLog) core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWOClosed(n); });
   if (!p.Get<core::Settings>().QuietMode)
     detail::ShowSuccess(
         p, entryLog ? "Entry has been succesfully recorded." : "Work Order successfully closed.");

@@ -6,7 +6,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
@@ -39,7 +39,7 @@ void EndStartedTimespan(Move& m, const std::string& n) {
 
 bool ConfirmationsBypassed(core::Program& p) {
   return p.Get<core::Settings>().QuietMode || core::GuardIf(p, [&] {
-           return p.Get<core::ApprovalsWindowHooks>().bypassConfirmations();
+           return p.Get<core::ApprovalHooks>().bypassConfirmations();
          });
 }
 
@@ -96,7 +96,7 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
   }
   if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
   detail::RefillQueueKeepingPlace(p);
-  core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWOSkipped(n); });
+  core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWOSkipped(n); });
   core::Guard(p, [&] { p.Get<TransferWindowHooks>().unloadMax(); });
   if (!ConfirmationsBypassed(p)) detail::ShowSuccess(p, "Work Order successfully skipped.");
 }
@@ -104,7 +104,7 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
 void DeleteWO(core::Program& p, const std::string& woNum) {
   const std::string n = vb::Trim(woNum);
   // The notice reads the open row, so it goes first, and once.
-  core::Guard(p, [&] { p.Get<core::NoticeHooks>().notifyWODeleted(n); });
+  core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWODeleted(n); });
   const bool timespans = p.Get<core::Settings>().TimespanOn;
   const bool deleted = core::Retry(p, kDeleteFail, [&] {
     Move m(p, "delete", n, false);
@@ -125,7 +125,7 @@ void DeleteWO(core::Program& p, const std::string& woNum) {
   core::WriteHostLog(p, "Deleted work order #" + n);
   // The focus goes back to the queue unless another window holds it.
   const bool elsewhere =
-      core::GuardIf(p, [&] { return p.Get<core::ApprovalsWindowHooks>().visible(); }) ||
+      core::GuardIf(p, [&] { return p.Get<core::ApprovalHooks>().approvalsVisible(); }) ||
       core::GuardIf(p, [&] { return windows.maxVisible(); });
   if (elsewhere) return;
   if (frmMain* m = p.IfLoaded<frmMain>()) {

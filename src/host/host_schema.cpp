@@ -277,6 +277,7 @@ const FileSpec kFiles[] = {
 constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
     {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
+    {"QTASKS.MDB", "OpenWO", "RoutType_RoutItem_TSActive", "RoutType, RoutItem, TSActive"},
     {"QTASKS.MDB", "WOParts", "WONum", "WONum"},
     {"QTASKS.MDB", "WOAttach", "WONum", "WONum"},
     {"QTASKS.MDB", "Ind_Audit", "WONum", "WONum"},

@@ -92,17 +92,21 @@ std::string NetworkPath(std::string_view folder) {
   return std::string(folder);
 }
 
-std::filesystem::path UserConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/') {
-    return std::filesystem::path(xdg) / "palveron";
-  }
+std::filesystem::path HomeFolder() {
   std::string home;
   if (const char* env = std::getenv("HOME"); env && *env) {
     home = env;
   } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
     home = pw->pw_dir;
   }
-  return std::filesystem::path(home.empty() ? "/tmp" : home) / ".config" / "palveron";
+  return home.empty() ? std::filesystem::path("/tmp") : std::filesystem::path(home);
+}
+
+std::filesystem::path UserConfigFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "palveron";
+  }
+  return HomeFolder() / ".config" / "palveron";
 }
 
 }  // namespace host

@@ -36,6 +36,9 @@ std::string GetUNCPath(std::string_view drive);
 // itself (shares are mounted at the same path everywhere).
 std::string NetworkPath(std::string_view folder);
 
+// The user's home folder: $HOME, else the system's user database, else /tmp.
+std::filesystem::path HomeFolder();
+
 // $XDG_CONFIG_HOME/palveron, else ~/.config/palveron.
 std::filesystem::path UserConfigFolder();
 

@@ -28,6 +28,14 @@ void Attach(Connection& c, const std::string& path, const std::string& schema) {
                  ErrorContext(sqlite3_sql(st), &path));
 }
 
+// Nested transaction levels open and release a savepoint each: their
+// statements stay prepared in the connection's cache.
+void RunKept(Connection& c, const std::string& sql) {
+  InternalScope in(c);
+  Stmt st(c, sql);
+  st.Step();
+}
+
 bool Detach(Connection& c, const std::string& schema) {
   InternalScope in(c);
   std::string sql = "DETACH DATABASE " + QuoteIdent(schema);
@@ -54,7 +62,7 @@ void Session::EnsureBegun() {
     if (begun == 0) {
       c.ExecInternal(readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
-      c.ExecInternal(("SAVEPOINT jet_t" + std::to_string(begun + 1)).c_str());
+      RunKept(c, "SAVEPOINT jet_t" + std::to_string(begun + 1));
     }
     ++begun;
   }
@@ -80,8 +88,11 @@ void Session::EndTransactionLevel(bool commit) {
       c.ExecInternal(commit ? "COMMIT" : "ROLLBACK");
     } else {
       std::string sp = "jet_t" + std::to_string(depth);
-      std::string sql = commit ? "RELEASE " + sp : "ROLLBACK TO " + sp + "; RELEASE " + sp;
-      c.ExecInternal(sql.c_str());
+      if (commit) {
+        RunKept(c, "RELEASE " + sp);
+      } else {
+        c.ExecInternal(("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str());
+      }
     }
     --begun;
   }
@@ -200,7 +211,16 @@ void BindParams(sqlite3_stmt* stmt, const Params& params) {
   if (static_cast<int>(params.size()) < n)
     throw TooFewParametersError(n - static_cast<int>(params.size()));
   if (static_cast<int>(params.size()) > n) throw InvalidArgumentError();
-  for (int i = 0; i < n; ++i) Bind(stmt, i + 1, FromVariant(params[i]));
+  for (int i = 0; i < n; ++i) {
+    // A text is bound where it lies: the values outlive the statement's
+    // steps, and every use binds all of them again.
+    if (params[i].type() == vb::VarType::String) {
+      const std::string& s = params[i].asString();
+      sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      continue;
+    }
+    Bind(stmt, i + 1, FromVariant(params[i]));
+  }
 }
 
 // --- Recordset rows --------------------------------------------------------------

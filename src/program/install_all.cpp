@@ -7,6 +7,7 @@
 #include "activity/install.h"
 #include "admin/install.h"
 #include "core/install.h"
+#include "generation/install.h"
 #include "history/install.h"
 #include "queue/install.h"
 #include "routines/install.h"
@@ -20,6 +21,7 @@ void InstallAll(core::Program& p) {
   history::Install(p);
   tasks::Install(p);
   routines::Install(p);
+  generation::Install(p);
   activity::Install(p);
   admin::Install(p);
 }

@@ -1,15 +1,20 @@
 // The queue's handlers on the main window: the two lists, the queue
 // switch, the quick buttons and their panel, Refresh, the work-list badge,
 // the filter button, the pop-up items of this subsystem, the grid's events
-// and the hot keys.
+// and the hot keys; the hierarchy and analysis buttons, and the detail
+// pane's links.
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "queue/detail_pane.h"
 #include "queue/frmFilter.h"
+#include "queue/frmOpenHier.h"
 #include "queue/load_queue.h"
+#include "queue/snap.h"
+#include "queue/status.h"
 #include "queue/views.h"
 
 namespace queue {
@@ -96,6 +101,12 @@ void BindMainWindow(core::Program& p, frmMain& m) {
     if (m.Picture17.Visible()) RowChanged(p);
   };
   m.KeyDown = [&p](int& key, int shift) { HotKey(p, key, shift); };
+
+  m.Picture40.Click = [&p] { ShowOpenHierarchy(p); };
+  m.cmdFuture.Click = [&p] { ShowQueueAnalysis(p); };
+  BindDetailPane(p, m);
+  BindStatusMenu(p, m);
+  BindSnapMenu(p, m);
 }
 
 }  // namespace queue

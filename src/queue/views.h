@@ -42,6 +42,17 @@ class RowChangeSilencers {
 struct QueueHooks : core::HookGroup<QueueHooks> {
   // F12: the bar-code scan window frmBarCode, shown modally.
   core::Hook<void()> showBarCode{this, "QueueHooks::showBarCode"};
+  // The detail pane's task link: the task window on a stored task, to look
+  // at. (Its routine link goes through core's RoutineOpenerHooks.)
+  core::Hook<void(const std::string& taskNum)> showTask{this, "QueueHooks::showTask"};
+  // The associations of a multi-item routine (frmViewAssoc), modally.
+  core::Hook<void(const std::string& routNum)> showAssociations{this,
+                                                                "QueueHooks::showAssociations"};
+  // The activity history of an open order (frmActivityHistory in mode 0).
+  core::Hook<void(const std::string& woNum)> showActivityHistory{this,
+                                                                 "QueueHooks::showActivityHistory"};
+  // The work-order breakdown chart of the listed orders (ShowWOBreakdown).
+  core::Hook<void()> showWOBreakdown{this, "QueueHooks::showWOBreakdown"};
 };
 
 // While it lives, the grid's row changes leave the detail pane alone (the

@@ -1,7 +1,8 @@
 // The task subsystem's calls into windows that come later: the Task
-// Manager, the sub-editors of the task window, the routine side, and the
-// history viewer until the task window calls it directly. Unset, a call does
-// nothing.
+// Manager, the sub-editors of the task window, the routine side (the
+// routine manager and the task hierarchy that the Task Manager opens), and
+// the history viewer until the task window calls it directly. Unset, a call
+// does nothing.
 #pragma once
 
 #include <string>
@@ -39,6 +40,23 @@ struct TaskHooks : core::HookGroup<TaskHooks> {
   WindowButton showToolsAndParts{this, "TaskHooks::showToolsAndParts"};        // Command7
   WindowButton showAttachments{this, "TaskHooks::showAttachments"};            // Command5
   WindowButton showEstimation{this, "TaskHooks::showEstimation"};              // Command16
+};
+
+// The Task Manager's calls into the routine side.
+struct TaskManagerHooks : core::HookGroup<TaskManagerHooks> {
+  // Whether the routine manager (frmRoutineMgr) is open beneath.
+  core::Hook<bool()> routineManagerOpen{this, "TaskManagerHooks::routineManagerOpen"};
+  // Command9: the routine manager in its default sort, filled, with its
+  // rights, logo, header row, PV_RMMax and AutoSizeForms, shown modally.
+  core::Hook<void()> showRoutineManager{this, "TaskManagerHooks::showRoutineManager"};
+  // menGenByTask: the routine manager's new-routine command
+  // (frmRoutineMgr's Command10_Click), which presets the new routine's task
+  // from GenByTaskNum.
+  core::Hook<void()> newRoutineForTask{this, "TaskManagerHooks::newRoutineForTask"};
+  // cmdHeir: the task hierarchy (frmHeirView with lblMgr "1", LoadHierarchy,
+  // caption "Task Hierarchy", Picture1 hidden and Picture4 shown), its edit
+  // button enabled as given, shown modally.
+  core::Hook<void(bool canEdit)> showTaskHierarchy{this, "TaskManagerHooks::showTaskHierarchy"};
 };
 
 }  // namespace tasks

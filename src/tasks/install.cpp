@@ -1,28 +1,43 @@
-// The task subsystem's hooks: the task window's sub-editors, the work
-// request's safety and work-instruction windows, the task window's answer
-// to the contact link while it is shown, and its history link.
+// The task subsystem's hooks: the main window's Task Manager button, the
+// Task Manager's refill after a save, the task window's sub-editors and
+// estimation analysis, the work request's safety and work-instruction
+// windows, the task window's answer to the contact link while it is shown,
+// its history link, and the main window's detail pane opening it on the
+// order's task.
 #include "tasks/install.h"
 
 #include <optional>
 #include <string>
 
 #include "core/itemlinks.h"
+#include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "history/viewer_links.h"
+#include "queue/views.h"
+#include "tasks/estimation.h"
 #include "tasks/frmFreq.h"
 #include "tasks/frmSafety.h"
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/hooks.h"
+#include "tasks/task_manager.h"
+#include "tasks/tasks.h"
 #include "workorders/frmTools.h"
 #include "workorders/request_hooks.h"
 
 namespace tasks {
 
 void Install(core::Program& p) {
+  // The main window's button keeps its busy guard and calls this.
+  p.Get<core::MainCommandHooks>().showTaskManager = [&p] { OpenTaskManager(p); };
+
   p.Get<TaskHooks>().showTaskHistory = [&p](const std::string& taskNum) {
     history::ShowTaskHistory(p, taskNum);
+  };
+  // The detail pane's task link: the task window without its save button.
+  p.Get<queue::QueueHooks>().showTask = [&p](const std::string& taskNum) {
+    OpenTask(p, taskNum, false);
   };
   p.Get<core::ItemLinkHooks>().woSetup = [&p](core::ItemKind kind) -> std::optional<std::string> {
     frmWOSetup* f = p.IfLoaded<frmWOSetup>();
@@ -43,6 +58,8 @@ void Install(core::Program& p) {
   task.showToolsAndParts = [&p](frmWOSetup& w) {
     workorders::ShowTools(p, {.canEdit = w.Command1.Enabled()});
   };
+  task.showEstimation = [&p](frmWOSetup&) { ShowEstimation(p, EstimationFrom::TaskWindow); };
+  task.refillTaskManager = [&p](bool keepPlace) { RefillTaskManager(p, keepPlace); };
 
   workorders::RequestHooks& request = p.Get<workorders::RequestHooks>();
   request.showSafety = [&p](ui::TextBox& text17) {

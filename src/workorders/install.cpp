@@ -1,6 +1,6 @@
 // The work-order subsystem's hooks: where the part procedures find the
-// order they work on, and the item links of the inventory search and the
-// parts editor.
+// order they work on, the item links of the inventory search and the
+// parts editor, and the main window's handlers.
 #include "workorders/install.h"
 
 #include <optional>
@@ -28,6 +28,8 @@ void Install(core::Program& p) {
     return m ? m->Label24.Caption() : std::string();
   };
   parts.logoPicture = [&p] { return core::LogoPicture(p); };
+
+  p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
 
   // While shown, the inventory link shows the current row's item.
   p.Get<core::ItemLinkHooks>().searchInv = [&p](core::ItemKind kind) -> std::optional<std::string> {

@@ -3,10 +3,14 @@
 // last.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace core {
 class Program;
+}
+namespace jet {
+class Database;
 }
 
 namespace workorders {
@@ -23,5 +27,25 @@ namespace workorders {
 // was: call it inside the caller's retry section, whose report then names
 // the failure.
 std::string GetNextWONum(core::Program& p);
+
+// What a caller keeps between its draws in one transaction that holds the
+// write lock: the counter as its last draw left it, and the numbers found in
+// use in the range looked at last, so that a run of draws reads the orders'
+// numbers once per range instead of once per number. Start each
+// transaction with a fresh one.
+struct WONumberDraws {
+  long counter = -1;  // below 0: read the counter
+  long checkedFrom = 1, checkedTo = 0;
+  std::set<long> used;
+};
+
+// The same draw through `tasks`, a connection on QTASKS in a transaction
+// of the caller's that holds the write lock (its first statement has run):
+// generation draws for the orders it writes without waiting for itself, and
+// a number drawn in its transaction is free for its insert. A draw that
+// fails has written nothing. `history`, a connection on QWOC the caller
+// keeps open, saves opening one per draw.
+std::string GetNextWONum(core::Program& p, jet::Database& tasks, jet::Database* history = nullptr,
+                         WONumberDraws* draws = nullptr);
 
 }  // namespace workorders

@@ -61,10 +61,11 @@ TEST(CoreStartUp, NormalStartShowsTheMainWindow) {
   EXPECT_FALSE(p.EquipDLOC.empty());
   EXPECT_EQ(p.InvResvDLOC, p.InvDLOC);
   EXPECT_EQ(p.Get<core::RoutineValues>().RoutMgrSort, 1);
-  // The window was shown once, the wait window before it.
+  // The window was shown once, the wait window before it, and the busy
+  // window of the start-up's generation in between.
   std::vector<std::string> shown;
   for (const ui::ShownForm& s : f.driver.Shown()) shown.push_back(s.Name);
-  EXPECT_EQ(shown, (std::vector<std::string>{"frmWait", "frmMain"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"frmWait", "frmWOSplash", "frmMain"}));
 }
 
 TEST(CoreStartUp, TitleNamesTheSiteWhenASiteFolderIsSet) {

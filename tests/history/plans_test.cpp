@@ -15,7 +15,7 @@ namespace {
 using test::Strings;
 
 // Ends the timespan of an item on all its open orders: a statement on one
-// item, not on one order, which scans OpenWO.
+// item, not on one order, served by the OpenWO(RoutType, RoutItem) index.
 const char kItemStatement[] = "Update OpenWO set TSActive = 'N' where RoutType = ?";
 
 TEST(TransferPlans, EveryStatementOfAMoveSearchesAnIndex) {
@@ -55,12 +55,7 @@ TEST(TransferPlans, EveryStatementOfAMoveSearchesAnIndex) {
     ASSERT_LE(jet::Translate(sql)->attachments.size(), 1u) << sql;
     std::string plan;
     for (const std::string& line : raw.Plan(sql)) plan += line + "; ";
-    if (sql.rfind(kItemStatement, 0) == 0) {
-      // It reads the whole of OpenWO: no index serves the item yet.
-      ++itemStatements;
-      EXPECT_NE(plan.find("SCAN OpenWO"), std::string::npos) << plan;
-      continue;
-    }
+    if (sql.rfind(kItemStatement, 0) == 0) ++itemStatements;
     EXPECT_EQ(plan.find("SCAN"), std::string::npos) << sql << ": " << plan;
     EXPECT_NE(plan.find("USING"), std::string::npos) << sql << ": " << plan;
   }

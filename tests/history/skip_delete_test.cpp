@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/shared.h"
 #include "transfer_site.h"
 
@@ -81,7 +81,7 @@ TEST(TransferSkip, TheUserAndTheDateWhenNoneIsPassed) {
       test::WOC{.WONum = "000041", .TaskDesc = "earlier", .CloseType = "0", .ReqApproval = "0"});
   Add(f.site, test::cParts{.WONum = "000041", .Part = "OLD", .Inventoried = 0});
   f.p().InvResvDLOC.clear();
-  f.p().Get<core::ApprovalsWindowHooks>().bypassConfirmations = [] { return true; };
+  f.p().Get<core::ApprovalHooks>().bypassConfirmations = [] { return true; };
   history::SkipWO(f.p(), "000041", "", f.Day(2025, 3, 20));
   // Beside the number's earlier history rows.
   EXPECT_EQ(Rows(f.site.qwoc(),
@@ -107,7 +107,7 @@ TEST(TransferDelete, RemovesTheOrderWithoutHistory) {
   TimespanSite f;
   Add(f.site, test::oMultiItem{.miWONum = "000043", .miRoutNum = "000012"});
   // The notice reads the open row: it goes out while the row is there.
-  f.p().Get<core::NoticeHooks>().notifyWODeleted = [&f](const std::string& wo) {
+  f.p().Get<core::ApprovalHooks>().notifyWODeleted = [&f](const std::string& wo) {
     f.events.push_back("deleted " + wo + ", open rows " + std::to_string(f.Open(wo).size()));
   };
   f.driver.ExpectMsgBox("Work Order successfully deleted.");

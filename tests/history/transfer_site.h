@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "activity/install.h"
-#include "core/notice_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "history/install.h"
@@ -88,7 +88,7 @@ struct TransferSite : LookupSite {
     history::Install(p());
     activity::Install(p());
     p().Get<core::StartUpHooks>().loadWOQueue = [this] { events.push_back("refill"); };
-    core::NoticeHooks& n = p().Get<core::NoticeHooks>();
+    core::ApprovalHooks& n = p().Get<core::ApprovalHooks>();
     n.notifyWOClosed = [this](const std::string& wo) { events.push_back("closed " + wo); };
     n.notifyWOSkipped = [this](const std::string& wo) { events.push_back("skipped " + wo); };
     n.notifyWODeleted = [this](const std::string& wo) { events.push_back("deleted " + wo); };

@@ -28,15 +28,16 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::runScheduler",           // 30 (generation; the queue sets a stand-in)
-    "StartUpHooks::loadWODetails",          // 15
     "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
     "StartUpHooks::updateApprovalCount",    // 38
-    "MainWindowHooks::workorders",          // 15 (picOR), then 16 and 18 add their commands
+    "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
+    "QueueHooks::showActivityHistory",      // 34
+    "QueueHooks::showWOBreakdown",          // 42
+    "ApprovalHooks::notifyWOFinished",         // 37
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::showAttachments",         // 16 (frmAttach; history::Install sets it)
@@ -66,19 +67,26 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::showMaturityLegend",     // 44
     "AdminLookupHooks::showLookup",         // 53
     "AdminLookupHooks::showLookup2",        // 53
-    "TaskHooks::refillTaskManager",         // 26
-    "TaskHooks::showEstimation",            // 26
+    "TaskManagerHooks::routineManagerOpen",  // 29
+    "TaskManagerHooks::showRoutineManager",  // 29
+    "TaskManagerHooks::newRoutineForTask",   // 29
+    "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::showAttachments",           // 16 (frmAttach), set by tasks::Install
     "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
     "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
     "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
-    "NoticeHooks::notifyWOClosed",          // 37
-    "NoticeHooks::notifyWOSkipped",         // 37
-    "NoticeHooks::notifyWODeleted",         // 37
-    "ApprovalsWindowHooks::bypassConfirmations",  // 38
-    "ApprovalsWindowHooks::visible",              // 38
+    "ApprovalHooks::notifyWOClosed",          // 37
+    "ApprovalHooks::notifyWOSkipped",         // 37
+    "ApprovalHooks::notifyWODeleted",         // 37
+    "ApprovalHooks::bypassConfirmations",  // 38
+    "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
+    "ApprovalHooks::applyAutoApproval",     // 38
+    "ApprovalHooks::approvalsVisible",      // 38
+    "ApprovalHooks::sendQueuedNotices",     // 37
+    "ApprovalHooks::notifyNeedsApproval",   // 37
+    "ApprovalHooks::notifyWOCreated",       // 37
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -112,21 +120,23 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().loadWODetails = [](const std::string&) {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::loadWODetails");
+  f.p().Get<core::StartUpHooks>().refreshTSLinks = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::refreshTSLinks");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  h.runScheduler.SetStandIn([] {});
   EXPECT_TRUE(h.runScheduler.IsSet());
   EXPECT_TRUE(h.runScheduler.IsStandIn());
   const std::vector<std::string> unfilled = core::UnfilledHooks(f.p());
   EXPECT_TRUE(std::count(unfilled.begin(), unfilled.end(), "StartUpHooks::runScheduler"));
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
   // The owner's Install sets it plainly.
   h.runScheduler = [] {};
   EXPECT_FALSE(h.runScheduler.IsStandIn());
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::runScheduler");
+  ExpectInstalled(f.p(), kNotYetFilled);
 }
 
 TEST(Install, HooksAreNamedByGroupAndMemberOnce) {

@@ -218,7 +218,7 @@ TEST(QueueViews, RefreshRunsItsStepsUnlessTheBusyBarShows) {
   h.refreshTSLinks = [&] { calls.push_back("timespans"); };
   h.updateApprovalCount = [&] { calls.push_back("approvals"); };
   frmMain& m = f.main();
-  // The stand-in for generation's run refills and shows the first row.
+  // Generation's run refills and shows the first row.
   m.menHealth.SetChecked(true);
   test::Exec(f.site.qtasks(), "DELETE FROM OpenWO WHERE WONum = '000011'");
   Click(m.Command12);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/processes.h"
+#include "core/program.h"
 #include "jet/database.h"
 #include "support/lookup_site.h"
 #include "vb/error.h"
@@ -58,6 +59,47 @@ TEST(WorkOrderNumbers, AWrappedCounterSkipsNumbersInUse) {
   EXPECT_EQ(workorders::GetNextWONum(f.p()), "000003");
   EXPECT_EQ(Counter(f), "000003");
   EXPECT_EQ(workorders::GetNextWONum(f.p()), "000005");
+}
+
+// Draws one after another in the caller's transaction pass over the same
+// numbers as single draws, over the ranges they read at once and over the
+// wrap, and leave the counter at the last.
+TEST(WorkOrderNumbers, DrawsInTheCallersTransactionSkipNumbersInUse) {
+  LookupSite f;
+  const std::set<std::string> used = {"000002", "000003", "000004", "001000", "001001", "999999"};
+  for (const std::string& n : used) {
+    if (n == "000002" || n == "000004") {
+      Add(f.site, test::WOC{.WONum = n, .AssignTo = "", .ClosedBy = ""});
+    } else {
+      Add(f.site, test::OpenWO{.WONum = n, .RoutNum = "N/A"});
+    }
+  }
+  struct Case {
+    const char* counter;
+    int draws;
+    const char* last;
+  };
+  const Case cases[] = {{"000001", 2, "000006"},
+                        {"000001", 1005, "001011"},  // 5 to 999, then 1002 to 1011
+                        {"999997", 3, "000005"}};    // 999998, 000001, 000005
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.counter) + " " + std::to_string(c.draws));
+    SetCounter(f, c.counter);
+    jet::Database tasks = f.p().OpenData(core::kQTasks);
+    tasks.BeginTrans();
+    workorders::WONumberDraws draws;
+    std::set<std::string> drawn;
+    std::string last;
+    for (int i = 0; i < c.draws; ++i) {
+      last = workorders::GetNextWONum(f.p(), tasks, nullptr, &draws);
+      EXPECT_FALSE(used.count(last)) << last;
+      drawn.insert(last);
+    }
+    tasks.CommitTrans();
+    EXPECT_EQ(drawn.size(), static_cast<size_t>(c.draws));
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(Counter(f), c.last);
+  }
 }
 
 // A counter that cannot be read or written is a failure for the caller to

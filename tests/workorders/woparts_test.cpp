@@ -12,6 +12,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "support/lookup_site.h"
+#include "support/recording_inventory.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
 #include "ui/form.h"
@@ -96,48 +97,8 @@ TEST(WorkOrderParts, LoadingByMode) {
 
 // --- Saving and reserving ---
 
-struct Reservations {
-  std::vector<std::string> calls;
-  bool answer = true;
-};
-
-class RecordingInventory : public host::InventoryAddin {
- public:
-  explicit RecordingInventory(std::shared_ptr<Reservations> r) : r_(std::move(r)) {}
-  void SetOverride(const std::string& site, const std::string& key) override {
-    r_->calls.push_back("SetOverride " + site + " " + key);
-  }
-  std::string CLOC() override { return "/inv"; }
-  std::string DLOC() override { return "/inv/data"; }
-  vb::Collection Register() override { return {}; }
-  bool iView(const std::string& item) override {
-    r_->calls.push_back("iView " + item);
-    return true;
-  }
-  bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
-                   const std::string& key) override {
-    std::string call = "AddReserved";
-    for (const std::string& line : list) call += " [" + line + "]";
-    r_->calls.push_back(call + (monthFirst ? " month-first " : " day-first ") + key);
-    return r_->answer;
-  }
-  std::string CheckAvailQuantity(const std::string&, const std::string&, bool) override {
-    return "";
-  }
-  void R_PATH(const vb::Collection&) override {}
-  void R_USER(const vb::Collection&) override {}
-  void R_FLAG(const vb::Collection&) override {}
-  bool ConsumeParts(const std::string&, const std::string&, bool, const std::string&) override {
-    return true;
-  }
-  bool DeleteReserved(const std::string&, const std::string&, const std::string&) override {
-    return true;
-  }
-  void Drop() override { r_->calls.push_back("Drop"); }
-
- private:
-  std::shared_ptr<Reservations> r_;
-};
+using Reservations = test::InventoryCalls;
+using test::RecordingInventory;
 
 struct ReservingSite : PartsSite {
   explicit ReservingSite(test::SiteOptions o = {}) : PartsSite(o) {

@@ -1,0 +1,100 @@
+// The large demo site with the program started on it, as the benchmarks of
+// the main window's lists use it: made on the first run (about half a
+// minute) and kept for the next ones, in $PALVERON_BENCH_SITE, else
+// palveron-bench-large-demo in the temporary folder. And the plain SQLite
+// side of their baselines.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "admin/demo.h"
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "host/demo_site.h"
+#include "host/profile.h"
+#include "program/install_all.h"
+#include "ui/headless_driver.h"
+
+namespace bench {
+
+inline std::filesystem::path LargeSiteFolder() {
+  if (const char* dir = std::getenv("PALVERON_BENCH_SITE"); dir && *dir) return dir;
+  return std::filesystem::temp_directory_path() / "palveron-bench-large-demo";
+}
+
+// A program on a demo site in `folder` (made there first when missing, as a
+// large site) with the headless driver and the hand-over of its profile.
+inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver,
+                                                      const std::filesystem::path& folder) {
+  if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
+  driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+  core::Program::Config config;
+  config.driver = &driver;
+  config.profile =
+      std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+  config.appFolder = folder / "app";
+  auto program = std::make_unique<core::Program>(std::move(config));
+  core::TakeProfile(*program, program->Profile());
+  return program;
+}
+
+// The program as start-up leaves it on the large site.
+struct StartedLargeSite {
+  StartedLargeSite() : folder(LargeSiteFolder()) {
+    program = DemoSiteProgram(driver, folder);
+    core::Program& p = *program;
+    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-instance.lock";
+    InstallAll(p);
+    core::clsMain(p).M_Execute();
+    driver.AdvanceTime(10);
+  }
+  core::Program& p() { return *program; }
+  // A database file of the site's data folder.
+  std::string Data(const char* file) const { return (folder / "data" / file).string(); }
+
+  std::filesystem::path folder;
+  ui::HeadlessDriver driver;
+  std::unique_ptr<core::Program> program;
+};
+
+// The started large site with the paths of its main files, shared by the
+// benchmarks of the queue and the detail pane.
+struct Site : StartedLargeSite {
+  Site()
+      : qtasks(Data("QTASKS.MDB")),
+        qwoc(Data("QWOC.MDB")),
+        equipment((folder / "addindata" / "Equipment" / "qEInfo.mdb").string()),
+        inventory((folder / "addindata" / "Inventory" / "qInvm.mdb").string()) {}
+  frmMain& main() { return program->Form<frmMain>(); }
+
+  std::string qtasks, qwoc, equipment, inventory;
+};
+
+inline Site& TheSite() {
+  static Site site;
+  return site;
+}
+
+// Steps a statement to its end, touching every column as text, and resets
+// it; answers the number of rows.
+inline long Drain(sqlite3_stmt* st) {
+  long rows = 0;
+  const int cols = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  }
+  sqlite3_reset(st);
+  return rows;
+}
+
+}  // namespace bench

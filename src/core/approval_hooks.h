@@ -1,0 +1,40 @@
+// The calls into approvals and notifications (a later subsystem) that the
+// earlier ones make: automatic approval, the queued approval notices, the
+// work-order notices, and the state of the approval queue window.
+// approvals::Install sets them; until then each call is skipped.
+#pragma once
+
+#include <string>
+
+#include "core/hooks.h"
+
+namespace core {
+
+struct ApprovalHooks : HookGroup<ApprovalHooks> {
+  // Approves the pending requests its rules allow (ApplyAutoApproval).
+  Hook<void()> applyAutoApproval{this, "ApprovalHooks::applyAutoApproval"};
+  // Sends the approval request of every order queued in RRNotify and empties
+  // it (SendQueuedNotices).
+  Hook<void()> sendQueuedNotices{this, "ApprovalHooks::sendQueuedNotices"};
+  // The approval request of a new order to the accounts of 'NEEDSAPPROVAL'
+  // (NotifyNeedsApproval).
+  Hook<void(const std::string& woNum)> notifyNeedsApproval{this,
+                                                           "ApprovalHooks::notifyNeedsApproval"};
+  // The summary of a new order to the accounts of 'CREATED' (NotifyWOCreated).
+  Hook<void(const std::string& woNum)> notifyWOCreated{this, "ApprovalHooks::notifyWOCreated"};
+  // The notices of an order closed, skipped or deleted. Each reads the
+  // order's row (WOC for the first two, OpenWO for the third) and mails the
+  // accounts of its rule; it reports its own failures.
+  Hook<void(const std::string& woNum)> notifyWOClosed{this, "ApprovalHooks::notifyWOClosed"};
+  Hook<void(const std::string& woNum)> notifyWOSkipped{this, "ApprovalHooks::notifyWOSkipped"};
+  Hook<void(const std::string& woNum)> notifyWODeleted{this, "ApprovalHooks::notifyWODeleted"};
+  // The notice of an order marked finished in the queue (NotifyWOFinished).
+  Hook<void(const std::string& woNum)> notifyWOFinished{this, "ApprovalHooks::notifyWOFinished"};
+  // Whether the approval queue window frmApprovals shows.
+  Hook<bool()> approvalsVisible{this, "ApprovalHooks::approvalsVisible"};
+  // "Bypass Confirmations" (Check1 of frmApprovals) is ticked: the skip and
+  // the delete show no success message.
+  Hook<bool()> bypassConfirmations{this, "ApprovalHooks::bypassConfirmations"};
+};
+
+}  // namespace core

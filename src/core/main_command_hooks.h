@@ -1,0 +1,19 @@
+// The main window's commands that open the windows of later subsystems.
+// The main window keeps each command's own guards (the busy bar, the
+// rights) and its pointer; what the command then opens is a hook here, set
+// by the Install of the subsystem that builds the window. Unset, the
+// command opens nothing.
+#pragma once
+
+#include "core/hooks.h"
+
+namespace core {
+
+struct MainCommandHooks : HookGroup<MainCommandHooks> {
+  // Command4: fills the Task Manager, sets its rights, logo, header row,
+  // maximised state (PV_TMMax) and size (AutoSizeForms), and shows it
+  // modally. The command's busy guard runs before it.
+  Hook<void()> showTaskManager{this, "MainCommandHooks::showTaskManager"};
+};
+
+}  // namespace core

@@ -1,0 +1,99 @@
+// Reservations through the inventory add-in and their failure report.
+#include "generation/reservations.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/failure.h"
+#include "core/program.h"
+#include "generation/run_state.h"
+#include "host/addins.h"
+#include "vb/datetime.h"
+#include "vb/error.h"
+#include "vb/strings.h"
+
+namespace generation {
+
+namespace {
+
+bool Blank(const std::string& s) {
+  return vb::Trim(s).empty();
+}
+
+// "HHMMSSAMPM": the 12-hour clock, then AM or PM.
+std::string TimeStamp(vb::Date now) {
+  const int hour = vb::Hour(now);
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+  return fmt::format("{:02}{:02}{:02}{}", twelve, vb::Minute(now), vb::Second(now),
+                     hour < 12 ? "AM" : "PM");
+}
+
+}  // namespace
+
+std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines) {
+  namespace fs = std::filesystem;
+  const vb::Date now = vb::Now();
+  std::string name = "ReservationFailures_";
+  if (!Blank(p.Flags.CurSiteName)) name += p.Flags.CurSiteName + "_";
+  name += TimeStamp(now) + ".txt";
+  const fs::path folder = fs::path(p.AppFolder) / "TransactionErrors";
+  const fs::path file = folder / name;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return {};
+  const std::string crlf = "\r\n";
+  out << "Qivo CMMS - Palveron" << crlf << "Part Reservation Failure Report" << crlf
+      << "Generated on: " << vb::CStr(vb::Variant(now)) << crlf << "User: " << p.UserInfo.FullName
+      << crlf << crlf << "WO#" << kResvSeparator << "Part Number" << kResvSeparator << "Qty"
+      << kResvSeparator << "Cost" << crlf << std::string(24, '-') << crlf;
+  for (const std::string& line : lines) out << line << crlf;
+  out.close();
+  if (!out) return {};
+  return file.string();
+}
+
+InventoryUse::~InventoryUse() = default;
+
+void InventoryUse::Create() {
+  if (Blank(p_.InvDLOC)) return;
+  addin_ = p_.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
+  if (!Blank(p_.Paths.SiteFolder)) {
+    addin_->SetOverride(p_.Paths.SiteFolder, p_.Profile().constants.overrideKey);
+  }
+}
+
+void InventoryUse::Reserve() {
+  std::vector<std::string>& list = p_.Get<RunState>().ResvList;
+  if (Blank(p_.InvResvDLOC) || list.empty()) return;
+  if (!addin_) throw vb::Error(91, "The inventory add-in is not available.", "Palveron");
+  std::vector<std::string> lines = std::move(list);
+  list.clear();
+  bool monthFirst = p_.MonthFirst;
+  const bool reserved =
+      addin_->AddReserved(lines, monthFirst, p_.Profile().constants.reservationKey);
+  list = std::move(lines);
+  if (reserved) return;
+  const std::string file = WriteReservationFailures(p_, list);
+  if (!file.empty()) {
+    core::WriteHostLog(p_,
+                       "ERROR: Part Reservation failed! Check reservation failure file for "
+                       "details.");
+  } else {
+    core::WriteHostLog(p_,
+                       "ERROR: Part Reservation failed! The reservation failure file could "
+                       "not be written in " +
+                           (std::filesystem::path(p_.AppFolder) / "TransactionErrors").string() +
+                           ".");
+  }
+}
+
+void InventoryUse::Drop() {
+  if (!addin_) return;
+  if (!Blank(p_.InvResvDLOC)) core::Guard(p_, [&] { addin_->Drop(); });
+  addin_.reset();
+}
+
+}  // namespace generation

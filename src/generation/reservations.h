@@ -1,0 +1,44 @@
+// The part reservations of a live run: the inventory add-in it holds, and
+// the report of the lines the add-in could not reserve.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace core {
+class Program;
+}
+namespace host {
+class InventoryAddin;
+}
+
+namespace generation {
+
+// Writes the failure report TransactionErrors/ReservationFailures_[<site>_]
+// <HHMMSSAMPM>.txt under the program's folder, making the folder when it is
+// missing: the heading, then one line per failed line. Answers the file
+// written, or "" when it could not be written.
+std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines);
+
+// The inventory add-in for the length of a live run: made when the add-in
+// is installed, told the site when a site folder is set, and dropped at the
+// end of the run or of a failed attempt.
+class InventoryUse {
+ public:
+  explicit InventoryUse(core::Program& p) : p_(p) {}
+  ~InventoryUse();
+  void Create();
+  // Hands RunState::ResvList to the add-in when reservations are served and
+  // the list holds a line, and takes back the lines it could not reserve;
+  // when it answers false, writes the report and the host-log line. A call
+  // that fails throws, the lines given to it being gone with it.
+  void Reserve();
+  void Drop();
+
+ private:
+  core::Program& p_;
+  std::unique_ptr<host::InventoryAddin> addin_;
+};
+
+}  // namespace generation
