@@ -7,9 +7,9 @@
 // - deleting the first year of history (BulkDeleteHistory) against the same
 //   DELETE statements run raw; at most 3 times.
 //
-// The large demo site is made once and kept in bench-cache/ beside this
-// program (or in $PALVERON_BENCH_SITE); each pass works on copies of its
-// data files, the two sides on copies of their own.
+// The large demo site is the benchmarks' shared one (bench/large_site.h);
+// each pass works on copies of its data files, the two sides on copies of
+// their own.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "host/profile.h"
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "large_site.h"
 #include "ui/constants.h"
 #include "ui/headless_driver.h"
 #include "vb/datetime.h"
@@ -40,19 +41,11 @@ namespace fs = std::filesystem;
 // About this many orders are archived.
 constexpr long kArchived = 30000;
 
-fs::path SiteFolder() {
-  if (const char* env = std::getenv("PALVERON_BENCH_SITE")) return env;
-  return fs::read_symlink("/proc/self/exe").parent_path() / "bench-cache" / "large-demo";
-}
-
+// The large demo site, made on the first run and kept (bench/large_site.h).
 const fs::path& LargeSite() {
   static const fs::path folder = [] {
-    const fs::path f = SiteFolder();
-    if (!host::DemoSiteExists(f)) {
-      fs::remove_all(f);
-      fs::create_directories(f.parent_path());
-      admin::MakeDemoSite(f, host::DemoSize::Large);
-    }
+    const fs::path f = bench::LargeSiteFolder();
+    if (!host::DemoSiteExists(f)) admin::MakeDemoSite(f, host::DemoSize::Large);
     return f;
   }();
   return folder;
@@ -176,8 +169,8 @@ vb::Date CutOffFor(long orders) {
 }
 
 std::unique_ptr<core::Program> ProgramOn(const fs::path& dir, ui::HeadlessDriver& driver) {
-  static const auto profile =
-      std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
+  static const auto profile = std::make_shared<const host::HostProfile>(
+      host::LoadHostProfile(host::DemoProfilePath(LargeSite())));
   auto p = std::make_unique<core::Program>(
       core::Program::Config{&driver, profile, LargeSite() / "app", nullptr});
   core::TakeProfile(*p, *profile);

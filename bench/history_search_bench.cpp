@@ -4,8 +4,7 @@
 // orders, their parts, attachments and multi-item lines) with
 // instr(upper(...), upper(?)). At most 3 times the raw query.
 //
-// The large demo site is made once and kept in bench-cache/ beside this
-// program (or in $PALVERON_BENCH_SITE).
+// The large demo site is the benchmarks' shared one (bench/large_site.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,6 +21,7 @@
 #include "host/profile.h"
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "large_site.h"
 #include "ui/headless_driver.h"
 #include "vb/strings.h"
 
@@ -29,19 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SiteFolder() {
-  if (const char* env = std::getenv("PALVERON_BENCH_SITE")) return env;
-  return fs::read_symlink("/proc/self/exe").parent_path() / "bench-cache" / "large-demo";
-}
-
+// The large demo site, made on the first run and kept (bench/large_site.h).
 const fs::path& LargeSite() {
   static const fs::path folder = [] {
-    const fs::path f = SiteFolder();
-    if (!host::DemoSiteExists(f)) {
-      fs::remove_all(f);
-      fs::create_directories(f.parent_path());
-      admin::MakeDemoSite(f, host::DemoSize::Large);
-    }
+    const fs::path f = bench::LargeSiteFolder();
+    if (!host::DemoSiteExists(f)) admin::MakeDemoSite(f, host::DemoSize::Large);
     return f;
   }();
   return folder;
@@ -89,12 +81,7 @@ long RawSearch(const fs::path& qtasks, const std::string& text) {
   if (sqlite3_prepare_v2(db, RawQuery().c_str(), -1, &st, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
   sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-  long rows = 0;
-  std::string line;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    ++rows;
-  }
+  const long rows = bench::Drain(st);
   sqlite3_finalize(st);
   sqlite3_close(db);
   return rows;
@@ -102,11 +89,9 @@ long RawSearch(const fs::path& qtasks, const std::string& text) {
 
 // The program's time is reported; the raw time and the ratio are counters.
 void BM_OpenWordSearchAgainstRawSqlite(benchmark::State& state, const char* text) {
-  const auto profile =
-      std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
   ui::HeadlessDriver driver;
-  core::Program p({&driver, profile, LargeSite() / "app", nullptr});
-  core::TakeProfile(p, *profile);
+  const std::unique_ptr<core::Program> program = bench::DemoSiteProgram(driver, LargeSite());
+  core::Program& p = *program;
   p.Flags.DateFmt = "MM/DD/YYYY";  // shown dates as stored, so both find the same
   const fs::path qtasks = LargeSite() / "data" / core::kQTasks;
   history::SearchScope scope;
