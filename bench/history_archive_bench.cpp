@@ -41,38 +41,6 @@ namespace fs = std::filesystem;
 // About this many orders are archived.
 constexpr long kArchived = 30000;
 
-// The large demo site, made on the first run and kept (bench/large_site.h).
-const fs::path& LargeSite() {
-  static const fs::path folder = [] {
-    const fs::path f = bench::LargeSiteFolder();
-    if (!host::DemoSiteExists(f)) admin::MakeDemoSite(f, host::DemoSize::Large);
-    return f;
-  }();
-  return folder;
-}
-
-// Copies of the site's data files for one side of one pass.
-class DataCopy {
- public:
-  DataCopy() {
-    static int copies = 0;
-    dir_ = fs::temp_directory_path() / ("palveron_archive_bench_" + std::to_string(::getpid()) +
-                                        "_" + std::to_string(++copies));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* name : {core::kQTasks, core::kQWoc, core::kQMParm})
-      fs::copy_file(LargeSite() / "data" / name, dir_ / name);
-  }
-  ~DataCopy() {
-    jet::CloseAllCached();
-    fs::remove_all(dir_);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) {
@@ -158,7 +126,7 @@ double RawArchive(const fs::path& dir, double cutOff) {
 // The close date before which about kArchived orders were closed.
 vb::Date CutOffFor(long orders) {
   std::vector<std::string> dates;
-  Raw raw(LargeSite() / "data" / core::kQWoc);
+  Raw raw(bench::LargeSite() / "data" / core::kQWoc);
   raw.Run(
       "SELECT jet_storeddate(CloseDate) FROM WOC WHERE jet_storeddate(CloseDate) IS NOT NULL "
       "ORDER BY 1 LIMIT 1 OFFSET " +
@@ -170,9 +138,9 @@ vb::Date CutOffFor(long orders) {
 
 std::unique_ptr<core::Program> ProgramOn(const fs::path& dir, ui::HeadlessDriver& driver) {
   static const auto profile = std::make_shared<const host::HostProfile>(
-      host::LoadHostProfile(host::DemoProfilePath(LargeSite())));
+      host::LoadHostProfile(host::DemoProfilePath(bench::LargeSite())));
   auto p = std::make_unique<core::Program>(
-      core::Program::Config{&driver, profile, LargeSite() / "app", nullptr});
+      core::Program::Config{&driver, profile, bench::LargeSite() / "app", nullptr});
   core::TakeProfile(*p, *profile);
   p->DataFolder = dir.string();
   p->RetryLimit = 1;
@@ -188,7 +156,7 @@ void BM_ArchiveAgainstRawSqlite(benchmark::State& state) {
   double ours = 0, raw = 0, ourMoves = 0;
   long moved = 0;
   for (auto _ : state) {
-    DataCopy forOurs, forRaw;
+    bench::DataCopy forOurs, forRaw;
     ui::HeadlessDriver driver;
     auto p = ProgramOn(forOurs.dir(), driver);
     moved = history::CountArchivable(*p, cutOff);
@@ -229,7 +197,7 @@ void BM_BulkDeleteYearAgainstRawSqlite(benchmark::State& state) {
   const std::string stored = vb::Format(vb::Variant(yearOn), "mm/dd/yyyy");
   double ours = 0, raw = 0;
   for (auto _ : state) {
-    DataCopy forOurs, forRaw;
+    bench::DataCopy forOurs, forRaw;
     ui::HeadlessDriver driver;
     driver.OnMsgBox([](const ui::MsgBoxCall& box) -> std::optional<int> {
       return box.Title == "Warning!" ? ui::vbYes : ui::vbOK;

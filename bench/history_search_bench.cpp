@@ -29,16 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The large demo site, made on the first run and kept (bench/large_site.h).
-const fs::path& LargeSite() {
-  static const fs::path folder = [] {
-    const fs::path f = bench::LargeSiteFolder();
-    if (!host::DemoSiteExists(f)) admin::MakeDemoSite(f, host::DemoSize::Large);
-    return f;
-  }();
-  return folder;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) {
@@ -90,10 +80,10 @@ long RawSearch(const fs::path& qtasks, const std::string& text) {
 // The program's time is reported; the raw time and the ratio are counters.
 void BM_OpenWordSearchAgainstRawSqlite(benchmark::State& state, const char* text) {
   ui::HeadlessDriver driver;
-  const std::unique_ptr<core::Program> program = bench::DemoSiteProgram(driver, LargeSite());
+  const std::unique_ptr<core::Program> program = bench::DemoSiteProgram(driver, bench::LargeSite());
   core::Program& p = *program;
   p.Flags.DateFmt = "MM/DD/YYYY";  // shown dates as stored, so both find the same
-  const fs::path qtasks = LargeSite() / "data" / core::kQTasks;
+  const fs::path qtasks = bench::LargeSite() / "data" / core::kQTasks;
   history::SearchScope scope;
   scope.file = qtasks.string();
   double ours = 0, raw = 0;
