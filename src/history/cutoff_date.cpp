@@ -5,7 +5,6 @@
 #include "core/helpers.h"
 #include "core/program.h"
 #include "ui/controls.h"
-#include "ui/driver.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
