@@ -4,9 +4,8 @@
 // SELECT into the attached QWOC and the DELETEs, one transaction per order,
 // the same durability). The close should take at most 3 times the raw move.
 //
-// The large demo site is made once and kept in bench-cache/ beside this
-// program (or in $PALVERON_BENCH_SITE); each pass works on copies of its
-// data files.
+// The large demo site is the benchmarks' shared one (bench/large_site.h);
+// each pass works on copies of its data files.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
@@ -26,6 +25,7 @@
 #include "host/profile.h"
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "large_site.h"
 #include "ui/headless_driver.h"
 #include "vb/datetime.h"
 
@@ -34,46 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kOrders = 1000;
-
-fs::path SiteFolder() {
-  if (const char* env = std::getenv("PALVERON_BENCH_SITE")) return env;
-  return fs::read_symlink("/proc/self/exe").parent_path() / "bench-cache" / "large-demo";
-}
-
-const fs::path& LargeSite() {
-  static const fs::path folder = [] {
-    const fs::path f = SiteFolder();
-    if (!host::DemoSiteExists(f)) {
-      fs::remove_all(f);
-      fs::create_directories(f.parent_path());
-      admin::MakeDemoSite(f, host::DemoSize::Large);
-    }
-    return f;
-  }();
-  return folder;
-}
-
-// Copies of the site's data files for one pass, removed afterwards.
-class DataCopy {
- public:
-  DataCopy() {
-    static int copies = 0;
-    dir_ = fs::temp_directory_path() / ("palveron_transfer_bench_" + std::to_string(::getpid()) +
-                                        "_" + std::to_string(++copies));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* name : {core::kQTasks, core::kQWoc, core::kQMParm})
-      fs::copy_file(LargeSite() / "data" / name, dir_ / name);
-  }
-  ~DataCopy() {
-    jet::CloseAllCached();
-    fs::remove_all(dir_);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
 
 // The orders to close: in-house orders of single-item routines with parts,
 // log rows and attachments, a tenth of them of variable routines.
@@ -199,14 +159,14 @@ double CpuSeconds() {
 // The time reported is the close's; the raw move's and their ratio are
 // counters, and so is the ratio of the processor time.
 void BM_CloseWOCoreAgainstRawSqlite(benchmark::State& state) {
-  const auto profile =
-      std::make_shared<const host::HostProfile>(host::LoadHostProfile(LargeSite() / "profile.ini"));
+  const auto profile = std::make_shared<const host::HostProfile>(
+      host::LoadHostProfile(host::DemoProfilePath(bench::LargeSite())));
   double closeTotal = 0, rawTotal = 0, closeCpu = 0, rawCpu = 0;
   for (auto _ : state) {
-    DataCopy forClose, forRaw;
+    bench::DataCopy forClose, forRaw;
     const std::vector<std::string> orders = PickOrders(forClose.dir() / core::kQTasks);
     ui::HeadlessDriver driver;
-    core::Program p({&driver, profile, LargeSite() / "app", nullptr});
+    core::Program p({&driver, profile, bench::LargeSite() / "app", nullptr});
     core::TakeProfile(p, *profile);
     p.DataFolder = forClose.dir().string();
     p.RetryLimit = 1;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "core/startup.h"
 #include "host/demo_site.h"
 #include "host/profile.h"
+#include "jet/database.h"
 #include "program/install_all.h"
 #include "ui/headless_driver.h"
 
@@ -83,6 +85,41 @@ inline Site& TheSite() {
   static Site site;
   return site;
 }
+
+// The large site's folder, made on the first call when missing.
+inline const std::filesystem::path& LargeSite() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path f = LargeSiteFolder();
+    if (!host::DemoSiteExists(f)) admin::MakeDemoSite(f, host::DemoSize::Large);
+    return f;
+  }();
+  return folder;
+}
+
+// Copies of the large site's data files (QTASKS, QWOC, QMPARM) for one
+// pass of a benchmark that changes them; removed with the object.
+class DataCopy {
+ public:
+  DataCopy() {
+    static int copies = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("palveron_bench_data_" + std::to_string(::getpid()) + "_" + std::to_string(++copies));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (const char* name : {core::kQTasks, core::kQWoc, core::kQMParm})
+      std::filesystem::copy_file(LargeSite() / "data" / name, dir_ / name);
+  }
+  ~DataCopy() {
+    jet::CloseAllCached();
+    std::filesystem::remove_all(dir_);
+  }
+  DataCopy(const DataCopy&) = delete;
+  DataCopy& operator=(const DataCopy&) = delete;
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
 
 // Steps a statement to its end, touching every column as text, and resets
 // it; answers the number of rows.

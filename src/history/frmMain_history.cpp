@@ -1,8 +1,9 @@
 // The main window's links into history: the item of the selected order
-// (Picture14) and its cost centre (lblCost).
+// (Picture14) and its cost centre (lblCost); the search button (Command3).
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/program.h"
+#include "history/frmSearch.h"
 #include "history/install.h"
 #include "history/viewer_links.h"
 #include "vb/strings.h"
@@ -19,6 +20,7 @@ void BindMainWindow(core::Program& p, frmMain& m) {
     if (p.Visible<frmWOSplash>() || cc.empty() || cc == "NONE") return;
     ShowCostCenterHistory(p, cc);
   };
+  m.Command3.Click = [&p] { ShowOpenSearch(p); };
 }
 
 }  // namespace history

@@ -385,6 +385,8 @@ void frmSelWO::LoadHistoryList() {
 
   const std::string clause = vb::Trim(txtQuery.Text());
   QueryClauseFailed = !clause.empty();
+  Listed = c;
+  ListedClause = clause;
   const history::HistorySort& sort = history::SortByClause(SortClause);
   const std::string sql = history::ListStatement(sort, c, clause);
 

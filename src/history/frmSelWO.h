@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "history/viewer_query.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -129,6 +130,10 @@ class frmSelWO : public ui::Form {
   std::string SortClause;
   // Set when the list's query with a query clause failed to open.
   bool QueryClauseFailed = false;
+  // The conditions and the typed clause of the list as last loaded; the
+  // search of the listed orders covers the same orders.
+  history::ListConditions Listed;
+  std::string ListedClause;
 
   // Rebuilds the list from the current selections.
   void LoadHistoryList();

@@ -1,11 +1,18 @@
 // The history subsystem's hooks: the main window's links into the history
-// viewer, and the transfer for the entry log of the work-request window.
+// viewer and its searches, the transfer for the entry log of the
+// work-request window, the bar-code window of the queue's F12 and the
+// history viewer's search.
 #include "history/install.h"
 
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "core/transfer_hooks.h"
+#include "history/frmBarCode.h"
+#include "history/frmSearch.h"
+#include "history/frmSearchClose.h"
 #include "history/transfer.h"
+#include "history/viewer_state.h"
+#include "queue/views.h"
 
 namespace history {
 
@@ -16,6 +23,12 @@ void Install(core::Program& p) {
                                               const std::string& closedBy, vb::Date closeDate) {
     CloseWO(p, woNum, entryLog, closedBy, closeDate);
   };
+  p.Get<queue::QueueHooks>().showBarCode = [&p] { ShowBarCode(p); };
+  p.Get<ViewerHooks>().showSearchClose = [&p] { ShowClosedSearch(p); };
+  // The detail pane stays as the search or the bar code leaves it.
+  queue::RowChangeSilencers& silencers = p.Get<queue::RowChangeSilencers>();
+  silencers.Add("frmSearch", [&p] { return p.Visible<frmSearch>(); });
+  silencers.Add("frmBarCode", [&p] { return p.Visible<frmBarCode>(); });
 }
 
 }  // namespace history

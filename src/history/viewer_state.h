@@ -68,6 +68,11 @@ struct ViewerHooks : core::HookGroup<ViewerHooks> {
   // The title of the report selected in the report catalogue ("" when the
   // catalogue shows none): the first line of the closed-order report.
   core::Hook<std::string()> selectedReportTitle{this, "ViewerHooks::selectedReportTitle"};
+  // The attachment window frmAttach for viewing only: a node per entry of
+  // the attachment arrays (title, " · · ", path; the image of its icon
+  // code), its add, remove and save buttons disabled, the main window's
+  // logo, shown modally.
+  core::Hook<void()> showAttachments{this, "ViewerHooks::showAttachments"};
 };
 
 }  // namespace history

@@ -112,9 +112,12 @@ class Database {
 
 // Writes a compacted, checked copy of `source` to `destination`, which must
 // not exist (3204 "Database already exists."). The copy gets its name only
-// when it is whole (see safe_files.h).
+// when it is whole (see safe_files.h). The tables of `withoutRowsOf` come
+// into the copy empty (an archive made of a history file without its
+// history): nobody ever finds their rows under the copy's name.
 void CompactDatabase(std::string_view source, std::string_view destination,
-                     std::string_view password = {});
+                     std::string_view password = {},
+                     const std::vector<std::string>& withoutRowsOf = {});
 
 // Closes the connections kept for reuse: all of them, or those of one file
 // (call it before replacing a file, though a changed file is noticed anyway).

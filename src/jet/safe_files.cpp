@@ -17,6 +17,7 @@
 
 #include "jet/connection.h"
 #include "jet/database.h"
+#include "jet/names.h"
 #include "jet/path.h"
 
 namespace jet {
@@ -238,6 +239,65 @@ void WriteCopy(const std::string& source, Copy& copy) {
   copy.Sync();
 }
 
+// Writes into the empty `copy` the definitions of everything `source` holds
+// and the rows of its tables but those of `withoutRowsOf`, in one
+// transaction that reads the source as it was at one moment.
+void WriteCopyWithout(const std::string& source, Copy& copy,
+                      const std::vector<std::string>& withoutRowsOf) {
+  auto left = [&](std::string_view table) {
+    return std::any_of(withoutRowsOf.begin(), withoutRowsOf.end(),
+                       [&](const std::string& t) { return EqualsNoCase(t, table); });
+  };
+  InUseWhenLocked(source, [&] {
+    ConnectionPtr conn = detail::OpenPrivateConnection(copy.path(), false);
+    InternalScope in(*conn);
+    {
+      Stmt attach(*conn, "ATTACH DATABASE ?1 AS src");
+      sqlite3_bind_text(attach, 1, source.c_str(), -1, SQLITE_TRANSIENT);
+      attach.Step();
+    }
+    conn->ExecInternal("BEGIN");
+    struct Item {
+      std::string type, name, sql;
+    };
+    std::vector<Item> items;
+    {
+      // Tables first, their indexes next, views and triggers (which must
+      // not fire on the copied rows) last.
+      Stmt schema(*conn,
+                  "SELECT type, name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND "
+                  "substr(name, 1, 7) <> 'sqlite_' ORDER BY CASE type WHEN 'table' THEN 0 WHEN "
+                  "'index' THEN 1 ELSE 2 END, rowid");
+      while (schema.Step()) {
+        auto text = [&](int i) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(schema, i));
+          return std::string(t ? t : "");
+        };
+        items.push_back({text(0), text(1), text(2)});
+      }
+    }
+    for (const Item& item : items) {
+      conn->ExecInternal(item.sql.c_str());
+      if (item.type == "table" && !left(item.name)) {
+        const std::string rows = "INSERT INTO main." + QuoteIdent(item.name) +
+                                 " SELECT * FROM src." + QuoteIdent(item.name);
+        conn->ExecInternal(rows.c_str());
+      }
+    }
+    {
+      Stmt sequence(*conn,
+                    "SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence' AND EXISTS "
+                    "(SELECT 1 FROM src.sqlite_master WHERE name = 'sqlite_sequence')");
+      if (sequence.Step())
+        conn->ExecInternal("INSERT INTO main.sqlite_sequence SELECT * FROM src.sqlite_sequence");
+    }
+    conn->ExecInternal("COMMIT");
+    conn->ExecInternal("DETACH DATABASE src");
+  });
+  Step("copied");
+  copy.Sync();
+}
+
 void CheckCopy(const std::string& source, const Copy& copy) {
   std::string result;
   try {
@@ -410,7 +470,7 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target) {
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
-                     std::string_view /*password*/) {
+                     std::string_view /*password*/, const std::vector<std::string>& withoutRowsOf) {
   const auto src = FindPath(source);
   if (!src) throw detail::FileNotFoundError(source);
   const auto dst = ResolveNewPath(destination);
@@ -419,7 +479,11 @@ void CompactDatabase(std::string_view source, std::string_view destination,
   RemoveLeftOverCopies(*dst);
   Copy copy(*dst);
   Step("copy created");
-  WriteCopy(*src, copy);
+  if (withoutRowsOf.empty()) {
+    WriteCopy(*src, copy);
+  } else {
+    WriteCopyWithout(*src, copy, withoutRowsOf);
+  }
   CheckCopy(*src, copy);
   copy.NameAs(*dst);
   Step("swapped");

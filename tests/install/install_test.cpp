@@ -34,14 +34,13 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
     "StartUpHooks::updateApprovalCount",    // 38
-    "QueueHooks::showBarCode",              // 23
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
     "ApprovalHooks::notifyWOFinished",         // 37
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
-    "ViewerHooks::showSearchClose",         // 23
+    "ViewerHooks::showAttachments",         // 16 (frmAttach; history::Install sets it)
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51

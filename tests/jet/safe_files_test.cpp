@@ -2,6 +2,7 @@
 // copy, each killed at every point of its work; owner, group and permissions
 // kept (or the replacement refused); and the super-journals that processes
 // killed during a commit to two files leave behind.
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -123,6 +124,58 @@ TEST_F(JetSafeFiles, ReplacementKilledAtAnyPointLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(seen, (std::set<long>{50, 80}));
   EXPECT_EQ(Count(target), 80);
   EXPECT_EQ(Names(dir_), (std::set<std::string>{"QTASKS.MDB", "QTASKS.BAK", "pristine"}));
+}
+
+// A copy that leaves out the rows of some tables keeps their definitions,
+// every index, view and trigger, and the other tables' rows. Killed at any
+// point, the name shows the whole copy or nothing; an existing name is
+// never replaced.
+TEST_F(JetSafeFiles, ACopyWithoutSomeRowsGetsItsNameOnlyWhenWhole) {
+  const std::string source = MakeDb("QWOC.MDB", 40);
+  {
+    Database db(source);
+    db.Execute("CREATE TABLE Other (ID LONG, Note TEXT(20))");
+    db.Execute("INSERT INTO Other VALUES (1, 'kept')");
+    db.Execute("CREATE INDEX T_Name ON T (Name)");
+  }
+  CloseAllCached();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(source.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TRIGGER t_audit AFTER INSERT ON T BEGIN "
+                         "INSERT INTO Other VALUES (new.ID, 'added'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  const std::string copy = Path("ARCHIVE.MDB");
+  auto make = [&] { CompactDatabase(source, copy, {}, {"t"}); };
+  long point = 1;
+  for (;; ++point) {
+    CloseAllCached();
+    fs::remove(copy);
+    auto outcome = kill_points::RunKilledAt(point, [&] { return Succeeds(make); });
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    if (fs::exists(copy)) {
+      ASSERT_EQ(Count(copy), 0) << "point " << point;
+      ASSERT_EQ(Count(copy, "SELECT Count(*) FROM Other"), 1) << "point " << point;
+    }
+  }
+  EXPECT_GT(point, 5);
+  EXPECT_EQ(Count(copy), 0);
+  EXPECT_EQ(Count(source), 40);
+  EXPECT_EQ(Check(copy), "ok");
+  {
+    Database db(copy);
+    db.Execute("INSERT INTO T VALUES (7, 'new')");  // the trigger came along
+    EXPECT_EQ(vb::CStr(db.OpenRecordset("SELECT Note FROM Other WHERE ID = 7").Value(0)), "added");
+  }
+  const std::string indexes = "SELECT Count(*) FROM sqlite_master WHERE type = 'index'";
+  EXPECT_EQ(Count(copy, indexes), 1);
+  EXPECT_EQ(Count(copy, indexes), Count(source, indexes));
+  ExpectDaoError(make, 3204);
+  EXPECT_EQ(Count(copy), 1);
+  for (const std::string& n : Names(dir_)) EXPECT_EQ(n.find(".copy-"), std::string::npos) << n;
 }
 
 // Replacing a shared file keeps who may use it; a user who cannot give the
