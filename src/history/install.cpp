@@ -13,6 +13,7 @@
 #include "history/transfer.h"
 #include "history/viewer_state.h"
 #include "queue/views.h"
+#include "workorders/frmAttach.h"
 
 namespace history {
 
@@ -25,6 +26,10 @@ void Install(core::Program& p) {
   };
   p.Get<queue::QueueHooks>().showBarCode = [&p] { ShowBarCode(p); };
   p.Get<ViewerHooks>().showSearchClose = [&p] { ShowClosedSearch(p); };
+  // The archive viewer's attachments: shown and opened, never changed.
+  p.Get<ViewerHooks>().showAttachments = [&p] {
+    workorders::ShowAttach(p, {workorders::AttachEditing::Disabled, false});
+  };
   // The detail pane stays as the search or the bar code leaves it.
   queue::RowChangeSilencers& silencers = p.Get<queue::RowChangeSilencers>();
   silencers.Add("frmSearch", [&p] { return p.Visible<frmSearch>(); });

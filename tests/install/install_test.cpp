@@ -40,7 +40,6 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::notifyWOFinished",         // 37
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
-    "ViewerHooks::showAttachments",         // 16 (frmAttach; history::Install sets it)
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
