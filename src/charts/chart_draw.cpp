@@ -41,7 +41,7 @@ double ValueOf(const std::vector<vb::Variant>& row) {
 // Whether two values of an ordering key tie.
 bool SameKey(const vb::Variant& a, const vb::Variant& b) {
   if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-  if (a.isNumericType() && b.isNumericType()) return a.asDouble() == b.asDouble();
+  if (a.isNumericType() && b.isNumericType()) return vb::CDbl(a) == vb::CDbl(b);
   return Text(a) == Text(b);
 }
 
