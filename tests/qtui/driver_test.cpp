@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts>
 #include <functional>
 #include <memory>
 
@@ -587,6 +588,28 @@ TEST(QtDriverChart, EveryChartTypeDrawsItsSeries) {
     }
     EXPECT_GT(drawn, 8) << "chart type " << type;
   }
+  ui::Unload(form);
+  Settle();
+}
+
+// A pie's legend names its slices even while their labels show percentages.
+TEST(QtDriverChart, APiesLegendNamesItsSlices) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dPie);
+  c.SetRowCount(1);
+  for (int s = 1; s <= 2; ++s)
+    c.Series(s)
+        .SetLabelComponent(ui::VtChLabelComponentPercent)
+        .SetLabelLocation(ui::VtChLabelLocationTypeOutside);
+  form.Show();
+  Settle();
+  auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+  ASSERT_NE(view, nullptr);
+  QStringList labels;
+  for (QLegendMarker* m : view->chart()->legend()->markers()) labels << m->label();
+  EXPECT_EQ(labels, (QStringList{"Planned", "Done"}));
   ui::Unload(form);
   Settle();
 }
