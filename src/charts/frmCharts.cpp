@@ -60,6 +60,9 @@ frmCharts::frmCharts(core::Program& p) : Form(p.Driver(), "frmCharts"), p_(p) {
   Label3.Click = [this] { Label3_Click(); };
   cht1.SeriesSelected = [this](int series, int, int&) { SeriesSelected(series); };
   cht2.SeriesSelected = [this](int series, int, int&) { SeriesSelected(series); };
+  // A click that selects a bar or slice as a point marks its row as well.
+  cht1.PointSelected = [this](int series, int, int, int&) { SeriesSelected(series); };
+  cht2.PointSelected = [this](int series, int, int, int&) { SeriesSelected(series); };
   cmdClip.Click = [this] { cmdClip_Click(); };
   Command3.Click = [this] { Command3_Click(); };
   Command2.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
@@ -103,9 +106,9 @@ void frmCharts::Design() {
 
   d(Picture3).Border(0).At(11240, 1100, 3960, 5760);
   d(Picture16).In(Picture3).Border(0).At(0, 0, 3960, 280);
-  d(Label1).In(Picture3).Caption("Available Charts:").Clear().Bold().Fore(kNavy)
+  d(Label1).In(Picture16).Caption("Available Charts:").Clear().Bold().Fore(kNavy)
       .At(60, 20, 1900, 255);
-  d(Label51).In(Picture3).Clear().Align(ui::vbRightJustify).Fore(kNavy)
+  d(Label51).In(Picture16).Clear().Align(ui::vbRightJustify).Fore(kNavy)
       .Tip("Number of lines in the catalogue.").At(2040, 20, 1860, 255);
   d(List1).In(Picture3).At(60, 280, 3840, 3900);
   List1.SetFontName("Courier New");

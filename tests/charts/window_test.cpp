@@ -266,6 +266,13 @@ TEST(ChartWindow, ABarMarksItsRowOfTheGrid) {
     }
     EXPECT_TRUE(f.mg1.RowIsVisible(34));
     EXPECT_TRUE(f.mg1.Visible());
+    // A click that selects the bar as a point marks its row too.
+    f.cht1.UserClickPoint(3, 1);
+    f.mg1.SetRow(2);
+    f.mg1.SetCol(0);
+    EXPECT_EQ(f.mg1.CellBackColor(), ui::RGB(255, 255, 0));
+    f.mg1.SetRow(34);
+    EXPECT_EQ(f.mg1.CellBackColor(), ui::RGB(255, 255, 255));
   });
 }
 
