@@ -145,6 +145,53 @@ bool Read(core::Program& p, const core::Failure& failure, Rows& rows) {
   return core::Retry(p, failure, [&] { rows = ReadChartRows(p, p.Get<ChartState>()); });
 }
 
+// How a bar chart and a pie differ.
+struct OneSeriesPerRow {
+  int chartType;
+  bool titleWhenEmpty;  // the bars take title and legend even without rows
+  bool trimmedLabels;   // a bar's label is trimmed, "[UNDEF]" when empty
+  int labelComponent;   // the value, or the share of the whole
+  double labelFontSize;
+};
+
+// One series per row, labelled with the row's category and holding its
+// value, in query order; then the grid.
+void DrawOneSeriesPerRow(core::Program& p, frmCharts& f, ui::Chart& c, const Rows& rows,
+                         const OneSeriesPerRow& how) {
+  ShowOnly(p, f, c);
+  if (how.titleWhenEmpty || !rows.empty()) TitleAndLegend(p, f, c);
+  if (rows.empty()) {
+    ShowEmpty(p, f, c);
+  } else {
+    const bool values = f.Check2.Value() == ui::vbChecked;
+    core::Guard(p, [&] {
+      c.SetChartType(how.chartType);
+      c.SetRowCount(1);
+      c.SetColumnCount(static_cast<int>(rows.size()));
+      c.SetAllowSelections(true);
+      c.SetAllowSeriesSelection(true);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const int series = static_cast<int>(i) + 1;
+        std::string label = Text(rows[i][0]);
+        if (how.trimmedLabels) {
+          label = vb::Trim(label);
+          if (label.empty()) label = "[UNDEF]";
+        }
+        c.SetColumnLabelAt(series, label);
+        c.SetValue(1, series, ValueOf(rows[i]));
+        c.Series(series)
+            .SetLabelComponent(how.labelComponent)
+            .SetLabelPercentFormat("0%")
+            .SetLabelFontSize(how.labelFontSize)
+            .SetLabelLocation(values ? ui::VtChLabelLocationTypeOutside
+                                     : ui::VtChLabelLocationTypeNone);
+      }
+    });
+    ShowDrawn(p, f, c);
+  }
+  FillGrid(p, f, Cells(rows));
+}
+
 }  // namespace
 
 std::vector<std::vector<vb::Variant>> ReadChartRows(core::Program& p, const ChartState& chart) {
@@ -175,71 +222,19 @@ void DrawBarChart(core::Program& p, frmCharts& f) {
                                        "Could not retrieve data from database."};
   Rows rows;
   if (!Read(p, kFail, rows)) return;
-  ui::Chart& c = f.cht1;
-  ShowOnly(p, f, c);
-  TitleAndLegend(p, f, c);
-  if (rows.empty()) {
-    ShowEmpty(p, f, c);
-  } else {
-    const bool values = f.Check2.Value() == ui::vbChecked;
-    core::Guard(p, [&] {
-      c.SetChartType(ui::VtChChartType2dBar);
-      c.SetRowCount(1);
-      c.SetColumnCount(static_cast<int>(rows.size()));
-      c.SetAllowSelections(true);
-      c.SetAllowSeriesSelection(true);
-      for (size_t i = 0; i < rows.size(); ++i) {
-        const int series = static_cast<int>(i) + 1;
-        const std::string category = vb::Trim(Text(rows[i][0]));
-        c.SetColumnLabelAt(series, category.empty() ? "[UNDEF]" : category);
-        c.SetValue(1, series, ValueOf(rows[i]));
-        c.Series(series)
-            .SetLabelComponent(ui::VtChLabelComponentValue)
-            .SetLabelPercentFormat("0%")
-            .SetLabelFontSize(7)
-            .SetLabelLocation(values ? ui::VtChLabelLocationTypeOutside
-                                     : ui::VtChLabelLocationTypeNone);
-      }
-    });
-    ShowDrawn(p, f, c);
-  }
-  FillGrid(p, f, Cells(rows));
-  LegendOffAbove25(p, f, c, rows.size());
+  DrawOneSeriesPerRow(p, f, f.cht1, rows,
+                      {ui::VtChChartType2dBar, true, true, ui::VtChLabelComponentValue, 7});
+  LegendOffAbove25(p, f, f.cht1, rows.size());
 }
 
+// A pie never clears the legend switch.
 void DrawPieChart(core::Program& p, frmCharts& f) {
   static constexpr core::Failure kFail{"PV356", "Retrieval Error",
                                        "Could not retrieve data from database."};
   Rows rows;
   if (!Read(p, kFail, rows)) return;
-  ui::Chart& c = f.cht2;
-  ShowOnly(p, f, c);
-  if (rows.empty()) {
-    ShowEmpty(p, f, c);
-  } else {
-    TitleAndLegend(p, f, c);
-    const bool values = f.Check2.Value() == ui::vbChecked;
-    core::Guard(p, [&] {
-      c.SetChartType(ui::VtChChartType2dPie);
-      c.SetRowCount(1);
-      c.SetColumnCount(static_cast<int>(rows.size()));
-      c.SetAllowSelections(true);
-      c.SetAllowSeriesSelection(true);
-      for (size_t i = 0; i < rows.size(); ++i) {
-        const int slice = static_cast<int>(i) + 1;
-        c.SetColumnLabelAt(slice, Text(rows[i][0]));
-        c.SetValue(1, slice, ValueOf(rows[i]));
-        c.Series(slice)
-            .SetLabelComponent(ui::VtChLabelComponentPercent)
-            .SetLabelPercentFormat("0%")
-            .SetLabelFontSize(12)
-            .SetLabelLocation(values ? ui::VtChLabelLocationTypeOutside
-                                     : ui::VtChLabelLocationTypeNone);
-      }
-    });
-    ShowDrawn(p, f, c);
-  }
-  FillGrid(p, f, Cells(rows));
+  DrawOneSeriesPerRow(p, f, f.cht2, rows,
+                      {ui::VtChChartType2dPie, false, false, ui::VtChLabelComponentPercent, 12});
 }
 
 void DrawComplianceChart(core::Program& p, frmCharts& f) {
