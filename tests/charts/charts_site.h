@@ -29,6 +29,19 @@ namespace charts_test {
 
 using Strings = std::vector<std::string>;
 
+// Picks the catalogue line of `code` and generates it, as a user does.
+inline void GenerateChart(frmCharts& f, int code) {
+  const Strings& lines = charts::CatalogueLines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (charts::ChartCode(charts::CodeText(lines[i])) == code) {
+      ui::testing::Pick(f.List1, static_cast<int>(i));
+      ui::testing::Click(f.cmdRun);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no catalogue line for code " << code;
+}
+
 struct ChartsSite : test::UpgradedProgramFixture {
   explicit ChartsSite(test::SiteOptions options = {}) : UpgradedProgramFixture(std::move(options)) {
     InstallAll(p());
@@ -52,17 +65,7 @@ struct ChartsSite : test::UpgradedProgramFixture {
   }
 
   // Picks the catalogue line of `code` and generates it.
-  void Generate(frmCharts& f, int code) {
-    const Strings& lines = charts::CatalogueLines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (charts::ChartCode(charts::CodeText(lines[i])) == code) {
-        f.List1.SetListIndex(static_cast<int>(i));
-        ui::testing::Click(f.cmdRun);
-        return;
-      }
-    }
-    ADD_FAILURE() << "no catalogue line for code " << code;
-  }
+  void Generate(frmCharts& f, int code) { GenerateChart(f, code); }
 
   // The next prompts' answers, as their dialogs leave them.
   void AnswerRange(vb::Date from, vb::Date to) {

@@ -411,6 +411,8 @@ void RunEveryCase(ChartsSite& s, bool dayFirst) {
       EXPECT_EQ(s.chart().ChartCategoryLabel, c.caption);
       EXPECT_EQ(s.chart().ChartDB, c.db);
       EXPECT_EQ(Shown(f), c.shown);
+      // The query names the other file only: no password is kept with it.
+      EXPECT_EQ(s.chart().ChartSQL.sql.find(test::kDbPassword), std::string::npos);
     }
   });
   // Every code with a definition is in the table.

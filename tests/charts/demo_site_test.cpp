@@ -46,15 +46,8 @@ TEST(ChartsOnTheDemoSite, ANewUserDrawsSavesAndExports) {
     EXPECT_EQ(GridRows(f), months);
     EXPECT_EQ(s.p().Get<charts::ChartState>().ChartTitle, "CLOSED WORK ORDERS BY MONTH");
 
-    auto generate = [&](int code) {
-      const Strings& lines = charts::CatalogueLines();
-      for (size_t i = 0; i < lines.size(); ++i)
-        if (charts::ChartCode(charts::CodeText(lines[i])) == code)
-          ui::testing::Pick(f.List1, static_cast<int>(i));
-      ui::testing::Click(f.cmdRun);
-    };
     s.driver.OnModalOnce<frmDateRange>([](frmDateRange& d) { ui::testing::Click(d.Command3); });
-    generate(22);  // the last 30 days, as the dialog offers them
+    GenerateChart(f, 22);  // the last 30 days, as the dialog offers them
     EXPECT_EQ(s.p().Get<charts::ChartState>().ChartTitle.rfind("CLOSED WORK ORDERS BY MONTH (", 0),
               0u);
     EXPECT_EQ(Shown(f), "bar");
@@ -65,12 +58,12 @@ TEST(ChartsOnTheDemoSite, ANewUserDrawsSavesAndExports) {
         if (w.Combo2.List(i).rfind(item + " : ", 0) == 0) ui::testing::Pick(w.Combo2, i);
       ui::testing::Click(w.Command3);
     });
-    generate(26);
+    GenerateChart(f, 26);
     EXPECT_EQ(s.p().Get<charts::ChartState>().ChartTitle,
               "FAILURE MODE SUMMARY BY ITEM (EQUIPMENT-" + item + ")");
     EXPECT_FALSE(GridRows(f).empty());
 
-    generate(39);
+    GenerateChart(f, 39);
     EXPECT_EQ(Shown(f), "line");
     ASSERT_FALSE(GridRows(f).empty());
     EXPECT_NE(GridRows(f).front().find(" : WEEK CONTAINING "), std::string::npos);
