@@ -6,6 +6,7 @@
 
 #include "activity/install.h"
 #include "admin/install.h"
+#include "charts/install.h"
 #include "core/install.h"
 #include "generation/install.h"
 #include "history/install.h"
@@ -23,5 +24,6 @@ void InstallAll(core::Program& p) {
   routines::Install(p);
   generation::Install(p);
   activity::Install(p);
+  charts::Install(p);
   admin::Install(p);
 }

@@ -433,6 +433,7 @@ class ChartControlView : public ControlView {
     const int rows = std::max(1, c.RowCount());
     for (int row = 1; row <= c.RowCount(); ++row) {
       auto* pie = new QPieSeries;
+      QStringList names;
       pie->setName(RowName(row));
       pie->setHorizontalPosition((row - 0.5) / rows);
       pie->setPieSize(std::min(0.9, 0.9 / rows * 1.6));
@@ -440,6 +441,7 @@ class ChartControlView : public ControlView {
         const ui::SeriesStyle& s = c.SeriesAt(col);
         if (s.hidden || c.IsNull(row, col)) continue;
         QPieSlice* slice = pie->append(ColumnName(col), std::max(0.0, c.Value(row, col)));
+        names << ColumnName(col);
         slice->setBrush(SeriesColor(col));
         slice->setBorderColor(Qt::black);
         slice->setBorderWidth(1);
@@ -459,6 +461,10 @@ class ChartControlView : public ControlView {
         });
       }
       qc.addSeries(pie);
+      // The legend names the slices, also where their labels show values.
+      const QList<QLegendMarker*> markers = qc.legend()->markers(pie);
+      for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
+        markers[i]->setLabel(names[i]);
     }
   }
 

@@ -447,8 +447,10 @@ bool QtDriver::ShellOpen(const std::string& target, const std::string& verb) {
 bool QtDriver::SavePicture(const ui::Picture& picture, const std::string& path) {
   if (!picture) return false;
   const QImage image = detail::PictureImage(picture);
-  // A bitmap file, whatever the name's extension, as the original writes.
-  return !image.isNull() && image.convertToFormat(QImage::Format_RGB888).save(ToQ(path), "BMP");
+  // A PNG image for a ".png" name, otherwise a bitmap whatever the name's
+  // extension, as the original writes.
+  const char* format = ui::PicturePathIsPng(path) ? "PNG" : "BMP";
+  return !image.isNull() && image.convertToFormat(QImage::Format_RGB888).save(ToQ(path), format);
 }
 
 // ---------------------------------------------------------------------------

@@ -464,10 +464,13 @@ Chart::AxisRef& Chart::AxisRef::SetTitle(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Selection, copy, input
 
+Picture Chart::RenderPicture() const {
+  return renderer_ ? renderer_(*this)
+                   : Picture::Blank(std::max(1, Width() / 15), std::max(1, Height() / 15));
+}
+
 void Chart::EditCopy() {
-  Picture picture = renderer_
-                        ? renderer_(*this)
-                        : Picture::Blank(std::max(1, Width() / 15), std::max(1, Height() / 15));
+  Picture picture = RenderPicture();
   if (Form* form = Parent()) form->GetDriver().ClipboardSetPicture(picture);
 }
 

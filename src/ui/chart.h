@@ -30,7 +30,7 @@
 //   ...SeriesCollection(i).Position.Hidden                  -> Series(i).SetHidden
 //   AllowSelections / AllowSeriesSelection                  -> the same names
 //   EditCopy                                                -> EditCopy (the clipboard of the
-//   driver)
+//   driver); RenderPicture gives the same picture without the clipboard
 #pragma once
 
 #include <functional>
@@ -281,6 +281,8 @@ class Chart : public Control {
   int SelectedSeries() const { return selectedSeries_; }  // 0: none
   int SelectedPoint() const { return selectedPoint_; }
 
+  // The chart as a picture, drawn as it is shown.
+  Picture RenderPicture() const;
   // Copies the chart to the clipboard as a picture.
   void EditCopy();
   // How the chart becomes a picture. The Qt driver sets its renderer; without

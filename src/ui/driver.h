@@ -32,6 +32,19 @@ struct Extent {
 
 enum class DialogKind { Open, Save, Color, Font, Printer };
 
+// Whether Driver::SavePicture writes `path` as a PNG image: its name ends
+// in ".png", in any case.
+inline bool PicturePathIsPng(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string_view ext = path.substr(path.size() - 4);
+  const char* png = ".png";
+  for (size_t i = 0; i < 4; ++i) {
+    const char c = ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+    if (c != png[i]) return false;
+  }
+  return true;
+}
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -103,7 +116,8 @@ class Driver {
   // Opens a file or address with the desktop's handler; verb "open" or
   // "print". Returns whether it started.
   virtual bool ShellOpen(const std::string& target, const std::string& verb) = 0;
-  // Writes a picture to a bitmap file. Returns false on failure.
+  // Writes a picture to a file: a PNG image when the name ends in ".png"
+  // (PicturePathIsPng), else a bitmap. Returns false on failure.
   virtual bool SavePicture(const Picture& picture, const std::string& path) = 0;
 
   // --- Event loop ---

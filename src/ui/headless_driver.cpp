@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
@@ -17,6 +20,81 @@
 namespace ui {
 
 namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+void PutLittleEndian(std::ostream& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A white 24-bit bitmap.
+void WriteWhiteBmp(std::ostream& out, int w, int h) {
+  const uint32_t row = static_cast<uint32_t>((w * 3 + 3) & ~3);
+  const uint32_t data = row * static_cast<uint32_t>(h);
+  out.put('B');
+  out.put('M');
+  for (uint32_t v : {54 + data, 0u, 54u, 40u, static_cast<uint32_t>(w), static_cast<uint32_t>(h)})
+    PutLittleEndian(out, v, 4);
+  PutLittleEndian(out, 1, 2);
+  PutLittleEndian(out, 24, 2);
+  for (uint32_t v : {0u, data, 2835u, 2835u, 0u, 0u}) PutLittleEndian(out, v, 4);
+  for (uint32_t i = 0; i < data; ++i) out.put(static_cast<char>(0xFF));
+}
+
+uint32_t Crc32(uint32_t crc, std::string_view bytes) {
+  crc = ~crc;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& out, uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void WriteChunk(std::ostream& out, std::string_view type, std::string_view data) {
+  std::string chunk;
+  PutBigEndian(chunk, static_cast<uint32_t>(data.size()));
+  chunk.append(type);
+  chunk.append(data);
+  PutBigEndian(chunk, Crc32(0, std::string_view(chunk).substr(4)));
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+}
+
+// A white 8-bit RGB PNG, its pixels in uncompressed deflate blocks.
+void WriteWhitePng(std::ostream& out, int w, int h) {
+  out.write(kPngSignature, 8);
+  std::string header;
+  PutBigEndian(header, static_cast<uint32_t>(w));
+  PutBigEndian(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+  WriteChunk(out, "IHDR", header);
+  std::string row(static_cast<size_t>(w) * 3 + 1, static_cast<char>(0xFF));
+  row[0] = 0;  // filter: none
+  std::string raw;
+  raw.reserve(row.size() * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) raw += row;
+  std::string z = "\x78\x01";
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (size_t at = 0; at < raw.size(); at += 65535) {
+    const size_t n = std::min<size_t>(65535, raw.size() - at);
+    z.push_back(at + n >= raw.size() ? 1 : 0);
+    for (uint32_t v : {static_cast<uint32_t>(n), static_cast<uint32_t>(~n & 0xFFFF)}) {
+      z.push_back(static_cast<char>(v & 0xFF));
+      z.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    z.append(raw, at, n);
+  }
+  PutBigEndian(z, (b << 16) | a);
+  WriteChunk(out, "IDAT", z);
+  WriteChunk(out, "IEND", {});
+}
 
 bool Matches(std::string_view match, std::string_view title, std::string_view prompt) {
   return title == match || prompt.find(match) != std::string_view::npos;
@@ -391,36 +469,28 @@ bool HeadlessDriver::ShellOpen(const std::string& target, const std::string& ver
 
 bool HeadlessDriver::SavePicture(const Picture& picture, const std::string& path) {
   if (!picture) return false;
+  const bool png = PicturePathIsPng(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  if (!picture.Path().empty()) {
-    std::ifstream in(picture.Path(), std::ios::binary);
+  // The picture's own file when it is already in the format asked for;
+  // otherwise (the headless driver decodes no image) a white image of its
+  // size.
+  std::ifstream in;
+  if (!picture.Path().empty()) in.open(picture.Path(), std::ios::binary);
+  char head[8] = {};
+  if (in) in.read(head, sizeof head);
+  const bool sourcePng = in && std::string_view(head, 8) == std::string_view(kPngSignature, 8);
+  const bool sourceBmp = in && head[0] == 'B' && head[1] == 'M';
+  if (in && (png ? sourcePng : sourceBmp)) {
+    out.write(head, sizeof head);
     out << in.rdbuf();
   } else {
-    // A white 24-bit bitmap of the picture's size.
     const int w = std::max(1, picture.WidthPixels()), h = std::max(1, picture.HeightPixels());
-    const uint32_t row = static_cast<uint32_t>((w * 3 + 3) & ~3);
-    const uint32_t data = row * static_cast<uint32_t>(h);
-    auto put = [&out](uint32_t v, int bytes) {
-      for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    out.put('B');
-    out.put('M');
-    put(54 + data, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<uint32_t>(w), 4);
-    put(static_cast<uint32_t>(h), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(data, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    for (uint32_t i = 0; i < data; ++i) out.put(static_cast<char>(0xFF));
+    if (png) {
+      WriteWhitePng(out, w, h);
+    } else {
+      WriteWhiteBmp(out, w, h);
+    }
   }
   savedPictures_.push_back(path);
   return static_cast<bool>(out);

@@ -88,6 +88,7 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::sendQueuedNotices",     // 37
     "ApprovalHooks::notifyNeedsApproval",   // 37
     "ApprovalHooks::notifyWOCreated",       // 37
+    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for

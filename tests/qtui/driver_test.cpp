@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,7 @@
 #include "qtui/text_positions.h"
 #include "sample_form.h"
 #include "ui/control_array.h"
+#include "ui/headless_driver.h"
 #include "ui/printer.h"
 #include "ui/region.h"
 
@@ -449,6 +452,55 @@ TEST(QtDriverForms, TheClipboardCarriesTextAndPictures) {
   EXPECT_FALSE(driver.ClipboardHasFormat(ui::vbCFText));
 }
 
+// A chart saved by its rendered picture: a PNG image for a ".png" name and
+// a bitmap for any other, from the Qt driver and from the headless one
+// (whose white image of the chart's size must read back as well).
+TEST(QtDriverChart, SavedPicturesArePngForPngNamesAndBitmapsOtherwise) {
+  QTemporaryDir dir;
+  const auto file = [&](const char* name) { return dir.filePath(name).toStdString(); };
+  const auto formatOf = [](const std::string& path) {
+    return QImageReader(QString::fromStdString(path)).format().toStdString();
+  };
+  {
+    qtui::QtDriver driver;
+    SampleForm form(driver, AssetsDir());
+    form.Show();
+    Settle();
+    const ui::Picture shown = form.chtHours.RenderPicture();
+    ASSERT_TRUE(shown);
+    for (const char* name : {"chart.png", "CHART2.PNG", "chart.bmp", "chart.jpg"})
+      ASSERT_TRUE(driver.SavePicture(shown, file(name))) << name;
+    EXPECT_EQ(formatOf(file("chart.png")), "png");
+    EXPECT_EQ(formatOf(file("CHART2.PNG")), "png");
+    EXPECT_EQ(formatOf(file("chart.bmp")), "bmp");
+    EXPECT_EQ(formatOf(file("chart.jpg")), "bmp");
+    const QImage saved(QString::fromStdString(file("chart.png")));
+    EXPECT_EQ(saved.width(), shown.WidthPixels());
+    EXPECT_EQ(saved.height(), shown.HeightPixels());
+    ui::Unload(form);
+    Settle();
+  }
+  ui::HeadlessDriver headless;
+  const ui::Picture blank = ui::Picture::Blank(300, 70000 / 300 + 1);  // past one deflate block
+  ASSERT_TRUE(headless.SavePicture(blank, file("blank.png")));
+  ASSERT_TRUE(headless.SavePicture(blank, file("blank.bmp")));
+  for (const char* name : {"blank.png", "blank.bmp"}) {
+    const QImage image(QString::fromStdString(file(name)));
+    ASSERT_FALSE(image.isNull()) << name;
+    EXPECT_EQ(image.size(), QSize(300, 234)) << name;
+    EXPECT_EQ(image.pixelColor(299, 233), QColor(Qt::white)) << name;
+  }
+  EXPECT_EQ(formatOf(file("blank.png")), "png");
+  EXPECT_EQ(formatOf(file("blank.bmp")), "bmp");
+  // A picture of a file is copied when it already is in the format asked.
+  const ui::Picture logo = ui::Picture::Load(AssetsDir() + "/logo.png");
+  ASSERT_TRUE(headless.SavePicture(logo, file("logo.png")));
+  ASSERT_TRUE(headless.SavePicture(logo, file("logo.bmp")));
+  EXPECT_EQ(QImage(QString::fromStdString(file("logo.png"))),
+            QImage(QString::fromStdString(AssetsDir() + "/logo.png")));
+  EXPECT_EQ(formatOf(file("logo.bmp")), "bmp");
+}
+
 TEST(QtDriverForms, PopupMenusReturnTheChosenItem) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
@@ -536,6 +588,28 @@ TEST(QtDriverChart, EveryChartTypeDrawsItsSeries) {
     }
     EXPECT_GT(drawn, 8) << "chart type " << type;
   }
+  ui::Unload(form);
+  Settle();
+}
+
+// A pie's legend names its slices even while their labels show percentages.
+TEST(QtDriverChart, APiesLegendNamesItsSlices) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dPie);
+  c.SetRowCount(1);
+  for (int s = 1; s <= 2; ++s)
+    c.Series(s)
+        .SetLabelComponent(ui::VtChLabelComponentPercent)
+        .SetLabelLocation(ui::VtChLabelLocationTypeOutside);
+  form.Show();
+  Settle();
+  auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+  ASSERT_NE(view, nullptr);
+  QStringList labels;
+  for (QLegendMarker* m : view->chart()->legend()->markers()) labels << m->label();
+  EXPECT_EQ(labels, (QStringList{"Planned", "Done"}));
   ui::Unload(form);
   Settle();
 }
