@@ -43,7 +43,6 @@ const std::set<std::string> kNotYetFilled = {
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
-    "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::bulkCopy",              // 29
@@ -71,8 +70,6 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
-    "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
-    "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
@@ -83,6 +80,14 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
+    "CloseWindowHooks::showCloseWO",        // 20 (frmCloseWO)
+    "CloseWindowHooks::skipWO",             // 20 (frmSkipSI, then SkipWO)
+    "CloseWindowHooks::deleteWO",           // 20 (frmDeleteSI, then DeleteWO)
+    "LogWindowHooks::showLog",              // 33 (frmLog)
+    "LogWindowHooks::unloadLog",            // 33
+    "MainCommandHooks::showReports",        // 46 (frmReports)
+    "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
+    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
     "ApprovalHooks::approvalsVisible",      // 38
     "ApprovalHooks::sendQueuedNotices",     // 37
