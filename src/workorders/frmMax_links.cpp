@@ -4,7 +4,6 @@
 // and times panels with their key rules, and the activity-log viewer with
 // the refresh of the times after it.
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "core/activity_hooks.h"
@@ -105,7 +104,7 @@ void frmMax::menClear_Click() {
 
 namespace {
 
-enum class DateLink { Generated, Due, Schedule, LastPerformed };
+using DateLink = core::DateDetailKind;
 
 void ShowDateDetail(core::Program& p, frmMax& f, DateLink link) {
   std::optional<vb::Date> date;
@@ -138,33 +137,7 @@ void ShowDateDetail(core::Program& p, frmMax& f, DateLink link) {
       offset = 9300;
       break;
   }
-  const vb::Date today = vb::Today();
-  const long long days = date ? vb::DateDiff("d", today, *date) : 0;
-  const bool past = date && *date < today;
-  frmDateDetail& d = p.Form<frmDateDetail>();
-  Step(p, [&] { d.lblDueDate.SetCaption(shown); });
-  Step(p, [&] { d.lblDaysUntilDue.SetCaption(std::to_string(std::llabs(days))); });
-  Step(p, [&] { d.Text1.SetText(field); });
-  Step(p, [&] {
-    d.lblDayofWeek.SetCaption(date ? vb::Format(vb::Variant(*date), "dddd") : std::string());
-  });
-  switch (link) {
-    case DateLink::Generated:
-      Step(p, [&] { d.lblDate.SetCaption("Generated on:"); });
-      Step(p, [&] { d.lblDUD.SetCaption("Days ago:"); });
-      break;
-    case DateLink::Due:
-      if (past) Step(p, [&] { d.lblDUD.SetCaption("Days past due:"); });
-      break;
-    case DateLink::Schedule:
-      Step(p, [&] { d.lblDate.SetCaption("Schedule Date:"); });
-      Step(p, [&] { d.lblDUD.SetCaption(past ? "Days over schedule:" : "Days until scheduled:"); });
-      break;
-    case DateLink::LastPerformed:
-      Step(p, [&] { d.lblDate.SetCaption("Closed on:"); });
-      Step(p, [&] { d.lblDUD.SetCaption("Days ago:"); });
-      break;
-  }
+  frmDateDetail& d = core::FillDateDetail(p, link, shown, field, date);
   Step(p, [&] { d.Move(f.Left() + offset, f.Top() + 1850); });
   Step(p, [&] { d.Show(ui::vbModal, f); });
 }
