@@ -129,7 +129,7 @@ void frmMax::DesignHeader() {
 void frmMax::DesignFields() {
   d(Picture21).Border(0).At(160, 1480, kWidth - 320, kHeight - 1065 - 1800);
   d(Picture2).In(Picture21).Border(0).At(0, 0, kWidth, 1400);
-  d(Shape1).In(Picture21).At(0, 0, kWidth - 335, 1880);
+  d(Shape1).In(Picture21).At(0, 0, kWidth - 335, 1400);
   Shape1.SetBorderColor(ui::RGB(160, 170, 190));
 
   CaptionAt(Label27, Picture2, "Requested By:", 0, 120, 1500);
@@ -165,12 +165,12 @@ void frmMax::DesignFields() {
       .Tip("Custom categories or routine override; double-click to view them.")
       .At(9200, 705, 285, 285);
 
-  CaptionAt(Label21, Picture2, "Task Description:", 0, 1060, 1500);
-  Marker(p_, picTitleEdit, Picture2, "edit", "Edit Task Description", 1560, 1045);
+  CaptionAt(Label21, Picture2, "Task Description:", 0, 1060, 1200);
+  Marker(p_, picTitleEdit, Picture2, "edit", "Edit Task Description", 1240, 1045);
   picTitleEdit.SetVisible(false);
-  d(Shape2).In(Picture21).At(1800, 1000, kWidth - 1950, 380);
+  d(Shape2).In(Picture2).At(1580, 1000, kWidth - 1950, 380);
   Shape2.SetBorderColor(ui::RGB(160, 170, 190));
-  d(Label22).In(Picture21).Clear().At(1950, 1060, kWidth - 2250, 255);
+  d(Label22).In(Picture2).Clear().At(1730, 1060, kWidth - 2250, 255);
 
   d(Picture10).In(Picture21).Border(0).At(0, 1950, kWidth - 335, 420);
   CaptionAt(Label29, Picture10, "Priority:", 0, 60, 1500);
