@@ -22,7 +22,9 @@
 #include "core/startup.h"
 #include "program/install_all.h"
 #include "support/site.h"
+#include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
+#include "workorders/frmTools.h"
 
 namespace {
 
@@ -198,6 +200,23 @@ TEST(Install, TheInstalledWindowsAnswerTheItemLinks) {
   EXPECT_EQ(links.Find(core::ItemKind::Inventory), "S-9");
   EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
   ui::Unload(s);
+  // The zoom window's item while it shows; for inventory the parts editor's
+  // line while that one shows over it.
+  frmMax& z = f.p().Form<frmMax>();
+  z.Label26.SetCaption("PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
+  z.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "PRESS-3 : STAMPING PRESS");
+  frmTools& t = f.p().Form<frmTools>();
+  t.Flx1.SetRows(2);
+  t.Flx1.SetTextMatrix(1, 1, "BELT-4 : V-BELT");
+  t.Flx1.SetRow(1);
+  t.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "BELT-4 : V-BELT");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  ui::Unload(t);
+  ui::Unload(z);
 }
 
 }  // namespace
