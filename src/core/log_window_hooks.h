@@ -32,6 +32,10 @@ struct LogPresets {
   // Picture17 shown, Picture3 with the close window's Picture2 picture and
   // the banner Label25 beside it.
   bool closeOrder = false;
+  // Where the caller puts Picture3 (left, top) and the banner (left) when
+  // closing through the log; unset, the log window places them by its own
+  // width.
+  std::optional<int> closePictureLeft, closePictureTop, bannerLeft;
 };
 
 struct LogWindowHooks : HookGroup<LogWindowHooks> {

@@ -137,6 +137,9 @@ void frmMax::Command18_Click() {
     log.keepVisible = false;
     log.keepVisibleEnabled = false;
     log.closeOrder = true;
+    log.closePictureLeft = 7720;
+    log.closePictureTop = 340;
+    log.bannerLeft = 7715;
     Step(p_, [&] { p_.Get<core::LogWindowHooks>().showLog(log); });
     return;
   }

@@ -116,6 +116,9 @@ TEST(ZoomCommands, CloseAndLogPresetsReachTheirWindows) {
   EXPECT_FALSE(m.keepVisible || m.keepVisibleEnabled);
   EXPECT_EQ(m.Label22, "MULTIPLE ITEM TASK");
   EXPECT_EQ(m.lblTaskType, "CORRECTIVE");
+  EXPECT_EQ(m.closePictureLeft, 7720);
+  EXPECT_EQ(m.closePictureTop, 340);
+  EXPECT_EQ(m.bannerLeft, 7715);
   // Its log keeps the window visible after saving.
   f.Zoom(kMulti, [&](frmMax& w) { Click(w.Command2); });
   EXPECT_TRUE(f.logPresets.multiItem && f.logPresets.keepVisible && !f.logPresets.closeOrder);
