@@ -236,6 +236,12 @@ RowFields PrefVar::Fields() const {
   return {{"PrefVar", PrefVar}, {"PrefVal", PrefVal}};
 }
 
+RowFields NotifyRules::Fields() const { return {{"Account", Account}, {"Rule", Rule}}; }
+
+RowFields RRNotify::Fields() const { return {{"WONum", WONum}}; }
+
+RowFields tTypeApprv::Fields() const { return {{"TaskTypeApprv", TaskTypeApprv}}; }
+
 RowFields tType::Fields() const {
   return {{"TaskType", TaskType}};
 }
