@@ -46,6 +46,7 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::NotifyRules>(s.qtasks());
   ExpectTheTablesColumns<test::RRNotify>(s.qtasks());
   ExpectTheTablesColumns<test::tTypeApprv>(s.qtasks());
+  ExpectTheTablesColumns<test::OverrideListing>(s.qtasks());
   ExpectTheTablesColumns<test::tType>(s.qtasks());
   ExpectTheTablesColumns<test::RCFAReq>(s.qtasks());
   ExpectTheTablesColumns<test::WOApprovers>(s.qtasks());

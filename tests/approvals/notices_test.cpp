@@ -232,9 +232,9 @@ TEST(ApprovalsNotices, ClassMembersByMainOrExtraClassAndSite) {
   // With a site, only the members at it.
   f.mail->sent.clear();
   f.p().Flags.CurSiteName = "NORTH";
-  f.p().CurSiteID = 7;
-  Add(f.site, test::usites{.EmpNo = "T-1", .SiteID = 7, .Role = "1"});
-  Add(f.site, test::usites{.EmpNo = "T-2", .SiteID = 8, .Role = "1"});
+  f.p().CurSiteID = 901;
+  Add(f.site, test::usites{.EmpNo = "T-1", .SiteID = 901, .Role = "1"});
+  Add(f.site, test::usites{.EmpNo = "T-2", .SiteID = 902, .Role = "1"});
   approvals::NotifyClassMembers(f.p(), kOpenOrder, "TESTMECH");
   EXPECT_EQ(f.mail->Addresses(), Strings{"bob@plant.example"});
   f.mail->sent.clear();

@@ -240,6 +240,8 @@ RowFields NotifyRules::Fields() const { return {{"Account", Account}, {"Rule", R
 
 RowFields RRNotify::Fields() const { return {{"WONum", WONum}}; }
 
+RowFields OverrideListing::Fields() const { return {{"UserName", UserName}}; }
+
 RowFields tTypeApprv::Fields() const { return {{"TaskTypeApprv", TaskTypeApprv}}; }
 
 RowFields tType::Fields() const {

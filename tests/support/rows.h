@@ -169,6 +169,13 @@ struct RRNotify {
   RowFields Fields() const;
 };
 
+struct OverrideListing {
+  static constexpr const char* kTable = "OverrideListing";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell UserName{};
+  RowFields Fields() const;
+};
+
 struct tTypeApprv {
   static constexpr const char* kTable = "tTypeApprv";
   static constexpr DbFile kFile = DbFile::QTasks;
