@@ -21,13 +21,11 @@ using testing_support::SmtpServer;
 
 // The stand-in that raises once, at its second message, before handing it
 // on: an add-in that fails in the middle of a notice.
-class FailingOnce : public host::MailAddin {
+class FailingOnce : public host::MailStandIn {
  public:
   FailingOnce(std::shared_ptr<const host::HostProfile> profile, std::shared_ptr<int> calls)
-      : real_(std::move(profile)), calls_(std::move(calls)) {}
-  void SetOverride(const std::string& s, const std::string& k) override { real_.SetOverride(s, k); }
-  std::string CLOC() override { return real_.CLOC(); }
-  std::string DLOC() override { return real_.DLOC(); }
+      : MailStandIn(std::move(profile)), calls_(std::move(calls)) {}
+  using MailStandIn::SendMail;
   std::string SendMail(const std::string& a1, const std::string& a2, const std::string& a3,
                        const std::string& a4, const std::string& a5, const std::string& a6,
                        const std::string& a7, const std::string& a8, const std::string& a9,
@@ -36,22 +34,11 @@ class FailingOnce : public host::MailAddin {
                        const std::string& a16, const std::string& a17, const std::string& a18,
                        const std::string& a19, int kind) override {
     if (++*calls_ == 2) throw std::runtime_error("the add-in stopped");
-    return real_.SendMail(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16,
-                          a17, a18, a19, kind);
-  }
-  std::string SendMail(const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&,
-                       const std::string&, int, const std::string&, const std::string&,
-                       const std::string&, const std::string&, const std::string&) override {
-    throw std::logic_error("the notices use the short form");
+    return MailStandIn::SendMail(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
+                                 a16, a17, a18, a19, kind);
   }
 
  private:
-  host::MailStandIn real_;
   std::shared_ptr<int> calls_;
 };
 

@@ -269,3 +269,13 @@ TEST(ApprovalsNotices, MinutesSplitHalfToEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApprovalsMailHandOff, HostFoldersEndInOneBackslash) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\QIVO", "C:\\QIVO\\"}, {"C:\\QIVO\\", "C:\\QIVO\\"}, {"", "\\"}};
+  for (const auto& [folder, arg] : cases) EXPECT_EQ(approvals::MailFolderArg(folder), arg);
+}
+
+}  // namespace
