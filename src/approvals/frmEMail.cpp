@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "approvals/hooks.h"
 #include "approvals/mail.h"

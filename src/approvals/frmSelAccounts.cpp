@@ -52,7 +52,8 @@ void frmSelAccounts::LoadAccountPicker() {
     for (; !rs.Eof(); rs.MoveNext()) List1.AddItem(vb::Trim(core::FieldText(rs.Value("EmpName"))));
   });
   // An account is listed in capitals, the host may store it otherwise.
-  if (ui::ListBox* listed = p_.Form<frmMailNotify>().ListOf(lblLoc.Caption())) {
+  frmMailNotify* w = p_.IfLoaded<frmMailNotify>();
+  if (ui::ListBox* listed = w ? w->ListOf(lblLoc.Caption()) : nullptr) {
     for (int i = 0; i < List1.ListCount(); ++i) {
       const std::string name = vb::UCase(vb::Trim(List1.List(i)));
       for (int j = 0; j < listed->ListCount(); ++j) {
@@ -72,9 +73,9 @@ void frmSelAccounts::SelectAll(bool selected) {
 }
 
 void frmSelAccounts::cmdSave_Click() {
-  frmMailNotify& w = p_.Form<frmMailNotify>();
-  ui::ListBox* listed = w.ListOf(lblLoc.Caption());
-  ui::Label* count = w.CountOf(lblLoc.Caption());
+  frmMailNotify* w = p_.IfLoaded<frmMailNotify>();
+  ui::ListBox* listed = w ? w->ListOf(lblLoc.Caption()) : nullptr;
+  ui::Label* count = w ? w->CountOf(lblLoc.Caption()) : nullptr;
   if (listed && count) {
     listed->Clear();
     for (int i = 0; i < List1.ListCount(); ++i) {

@@ -49,7 +49,9 @@ std::string Unfolded(std::string data) {
 }
 
 TEST(ApprovalsDelivery, ClosedNoticeThroughTheRelayMailsEachRecipientOnce) {
-  SmtpServer server({.rejectRecipient = "oneil@plant.example"});
+  SmtpServer::Options options;
+  options.rejectRecipient = "oneil@plant.example";
+  SmtpServer server(options);
   ApprovalsSite f;
   auto profile = std::make_shared<host::HostProfile>(f.site.profile());
   profile->mail.relayHost = "127.0.0.1";

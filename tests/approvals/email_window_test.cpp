@@ -110,9 +110,10 @@ TEST(ApprovalsEMailWindow, SettingsAndOpenersPresetTheWindow) {
           EXPECT_EQ(w.lblMsg.Caption(), c.fromPrint ? "REPORT" : "Work Order # 900001");
           EXPECT_EQ(w.lblWO.Caption(), c.fromPrint ? "" : "900001");
           // The assignee O'NEIL preset among the accounts, address out of sight.
-          if (w.Combo2.Enabled())
+          if (w.Combo2.Enabled()) {
             EXPECT_EQ(w.Combo2.Text(),
                       "O'NEIL" + approvals::AccountSeparator() + "oneil@plant.example");
+          }
         },
         c.fromPrint);
   }
@@ -209,6 +210,11 @@ TEST(ApprovalsEMailWindow, RecipientKindsAndTheReportFromThePrintWindow) {
           .Company_Name = "ZETA WORKS", .EMail = "SALES@ZETA.EXAMPLE", .vendor_number = "Z-1"});
   // A contractor stored in capitals is sent to in small letters.
   f.WithWindow([&](frmEMail& w) {
+    // Companies and the persons of companies are both offered.
+    bool person = false;
+    for (int i = 0; i < w.Combo1.ListCount(); ++i)
+      person = person || w.Combo1.List(i).find(" - ") != std::string::npos;
+    EXPECT_TRUE(person);
     t::Click(w.Option3);
     t::Pick(w.Combo1, "ZETA WORKS \xC2\xB7 SALES@ZETA.EXAMPLE (*)");
     f.Send(w);

@@ -214,7 +214,9 @@ TEST(ApprovalsNotices, ARefusedMessageIsLoggedAndShownUnlessQuietAndTheNextStill
       f.driver.ExpectMsgBox("E-Mail was not sent successfully.\r\n(550 mailbox unavailable)");
     approvals::NotifyWOCreated(f.p(), kOpenOrder);
     EXPECT_EQ(f.mail->Addresses(), (Strings{"bob@plant.example", "oneil@plant.example"}));
-    if (!quiet) EXPECT_EQ(f.driver.MsgBoxes().at(0).Title, "Error");
+    if (!quiet) {
+      EXPECT_EQ(f.driver.MsgBoxes().at(0).Title, "Error");
+    }
     const std::string log = f.site.HostLogText();
     EXPECT_NE(log.find("ERROR: PV412 : Send Failed - Work Order #900001 has been created. - BOB "
                        "FIXER - 550 mailbox unavailable"),

@@ -236,13 +236,21 @@ RowFields PrefVar::Fields() const {
   return {{"PrefVar", PrefVar}, {"PrefVal", PrefVal}};
 }
 
-RowFields NotifyRules::Fields() const { return {{"Account", Account}, {"Rule", Rule}}; }
+RowFields NotifyRules::Fields() const {
+  return {{"Account", Account}, {"Rule", Rule}};
+}
 
-RowFields RRNotify::Fields() const { return {{"WONum", WONum}}; }
+RowFields RRNotify::Fields() const {
+  return {{"WONum", WONum}};
+}
 
-RowFields OverrideListing::Fields() const { return {{"UserName", UserName}}; }
+RowFields OverrideListing::Fields() const {
+  return {{"UserName", UserName}};
+}
 
-RowFields tTypeApprv::Fields() const { return {{"TaskTypeApprv", TaskTypeApprv}}; }
+RowFields tTypeApprv::Fields() const {
+  return {{"TaskTypeApprv", TaskTypeApprv}};
+}
 
 RowFields tType::Fields() const {
   return {{"TaskType", TaskType}};
