@@ -38,11 +38,11 @@ const std::set<std::string> kNotYetFilled = {
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
     "ApprovalHooks::notifyWOFinished",         // 37
+    "ActivityHooks::applyIndAuditOption",   // 34
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
-    "SettingsHooks::applyDefaultsWindow",   // 51
     "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22

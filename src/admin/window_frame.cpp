@@ -1,0 +1,30 @@
+// The administration windows' shared frame steps.
+#include "admin/window_frame.h"
+
+#include "core/failure.h"
+#include "core/pickers.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "ui/controls.h"
+#include "ui/driver.h"
+#include "ui/form.h"
+
+namespace admin {
+
+void PlaceTitle(core::Program& p, ui::Form& form, ui::PictureBox& title) {
+  core::Guard(p, [&] {
+    if (p.Driver().TwipsPerPixelX() == 12) title.Move(form.Width() - 200 - title.Width(), 360);
+  });
+}
+
+void ShowBanner(core::Program& p, ui::Form& form, ui::PictureBox& banner, ui::PictureBox& title) {
+  core::Guard(p, [&] { banner.SetPicture(core::FadePicture(p)); });
+  PlaceTitle(p, form, title);
+}
+
+void Confirm(core::Program& p, std::string_view prompt) {
+  if (p.Get<core::Settings>().QuietMode) return;
+  core::Guard(p, [&] { p.Driver().MsgBox(prompt, ui::vbInformation, "Success"); });
+}
+
+}  // namespace admin
