@@ -16,6 +16,7 @@
 #include "core/main_command_hooks.h"
 #include "core/option_store.h"
 #include "core/settings.h"
+#include "jet/database.h"
 #include "support/demo_program.h"
 #include "ui/testing.h"
 #include "vb/strings.h"
@@ -107,6 +108,18 @@ TEST(AdminWindowSave, RefusalsLeaveTheStoredSettingsAlone) {
        {}},
       {"active timespans kept",
        [](test::DemoProgramFixture& f, frmAdmin& a) {
+         a.Check50.SetValue(ui::vbUnchecked);
+         f.driver.ExpectMsgBox("Warning - Potential Data Loss", ui::vbNo);
+       },
+       "",
+       "",
+       nullptr,
+       {}},
+      // When the open orders cannot be read, the save asks all the same.
+      {"timespans unreadable",
+       [](test::DemoProgramFixture& f, frmAdmin& a) {
+         test::Exec(f.site.qtasks(), "DROP TABLE OpenWO");
+         jet::CloseAllCached();
          a.Check50.SetValue(ui::vbUnchecked);
          f.driver.ExpectMsgBox("Warning - Potential Data Loss", ui::vbNo);
        },
