@@ -9,10 +9,8 @@
 
 frmAlerts::frmAlerts(core::Program& p) : Form(p.Driver(), "frmAlerts"), p_(p) {
   core::DesignDialogFrame(*this, "Alert Conditions", 6600, 2880);
+  admin::DesignHeader(6600, Picture2, Picture3, Picture1);
   // clang-format off
-  ui::Design(Picture2).Border(0).At(0, 0, 6600, 720);
-  ui::Design(Picture3).Border(0).At(120, 60, 2160, 600);
-  ui::Design(Picture1).Border(0).At(4320, 60, 2160, 600);
   ui::Design(Label1).Caption("No configurable alert settings are available in this release.").Clear().Wrap().At(240, 1080, 6120, 480);
   ui::Design(Command15).Caption("Close").At(5160, 1920, 1200, 390);
   // clang-format on

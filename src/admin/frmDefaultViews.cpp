@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string Flag(const ui::CheckBox& box) {
-  return box.Value() == ui::vbChecked ? "1" : "0";
-}
-void SetBox(ui::CheckBox& box, bool on) {
-  box.SetValue(on ? ui::vbChecked : ui::vbUnchecked);
-}
 // The slider's value with one space on each side.
 void ShowValue(ui::Label& label, const ui::Slider& slider) {
   label.SetCaption(" " + std::to_string(slider.Value()) + " ");
@@ -32,10 +26,8 @@ void ShowValue(ui::Label& label, const ui::Slider& slider) {
 
 frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaultViews"), p_(p) {
   core::DesignDialogFrame(*this, "Default Views", 9600, 8280);
+  admin::DesignHeader(9600, Picture3, Picture1, Picture2);
   // clang-format off
-  ui::Design(Picture3).Border(0).At(0, 0, 9600, 720);
-  ui::Design(Picture1).Border(0).At(120, 60, 2160, 600);
-  ui::Design(Picture2).Border(0).At(7320, 60, 2160, 600);
   ui::Design(Frame1).Caption(" Startup Options ").At(120, 840, 9360, 1200);
   ui::Design(Check1).In(Frame1).Caption("Show Activity Log History").At(120, 270, 4200, 255);
   ui::Design(Check2).In(Frame1).Caption("Show Safety Instructions").At(4440, 270, 4200, 255);
@@ -91,21 +83,21 @@ void frmDefaultViews::Form_Load() {
   admin::ShowBanner(p_, *this, Picture3, Picture2);
   core::Guard(p_, [&] { Picture1.SetPicture(core::LogoPicture(p_)); });
   const core::Settings& s = p_.Get<core::Settings>();
-  SetBox(Check4, s.DeltaInWeeks != 0);
-  SetBox(Check1, s.ShowAuditTab != 0);
-  SetBox(Check2, s.ShowSafetyTab != 0);
-  SetBox(Check3, s.AutoSizeForms);
-  SetBox(Check5, s.NewItemInd);
-  SetBox(chkArialBlack, s.UIFontArialBlack);
-  SetBox(chkSegoeUI, s.UIFontSegoeUI);
+  admin::SetChecked(Check4, s.DeltaInWeeks != 0);
+  admin::SetChecked(Check1, s.ShowAuditTab != 0);
+  admin::SetChecked(Check2, s.ShowSafetyTab != 0);
+  admin::SetChecked(Check3, s.AutoSizeForms);
+  admin::SetChecked(Check5, s.NewItemInd);
+  admin::SetChecked(chkArialBlack, s.UIFontArialBlack);
+  admin::SetChecked(chkSegoeUI, s.UIFontSegoeUI);
   Text1.SetText(std::to_string(s.NewItemDays));
   Text2.SetText(s.CloseMsgText);
   if (s.CloseMsgOn == 1) {
-    SetBox(Check7, true);
-    SetBox(Check6, s.CloseMsgAdminOnly == 1);
+    admin::SetChecked(Check7, true);
+    admin::SetChecked(Check6, s.CloseMsgAdminOnly == 1);
   } else {
-    SetBox(Check7, false);
-    SetBox(Check6, false);
+    admin::SetChecked(Check7, false);
+    admin::SetChecked(Check6, false);
     Check6.SetEnabled(false);
   }
   core::Guard(p_, [&] { Slider1.SetValue(vb::CInt(vb::Variant(vb::Val(s.MemoFontSize)))); });
@@ -118,10 +110,10 @@ void frmDefaultViews::Check7_Click() {
   const core::Settings& s = p_.Get<core::Settings>();
   if (Check7.Value() == ui::vbChecked) {
     Check6.SetEnabled(true);
-    SetBox(Check6, s.CloseMsgAdminOnly == 1);
+    admin::SetChecked(Check6, s.CloseMsgAdminOnly == 1);
   } else {
     Check6.SetEnabled(false);
-    SetBox(Check6, false);
+    admin::SetChecked(Check6, false);
   }
 }
 
@@ -157,18 +149,18 @@ void frmDefaultViews::cmdSave_Click() {
 
   const std::string message = vb::Replace(vb::Trim(Text2.Text()), "'", "`");
   if (!core::SaveKeys(p_, kSave,
-                      {{"DEFDELTA", Flag(Check4)},
-                       {"SHWSAFETY", Flag(Check2)},
-                       {"SHWAUDIT", Flag(Check1)},
-                       {"FRMAUTO", Flag(Check3)},
-                       {"WNEWIND", Flag(Check5)},
+                      {{"DEFDELTA", admin::StoredFlag(Check4)},
+                       {"SHWSAFETY", admin::StoredFlag(Check2)},
+                       {"SHWAUDIT", admin::StoredFlag(Check1)},
+                       {"FRMAUTO", admin::StoredFlag(Check3)},
+                       {"WNEWIND", admin::StoredFlag(Check5)},
                        {"WNEWVAL", vb::Trim(Text1.Text())},
                        {"MEMFNT", s.MemoFontSize},
-                       {"UIF_AB", Flag(chkArialBlack)},
-                       {"UIF_SUI", Flag(chkSegoeUI)},
+                       {"UIF_AB", admin::StoredFlag(chkArialBlack)},
+                       {"UIF_SUI", admin::StoredFlag(chkSegoeUI)},
                        {"TASKFONT", s.TaskFontSize},
-                       {"CM_ENABLE", Flag(Check7)},
-                       {"CM_ADMIN", Flag(Check6)},
+                       {"CM_ENABLE", admin::StoredFlag(Check7)},
+                       {"CM_ADMIN", admin::StoredFlag(Check6)},
                        {"CM_MSG", message}}))
     return;
   core::WriteHostLog(p_, "Updated default views.");

@@ -94,22 +94,13 @@ ui::Color ColorOf(const std::string& text) {
 std::string TextOf(const ui::PictureBox& swatch) {
   return std::to_string(swatch.BackColor());
 }
-std::string Flag(const ui::CheckBox& box) {
-  return box.Value() == ui::vbChecked ? "1" : "0";
-}
-void SetBox(ui::CheckBox& box, bool on) {
-  box.SetValue(on ? ui::vbChecked : ui::vbUnchecked);
-}
 
 }  // namespace
 
 frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_(p) {
   core::DesignDialogFrame(*this, "Defaults", 11400, 8640);
+  admin::DesignHeader(11400, Picture2, Picture1, Picture4);
   // clang-format off
-  ui::Design(Picture2).Border(0).At(0, 0, 11400, 720);
-  ui::Design(Picture1).Border(0).At(120, 60, 2160, 600);
-  ui::Design(Picture4).Border(0).At(9120, 60, 2160, 600);
-
   ui::Design(Frame1).Caption(" Priority Indicator Colors ").At(120, 840, 5520, 2040);
   ui::Design(Frame2).Caption(" Task && Routine Managers ").At(120, 3000, 5520, 3000);
   ui::Design(Frame3).Caption(" Startup Filters ").At(120, 6120, 5520, 1560);
@@ -258,7 +249,7 @@ void frmDefaults::Form_Activate() {
   core::Guard(p_, [&] { FillSorts(cboTaskDef, kTaskSorts, s.TaskMgrSort); });
   core::Guard(p_, [&] { FillTexts(cboWOList, kOrders, s.QueueSort1); });
   core::Guard(p_, [&] { FillTexts(cboListType, kFormats, s.QueueSort2); });
-  core::Guard(p_, [&] { SetBox(chkLockit, s.StatusLock == 1); });
+  core::Guard(p_, [&] { admin::SetChecked(chkLockit, s.StatusLock == 1); });
 }
 
 void frmDefaults::ChooseColor(ui::PictureBox& swatch) {
@@ -290,10 +281,10 @@ void frmDefaults::cmdSaveDef_Click() {
       {"COLTMF", TextOf(picColorTMF)},
       {"COLRM", TextOf(picColorRM)},
       {"COLRMF", TextOf(picColorRMF)},
-      {"TXLAB", Flag(chkLabor)},
-      {"TXLOK", Flag(chkTaxLok)},
-      {"TXPTS", Flag(chkParts)},
-      {"TXMISC", Flag(chkMisc)},
+      {"TXLAB", admin::StoredFlag(chkLabor)},
+      {"TXLOK", admin::StoredFlag(chkTaxLok)},
+      {"TXPTS", admin::StoredFlag(chkParts)},
+      {"TXMISC", admin::StoredFlag(chkMisc)},
       {"OUTFONT", fontSize},
       {"OUTCELLWIDTH", cellWidth},
       {"OUTBG", TextOf(Picture5)},
@@ -305,7 +296,7 @@ void frmDefaults::cmdSaveDef_Click() {
       {"TMDEF", std::to_string(taskSort)},
       {"SFIL1", cboWOList.Text()},
       {"SFIL2", cboListType.Text()},
-      {"STLOCK", Flag(chkLockit)},
+      {"STLOCK", admin::StoredFlag(chkLockit)},
   };
   if (!core::SaveKeys(p_, kSave, values)) return;
 
@@ -338,13 +329,13 @@ void ShowDefaults(core::Program& p) {
   const core::Settings& s = p.Get<core::Settings>();
   frmDefaults& f = p.Form<frmDefaults>();
   f.PresetReport();
-  SetBox(f.chkLabor, s.DefTaxLabor != 0);
-  SetBox(f.chkParts, s.DefTaxParts != 0);
-  SetBox(f.chkMisc, s.DefTaxMisc != 0);
-  SetBox(f.chkTaxLok, s.TaxLock != 0);
-  SetBox(f.Check2, s.DashStart & 1);
-  SetBox(f.Check3, s.DashStart & 2);
-  SetBox(f.Check4, s.DashStart >= 4);
+  admin::SetChecked(f.chkLabor, s.DefTaxLabor != 0);
+  admin::SetChecked(f.chkParts, s.DefTaxParts != 0);
+  admin::SetChecked(f.chkMisc, s.DefTaxMisc != 0);
+  admin::SetChecked(f.chkTaxLok, s.TaxLock != 0);
+  admin::SetChecked(f.Check2, s.DashStart & 1);
+  admin::SetChecked(f.Check3, s.DashStart & 2);
+  admin::SetChecked(f.Check4, s.DashStart >= 4);
   core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
   f.Show(ui::vbModal);
 }

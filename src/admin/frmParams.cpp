@@ -26,10 +26,8 @@ std::string WholeText(const ui::TextBox& box) {
 
 frmParams::frmParams(core::Program& p) : Form(p.Driver(), "frmParams"), p_(p) {
   core::DesignDialogFrame(*this, "Configurable System Parameters", 8400, 4560);
+  admin::DesignHeader(8400, Picture1, Picture3, Picture7);
   // clang-format off
-  ui::Design(Picture1).Border(0).At(0, 0, 8400, 720);
-  ui::Design(Picture3).Border(0).At(120, 60, 2160, 600);
-  ui::Design(Picture7).Border(0).At(6000, 60, 2160, 600);
   ui::Design(Label1).Caption("Load Balancing -- default number days to view at once:").Clear().At(240, 1020, 5400, 255);
   ui::Design(Label4).Caption("(5-80)").Clear().At(6360, 1020, 720, 255);
   ui::Design(Text1).At(5700, 960, 600, 315);

@@ -11,27 +11,11 @@
 
 #include "host/addins.h"
 #include "host/automation.h"
-#include "host/siblings.h"
 #include "support/site.h"
+#include "support/versioned_inventory.h"
 #include "ui/testing.h"
 
 namespace {
-
-// The inventory add-in answering its registration with a given version.
-class VersionedInventory : public host::InventoryStandIn {
- public:
-  VersionedInventory(std::shared_ptr<const host::HostProfile> profile, std::string version)
-      : InventoryStandIn(std::move(profile), nullptr), version_(std::move(version)) {}
-  vb::Collection Register() override {
-    vb::Collection c;
-    c.Add(vb::Variant("Tarvence"));
-    c.Add(vb::Variant(version_));
-    return c;
-  }
-
- private:
-  std::string version_;
-};
 
 struct Shown {
   int check;
@@ -94,7 +78,7 @@ TEST(AdminAddinConnectivity, MissingAddInsAndAnOldInventory) {
   test::ProgramFixture old;
   auto profile = old.site.sharedProfile();
   old.p().Automation().Register(host::kInventoryProgId, [profile] {
-    return std::make_unique<VersionedInventory>(profile, "Version 1.9");
+    return std::make_unique<test::VersionedInventory>(profile, "Version 1.9");
   });
   const std::vector<Shown> shown = Check(old);
   EXPECT_EQ(shown[3].status, "S U C C E S S F U L   L I N K !");

@@ -10,6 +10,7 @@
 #include "admin/frmDefaultViews.h"
 #include "admin/frmDefaults.h"
 #include "core/settings.h"
+#include "settings_windows.h"
 #include "support/demo_program.h"
 #include "ui/testing.h"
 
@@ -18,12 +19,6 @@ namespace {
 using Rows = std::vector<std::string>;
 using ui::testing::Click;
 using ui::testing::Pick;
-
-std::string Key(test::DemoProgramFixture& f, const std::string& key) {
-  Rows r = test::Rows(f.site.qmparm(), "SELECT [Value] FROM eKeys WHERE Variable = ?",
-                      {vb::Variant(key)});
-  return r.empty() ? "(no row)" : r[0];
-}
 
 // Opens the window as the administration window does, lets `edit` work on
 // it and saves.
@@ -101,7 +96,7 @@ TEST(AdminDefaultsWindow, EachControlStoresItsKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + std::string(" ") + c.stored);
     SaveDefaults(f, [&](frmDefaults& w) { c.edit(f, w); });
-    EXPECT_EQ(Key(f, c.key), c.stored);
+    EXPECT_EQ(test::StoredKey(f.site, c.key), c.stored);
     EXPECT_EQ(f.p().IfLoaded<frmDefaults>(), nullptr);
   }
   const core::Settings& s = f.p().Get<core::Settings>();
@@ -157,7 +152,7 @@ TEST(AdminDefaultsWindow, PresetsAndRefillsAfterAWindowItOpenedCloses) {
     Click(w.cmdExitFilter);
   });
   admin::ShowDefaults(f.p());
-  EXPECT_EQ(Key(f, "STLOCK"), "0");
+  EXPECT_EQ(test::StoredKey(f.site, "STLOCK"), "0");
 }
 
 TEST(AdminDefaultsWindow, AMissingRowWritesNothing) {
@@ -174,7 +169,7 @@ TEST(AdminDefaultsWindow, AMissingRowWritesNothing) {
   admin::ShowDefaults(f.p());
   ASSERT_EQ(f.driver.MsgBoxes().size(), 1u);
   EXPECT_NE(f.driver.MsgBoxes()[0].Prompt.find("SFIL2"), std::string::npos);
-  EXPECT_EQ(Key(f, "DASHSTART"), "0");
+  EXPECT_EQ(test::StoredKey(f.site, "DASHSTART"), "0");
   EXPECT_EQ(f.p().Get<core::Settings>().DashStart, 0);
   EXPECT_EQ(f.site.HostLogText().find("Default settings updated."), std::string::npos);
 }

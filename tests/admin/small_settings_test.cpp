@@ -12,6 +12,7 @@
 #include "admin/frmParams.h"
 #include "admin/frmSizing.h"
 #include "core/settings.h"
+#include "settings_windows.h"
 #include "support/demo_program.h"
 #include "ui/testing.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 using ui::testing::Click;
-
-std::string Key(test::DemoProgramFixture& f, const std::string& key) {
-  Rows r = test::Rows(f.site.qmparm(), "SELECT [Value] FROM eKeys WHERE Variable = ?",
-                      {vb::Variant(key)});
-  return r.empty() ? "(no row)" : r[0];
-}
 
 TEST(AdminParamsWindow, LimitsOfEachBox) {
   struct Case {
@@ -71,13 +66,13 @@ TEST(AdminParamsWindow, LimitsOfEachBox) {
     admin::ShowParams(f.p());
     if (c.refusal) {
       EXPECT_EQ(f.driver.MsgBoxes()[0].Title, c.title);
-      EXPECT_EQ(Key(f, "wbDH"), "14");
+      EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "14");
       EXPECT_EQ(s.BalanceDays, 40);
       continue;
     }
-    EXPECT_EQ(Key(f, "wbDH"), c.days);
-    EXPECT_EQ(Key(f, "mpAhead"), c.ahead);
-    EXPECT_EQ(Key(f, "CHARTMAX"), c.bars);
+    EXPECT_EQ(test::StoredKey(f.site, "wbDH"), c.days);
+    EXPECT_EQ(test::StoredKey(f.site, "mpAhead"), c.ahead);
+    EXPECT_EQ(test::StoredKey(f.site, "CHARTMAX"), c.bars);
     EXPECT_EQ(s.BalanceDays, std::stoi(c.days));
     EXPECT_EQ(s.BalanceDaysDef, std::stoi(c.days));
     EXPECT_EQ(s.ManualPostDays, std::stoi(c.ahead));
@@ -101,7 +96,7 @@ TEST(AdminParamsWindow, EnterMovesOnAndSavesFromTheLastBox) {
     ui::testing::Type(w.Text3, "\r");
   });
   admin::ShowParams(f.p());
-  EXPECT_EQ(Key(f, "wbDH"), "7");
+  EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "7");
 }
 
 TEST(AdminParamsWindow, AMissingRowWritesNothing) {
@@ -117,7 +112,7 @@ TEST(AdminParamsWindow, AMissingRowWritesNothing) {
   });
   admin::ShowParams(f.p());
   EXPECT_NE(f.driver.MsgBoxes().at(0).Prompt.find("mpAhead"), std::string::npos);
-  EXPECT_EQ(Key(f, "wbDH"), "14");
+  EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "14");
   EXPECT_EQ(f.p().Get<core::Settings>().BalanceDaysDef, 14);
 }
 
@@ -155,10 +150,10 @@ TEST(AdminDefaultViewsWindow, NewItemDaysWithinTheirRange) {
     });
     if (c.refusal) {
       EXPECT_EQ(f.driver.MsgBoxes()[0].Title, "Invalid Value");
-      EXPECT_EQ(Key(f, "WNEWVAL"), "2");
+      EXPECT_EQ(test::StoredKey(f.site, "WNEWVAL"), "2");
       continue;
     }
-    EXPECT_EQ(Key(f, "WNEWVAL"), c.stored);
+    EXPECT_EQ(test::StoredKey(f.site, "WNEWVAL"), c.stored);
     EXPECT_EQ(f.p().Get<core::Settings>().NewItemDays, c.held);
     EXPECT_NE(f.site.HostLogText().find("Updated default views."), std::string::npos);
   }
@@ -201,7 +196,7 @@ TEST(AdminDefaultViewsWindow, ClosureMessageAndTheOtherKeys) {
   f.driver.ExpectMsgBox("PV324 : Update Failed");
   SaveViews(f, [&](frmDefaultViews& w) { Click(w.Check4); });
   EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("UIF_SUI"), std::string::npos);
-  EXPECT_EQ(Key(f, "DEFDELTA"), "1");
+  EXPECT_EQ(test::StoredKey(f.site, "DEFDELTA"), "1");
 }
 
 TEST(AdminSizingWindow, MinimumsResetAndSave) {
@@ -233,8 +228,8 @@ TEST(AdminSizingWindow, MinimumsResetAndSave) {
   });
   admin::ShowSizing(f.p());
   EXPECT_EQ(f.driver.MsgBoxes()[0].Title, "Invalid Setting");
-  EXPECT_EQ(Key(f, "_WSIZ"), "14000");
-  EXPECT_EQ(Key(f, "_HSIZ"), "8000");
+  EXPECT_EQ(test::StoredKey(f.site, "_WSIZ"), "14000");
+  EXPECT_EQ(test::StoredKey(f.site, "_HSIZ"), "8000");
   // The running main window keeps its size until the next start.
   EXPECT_EQ(s.MainWidth, 15000);
 }
@@ -253,7 +248,7 @@ TEST(AdminSizingWindow, AFailedSaveKeepsTheWindowOpen) {
   admin::ShowSizing(f.p());
   ASSERT_EQ(f.driver.MsgBoxes().size(), 1u);
   EXPECT_EQ(f.driver.MsgBoxes()[0].Prompt.rfind("Could not update database.\r\n(", 0), 0u);
-  EXPECT_EQ(Key(f, "_WSIZ"), "13875");
+  EXPECT_EQ(test::StoredKey(f.site, "_WSIZ"), "13875");
 }
 
 TEST(AdminAlertsWindow, InformationOnly) {
