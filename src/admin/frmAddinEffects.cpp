@@ -66,7 +66,6 @@ frmAddinEffects::frmAddinEffects(core::Program& p) : Form(p.Driver(), "frmAddinE
     ui::Design(this->*l.status).In(*frames[i]).Caption("UNDETERMINED").Bold().At(480, 300, 6840, 255);
     ui::Design(this->*l.text).In(*frames[i]).Wrap().At(480, 600, 6840, 480);
     // clang-format on
-    (this->*l.check).SetEnabled(false);
     top += 1200;
   }
   ui::Design(Picture1).Border(0).At(120, 120, 2160, 600);

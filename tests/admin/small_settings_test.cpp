@@ -11,6 +11,7 @@
 #include "admin/frmDefaultViews.h"
 #include "admin/frmParams.h"
 #include "admin/frmSizing.h"
+#include "core/frmMain.h"
 #include "core/settings.h"
 #include "settings_windows.h"
 #include "support/demo_program.h"
@@ -162,6 +163,7 @@ TEST(AdminDefaultViewsWindow, NewItemDaysWithinTheirRange) {
 TEST(AdminDefaultViewsWindow, ClosureMessageAndTheOtherKeys) {
   test::DemoProgramFixture f;
   core::Settings& s = f.p().Get<core::Settings>();
+  frmMain& main = f.p().Form<frmMain>();
   f.driver.ExpectMsgBox("Views updated successfully.");
   SaveViews(f, [&](frmDefaultViews& w) {
     EXPECT_EQ(w.Check7.Value(), ui::vbChecked);
@@ -189,6 +191,7 @@ TEST(AdminDefaultViewsWindow, ClosureMessageAndTheOtherKeys) {
   EXPECT_EQ(s.CloseMsgOn, 0);
   EXPECT_EQ(s.DeltaInWeeks, 1);
   EXPECT_EQ(s.TaskFontSize, "14");
+  EXPECT_EQ(main.Label22.GetFont().Size, 14);
 
   // A missing row: nothing is written, the window stays open.
   f.p().RetryLimit = 2;
