@@ -17,6 +17,10 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // Command16: reloads the settings and shows the administration window on
   // its first page, modally, owned by the main window.
   Hook<void()> showAdministration{this, "MainCommandHooks::showAdministration"};
+  // Command7 "Reports Menu" (also the zoom window's): the report catalogue
+  // frmReports, its "Maximize output screen." box from PV_RPMax, the main
+  // window's logo, shown modally.
+  Hook<void()> showReports{this, "MainCommandHooks::showReports"};
 };
 
 }  // namespace core
