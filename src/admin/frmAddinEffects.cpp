@@ -55,7 +55,7 @@ const Link kLinks[] = {
 }  // namespace
 
 frmAddinEffects::frmAddinEffects(core::Program& p) : Form(p.Driver(), "frmAddinEffects"), p_(p) {
-  core::DesignDialogFrame(*this, "Add-In Connectivity", 7800, 7200);
+  core::DesignDialogFrame(*this, "Add-In Connectivity", 7800, 7500);
   ui::Frame* frames[] = {&Frame1, &Frame2, &Frame3, &Frame4, &Frame5};
   int top = 840;
   for (int i = 0; i < 5; ++i) {

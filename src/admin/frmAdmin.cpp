@@ -49,7 +49,7 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
   SetBorderStyle(ui::vbFixedDialog);
   SetMaxButton(false);
   SetMinButton(false);
-  Move(0, 0, 12000, 9480);
+  Move(0, 0, 12000, 9900);
 
   // clang-format off
   d(Frame1).Caption(" Databases ").At(120, 120, 7500, 1500);
@@ -118,7 +118,7 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
 
 void frmAdmin::DesignFunctions() {
   // clang-format off
-  d(Frame3).Caption(" Functions ").At(7740, 720, 4080, 8520);
+  d(Frame3).Caption(" Functions ").At(7740, 720, 4080, 8560);
   // clang-format on
   const std::pair<ui::CommandButton*, const char*> buttons[] = {
       {&Command1, "OVERRIDE ACCESS"},

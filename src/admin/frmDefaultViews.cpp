@@ -25,7 +25,7 @@ void ShowValue(ui::Label& label, const ui::Slider& slider) {
 }  // namespace
 
 frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaultViews"), p_(p) {
-  core::DesignDialogFrame(*this, "Default Views", 9600, 8280);
+  core::DesignDialogFrame(*this, "Default Views", 9600, 8700);
   admin::DesignHeader(9600, Picture3, Picture1, Picture2);
   // clang-format off
   ui::Design(Frame1).Caption(" Startup Options ").At(120, 840, 9360, 1200);

@@ -98,7 +98,7 @@ std::string TextOf(const ui::PictureBox& swatch) {
 }  // namespace
 
 frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_(p) {
-  core::DesignDialogFrame(*this, "Defaults", 11400, 8640);
+  core::DesignDialogFrame(*this, "Defaults", 11400, 9000);
   admin::DesignHeader(11400, Picture2, Picture1, Picture4);
   // clang-format off
   ui::Design(Frame1).Caption(" Priority Indicator Colors ").At(120, 840, 5520, 2040);
