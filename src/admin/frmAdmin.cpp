@@ -1,11 +1,33 @@
 // The administration window's design state (the folder fields, the three
-// pages of option boxes from the store's table of boxes), the Check57/Check58
-// pairing, and the window as a view of the option store.
+// pages of option boxes from the store's table of boxes, the functions),
+// the Check57/Check58 pairing, the window as a view of the option store,
+// the browse buttons and the function buttons.
 #include "admin/frmAdmin.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "admin/admin_settings.h"
+#include "admin/frmAddinEffects.h"
+#include "admin/frmAlerts.h"
+#include "admin/frmDefaults.h"
+#include "admin/frmParams.h"
+#include "admin/frmSizing.h"
+#include "admin/window_frame.h"
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/frmWOSplash.h"
+#include "core/pickers.h"
 #include "core/program.h"
+#include "core/settings.h"
+#include "history/frmArchive.h"
+#include "history/frmArchiveViewer.h"
+#include "history/frmBulkDelete.h"
 #include "ui/design.h"
+#include "ui/driver.h"
 #include "vb/error.h"
+#include "vb/strings.h"
+#include "workorders/frmRCFAReqs.h"
 
 namespace {
 
@@ -27,7 +49,7 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
   SetBorderStyle(ui::vbFixedDialog);
   SetMaxButton(false);
   SetMinButton(false);
-  Move(0, 0, 12000, 9000);
+  Move(0, 0, 12000, 9900);
 
   // clang-format off
   d(Frame1).Caption(" Databases ").At(120, 120, 7500, 1500);
@@ -80,8 +102,134 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
 
   d(Picture1).Hidden().AutoSize();
   d(Picture9).Hidden();
+  d(Picture2).Border(0).At(9600, 120, 2160, 540);
+  DesignFunctions();
+  BindFunctions();
+  Load = [this] { Form_Load(); };
+  // The window is the program's option store: closing it only hides it.
+  QueryUnload = [this](bool& cancel, int mode) {
+    if (mode != ui::vbFormControlMenu) return;
+    cancel = true;
+    core::Guard(p_, [&] { Hide(); });
+  };
   ShowPage(1);
   ShowOptions();
+}
+
+void frmAdmin::DesignFunctions() {
+  // clang-format off
+  d(Frame3).Caption(" Functions ").At(7740, 720, 4080, 8560);
+  // clang-format on
+  const std::pair<ui::CommandButton*, const char*> buttons[] = {
+      {&Command1, "OVERRIDE ACCESS"},
+      {&cmdAppUsers, "APPROVAL ACCESS"},
+      {&Command3, "TASK TYPE FILTERING"},
+      {&Command4, "COST / CLASS ASSOCIATIONS"},
+      {&Command5, "REPAIR DATABASES"},
+      {&Command6, "CONFIGURABLE PARAMETERS"},
+      {&Command7, "BACKUP / RESTORE DB"},
+      {&Command10, "REPORTING OPTIONS"},
+      {&Command11, "CHECK ADD-IN CONNECTIVITY"},
+      {&Command12, "PRIORITY EDITOR"},
+      {&Command14, "FM/RC REQUIREMENTS"},
+      {&Command15, "ALERT CONDITIONS"},
+      {&Command16, "REPORT EDITOR"},
+      {&Command17, "SET DEFAULTS"},
+      {&Command18, "SUMMARY REPORT"},
+      {&Command19, "DATA CLEANUP"},
+      {&Command20, "BULK DELETE"},
+      {&Command21, "ARCHIVE WORK ORDERS"},
+      {&Command22, "VIEW ARCHIVE"},
+      {&Command23, "STARTUP SCREEN SIZING"},
+      {&Command24, "ADDITIONAL FUNCTIONS"},
+      {&Command25, "DELETE ALL OPEN WO'S"},
+  };
+  int top = 300;
+  for (const auto& [button, caption] : buttons) {
+    d(*button).In(Frame3).Caption(caption).At(120, top, 3840, 330);
+    top += 370;
+  }
+  // clang-format off
+  d(Command13).Tip("Save the settings.").At(120, 8700, 600, 540);
+  d(Command2).Tip("Close without saving.").At(840, 8700, 600, 540);
+  // clang-format on
+}
+
+void frmAdmin::BindFunctions() {
+  // Opens a window of another subsystem, guarded.
+  auto open = [this](void (*show)(core::Program&)) {
+    return [this, show] { core::Guard(p_, [&] { show(p_); }); };
+  };
+  Command6.Click = open(admin::ShowParams);
+  Command11.Click = open(admin::ShowAddinEffects);
+  Command14.Click = open(workorders::ShowRCFAReqs);
+  Command15.Click = open(admin::ShowAlerts);
+  Command17.Click = open(admin::ShowDefaults);
+  Command20.Click = open(history::ShowBulkDelete);
+  Command21.Click = open(history::ShowArchive);
+  Command22.Click = open(history::ShowArchiveViewer);
+  Command23.Click = open(admin::ShowSizing);
+  Command8.Click = [this] { Command8_Click(); };
+  Command9.Click = [this] { Command9_Click(); };
+  Command13.Click = [this] { admin::SaveAdministration(p_); };
+  Command2.Click = [this] { core::Guard(p_, [&] { Hide(); }); };
+}
+
+void frmAdmin::Form_Load() {
+  admin::PlaceTitle(p_, *this, Picture2);
+  core::Guard(p_, [&] {
+    if (p_.Driver().TwipsPerPixelX() != 12) return;
+    Check5.SetFontSize(8);
+    Check41.SetFontSize(8);
+    for (ui::CommandButton* b :
+         {&Command1, &cmdAppUsers, &Command3, &Command4, &Command5, &Command6, &Command7,
+          &Command10, &Command11, &Command12, &Command14, &Command15, &Command16, &Command17,
+          &Command18, &Command19, &Command20})
+      b->SetFontSize(7);
+  });
+}
+
+// One browse button's dialog texts.
+struct frmAdmin::Browse {
+  const char* filter;
+  const char* pattern;
+  const char* title;
+  const char* fileName;
+  const char* refusal;
+};
+
+void frmAdmin::Command8_Click() {
+  static constexpr Browse kActive{"Active Database (QTASKS.MDB)", "*.MDB",
+                                  "Select Active Database:", "QTASKS.MDB",
+                                  "Invalid Database. You must select a QTASKS.MDB file."};
+  BrowseFolder(kActive, Text1);
+}
+
+void frmAdmin::Command9_Click() {
+  static constexpr Browse kBackup{"Backup Database (QTASKS.BAK)", "*.BAK",
+                                  "Select Backup Database:", "QTASKS.BAK",
+                                  "Invalid Database. You must select a QTASKS.BAK file."};
+  BrowseFolder(kBackup, Text2);
+}
+
+// The chosen file's folder goes into the field: the path less the
+// separator and the ten characters of the file name, trimmed, in capitals.
+void frmAdmin::BrowseFolder(const Browse& b, ui::TextBox& field) {
+  core::Guard(p_, [&] {
+    CommonDialog1.SetFilter(b.filter);
+    CommonDialog1.SetFileName(b.pattern);
+    CommonDialog1.SetDialogTitle(b.title);
+    const bool app = vb::UCase(vb::Trim(field.Text())) == "$APP";
+    CommonDialog1.SetInitDir(app ? p_.AppFolder : field.Text());
+    CommonDialog1.ShowSave();
+    const std::string chosen = CommonDialog1.FileName();
+    if (CommonDialog1.Cancelled() || vb::UCase(vb::Trim(chosen)) == b.pattern) return;
+    if (vb::UCase(vb::Right(chosen, 10)) != b.fileName) {
+      p_.Driver().MsgBox(b.refusal, ui::vbCritical, "Invalid Database");
+      return;
+    }
+    field.SetText(vb::UCase(vb::Trim(vb::Left(chosen, std::max(0L, vb::Len(chosen) - 11)))));
+  });
 }
 
 ui::CheckBox& frmAdmin::Check(int n) {

@@ -4,13 +4,16 @@
 // its fields Text1 and Text2 (the active and backup database folders, "$APP"
 // for the program folder) show the store when the window is made and after
 // each settings load (ShowOptions); what the user changes goes into the
-// store at once.
+// store at once. The frame " Functions " opens the other administration
+// windows; Command13 saves and Command2 (like the close box) only hides: the
+// window stays loaded for the whole run.
 #pragma once
 
 #include <array>
 
 #include "core/option_store.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 
 namespace core {
@@ -67,6 +70,40 @@ class frmAdmin : public ui::Form {
       Check55{this, "Check55"}, Check56{this, "Check56"}, Check57{this, "Check57"},
       Check58{this, "Check58"}, Check59{this, "Check59"}, Check60{this, "Check60"};
 
+  // " Functions "
+  ui::Frame Frame3{this, "Frame3"};
+  ui::CommandButton Command1{this, "Command1"};        // OVERRIDE ACCESS
+  ui::CommandButton cmdAppUsers{this, "cmdAppUsers"};  // APPROVAL ACCESS
+  ui::CommandButton Command3{this, "Command3"};        // TASK TYPE FILTERING
+  ui::CommandButton Command4{this, "Command4"};        // COST / CLASS ASSOCIATIONS
+  ui::CommandButton Command5{this, "Command5"};        // REPAIR DATABASES
+  ui::CommandButton Command6{this, "Command6"};        // CONFIGURABLE PARAMETERS
+  ui::CommandButton Command7{this, "Command7"};        // BACKUP / RESTORE DB
+  ui::CommandButton Command10{this, "Command10"};      // REPORTING OPTIONS
+  ui::CommandButton Command11{this, "Command11"};      // CHECK ADD-IN CONNECTIVITY
+  ui::CommandButton Command12{this, "Command12"};      // PRIORITY EDITOR
+  ui::CommandButton Command14{this, "Command14"};      // FM/RC REQUIREMENTS
+  ui::CommandButton Command15{this, "Command15"};      // ALERT CONDITIONS
+  ui::CommandButton Command16{this, "Command16"};      // REPORT EDITOR
+  ui::CommandButton Command17{this, "Command17"};      // SET DEFAULTS
+  ui::CommandButton Command18{this, "Command18"};      // SUMMARY REPORT
+  ui::CommandButton Command19{this, "Command19"};      // DATA CLEANUP
+  ui::CommandButton Command20{this, "Command20"};      // BULK DELETE
+  ui::CommandButton Command21{this, "Command21"};      // ARCHIVE WORK ORDERS
+  ui::CommandButton Command22{this, "Command22"};      // VIEW ARCHIVE
+  ui::CommandButton Command23{this, "Command23"};      // STARTUP SCREEN SIZING
+  ui::CommandButton Command24{this, "Command24"};      // ADDITIONAL FUNCTIONS
+  ui::CommandButton Command25{this, "Command25"};      // DELETE ALL OPEN WO'S
+
+  // Save and close, pictures only.
+  ui::CommandButton Command13{this, "Command13"};
+  ui::CommandButton Command2{this, "Command2"};
+
+  // The title picture, moved under large fonts.
+  ui::PictureBox Picture2{this, "Picture2"};
+  // The browse buttons' file dialog.
+  ui::CommonDialog CommonDialog1{this, "CommonDialog1"};
+
   // Hidden pictures: the logo and the fading banner copied into the windows
   // this one opens.
   ui::PictureBox Picture1{this, "Picture1"};
@@ -78,8 +115,16 @@ class frmAdmin : public ui::Form {
   void ShowOptions();
 
   void Check57_Click();
+  void Form_Load();
+  void Command8_Click();
+  void Command9_Click();
 
  private:
+  // The browse of one folder field (Command8, Command9).
+  struct Browse;
+  void BrowseFolder(const Browse& b, ui::TextBox& field);
+  void DesignFunctions();
+  void BindFunctions();
   // A box or field the user changed: its value into the store.
   void BoxClicked(int n);
   core::Program& p_;

@@ -1,9 +1,13 @@
 // The administration subsystem's hooks: the database upgrade at start-up,
-// and the administration window showing each settings load.
+// the administration window showing each settings load and opened from the
+// main window, and the defaults window following each settings load.
 #include "admin/install.h"
 
+#include "admin/admin_settings.h"
 #include "admin/frmAdmin.h"
+#include "admin/frmDefaults.h"
 #include "admin/upgrade.h"
+#include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -12,9 +16,14 @@ namespace admin {
 
 void Install(core::Program& p) {
   p.Get<core::StartUpHooks>().upgradeDatabases = [&p] { UpgradeDatabases(p); };
-  p.Get<core::SettingsHooks>().showOptions = [&p] {
+  core::SettingsHooks& settings = p.Get<core::SettingsHooks>();
+  settings.showOptions = [&p] {
     if (frmAdmin* f = p.IfLoaded<frmAdmin>()) f->ShowOptions();
   };
+  settings.applyDefaultsWindow = [&p] {
+    if (frmDefaults* f = p.IfLoaded<frmDefaults>()) f->PresetReport();
+  };
+  p.Get<core::MainCommandHooks>().showAdministration = [&p] { ShowAdministration(p); };
 }
 
 }  // namespace admin

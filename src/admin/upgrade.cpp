@@ -44,7 +44,7 @@ void HideProgress(core::Program& p) {
 // The indexes of the program's lookups that a site made before them lacks;
 // each is one statement, so a failure leaves the others in place.
 void AddMissingIndexes(core::Program& p) {
-  for (const char* file : {core::kQTasks, core::kQWoc}) {
+  for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
     core::Guard(p, [&] {
       jet::Database db = p.OpenData(file);
       host::CreateSiteIndexes(db, file);

@@ -9,6 +9,7 @@
 // false and change nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/hooks.h"
@@ -32,6 +33,11 @@ struct ActivityHooks : HookGroup<ActivityHooks> {
   // Whether the order has log rows, whatever the logging option.
   Hook<bool(jet::Database& db, const std::string& woNum, int closed)> hasLogEntries{
       this, "ActivityHooks::hasLogEntries"};
+  // ApplyIndAuditOption: applies a change of individual logging (the
+  // option store's box against the stored INDAUDIT) after its questions.
+  // Answers nothing to go on, or the state to put back on the box when the
+  // administrator declined. Unset, the save goes on.
+  Hook<std::optional<bool>()> applyIndAuditOption{this, "ActivityHooks::applyIndAuditOption"};
 };
 
 }  // namespace core

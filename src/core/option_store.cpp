@@ -3,7 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "core/ekeys.h"
 #include "core/failure.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -51,52 +53,67 @@ bool SaveOptionStore(Program& p) {
   static constexpr Failure kSave{"PV203", "Update Failed", "Could not update database."};
   const OptionStore& admin = p.Get<OptionStore>();
   Settings& s = p.Get<Settings>();
-  return Retry(p, kSave, [&] {
-    if (!vb::Trim(p.Paths.SiteFolder).empty()) {
-      p.DataFolder = p.Paths.SiteFolder;
-      p.BackupFolder = p.Paths.SiteFolder;
-    } else {
+  const bool site = !vb::Trim(p.Paths.SiteFolder).empty();
+  const std::string active = vb::UCase(vb::Trim(admin.activeFolder.text));
+  const std::string backup = vb::UCase(vb::Trim(admin.backupFolder.text));
+  const std::string dataFolder =
+      site ? p.Paths.SiteFolder : (IsAppToken(active) ? p.AppFolder : active);
+  const std::string backupFolder =
+      site ? p.Paths.SiteFolder : (IsAppToken(backup) ? p.AppFolder : backup);
+
+  std::array<std::string, kRightBoxCount + 1> rights;
+  std::vector<KeyValue> options;
+  for (int n = 1; n <= kRightBoxCount; ++n) {
+    // A box's value is kept as it is: a stored "2" loads as a grayed box
+    // and is written back unchanged.
+    rights[n] = std::to_string(admin.Value(static_cast<OptionBox>(n)));
+  }
+  for (const OptionBoxDef& d : kOptionBoxes) {
+    if (!d.key) continue;
+    const bool on = admin.IsChecked(d.box);
+    options.push_back({d.key, d.box == kBoxQuietMode ? (on ? "YES" : "NO") : (on ? "1" : "0")});
+  }
+
+  std::string missing;
+  const bool written = Retry(p, kSave, [&] {
+    // Rights and options go into the QMPARM of the folder being saved, as
+    // one change, before the folder row names that folder: a folder whose
+    // QMPARM cannot be written is never stored.
+    jet::Database parm = p.OpenFile(dataFolder, kQMParm);
+    parm.BeginTrans();
+    for (int n = 1; n <= kRightBoxCount; ++n)
+      parm.Execute("Update sysP set sysPar" + std::to_string(n) + " = ?", {rights[n]});
+    missing = UpdateKeys(parm, options);
+    if (!missing.empty()) {
+      parm.Rollback();
+      return;
+    }
+    parm.CommitTrans();
+    parm.Close();
+
+    if (!site) {
       // Only the existing row is updated; without one nothing is stored.
-      std::string active = vb::UCase(vb::Trim(admin.activeFolder.text));
-      std::string backup = vb::UCase(vb::Trim(admin.backupFolder.text));
       jet::Database fmain = p.OpenFile(p.AppFolder, kFMain);
       fmain.BeginTrans();
       fmain.Execute("Update mPath set ActiveDB = ?", {active});
       fmain.Execute("Update mPath set BackupDB = ?", {backup});
       fmain.CommitTrans();
-      fmain.Close();
-      p.DataFolder = IsAppToken(active) ? p.AppFolder : active;
-      p.BackupFolder = IsAppToken(backup) ? p.AppFolder : backup;
     }
+  });
+  if (written && !missing.empty()) ReportMissingKey(p, kSave, missing);
+  if (!written || !missing.empty()) return false;
 
-    // Rights and options go into the new data folder's QMPARM as one change.
-    std::array<std::string, kRightBoxCount + 1> rights;
-    jet::Database parm = p.OpenData(kQMParm);
-    parm.BeginTrans();
-    for (int n = 1; n <= kRightBoxCount; ++n) {
-      // A box's value is kept as it is: a stored "2" loads as a grayed box
-      // and is written back unchanged.
-      rights[n] = std::to_string(admin.Value(static_cast<OptionBox>(n)));
-      parm.Execute("Update sysP set sysPar" + std::to_string(n) + " = ?", {rights[n]});
-    }
-    for (const OptionBoxDef& d : kOptionBoxes) {
-      if (!d.key) continue;
-      const bool on = admin.IsChecked(d.box);
-      std::string value = d.box == kBoxQuietMode ? (on ? "YES" : "NO") : (on ? "1" : "0");
-      parm.Execute("Update eKeys set [value] = ? where Variable = ?", {value, d.key});
-    }
-    parm.CommitTrans();
-    parm.Close();
-    for (int n = 1; n <= kRightBoxCount; ++n) p.SysRights[n] = rights[n];
-    MirrorBoxes(s, admin);
-
-    if (!admin.IsChecked(kBoxTimespans)) {
-      jet::Database tasks = p.OpenData(kQTasks);
-      tasks.BeginTrans();
-      tasks.Execute("Delete from Ind_Audit where TimeMark = 'START'");
-      tasks.Execute("Update OpenWO set TSActive = 'N'");
-      tasks.CommitTrans();
-    }
+  p.DataFolder = dataFolder;
+  p.BackupFolder = backupFolder;
+  for (int n = 1; n <= kRightBoxCount; ++n) p.SysRights[n] = rights[n];
+  MirrorBoxes(s, admin);
+  if (admin.IsChecked(kBoxTimespans)) return true;
+  return Retry(p, kSave, [&] {
+    jet::Database tasks = p.OpenData(kQTasks);
+    tasks.BeginTrans();
+    tasks.Execute("Delete from Ind_Audit where TimeMark = 'START'");
+    tasks.Execute("Update OpenWO set TSActive = 'N'");
+    tasks.CommitTrans();
   });
 }
 

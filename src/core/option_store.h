@@ -208,13 +208,15 @@ class OptionStore {
   std::array<int, kOptionBoxCount + 1> boxes_{};  // element 0 unused
 };
 
-// Writes the store: the folders into mPath of FMAIN.MDB (unless a site
-// folder is set; only an existing row is updated), the rights into sysP and
-// the options into their existing eKeys rows ("YES"/"NO" for CNFBYP, else
-// "1"/"0"), each file in one transaction; then sets DataFolder,
-// BackupFolder, SysRights and the option variables that mirror a box. With
-// timespans off it clears the open orders' timespan marks. False when it
-// failed (PV203, "Update Failed", reported).
+// Writes the store: the rights into sysP and the options into their
+// eKeys rows ("YES"/"NO" for CNFBYP, else "1"/"0") of the QMPARM in the
+// folder being saved, as one transaction; only after that the folders into
+// mPath of FMAIN.MDB (unless a site folder is set; only an existing row is
+// updated). Then sets DataFolder, BackupFolder, SysRights and the option
+// variables that mirror a box, and with timespans off clears the open
+// orders' timespan marks. An option key without a row writes nothing.
+// False when it failed (PV203, "Update Failed", reported; a missing key is
+// named in the report), with the folders and variables unchanged.
 bool SaveOptionStore(Program& p);
 
 }  // namespace core

@@ -296,6 +296,7 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QWOC.MDB", "cParts", "WONum", "WONum"},
     {"QWOC.MDB", "cAttach", "WONum", "WONum"},
     {"QWOC.MDB", "cAudit", "WONum", "WONum"},
+    {"QMPARM.MDB", "eKeys", "Variable", "Variable"},
 };
 
 std::string_view Trim(std::string_view s) {

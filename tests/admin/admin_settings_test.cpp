@@ -16,6 +16,7 @@ core::Settings& S(test::CoreSite& f) {
 
 TEST(AdminSettingsSave, WritesFoldersRightsAndExistingOptionRows) {
   test::CoreSite f;
+  f.SeedOptionKeys();
   f.SetKey("REFSTART", "1");
   f.SetKey("CNFBYP", "YES");
   f.SetKey("SKIPOPT", "0");
@@ -45,7 +46,9 @@ TEST(AdminSettingsSave, WritesFoldersRightsAndExistingOptionRows) {
             Rows{"0|1|1|2"});
   EXPECT_EQ(f.p().SysRights[2], "1");
   EXPECT_EQ(f.p().SysRights[16], "2");
-  EXPECT_EQ(test::Rows(parm, "SELECT Variable & '=' & [Value] FROM eKeys ORDER BY Variable"),
+  EXPECT_EQ(test::Rows(parm,
+                       "SELECT Variable & '=' & [Value] FROM eKeys WHERE Variable IN ('CNFBYP', "
+                       "'ESTORSHOW', 'INDAUDIT', 'REFSTART', 'SKIPOPT') ORDER BY Variable"),
             (Rows{"CNFBYP=NO", "ESTORSHOW=1", "INDAUDIT=1", "REFSTART=0", "SKIPOPT=1"}));
   // The data folder named before the save is not written.
   EXPECT_EQ(test::Rows(f.site.qmparm(), "SELECT [Value] FROM eKeys WHERE Variable = 'SKIPOPT'"),
@@ -58,6 +61,7 @@ TEST(AdminSettingsSave, WritesFoldersRightsAndExistingOptionRows) {
 
 TEST(AdminSettingsSave, TimespansOffClearTheOpenOrdersMarks) {
   test::CoreSite f;
+  f.SeedOptionKeys();
   const auto tasks = f.site.qtasks();
   Add(f.site, test::OpenWO{.WONum = "000001", .TSActive = "Y"});
   Add(f.site, test::OpenWO{.WONum = "000002", .TSActive = "A"});
@@ -83,6 +87,7 @@ TEST(AdminSettingsSave, TimespansOffClearTheOpenOrdersMarks) {
 
 TEST(AdminSettingsSave, AVisibleWindowConfirmsAndHides) {
   test::CoreSite f;
+  f.SeedOptionKeys();
   f.p().Paths.SiteFolder = f.site.dataFolder().string();
   frmAdmin& a = f.p().Form<frmAdmin>();
   a.Show();

@@ -92,6 +92,8 @@ const OneRowStatement kStatements[] = {
     {core::kQWoc, "Select count(*) as CNT from CAttach where WONum = '000123'", "cAttach_WONum"},
     {core::kQWoc, "Select * from CAUDIT where WONum = '000123' order by cdate(LogDate) desc",
      "cAudit_WONum"},
+    {core::kQMParm, "Select [Value] from eKeys where Variable = ?", "eKeys_Variable"},
+    {core::kQMParm, "Update eKeys set [value] = ? where Variable = ?", "eKeys_Variable"},
 };
 
 TEST(AdminSiteIndexes, OneOrderStatementsSearchAnIndex) {
@@ -122,7 +124,7 @@ TEST(AdminSiteIndexes, AnOlderSiteGetsThemAtTheNextStartWithItsRowsUnchanged) {
     test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum, CloseType, CloseDate) VALUES (?, ?, ?)",
                {"000040", closeType, "03/04/2025"});
   }
-  for (const char* file : {core::kQTasks, core::kQWoc}) {
+  for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
     RawFile raw(f.site.dataFolder() / file);
     for (const std::string& name : raw.Indexes()) raw.Column("DROP INDEX \"" + name + "\"");
     ASSERT_TRUE(raw.Indexes().empty());
@@ -134,7 +136,7 @@ TEST(AdminSiteIndexes, AnOlderSiteGetsThemAtTheNextStartWithItsRowsUnchanged) {
 
   admin::UpgradeDatabases(f.p());
 
-  for (const char* file : {core::kQTasks, core::kQWoc}) {
+  for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
     RawFile raw(f.site.dataFolder() / file);
     EXPECT_EQ(raw.Indexes(), ExpectedIndexes(file)) << file;
     EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << file;

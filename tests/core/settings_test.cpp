@@ -224,7 +224,7 @@ TEST(CoreSettings, ProgramFolderTokenAndEmptyBackup) {
 TEST(CoreSettings, AnEmptyActiveFolderIsTheProgramFolderAndIsSavedBack) {
   test::CoreSite f;
   f.SetMPath(vb::Null, "D:\\BACKUP");
-  f.SetKey("REFSTART", "0");
+  f.SeedOptionKeys();
   CopyDataToProgramFolder(f);
   core::LoadSettings(f.p());
   const std::string app = vb::UCase(f.p().AppFolder);
@@ -248,7 +248,7 @@ TEST(CoreSettings, WithoutAFolderRowTheLoadSkipsFailingStepsAndSaves) {
   // Null under a strict rule, which takes its default instead of failing.
   f.SetRights("1100000000000000");
   f.SetKey("HEALTH0", vb::Null);
-  f.SetKey("REFSTART", "0");
+  f.SeedOptionKeys();
   CopyDataToProgramFolder(f);
   f.p().RetryLimit = 5;
   core::LoadSettings(f.p());

@@ -17,6 +17,7 @@
 #include "host/siblings.h"
 #include "program/install_all.h"
 #include "support/start_site.h"
+#include "support/versioned_inventory.h"
 #include "vb/collection.h"
 
 namespace {
@@ -431,21 +432,6 @@ TEST(CoreStartUp, RetryLimitComesFromTheSiteDatabase) {
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV144 : Retrieval Error"), std::string::npos);
 }
 
-class VersionedInventory : public host::InventoryStandIn {
- public:
-  VersionedInventory(std::shared_ptr<const host::HostProfile> profile, std::string version)
-      : InventoryStandIn(std::move(profile), nullptr), version_(std::move(version)) {}
-  vb::Collection Register() override {
-    vb::Collection c;
-    c.Add(vb::Variant("Tarvence"));
-    c.Add(vb::Variant(version_));
-    return c;
-  }
-
- private:
-  std::string version_;
-};
-
 TEST(CoreStartUp, InventoryServesReservationsFromVersionTwo) {
   struct Case {
     std::string version;
@@ -457,7 +443,7 @@ TEST(CoreStartUp, InventoryServesReservationsFromVersionTwo) {
     core::Program& p = f.p();
     auto profile = f.site.sharedProfile();
     p.Automation().Register(host::kInventoryProgId, [profile, v = c.version] {
-      return std::make_unique<VersionedInventory>(profile, v);
+      return std::make_unique<test::VersionedInventory>(profile, v);
     });
     core::DetectAddIns(p);
     EXPECT_FALSE(p.InvDLOC.empty());

@@ -334,7 +334,9 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
           "WOC_WONum: CREATE INDEX \"WOC_WONum\" ON \"WOC\" (\"WONum\")",
           "cAttach_WONum: CREATE INDEX \"cAttach_WONum\" ON \"cAttach\" (\"WONum\")",
           "cParts_WONum: CREATE INDEX \"cParts_WONum\" ON \"cParts\" (\"WONum\")"}));
-  EXPECT_TRUE(indexes("data/QMPARM.MDB").empty());
+  EXPECT_EQ(indexes("data/QMPARM.MDB"),
+            (std::vector<std::string>{
+                "eKeys_Variable: CREATE INDEX \"eKeys_Variable\" ON \"eKeys\" (\"Variable\")"}));
   // A file that has them all is only read.
   jet::Database readOnly((dir / "data/QWOC.MDB").string(), {}, jet::OpenMode::ReadOnly);
   EXPECT_NO_THROW(host::CreateSiteIndexes(readOnly, "QWOC.MDB"));

@@ -39,11 +39,11 @@ const std::set<std::string> kNotYetFilled = {
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
+    "ActivityHooks::applyIndAuditOption",   // 34
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
-    "SettingsHooks::applyDefaultsWindow",   // 51
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::bulkCopy",              // 29

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/option_store.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/path.h"
@@ -132,6 +133,13 @@ struct CoreSite : ProgramFixture {
   }
 
   void ClearKeys() { Data("QMPARM.MDB").Execute("DELETE FROM eKeys"); }
+  // A row "0" for each option key of the administration window, as the
+  // upgrade steps leave them: its save updates rows and makes none.
+  void SeedOptionKeys() {
+    for (const core::OptionBoxDef& d : core::kOptionBoxes) {
+      if (d.key) SetKey(d.key, "0");
+    }
+  }
   void SetKey(const std::string& key, const vb::Variant& value) {
     jet::Database db = Data("QMPARM.MDB");
     db.Execute("DELETE FROM eKeys WHERE Variable = ?", {key});
