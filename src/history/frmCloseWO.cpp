@@ -16,6 +16,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "history/closing_hooks.h"
+#include "history/shown_date.h"
 #include "jet/database.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -276,8 +277,8 @@ void frmCloseWO::Form_Activate() {
 
   core::Guard(p, [&] {
     const history::ClosingStatus status =
-        history::ClosingStatusOf(workorders::RequestShownDate(p, Label29.Caption()),
-                                 workorders::RequestShownDate(p, Label27.Caption()), s.OnTimeVar);
+        history::ClosingStatusOf(history::ShownDate(p, Label29.Caption()),
+                                 history::ShownDate(p, Label27.Caption()), s.OnTimeVar);
     frmAbout& about = p.Form<frmAbout>();
     ui::PictureBox* source = &about.picCloseOT;
     if (status.state == history::ClosingState::OnTimeStar) source = &about.picCloseOTStar;

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
+#include "history/shown_date.h"
 #include "history/viewer_links.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
@@ -170,18 +171,7 @@ void frmCloseWO::Picture17_Click() {
 }
 
 void frmCloseWO::Label35_Click() {
-  core::Program& p = p_;
-  core::Retry(p, core::CalendarFailure("PV290"), [&] {
-    const std::optional<vb::Date> shown = workorders::RequestShownDate(p, Label35.Caption());
-    const std::string picked =
-        core::OpenHostCalendar(p, core::WorkstationDate(p, shown ? *shown : vb::Today()), true);
-    if (Blank(picked)) return;
-    // The calendar answers in the workstation's order.
-    const std::optional<vb::Date> day = vb::ParseDate(
-        vb::Trim(picked), p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
-    if (!day) throw vb::Error(vb::kErrTypeMismatch);
-    Label35.SetCaption(vb::Format(vb::Variant(*day), p.Flags.DateFmt));
-  });
+  history::PickShownDate(p_, Label35, "PV290");
 }
 
 // --- Links ---
