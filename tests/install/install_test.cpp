@@ -70,13 +70,11 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "TransferWindowHooks::unloadCloseWO",   // 20
     "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
     "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RequestHooks::unloadCloseWO",          // 20
     "ApprovalHooks::notifyWOClosed",          // 37
     "ApprovalHooks::notifyWOSkipped",         // 37
     "ApprovalHooks::notifyWODeleted",         // 37
@@ -88,6 +86,9 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::sendQueuedNotices",     // 37
     "ApprovalHooks::notifyNeedsApproval",   // 37
     "ApprovalHooks::notifyWOCreated",       // 37
+    "ClosingHooks::showLog",                // 33 (frmLog)
+    "ClosingHooks::unloadLog",              // 33 (frmLog)
+    "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
 };
 
