@@ -122,7 +122,7 @@ void WriteClosingEntry(core::Program& p, frmCloseWO& f, const Entry& e) {
   std::string account = p.UserInfo.AcctID;
   std::string logDate = vb::Format(now, p.Flags.DateFmt) + time;
   if (s.IndLogging && e.panel) {
-    const std::optional<vb::Date> day = history::ShownDate(p, e.panelDate);
+    const std::optional<vb::Date> day = history::DateShown(p, e.panelDate);
     if (!day) throw vb::Error(vb::kErrTypeMismatch);
     logDate = vb::Format(vb::Variant(*day), "MM/DD/YYYY") + time;
     // The log needs an account: a name without an employee number logs
@@ -220,7 +220,7 @@ void frmCloseWO::cmdSave_Click() {
   p.Get<workorders::RequestState>().NewWONum.clear();
   vb::Date closeDate = vb::Today();
   if (e.panel) {
-    if (const std::optional<vb::Date> day = history::ShownDate(p, e.panelDate)) closeDate = *day;
+    if (const std::optional<vb::Date> day = history::DateShown(p, e.panelDate)) closeDate = *day;
   }
   history::CloseWO(p, e.n, false, e.closer, closeDate);
 

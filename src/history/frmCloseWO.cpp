@@ -277,8 +277,8 @@ void frmCloseWO::Form_Activate() {
 
   core::Guard(p, [&] {
     const history::ClosingStatus status =
-        history::ClosingStatusOf(history::ShownDate(p, Label29.Caption()),
-                                 history::ShownDate(p, Label27.Caption()), s.OnTimeVar);
+        history::ClosingStatusOf(history::DateShown(p, Label29.Caption()),
+                                 history::DateShown(p, Label27.Caption()), s.OnTimeVar);
     frmAbout& about = p.Form<frmAbout>();
     ui::PictureBox* source = &about.picCloseOT;
     if (status.state == history::ClosingState::OnTimeStar) source = &about.picCloseOTStar;

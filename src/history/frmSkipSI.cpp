@@ -133,7 +133,7 @@ bool SkipWithDialog(core::Program& p, const std::string& woNum) {
   // The dialog's date, as shown; today when it gave none.
   vb::Date day = vb::Today();
   if (!a.SkipCloseDate.empty()) {
-    if (const std::optional<vb::Date> d = ShownDate(p, a.SkipCloseDate)) day = *d;
+    if (const std::optional<vb::Date> d = DateShown(p, a.SkipCloseDate)) day = *d;
   }
   SkipWO(p, n, a.SkipClosedBy, day);
   return true;

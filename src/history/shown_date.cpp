@@ -10,13 +10,13 @@
 
 namespace history {
 
-std::optional<vb::Date> ShownDate(core::Program& p, const std::string& text) {
+std::optional<vb::Date> DateShown(core::Program& p, const std::string& text) {
   return workorders::RequestShownDate(p, vb::Trim(text));
 }
 
 void PickShownDate(core::Program& p, ui::Label& label, const char* code) {
   core::Retry(p, core::CalendarFailure(code), [&] {
-    const std::optional<vb::Date> shown = ShownDate(p, label.Caption());
+    const std::optional<vb::Date> shown = DateShown(p, label.Caption());
     const std::string picked =
         core::OpenHostCalendar(p, core::WorkstationDate(p, shown ? *shown : vb::Today()), true);
     if (vb::Trim(picked).empty()) return;

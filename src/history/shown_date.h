@@ -21,6 +21,6 @@ void PickShownDate(core::Program& p, ui::Label& label, const char* code);
 
 // A date as a closing window shows it (DateFmt); nullopt when the text is
 // no date.
-std::optional<vb::Date> ShownDate(core::Program& p, const std::string& text);
+std::optional<vb::Date> DateShown(core::Program& p, const std::string& text);
 
 }  // namespace history

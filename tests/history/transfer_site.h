@@ -31,6 +31,8 @@ struct InventoryCalls {
   bool consumeAnswer = true;
   bool releaseAnswer = true;
   bool consumeThrows = false;
+  // CheckAvailQuantity's answer: blank when the parts can be consumed.
+  std::string availAnswer;
   std::function<void()> onConsume;
   // The hand-over as the add-in received it: each item's type and text.
   Strings handedOver;
@@ -47,8 +49,9 @@ class RecordingInventory : public host::InventoryAddin {
   vb::Collection Register() override { return {}; }
   bool iView(const std::string&) override { return true; }
   bool AddReserved(std::vector<std::string>&, bool&, const std::string&) override { return true; }
-  std::string CheckAvailQuantity(const std::string&, const std::string&, bool) override {
-    return "";
+  std::string CheckAvailQuantity(const std::string& wo, const std::string&, bool) override {
+    c_->calls.push_back("CheckAvailQuantity " + wo);
+    return c_->availAnswer;
   }
   void R_PATH(const vb::Collection& c) override { Hand("R_PATH", c); }
   void R_USER(const vb::Collection& c) override { Hand("R_USER", c); }
