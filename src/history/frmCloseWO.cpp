@@ -335,12 +335,6 @@ ClosingStatus ClosingStatusOf(std::optional<vb::Date> today, std::optional<vb::D
   return {ClosingState::Early, m == 1 ? "-1 DAY)" : "-" + std::to_string(m) + " DAYS"};
 }
 
-std::string HoursMinutesText(long minutes) {
-  const long hours = minutes / 60, rest = minutes % 60;
-  return std::to_string(hours) + (hours == 1 ? " HOUR " : " HOURS ") + std::to_string(rest) +
-         (rest == 1 ? " MINUTE" : " MINUTES");
-}
-
 void ShowCloseWO(core::Program& p, const core::CloseWOPresets& presets) {
   core::Guard(p, [&] { p.Get<ClosingHooks>().unloadLog(); });
   frmCloseWO* f = nullptr;

@@ -198,7 +198,4 @@ struct ClosingStatus {
 ClosingStatus ClosingStatusOf(std::optional<vb::Date> today, std::optional<vb::Date> due,
                               int onTimeVar);
 
-// Minutes as the window shows them: "2 HOURS 5 MINUTES", "1 HOUR 1 MINUTE".
-std::string HoursMinutesText(long minutes);
-
 }  // namespace history

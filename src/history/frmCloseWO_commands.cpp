@@ -21,6 +21,7 @@
 #include "history/frmCloseWO.h"
 #include "history/shown_date.h"
 #include "history/viewer_links.h"
+#include "queue/detail_pane.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -102,7 +103,7 @@ void frmCloseWO::BindKeys() {
 void frmCloseWO::TimeWorked_Change() {
   core::Guard(p_, [&] {
     const long total = std::lround(vb::Val(Label23.Caption())) + Minutes(Text4, Text5);
-    Label48.SetCaption(history::HoursMinutesText(total));
+    Label48.SetCaption(queue::HoursMinutes(total));
     const double estimate = vb::Val(Label25.Caption());
     Label17.SetCaption(
         estimate > 0
@@ -114,7 +115,7 @@ void frmCloseWO::TimeWorked_Change() {
 void frmCloseWO::Downtime_Change() {
   core::Guard(p_, [&] {
     const long total = std::lround(vb::Val(Label24.Caption())) + Minutes(Text1, Text2);
-    Label52.SetCaption(history::HoursMinutesText(total));
+    Label52.SetCaption(queue::HoursMinutes(total));
   });
 }
 

@@ -243,7 +243,6 @@ TEST(CloseWindow, RunningTotalsDowntimeLockAndTheSystemName) {
   });
   history::ShowCloseWO(f.p(), c);
   EXPECT_EQ(f.p().Get<core::PickLists>().EmpListBusy, 0);
-  EXPECT_EQ(history::HoursMinutesText(61), "1 HOUR 1 MINUTE");
 }
 
 TEST(CloseWindow, MinuteFieldKeys) {
@@ -269,6 +268,19 @@ TEST(CloseWindow, MinuteFieldKeys) {
   w.txtWorkTrail.KeyPress(bar);
   EXPECT_EQ(bar, 0);
   ui::Unload(w);
+}
+
+TEST(CloseWindow, LeavingAsksAboveFiftyCharacters) {
+  for (const int length : {50, 51}) {
+    SCOPED_TRACE(length);
+    CloseSite f;
+    frmCloseWO& w = f.p().Form<frmCloseWO>();
+    w.txtWorkTrail.SetText(std::string(length, 'x'));
+    if (length > 50) f.driver.ExpectMsgBox("Are you sure you want to exit?", ui::vbNo);
+    w.cmdExit_Click();
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.p().IfLoaded<frmCloseWO>() != nullptr, length > 50);
+  }
 }
 
 TEST(CloseWindow, ClosingStatus) {
