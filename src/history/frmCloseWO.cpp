@@ -51,14 +51,7 @@ void Value(ui::Label& label, ui::Control& panel, int left, int top, int width) {
 // lacks it. A failing step is skipped.
 void LoadCodeList(core::Program& p, ui::ComboBox& list, const char* sql, const char* column,
                   const std::string& current) {
-  core::Guard(p, [&] { list.Clear(); });
-  core::Guard(p, [&] { list.AddItem(" "); });
-  core::Guard(p, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(sql);
-    for (; !rs.Eof(); rs.MoveNext())
-      core::Guard(p, [&] { list.AddItem(vb::Trim(core::FieldText(rs.Value(column)))); });
-  });
+  workorders::LoadCodes(p, list, sql, column);
   const std::string code = vb::Trim(current);
   bool taken = false;
   core::Guard(p, [&] {
