@@ -1,7 +1,7 @@
-// The history subsystem's hooks: the main window's links into the history
-// viewer and its searches, the transfer for the entry log of the
-// work-request window, the bar-code window of the queue's F12 and the
-// history viewer's search.
+// The history subsystem's hooks: the main window's and the zoom window's
+// links into the history viewer and its searches, the transfer for the entry
+// log of the work-request window and the zoom window as the transfer sees
+// it, the bar-code window of the queue's F12 and the history viewer's search.
 #include "history/install.h"
 
 #include "core/frmMain.h"
@@ -11,9 +11,12 @@
 #include "history/frmSearch.h"
 #include "history/frmSearchClose.h"
 #include "history/transfer.h"
+#include "history/viewer_links.h"
 #include "history/viewer_state.h"
 #include "queue/views.h"
 #include "workorders/frmAttach.h"
+#include "workorders/frmMax.h"
+#include "workorders/max_hooks.h"
 
 namespace history {
 
@@ -34,6 +37,11 @@ void Install(core::Program& p) {
   queue::RowChangeSilencers& silencers = p.Get<queue::RowChangeSilencers>();
   silencers.Add("frmSearch", [&p] { return p.Visible<frmSearch>(); });
   silencers.Add("frmBarCode", [&p] { return p.Visible<frmBarCode>(); });
+  TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
+  windows.maxVisible = [&p] { return p.Visible<frmMax>(); };
+  windows.unloadMax = [&p] { p.Slot<frmMax>().Unload(); };
+  p.Get<workorders::MaxHooks>().showItemHistory =
+      [&p](const std::string& type, const std::string& item) { ShowItemHistory(p, type, item); };
 }
 
 }  // namespace history

@@ -22,7 +22,9 @@
 #include "core/startup.h"
 #include "program/install_all.h"
 #include "support/site.h"
+#include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
+#include "workorders/frmTools.h"
 
 namespace {
 
@@ -43,7 +45,6 @@ const std::set<std::string> kNotYetFilled = {
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
-    "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::bulkCopy",              // 29
@@ -71,8 +72,6 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "TransferWindowHooks::unloadCloseWO",   // 20
-    "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
-    "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
@@ -83,6 +82,14 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
+    "CloseWindowHooks::showCloseWO",        // 20 (frmCloseWO)
+    "CloseWindowHooks::skipWO",             // 20 (frmSkipSI, then SkipWO)
+    "CloseWindowHooks::deleteWO",           // 20 (frmDeleteSI, then DeleteWO)
+    "LogWindowHooks::showLog",              // 33 (frmLog)
+    "LogWindowHooks::unloadLog",            // 33
+    "MainCommandHooks::showReports",        // 46 (frmReports)
+    "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
+    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
     "ApprovalHooks::approvalsVisible",      // 38
     "ApprovalHooks::sendQueuedNotices",     // 37
@@ -193,6 +200,23 @@ TEST(Install, TheInstalledWindowsAnswerTheItemLinks) {
   EXPECT_EQ(links.Find(core::ItemKind::Inventory), "S-9");
   EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
   ui::Unload(s);
+  // The zoom window's item while it shows; for inventory the parts editor's
+  // line while that one shows over it.
+  frmMax& z = f.p().Form<frmMax>();
+  z.Label26.SetCaption("PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
+  z.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "PRESS-3 : STAMPING PRESS");
+  frmTools& t = f.p().Form<frmTools>();
+  t.Flx1.SetRows(2);
+  t.Flx1.SetTextMatrix(1, 1, "BELT-4 : V-BELT");
+  t.Flx1.SetRow(1);
+  t.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "BELT-4 : V-BELT");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  ui::Unload(t);
+  ui::Unload(z);
 }
 
 }  // namespace
