@@ -1,7 +1,9 @@
-// The Close commands' presets, read from the main window's detail pane.
+// The close commands' presets, read from the main window's detail pane.
 #include "core/close_window_hooks.h"
 
+#include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "vb/strings.h"
 
@@ -10,21 +12,23 @@ namespace core {
 CloseWOPresets CloseWOPresetsFromPane(Program& p) {
   frmMain& m = p.Form<frmMain>();
   CloseWOPresets c;
-  c.woNum = m.Label9.Caption();
-  c.dueOn = m.Label28.Caption();
-  c.estimateText = m.Label36.Caption();
-  c.workedText = m.Label48.Caption();
-  c.downtimeText = m.Label52.Caption();
-  c.completion = vb::Trim(m.Label30.Caption());
-  c.auditTrail = m.Text3.Text();
-  c.cmpMin = m.Label53.Caption();
-  c.downtime = m.Label54.Caption();
-  c.estTime = m.Label55.Caption();
-  c.project = m.Label47.Caption();
-  c.itemType = m.Label17.Caption();
-  c.taskType = m.Label35.Caption();
-  const std::string desc = vb::Trim(m.Label50.Caption());
-  c.item = desc.empty() ? m.Label26.Caption() : m.Label26.Caption() + " : " + desc;
+  c.Label9 = m.Label9.Caption();
+  c.Label27 = m.Label28.Caption();
+  c.Label36 = m.Label36.Caption();
+  c.Label48 = m.Label48.Caption();
+  c.Label52 = m.Label52.Caption();
+  c.Label17 = vb::Trim(m.Label30.Caption());
+  c.Text3 = m.Text3.Text();
+  c.noLogHistory = vb::Trim(c.Text3).empty();
+  c.Label23 = m.Label53.Caption();
+  c.Label24 = m.Label54.Caption();
+  c.Label25 = m.Label55.Caption();
+  c.Label19 = m.Label47.Caption();
+  Guard(p, [&] { c.Label12 = vb::Trim(GetInvPartQty(p, vb::Trim(c.Label9))); });
+  c.Label21 = m.Label17.Caption();
+  c.Label22 = vb::Trim(m.Label50.Caption()).empty()
+                  ? m.Label26.Caption()
+                  : m.Label26.Caption() + " : " + m.Label50.Caption();
   return c;
 }
 

@@ -1,9 +1,10 @@
-// The closing windows of the history subsystem as the commands of the main
-// window and the work-order window open them: the Close Work Order window
-// with what the command presets into it, the skip and delete dialogs with
-// the skip or deletion that follows a confirmation, and the multi-selection
-// delete's deletion without a dialog. Each command applies its own guards
-// first. history::Install sets the hooks; unset, a command opens nothing.
+// The windows of the history subsystem that the commands on one open work
+// order open: the close window, and the skip and delete confirmations with
+// the moves that follow them. The zoom window's commands reach them here.
+// What a close command presets into the close window travels as one struct,
+// which the window reads when it fills itself.
+//
+// history::Install sets them; unset, the command ends after its own guards.
 #pragma once
 
 #include <optional>
@@ -15,45 +16,48 @@ namespace core {
 
 class Program;
 
-// What a Close command presets into frmCloseWO, from the selected order as
-// the main window's detail pane shows it.
+// What a close command presets into the close window frmCloseWO, named by
+// the labels that take each value.
 struct CloseWOPresets {
-  std::string woNum;         // Label9
-  std::string dueOn;         // Label27: the due date as the pane shows it
-  std::string workedText;    // Label48: "1 HOURS 30 MINUTES"
-  std::string downtimeText;  // Label52
-  std::string completion;    // Label17: the pane's completion text, trimmed
-  std::string auditTrail;    // Text3: the order's activity text
-  std::string cmpMin;        // Label23: minutes worked so far (CmpMin)
-  std::string downtime;      // Label24: downtime minutes so far
-  std::string estTime;       // Label25: the estimate in minutes
-  std::string project;       // Label19
-  std::string itemType;      // Label21
-  std::string item;          // Label22: the item, or "item : description"
-  // The task type (lblTaskType) and the estimate text (Label36, with
-  // Label34 and Label36 shown unless estimates are hidden for the user).
-  // The work-order window's Close leaves them unset, and the window keeps
-  // its own.
-  std::optional<std::string> taskType;
-  std::optional<std::string> estimateText;
+  std::string Label9;   // the order's number
+  std::string Label27;  // due date as shown
+  std::string Label36;  // estimate as text ("2 HOURS 0 MINUTES")
+  std::string Label48;  // time worked as text
+  std::string Label52;  // downtime as text
+  std::string Label17;  // completion badge, trimmed
+  std::string Text3;    // activity-log history
+  // Label42 ("Activity Log History") and Picture26 disabled: the history
+  // text is empty.
+  bool noLogHistory = false;
+  std::string Label23, Label24, Label25;  // minutes worked, downtime, estimate
+  std::string Label19;                    // project
+  std::string Label12;                    // inventoried part quantity
+  std::string Label21;                    // item type
+  std::string Label22;                    // item, or item, " : " and description
+  // Set by the callers that preset it; the zoom window leaves it as loaded.
+  std::optional<std::string> lblTaskType;
+  // Label34 and Label36 hidden (estimates hidden from the user); the zoom
+  // window leaves them.
+  bool hideEstimate = false;
 };
-
-// The presets of the order the main window's detail pane shows (Label9),
-// all of them set.
-CloseWOPresets CloseWOPresetsFromPane(Program& p);
 
 struct CloseWindowHooks : HookGroup<CloseWindowHooks> {
-  // Unloads the activity log window, presets frmCloseWO "Close Work Order"
-  // and shows it modally.
-  Hook<void(const CloseWOPresets& presets)> showCloseWO{this, "CloseWindowHooks::showCloseWO"};
-  // The skip dialog frmSkipSI for the order; when the user confirms, SkipWO
-  // in the name and on the date the dialog gives. True when confirmed.
-  Hook<bool(const std::string& woNum)> showSkipSI{this, "CloseWindowHooks::showSkipSI"};
-  // The delete dialog frmDeleteSI for the order; when the user confirms,
-  // DeleteWO. True when confirmed.
-  Hook<bool(const std::string& woNum)> showDeleteSI{this, "CloseWindowHooks::showDeleteSI"};
-  // DeleteWO without a dialog (the main window's multi-selection delete).
+  // frmCloseWO filled from the presets and shown modally; closing the order
+  // from it unloads the zoom window.
+  Hook<void(const CloseWOPresets&)> showCloseWO{this, "CloseWindowHooks::showCloseWO"};
+  // frmSkipSI on the order (its lblWONum), shown modally; when confirmed,
+  // SkipWO with the order and the dialog's user and date.
+  Hook<void(const std::string& woNum)> skipWO{this, "CloseWindowHooks::skipWO"};
+  // frmDeleteSI on the order, shown modally; when confirmed, DeleteWO.
   Hook<void(const std::string& woNum)> deleteWO{this, "CloseWindowHooks::deleteWO"};
+  // DeleteWO without the dialog: the main window's multi-selection delete,
+  // which sets MultiDeleteOn around its run.
+  Hook<void(const std::string& woNum)> multiDeleteWO{this, "CloseWindowHooks::multiDeleteWO"};
 };
+
+// The presets of the order the main window's detail pane shows (its
+// Label9), as every close command takes them; lblTaskType and hideEstimate
+// are left to the caller.
+CloseWOPresets CloseWOPresetsFromPane(Program& p);
 
 }  // namespace core

@@ -1,12 +1,16 @@
 // The date popup's design, its unrolling and its calendar.
 #include "core/frmDateDetail.h"
 
+#include <cstdlib>
+
 #include "core/failure.h"
 #include "core/helpers.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "ui/driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace {
@@ -118,3 +122,41 @@ void frmDateDetail::lblDueDate_Click() {
 void frmDateDetail::cmdExit_Click() {
   core::Guard(p_, [&] { ui::Unload(*this); });
 }
+
+namespace core {
+
+frmDateDetail& FillDateDetail(Program& p, DateDetailKind kind, const std::string& shown,
+                              const std::string& text, std::optional<vb::Date> date) {
+  const vb::Date today = vb::Today();
+  const long long days = date ? vb::DateDiff("d", today, *date) : 0;
+  const bool past = date && *date < today;
+  frmDateDetail& d = p.Form<frmDateDetail>();
+  Guard(p, [&] { d.lblDueDate.SetCaption(shown); });
+  Guard(p, [&] { d.lblDaysUntilDue.SetCaption(std::to_string(std::llabs(days))); });
+  Guard(p, [&] { d.Text1.SetText(text); });
+  Guard(p, [&] {
+    d.lblDayofWeek.SetCaption(date ? vb::Format(vb::Variant(*date), "dddd") : std::string());
+  });
+  auto captions = [&](const char* date, const char* days) {
+    if (date) Guard(p, [&] { d.lblDate.SetCaption(date); });
+    if (days) Guard(p, [&] { d.lblDUD.SetCaption(days); });
+  };
+  switch (kind) {
+    case DateDetailKind::Generated:
+      captions("Generated on:", "Days ago:");
+      break;
+    case DateDetailKind::Due:
+      // The design's "Due Date:" and "Days until due:" otherwise.
+      captions(nullptr, past ? "Days past due:" : nullptr);
+      break;
+    case DateDetailKind::Schedule:
+      captions("Schedule Date:", past ? "Days over schedule:" : "Days until scheduled:");
+      break;
+    case DateDetailKind::LastPerformed:
+      captions("Closed on:", "Days ago:");
+      break;
+  }
+  return d;
+}
+
+}  // namespace core

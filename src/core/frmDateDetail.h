@@ -4,8 +4,12 @@
 // animations on it unrolls downwards; it is kept inside the screen.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "vb/variant.h"
 
 namespace core {
 class Program;
@@ -39,3 +43,17 @@ class frmDateDetail : public ui::Form {
   void ShowCalendar(const std::string& date, const char* code);
   core::Program& p_;
 };
+
+namespace core {
+
+// The dates of an open order that open the popup, each with its captions.
+enum class DateDetailKind { Generated, Due, Schedule, LastPerformed };
+
+// Fills the popup for one date: `shown` beside the caption, `text` into
+// Text1, the days between today and `date` without sign (0 without a date),
+// its weekday, and the kind's captions ("Days past due:" and "Days over
+// schedule:" for a date before today). The caller places and shows it.
+frmDateDetail& FillDateDetail(Program& p, DateDetailKind kind, const std::string& shown,
+                              const std::string& text, std::optional<vb::Date> date);
+
+}  // namespace core

@@ -402,7 +402,7 @@ void frmMain::DesignBottomRow() {
       {Command11, "edit", "Edit the work order.", 5925},
       {cmdLogWork, "logwork", "Log work against the work order.", 6565},
       {cmdSnapshot, "snapshot", "View activity snapshot.", 7205},
-      {Command22, "zoom", "Zoom in on the work order.", 8645},
+      {Command22, "zoom", "Work order zoom.", 8645},
       {Command8, "item", "Click for details about the work order item.", 9285},
       {Command20, "clipboard", "Copy work order information to your clipboard.", 9925},
       {Command15, "costs", "View work order costs.", 10565},

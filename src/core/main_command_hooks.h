@@ -14,6 +14,10 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // maximised state (PV_TMMax) and size (AutoSizeForms), and shows it
   // modally. The command's busy guard runs before it.
   Hook<void()> showTaskManager{this, "MainCommandHooks::showTaskManager"};
+  // Command7 "Reports Menu" (also the zoom window's): the report catalogue
+  // frmReports, its "Maximize output screen." box from PV_RPMax, the main
+  // window's logo, shown modally.
+  Hook<void()> showReports{this, "MainCommandHooks::showReports"};
 };
 
 }  // namespace core

@@ -8,11 +8,11 @@
 #include "core/activity_hooks.h"
 #include "core/approval_hooks.h"
 #include "core/failure.h"
+#include "core/log_window_hooks.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
 #include "history/transfer.h"
 #include "history/transfer_move.h"
@@ -258,7 +258,7 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
     if (windows.maxVisible()) windows.unloadMax();
   });
   if (!p.Get<core::Settings>().QuietMode) detail::ShowSuccess(p, "Work Order successfully closed.");
-  core::Guard(p, [&] { p.Get<ClosingHooks>().unloadLog(); });
+  core::Guard(p, [&] { p.Get<core::LogWindowHooks>().unloadLog(); });
   return LogCloseResult::Closed;
 }
 

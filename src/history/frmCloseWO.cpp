@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
+#include "core/log_window_hooks.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/picklists.h"
@@ -15,7 +16,6 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "history/closing_hooks.h"
 #include "history/shown_date.h"
 #include "jet/database.h"
 #include "ui/design.h"
@@ -328,37 +328,27 @@ ClosingStatus ClosingStatusOf(std::optional<vb::Date> today, std::optional<vb::D
   return {ClosingState::Early, m == 1 ? "-1 DAY)" : "-" + std::to_string(m) + " DAYS"};
 }
 
-void ShowCloseWO(core::Program& p, const core::CloseWOPresets& presets) {
-  core::Guard(p, [&] { p.Get<ClosingHooks>().unloadLog(); });
+void ShowCloseWO(core::Program& p, const core::CloseWOPresets& c) {
+  core::Guard(p, [&] { p.Get<core::LogWindowHooks>().unloadLog(); });
   frmCloseWO* f = nullptr;
   core::Guard(p, [&] { f = &p.Form<frmCloseWO>(); });
   if (!f) return;
-  const std::string n = vb::Trim(presets.woNum);
-  core::Guard(p, [&] { f->Label9.SetCaption(presets.woNum); });
-  core::Guard(p, [&] { f->Label27.SetCaption(presets.dueOn); });
-  core::Guard(p, [&] { f->Label48.SetCaption(presets.workedText); });
-  core::Guard(p, [&] { f->Label52.SetCaption(presets.downtimeText); });
-  core::Guard(p, [&] { f->Label17.SetCaption(vb::Trim(presets.completion)); });
-  core::Guard(p, [&] { f->Text3.SetText(presets.auditTrail); });
-  core::Guard(p, [&] {
-    if (!vb::Trim(presets.auditTrail).empty()) return;
-    f->Label42.SetEnabled(false);
-    f->Picture26.SetEnabled(false);
-  });
-  core::Guard(p, [&] { f->Label23.SetCaption(presets.cmpMin); });
-  core::Guard(p, [&] { f->Label24.SetCaption(presets.downtime); });
-  core::Guard(p, [&] { f->Label25.SetCaption(presets.estTime); });
-  core::Guard(p, [&] { f->Label19.SetCaption(presets.project); });
-  core::Guard(p, [&] { f->Label12.SetCaption(vb::Trim(core::GetInvPartQty(p, n))); });
-  core::Guard(p, [&] { f->Label21.SetCaption(presets.itemType); });
-  if (presets.taskType) core::Guard(p, [&] { f->lblTaskType.SetCaption(*presets.taskType); });
-  core::Guard(p, [&] { f->Label22.SetCaption(presets.item); });
-  if (presets.estimateText) {
-    core::Guard(p, [&] { f->Label36.SetCaption(*presets.estimateText); });
-    core::Guard(p, [&] {
-      f->Label34.SetVisible(!p.EstTimeHidden);
-      f->Label36.SetVisible(!p.EstTimeHidden);
-    });
+  const std::pair<ui::Label*, const std::string*> labels[] = {
+      {&f->Label9, &c.Label9},   {&f->Label27, &c.Label27}, {&f->Label36, &c.Label36},
+      {&f->Label48, &c.Label48}, {&f->Label52, &c.Label52}, {&f->Label17, &c.Label17},
+      {&f->Label23, &c.Label23}, {&f->Label24, &c.Label24}, {&f->Label25, &c.Label25},
+      {&f->Label19, &c.Label19}, {&f->Label12, &c.Label12}, {&f->Label21, &c.Label21},
+      {&f->Label22, &c.Label22}};
+  for (const auto& [label, text] : labels) core::Guard(p, [&] { label->SetCaption(*text); });
+  core::Guard(p, [&] { f->Text3.SetText(c.Text3); });
+  if (c.noLogHistory) {
+    core::Guard(p, [&] { f->Label42.SetEnabled(false); });
+    core::Guard(p, [&] { f->Picture26.SetEnabled(false); });
+  }
+  if (c.lblTaskType) core::Guard(p, [&] { f->lblTaskType.SetCaption(*c.lblTaskType); });
+  if (c.hideEstimate) {
+    core::Guard(p, [&] { f->Label34.SetVisible(false); });
+    core::Guard(p, [&] { f->Label36.SetVisible(false); });
   }
   core::Guard(p, [&] { f->Show(ui::vbModal); });
 }

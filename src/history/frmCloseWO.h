@@ -161,9 +161,9 @@ class frmCloseWO : public ui::Form {
 namespace history {
 
 // Presets frmCloseWO for the order and shows it modally (the Close
-// commands): the labels from `presets`, the parts quantity (GetInvPartQty),
-// the estimate labels hidden when estimates are hidden for the user; the
-// activity log window is unloaded first.
+// commands): the labels from the presets, the activity tab disabled without
+// a log text, the estimate labels hidden when asked; the activity log window
+// is unloaded first.
 void ShowCloseWO(core::Program& p, const core::CloseWOPresets& presets);
 
 // Fills the closed-by list Combo12 once per opening (EmpListBusy): the

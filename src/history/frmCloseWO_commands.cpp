@@ -12,12 +12,12 @@
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/helpers.h"
+#include "core/log_window_hooks.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
 #include "history/shown_date.h"
 #include "history/viewer_links.h"
@@ -239,8 +239,6 @@ void frmCloseWO::cmdLogWork_Click() {
     return;
   }
   const core::Settings& s = p.Get<core::Settings>();
-  history::LogOpening log;
-  log.timespanActive = core::GuardIf(p, [&] { return m->picTS.Visible(); });
   if (s.OnHoldLimit == 1 &&
       core::GuardIf(p, [&] { return m->MF1.TextMatrix(m->MF1.Row(), 1) == "H"; })) {
     core::Guard(p, [&] {
@@ -249,14 +247,22 @@ void frmCloseWO::cmdLogWork_Click() {
     });
     return;
   }
-  log.multiItem = s.IndLogging && m->picMulti.Visible();
-  log.woNum = m->Label9.Caption();
-  log.itemType = m->Label17.Caption();
-  log.item = m->Label26.Caption();
-  const std::string type = vb::Trim(log.itemType);
-  core::Guard(p, [&] {
-    if (type == "EQUIPMENT") log.item += " : " + core::GetEquipDesc(p, m->Label26.Caption());
-    if (type == "INVENTORY") log.item += " : " + core::GetItemDesc(p, m->Label26.Caption());
-  });
-  core::Guard(p, [&] { p.Get<history::ClosingHooks>().showLog(log); });
+  core::LogPresets log;
+  log.Label9 = m->Label9.Caption();
+  log.Label21 = m->Label17.Caption();
+  log.Label22 = m->Label26.Caption();
+  if (s.IndLogging && m->picMulti.Visible()) {
+    // The log applies to the items the user picks.
+    log.multiItem = true;
+    log.workTrailWidth = 6600;
+    log.itemBold = true;
+    log.keepVisible = true;
+  } else {
+    const std::string type = vb::Trim(log.Label21);
+    core::Guard(p, [&] {
+      if (type == "EQUIPMENT") log.Label22 += " : " + core::GetEquipDesc(p, m->Label26.Caption());
+      if (type == "INVENTORY") log.Label22 += " : " + core::GetItemDesc(p, m->Label26.Caption());
+    });
+  }
+  core::Guard(p, [&] { p.Get<core::LogWindowHooks>().showLog(log); });
 }

@@ -1,7 +1,7 @@
-// The history subsystem's hooks: the main window's links into the history
-// viewer and its searches, the transfer for the entry log of the
-// work-request window, the bar-code window of the queue's F12 and the
-// history viewer's search.
+// The history subsystem's hooks: the main window's and the zoom window's
+// links into the history viewer and its searches, the transfer for the entry
+// log of the work-request window and the zoom window as the transfer sees
+// it, the bar-code window of the queue's F12 and the history viewer's search.
 #include "history/install.h"
 
 #include "core/close_window_hooks.h"
@@ -15,9 +15,12 @@
 #include "history/frmSearchClose.h"
 #include "history/frmSkipSI.h"
 #include "history/transfer.h"
+#include "history/viewer_links.h"
 #include "history/viewer_state.h"
 #include "queue/views.h"
 #include "workorders/frmAttach.h"
+#include "workorders/frmMax.h"
+#include "workorders/max_hooks.h"
 #include "workorders/request_hooks.h"
 
 namespace history {
@@ -32,9 +35,9 @@ void Install(core::Program& p) {
   // The Close, Skip and Delete commands of the main and work-order windows.
   core::CloseWindowHooks& closing = p.Get<core::CloseWindowHooks>();
   closing.showCloseWO = [&p](const core::CloseWOPresets& presets) { ShowCloseWO(p, presets); };
-  closing.showSkipSI = [&p](const std::string& woNum) { return SkipWithDialog(p, woNum); };
-  closing.showDeleteSI = [&p](const std::string& woNum) { return DeleteWithDialog(p, woNum); };
-  closing.deleteWO = [&p](const std::string& woNum) { DeleteWO(p, woNum); };
+  closing.skipWO = [&p](const std::string& woNum) { SkipWithDialog(p, woNum); };
+  closing.deleteWO = [&p](const std::string& woNum) { DeleteWithDialog(p, woNum); };
+  closing.multiDeleteWO = [&p](const std::string& woNum) { DeleteWO(p, woNum); };
   auto unloadCloseWO = [&p] {
     if (frmCloseWO* f = p.IfLoaded<frmCloseWO>()) ui::Unload(*f);
   };
@@ -50,6 +53,11 @@ void Install(core::Program& p) {
   queue::RowChangeSilencers& silencers = p.Get<queue::RowChangeSilencers>();
   silencers.Add("frmSearch", [&p] { return p.Visible<frmSearch>(); });
   silencers.Add("frmBarCode", [&p] { return p.Visible<frmBarCode>(); });
+  TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
+  windows.maxVisible = [&p] { return p.Visible<frmMax>(); };
+  windows.unloadMax = [&p] { p.Slot<frmMax>().Unload(); };
+  p.Get<workorders::MaxHooks>().showItemHistory =
+      [&p](const std::string& type, const std::string& item) { ShowItemHistory(p, type, item); };
 }
 
 }  // namespace history

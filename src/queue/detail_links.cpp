@@ -2,7 +2,6 @@
 // text zooms, the parts and attachment counts, the activity history, the
 // queue's count (the breakdown chart), the contracted switch and Timer2.
 // Each handler guards every step; a failing step is skipped.
-#include <cstdlib>
 #include <optional>
 
 #include "core/activity_hooks.h"
@@ -47,7 +46,7 @@ std::optional<vb::Date> DateOf(const std::string& text, bool monthFirst) {
                        monthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
 }
 
-enum class DateLink { Generated, Due, Schedule, LastPerformed };
+using DateLink = core::DateDetailKind;
 
 void ShowDateDetail(core::Program& p, frmMain& m, DateLink link) {
   const bool monthFirst = p.MonthFirst;
@@ -76,38 +75,22 @@ void ShowDateDetail(core::Program& p, frmMain& m, DateLink link) {
       shown = m.Label45.Caption();
       break;
   }
-  const vb::Date today = vb::Today();
-  const long long days = date ? vb::DateDiff("d", today, *date) : 0;
-  frmDateDetail& d = p.Form<frmDateDetail>();
-  Step(p, [&] { d.lblDueDate.SetCaption(shown); });
-  Step(p, [&] { d.lblDaysUntilDue.SetCaption(std::to_string(std::llabs(days))); });
-  Step(p, [&] { d.Text1.SetText(field); });
-  Step(p, [&] {
-    d.lblDayofWeek.SetCaption(date ? vb::Format(vb::Variant(*date), "dddd") : std::string());
-  });
-  const bool past = date && *date < today;
+  frmDateDetail& d = core::FillDateDetail(p, link, shown, field, date);
   int top = m.Top(), left = m.Left();
   switch (link) {
     case DateLink::Generated:
-      Step(p, [&] { d.lblDate.SetCaption("Generated on:"); });
-      Step(p, [&] { d.lblDUD.SetCaption("Days ago:"); });
       top += 2600;
       left += m.Width() - m.Picture6.Width() + m.Label23.Left() - 650;
       break;
     case DateLink::Due:
-      if (past) Step(p, [&] { d.lblDUD.SetCaption("Days past due:"); });
       top += 2100;
       left += m.Width() - 2800;
       break;
     case DateLink::Schedule:
-      Step(p, [&] { d.lblDate.SetCaption("Schedule Date:"); });
-      Step(p, [&] { d.lblDUD.SetCaption(past ? "Days over schedule:" : "Days until scheduled:"); });
       top += 2100;
       left += m.Width() - 5180;
       break;
     case DateLink::LastPerformed:
-      Step(p, [&] { d.lblDate.SetCaption("Closed on:"); });
-      Step(p, [&] { d.lblDUD.SetCaption("Days ago:"); });
       top += 2600;
       left += m.Width() - m.Picture6.Width() + m.Label45.Left() - 650;
       break;
@@ -171,7 +154,8 @@ void BindDetailPane(core::Program& p, frmMain& m) {
   };
   m.Label16.Click = [&p, &m] {
     const std::string rout = m.Label16.Caption();
-    if (LinkAllowed(p, rout)) Step(p, [&] {
+    if (LinkAllowed(p, rout))
+      Step(p, [&] {
         p.Get<core::RoutineOpenerHooks>().openRoutine(vb::UCase(rout),
                                                       core::RoutineCaller::QueuePane);
       });

@@ -2,8 +2,8 @@
 // Task Manager's refill after a save, the task window's sub-editors and
 // estimation analysis, the work request's safety and work-instruction
 // windows, the task window's answer to the contact link while it is shown,
-// its history link, and the main window's detail pane opening it on the
-// order's task.
+// its history link, and the main window's detail pane and the zoom window
+// opening it on the order's task.
 #include "tasks/install.h"
 
 #include <optional>
@@ -26,6 +26,7 @@
 #include "workorders/attachments.h"
 #include "workorders/frmAttach.h"
 #include "workorders/frmTools.h"
+#include "workorders/max_hooks.h"
 #include "workorders/request_hooks.h"
 
 namespace tasks {
@@ -40,6 +41,10 @@ void Install(core::Program& p) {
   // The detail pane's task link: the task window without its save button.
   p.Get<queue::QueueHooks>().showTask = [&p](const std::string& taskNum) {
     OpenTask(p, taskNum, false);
+  };
+  // The zoom window's task link decides the save itself.
+  p.Get<workorders::MaxHooks>().showTask = [&p](const std::string& taskNum, bool canSave) {
+    return OpenTask(p, taskNum, canSave);
   };
   p.Get<core::ItemLinkHooks>().woSetup = [&p](core::ItemKind kind) -> std::optional<std::string> {
     frmWOSetup* f = p.IfLoaded<frmWOSetup>();

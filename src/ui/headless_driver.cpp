@@ -16,6 +16,7 @@
 #include "ui/menu.h"
 #include "ui/timer.h"
 #include "ui/utf8.h"
+#include "vb/error.h"
 
 namespace ui {
 
@@ -432,6 +433,11 @@ void HeadlessDriver::DoEvents() {
 }
 
 // --- Clipboard, printing, desktop ---
+
+void HeadlessDriver::ClipboardSetText(const std::string& text) {
+  if (clipboardRefuses_) throw vb::Error(521, "Can't open Clipboard");
+  clipText_ = text;
+}
 
 void HeadlessDriver::ClipboardClear() {
   clipText_.clear();

@@ -157,6 +157,8 @@ class HeadlessDriver : public Driver {
   const std::vector<HtmlPrint>& HtmlPrints() const { return htmlPrints_; }
   const std::vector<ShellCall>& ShellCalls() const { return shellCalls_; }
   void SetShellResult(bool ok) { shellResult_ = ok; }
+  // The clipboard refuses text (another program holds it open).
+  void SetClipboardRefuses(bool refuses) { clipboardRefuses_ = refuses; }
   void SetHtmlPrintResult(bool ok) { htmlPrintResult_ = ok; }
   const std::vector<std::string>& SavedPictures() const { return savedPictures_; }
   int EndCount() const { return endCount_; }
@@ -183,7 +185,8 @@ class HeadlessDriver : public Driver {
   Form* ActiveForm() const override { return active_; }
   bool ShowCommonDialog(CommonDialog& dialog, DialogKind kind) override;
   void ClipboardClear() override;
-  void ClipboardSetText(const std::string& text) override { clipText_ = text; }
+  // Error 521 "Can't open Clipboard" while the clipboard refuses.
+  void ClipboardSetText(const std::string& text) override;
   std::string ClipboardGetText() override { return clipText_; }
   void ClipboardSetPicture(const Picture& picture) override;
   Picture ClipboardGetPicture() override;
@@ -267,6 +270,7 @@ class HeadlessDriver : public Driver {
   std::vector<HtmlPrint> htmlPrints_;
   std::vector<ShellCall> shellCalls_;
   bool shellResult_ = true;
+  bool clipboardRefuses_ = false;
   bool htmlPrintResult_ = true;
   std::vector<std::string> savedPictures_;
   int endCount_ = 0;

@@ -1,7 +1,7 @@
 // The work-order subsystem's hooks: where the part and attachment
 // procedures find the order they work on, the item links of the inventory
-// search, the parts editor and the work request window, and the main
-// window's handlers.
+// search, the parts editor, the work request window and the zoom window,
+// the zoom window's silencing of the queue, and the main window's handlers.
 #include "workorders/install.h"
 
 #include <optional>
@@ -11,6 +11,8 @@
 #include "core/itemlinks.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "queue/views.h"
+#include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
 #include "workorders/frmTools.h"
 #include "workorders/frmWorkRequest.h"
@@ -19,9 +21,10 @@
 namespace workorders {
 
 void Install(core::Program& p) {
-  // The main window's detail pane until the order's edit window lands.
+  // The zoom window while it shows, else the main window's detail pane.
   PartHooks& parts = p.Get<PartHooks>();
   parts.editedWONum = [&p] {
+    if (p.Visible<frmMax>()) return p.Form<frmMax>().Label9.Caption();
     const frmMain* m = p.IfLoaded<frmMain>();
     return m ? m->Label9.Caption() : std::string();
   };
@@ -45,6 +48,14 @@ void Install(core::Program& p) {
     if (!f || kind != core::ItemKind::Inventory || !f->Visible()) return std::nullopt;
     return f->Flx1.TextMatrix(f->Flx1.Row(), 1);
   };
+  // While shown, the zoom window's item; for inventory only while the parts
+  // editor (which answers first) is not shown.
+  p.Get<core::ItemLinkHooks>().max = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    if (!p.Visible<frmMax>()) return std::nullopt;
+    if (kind == core::ItemKind::Inventory && p.Visible<frmTools>()) return std::nullopt;
+    return p.Form<frmMax>().Label26.Caption();
+  };
+  p.Get<queue::RowChangeSilencers>().Add("frmMax", [&p] { return p.Visible<frmMax>(); });
   // While shown, the request's item, or for a contact the item or the
   // contractor as the contact link asks.
   p.Get<core::ItemLinkHooks>().workRequest =

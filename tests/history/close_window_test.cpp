@@ -33,15 +33,15 @@ struct CloseSite : TransferSite {
 
   core::CloseWOPresets Presets() {
     core::CloseWOPresets c;
-    c.woNum = "000041";
-    c.dueOn = Shown(Day(2025, 3, 18));
-    c.cmpMin = "30";
-    c.downtime = "5";
-    c.estTime = "60";
-    c.itemType = "EQUIPMENT";
-    c.item = "PUMP-7 : Feed pump";
-    c.taskType = "PM";
-    c.estimateText = "1 HOURS 0 MINUTES";
+    c.Label9 = "000041";
+    c.Label27 = Shown(Day(2025, 3, 18));
+    c.Label23 = "30";
+    c.Label24 = "5";
+    c.Label25 = "60";
+    c.Label21 = "EQUIPMENT";
+    c.Label22 = "PUMP-7 : Feed pump";
+    c.Label12 = "1.00";
+    c.lblTaskType = "PM";
     return c;
   }
   std::string Shown(vb::Date d) { return vb::Format(vb::Variant(d), p().Flags.DateFmt); }
@@ -226,7 +226,7 @@ TEST(CloseWindow, RunningTotalsDowntimeLockAndTheSystemName) {
   test::Exec(f.site.qtasks(), "UPDATE OpenWO SET TSActive = 'A'");
   test::Exec(f.users(), "DELETE FROM EMPS");
   core::CloseWOPresets c = f.Presets();
-  c.estTime = "120";
+  c.Label25 = "120";
   f.driver.OnModalOnce<frmCloseWO>([&](frmCloseWO& w) {
     w.Text4.SetText("1");
     w.Text5.SetText("30");

@@ -22,7 +22,9 @@
 #include "core/startup.h"
 #include "program/install_all.h"
 #include "support/site.h"
+#include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
+#include "workorders/frmTools.h"
 
 namespace {
 
@@ -43,7 +45,6 @@ const std::set<std::string> kNotYetFilled = {
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "SettingsHooks::applyDefaultsWindow",   // 51
-    "ItemLinkHooks::max",                   // 17
     "ItemLinkHooks::viewAssoc",             // 22
     "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::bulkCopy",              // 29
@@ -70,8 +71,6 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "TransferWindowHooks::maxVisible",      // 17 (history::Install, once frmMax lands)
-    "TransferWindowHooks::unloadMax",       // 17 (history::Install, once frmMax lands)
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
@@ -81,13 +80,16 @@ const std::set<std::string> kNotYetFilled = {
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
+    "LogWindowHooks::showLog",              // 33 (frmLog)
+    "LogWindowHooks::unloadLog",            // 33
+    "MainCommandHooks::showReports",        // 46 (frmReports)
+    "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
+    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
     "ApprovalHooks::approvalsVisible",      // 38
     "ApprovalHooks::sendQueuedNotices",     // 37
     "ApprovalHooks::notifyNeedsApproval",   // 37
     "ApprovalHooks::notifyWOCreated",       // 37
-    "ClosingHooks::showLog",                // 33 (frmLog)
-    "ClosingHooks::unloadLog",              // 33 (frmLog)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
 };
@@ -194,6 +196,23 @@ TEST(Install, TheInstalledWindowsAnswerTheItemLinks) {
   EXPECT_EQ(links.Find(core::ItemKind::Inventory), "S-9");
   EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
   ui::Unload(s);
+  // The zoom window's item while it shows; for inventory the parts editor's
+  // line while that one shows over it.
+  frmMax& z = f.p().Form<frmMax>();
+  z.Label26.SetCaption("PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PUMP-7 : FEED PUMP");
+  z.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "PRESS-3 : STAMPING PRESS");
+  frmTools& t = f.p().Form<frmTools>();
+  t.Flx1.SetRows(2);
+  t.Flx1.SetTextMatrix(1, 1, "BELT-4 : V-BELT");
+  t.Flx1.SetRow(1);
+  t.Show();
+  EXPECT_EQ(links.Find(core::ItemKind::Inventory), "BELT-4 : V-BELT");
+  EXPECT_EQ(links.Find(core::ItemKind::Equipment), "PRESS-3 : STAMPING PRESS");
+  ui::Unload(t);
+  ui::Unload(z);
 }
 
 }  // namespace

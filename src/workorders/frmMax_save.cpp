@@ -1,0 +1,258 @@
+// Save of the edit window (Command21): the entries checked in order, then
+// the window's values written into the order's OpenWO row.
+//
+// The row is written by one UPDATE inside one transaction with the read of
+// the task's contract rate, every value bound: a failed attempt leaves the
+// row as it was, and an order that another user removed after the checks
+// changes nothing and is reported as removed, never as saved.
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "jet/database.h"
+#include "queue/queue_cells.h"
+#include "ui/driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+#include "workorders/frmMax.h"
+#include "workorders/zoom_window.h"
+
+namespace workorders {
+
+namespace {
+
+constexpr core::Failure kUpdate{"PV122", "Update Failure", "Could not update database.",
+                                core::kReportNoLog | core::kReportTightTitle};
+
+template <class F>
+void Step(core::Program& p, F&& fn) {
+  core::Guard(p, fn);
+}
+
+bool Blank(const std::string& text) {
+  return vb::Trim(text).empty();
+}
+
+std::string Caps(const std::string& text) {
+  return vb::UCase(vb::Trim(text));
+}
+
+// A number as text without blanks: 90, 1.5.
+std::string NumberText(double n) {
+  return vb::Trim(vb::Str(vb::Variant(n)));
+}
+
+// A hidden date of the window (in the workstation's order) as the stored
+// "MM/DD/YYYY"; a text that is no date is written as it stands.
+std::string StoredDateText(core::Program& p, const std::string& text) {
+  const std::string t = vb::Trim(text);
+  if (p.MonthFirst) return t;
+  const std::optional<vb::Date> d = vb::ParseDate(t, vb::DateOrder::DayFirst);
+  return d ? vb::Format(vb::Variant(*d), "mm/dd/yyyy") : t;
+}
+
+// The checks 1 to 9: the first that fails shows its message, moves the
+// focus and answers false.
+bool EntriesValid(core::Program& p, frmMax& f) {
+  auto refuse = [&](const char* message, const char* title,
+                    std::initializer_list<ui::Control*> focus) {
+    Step(p, [&] { p.Driver().MsgBox(message, ui::vbOKOnly | ui::vbCritical, title); });
+    for (ui::Control* c : focus)
+      if (c) Step(p, [&] { c->SetFocus(); });
+    return false;
+  };
+  auto value = [](const ui::TextBox& t) { return vb::Val(t.Text()); };
+  // A negative pair focuses the first negative field, then the second.
+  auto negative = [&](ui::TextBox& a, ui::TextBox& b) {
+    if (value(a) >= 0 && value(b) >= 0) return false;
+    refuse("Invalid value-- must be >= 0", "Invalid Value",
+           {value(a) < 0 ? &a : nullptr, value(b) < 0 ? &b : nullptr});
+    return true;
+  };
+  if (negative(f.Text4, f.Text5)) return false;
+  if (value(f.Text5) > 59)
+    return refuse("Worked MINUTES cannot exceed 59. Please adjust value.", "Invalid Value",
+                  {&f.Text5});
+  if (negative(f.Text11, f.Text10)) return false;
+  if (value(f.Text10) > 59)
+    return refuse("Downtime MINUTES cannot exceed 59. Please adjust value.", "Invalid Value",
+                  {&f.Text10});
+  if (negative(f.Text12, f.Text13)) return false;
+  if (value(f.Text13) > 59)
+    return refuse("Estimate MINUTES cannot exceed 59. Please adjust value.", "Invalid Value",
+                  {&f.Text13});
+  if (f.Check2.Value() != ui::vbChecked && value(f.Text6) < 0)
+    return refuse("Staff QUANTITY cannot be less than zero.", "Invalid Value", {&f.Text6});
+  if (!f.MultiItem() && Blank(f.Combo1.Text()) && Blank(f.Combo4.Text()))
+    return refuse("You must assign this work order to an individual or class.", "Missing Field",
+                  {&f.Combo1});
+  if (Caps(f.Label35.Caption()) == "PROJECT" && Blank(f.Combo3.Text()))
+    return refuse("You must select a PROJECT NAME since your task type is set to PROJECT.",
+                  "Missing Field", {&f.Combo3});
+  return true;
+}
+
+// The columns and values of the save, in the order of the edit window's
+// statements, read once before the attempts.
+struct OrderEdit {
+  std::string woNum;
+  std::vector<std::pair<std::string, vb::Variant>> columns;
+  std::string worked, estimate;
+  bool contracted = false;
+  std::string taskNum;  // the task whose contract rate a contracted order takes, or ""
+};
+
+OrderEdit ReadWindow(core::Program& p, frmMax& f) {
+  OrderEdit e;
+  e.woNum = vb::Trim(f.Label9.Caption());
+  auto minutes = [](const ui::TextBox& hours, const ui::TextBox& mins) {
+    return NumberText(vb::Val(hours.Text()) * 60 + vb::Val(mins.Text()));
+  };
+  e.worked = minutes(f.Text4, f.Text5);
+  const std::string downtime = minutes(f.Text11, f.Text10);
+  e.estimate = minutes(f.Text12, f.Text13);
+  bool contracted = false;
+  Step(p, [&] { contracted = f.Check2.Value() == ui::vbChecked; });
+  e.contracted = contracted;
+  const std::string item = f.Label26.Caption();
+  const size_t colon = item.find(':');
+  const std::string itemKey = Caps(colon == std::string::npos ? item : item.substr(0, colon));
+
+  auto add = [&](const char* column, vb::Variant value) {
+    e.columns.emplace_back(column, std::move(value));
+  };
+  add("DueOn", StoredDateText(p, f.Text9.Text()));
+  add("ScheduleDate", Blank(f.Text14.Text()) ? vb::Variant(vb::Null)
+                                             : vb::Variant(StoredDateText(p, f.Text14.Text())));
+  if (f.Picture17.Visible()) {
+    add("RoutType", vb::Trim(f.Label17.Caption()));
+    add("RoutItem", itemKey);
+  }
+  if (f.Picture20.Visible()) {
+    add("ReqBy", vb::Trim(f.Label41.Caption()));
+    add("ReqExt", vb::Trim(f.Label43.Caption()));
+  }
+  add("TaskDesc", vb::Trim(f.Label22.Caption()));
+  add("TaskType", vb::Trim(f.Label35.Caption()));
+  add("AuditTrail", vb::Trim(f.Text3.Text()));
+  add("WorkInst", vb::Trim(f.Text1.Text()));
+  add("SafetyInst", vb::Trim(f.Text2.Text()));
+  add("Priority", Caps(f.Combo2.Text()));
+  add("Project", Caps(f.Combo3.Text()));
+  add("CmpMin", e.worked);
+  add("Downtime", downtime);
+  add("EstTime", e.estimate);
+  add("NWOProj", f.Check4.Value() == ui::vbChecked ? "1" : "0");
+  add("Class", Caps(f.Combo1.Text()));
+  add("StaffQty", NumberText(vb::Val(f.Text6.Text())));
+  add("Resp", contracted ? "1" : "0");
+  add(contracted ? "Contractor" : "AssignTo", Caps(f.Combo4.Text()));
+  // The completion against the estimate just written.
+  const double est = vb::Val(e.estimate);
+  add("PerComp",
+      est == 0 ? std::string("0") : vb::Format(vb::Variant(100 * vb::Val(e.worked) / est), "0"));
+  if (contracted && Caps(f.Label24.Caption()) != "N/A") e.taskNum = vb::Trim(f.Label24.Caption());
+  return e;
+}
+
+enum class Written { Saved, Removed };
+
+std::function<void()>& BeforeOrderWrite() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// One attempt: the contract rate read and the row updated in one
+// transaction. A task without a row keeps the order's rate.
+Written WriteOrder(core::Program& p, const OrderEdit& e) {
+  if (BeforeOrderWrite()) BeforeOrderWrite()();
+  jet::Database db = p.OpenData(core::kQTasks);
+  db.BeginTrans();
+  std::vector<std::pair<std::string, vb::Variant>> columns = e.columns;
+  if (!e.taskNum.empty()) {
+    jet::Recordset rs =
+        db.OpenRecordset("Select RateHR from qTasks where TaskNum = ?", {e.taskNum});
+    if (!rs.Eof()) columns.emplace_back("RateHR", vb::Trim(core::FieldText(rs["RateHR"])));
+  }
+  std::string sql = "Update OpenWO set ";
+  jet::Params params;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    sql += (i ? ", " : "") + columns[i].first + " = ?";
+    params.push_back(columns[i].second);
+  }
+  sql += " where WONum = ?";
+  params.push_back(vb::Variant(e.woNum));
+  db.Execute(sql, params);
+  if (db.RecordsAffected() == 0) {
+    db.Rollback();
+    return Written::Removed;
+  }
+  db.CommitTrans();
+  return Written::Saved;
+}
+
+// Step 21: the queue's current cell in the new priority's colour.
+void RecolourQueueCell(core::Program& p, frmMain& m, const std::string& priority) {
+  const core::Settings& s = p.Get<core::Settings>();
+  ui::FlexGrid& g = m.MF1;
+  Step(p, [&] { g.SetCellBackColor(queue::PriorityColor(s, priority)); });
+  Step(p, [&] {
+    g.SetCellForeColor(priority == s.PriorityName1 ? ui::RGB(255, 255, 255) : ui::RGB(0, 0, 0));
+  });
+  Step(p, [&] { g.SetCellFontBold(false); });
+  Step(p, [&] { g.SetCol(0); });
+}
+
+void ShowRemoved(core::Program& p) {
+  Step(p, [&] {
+    p.Driver().MsgBox("Another user has already closed this work order. Cannot update work order.",
+                      ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+  });
+}
+
+}  // namespace
+
+void SetBeforeOrderWrite(std::function<void()> hook) {
+  BeforeOrderWrite() = std::move(hook);
+}
+
+}  // namespace workorders
+
+void frmMax::Command21_Click() {
+  using namespace workorders;
+  if (!EntriesValid(p_, *this)) return;
+  if (!core::WOExists(p_, Label9.Caption())) return ShowRemoved(p_);
+
+  if (!Blank(Combo4.Text()) && Blank(Combo1.Text())) Step(p_, [&] { Text6.SetText("1"); });
+  for (ui::TextBox* t : {&Text1, &Text2, &Text3})
+    Step(p_, [&] { t->SetText(vb::Replace(t->Text(), "'", "`")); });
+  const OrderEdit edit = ReadWindow(p_, *this);
+
+  Written written = Written::Saved;
+  if (!core::Retry(p_, kUpdate, [&] { written = WriteOrder(p_, edit); })) return;
+  if (written == Written::Removed) return ShowRemoved(p_);
+
+  frmMain& m = p_.Form<frmMain>();
+  const std::string priority = Caps(Combo2.Text());
+  Step(p_, [&] { m.Command13.SetPicture(Command13.GetPicture()); });
+  RecolourQueueCell(p_, m, priority);
+  Command20_Click();
+  Step(p_, [&] { core::ShowSelectedWO(p_); });
+  Step(p_, [&] { m.MF1.SetColSel(3); });
+  Step(p_, [&] { p_.Driver().DoEvents(); });
+  if (!p_.Get<core::Settings>().QuietMode) {
+    Step(p_, [&] {
+      p_.Driver().MsgBox("Work Order updated successfully.", ui::vbOKOnly | ui::vbInformation,
+                         "Success");
+    });
+  }
+}
