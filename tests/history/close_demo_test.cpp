@@ -11,6 +11,7 @@
 #include "core/close_window_hooks.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
+#include "core/log_window_hooks.h"
 #include "core/startup.h"
 #include "history/frmCloseWO.h"
 #include "queue/detail_pane.h"
@@ -57,9 +58,17 @@ TEST(CloseWindowOnTheDemoSite, AnOrderOfTheQueueClosed) {
     return std::nullopt;
   });
   bool shown = false;
+  std::optional<core::LogPresets> log;
+  p.Get<core::LogWindowHooks>().showLog = [&](const core::LogPresets& l) { log = l; };
   f.driver.OnModalOnce<frmCloseWO>([&](frmCloseWO& w) {
     shown = true;
     EXPECT_EQ(vb::Trim(w.Label9.Caption()), wo);
+    // The log button opens the activity log on the same order first.
+    Click(w.cmdLogWork);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->Label9, m.Label9.Caption());
+    EXPECT_FALSE(log->multiItem);
+    EXPECT_EQ(log->Label22.rfind(m.Label26.Caption(), 0), 0u);
     ui::testing::Type(w.txtWorkTrail, "Belt replaced");
     ui::testing::Type(w.Text4, "1");
     ui::testing::Type(w.Text5, "30");
