@@ -168,28 +168,30 @@ TEST(CloseWindowSave, TheOrderTheWindowClosesWithAndWithoutTheActivityLog) {
   }
 }
 
-// An override user closes for another employee on an earlier date.
+// An override user closes for another employee, whose name holds an
+// apostrophe, on an earlier date.
 TEST(CloseWindowSave, AnOverrideUserClosesForAnotherEmployeeOnAnotherDay) {
   for (const bool logging : {false, true}) {
     SCOPED_TRACE(logging);
     CloseSite f;
     f.S().IndLogging = logging;
     f.p().UserOverride = true;
+    Add(f.site, test::EMPS{.EmpNo = "E9", .EmpName = "PAT O'NEIL"});
     f.driver.ExpectMsgBox("Work Order successfully closed.");
     f.Save([&](frmCloseWO& w) {
       EXPECT_TRUE(w.Picture14.Visible());
-      w.Combo12.SetText("LEE PARK");
+      w.Combo12.SetText("PAT O'NEIL");
       w.Label35.SetCaption(f.Shown(f.Day(2025, 3, 14)));
     });
-    EXPECT_EQ(f.WOCColumn("000041", "ClosedBy, CloseDate"), Strings{"LEE PARK|03/14/2025"});
+    EXPECT_EQ(f.WOCColumn("000041", "ClosedBy, CloseDate"), Strings{"PAT O'NEIL|03/14/2025"});
     if (logging) {
       EXPECT_EQ(
           Rows(f.site.qwoc(),
                "SELECT AccountID, LogDate FROM cAudit WHERE AuditTrail = 'Replaced the seal'"),
-          Strings{"E7|03/14/2025 10:00:00 am"});
+          Strings{"E9|03/14/2025 10:00:00 am"});
     } else {
       EXPECT_THAT(f.WOCColumn("000041", "AuditTrail").at(0),
-                  HasSubstr("-- LEE PARK, " + f.Shown(f.Day(2025, 3, 14)) + " 10:00:00 am"));
+                  HasSubstr("-- PAT O'NEIL, " + f.Shown(f.Day(2025, 3, 14)) + " 10:00:00 am"));
     }
   }
 }

@@ -65,23 +65,7 @@ void Prepare(TransferSite& f) {
 // the activity log.
 void PrepareLogged(TransferSite& f) {
   Prepare(f);
-  for (const char* item : {"PUMP-7", "FAN-2"}) {
-    Add(f.site, test::Ind_Audit{.WONum = "000041",
-                                .AccountID = "E7",
-                                .LogDate = "03/20/2025 09:00:00 am",
-                                .CmpMin = "15",
-                                .Downtime = "0",
-                                .AuditTrail = item,
-                                .miRoutItem = item,
-                                .miRoutType = "EQUIPMENT",
-                                .miResp = "0"});
-    Add(f.site, test::rMultiItem{.miRoutNum = "000012",
-                                 .miRoutType = "EQUIPMENT",
-                                 .miRoutItem = item,
-                                 .miResp = "0",
-                                 .miAssignTo = "LEE PARK",
-                                 .miEstTime = "30"});
-  }
+  f.LogItems("000041");
 }
 
 void PrintTo(const MoveCase& move, std::ostream* os) {

@@ -69,21 +69,7 @@ TEST(TransferPlans, EveryStatementOfTheMultiItemCloseSearchesAnIndex) {
   f.S().IndLogging = true;
   f.p().InvResvDLOC.clear();
   f.Order("000041");
-  for (const char* item : {"PUMP-7", "FAN-2"}) {
-    Add(f.site, test::Ind_Audit{.WONum = "000041",
-                                .AccountID = "E7",
-                                .LogDate = "03/19/2025 09:00:00 am",
-                                .CmpMin = "10",
-                                .Downtime = "0",
-                                .miRoutItem = item,
-                                .miRoutType = "EQUIPMENT",
-                                .miResp = "0"});
-    Add(f.site, test::rMultiItem{.miRoutNum = "000012",
-                                 .miRoutType = "EQUIPMENT",
-                                 .miRoutItem = item,
-                                 .miResp = "0",
-                                 .miEstTime = "20"});
-  }
+  f.LogItems("000041");
   Strings statements;
   history::SetMoveStatementHook(
       [&](const char*, int, std::string_view sql) { statements.emplace_back(sql); });

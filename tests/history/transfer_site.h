@@ -177,6 +177,29 @@ struct TransferSite : LookupSite {
     Add(site, oMultiItem{.miWONum = wo, .miRoutNum = "000012"});
   }
 
+  // Log rows of 15 minutes on the order for two items of routine 000012,
+  // in-house, each with its routine line (an estimate of 30): what the
+  // close from the activity log files.
+  void LogItems(const std::string& wo) {
+    for (const char* item : {"PUMP-7", "FAN-2"}) {
+      Add(site, Ind_Audit{.WONum = wo,
+                          .AccountID = "E7",
+                          .LogDate = "03/20/2025 09:00:00 am",
+                          .CmpMin = "15",
+                          .Downtime = "0",
+                          .AuditTrail = item,
+                          .miRoutItem = item,
+                          .miRoutType = "EQUIPMENT",
+                          .miResp = "0"});
+      Add(site, rMultiItem{.miRoutNum = "000012",
+                           .miRoutType = "EQUIPMENT",
+                           .miRoutItem = item,
+                           .miResp = "0",
+                           .miAssignTo = "LEE PARK",
+                           .miEstTime = "30"});
+    }
+  }
+
   // The order's rows in the open tables, table by table.
   Strings Open(const std::string& wo) {
     Strings out;
