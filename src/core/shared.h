@@ -37,6 +37,9 @@ struct PrintFlags {
   bool PrintAttachments = false;  // print the order's attachments after its page
   bool PrintForMail = false;      // only write the printout file, for e-mail
   int PrintDirect = 0;            // 1 print without the preview, 0 preview
+  // On while the print window's e-mail button shows frmEMail: the page
+  // already written is sent as it is.
+  bool MailFromPrint = false;
 };
 
 // Values of the routine and meter windows.

@@ -13,6 +13,7 @@
 #include "host/site_setup.h"
 #include "host/text.h"
 #include "jet/database.h"
+#include "vb/strings.h"
 #include "vb/datetime.h"
 
 namespace host {
@@ -78,6 +79,16 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
       throw std::runtime_error(std::string("demo site: the setting ") + key +
                                " is missing; the upgrade steps did not run to the end");
     }
+  }
+
+  // Who hears of what: the administrator of every new order, the planner
+  // of requests to approve and of closed orders, so that the outbox shows
+  // notices as soon as the site is used.
+  const std::string admin = vb::UCase(m.Admin().name);
+  const std::string planner = vb::UCase(m.people[m.planner].name);
+  for (const auto& [account, rule] : {std::pair{admin, "CREATED"}, {planner, "NEEDSAPPROVAL"},
+                                      {planner, "CLOSURE"}}) {
+    tasks.db().Execute("INSERT INTO NotifyRules (Account, Rule) VALUES (?, ?)", {account, rule});
   }
 
   CreateSiteIndexes(tasks.db(), "QTASKS.MDB");

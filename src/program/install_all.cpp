@@ -6,6 +6,7 @@
 
 #include "activity/install.h"
 #include "admin/install.h"
+#include "approvals/install.h"
 #include "charts/install.h"
 #include "core/install.h"
 #include "generation/install.h"
@@ -24,6 +25,7 @@ void InstallAll(core::Program& p) {
   routines::Install(p);
   generation::Install(p);
   activity::Install(p);
+  approvals::Install(p);
   charts::Install(p);
   admin::Install(p);
 }

@@ -43,6 +43,10 @@ TEST(TestRows, EachTableHasItsColumnsInStoredOrder) {
   ExpectTheTablesColumns<test::MetTypes>(s.qtasks());
   ExpectTheTablesColumns<test::tPrior>(s.qtasks());
   ExpectTheTablesColumns<test::PrefVar>(s.qtasks());
+  ExpectTheTablesColumns<test::NotifyRules>(s.qtasks());
+  ExpectTheTablesColumns<test::RRNotify>(s.qtasks());
+  ExpectTheTablesColumns<test::tTypeApprv>(s.qtasks());
+  ExpectTheTablesColumns<test::OverrideListing>(s.qtasks());
   ExpectTheTablesColumns<test::tType>(s.qtasks());
   ExpectTheTablesColumns<test::RCFAReq>(s.qtasks());
   ExpectTheTablesColumns<test::WOApprovers>(s.qtasks());

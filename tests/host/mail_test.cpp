@@ -12,7 +12,7 @@
 #include "host/mail_addin.h"
 #include "host/mail_message.h"
 #include "host_fixtures.h"
-#include "smtp_server.h"
+#include "support/smtp_server.h"
 
 namespace {
 

@@ -39,7 +39,6 @@ const std::set<std::string> kNotYetFilled = {
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
-    "ApprovalHooks::notifyWOFinished",         // 37
     "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
@@ -74,9 +73,6 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "ApprovalHooks::notifyWOClosed",          // 37
-    "ApprovalHooks::notifyWOSkipped",         // 37
-    "ApprovalHooks::notifyWODeleted",         // 37
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
@@ -87,10 +83,8 @@ const std::set<std::string> kNotYetFilled = {
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
     "ApprovalHooks::approvalsVisible",      // 38
-    "ApprovalHooks::sendQueuedNotices",     // 37
-    "ApprovalHooks::notifyNeedsApproval",   // 37
-    "ApprovalHooks::notifyWOCreated",       // 37
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
+    "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
 };
 

@@ -236,6 +236,22 @@ RowFields PrefVar::Fields() const {
   return {{"PrefVar", PrefVar}, {"PrefVal", PrefVal}};
 }
 
+RowFields NotifyRules::Fields() const {
+  return {{"Account", Account}, {"Rule", Rule}};
+}
+
+RowFields RRNotify::Fields() const {
+  return {{"WONum", WONum}};
+}
+
+RowFields OverrideListing::Fields() const {
+  return {{"UserName", UserName}};
+}
+
+RowFields tTypeApprv::Fields() const {
+  return {{"TaskTypeApprv", TaskTypeApprv}};
+}
+
 RowFields tType::Fields() const {
   return {{"TaskType", TaskType}};
 }

@@ -155,6 +155,34 @@ struct PrefVar {
   RowFields Fields() const;
 };
 
+struct NotifyRules {
+  static constexpr const char* kTable = "NotifyRules";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell Account{}, Rule{};
+  RowFields Fields() const;
+};
+
+struct RRNotify {
+  static constexpr const char* kTable = "RRNotify";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell WONum{};
+  RowFields Fields() const;
+};
+
+struct OverrideListing {
+  static constexpr const char* kTable = "OverrideListing";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell UserName{};
+  RowFields Fields() const;
+};
+
+struct tTypeApprv {
+  static constexpr const char* kTable = "tTypeApprv";
+  static constexpr DbFile kFile = DbFile::QTasks;
+  Cell TaskTypeApprv{};
+  RowFields Fields() const;
+};
+
 struct tType {
   static constexpr const char* kTable = "tType";
   static constexpr DbFile kFile = DbFile::QTasks;

@@ -1,5 +1,5 @@
 // The loopback SMTP server of the mail tests.
-#include "smtp_server.h"
+#include "support/smtp_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

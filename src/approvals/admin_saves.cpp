@@ -1,0 +1,39 @@
+#include "approvals/admin_saves.h"
+
+#include "core/cross_file.h"
+#include "core/failure.h"
+#include "core/program.h"
+#include "jet/database.h"
+#include "ui/driver.h"
+#include "ui/lists.h"
+#include "vb/error.h"
+
+namespace approvals {
+
+bool AdministratorAtTheAction(core::Program& p) {
+  if (p.UserInfo.AccessLevel == "2") return true;
+  p.Driver().MsgBox("You are not authorized to perform this function.",
+                    ui::vbOKOnly | ui::vbExclamation, "Invalid Access");
+  return false;
+}
+
+void UpdateKeys(core::Program& p, jet::Database& db, const std::vector<KeyValue>& values) {
+  const std::string table = "eKeys" + core::InDataFile(p, db, core::kQMParm);
+  for (const KeyValue& v : values) {
+    db.Execute("Update " + table + " set [Value] = ? where [Variable] = ?", {v.value, v.key});
+    if (db.RecordsAffected() < 1) {
+      throw vb::Error(3021, std::string("The setting ") + v.key + " is missing from eKeys.",
+                      "Palveron");
+    }
+  }
+}
+
+void SelectEvery(core::Program& p, ui::ListBox& list, bool selected) {
+  const int current = list.ListIndex();
+  for (int i = 0; i < list.ListCount(); ++i) {
+    core::Guard(p, [&] { list.SetSelected(i, selected); });
+  }
+  core::Guard(p, [&] { list.SetListIndex(current); });
+}
+
+}  // namespace approvals

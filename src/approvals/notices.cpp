@@ -1,0 +1,378 @@
+// The seven work-order notices, built by one routine from a table of what
+// differs between them, the class notice and the queued approval notices.
+#include "approvals/notices.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "approvals/mail.h"
+#include "core/failure.h"
+#include "core/lookups.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "jet/database.h"
+#include "jet/where.h"
+#include "vb/strings.h"
+
+namespace approvals {
+
+namespace {
+
+enum class Ending { Short, Times, TimesDeletedBy };
+
+// What one notice is: its rule, where it reads the order, its words, whether
+// it passes over the user's own address, and its requester copy.
+struct NoticeKind {
+  const char* rule;  // nullptr: the assignment notice, to one named employee
+  const char* file;
+  const char* table;
+  const char* phrase;
+  const char* subjectTail;  // after "Work Order #" and the number
+  const char* subjectHead = "Work Order #";
+  Ending ending = Ending::Times;
+  bool skipOwnAddress = true;
+  bool core::Settings::*requesterCopy = nullptr;
+  core::Failure failure{};
+};
+
+constexpr const char* kNotFound =
+    "<b>Sorry, but I could not obtain details for this work order.</b>";
+constexpr const char* kFooter =
+    "<font size=1 face=arial>This is an automated notification sent from your Qivo "
+    "CMMS.</font><br>";
+
+constexpr core::Failure Failing(const char* code) {
+  return {code, "Retrieval Failure", "Could not retrieve data from database."};
+}
+
+const NoticeKind kNeedsApproval{"NEEDSAPPROVAL",
+                                core::kQTasks,
+                                "OpenWO",
+                                "</b> requires your approval.<br><br>Work Order #<br><b>",
+                                ".",
+                                "Approval Required for Work Order #",
+                                Ending::Short,
+                                true,
+                                nullptr,
+                                Failing("PV339")};
+const NoticeKind kCreated{"CREATED",
+                          core::kQTasks,
+                          "OpenWO",
+                          "</b> has been created.<br><br>Work Order #<br><b>",
+                          " has been created.",
+                          "Work Order #",
+                          Ending::Times,
+                          false,
+                          nullptr,
+                          Failing("PV368")};
+const NoticeKind kFinished{"FINISHED",
+                           core::kQTasks,
+                           "OpenWO",
+                           "</b> has been marked FINISHED.<br><br>Work Order #<br><b>",
+                           " has been marked FINISHED.",
+                           "Work Order #",
+                           Ending::Times,
+                           true,
+                           &core::Settings::NotifyOrgFinish,
+                           Failing("PV367")};
+const NoticeKind kClosed{"CLOSURE",
+                         core::kQWoc,
+                         "WOC",
+                         "</b> has been closed.<br><br>Work Order #<br><b>",
+                         " has been closed.",
+                         "Work Order #",
+                         Ending::Times,
+                         true,
+                         &core::Settings::NotifyOrgClose,
+                         Failing("PV340")};
+const NoticeKind kSkipped{"SKIPPED",
+                          core::kQWoc,
+                          "WOC",
+                          "</b> has been skipped.<br><br>Work Order #<br><b>",
+                          " has been skipped.",
+                          "Work Order #",
+                          Ending::Times,
+                          true,
+                          &core::Settings::NotifyOrgSkip,
+                          Failing("PV343")};
+const NoticeKind kDeleted{"DELETED",
+                          core::kQTasks,
+                          "OpenWO",
+                          "</b> has been deleted.<br><br>Work Order #<br><b>",
+                          " has been deleted.",
+                          "Work Order #",
+                          Ending::TimesDeletedBy,
+                          true,
+                          &core::Settings::NotifyOrgDel,
+                          Failing("PV365")};
+// The doubled "been" is the subject users know.
+const NoticeKind kAssigned{nullptr,
+                           core::kQTasks,
+                           "OpenWO",
+                           "</b> has been assigned to you.<br><br>Work Order #<br><b>",
+                           " has been been assigned to you.",
+                           "Work Order #",
+                           Ending::Short,
+                           true,
+                           nullptr,
+                           Failing("PV341")};
+
+std::string Field(jet::Recordset& rs, const char* name) {
+  return HtmlText(vb::Trim(core::FieldText(rs.Value(name))));
+}
+
+std::string Times(const std::string& label, const std::string& minutes, bool last) {
+  const HoursMinutes t = SplitMinutes(minutes);
+  return label + std::to_string(t.hours) + " Hours " + std::to_string(t.minutes) +
+         (last ? "" : " Minutes</b><br>");
+}
+
+// The order's part of the body and its requester; nullopt when the order is
+// not there.
+struct Order {
+  std::string body;
+  std::string requester;
+};
+
+std::optional<Order> ReadOrder(core::Program& p, const NoticeKind& k, const std::string& woNum) {
+  jet::Database db = p.OpenData(k.file);
+  jet::Recordset rs =
+      db.OpenRecordset(std::string("Select * from ") + k.table + " where WONum = ?", {woNum});
+  if (rs.Eof()) return std::nullopt;
+  const std::string number = HtmlText(woNum);
+  const std::string type = vb::Trim(core::FieldText(rs.Value("RoutType")));
+  const std::string item = vb::Trim(core::FieldText(rs.Value("RoutItem")));
+  std::string itemLine = HtmlText(item);
+  if (type == "EQUIPMENT") itemLine += " : " + HtmlText(core::GetEquipDesc(p, item));
+  if (type == "INVENTORY") itemLine += " : " + HtmlText(core::GetItemDesc(p, item));
+
+  Order o;
+  o.requester = vb::Trim(core::FieldText(rs.Value("ReqBy")));
+  std::string& b = o.body;
+  b = "Work Order <b>#" + number + k.phrase + number;
+  b += "</b><br><br>Submitted On:<br><b>" + Field(rs, "WOGenDate");
+  b += "</b><br><br>Item Type:<br><b>" + HtmlText(type);
+  b += "</b><br><br>Item:<br><b>" + itemLine;
+  b += "</b><br><br>Priority:<br><b>" + Field(rs, "Priority");
+  b += "</b><br><br>Task Type:<br><b>" + Field(rs, "TaskType");
+  b += "</b><br><br>Task Description:<br><b>" + Field(rs, "TaskDesc");
+  if (k.ending == Ending::Short) {
+    b += std::string("</b><br><br>") + kFooter;
+    return o;
+  }
+  const auto minutes = [&](const char* name) { return vb::Trim(core::FieldText(rs.Value(name))); };
+  b += Times("</b><br><br>Estimated Time: <b>", minutes("EstTime"), false);
+  b += Times("Actual Time   : <b>", minutes("CmpMin"), false);
+  b += Times("DownTime : <b>", minutes("Downtime"), true);
+  if (k.ending == Ending::TimesDeletedBy) {
+    b += " Minutes</b><br><br>Deleted By:<br><b>" + HtmlText(p.UserInfo.FullName) + "</b><br><br>";
+  } else {
+    b += " Minutes</b><br><br>";
+  }
+  b += kFooter;
+  return o;
+}
+
+bool SameAddress(const std::string& a, const std::string& b) {
+  return vb::UCase(vb::Trim(a)) == vb::UCase(vb::Trim(b));
+}
+
+// One call of a notice: its message and the recipients already given it,
+// kept across the attempts of the call.
+class Notice {
+ public:
+  Notice(core::Program& p, const NoticeKind& k, std::string woNum)
+      : p_(p), k_(k), woNum_(std::move(woNum)) {
+    subject_ = k.subjectHead + woNum_ + k.subjectTail;
+  }
+
+  // One attempt from the start; an add-in or database error raises.
+  void Attempt(const std::optional<std::string>& assignee) {
+    const std::optional<Order> order = ReadOrder(p_, k_, woNum_);
+    body_ = order ? order->body : kNotFound;
+    if (assignee) {
+      Deliver("assignee", *assignee, [&] { return GetAccountEMail(p_, *assignee); });
+      return;
+    }
+    std::vector<std::string> accounts;
+    {
+      jet::Database db = p_.OpenData(core::kQTasks);
+      jet::Recordset rs =
+          db.OpenRecordset("Select Account from NotifyRules where Rule = ?", {k_.rule});
+      for (; !rs.Eof(); rs.MoveNext()) accounts.push_back(vb::Trim(core::FieldText(rs.Value(0))));
+    }
+    for (const std::string& account : accounts) {
+      Deliver("rule", account, [&] { return GetAccountEMail(p_, account); });
+    }
+    if (order && k_.requesterCopy && p_.Get<core::Settings>().*k_.requesterCopy &&
+        !order->requester.empty()) {
+      const std::string requester = order->requester;
+      Deliver("requester", requester, [&] { return GetRequesterEMail(p_, requester); });
+    }
+  }
+
+ private:
+  // One recipient: a fresh add-in instance, the address, the message unless
+  // it was handed over for this kind of copy already, the pause.
+  template <class Lookup>
+  void Deliver(const char* copy, const std::string& name, Lookup lookup) {
+    std::unique_ptr<host::MailAddin> addin =
+        p_.Automation().CreateObjectAs<host::MailAddin>(host::kMailProgId);
+    const std::string address = vb::Trim(lookup());
+    const std::string key = std::string(copy) + ":" + vb::LCase(address);
+    const bool wanted =
+        !address.empty() && !(k_.skipOwnAddress && SameAddress(address, p_.UserInfo.EMailAddr));
+    if (wanted && !handed_.count(key)) {
+      MailItem m;
+      m.itemRef = woNum_;
+      m.recipientName = name;
+      m.recipientAddr = address;
+      m.subject = subject_;
+      m.body = body_;
+      const std::string answer = SendShortMail(p_, *addin, m);
+      handed_.insert(key);
+      if (!MailWentOut(answer)) Refused(name, answer);
+    }
+    PauseAfterRecipient(p_);
+  }
+
+  void Refused(const std::string& name, const std::string& answer) {
+    core::WriteHostLog(
+        p_, "ERROR: PV412 : Send Failed - " + subject_ + " - " + name + " - " + vb::Trim(answer));
+    if (p_.Get<core::Settings>().QuietMode) return;
+    core::Guard(p_, [&] { ShowNotSent(p_, answer); });
+  }
+
+  core::Program& p_;
+  const NoticeKind& k_;
+  std::string woNum_;
+  std::string subject_;
+  std::string body_;
+  std::set<std::string> handed_;
+};
+
+void Run(core::Program& p, const NoticeKind& k, const std::string& woNum,
+         const std::optional<std::string>& assignee = std::nullopt) {
+  try {
+    if (vb::Trim(p.MailCLOC).empty()) return;
+    Notice notice(p, k, woNum);
+    core::Retry(p, k.failure, [&] { notice.Attempt(assignee); });
+  } catch (...) {
+    // A notice never raises to the change it announces.
+    p.RecordError();
+  }
+}
+
+}  // namespace
+
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+HoursMinutes SplitMinutes(const std::string& minutes) {
+  const std::string t = vb::Trim(minutes);
+  double v = 0;
+  try {
+    size_t used = 0;
+    v = std::stod(t, &used);
+    if (used != t.size() || !std::isfinite(v)) v = 0;
+  } catch (...) {
+    v = 0;
+  }
+  HoursMinutes hm;
+  hm.hours = static_cast<long long>(std::floor(v / 60));
+  hm.minutes = static_cast<long long>(std::nearbyint(v)) % 60;
+  return hm;
+}
+
+void NotifyNeedsApproval(core::Program& p, const std::string& woNum) {
+  Run(p, kNeedsApproval, woNum);
+}
+void NotifyWOCreated(core::Program& p, const std::string& woNum) {
+  Run(p, kCreated, woNum);
+}
+void NotifyWOFinished(core::Program& p, const std::string& woNum) {
+  Run(p, kFinished, woNum);
+}
+void NotifyWOClosed(core::Program& p, const std::string& woNum) {
+  Run(p, kClosed, woNum);
+}
+void NotifyWOSkipped(core::Program& p, const std::string& woNum) {
+  Run(p, kSkipped, woNum);
+}
+void NotifyWODeleted(core::Program& p, const std::string& woNum) {
+  Run(p, kDeleted, woNum);
+}
+
+void NotifyWOAssigned(core::Program& p, const std::string& woNum, const std::string& empName) {
+  if (!p.Get<core::Settings>().NotifyAssign || vb::Trim(empName).empty()) return;
+  Run(p, kAssigned, woNum, empName);
+}
+
+void NotifyClassMembers(core::Program& p, const std::string& woNum, const std::string& cls) {
+  std::vector<std::string> names;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
+    jet::Recordset rs = db.OpenRecordset(
+        "SELECT distinct e.empName from Emps e left join uMultiClass m on e.EmpNo = m.EmpNo "
+        "where e.EmpClass = ? or m.Class = ?",
+        {cls, cls});
+    for (; !rs.Eof(); rs.MoveNext())
+      names.push_back(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))));
+  });
+  const bool sites = !vb::Trim(p.Flags.CurSiteName).empty();
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    if (sites && !core::IsEmpAtSite(p, name)) continue;
+    NotifyWOAssigned(p, woNum, name);
+  }
+}
+
+void SendQueuedNotices(core::Program& p) {
+  std::vector<std::string> queued;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset("Select WONum from RRNotify");
+    for (; !rs.Eof(); rs.MoveNext()) queued.push_back(core::FieldText(rs.Value(0)));
+  });
+  for (const std::string& woNum : queued) NotifyNeedsApproval(p, vb::Trim(woNum));
+  if (queued.empty()) return;
+  // Only the numbers read go: a row queued while the notices ran waits for
+  // the next run.
+  core::Guard(p, [&] {
+    jet::Where read;
+    read.And("WONum in", queued);
+    jet::Database db = p.OpenData(core::kQTasks);
+    db.Execute("Delete from RRNotify" + read.Sql(), read.Params());
+  });
+}
+
+}  // namespace approvals

@@ -1,0 +1,46 @@
+// The work-order notices: one HTML message per event of an order's life,
+// sent through the e-mail add-in to the accounts that the notification
+// rules list for the event and, for four events, to the requester.
+//
+// A notice runs after the change it announces has been committed, holds no
+// database open while it mails, never raises to its caller, and reports
+// its own failures. A retry after a failure does not mail again whoever got
+// the message in an earlier attempt of the same call.
+#pragma once
+
+#include <string>
+
+namespace core {
+class Program;
+}
+
+namespace approvals {
+
+void NotifyNeedsApproval(core::Program& p, const std::string& woNum);
+void NotifyWOCreated(core::Program& p, const std::string& woNum);
+void NotifyWOFinished(core::Program& p, const std::string& woNum);
+void NotifyWOClosed(core::Program& p, const std::string& woNum);
+void NotifyWOSkipped(core::Program& p, const std::string& woNum);
+void NotifyWODeleted(core::Program& p, const std::string& woNum);
+// The approved order to its one assignee (NOTIFYASSIGN).
+void NotifyWOAssigned(core::Program& p, const std::string& woNum, const std::string& empName);
+// NotifyWOAssigned for every employee whose main or extra class is `cls`
+// (with a site, only those at the current site).
+void NotifyClassMembers(core::Program& p, const std::string& woNum, const std::string& cls);
+// The approval notice of every order queued in RRNotify; the rows read are
+// removed afterwards, rows added meanwhile stay.
+void SendQueuedNotices(core::Program& p);
+
+// "Hours" and "minutes" of a minute count as the notices write them: the
+// whole part of value / 60, and the value rounded half to even modulo 60;
+// empty or non-numeric text counts as 0.
+struct HoursMinutes {
+  long long hours = 0;
+  long long minutes = 0;
+};
+HoursMinutes SplitMinutes(const std::string& minutes);
+
+// The text with &, <, >, " and ' written as entities.
+std::string HtmlText(const std::string& text);
+
+}  // namespace approvals

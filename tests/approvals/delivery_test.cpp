@@ -1,0 +1,108 @@
+// Notices through the e-mail add-in stand-in itself: to a loopback SMTP
+// relay (a failed attempt, a refused recipient) and into the demo site's
+// outbox.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "approvals_site.h"
+#include "core/approval_hooks.h"
+#include "host/mail_addin.h"
+#include "support/smtp_server.h"
+
+namespace {
+
+using approvals_test::ApprovalsSite;
+using approvals_test::kClosedOrder;
+using approvals_test::Strings;
+using testing_support::SmtpServer;
+
+// The stand-in that raises once, at its second message, before handing it
+// on: an add-in that fails in the middle of a notice.
+class FailingOnce : public host::MailStandIn {
+ public:
+  FailingOnce(std::shared_ptr<const host::HostProfile> profile, std::shared_ptr<int> calls)
+      : MailStandIn(std::move(profile)), calls_(std::move(calls)) {}
+  using MailStandIn::SendMail;
+  std::string SendMail(const std::string& a1, const std::string& a2, const std::string& a3,
+                       const std::string& a4, const std::string& a5, const std::string& a6,
+                       const std::string& a7, const std::string& a8, const std::string& a9,
+                       const std::string& a10, const std::string& a11, const std::string& a12,
+                       const std::string& a13, const std::string& a14, const std::string& a15,
+                       const std::string& a16, const std::string& a17, const std::string& a18,
+                       const std::string& a19, int kind) override {
+    if (++*calls_ == 2) throw std::runtime_error("the add-in stopped");
+    return MailStandIn::SendMail(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
+                                 a16, a17, a18, a19, kind);
+  }
+
+ private:
+  std::shared_ptr<int> calls_;
+};
+
+// A message's text with quoted-printable soft line breaks taken out.
+std::string Unfolded(std::string data) {
+  for (size_t at; (at = data.find("=\r\n")) != std::string::npos;) data.erase(at, 3);
+  return data;
+}
+
+TEST(ApprovalsDelivery, ClosedNoticeThroughTheRelayMailsEachRecipientOnce) {
+  SmtpServer::Options options;
+  options.rejectRecipient = "oneil@plant.example";
+  SmtpServer server(options);
+  ApprovalsSite f;
+  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
+  profile->mail.relayHost = "127.0.0.1";
+  profile->mail.relayPort = server.port();
+  profile->mail.tls = host::MailTls::None;
+  auto calls = std::make_shared<int>(0);
+  f.p().Automation().Register(host::kMailProgId, [profile, calls] {
+    return std::make_unique<FailingOnce>(profile, calls);
+  });
+  f.Rule("CLOSURE", {"BOB FIXER", "O'NEIL"});
+  f.settings().NotifyOrgClose = true;
+  f.driver.ExpectMsgBox("E-Mail was not sent successfully.");
+
+  f.p().Get<core::ApprovalHooks>().notifyWOClosed(kClosedOrder);
+
+  const std::vector<SmtpServer::Message> got = server.messages();
+  Strings to;
+  for (const SmtpServer::Message& m : got) {
+    to.insert(to.end(), m.recipients.begin(), m.recipients.end());
+    const std::string data = Unfolded(m.data);
+    EXPECT_NE(data.find("Subject: Work Order #900002 has been closed."), std::string::npos);
+    EXPECT_NE(data.find("Task Description:<br><b>&lt;b&gt;A&amp;B&lt;/b&gt;</b>"),
+              std::string::npos)
+        << data;
+  }
+  // Bob before the failed attempt, the requester after the refusal.
+  EXPECT_EQ(to, (Strings{"bob@plant.example", "rita.direct@plant.example"}));
+  EXPECT_EQ(f.driver.MsgBoxes().size(), 1u);
+  const std::string log = f.site.HostLogText();
+  const size_t line =
+      log.find("ERROR: PV412 : Send Failed - Work Order #900002 has been closed. - O'NEIL");
+  EXPECT_NE(line, std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR", line + 1), std::string::npos) << log;
+}
+
+TEST(ApprovalsDelivery, TheDemoSitesCreatedNoticeReachesTheOutboxEscaped) {
+  test::DemoProgramFixture f;
+  f.p().MailCLOC = "/mail";
+  f.p().Get<approvals::MailPause>().sleep = [](std::chrono::milliseconds) {};
+  Add(f.site, test::OpenWO{.WONum = "900010",
+                           .RoutType = "EQUIPMENT",
+                           .TaskDesc = "Leak <under> sink & drain",
+                           .ReqBy = "R-1"});
+  f.p().Get<core::ApprovalHooks>().notifyWOCreated("900010");
+  std::vector<std::string> messages;
+  for (const auto& e : std::filesystem::directory_iterator(f.site.root() / "outbox"))
+    if (e.path().extension() == ".eml") messages.push_back(test::ReadFile(e.path()));
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string data = Unfolded(messages[0]);
+  EXPECT_NE(data.find("Subject: Work Order #900010 has been created."), std::string::npos);
+  EXPECT_NE(data.find("Leak &lt;under&gt; sink &amp; drain"), std::string::npos) << data;
+}
+
+}  // namespace
