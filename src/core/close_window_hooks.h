@@ -14,6 +14,8 @@
 
 namespace core {
 
+class Program;
+
 // What a close command presets into the close window frmCloseWO, named by
 // the labels that take each value.
 struct CloseWOPresets {
@@ -48,6 +50,14 @@ struct CloseWindowHooks : HookGroup<CloseWindowHooks> {
   Hook<void(const std::string& woNum)> skipWO{this, "CloseWindowHooks::skipWO"};
   // frmDeleteSI on the order, shown modally; when confirmed, DeleteWO.
   Hook<void(const std::string& woNum)> deleteWO{this, "CloseWindowHooks::deleteWO"};
+  // DeleteWO without the dialog: the main window's multi-selection delete,
+  // which sets MultiDeleteOn around its run.
+  Hook<void(const std::string& woNum)> multiDeleteWO{this, "CloseWindowHooks::multiDeleteWO"};
 };
+
+// The presets of the order the main window's detail pane shows (its
+// Label9), as every close command takes them; lblTaskType and hideEstimate
+// are left to the caller.
+CloseWOPresets CloseWOPresetsFromPane(Program& p);
 
 }  // namespace core

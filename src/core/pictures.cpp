@@ -283,6 +283,18 @@ const std::vector<Entry>& Entries() {
                      im.Polyline({{12, 9}, {19, 16}, {12, 23}}, 3.4, kWhite);
                    });
                  }});
+    e.push_back({kPicTabLight, [] {
+                   return Icon(16, [](Image& im, double s) {
+                     im.Circle(s / 2, s / 2, s * 0.44, kNavy);
+                     im.Circle(s / 2, s / 2, s * 0.32, kLeaf);
+                   });
+                 }});
+    e.push_back({kPicTabNoLight, [] {
+                   return Icon(16, [](Image& im, double s) {
+                     im.Circle(s / 2, s / 2, s * 0.44, kGrey);
+                     im.Circle(s / 2, s / 2, s * 0.32, kLight);
+                   });
+                 }});
     e.push_back({kPicNewDot, [] {
                    return Icon(10, [](Image& im, double s) {
                      im.Circle(s / 2, s / 2, s / 2 - 0.5, kWhite);

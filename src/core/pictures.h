@@ -49,6 +49,10 @@ inline constexpr const char* kPicCloseOnTime = "close_ontime.png";
 inline constexpr const char* kPicCloseOnTimeStar = "close_ontime_star.png";
 inline constexpr const char* kPicCloseLate = "close_late.png";
 inline constexpr const char* kPicCloseEarly = "close_early.png";
+// The tab lights of the work-order and close windows: the pane shown, and
+// the other one.
+inline constexpr const char* kPicTabLight = "tab_light.png";
+inline constexpr const char* kPicTabNoLight = "tab_nolight.png";
 // The queue's new-item dot and the display filter's assignment override
 // button (in force or not).
 inline constexpr const char* kPicNewDot = "new_dot.png";

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
-#include "core/approval_hooks.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "history/transfer.h"
@@ -43,8 +43,10 @@ OpenRow ReadOpenRow(Move& m, const std::string& n) {
   return r;
 }
 
-// The class's average wage as "0.00", "0.00" for a class without a row, and
-// a single blank without a class ("NONE" counts as none).
+}  // namespace
+
+namespace detail {
+
 std::string ClassWage(core::Program& p, const std::string& cls) {
   if (cls.empty() || vb::UCase(cls) == "NONE") return " ";
   jet::Database parm = p.OpenData(core::kQMParm);
@@ -54,33 +56,31 @@ std::string ClassWage(core::Program& p, const std::string& cls) {
   return vb::Format(rs.Value(0), "0.00");
 }
 
-vb::Date DayOf(vb::Date d) {
+static vb::Date DayOf(vb::Date d) {
   return vb::DateValue(vb::Variant(d));
 }
 
-// A variable routine without another open order starts again from the
-// closing date, unless its start is later. A start that is no date is
-// replaced too.
-void RestartVariableRoutine(Move& m, const OpenRow& row, vb::Date base) {
-  if (row.rVariable != "1") return;
+void RestartVariableRoutine(Move& m, const std::string& routNum, const std::string& rVariable,
+                            vb::Date base) {
+  if (rVariable != "1") return;
   std::optional<vb::Date> start = vb::Today();
   {
     // The stored "MM/DD/YYYY" read month first whatever the workstation's
     // order; Null when it is no date.
     jet::Recordset rs =
-        m.Read("Select StoredDate(RoutStart) from rTasks where RoutNum = ?", {row.routNum});
+        m.Read("Select StoredDate(RoutStart) from rTasks where RoutNum = ?", {routNum});
     if (!rs.Eof()) {
       const vb::Variant v = rs.Value(0);
       start = v.isDate() ? std::optional(v.asDate()) : std::nullopt;
     }
   }
-  if (m.Count("Select Count(*) from OpenWO where RoutNum = ?", {row.routNum}) > 0) return;
+  if (m.Count("Select Count(*) from OpenWO where RoutNum = ?", {routNum}) > 0) return;
   if (start && DayOf(base) < *start) return;
   m.Run("Update rTasks set RoutStart = ? where RoutNum = ?",
-        {vb::Format(vb::Variant(base), "mm/dd/yyyy"), row.routNum});
+        {vb::Format(vb::Variant(base), "mm/dd/yyyy"), routNum});
 }
 
-}  // namespace
+}  // namespace detail
 
 bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& closedBy,
                  vb::Date closeDate) {
@@ -91,7 +91,7 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     Move m(p, "close", n, true);
     const std::string& q = m.Q();
     const OpenRow row = ReadOpenRow(m, n);
-    const std::string classWage = ClassWage(p, row.cls);
+    const std::string classWage = detail::ClassWage(p, row.cls);
     const std::string indWage = detail::IndividualWage(p, row.resp, row.assignee, false);
 
     // The history rows of the number, earlier ones replaced.
@@ -113,7 +113,7 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     for (const char* table : {"OpenWO", "WOAttach", "WOParts", "Ind_Audit"})
       m.Run(std::string("Delete * from ") + table + " where WONum = ?", {n});
 
-    RestartVariableRoutine(m, row, closeDate);
+    detail::RestartVariableRoutine(m, row.routNum, row.rVariable, closeDate);
     m.Commit();
   });
   if (!closed) return false;

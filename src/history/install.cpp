@@ -4,12 +4,16 @@
 // it, the bar-code window of the queue's F12 and the history viewer's search.
 #include "history/install.h"
 
+#include "core/close_window_hooks.h"
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "core/transfer_hooks.h"
 #include "history/frmBarCode.h"
+#include "history/frmCloseWO.h"
+#include "history/frmDeleteSI.h"
 #include "history/frmSearch.h"
 #include "history/frmSearchClose.h"
+#include "history/frmSkipSI.h"
 #include "history/transfer.h"
 #include "history/viewer_links.h"
 #include "history/viewer_state.h"
@@ -17,6 +21,7 @@
 #include "workorders/frmAttach.h"
 #include "workorders/frmMax.h"
 #include "workorders/max_hooks.h"
+#include "workorders/request_hooks.h"
 
 namespace history {
 
@@ -27,6 +32,17 @@ void Install(core::Program& p) {
                                               const std::string& closedBy, vb::Date closeDate) {
     CloseWO(p, woNum, entryLog, closedBy, closeDate);
   };
+  // The Close, Skip and Delete commands of the main and work-order windows.
+  core::CloseWindowHooks& closing = p.Get<core::CloseWindowHooks>();
+  closing.showCloseWO = [&p](const core::CloseWOPresets& presets) { ShowCloseWO(p, presets); };
+  closing.skipWO = [&p](const std::string& woNum) { SkipWithDialog(p, woNum); };
+  closing.deleteWO = [&p](const std::string& woNum) { DeleteWithDialog(p, woNum); };
+  closing.multiDeleteWO = [&p](const std::string& woNum) { DeleteWO(p, woNum); };
+  auto unloadCloseWO = [&p] {
+    if (frmCloseWO* f = p.IfLoaded<frmCloseWO>()) ui::Unload(*f);
+  };
+  p.Get<TransferWindowHooks>().unloadCloseWO = unloadCloseWO;
+  p.Get<workorders::RequestHooks>().unloadCloseWO = unloadCloseWO;
   p.Get<queue::QueueHooks>().showBarCode = [&p] { ShowBarCode(p); };
   p.Get<ViewerHooks>().showSearchClose = [&p] { ShowClosedSearch(p); };
   // The archive viewer's attachments: shown and opened, never changed.

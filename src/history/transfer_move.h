@@ -86,4 +86,14 @@ void ShowSuccess(core::Program& p, const std::string& text);
 std::string IndividualWage(core::Program& p, const std::string& resp, const std::string& assignee,
                            bool trimRate);
 
+// The class's average wage as "0.00", "0.00" for a class without a row, and
+// a single blank without a class ("NONE" counts as none).
+std::string ClassWage(core::Program& p, const std::string& cls);
+
+// A variable routine (`rVariable` "1") without another open order starts
+// again from `base`, unless its start is later. A start that is no date is
+// replaced too.
+void RestartVariableRoutine(Move& m, const std::string& routNum, const std::string& rVariable,
+                            vb::Date base);
+
 }  // namespace history::detail

@@ -143,24 +143,7 @@ void frmMax::Command18_Click() {
     Step(p_, [&] { p_.Get<core::LogWindowHooks>().showLog(log); });
     return;
   }
-  core::CloseWOPresets c;
-  c.Label9 = m.Label9.Caption();
-  c.Label27 = m.Label28.Caption();
-  c.Label36 = m.Label36.Caption();
-  c.Label48 = m.Label48.Caption();
-  c.Label52 = m.Label52.Caption();
-  c.Label17 = vb::Trim(m.Label30.Caption());
-  c.Text3 = m.Text3.Text();
-  c.noLogHistory = vb::Trim(c.Text3).empty();
-  c.Label23 = m.Label53.Caption();
-  c.Label24 = m.Label54.Caption();
-  c.Label25 = m.Label55.Caption();
-  c.Label19 = m.Label47.Caption();
-  Step(p_, [&] { c.Label12 = vb::Trim(core::GetInvPartQty(p_, vb::Trim(c.Label9))); });
-  c.Label21 = m.Label17.Caption();
-  c.Label22 = vb::Trim(m.Label50.Caption()).empty()
-                  ? m.Label26.Caption()
-                  : m.Label26.Caption() + " : " + m.Label50.Caption();
+  const core::CloseWOPresets c = core::CloseWOPresetsFromPane(p_);
   Step(p_, [&] { p_.Get<core::LogWindowHooks>().unloadLog(); });
   Step(p_, [&] { p_.Get<core::CloseWindowHooks>().showCloseWO(c); });
 }

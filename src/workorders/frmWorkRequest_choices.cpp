@@ -204,10 +204,6 @@ void LoadReqCostCenters(core::Program& p) {
     core::LoadCostCenters(p, {&f->Combo5, &f->Combo9});
 }
 
-namespace {
-
-// A blank entry, then the codes of one table; a row that cannot be read is
-// passed over.
 void LoadCodes(core::Program& p, ui::ComboBox& list, const char* sql, const char* column) {
   core::Guard(p, [&] { list.Clear(); });
   core::Guard(p, [&] { list.AddItem(" "); });
@@ -219,7 +215,6 @@ void LoadCodes(core::Program& p, ui::ComboBox& list, const char* sql, const char
   });
 }
 
-}  // namespace
 
 void LoadReqFailCodes(core::Program& p) {
   if (frmWorkRequest* f = p.IfLoaded<frmWorkRequest>())

@@ -12,6 +12,9 @@
 namespace core {
 class Program;
 }
+namespace ui {
+class ComboBox;
+}
 
 namespace workorders {
 
@@ -46,6 +49,9 @@ void LoadReqPriorities(core::Program& p);
 void LoadReqStaff(core::Program& p);
 void LoadReqCostCenters(core::Program& p);
 void LoadReqFailCodes(core::Program& p);
+// A code list: a blank entry, then the codes of one table (QTASKS), trimmed;
+// a row that cannot be read is passed over.
+void LoadCodes(core::Program& p, ui::ComboBox& list, const char* sql, const char* column);
 void LoadReqRootCauses(core::Program& p);
 
 // Saves the request window's entries as a new open work order: mode 1 a

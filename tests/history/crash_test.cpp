@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/kill_points.h"
+#include "history/close_from_log.h"
 #include "jet/database.h"
 #include "jet/error.h"
 #include "transfer_site.h"
@@ -60,6 +61,13 @@ void Prepare(TransferSite& f) {
   Add(f.site, test::cParts{.WONum = "000041", .Part = "OLD", .Inventoried = 0});
 }
 
+// The order logged on two items of its routine's lines, for the close from
+// the activity log.
+void PrepareLogged(TransferSite& f) {
+  Prepare(f);
+  f.LogItems("000041");
+}
+
 void PrintTo(const MoveCase& move, std::ostream* os) {
   *os << move.name;
 }
@@ -80,6 +88,9 @@ const MoveCase kMoves[] = {
      },
      [](TransferSite& f) { history::ReopenWO(f.p(), "000041"); }, "PV330",
      "Could not re-open workorder."},
+    {"close from log", PrepareLogged,
+     [](TransferSite& f) { history::CloseWOFromLog(f.p(), "000041", {}); }, "PV363",
+     "Could not update database."},
 };
 
 // A move's site: commits wait until the files are on disk, as the program's
@@ -213,7 +224,9 @@ TEST_P(TransferCrash, AFailingStatementLeavesBothFilesAndEndsInTheReport) {
 INSTANTIATE_TEST_SUITE_P(Moves, TransferCrash, testing::ValuesIn(kMoves),
                          [](const testing::TestParamInfo<MoveCase>& info) {
                            std::string name = info.param.name;
-                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           name.erase(std::remove_if(name.begin(), name.end(),
+                                                     [](char c) { return c == '-' || c == ' '; }),
+                                      name.end());
                            return name;
                          });
 

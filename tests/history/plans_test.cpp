@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cross_file.h"
+#include "history/close_from_log.h"
 #include "jet/sql.h"
 #include "support/raw_file.h"
 #include "transfer_site.h"
@@ -60,6 +61,29 @@ TEST(TransferPlans, EveryStatementOfAMoveSearchesAnIndex) {
     EXPECT_NE(plan.find("USING"), std::string::npos) << sql << ": " << plan;
   }
   EXPECT_GE(itemStatements, 1);
+}
+
+TEST(TransferPlans, EveryStatementOfTheMultiItemCloseSearchesAnIndex) {
+  test::TransferSite f;
+  f.S().QuietMode = true;
+  f.S().IndLogging = true;
+  f.p().InvResvDLOC.clear();
+  f.Order("000041");
+  f.LogItems("000041");
+  Strings statements;
+  history::SetMoveStatementHook(
+      [&](const char*, int, std::string_view sql) { statements.emplace_back(sql); });
+  EXPECT_EQ(history::CloseWOFromLog(f.p(), "000041", {}), history::LogCloseResult::Closed);
+  history::SetMoveStatementHook(nullptr);
+  ASSERT_GT(statements.size(), 20u);
+
+  test::RawFile raw(f.site.qtasks());
+  raw.Attach(f.site.qwoc(), "x1");
+  for (const std::string& sql : statements) {
+    std::string plan;
+    for (const std::string& line : raw.Plan(sql)) plan += line + "; ";
+    EXPECT_EQ(plan.find("SCAN"), std::string::npos) << sql << ": " << plan;
+  }
 }
 
 }  // namespace

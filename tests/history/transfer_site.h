@@ -31,6 +31,8 @@ struct InventoryCalls {
   bool consumeAnswer = true;
   bool releaseAnswer = true;
   bool consumeThrows = false;
+  // CheckAvailQuantity's answer: blank when the parts can be consumed.
+  std::string availAnswer;
   std::function<void()> onConsume;
   // The hand-over as the add-in received it: each item's type and text.
   Strings handedOver;
@@ -47,8 +49,9 @@ class RecordingInventory : public host::InventoryAddin {
   vb::Collection Register() override { return {}; }
   bool iView(const std::string&) override { return true; }
   bool AddReserved(std::vector<std::string>&, bool&, const std::string&) override { return true; }
-  std::string CheckAvailQuantity(const std::string&, const std::string&, bool) override {
-    return "";
+  std::string CheckAvailQuantity(const std::string& wo, const std::string&, bool) override {
+    c_->calls.push_back("CheckAvailQuantity " + wo);
+    return c_->availAnswer;
   }
   void R_PATH(const vb::Collection& c) override { Hand("R_PATH", c); }
   void R_USER(const vb::Collection& c) override { Hand("R_USER", c); }
@@ -172,6 +175,29 @@ struct TransferSite : LookupSite {
                        .AttachPath = "/docs/pump.pdf",
                        .AttachPic = "6"});
     Add(site, oMultiItem{.miWONum = wo, .miRoutNum = "000012"});
+  }
+
+  // Log rows of 15 minutes on the order for two items of routine 000012,
+  // in-house, each with its routine line (an estimate of 30): what the
+  // close from the activity log files.
+  void LogItems(const std::string& wo) {
+    for (const char* item : {"PUMP-7", "FAN-2"}) {
+      Add(site, Ind_Audit{.WONum = wo,
+                          .AccountID = "E7",
+                          .LogDate = "03/20/2025 09:00:00 am",
+                          .CmpMin = "15",
+                          .Downtime = "0",
+                          .AuditTrail = item,
+                          .miRoutItem = item,
+                          .miRoutType = "EQUIPMENT",
+                          .miResp = "0"});
+      Add(site, rMultiItem{.miRoutNum = "000012",
+                           .miRoutType = "EQUIPMENT",
+                           .miRoutItem = item,
+                           .miResp = "0",
+                           .miAssignTo = "LEE PARK",
+                           .miEstTime = "30"});
+    }
   }
 
   // The order's rows in the open tables, table by table.

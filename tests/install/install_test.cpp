@@ -70,17 +70,12 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "TransferWindowHooks::unloadCloseWO",   // 20
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RequestHooks::unloadCloseWO",          // 20
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "CloseWindowHooks::showCloseWO",        // 20 (frmCloseWO)
-    "CloseWindowHooks::skipWO",             // 20 (frmSkipSI, then SkipWO)
-    "CloseWindowHooks::deleteWO",           // 20 (frmDeleteSI, then DeleteWO)
     "LogWindowHooks::showLog",              // 33 (frmLog)
     "LogWindowHooks::unloadLog",            // 33
     "MainCommandHooks::showReports",        // 46 (frmReports)
@@ -88,6 +83,7 @@ const std::set<std::string> kNotYetFilled = {
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
     "ApprovalHooks::approvalsVisible",      // 38
+    "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
 };
