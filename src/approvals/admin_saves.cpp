@@ -1,6 +1,7 @@
 #include "approvals/admin_saves.h"
 
 #include "core/cross_file.h"
+#include "core/ekeys.h"
 #include "core/failure.h"
 #include "core/program.h"
 #include "jet/database.h"
@@ -18,14 +19,10 @@ bool AdministratorAtTheAction(core::Program& p) {
 }
 
 void UpdateKeys(core::Program& p, jet::Database& db, const std::vector<KeyValue>& values) {
-  const std::string table = "eKeys" + core::InDataFile(p, db, core::kQMParm);
-  for (const KeyValue& v : values) {
-    db.Execute("Update " + table + " set [Value] = ? where [Variable] = ?", {v.value, v.key});
-    if (db.RecordsAffected() < 1) {
-      throw vb::Error(3021, std::string("The setting ") + v.key + " is missing from eKeys.",
-                      "Palveron");
-    }
-  }
+  const std::string missing =
+      core::UpdateKeys(db, values, "eKeys" + core::InDataFile(p, db, core::kQMParm));
+  if (!missing.empty())
+    throw vb::Error(3021, "The settings key " + missing + " has no row in eKeys.", "Palveron");
 }
 
 void SelectEvery(core::Program& p, ui::ListBox& list, bool selected) {

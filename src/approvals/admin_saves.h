@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ekeys.h"
+
 namespace core {
 class Program;
 }
@@ -22,10 +24,7 @@ namespace approvals {
 // perform this function." and gives false.
 bool AdministratorAtTheAction(core::Program& p);
 
-struct KeyValue {
-  const char* key;
-  std::string value;
-};
+using core::KeyValue;
 
 // Updates each row of eKeys (of the data folder's QMPARM, reached from
 // `db`), in order. A missing row raises an error naming its key: the caller's

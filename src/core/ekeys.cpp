@@ -6,9 +6,10 @@
 
 namespace core {
 
-std::string UpdateKeys(jet::Database& db, const std::vector<KeyValue>& values) {
+std::string UpdateKeys(jet::Database& db, const std::vector<KeyValue>& values,
+                       const std::string& table) {
   for (const KeyValue& kv : values) {
-    db.Execute("Update eKeys set [value] = ? where Variable = ?", {kv.value, kv.key});
+    db.Execute("Update " + table + " set [value] = ? where Variable = ?", {kv.value, kv.key});
     if (db.RecordsAffected() == 0) return kv.key;
   }
   return {};

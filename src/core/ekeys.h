@@ -21,10 +21,12 @@ struct KeyValue {
   std::string value;
 };
 
-// Updates the rows of `values` in order on `db` (the caller's transaction).
-// Returns the first key that has no row, or an empty text when every row
-// was there.
-std::string UpdateKeys(jet::Database& db, const std::vector<KeyValue>& values);
+// Updates the rows of `values` in order on `db` (the caller's transaction);
+// `table` names eKeys as `db` reaches it (another file's table when QMPARM
+// is attached). Returns the first key that has no row, or an empty text when
+// every row was there.
+std::string UpdateKeys(jet::Database& db, const std::vector<KeyValue>& values,
+                       const std::string& table = "eKeys");
 
 // Writes `values` into QMPARM of the data folder as one transaction under
 // the retry convention. A key without a row writes nothing at all: the

@@ -82,7 +82,6 @@ const std::set<std::string> kNotYetFilled = {
     "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ApprovalHooks::applyAutoApproval",     // 38
-    "ApprovalHooks::approvalsVisible",      // 38
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
