@@ -13,6 +13,7 @@
 #include "core/frmBigLogo.h"
 #include "core/frmDateDetail.h"
 #include "core/frmMain.h"
+#include "core/frmWOSplash.h"
 #include "core/helpers.h"
 #include "core/itemlinks.h"
 #include "core/lookups.h"
@@ -588,6 +589,7 @@ bool ApproverAtTheAction(core::Program& p) {
 }
 
 void ShowApprovals(core::Program& p) {
+  if (p.Visible<frmWOSplash>()) return;
   if (!ApproverAtTheAction(p)) return;
   frmApprovals& w = p.Form<frmApprovals>();
   w.LoadApprovalQueue();

@@ -10,6 +10,11 @@
 #include "approvals/frmApprovals.h"
 #include "approvals_site.h"
 #include "common/processes.h"
+#include "core/frmMain.h"
+#include "core/main_command_hooks.h"
+#include "core/registry.h"
+#include "core/startup.h"
+#include "support/demo_program.h"
 #include "history/frmDeleteSI.h"
 #include "history/frmSkipSI.h"
 #include "jet/database.h"
@@ -406,6 +411,58 @@ TEST(ApprovalQueue, EditFillsTheZoomWindowFromPanelAndRow) {
   EXPECT_TRUE(seen.multi);
   EXPECT_FALSE(seen.responsibility);
   EXPECT_FALSE(seen.editItem);
+}
+
+// The main window's approvals command on the demo site: the presets, an
+// approval with its notice in the outbox, and the close that refreshes the
+// badge and the queue.
+TEST(ApprovalQueue, ApprovingFromTheMainWindowReachesQueueBadgeAndOutbox) {
+  test::DemoProgramFixture f;
+  core::Program& p = f.p();
+  p.UserInfo.AccessLevel = "2";
+  p.MailCLOC = "/mail";
+  p.Get<approvals::MailPause>().sleep = [](std::chrono::milliseconds) {};
+  p.Get<core::Settings>().NotifyAssign = true;
+  p.Get<core::Settings>().MailOff = true;
+  test::Exec(f.site.qtasks(), "Delete from AutoApprove");
+  Add(f.site, test::EMPS{.EmpNo = "T-9", .EmpName = "PAT FITTER", .EMail = "pat@plant.example",
+                         .Role = "1"});
+  test::OpenWO o = Complete("990001");
+  o.AssignTo = "PAT FITTER";
+  Add(f.site, o);
+  p.Get<core::StartUpHooks>().loadWOQueue();
+  core::SaveRegFlag(p, "PV_BPConfirm", 1);
+  f.driver.OnModalOnce<frmApprovals>([&](frmApprovals& w) {
+    EXPECT_EQ(w.Check1.Value(), ui::vbChecked);
+    EXPECT_FALSE(w.cmdMail.Enabled());
+    int row = -1;
+    for (int i = 0; i < w.List1.ListCount(); ++i)
+      if (frmApprovals::EntryNumber(w.List1.List(i)) == "990001") row = i;
+    ASSERT_GE(row, 0);
+    for (int i = 0; i < w.List1.ListCount(); ++i) w.List1.SetSelected(i, i == row);
+    w.List1.SetListIndex(row);
+    t::Click(w.Command1);
+    t::Click(w.Command2);
+  });
+  p.Get<core::MainCommandHooks>().showApprovals();
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "Select ReqApproval from OpenWO where WONum = '990001'"),
+            Strings{"0"});
+  const Strings waiting =
+      test::Rows(f.site.qtasks(), "Select count(*) from OpenWO where ReqApproval = '1'");
+  frmMain& m = p.Form<frmMain>();
+  if (waiting[0] == "0") {
+    EXPECT_FALSE(m.picAppCount.Visible());
+  } else {
+    EXPECT_EQ(m.lblAppCount.Caption(), waiting[0]);
+  }
+  bool listed = false;
+  for (long r = 0; r < m.MF1.Rows(); ++r)
+    for (long c = 0; c < m.MF1.Cols(); ++c) listed = listed || m.MF1.TextMatrix(r, c) == "990001";
+  EXPECT_TRUE(listed);
+  int messages = 0;
+  for (const auto& e : std::filesystem::directory_iterator(f.site.root() / "outbox"))
+    messages += e.path().extension() == ".eml";
+  EXPECT_EQ(messages, 1);
 }
 
 }  // namespace
