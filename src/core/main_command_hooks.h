@@ -21,6 +21,9 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // frmReports, its "Maximize output screen." box from PV_RPMax, the main
   // window's logo, shown modally.
   Hook<void()> showReports{this, "MainCommandHooks::showReports"};
+  // cmdTS "View Active Timespans": the list of active timespans frmActiveTS,
+  // shown modally.
+  Hook<void()> showActiveTimespans{this, "MainCommandHooks::showActiveTimespans"};
 };
 
 }  // namespace core

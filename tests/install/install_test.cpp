@@ -30,7 +30,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
@@ -70,14 +69,11 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "ApprovalHooks::bypassConfirmations",  // 38
     "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "LogWindowHooks::showLog",              // 33 (frmLog)
-    "LogWindowHooks::unloadLog",            // 33
     "MainCommandHooks::showReports",        // 46 (frmReports)
     "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
