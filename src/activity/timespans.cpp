@@ -231,9 +231,21 @@ void frmLog::ApplyTimespanState() {
     core::Guard(p, [&] { Check2.SetEnabled(finishAllowed && !closure); });
     return;
   }
-  // "Y" and "A" show different pictures in the main window's indicator.
+  // "Y" and "A" show different pictures in the main window's indicator;
+  // when the two pictures cannot be told apart (a picture file missing),
+  // the order's flag answers.
   bool initiating = false;
-  core::Guard(p, [&] { initiating = m && m->picTS.GetPicture() == m->Picture25.GetPicture(); });
+  core::Guard(p, [&] {
+    if (!m) return;
+    if (!(m->Picture25.GetPicture() == m->Picture26.GetPicture())) {
+      initiating = m->picTS.GetPicture() == m->Picture25.GetPicture();
+      return;
+    }
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset("Select TSActive from OpenWO where WONum = ?",
+                                         {vb::Trim(Label9.Caption())});
+    initiating = !rs.Eof() && vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))) == "Y";
+  });
   core::Guard(p, [&] { Picture13.SetVisible(true); });
   core::Guard(p, [&] { Picture13.SetEnabled(initiating); });
   downtime(true);

@@ -2,7 +2,7 @@
 // demo site with the whole program installed (individual logging, OHLIMIT
 // and timespans on, as the demo has them), the main window showing the
 // queue, and a clock that only the test and DoEvents move (each DoEvents is
-// one second). Added orders: three open orders of one press, a multi-item
+// 0.4 seconds). Added orders: three open orders of one press, a multi-item
 // order of routine 009900 with three item lines, and an order on hold.
 #pragma once
 
@@ -37,14 +37,14 @@ inline constexpr const char* kSecond = "009102";
 inline constexpr const char* kThird = "009103";
 inline constexpr const char* kMulti = "009110";
 inline constexpr const char* kOnHold = "009111";
-inline constexpr const char* kPress = "P2L3-PRESS-03";
+inline constexpr const char* kPress = "LOG-PRESS-1";
 
 struct LogSite : test::DemoProgramFixture {
   explicit LogSite(test::SiteOptions o = {}) : DemoProgramFixture(std::move(o)) {
     InstallAll(p());
     SetTime(2025, 3, 10, 10, 0, 0);
     vb::SetClock([this] { return vb::Date{now}; });
-    driver.OnDoEvents([this] { now += 1.0 / 86400; });
+    driver.OnDoEvents([this] { now += 0.4 / 86400; });
     p().UserInfo.AcctID = "1001";
     p().UserInfo.AccessLevel = "2";
     const Strings names = test::Rows(site.userDbFolder() / "q_udat.mdb",
@@ -133,6 +133,11 @@ struct LogSite : test::DemoProgramFixture {
       row.StaffQty = "1";
       row.ReqBy = "SYSTEM";
       if (!row.TSActive) row.TSActive = "N";
+      row.IHTax = "0";
+      row.ConTax = "0";
+      row.TaxOpt = "0";
+      row.TaxMisc = "0";
+      row.RVariable = "0";
       test::Add(site, row);
     };
     add({.WONum = kFirst, .EstTime = "270", .AuditTrail = "Earlier.", .CmpMin = "45",
@@ -141,7 +146,7 @@ struct LogSite : test::DemoProgramFixture {
     add({.WONum = kThird, .TaskDesc = "REPLACE THE PRESS LAMP", .EstTime = ""});
     add({.WONum = kMulti, .RoutNum = "009900", .RoutType = "MULTIPLE ITEM TASK",
          .RoutItem = "MULTIPLE ITEM TASK", .EstTime = "60", .TSActive = "N"});
-    add({.WONum = kOnHold, .RoutItem = "P2L1-OVEN-01", .EstTime = "30", .wStat = "H"});
+    add({.WONum = kOnHold, .RoutItem = "LOG-OVEN-2", .EstTime = "30", .wStat = "H"});
     test::Add(site, test::rMultiItem{.miRoutNum = "009900", .miRoutType = "EQUIPMENT",
                                      .miRoutItem = kPress, .miResp = "0", .miClass = "MECHANIC",
                                      .miAssignTo = "", .miEstTime = "40"});
@@ -149,7 +154,7 @@ struct LogSite : test::DemoProgramFixture {
                                      .miRoutItem = "ACME", .miResp = "1",
                                      .miContractor = "ACME", .miEstTime = ""});
     test::Add(site, test::rMultiItem{.miRoutNum = "009900", .miRoutType = "EQUIPMENT",
-                                     .miRoutItem = "P2L1-OVEN-01", .miResp = "0",
+                                     .miRoutItem = "LOG-OVEN-2", .miResp = "0",
                                      .miClass = "ELECTRICIAN", .miAssignTo = "",
                                      .miEstTime = "25"});
   }

@@ -114,8 +114,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().refreshTSLinks = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::refreshTSLinks");
+  f.p().Get<core::StartUpHooks>().showDashboard = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::showDashboard");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -154,14 +154,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.refreshTSLinks();
+  h.showDashboard();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::refreshTSLinks is not set\n"
+            "palveron: hook StartUpHooks::showDashboard is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }
