@@ -2,6 +2,9 @@
 // and its opener.
 #include "activity/frmLog.h"
 
+#include <map>
+#include <vector>
+
 #include "activity/frmTimer.h"
 #include "core/entry_keys.h"
 #include "core/failure.h"
@@ -19,6 +22,7 @@
 #include "history/shown_date.h"
 #include "history/viewer_links.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "queue/views.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -87,6 +91,26 @@ std::string BeforeColon(const std::string& text) {
   return vb::Trim(colon == std::string::npos ? text : text.substr(0, colon));
 }
 
+// The descriptions of `items` (in capitals) in an add-in's file, by item;
+// none when the add-in is not installed or its file cannot be read.
+std::map<std::string, std::string> Descriptions(core::Program& p, const std::string& folder,
+                                                const char* file, const char* select,
+                                                const char* columnIn,
+                                                const std::vector<std::string>& items) {
+  std::map<std::string, std::string> out;
+  if (items.empty() || Blank(folder)) return out;
+  core::Guard(p, [&] {
+    jet::Where w;
+    w.And(columnIn, items);
+    jet::Database db = p.OpenFile(folder, file);
+    jet::Recordset rs = db.OpenRecordset(select + w.Sql(), w.Params());
+    for (; !rs.Eof(); rs.MoveNext())
+      out.emplace(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))),
+                  core::FieldText(rs.Value(1)));
+  });
+  return out;
+}
+
 }  // namespace
 
 frmLog::frmLog(core::Program& p) : Form(p.Driver(), "frmLog"), p_(p) {
@@ -96,7 +120,7 @@ frmLog::frmLog(core::Program& p) : Form(p.Driver(), "frmLog"), p_(p) {
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 11025, 8460);
+  Move(0, 0, 11025, 8760);
   DesignHeader();
   DesignEntry();
   DesignPanels();
@@ -122,9 +146,9 @@ void frmLog::DesignHeader() {
   d(Picture3).In(Picture12).Border(0).At(9100, 120, 1815, 780);
   d(Label25).In(Picture12).Caption("  M U L I T I P L E     I T E M   ").Clear().Bold()
       .Fore(ui::RGB(192, 0, 0)).Hidden().At(6960, 960, 3960, 255);
-  d(Picture17).In(Picture12).Border(0).Hidden().Back(ui::RGB(192, 0, 0)).At(6960, 780, 3960, 420);
+  d(Picture17).In(Picture12).Border(0).Hidden().Back(ui::RGB(192, 0, 0)).At(4200, 810, 2640, 360);
   d(Label17).In(Picture17).Caption("Multi-Item Work Order Closure").Clear().Bold()
-      .Fore(kWhite).Align(ui::vbCenter).At(0, 90, 3960, 255);
+      .Fore(kWhite).Align(ui::vbCenter).At(0, 60, 2640, 255);
 
   d(picMulti).Border(1).Hidden().At(6840, 1320, 4065, 2820);
   d(Label16).In(picMulti).Caption("Apply this log to the following items:").Clear().Bold()
@@ -498,12 +522,27 @@ void LoadLogMultiItems(core::Program& p, const std::string& routNum) {
         rows.push_back(std::move(r));
       }
     }
+    // The descriptions of the equipment and inventory lines, one read per
+    // add-in's file.
+    std::vector<std::string> equipment, inventory;
+    for (const Row& r : rows) {
+      const std::string t = vb::UCase(vb::Trim(r.type));
+      if (t == "EQUIPMENT") equipment.push_back(vb::UCase(vb::Trim(r.item)));
+      if (t == "INVENTORY") inventory.push_back(vb::UCase(vb::Trim(r.item)));
+    }
+    const std::map<std::string, std::string> equipDesc =
+        Descriptions(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip", "e_ID in",
+                     equipment);
+    const std::map<std::string, std::string> itemDesc = Descriptions(
+        p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems", "Item in", inventory);
     f->List1.Clear();
     for (const Row& r : rows) {
       const std::string t = vb::UCase(vb::Trim(r.type));
+      const std::string key = vb::UCase(vb::Trim(r.item));
       std::string description;
-      if (t == "EQUIPMENT") description = core::GetEquipDesc(p, r.item);
-      if (t == "INVENTORY") description = core::GetItemDesc(p, r.item);
+      const std::map<std::string, std::string>* descs =
+          t == "EQUIPMENT" ? &equipDesc : t == "INVENTORY" ? &itemDesc : nullptr;
+      if (descs && descs->count(key)) description = descs->at(key);
       f->List1.AddItem(
           MultiItemLine(r.type, r.item, description, r.resp, r.cls, r.assignee, r.contractor));
     }

@@ -57,6 +57,10 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
     EXPECT_TRUE(w.Picture13.Visible());
     EXPECT_EQ(w.Command4.Caption(), "ACTIVATE");
   });
+  // A demo press: its line carries the equipment's description.
+  test::Add(f.site, test::rMultiItem{.miRoutNum = "009900", .miRoutType = "EQUIPMENT",
+                                     .miRoutItem = "P2L3-PRESS-03", .miResp = "0",
+                                     .miClass = "MECHANIC", .miAssignTo = "FELIX MARSH"});
   f.Log(kMulti, [&](frmLog& w) {
     EXPECT_TRUE(w.picMulti.Visible());
     EXPECT_TRUE(w.Label22.GetFont().Bold);
@@ -67,7 +71,11 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
     EXPECT_EQ(w.chkKeepVisible.Value(), ui::vbChecked);
     EXPECT_FALSE(w.Picture13.Visible());
     const Strings lines = Entries(w.List1);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].rfind("P2L3-PRESS-03 : ", 0), 0u);
+    const size_t who = lines[3].find(" (IH\xC2\xB7MECHANIC\xC2\xB7" "FELIX MARSH) - EQUIPMENT");
+    ASSERT_NE(who, std::string::npos) << lines[3];
+    EXPECT_GT(who, 17u) << lines[3];  // a description between
     EXPECT_EQ(lines[1], "ACME : (CW\xC2\xB7" "ACME) - CONTACT");
     EXPECT_NE(lines[0].find(" (IH\xC2\xB7MECHANIC\xC2\xB7) - EQUIPMENT"), std::string::npos)
         << lines[0];
