@@ -305,7 +305,6 @@ void frmLog::Form_Load() {
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     Picture3.Move(9030, 360);
-    picMulti.SetLeft(9100);
     Label25.SetLeft(Picture3.Left() - 40);
   });
   core::Guard(p, [&] { core::SetDropWidth(Combo12, 250); });
@@ -427,7 +426,7 @@ void frmLog::Picture6_Click() {
   const std::string type = vb::Trim(Label21.Caption());
   if (type.empty() || type == "--") return;
   if (!core::HasRight(p, 15)) return;
-  history::ShowItemHistory(p, type, vb::UCase(BeforeColon(Label22.Caption())));
+  history::ShowItemHistory(p, type, vb::UCase(BeforeColon(Label22.Caption())), true);
 }
 
 void frmLog::Label10_Click() {

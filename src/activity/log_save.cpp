@@ -152,7 +152,8 @@ Entry ReadEntry(core::Program& p, frmLog& f) {
   return e;
 }
 
-// Steps 8 to 13 in one transaction.
+// The rows or the text, the totals, the codes and the timespan marks and
+// flags, in one transaction.
 Written WriteEntry(core::Program& p, const Entry& e) {
   const core::Settings& s = p.Get<core::Settings>();
   Written w;
@@ -251,7 +252,7 @@ void frmLog::cmdSave_Click() {
   const core::Settings& s = p.Get<core::Settings>();
   auto focus = [&](ui::Control& c) { core::Guard(p, [&] { c.SetFocus(); }); };
 
-  // 1 to 6: the checks, in order.
+  // The checks, in order; each ends the save.
   if (Blank(txtWorkTrail.Text())) {
     focus(txtWorkTrail);
     return;
@@ -312,7 +313,7 @@ void frmLog::cmdSave_Click() {
     }
   }
 
-  // 7: the busy indicator, the entry and its time stamps.
+  // The busy indicator, the entry and its time stamps.
   if (multi) {
     core::Guard(p, [&] { Picture19.SetVisible(true); });
     core::Guard(p, [&] { p.Driver().DoEvents(); });
@@ -343,7 +344,7 @@ void frmLog::cmdSave_Click() {
     return;
   }
 
-  // 8 to 13.
+  // The writing.
   Written w;
   if (!core::Retry(p, kSaveFail, [&] { w = WriteEntry(p, e); })) {
     idle();
@@ -361,7 +362,7 @@ void frmLog::cmdSave_Click() {
     return;
   }
 
-  // 14: the finished mark.
+  // The finished mark and its notice.
   frmMain* m = p.IfLoaded<frmMain>();
   if (Check2.Enabled() && Check2.Value() == ui::vbChecked) {
     const std::string wo = m ? vb::Trim(m->Label9.Caption()) : n;
@@ -369,7 +370,7 @@ void frmLog::cmdSave_Click() {
     core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWOFinished(wo); });
   }
 
-  // 15: the closure.
+  // Closure mode: the order closed from its log.
   if (closure) {
     long top = 0, row = 0;
     if (m) core::Guard(p, [&] {
@@ -405,7 +406,7 @@ void frmLog::cmdSave_Click() {
     return;
   }
 
-  // 16: the window stays for the next entry.
+  // The window stays for the next entry.
   if (chkKeepVisible.Value() == ui::vbChecked) {
     idle();
     for (ui::TextBox* box : {&txtWorkTrail, &Text4, &Text5, &Text1, &Text2})
@@ -416,7 +417,7 @@ void frmLog::cmdSave_Click() {
     return;
   }
 
-  // 17.
+  // The window closes; the zoom window shows the new totals.
   core::Guard(p, [&] { p.Get<workorders::RequestHooks>().closeMIRoutine(); });
   idle();
   core::Guard(p, [&] { ui::Unload(*this); });
