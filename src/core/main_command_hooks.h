@@ -26,6 +26,9 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // Confirmations from PV_BPConfirm, its e-mail button by MailOff, the logo,
   // shown modally. The command's busy guard runs before it.
   Hook<void()> showApprovals{this, "MainCommandHooks::showApprovals"};
+  // cmdTS "View Active Timespans": the list of active timespans frmActiveTS,
+  // shown modally.
+  Hook<void()> showActiveTimespans{this, "MainCommandHooks::showActiveTimespans"};
 };
 
 }  // namespace core

@@ -30,7 +30,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
@@ -67,12 +66,9 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "LogWindowHooks::showLog",              // 33 (frmLog)
-    "LogWindowHooks::unloadLog",            // 33
     "MainCommandHooks::showReports",        // 46 (frmReports)
     "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
@@ -114,8 +110,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().refreshTSLinks = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::refreshTSLinks");
+  f.p().Get<core::StartUpHooks>().showDashboard = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::showDashboard");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -154,14 +150,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.refreshTSLinks();
+  h.showDashboard();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::refreshTSLinks is not set\n"
+            "palveron: hook StartUpHooks::showDashboard is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }
