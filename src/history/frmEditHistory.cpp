@@ -328,6 +328,8 @@ void frmEditHistory::Command21_Click() {
     core::Guard(p_, [&] {
       p_.Driver().MsgBox(text, ui::vbOKOnly | ui::vbCritical, "Invalid Value");
     });
+    // The box is on the Times tab, which comes to the front for it.
+    if (auto* panel = dynamic_cast<ui::PictureBox*>(focus.Container())) ShowTab(*panel);
     core::Guard(p_, [&] { focus.SetFocus(); });
   };
   // A negative hours or minutes box; the minutes box when both are.
@@ -532,6 +534,7 @@ void SaveHistoryEdit(core::Program& p) {
       p.Driver().MsgBox("You must select a PROJECT NAME since your task type is set to PROJECT.",
                         ui::vbOKOnly | ui::vbCritical, "Missing Field");
     });
+    f.ShowTab(f.Picture13);
     core::Guard(p, [&] { f.Combo3.SetFocus(); });
     return;
   }
