@@ -188,7 +188,8 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
 
   // Code lookups: the buttons and F2 in their lists.
   auto failLookup = [this] {
-    core::LookupIntoList(p_, Combo4, [this] { p_.Get<core::AdminLookupHooks>().showLookup2("FAIL"); });
+    core::LookupIntoList(p_, Combo4,
+                         [this] { p_.Get<core::AdminLookupHooks>().showLookup2("FAIL"); });
   };
   auto causeLookup = [this] {
     core::LookupIntoList(p_, Combo10,
@@ -325,9 +326,8 @@ void frmEditHistory::Zoom(const std::string& text) {
 
 void frmEditHistory::Command21_Click() {
   auto refuse = [this](const char* text, ui::TextBox& focus) {
-    core::Guard(p_, [&] {
-      p_.Driver().MsgBox(text, ui::vbOKOnly | ui::vbCritical, "Invalid Value");
-    });
+    core::Guard(p_,
+                [&] { p_.Driver().MsgBox(text, ui::vbOKOnly | ui::vbCritical, "Invalid Value"); });
     // The box is on the Times tab, which comes to the front for it.
     if (auto* panel = dynamic_cast<ui::PictureBox*>(focus.Container())) ShowTab(*panel);
     core::Guard(p_, [&] { focus.SetFocus(); });
@@ -338,7 +338,8 @@ void frmEditHistory::Command21_Click() {
     if (vb::Val(hours.Text()) < 0) return &hours;
     return nullptr;
   };
-  if (ui::TextBox* box = negative(Text4, Text5)) return refuse("Invalid value-- must be >= 0", *box);
+  if (ui::TextBox* box = negative(Text4, Text5))
+    return refuse("Invalid value-- must be >= 0", *box);
   if (vb::Val(Text5.Text()) > 59)
     return refuse("Worked MINUTES cannot exceed 59. Please adjust value.", Text5);
   if (ui::TextBox* box = negative(Text11, Text10))
@@ -358,8 +359,7 @@ void frmEditHistory::picAuditHist_Click() {
   });
   if (rows == 0) {
     core::Guard(p_, [&] {
-      p_.Driver().MsgBox("No activity logs exist.", ui::vbOKOnly | ui::vbInformation,
-                         "No Records");
+      p_.Driver().MsgBox("No activity logs exist.", ui::vbOKOnly | ui::vbInformation, "No Records");
     });
     return;
   }
@@ -439,9 +439,7 @@ void LoadHistoryEdit(core::Program& p) {
   const std::string n = viewer ? vb::Trim(viewer->Label16.Caption()) : "";
   if (n.empty()) return;
   frmEditHistory& f = p.Form<frmEditHistory>();
-  auto pointer = [&](int shape) {
-    core::Guard(p, [&] { viewer->SetMousePointer(shape); });
-  };
+  auto pointer = [&](int shape) { core::Guard(p, [&] { viewer->SetMousePointer(shape); }); };
   pointer(ui::vbHourglass);
   bool found = true;
   std::string taskType, priority, project, reqBy, failCode, rcfaCode;
@@ -545,8 +543,7 @@ void SaveHistoryEdit(core::Program& p) {
   const double estimate = vb::Val(f.Text15.Text()) * 60 + vb::Val(f.Text16.Text());
   const double worked = vb::Val(f.Text4.Text()) * 60 + vb::Val(f.Text5.Text());
   const std::string perComp =
-      estimate == 0 ? "0"
-                    : vb::CStr(vb::Variant(vb::CLng(vb::Variant(worked / estimate * 100))));
+      estimate == 0 ? "0" : vb::CStr(vb::Variant(vb::CLng(vb::Variant(worked / estimate * 100))));
   long changed = 0;
   // One statement, with every value bound: the row is written whole or not
   // at all, and a name such as O'NEIL is stored as typed.
@@ -557,10 +554,10 @@ void SaveHistoryEdit(core::Program& p) {
         "AuditTrail = ?, WorkInst = ?, SafetyInst = ?, ReqExt = ?, Project = ?, Priority = ?, "
         "TaskType = ?, ReqBy = ?, FailCode = ?, RCFACode = ?, CloseType = ? where WONum = ?",
         {Minutes(f.Text15, f.Text16), Minutes(f.Text4, f.Text5), Minutes(f.Text11, f.Text10),
-         perComp, vb::Trim(f.Label22.Caption()), vb::Trim(f.Text6.Text()),
-         vb::Trim(f.Text9.Text()), vb::Trim(f.Text12.Text()), upper(f.Text13.Text()),
-         upper(f.Combo3.Text()), upper(f.Combo2.Text()), upper(f.Combo1.Text()),
-         upper(f.Combo11.Text()), upper(f.Combo4.Text()), upper(f.Combo10.Text()),
+         perComp, vb::Trim(f.Label22.Caption()), vb::Trim(f.Text6.Text()), vb::Trim(f.Text9.Text()),
+         vb::Trim(f.Text12.Text()), upper(f.Text13.Text()), upper(f.Combo3.Text()),
+         upper(f.Combo2.Text()), upper(f.Combo1.Text()), upper(f.Combo11.Text()),
+         upper(f.Combo4.Text()), upper(f.Combo10.Text()),
          std::string(f.Option2.Value() ? "1" : "0"), n});
     changed = db.RecordsAffected();
     db.Close();

@@ -20,9 +20,9 @@ class frmEditHistory : public ui::Form {
   explicit frmEditHistory(core::Program& p);
 
   // --- Header: caption, value ---
-  ui::PictureBox Picture9{this, "Picture9"};  // the background
-  ui::PictureBox Picture4{this, "Picture4"};  // the logo's frame
-  ui::PictureBox Picture3{this, "Picture3"};  // the logo
+  ui::PictureBox Picture9{this, "Picture9"};                     // the background
+  ui::PictureBox Picture4{this, "Picture4"};                     // the logo's frame
+  ui::PictureBox Picture3{this, "Picture3"};                     // the logo
   ui::Label Label8{this, "Label8"}, lblWO{this, "lblWO"};        // "Work Order #"
   ui::Label Label23{this, "Label23"}, Label22{this, "Label22"};  // "Description:"
   ui::PictureBox picTitleEdit{this, "picTitleEdit"};             // edits the description

@@ -2,9 +2,9 @@
 #include "history/frmEditTaskDesc.h"
 
 #include "core/failure.h"
+#include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
-#include "core/frmMain.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "history/frmEditHistory.h"
@@ -22,17 +22,22 @@ frmEditTaskDesc::frmEditTaskDesc(core::Program& p) : Form(p.Driver(), "frmEditTa
   ui::Design(Picture6).Border(0).At(0, 0, 6480, 1860);
   ui::Design(Text1).In(Picture6).At(120, 240, 6120, 315);
   Text1.SetMaxLength(255);
-  ui::Design(cmdSaveDef).In(Picture6).Caption("&Save").Tip("Save description.")
+  ui::Design(cmdSaveDef)
+      .In(Picture6)
+      .Caption("&Save")
+      .Tip("Save description.")
       .At(3900, 840, 1140, 375);
-  ui::Design(cmdExit).In(Picture6).Caption("E&xit").Tip("Exit without saving.")
+  ui::Design(cmdExit)
+      .In(Picture6)
+      .Caption("E&xit")
+      .Tip("Exit without saving.")
       .At(5100, 840, 1140, 375);
   cmdExit.SetCancel(true);
 
   Load = [this] {
     core::Guard(p_, [&] {
       frmMain* m = p_.IfLoaded<frmMain>();
-      Picture6.SetPicture(m ? m->picFade.GetPicture()
-                            : core::ProgramPicture(p_, core::kPicFade));
+      Picture6.SetPicture(m ? m->picFade.GetPicture() : core::ProgramPicture(p_, core::kPicFade));
     });
   };
   Text1.GotFocus = [this] {

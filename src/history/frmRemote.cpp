@@ -166,7 +166,7 @@ void frmRemote::Form_Load() {
 void frmRemote::ClearForm() {
   for (ui::Label* l : {&Label16, &Label17, &Label18, &Label19, &Label26, &Label31, &Label42,
                        &Label37, &Label38, &Label39, &Label29, &Label13, &Label14, &Label12,
-                       &Label15, &Label28, &Label11, &Label41, &Label7, &Label1, &Label45})
+                       &Label15, &Label28, &Label11, &Label41, &Label7,  &Label1,  &Label45})
     core::Guard(p_, [&] { l->SetCaption(""); });
   for (ui::TextBox* t : {&Text1, &Text2, &Text3}) core::Guard(p_, [&] { t->SetText(""); });
   core::Guard(p_, [&] { Picture8.SetPicture({}); });
@@ -402,9 +402,8 @@ uint8_t ShowItemView(core::Program& p, const char* kind, const std::string& item
 }  // namespace
 
 void LoadItemWOs(core::Program& p, int mode) {
-  static constexpr core::Failure kFail{"PV256", "Retrieval Error",
-                                       "Could not retrieve data from database.",
-                                       core::kReportNoLog};
+  static constexpr core::Failure kFail{
+      "PV256", "Retrieval Error", "Could not retrieve data from database.", core::kReportNoLog};
   if (mode != 0 && mode != 1) return;
   frmRemote& f = p.Form<frmRemote>();
   ShowListOf(p, mode == 1);
@@ -437,16 +436,14 @@ void LoadPartWOs(core::Program& p, const std::string& part, int mode) {
 }
 
 uint8_t ShowContactWOs(core::Program& p, const std::string& name, const std::string& dateFmt) {
-  static constexpr core::Failure kFail{"PV255", "Retrieval Error",
-                                       "Could not retrieve data from database.",
-                                       core::kReportNoLog};
+  static constexpr core::Failure kFail{
+      "PV255", "Retrieval Error", "Could not retrieve data from database.", core::kReportNoLog};
   return ShowItemView(p, "CONTACT", name, dateFmt, kFail);
 }
 
 uint8_t ShowEquipWOs(core::Program& p, const std::string& equipId, const std::string& dateFmt) {
-  static constexpr core::Failure kFail{"PV257", "Retrieval Error",
-                                       "Could not retrieve data from database.",
-                                       core::kReportNoLog};
+  static constexpr core::Failure kFail{
+      "PV257", "Retrieval Error", "Could not retrieve data from database.", core::kReportNoLog};
   return ShowItemView(p, "EQUIPMENT", equipId, dateFmt, kFail);
 }
 

@@ -30,8 +30,8 @@ class frmRemote : public ui::Form {
   ui::PictureBox Picture3{this, "Picture3"};  // the logo
   ui::Label Label43{this, "Label43"};         // " OPEN WORK ORDERS " or " CLOSED WORK ORDERS "
   ui::ListBox List1{this, "List1"};
-  ui::Label Label51{this, "Label51"};  // the number of entries
-  ui::Label Label3{this, "Label3"};    // the note on multi-item orders
+  ui::Label Label51{this, "Label51"};            // the number of entries
+  ui::Label Label3{this, "Label3"};              // the note on multi-item orders
   ui::CommandButton Command1{this, "Command1"};  // to the closed orders
   ui::CommandButton Command3{this, "Command3"};  // to the open orders
 
@@ -58,9 +58,9 @@ class frmRemote : public ui::Form {
   ui::Label Label47{this, "Label47"}, Label45{this, "Label45"};  // days ago
   ui::Label Label48{this, "Label48"}, Label42{this, "Label42"};  // parts
   ui::Label Label49{this, "Label49"}, Label1{this, "Label1"};    // attachments
-  ui::PictureBox Picture8{this, "Picture8"};  // closed or skipped
-  ui::PictureBox Picture6{this, "Picture6"};  // the closed picture, hidden
-  ui::PictureBox Picture7{this, "Picture7"};  // the skipped picture, hidden
+  ui::PictureBox Picture8{this, "Picture8"};                     // closed or skipped
+  ui::PictureBox Picture6{this, "Picture6"};                     // the closed picture, hidden
+  ui::PictureBox Picture7{this, "Picture7"};                     // the skipped picture, hidden
 
   ui::CommandButton Command13{this, "Command13"};  // attachments
   ui::CommandButton Command14{this, "Command14"};  // tools and parts

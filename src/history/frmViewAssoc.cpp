@@ -2,10 +2,10 @@
 #include "history/frmViewAssoc.h"
 
 #include "core/failure.h"
-#include "core/lookups.h"
-#include "core/pickers.h"
 #include "core/frmMain.h"
 #include "core/itemlinks.h"
+#include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "jet/database.h"

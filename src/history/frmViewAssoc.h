@@ -20,8 +20,8 @@ class frmViewAssoc : public ui::Form {
   ui::Label Label2{this, "Label2"};           // "Routine #:"
   ui::Label Label1{this, "Label1"};           // the routine number
   ui::ListBox List1{this, "List1"};
-  ui::Label Label3{this, "Label3"};  // "Associations:"
-  ui::Label Label4{this, "Label4"};  // their count
+  ui::Label Label3{this, "Label3"};    // "Associations:"
+  ui::Label Label4{this, "Label4"};    // their count
   ui::Label lblItem{this, "lblItem"};  // the item last double-clicked, hidden
   ui::CommandButton Command2{this, "Command2"};
 

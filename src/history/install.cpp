@@ -4,11 +4,11 @@
 // it, the bar-code window of the queue's F12 and the history viewer's search.
 #include "history/install.h"
 
-#include "core/clsMain.h"
 #include "core/close_window_hooks.h"
-#include "core/itemlinks.h"
+#include "core/clsMain.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/itemlinks.h"
 #include "core/program.h"
 #include "core/transfer_hooks.h"
 #include "history/frmBarCode.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/chart_hooks.h"
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/frmDateDetail.h"
 #include "core/frmMain.h"
-#include "core/chart_hooks.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
@@ -20,9 +20,9 @@
 #include "core/settings.h"
 #include "core/shared.h"
 #include "history/frmArchiveViewer.h"
-#include "history/shown_date.h"
 #include "history/frmSelWO.h"
 #include "history/history_edit.h"
+#include "history/shown_date.h"
 #include "history/transfer.h"
 #include "history/viewer_details.h"
 #include "history/viewer_state.h"
@@ -281,10 +281,10 @@ void frmSelWO::Zoom(const std::string& text) {
 }
 
 void frmSelWO::ClearForm() {
-  for (ui::Label* l : {&Label16, &Label17, &Label18, &Label19, &Label26, &Label31, &Label33,
-                       &Label37, &Label38, &Label39, &Label45, &Label42, &Label43, &Label59,
-                       &Label41, &Label29, &Label13, &Label14, &Label12, &Label15, &Label28,
-                       &Label11, &Label58})
+  for (ui::Label* l :
+       {&Label16, &Label17, &Label18, &Label19, &Label26, &Label31, &Label33, &Label37,
+        &Label38, &Label39, &Label45, &Label42, &Label43, &Label59, &Label41, &Label29,
+        &Label13, &Label14, &Label12, &Label15, &Label28, &Label11, &Label58})
     core::Guard(p_, [&] { l->SetCaption(""); });
   core::Guard(p_, [&] { Label59.SetVisible(false); });
   for (ui::TextBox* t : {&Text1, &Text2, &Text3, &Text4}) core::Guard(p_, [&] { t->SetText(""); });
@@ -367,8 +367,7 @@ void frmSelWO::SetOnTime() {
       return;
     }
     const long span = static_cast<long>(vb::DateDiff("d", *closed, *due));
-    const history::OnTime t =
-        history::OnTimeIndicator(span, p_.Get<core::Settings>().OnTimeVar);
+    const history::OnTime t = history::OnTimeIndicator(span, p_.Get<core::Settings>().OnTimeVar);
     Label59.SetCaption(t.caption);
     Label59.SetBackColor(t.color);
     Label59.SetVisible(!Blank(t.caption));
@@ -405,8 +404,9 @@ void frmSelWO::Command19_Click() {
 }
 
 void frmSelWO::Command20_Click() {
-  const std::string text =
-      Text1.Visible() ? Text1.Text() : Text2.Visible() ? Text2.Text() : Text3.Text();
+  const std::string text = Text1.Visible()   ? Text1.Text()
+                           : Text2.Visible() ? Text2.Text()
+                                             : Text3.Text();
   core::Guard(p_, [&] {
     p_.Driver().ClipboardClear();
     p_.Driver().ClipboardSetText(text);
@@ -448,8 +448,7 @@ void frmSelWO::DateClick(ui::Label& value) {
 void frmSelWO::Label17_Click() {
   const std::string task = vb::Trim(Label17.Caption());
   if (task.empty() || task == "---" || task == "N/A") return;
-  if (p_.Get<core::OptionStore>().IsChecked(core::kBoxNoTaskLinks) &&
-      !core::IsAdministrator(p_))
+  if (p_.Get<core::OptionStore>().IsChecked(core::kBoxNoTaskLinks) && !core::IsAdministrator(p_))
     return;
   core::Guard(p_, [&] { p_.Get<workorders::MaxHooks>().showTask(vb::UCase(task), false); });
 }
@@ -515,10 +514,9 @@ void frmSelWO::Command21_Click() {
   if (n.empty()) return;
   int answer = ui::vbNo;
   core::Guard(p_, [&] {
-    answer = p_.Driver().MsgBox("Are you sure you want to delete Work Order #" + n +
-                                    " from History?",
-                                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                                "Confirmation");
+    answer =
+        p_.Driver().MsgBox("Are you sure you want to delete Work Order #" + n + " from History?",
+                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Confirmation");
   });
   if (answer == ui::vbYes) DeleteWOHist(n);
 }
@@ -600,7 +598,8 @@ void frmSelWO::Form_Resize() {
       b->Move(left, top);
       left -= 660;
     }
-    for (ui::CommandButton* b : {&Command3, &Command7, &cmdShowFilterOptions, &Command18, &Command6})
+    for (ui::CommandButton* b :
+         {&Command3, &Command7, &cmdShowFilterOptions, &Command18, &Command6})
       b->SetTop(top);
   });
   core::Guard(p_, [&] {

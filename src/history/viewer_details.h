@@ -33,8 +33,7 @@ std::string ShownStoredDate(core::Program& p, const std::string& stored);
 
 // An item as the detail windows show it: for the types EQUIPMENT and
 // INVENTORY followed by " : " and the item's description, trimmed.
-std::string ItemWithDescription(core::Program& p, const std::string& type,
-                                const std::string& item);
+std::string ItemWithDescription(core::Program& p, const std::string& type, const std::string& item);
 
 // Deletes one order from WOC, CPARTS, CATTACH and CAUDIT in one
 // transaction: a failure changes none of them. PV238. True when deleted.

@@ -125,10 +125,12 @@ TEST(HistoryEdit, TheChecksRefuseInTheirOrderAndWriteNothing) {
     ui::Control* (*focus)(frmEditHistory&);
   };
   const Case cases[] = {
-      {"worked minutes above 59", [](frmEditHistory& e) { SetTimes(e, "2", "0", "2", "75", "0", "0"); },
+      {"worked minutes above 59",
+       [](frmEditHistory& e) { SetTimes(e, "2", "0", "2", "75", "0", "0"); },
        "Worked MINUTES cannot exceed 59. Please adjust value.", "Invalid Value",
        [](frmEditHistory& e) -> ui::Control* { return &e.Text5; }},
-      {"negative worked hours", [](frmEditHistory& e) { SetTimes(e, "0", "0", "-1", "0", "0", "0"); },
+      {"negative worked hours",
+       [](frmEditHistory& e) { SetTimes(e, "0", "0", "-1", "0", "0", "0"); },
        "Invalid value-- must be >= 0", "Invalid Value",
        [](frmEditHistory& e) -> ui::Control* { return &e.Text4; }},
       {"negative downtime minutes",

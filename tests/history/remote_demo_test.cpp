@@ -55,10 +55,10 @@ Strings Sorted(Strings v) {
 TEST(RemoteViewsOnTheDemoSite, AnItemsOpenOrdersThenItsClosedOnes) {
   RemoteDemo f;
   // An equipment item with orders on both sides.
-  const Strings open = test::Rows(f.site.qtasks(),
-                                  "SELECT DISTINCT RoutItem FROM OpenWO WHERE RoutType = 'EQUIPMENT'");
-  const Strings closed = test::Rows(f.site.qwoc(),
-                                    "SELECT DISTINCT RoutItem FROM WOC WHERE RoutType = 'EQUIPMENT'");
+  const Strings open = test::Rows(
+      f.site.qtasks(), "SELECT DISTINCT RoutItem FROM OpenWO WHERE RoutType = 'EQUIPMENT'");
+  const Strings closed =
+      test::Rows(f.site.qwoc(), "SELECT DISTINCT RoutItem FROM WOC WHERE RoutType = 'EQUIPMENT'");
   std::string item;
   for (const std::string& i : open)
     if (std::find(closed.begin(), closed.end(), i) != closed.end()) item = i;
@@ -86,8 +86,8 @@ TEST(RemoteViewsOnTheDemoSite, AnItemsOpenOrdersThenItsClosedOnes) {
 
   ui::testing::Click(w.Command1);
   const Strings closedOrders = f.Expected(
-      f.site.qwoc(), "SELECT WONum, TaskDesc FROM WOC WHERE RoutType = 'EQUIPMENT' AND RoutItem = ?",
-      {item});
+      f.site.qwoc(),
+      "SELECT WONum, TaskDesc FROM WOC WHERE RoutType = 'EQUIPMENT' AND RoutItem = ?", {item});
   EXPECT_EQ(Sorted(f.Entries()), Sorted(closedOrders));
   EXPECT_EQ(w.Label43.Caption(), " CLOSED WORK ORDERS ");
   EXPECT_TRUE(w.Command3.Visible());
@@ -162,10 +162,14 @@ TEST(RemoteViewsOnTheDemoSite, TheCloseButtonEndsTheProgramStartedForItEvenOverB
 TEST(RemoteViewsOnTheDemoSite, TheAssociationsOfAMultiItemRoutine) {
   RemoteDemo f;
   f.p().DataFolder = f.site.dataFolder().string();
-  test::Add(f.site, test::rMultiItem{.miRoutNum = "999001", .miRoutType = "EQUIPMENT",
-                                     .miRoutItem = "PUMP-2", .miResp = "0"});
-  test::Add(f.site, test::rMultiItem{.miRoutNum = "999001", .miRoutType = "CONTACT",
-                                     .miRoutItem = "ACME", .miResp = "1"});
+  test::Add(
+      f.site,
+      test::rMultiItem{
+          .miRoutNum = "999001", .miRoutType = "EQUIPMENT", .miRoutItem = "PUMP-2", .miResp = "0"});
+  test::Add(
+      f.site,
+      test::rMultiItem{
+          .miRoutNum = "999001", .miRoutType = "CONTACT", .miRoutItem = "ACME", .miResp = "1"});
   f.driver.OnModalOnce<frmViewAssoc>([&](frmViewAssoc& v) {
     ASSERT_EQ(v.List1.ListCount(), 2);
     EXPECT_EQ(v.List1.List(0), "ACME : CONTACT·CW");

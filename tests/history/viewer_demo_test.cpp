@@ -61,9 +61,8 @@ TEST(HistoryViewerOnTheDemoSite, DetailsTextsReopenAndDelete) {
 
     // Delete the shown order: the list is rebuilt and its first row shown.
     deleted = first;
-    f.driver.ExpectMsgBox("Are you sure you want to delete Work Order #" + deleted +
-                              " from History?",
-                          ui::vbYes);
+    f.driver.ExpectMsgBox(
+        "Are you sure you want to delete Work Order #" + deleted + " from History?", ui::vbYes);
     f.driver.ExpectMsgBox("Work Order successfully deleted.");
     Click(v.Command21);
     for (int i = 0; i < v.List1.ListCount(); ++i) {
@@ -76,8 +75,8 @@ TEST(HistoryViewerOnTheDemoSite, DetailsTextsReopenAndDelete) {
   history::ShowItemHistory(p, "EQUIPMENT", item);
   ASSERT_FALSE(deleted.empty());
   for (const char* table : {"WOC", "cParts", "cAttach", "cAudit"})
-    EXPECT_TRUE(test::Rows(f.site.qwoc(), std::string("SELECT WONum FROM ") + table +
-                                              " WHERE WONum = ?",
+    EXPECT_TRUE(test::Rows(f.site.qwoc(),
+                           std::string("SELECT WONum FROM ") + table + " WHERE WONum = ?",
                            {deleted})
                     .empty())
         << table;

@@ -32,12 +32,11 @@ TEST(HistoryViewerDetails, TheOnTimeIndicatorByDaysAndTolerance) {
     const char* caption;
     ui::Color color;
   };
-  const ui::Color teal = ui::RGB(0, 128, 128), red = ui::RGB(255, 0, 0),
-                  blue = ui::RGB(0, 0, 64);
+  const ui::Color teal = ui::RGB(0, 128, 128), red = ui::RGB(255, 0, 0), blue = ui::RGB(0, 0, 64);
   const Case cases[] = {
-      {0, 0, " ON TIME ", teal},          {-1, 0, " LATE (1 DAY) ", red},
-      {-3, 1, " LATE (2 DAYS) ", red},    {-1, 1, " ON TIME* ", teal},
-      {5, 2, " EARLY (3 DAYS) ", blue},   {1, 0, " EARLY (1 DAY) ", blue},
+      {0, 0, " ON TIME ", teal},        {-1, 0, " LATE (1 DAY) ", red},
+      {-3, 1, " LATE (2 DAYS) ", red},  {-1, 1, " ON TIME* ", teal},
+      {5, 2, " EARLY (3 DAYS) ", blue}, {1, 0, " EARLY (1 DAY) ", blue},
       {2, 2, " ON TIME* ", teal},
   };
   for (const Case& c : cases) {
@@ -127,7 +126,10 @@ TEST(HistoryViewerDetails, TheLabelsOfAnOrderFromItsRows) {
 struct DeleteSite : HistorySite {
   DeleteSite() {
     for (const char* n : {"000401", "000402"}) {
-      Add(site, WOC{.WONum = n, .RoutType = "EQUIPMENT", .RoutItem = "PUMP-1", .CloseType = "0",
+      Add(site, WOC{.WONum = n,
+                    .RoutType = "EQUIPMENT",
+                    .RoutItem = "PUMP-1",
+                    .CloseType = "0",
                     .NWOProj = "0"});
       Add(site, test::cParts{.WONum = n, .Part = "RAG"});
       Add(site, test::cAttach{.WONum = n, .AttachTitle = "PLAN"});
@@ -179,8 +181,8 @@ TEST(HistoryViewerDelete, TheDeleteKeyAsksThenRemovesTheOrderAndShowsTheFirstRow
     ui::testing::Click(v.Command2);
   });
   w.Show(ui::vbModal);
-  EXPECT_EQ(f.Tables(), (Strings{"WOC:000401", "cParts:000401", "cAttach:000401",
-                                 "cAudit:000401"}));
+  EXPECT_EQ(f.Tables(),
+            (Strings{"WOC:000401", "cParts:000401", "cAttach:000401", "cAudit:000401"}));
   const ui::MsgBoxCall& ask = f.driver.MsgBoxes().front();
   EXPECT_EQ(ask.Buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
 }
@@ -190,9 +192,17 @@ TEST(HistoryViewerReopen, FromThePopUpMenuTheEntryGoesAndTheOneAboveIsShown) {
   f.p().Get<core::Settings>().QuietMode = true;
   f.p().UserInfo.AccessLevel = "1";
   for (const char* n : {"000501", "000502", "000503"})
-    Add(f.site, WOC{.WONum = n, .RoutType = "EQUIPMENT", .RoutItem = "PUMP-1", .CloseType = "0",
-                    .RVariable = "0", .ReqApproval = "0", .Downtime = "0", .TaxOpt = "3",
-                    .TaxMisc = "1", .RtOR = "0", .NWOProj = "0"});
+    Add(f.site, WOC{.WONum = n,
+                    .RoutType = "EQUIPMENT",
+                    .RoutItem = "PUMP-1",
+                    .CloseType = "0",
+                    .RVariable = "0",
+                    .ReqApproval = "0",
+                    .Downtime = "0",
+                    .TaxOpt = "3",
+                    .TaxMisc = "1",
+                    .RtOR = "0",
+                    .NWOProj = "0"});
   Add(f.site, test::OpenWO{.WONum = "000501"});
   frmSelWO& w = f.OpenViewer();
   f.driver.OnModalOnce<frmSelWO>([&](frmSelWO& v) {
@@ -224,8 +234,11 @@ TEST(HistoryViewerReopen, FromThePopUpMenuTheEntryGoesAndTheOneAboveIsShown) {
 TEST(HistoryViewerReopen, AReadOnlyAccountThatIsNoApproverGetsNoMenu) {
   HistorySite f;
   f.p().UserInfo.AccessLevel = "0";
-  Add(f.site, WOC{.WONum = "000601", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-1",
-                  .CloseType = "0", .NWOProj = "0"});
+  Add(f.site, WOC{.WONum = "000601",
+                  .RoutType = "EQUIPMENT",
+                  .RoutItem = "PUMP-1",
+                  .CloseType = "0",
+                  .NWOProj = "0"});
   frmSelWO& w = f.OpenViewer();
   f.driver.OnModalOnce<frmSelWO>([&](frmSelWO& v) {
     ui::testing::Pick(v.List1, 0);
