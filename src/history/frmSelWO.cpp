@@ -364,6 +364,16 @@ void frmSelWO::LoadHistoryList() {
   });
   h.HistSearchOffset = 0;
   core::Guard(p_, [&] { lblSearchOffset.SetVisible(false); });
+  // The details' backgrounds from the main window, and the logo's place on
+  // a screen of 12 twips per pixel.
+  core::Guard(p_, [&] {
+    if (const frmMain* m = p_.IfLoaded<frmMain>()) {
+      Picture1.SetPicture(m->Picture5.GetPicture());
+      Picture8.SetPicture(m->picFade.GetPicture());
+      Picture9.SetPicture(m->picFade.GetPicture());
+    }
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture6.Move(Width() - Picture6.Width() - 200, 360);
+  });
   ClearForm();
   core::Guard(p_, [&] { Refresh(); });
 
