@@ -263,24 +263,41 @@ jet::Recordset clsMain::RetrieveClosedWOAttach(const std::string& strWONum,
   return Retrieve("qWOC.mdb", "CAttach", strWONum, strTag);
 }
 
-// Until the associated-work-orders window is built, the view members
-// refuse every call: they answer 0 and show nothing.
-uint8_t clsMain::eView(const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&) {
-  return 0;
+namespace {
+
+uint8_t View(Program& p, const ClsMainHooks::View& view, const std::string& item,
+             const std::string& dateFmt) {
+  if (vb::Trim(item).empty() || !view.IsSet()) return 0;
+  p.RemoteMode = 1;
+  uint8_t shown = 0;
+  Guard(p, [&] { shown = view(item, dateFmt); });
+  return shown;
 }
 
-uint8_t clsMain::eqView(const std::string&, const std::string&, const std::string&,
-                        const std::string&) {
-  return 0;
+}  // namespace
+
+// A contact is found by its name, not its code.
+uint8_t clsMain::eView(const std::string& strCode, const std::string& strName, const std::string&,
+                       const std::string&, const std::string& strDateFM) {
+  if (vb::Trim(strCode).empty() && vb::Trim(strName).empty()) return 0;
+  return View(p_, p_.Get<ClsMainHooks>().showContactWOs, strName, strDateFM);
 }
 
-uint8_t clsMain::inView(const std::string&, const std::string&, const std::string&,
-                        const std::string&) {
-  return 0;
+uint8_t clsMain::eqView(const std::string& strEqCode, const std::string&, const std::string&,
+                        const std::string& strDateFormat) {
+  return View(p_, p_.Get<ClsMainHooks>().showEquipWOs, strEqCode, strDateFormat);
 }
 
-void clsMain::ShowCWO(const std::string&, const std::string&, const std::string&) {}
+uint8_t clsMain::inView(const std::string& strPartName, const std::string&, const std::string&,
+                        const std::string& strDateFM) {
+  return View(p_, p_.Get<ClsMainHooks>().showPartWOs, strPartName, strDateFM);
+}
+
+void clsMain::ShowCWO(const std::string& strWO, const std::string& strDateFormat,
+                      const std::string& strKey) {
+  if (!TagMatches(strKey)) return;
+  View(p_, p_.Get<ClsMainHooks>().showOneWO, strWO, strDateFormat);
+}
 
 void clsMain::SetOverride(const std::string& strSitePath, const std::string& strKey) {
   const std::string& key = p_.Profile().constants.overrideKey;

@@ -28,6 +28,13 @@ class Program;
 struct ClsMainHooks : HookGroup<ClsMainHooks> {
   // Enables the main window's 10 ms start timer (M_Execute, M_ExecAlert).
   Hook<void()> enableStartTimer{this, "ClsMainHooks::enableStartTimer"};
+  // The associated-orders views of the history subsystem (item, date
+  // format): 1 when the window was shown, 0 otherwise.
+  using View = Hook<uint8_t(const std::string& item, const std::string& dateFmt)>;
+  View showContactWOs{this, "ClsMainHooks::showContactWOs"};
+  View showEquipWOs{this, "ClsMainHooks::showEquipWOs"};
+  View showPartWOs{this, "ClsMainHooks::showPartWOs"};
+  View showOneWO{this, "ClsMainHooks::showOneWO"};
 };
 
 // The logo picture file in the program folder, copied by coLogPic.
@@ -63,8 +70,10 @@ class clsMain : public host::AutomationObject {
   jet::Recordset RetrieveClosedWOParts(const std::string& strWONum, const std::string& strTag);
   jet::Recordset RetrieveClosedWOAttach(const std::string& strWONum,
                                         const std::string& strTag);  // 25
-  // The view members open the associated-work-orders window; until it is
-  // built they answer 0 and show nothing.
+  // The view members open the associated-work-orders window (RemoteMode 1,
+  // so that its close button ends the program); a blank item, or for
+  // ShowCWO a wrong access tag, opens nothing. While their hook is unset
+  // they answer 0 and show nothing.
   uint8_t eView(const std::string& strCode, const std::string& strName, const std::string& strUName,
                 const std::string& strRole, const std::string& strDateFM = {});  // 26
   uint8_t eqView(const std::string& strEqCode, const std::string& strUName,

@@ -77,6 +77,7 @@ frmSelWO::frmSelWO(core::Program& p) : Form(p.Driver(), "frmSelWO"), p_(p) {
   DesignList();
   DesignBottomRow();
   DesignFilterMenu();
+  DesignDetails();
   menPopup.SetCaption("Popup");
   menPopup.SetVisible(false);
   menReOpen.SetCaption("Re-Open Work Order");
@@ -95,6 +96,7 @@ frmSelWO::frmSelWO(core::Program& p) : Form(p.Driver(), "frmSelWO"), p_(p) {
   menChgOffset.Click = [this] { menChgOffset_Click(); };
   menResetSO.Click = [this] { menResetSO_Click(); };
   BindFilterMenu();
+  BindDetails();
 }
 
 // clang-format off
@@ -120,7 +122,7 @@ void frmSelWO::DesignList() {
   d(Label50).Clear().Bold().Align(ui::vbRightJustify).At(6480, 7705, 1080, 255);
   d(Label21).Caption("Work Order Details:").Clear().Bold().At(7660, 165, 3000, 255);
   d(Picture1).Border(1).Back(kWhite).At(7660, 480, 5895, 7400);
-  d(Text4).In(Picture1).At(100, 3600, 5695, 3600);
+  d(Text4).In(Picture1).At(100, 5800, 5695, 1460);
   Text4.SetMultiLine(true);
   Text4.SetLocked(true);
   Text4.SetFontName("Courier New");
@@ -362,6 +364,16 @@ void frmSelWO::LoadHistoryList() {
   });
   h.HistSearchOffset = 0;
   core::Guard(p_, [&] { lblSearchOffset.SetVisible(false); });
+  // The details' backgrounds from the main window, and the logo's place on
+  // a screen of 12 twips per pixel.
+  core::Guard(p_, [&] {
+    if (const frmMain* m = p_.IfLoaded<frmMain>()) {
+      Picture1.SetPicture(m->Picture5.GetPicture());
+      Picture8.SetPicture(m->picFade.GetPicture());
+      Picture9.SetPicture(m->picFade.GetPicture());
+    }
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture6.Move(Width() - Picture6.Width() - 200, 360);
+  });
   ClearForm();
   core::Guard(p_, [&] { Refresh(); });
 
@@ -461,12 +473,6 @@ void frmSelWO::LoadHistoryList() {
   core::ReportFailure(p_, kFail);
 }
 
-void frmSelWO::ClearForm() {
-  // The details of the order shown go with the detail pane; the text pane
-  // is emptied here.
-  core::Guard(p_, [&] { Text4.SetText(""); });
-}
-
 void frmSelWO::Combo1_Click() {
   if (loading_) return;
   SortClause = history::SortByCaption(Combo1.Text()).orderBy;
@@ -480,10 +486,6 @@ void frmSelWO::Combo1_Click() {
   core::Guard(p_, [&] {
     if (List1.ListCount() > 0) List1.SetListIndex(0);
   });
-}
-
-void frmSelWO::List1_Click() {
-  core::Guard(p_, [&] { List1.SetToolTipText(List1.Text()); });
 }
 
 void frmSelWO::Command2_Click() {

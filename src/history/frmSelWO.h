@@ -4,8 +4,8 @@
 // under the list; the closed-order report, the Excel export, the search
 // button and the search offset.
 //
-// The details of the selected order, its links, deletion and the layout on
-// resize belong with the detail pane; this class holds their buttons.
+// The details of the selected order, their texts, links and zooms, deletion
+// from history and the layout on resize are in viewer_details.cpp.
 #pragma once
 
 #include <string>
@@ -43,6 +43,57 @@ class frmSelWO : public ui::Form {
   ui::Label Label21{this, "Label21"};         // "Work Order Details:"
   ui::PictureBox Picture1{this, "Picture1"};  // the details frame
   ui::TextBox Text4{this, "Text4"};           // the embedded text pane
+  ui::Shape Shape1{this, "Shape1"};           // the band behind the header
+  ui::PictureBox Picture6{this, "Picture6"};  // the logo
+  ui::PictureBox Picture8{this, "Picture8"};  // the background
+
+  // --- The details, caption and value (in Picture1) ---
+  ui::Label Label1{this, "Label1"}, Label16{this, "Label16"};    // work order #
+  ui::Label Label53{this, "Label53"}, Label58{this, "Label58"};  // item type
+  ui::Label Label20{this, "Label20"}, Label19{this, "Label19"};  // item
+  ui::Label Label4{this, "Label4"}, Label17{this, "Label17"};    // task #, a link
+  ui::Label Label5{this, "Label5"}, Label18{this, "Label18"};    // routine #, a link
+  ui::Label Label7{this, "Label7"}, Label14{this, "Label14"};    // requested by
+  ui::Label Label25{this, "Label25"}, Label26{this, "Label26"};  // task type
+  ui::Label Label30{this, "Label30"}, Label31{this, "Label31"};  // priority
+  ui::Label Label32{this, "Label32"}, Label33{this, "Label33"};  // project
+  ui::Label Label40{this, "Label40"}, Label41{this, "Label41"};  // description
+  ui::Label Label6{this, "Label6"}, Label15{this, "Label15"};    // generated, a pop-up
+  ui::Label Label27{this, "Label27"}, Label28{this, "Label28"};  // due, a pop-up
+  ui::Label Label10{this, "Label10"}, Label11{this, "Label11"};  // closed, a pop-up
+  ui::Label Label8{this, "Label8"}, Label13{this, "Label13"};    // closure method
+  ui::Label Label9{this, "Label9"}, Label12{this, "Label12"};    // closed by
+  ui::Label Label44{this, "Label44"}, Label45{this, "Label45"};  // days ago
+  ui::Label Label22{this, "Label22"}, Label29{this, "Label29"};  // completion %
+  ui::Label Label34{this, "Label34"}, Label37{this, "Label37"};  // time estimate
+  ui::Label Label35{this, "Label35"}, Label38{this, "Label38"};  // actual time
+  ui::Label Label36{this, "Label36"}, Label39{this, "Label39"};  // downtime
+  ui::Label Label3{this, "Label3"}, Label42{this, "Label42"};    // parts
+  ui::Label Label23{this, "Label23"}, Label43{this, "Label43"};  // attachments
+  ui::Label Label59{this, "Label59"};                            // on time, late, early
+  ui::PictureBox picMulti{this, "picMulti"};                     // a multi-item order
+  ui::Shape Shape2{this, "Shape2"};
+  ui::PictureBox picProjReq{this, "picProjReq"};  // a project request
+  ui::PictureBox Picture3{this, "Picture3"};      // closed or skipped
+  ui::PictureBox Picture5{this, "Picture5"};      // the closed picture, hidden
+  ui::PictureBox Picture4{this, "Picture4"};      // the skipped picture, hidden
+  ui::Line Line1{this, "Line1"};                  // under the labels
+  ui::PictureBox Picture24{this, "Picture24"};    // zooms Text4
+  ui::PictureBox Picture21{this, "Picture21"};    // the tab strip
+  ui::CommandButton Command1{this, "Command1"};   // "Work Instructions"
+  ui::CommandButton Command4{this, "Command4"};   // "Activity Log History"
+  ui::CommandButton Command5{this, "Command5"};   // "Safety Instructions"
+
+  // --- The floating text panel ---
+  ui::PictureBox Picture9{this, "Picture9"};
+  ui::PictureBox Picture23{this, "Picture23"};  // its title bar
+  ui::Label Label24{this, "Label24"};
+  ui::PictureBox Picture22{this, "Picture22"};  // the grip
+  ui::CommandButton Command20{this, "Command20"};  // copy to the clipboard
+  ui::CommandButton Command19{this, "Command19"};  // close the panel
+  ui::TextBox Text1{this, "Text1"};                // WorkInst
+  ui::TextBox Text2{this, "Text2"};                // AuditTrail
+  ui::TextBox Text3{this, "Text3"};                // SafetyInst
 
   // --- The bottom row, right to left ---
   ui::CommandButton Command2{this, "Command2"};    // close
@@ -157,6 +208,29 @@ class frmSelWO : public ui::Form {
   void menChgOffset_Click();
   void menResetSO_Click();
 
+  // The details, their commands and the layout (viewer_details.cpp).
+  void DeleteWOHist(const std::string& woNum);
+  void SetOnTime();
+  void ShowTab(int tab);  // 1 work instructions, 2 activity log, 3 safety
+  void Command19_Click();
+  void Command20_Click();
+  void Command17_Click();
+  void Command21_Click();
+  void Command11_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command22_Click();
+  void Command25_Click();
+  void Command6_Click();
+  void Label17_Click();
+  void Label18_Click();
+  void DateClick(ui::Label& value);
+  void menReOpen_Click();
+  void List1_KeyDown(int& keyCode);
+  void List1_MouseDown(int button);
+  void Form_Activate();
+  void Form_Resize();
+
  private:
   void DesignList();
   void DesignBottomRow();
@@ -168,7 +242,15 @@ class frmSelWO : public ui::Form {
   void ClearSelection(const char* kind, ui::Label& label);
   void ApplyFilters();
   void ShowOffsetReset();
+  void DesignDetails();
+  void BindDetails();
+  void Zoom(const std::string& text);
   core::Program& p_;
+  bool activated_ = false;
+  // The floating panel's drag: whether one is in progress, and the grab
+  // point in whole twips.
+  bool dragging_ = false;
+  int dragX_ = 0, dragY_ = 0;
   // Set while the load selects the first sort, whose Click must not load
   // the list before the load has set the item type.
   bool loading_ = false;

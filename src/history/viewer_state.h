@@ -73,6 +73,16 @@ struct ViewerHooks : core::HookGroup<ViewerHooks> {
   // code), its add, remove and save buttons disabled, the main window's
   // logo, shown modally.
   core::Hook<void()> showAttachments{this, "ViewerHooks::showAttachments"};
+  // The item analyzer frmChartPerform on an item type and an item (for
+  // equipment and inventory "ID : description"), shown modally.
+  core::Hook<void(const std::string& itemType, const std::string& item)> showItemAnalyzer{
+      this, "ViewerHooks::showItemAnalyzer"};
+  // The activity history frmActivityHistory on a closed order's rows, its
+  // edit and delete buttons shown, lblMode "1", shown modally.
+  core::Hook<void(const std::string& woNum)> showClosedActivityHistory{
+      this, "ViewerHooks::showClosedActivityHistory"};
+  // Whether the work-order balancing window frmBalWO is visible.
+  core::Hook<bool()> balWOVisible{this, "ViewerHooks::balWOVisible"};
 };
 
 }  // namespace history

@@ -226,7 +226,7 @@ TEST(CoreClsMain, CallersSqlRunsOnTheOpenOrdersFileWithTheTag) {
   EXPECT_THROW(m.DR_EXTDC("SELECT * FROM NoSuchTable", tag), vb::Error);
 }
 
-TEST(CoreClsMain, ViewMembersRefuseUntilTheirWindowExists) {
+TEST(CoreClsMain, ViewMembersRefuseWhileTheirWindowIsNotInstalled) {
   test::ProgramFixture f;
   core::clsMain m(f.p());
   EXPECT_EQ(m.eView("", "", "u", "r"), 0);

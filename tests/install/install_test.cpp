@@ -34,16 +34,12 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
-    "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
     "ActivityHooks::applyIndAuditOption",   // 34
-    "PartHooks::remoteWONum",               // 22
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
-    "ItemLinkHooks::viewAssoc",             // 22
-    "ItemLinkHooks::editHistory",           // 22
     "ItemLinkHooks::bulkCopy",              // 29
     "ItemLinkHooks::bulkCopyAllType1",      // 29
     "ItemLinkHooks::bulkCopyAllType2",      // 29
@@ -70,13 +66,15 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "MainCommandHooks::showReports",        // 46 (frmReports)
-    "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "CalendarHooks::showVisualScheduler",   // 40
     "CalendarHooks::showWorkload",          // 40
+    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
+    "ViewerHooks::showClosedActivityHistory",  // 34 (frmActivityHistory)
+    "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
