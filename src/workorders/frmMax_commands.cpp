@@ -15,6 +15,7 @@
 #include "core/main_command_hooks.h"
 #include "core/picklists.h"
 #include "core/program.h"
+#include "core/reminder.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -222,34 +223,5 @@ void frmMax::Command7_Click() {
 }
 
 void frmMax::cmdReminder_Click() {
-  const host::HostFlags& flags = p_.Flags;
-  if (flags.RemindersOff != 0) {
-    Step(p_, [&] {
-      p_.Driver().MsgBox(
-          "Reminder creation has been disabled.\r\nContact your administrator for "
-          "details.",
-          ui::vbOKOnly | ui::vbInformation, "Inactive Feature");
-    });
-    return;
-  }
-  if (core::IsReadOnlyAccount(p_) && flags.ReadOnlyReminders != 1) {
-    Critical(p_, "You are not allowed to create reminders.", "Invalid Access");
-    return;
-  }
-  std::unique_ptr<host::HostLibrary> lib;
-  Step(p_,
-       [&] { lib = p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId); });
-  if (!lib) return;
-  const core::UserRec& u = p_.UserInfo;
-  Step(p_, [&] { lib->BSLMS(p_.Profile().constants.accessTag); });
-  Step(p_, [&] { lib->setDTFormat(flags.DateFmt); });
-  Step(p_, [&] { lib->DetUser(u.FullName, u.EMailAddr, u.JobTitle, u.AcctID); });
-  Step(p_, [&] {
-    const vb::Date today = vb::Today();
-    const vb::Date remindOn =
-        vb::DateAdd("d", static_cast<double>(vb::Val(flags.ReminderDays)), today);
-    lib->RemCreate(p_.Paths.UserDbFolder, u.FullName, vb::Format(vb::Variant(today), "mm/dd/yyyy"),
-                   vb::Format(vb::Variant(remindOn), "mm/dd/yyyy"), "", flags.CalStyle,
-                   "PALVERON.CLSMAIN", vb::Trim(Label9.Caption()), u.AcctID, p_.Paths.HostFolder2);
-  });
+  core::CreateWOReminder(p_, vb::Trim(Label9.Caption()));
 }
