@@ -18,6 +18,7 @@
 #include "core/reminder.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/shared.h"
 #include "core/startup.h"
 #include "host/addins.h"
 #include "host/automation.h"
@@ -28,8 +29,10 @@
 #include "vb/strings.h"
 #include "workorders/attachments.h"
 #include "workorders/frmAttach.h"
+#include "workorders/frmCosts.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmTools.h"
+#include "workorders/printout.h"
 #include "workorders/request_hooks.h"
 #include "workorders/woparts.h"
 #include "workorders/zoom_window.h"
@@ -111,6 +114,32 @@ void frmMax::Command14_Click() {
   Step(p_, [&] { SetMousePointer(ui::vbDefault); });
   Step(p_, [&] { p_.Driver().DoEvents(); });
   workorders::ShowTools(p_, {.readOnly = !Command21.Enabled(), .saveOrder = true});
+}
+
+void frmMax::Command15_Click() {
+  if (!StillOpen(p_, *this, "Cannot view associated costs.")) return;
+  if (MultiItem()) {
+    Step(p_, [&] {
+      p_.Driver().MsgBox(
+          "Costs cannot be displayed on multi-item work orders. Costs are calculated once the "
+          "individual work orders have been created.",
+          ui::vbOKOnly | ui::vbInformation, "Invalid Condition");
+    });
+    return;
+  }
+  Step(p_, [&] { SetMousePointer(ui::vbHourglass); });
+  Step(p_, [&] { p_.Driver().DoEvents(); });
+  // The assignee, class and staff as they stand in the window, saved or not.
+  workorders::ShowCosts(p_, Label9.Caption(), Combo4.Text(), Combo1.Text(), Text6.Text(),
+                        {.editing = Command21.Enabled(), .waiting = this});
+}
+
+void frmMax::Command17_Click() {
+  if (!StillOpen(p_, *this, "Cannot print work order.")) return;
+  core::PrintFlags& flags = p_.Get<core::PrintFlags>();
+  flags.PrintAttachments = true;
+  Step(p_, [&] { workorders::PrintWO(p_, vb::Trim(Label9.Caption()), 0); });
+  flags.PrintAttachments = false;
 }
 
 void frmMax::Command18_Click() {

@@ -85,6 +85,18 @@ const std::set<std::string> kNotYetFilled = {
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
+    "MainCommandHooks::showActiveTimespans",   // 33 (frmActiveTS)
+    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
+    "MainCommandHooks::showApprovals",         // 38 (frmApprovals)
+    "MainCommandHooks::showAppPreview",        // 38 (frmAppPreview)
+    "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
+    "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
+    "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
+    "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
+    "MainCommandHooks::showWorkloadBalance",   // 42 (frmBalance)
+    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
+    "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
+    "CalendarHooks::showVisualScheduler",      // 40 (frmCalSched)
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
