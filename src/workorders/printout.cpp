@@ -209,19 +209,19 @@ std::string PartsLines(core::Program& p, jet::Database& db, const std::string& w
 }
 
 // The date the order's routine and task were last closed (F10), or "NO
-// HISTORY". The stored dates are month-first whatever the workstation's
-// order; the latest is shown as the workstation writes dates.
+// HISTORY". The stored dates are month-first ("MM/DD/YYYY") whatever the
+// workstation's order: the latest is found by its year, month and day, and
+// shown as the workstation writes dates.
 std::string LastPerformed(core::Program& p, const Row& order) {
   jet::Database db = p.OpenData(core::kQWoc);
   jet::Recordset rs = db.OpenRecordset(
-      "Select CloseDate from WOC where RoutNum = ? and TaskNum = ? and CloseType = '0'",
+      "Select max(mid(CloseDate, 7, 4) & mid(CloseDate, 1, 2) & mid(CloseDate, 4, 2)) as MD "
+      "from WOC where RoutNum = ? and TaskNum = ? and CloseType = '0'",
       {Col(order, "RoutNum"), Col(order, "TaskNum")});
-  std::optional<vb::Date> latest;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const std::optional<vb::Date> d =
-        vb::ParseDate(vb::Trim(core::FieldText(rs.Value(0))), vb::DateOrder::MonthFirst);
-    if (d && (!latest || d->serial > latest->serial)) latest = d;
-  }
+  const std::string ymd = rs.Eof() ? std::string() : vb::Trim(core::FieldText(rs.Value(0)));
+  if (ymd.size() != 8) return "NO HISTORY";
+  const std::optional<vb::Date> latest = vb::ParseDate(
+      ymd.substr(4, 2) + "/" + ymd.substr(6, 2) + "/" + ymd.substr(0, 4), vb::DateOrder::MonthFirst);
   if (!latest) return "NO HISTORY";
   return vb::Format(vb::Variant(*latest), p.MonthFirst ? p.Flags.DateFmt : "DD/MM/YYYY");
 }
