@@ -42,7 +42,9 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
   static constexpr core::Failure kLoad{"PV114", "Retrieval Failure",
                                        "Could not retrieve data from database."};
   frmBulkPrint& f = p.Form<frmBulkPrint>();
-  std::string sql = "SELECT WONum, TaskDesc, DueOn from OpenWO where ReqApproval= '0'";
+  const bool ranged = !vb::Trim(from).empty();
+  std::string sql = std::string("SELECT WONum, TaskDesc") + (ranged ? ", DueOn" : "") +
+                    " from OpenWO where ReqApproval= '0'";
   if (p.Get<core::Settings>().ProjReqOn) {
     sql += p.Get<core::QueueState>().ShowWOs
                ? " and (NWOPROJ <> '1' or ISNULL(NWOPROJ)=True or trim(NWOPROJ)='')"
@@ -51,7 +53,6 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
   // The range ends as the picker answered them, both included; the stored
   // due dates are month first.
   std::optional<vb::Date> first, last;
-  const bool ranged = !vb::Trim(from).empty();
   if (ranged) {
     const core::Pickers& a = p.Get<core::Pickers>();
     first = WorkstationDate(p, a.SelFromDate);
