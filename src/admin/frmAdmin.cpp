@@ -14,6 +14,7 @@
 #include "admin/frmParams.h"
 #include "admin/frmSizing.h"
 #include "admin/window_frame.h"
+#include "approvals/approver_lists.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
@@ -160,6 +161,8 @@ void frmAdmin::BindFunctions() {
   auto open = [this](void (*show)(core::Program&)) {
     return [this, show] { core::Guard(p_, [&] { show(p_); }); };
   };
+  cmdAppUsers.Click = open(approvals::ShowApprovalAccess);
+  Command3.Click = open(approvals::ShowTaskTypeFiltering);
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
   Command14.Click = open(workorders::ShowRCFAReqs);

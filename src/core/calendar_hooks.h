@@ -1,5 +1,6 @@
-// The calendar subsystem's windows as the windows before it open them.
-// calendar::Install sets them.
+// The calendar subsystem's windows that earlier subsystems open: the visual
+// scheduler and the workload chart. calendar::Install sets them; unset, the
+// command opens nothing.
 #pragma once
 
 #include "core/hooks.h"
@@ -7,9 +8,12 @@
 namespace core {
 
 struct CalendarHooks : HookGroup<CalendarHooks> {
-  // ShowVisualScheduler: sets up and shows the calendar window modally,
-  // then refreshes the main listing keeping its current row.
+  // ShowVisualScheduler: the calendar window, filled and shown modally.
   Hook<void()> showVisualScheduler{this, "CalendarHooks::showVisualScheduler"};
+  // The workload chart frmBalance: BalanceFromWO 0 and no forecast copy
+  // (ForecastDB ""), LoadWorkloadChart, sized to the main window less 600
+  // twips under AutoSizeForms, the logo, shown modally.
+  Hook<void()> showWorkload{this, "CalendarHooks::showWorkload"};
 };
 
 }  // namespace core

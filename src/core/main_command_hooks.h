@@ -23,12 +23,13 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // frmReports, its "Maximize output screen." box from PV_RPMax, the main
   // window's logo, shown modally.
   Hook<void()> showReports{this, "MainCommandHooks::showReports"};
+  // Command31 "Approve work orders in queue." (and the pending-approval
+  // badge while Command31 is enabled): frmApprovals filled, its Bypass
+  // Confirmations from PV_BPConfirm, its e-mail button by MailOff, the logo,
+  // shown modally. The command's busy guard runs before it.
+  Hook<void()> showApprovals{this, "MainCommandHooks::showApprovals"};
   // cmdTS "View Active Timespans": frmActiveTS, shown modally.
   Hook<void()> showActiveTimespans{this, "MainCommandHooks::showActiveTimespans"};
-  // Command31: fills the approval queue, sets "Bypass Confirmations" from
-  // PV_BPConfirm and the window's e-mail button by MailOff, logo, and shows
-  // frmApprovals modally.
-  Hook<void()> showApprovals{this, "MainCommandHooks::showApprovals"};
   // The approval-count badge for users without Command31: the read-only
   // approval view frmAppPreview with the logo and fade pictures, modally.
   Hook<void()> showAppPreview{this, "MainCommandHooks::showAppPreview"};
@@ -50,9 +51,6 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // Command23: frmWorkList with its Command1 and Command4 shown or hidden,
   // modally.
   Hook<void(bool editButtons)> showWorkList{this, "MainCommandHooks::showWorkList"};
-  // Command24: BalanceFromWO 0, no forecast file, LoadWorkloadChart, size,
-  // logo, frmBalance modally.
-  Hook<void()> showWorkloadBalance{this, "MainCommandHooks::showWorkloadBalance"};
   // Command30: frmChartPerform on AnalyzerItemType and AnalyzerItem ("ITEM
   // : description"), shown without waiting, owned by the main window.
   Hook<void(const std::string& itemType, const std::string& item)> showItemAnalyzer{

@@ -379,7 +379,9 @@ void BindCommands(core::Program& p, frmMain& m) {
   };
   m.Command7.Click = [&p, &open] { UnlessBusy(p, [&] { open.showReports(); }); };
   m.Command23.Click = [&p] { WorkLists(p); };
-  m.Command24.Click = [&p, &open] { UnlessBusy(p, [&] { open.showWorkloadBalance(); }); };
+  m.Command24.Click = [&p] {
+    UnlessBusy(p, [&] { p.Get<core::CalendarHooks>().showWorkload(); });
+  };
   m.Command25.Click = [&p] {
     UnlessBusy(p, [&] { p.Get<core::ChartWindowHooks>().showPerformanceCharts(); });
   };

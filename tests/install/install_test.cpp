@@ -35,7 +35,6 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
-    "StartUpHooks::updateApprovalCount",    // 38
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
@@ -52,8 +51,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::activitySnap",          // 34
-    "ItemLinkHooks::approvals",             // 38
-    "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::refreshRoutineList",     // 29
     "RoutineHooks::managerPlace",           // 29
@@ -73,30 +70,26 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "ApprovalHooks::bypassConfirmations",  // 38
-    "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "LogWindowHooks::showLog",              // 33 (frmLog)
     "LogWindowHooks::unloadLog",            // 33
     "MainCommandHooks::showReports",        // 46 (frmReports)
     "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
-    "ApprovalHooks::applyAutoApproval",     // 38
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showActiveTimespans",   // 33 (frmActiveTS)
     "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
-    "MainCommandHooks::showApprovals",         // 38 (frmApprovals)
     "MainCommandHooks::showAppPreview",        // 38 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
     "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
-    "MainCommandHooks::showWorkloadBalance",   // 42 (frmBalance)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
-    "CalendarHooks::showVisualScheduler",      // 40 (frmCalSched)
+    "CalendarHooks::showVisualScheduler",   // 40
+    "CalendarHooks::showWorkload",          // 40
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
