@@ -17,6 +17,7 @@
 #include "ui/design.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
+#include "workorders/frmAttachDefaults.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   cmdExitFilter.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
   Command2.Click = [this] { core::Guard(p_, [&] { admin::ShowDefaultViews(p_); }); };
   Command11.Click = [this] { core::Guard(p_, [&] { approvals::ShowMailNotify(p_); }); };
+  cmdAttachPrint.Click = [this] { core::Guard(p_, [&] { workorders::ShowAttachDefaults(p_); }); };
   Load = [this] { admin::ShowBanner(p_, *this, Picture2, Picture4); };
   Activate = [this] { Form_Activate(); };
 }

@@ -33,6 +33,7 @@
 #include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/pictures.h"
+#include "core/print_templates.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "host/profile.h"
@@ -281,6 +282,7 @@ int main(int argc, char** argv) {
     appFolder = ProgramFolder(options, *profile, profilePath, demoFolder);
     if (options.user) UseAccount(*profile, *options.user);
     core::WriteProgramPictures(appFolder);
+    core::WriteProgramTemplates(appFolder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "palveron: %s\n", e.what());
     return 1;

@@ -5,6 +5,8 @@
 // command opens nothing.
 #pragma once
 
+#include <string>
+
 #include "core/hooks.h"
 
 namespace core {
@@ -26,9 +28,33 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // Confirmations from PV_BPConfirm, its e-mail button by MailOff, the logo,
   // shown modally. The command's busy guard runs before it.
   Hook<void()> showApprovals{this, "MainCommandHooks::showApprovals"};
-  // cmdTS "View Active Timespans": the list of active timespans frmActiveTS,
-  // shown modally.
+  // cmdTS "View Active Timespans": frmActiveTS, shown modally.
   Hook<void()> showActiveTimespans{this, "MainCommandHooks::showActiveTimespans"};
+  // The approval-count badge for users without Command31: the read-only
+  // approval view frmAppPreview with the logo and fade pictures, modally.
+  Hook<void()> showAppPreview{this, "MainCommandHooks::showAppPreview"};
+  // cmdDashboard: frmDashBoard, modally over the main window.
+  Hook<void()> showDashboard{this, "MainCommandHooks::showDashboard"};
+  // Command29: frmPredictive, sized (AutoSizeForms, at least 8,000 twips
+  // high), shown modally.
+  Hook<void()> showPredictive{this, "MainCommandHooks::showPredictive"};
+  // cmdSnapshot: frmActivitySnap, modally (the command has checked that
+  // individual logging is on).
+  Hook<void()> showActivitySnapshot{this, "MainCommandHooks::showActivitySnapshot"};
+  // Command9: RoutMgrSort from its default, the Routine Manager filled with
+  // its rights, logo, header row, maximised state (PV_RMMax) and size,
+  // shown modally.
+  Hook<void()> showRoutineManager{this, "MainCommandHooks::showRoutineManager"};
+  // Command5: ShowMeterRecording with "Keep Visible" (Check1 of
+  // frmMetRecord) preset.
+  Hook<void(bool keepVisible)> showMeterRecording{this, "MainCommandHooks::showMeterRecording"};
+  // Command23: frmWorkList with its Command1 and Command4 shown or hidden,
+  // modally.
+  Hook<void(bool editButtons)> showWorkList{this, "MainCommandHooks::showWorkList"};
+  // Command30: frmChartPerform on AnalyzerItemType and AnalyzerItem ("ITEM
+  // : description"), shown without waiting, owned by the main window.
+  Hook<void(const std::string& itemType, const std::string& item)> showItemAnalyzer{
+      this, "MainCommandHooks::showItemAnalyzer"};
 };
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "queue/commands.h"
 #include "queue/detail_pane.h"
 #include "queue/frmFilter.h"
 #include "queue/frmOpenHier.h"
@@ -107,6 +108,7 @@ void BindMainWindow(core::Program& p, frmMain& m) {
   BindDetailPane(p, m);
   BindStatusMenu(p, m);
   BindSnapMenu(p, m);
+  BindCommands(p, m);
 }
 
 }  // namespace queue

@@ -464,7 +464,9 @@ Extent HeadlessDriver::PrinterPageSize(int orientation) const {
 }
 
 bool HeadlessDriver::PrintHtml(const std::string& file, bool promptUser) {
-  htmlPrints_.push_back({file, promptUser});
+  std::ifstream in(file, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  htmlPrints_.push_back({file, promptUser, std::move(content)});
   return htmlPrintResult_;
 }
 

@@ -68,6 +68,7 @@ struct ShellCall {
 struct HtmlPrint {
   std::string File;
   bool PromptUser = false;
+  std::string Content;  // the file as it was when printed ("" when unreadable)
 };
 
 class HeadlessDriver : public Driver {

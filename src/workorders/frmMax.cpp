@@ -313,6 +313,8 @@ void frmMax::BindHandlers() {
   Command20.Click = [this] { Command20_Click(); };
   Command13.Click = [this] { Command13_Click(); };
   Command14.Click = [this] { Command14_Click(); };
+  Command15.Click = [this] { Command15_Click(); };
+  Command17.Click = [this] { Command17_Click(); };
   Command18.Click = [this] { Command18_Click(); };
   Command19.Click = [this] { Command19_Click(); };
   Command8.Click = [this] { Command8_Click(); };

@@ -167,6 +167,8 @@ class frmMax : public ui::Form {
   void Command20_Click();
   void Command13_Click();
   void Command14_Click();
+  void Command15_Click();
+  void Command17_Click();
   void Command18_Click();
   void Command19_Click();
   void Command8_Click();

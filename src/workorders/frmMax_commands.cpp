@@ -15,8 +15,10 @@
 #include "core/main_command_hooks.h"
 #include "core/picklists.h"
 #include "core/program.h"
+#include "core/reminder.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/shared.h"
 #include "core/startup.h"
 #include "host/addins.h"
 #include "host/automation.h"
@@ -27,8 +29,10 @@
 #include "vb/strings.h"
 #include "workorders/attachments.h"
 #include "workorders/frmAttach.h"
+#include "workorders/frmCosts.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmTools.h"
+#include "workorders/printout.h"
 #include "workorders/request_hooks.h"
 #include "workorders/woparts.h"
 #include "workorders/zoom_window.h"
@@ -110,6 +114,32 @@ void frmMax::Command14_Click() {
   Step(p_, [&] { SetMousePointer(ui::vbDefault); });
   Step(p_, [&] { p_.Driver().DoEvents(); });
   workorders::ShowTools(p_, {.readOnly = !Command21.Enabled(), .saveOrder = true});
+}
+
+void frmMax::Command15_Click() {
+  if (!StillOpen(p_, *this, "Cannot view associated costs.")) return;
+  if (MultiItem()) {
+    Step(p_, [&] {
+      p_.Driver().MsgBox(
+          "Costs cannot be displayed on multi-item work orders. Costs are calculated once the "
+          "individual work orders have been created.",
+          ui::vbOKOnly | ui::vbInformation, "Invalid Condition");
+    });
+    return;
+  }
+  Step(p_, [&] { SetMousePointer(ui::vbHourglass); });
+  Step(p_, [&] { p_.Driver().DoEvents(); });
+  // The assignee, class and staff as they stand in the window, saved or not.
+  workorders::ShowCosts(p_, Label9.Caption(), Combo4.Text(), Combo1.Text(), Text6.Text(),
+                        {.editing = Command21.Enabled(), .waiting = this});
+}
+
+void frmMax::Command17_Click() {
+  if (!StillOpen(p_, *this, "Cannot print work order.")) return;
+  core::PrintFlags& flags = p_.Get<core::PrintFlags>();
+  flags.PrintAttachments = true;
+  Step(p_, [&] { workorders::PrintWO(p_, vb::Trim(Label9.Caption()), 0); });
+  flags.PrintAttachments = false;
 }
 
 void frmMax::Command18_Click() {
@@ -222,34 +252,5 @@ void frmMax::Command7_Click() {
 }
 
 void frmMax::cmdReminder_Click() {
-  const host::HostFlags& flags = p_.Flags;
-  if (flags.RemindersOff != 0) {
-    Step(p_, [&] {
-      p_.Driver().MsgBox(
-          "Reminder creation has been disabled.\r\nContact your administrator for "
-          "details.",
-          ui::vbOKOnly | ui::vbInformation, "Inactive Feature");
-    });
-    return;
-  }
-  if (core::IsReadOnlyAccount(p_) && flags.ReadOnlyReminders != 1) {
-    Critical(p_, "You are not allowed to create reminders.", "Invalid Access");
-    return;
-  }
-  std::unique_ptr<host::HostLibrary> lib;
-  Step(p_,
-       [&] { lib = p_.Automation().CreateObjectAs<host::HostLibrary>(host::kHostLibraryProgId); });
-  if (!lib) return;
-  const core::UserRec& u = p_.UserInfo;
-  Step(p_, [&] { lib->BSLMS(p_.Profile().constants.accessTag); });
-  Step(p_, [&] { lib->setDTFormat(flags.DateFmt); });
-  Step(p_, [&] { lib->DetUser(u.FullName, u.EMailAddr, u.JobTitle, u.AcctID); });
-  Step(p_, [&] {
-    const vb::Date today = vb::Today();
-    const vb::Date remindOn =
-        vb::DateAdd("d", static_cast<double>(vb::Val(flags.ReminderDays)), today);
-    lib->RemCreate(p_.Paths.UserDbFolder, u.FullName, vb::Format(vb::Variant(today), "mm/dd/yyyy"),
-                   vb::Format(vb::Variant(remindOn), "mm/dd/yyyy"), "", flags.CalStyle,
-                   "PALVERON.CLSMAIN", vb::Trim(Label9.Caption()), u.AcctID, p_.Paths.HostFolder2);
-  });
+  core::CreateWOReminder(p_, vb::Trim(Label9.Caption()));
 }

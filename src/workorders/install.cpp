@@ -1,17 +1,21 @@
 // The work-order subsystem's hooks: where the part and attachment
 // procedures find the order they work on, the item links of the inventory
 // search, the parts editor, the work request window and the zoom window,
-// the zoom window's silencing of the queue, and the main window's handlers.
+// the zoom window's silencing of the queue, the main window's handlers,
+// and the print window's attachment printing and bulk-print switch.
 #include "workorders/install.h"
 
 #include <optional>
 #include <string>
 
 #include "core/frmMain.h"
+#include "core/frmPrint.h"
 #include "core/itemlinks.h"
 #include "core/pickers.h"
 #include "core/program.h"
 #include "queue/views.h"
+#include "workorders/attach_print.h"
+#include "workorders/frmBulkPrint.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
 #include "workorders/frmTools.h"
@@ -35,6 +39,9 @@ void Install(core::Program& p) {
   parts.logoPicture = [&p] { return core::LogoPicture(p); };
 
   p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
+  core::PrintHooks& print = p.Get<core::PrintHooks>();
+  print.printWOAttachments = [&p](const std::string& woNum) { PrintWOAttachments(p, woNum); };
+  print.bulkPrintVisible = [&p] { return p.Visible<frmBulkPrint>(); };
 
   // While shown, the inventory link shows the current row's item.
   p.Get<core::ItemLinkHooks>().searchInv = [&p](core::ItemKind kind) -> std::optional<std::string> {

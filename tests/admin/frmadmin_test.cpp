@@ -133,6 +133,7 @@ TEST(AdminWindow, ApprovalButtonsOpenTheirWindows) {
       {&a.cmdAppUsers, "frmAppUsers"},
       {&a.Command3, "frmTaskTypesAppr"},
       {&d.Command11, "frmMailNotify"},
+      {&d.cmdAttachPrint, "frmAttachDefaults"},
   };
   for (const auto& [button, form] : cases) {
     bool opened = false;

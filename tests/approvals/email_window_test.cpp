@@ -8,6 +8,7 @@
 #include "approvals/frmEMail.h"
 #include "approvals_site.h"
 #include "core/mail_hooks.h"
+#include "core/print_templates.h"
 #include "core/shared.h"
 #include "ui/testing.h"
 
@@ -19,6 +20,8 @@ using approvals_test::Strings;
 namespace t = ui::testing;
 
 struct EMailSite : ApprovalsSite {
+  // The send writes the order's printout from the program's template.
+  EMailSite() { core::WriteProgramTemplates(site.appFolder()); }
   // Opens the window as the main window's button does (or, with
   // `fromPrint`, as the print window's) and runs `use` while it shows.
   void WithWindow(const std::function<void(frmEMail&)>& use, bool fromPrint = false) {

@@ -70,6 +70,14 @@ const std::set<std::string> kNotYetFilled = {
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
+    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
+    "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
+    "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
+    "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
+    "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
+    "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
+    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
+    "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
     "CalendarHooks::showVisualScheduler",   // 40
     "CalendarHooks::showWorkload",          // 40
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)

@@ -1,0 +1,77 @@
+// The page writers' common ground: every printout is an HTML template of
+// the program folder whose tokens are replaced line by line into the page
+// file tbltmp.htm, which the print window then shows or prints.
+//
+// Tokens: a field "&middot;F<number>&middot;" (a number, perhaps followed
+// by "A"), the user token "////USER\\\\", the header image "CMP.JPG" and a
+// text report's body "*FXXX". A line is filled in one pass over the
+// template's own text, so a value that happens to hold a token is written
+// as it stands and never replaced in turn. Values reach the page through
+// HtmlEscape; only the writers' own markup ("<br>", "&nbsp;") is added
+// after escaping.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+class Program;
+
+// The page and template files, in the program folder.
+inline constexpr const char* kPageFile = "tbltmp.htm";
+inline constexpr const char* kWOTemplate = "tblpnt.htm";
+inline constexpr const char* kReportTemplate = "tblrpt.htm";
+
+// "&", "<", ">", '"' and "'" as HTML entities, so that a value shows as
+// written, in text and in attribute values alike.
+std::string HtmlEscape(std::string_view text);
+
+// What one template line's tokens become.
+struct TokenFill {
+  // The value of a field by its name ("2", "23A"); nullopt leaves the
+  // token as it stands. Values are page text: already escaped.
+  std::function<std::optional<std::string>(std::string_view field)> field;
+  // "////USER\\\\": the user's full name in capitals (escaped).
+  std::optional<std::string> user;
+  // "CMP.JPG" (in capitals, as written): the own header image's path
+  // (escaped); nullopt leaves the standard image's name.
+  std::optional<std::string> headerImage;
+  // "*FXXX": a text report's body (page text).
+  std::optional<std::string> body;
+};
+
+// The line with its tokens replaced, in one pass.
+std::string FillTemplateLine(std::string_view line, const TokenFill& fill);
+
+// Whether a template line names the header image, in any letter case.
+bool NamesHeaderImage(std::string_view line);
+
+// The host library's lines for printouts: compinfo 1 to 9 (company) and
+// qSupport 1 to 4 (support). Throws when the library fails.
+struct HostPrintLines {
+  std::array<std::string, 9> company;
+  std::array<std::string, 4> support;
+};
+HostPrintLines ReadHostPrintLines(Program& p);
+
+// The fields every printout shares, as page text: F39 (now), F43 to F55
+// (host lines), F56 (today), F57 (the time), F58 to F64 (the user), F65
+// (version), F66 (legal notice), F67 (data folder). nullopt for others.
+std::optional<std::string> SharedField(Program& p, const HostPrintLines& host,
+                                       std::string_view field);
+
+// The own header image (Text1 of frmRepHdr, escaped) when frmRepHdr's own
+// header option is chosen, after LoadRepHdrOptions; nullopt otherwise.
+std::optional<std::string> OwnHeaderImage(Program& p);
+
+// The existing template of the program folder, its name matched without
+// regard to letter case; throws a file error (53) when there is none.
+std::string FindTemplate(Program& p, std::string_view name);
+// The page file's path in the program folder.
+std::string PageFilePath(Program& p);
+
+}  // namespace core
