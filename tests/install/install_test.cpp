@@ -34,7 +34,6 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
-    "StartUpHooks::checkHistorySize",       // 52
     "StartUpHooks::updateApprovalCount",    // 38
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
