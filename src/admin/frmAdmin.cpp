@@ -10,9 +10,12 @@
 #include "admin/admin_settings.h"
 #include "admin/frmAddinEffects.h"
 #include "admin/frmAlerts.h"
+#include "admin/frmClassCost.h"
 #include "admin/frmDefaults.h"
+#include "admin/frmOverride.h"
 #include "admin/frmParams.h"
 #include "admin/frmSizing.h"
+#include "admin/maintenance.h"
 #include "admin/window_frame.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -160,6 +163,14 @@ void frmAdmin::BindFunctions() {
   auto open = [this](void (*show)(core::Program&)) {
     return [this, show] { core::Guard(p_, [&] { show(p_); }); };
   };
+  Command1.Click = open(admin::ShowOverrideAccess);
+  Command4.Click = open(admin::ShowClassCosts);
+  Command5.Click = open(admin::RepairDatabases);
+  Command7.Click = open(admin::ShowBackup);
+  Command18.Click = open(admin::ShowSummary);
+  Command19.Click = open(admin::AskCleanupDatabase);
+  Command24.Click = open(admin::ShowFunctions);
+  Command25.Click = open(admin::AskDeleteAllOpenWOs);
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
   Command14.Click = open(workorders::ShowRCFAReqs);
