@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,20 +22,28 @@
 #include "admin/maintenance.h"
 #include "core/frmDataZoom.h"
 #include "jet/database.h"
+#include "jet/path.h"
 #include "jet/safe_files.h"
 #include "support/demo_program.h"
 #include "ui/testing.h"
 
 namespace {
 
+// The administration window as the user has it open.
+frmAdmin& Admin(core::Program& p) {
+  frmAdmin& a = p.Form<frmAdmin>();
+  if (!a.Visible()) a.Show();
+  return a;
+}
+
 namespace fs = std::filesystem;
 using ui::testing::Click;
 
-// A database file's rows, table by table, each table's rows sorted: equal
-// for two files that hold the same data, whatever their page layout.
+// A database file's rows, table by table: each table's row count and the
+// sum of its rows' hashes, equal for two files that hold the same data
+// whatever their page layout and row order.
 std::string Content(const fs::path& file) {
   sqlite3* db = nullptr;
-  std::string out;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return "(unreadable)";
@@ -47,25 +55,27 @@ std::string Content(const fs::path& file) {
   while (sqlite3_step(st) == SQLITE_ROW)
     tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
+  std::string out;
   for (const std::string& t : tables) {
-    std::vector<std::string> rows;
     const std::string sql = "SELECT * FROM \"" + t + "\"";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return "(damaged)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return "(damaged)";
+    }
+    uint64_t sum = 0, rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      std::string row;
+      uint64_t h = 14695981039346656037ull;
       for (int i = 0; i < sqlite3_column_count(st); ++i) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        row += (text ? text : "\x01") + std::string("\x02");
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        h = (h ^ static_cast<uint64_t>(sqlite3_column_type(st, i))) * 1099511628211ull;
+        for (int b = 0; b < n; ++b) h = (h ^ bytes[b]) * 1099511628211ull;
       }
-      rows.push_back(std::move(row));
+      sum += h;
+      ++rows;
     }
     sqlite3_finalize(st);
-    std::sort(rows.begin(), rows.end());
-    out += t + ":" + std::to_string(std::hash<std::string>{}([&] {
-             std::string all;
-             for (const std::string& r : rows) all += r + "\n";
-             return all;
-           }())) + ";";
+    out += t + ":" + std::to_string(rows) + ":" + std::to_string(sum) + ";";
   }
   sqlite3_close(db);
   return out;
@@ -120,7 +130,7 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
     f.driver.ExpectMsgBox("Backup has been completed.");
     Click(b.Command1);
   });
-  Click(f.p().Form<frmAdmin>().Command7);
+  Click(Admin(f.p()).Command7);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   for (const char* name : kNames) {
     EXPECT_EQ(Content(f.bak(name)), Content(f.mdb(name))) << name;
@@ -138,7 +148,7 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
                           "application.");
     Click(b.Command1);
   });
-  Click(f.p().Form<frmAdmin>().Command7);
+  Click(Admin(f.p()).Command7);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.driver.EndCount(), 1);
   EXPECT_EQ(Content(f.mdb("QTASKS")), before);
@@ -249,8 +259,26 @@ bool KilledAt(long n, rlim_t fileSizeLimit, const std::function<void()>& work) {
   return WIFSIGNALED(status);
 }
 
-TEST(BackupRestore, KilledAtEveryStepEachFileStaysWholeOldOrNew) {
+// A kill loses what the process had not written, never what it had: the
+// test does without waiting for the disk.
+struct NoSyncs {
+  NoSyncs() { jet::SetDurableWrites(false); }
+  ~NoSyncs() { jet::SetDurableWrites(true); }
+};
+
+enum class Kind { Repair, Backup, Restore };
+
+// Kills the operation at each step, then part-way through writing a file:
+// every database and backup stays whole, old or new, and the next run
+// completes. The demo site's history is cut to a few hundred orders first,
+// so that each of the many runs is quick.
+void KilledEverywhere(Kind kind) {
+  NoSyncs noSyncs;
   BackupSite f;
+  test::ExecRaw(f.mdb("QWOC"),
+                "DELETE FROM WOC WHERE rowid > 300; DELETE FROM cParts WHERE WONum NOT IN (SELECT "
+                "WONum FROM WOC); DELETE FROM cAttach WHERE WONum NOT IN (SELECT WONum FROM WOC); "
+                "DELETE FROM cAudit WHERE WONum NOT IN (SELECT WONum FROM WOC); VACUUM");
   f.Backup();
   f.Change();
   f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
@@ -263,68 +291,81 @@ TEST(BackupRestore, KilledAtEveryStepEachFileStaysWholeOldOrNew) {
   }
   const fs::path pristine = f.site.root() / "pristine";
   fs::create_directories(pristine);
+  auto kept = [&](const fs::path& file) {
+    return pristine / (file.parent_path().filename().string() + file.filename().string());
+  };
   std::map<fs::path, std::string> before;
   for (const fs::path& file : files) {
-    fs::copy_file(file, pristine / (file.parent_path().filename().string() + file.filename().string()));
+    fs::copy_file(file, kept(file));
     before[file] = Content(file);
   }
   auto reset = [&] {
     jet::CloseAllCached();
     for (const fs::path& file : files)
-      fs::copy_file(pristine / (file.parent_path().filename().string() + file.filename().string()),
-                    file, fs::copy_options::overwrite_existing);
+      fs::copy_file(kept(file), file, fs::copy_options::overwrite_existing);
   };
-
-  struct Operation {
-    const char* name;
-    std::function<void()> run;
-    std::function<std::string(const fs::path&)> after;  // the new content of a file
-  };
-  auto same = [&](const fs::path& file) { return before[file]; };
-  const Operation operations[] = {
-      {"repair", [&] { admin::RepairDatabases(f.p()); }, same},
-      {"backup", [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true); },
-       [&](const fs::path& file) {
-         return file.extension() == ".BAK" ? before[f.mdb(file.stem().string())] : before[file];
-       }},
-      {"restore",
-       [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true); },
-       [&](const fs::path& file) {
-         return file.extension() == ".MDB" && file.stem() != "FMAIN"
-                    ? before[f.bak(file.stem().string())]
-                    : before[file];
-       }},
-  };
-  for (const Operation& op : operations) {
-    auto expectWhole = [&](const std::string& at) {
-      for (const fs::path& file : files) {
-        ASSERT_TRUE(fs::exists(file)) << op.name << " " << at << ": " << file;
-        ASSERT_EQ(Check(file), "ok") << op.name << " " << at << ": " << file;
-        const std::string now = Content(file);
-        ASSERT_TRUE(now == before[file] || now == op.after(file))
-            << op.name << " " << at << ": " << file;
-      }
-    };
-    long step = 1;
-    for (;; ++step) {
-      reset();
-      if (!KilledAt(step, 0, op.run)) break;
-      expectWhole("step " + std::to_string(step));
-      // The next run completes.
-      op.run();
-      for (const fs::path& file : files) ASSERT_EQ(Content(file), op.after(file)) << op.name;
-    }
-    EXPECT_GT(step, 4) << op.name;
-    // Part-way through writing a file.
-    reset();
-    const auto limit = static_cast<rlim_t>(fs::file_size(f.mdb("QTASKS")) / 2);
-    EXPECT_TRUE(KilledAt(0, limit, op.run)) << op.name;
-    expectWhole("part-way");
-    op.run();
-    for (const fs::path& file : files) EXPECT_EQ(Content(file), op.after(file)) << op.name;
-    for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
-      EXPECT_EQ(e.path().filename().string().find(".copy-"), std::string::npos) << e.path();
+  std::function<void()> run;
+  std::function<std::string(const fs::path&)> after;  // the new content of a file
+  switch (kind) {
+    case Kind::Repair:
+      run = [&] { admin::RepairDatabases(f.p()); };
+      after = [&](const fs::path& file) { return before[file]; };
+      break;
+    case Kind::Backup:
+      run = [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true); };
+      after = [&](const fs::path& file) {
+        return file.extension() == ".BAK" ? before[f.mdb(file.stem().string())] : before[file];
+      };
+      break;
+    case Kind::Restore:
+      run = [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true); };
+      after = [&](const fs::path& file) {
+        return file.extension() == ".MDB" && file.stem() != "FMAIN"
+                   ? before[f.bak(file.stem().string())]
+                   : before[file];
+      };
+      break;
   }
+  auto expectWhole = [&](const std::string& at) {
+    for (const fs::path& file : files) {
+      ASSERT_TRUE(fs::exists(file)) << at << ": " << file;
+      ASSERT_EQ(Check(file), "ok") << at << ": " << file;
+      const std::string now = Content(file);
+      ASSERT_TRUE(now == before[file] || now == after(file)) << at << ": " << file;
+    }
+  };
+  auto expectDone = [&](const std::string& at) {
+    for (const fs::path& file : files) ASSERT_EQ(Content(file), after(file)) << at << ": " << file;
+    for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
+      ASSERT_EQ(e.path().filename().string().find(".copy-"), std::string::npos) << e.path();
+  };
+  long step = 1;
+  for (;; ++step) {
+    reset();
+    if (!KilledAt(step, 0, run)) break;
+    expectWhole("step " + std::to_string(step));
+    run();  // the next run completes
+    expectDone("after step " + std::to_string(step));
+  }
+  EXPECT_GT(step, 4);
+  reset();
+  const auto limit = static_cast<rlim_t>(fs::file_size(f.mdb("QTASKS")) / 2);
+  EXPECT_TRUE(KilledAt(0, limit, run));
+  expectWhole("part-way");
+  run();
+  expectDone("after part-way");
+}
+
+TEST(KilledPartWay, RepairLeavesEveryFileWhole) {
+  KilledEverywhere(Kind::Repair);
+}
+
+TEST(KilledPartWay, BackupLeavesEveryFileWholeOldOrNew) {
+  KilledEverywhere(Kind::Backup);
+}
+
+TEST(KilledPartWay, RestoreLeavesEveryFileWholeOldOrNew) {
+  KilledEverywhere(Kind::Restore);
 }
 
 }  // namespace

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The administration window as the user has it open.
+frmAdmin& Admin(core::Program& p) {
+  frmAdmin& a = p.Form<frmAdmin>();
+  if (!a.Visible()) a.Show();
+  return a;
+}
+
 using Rows = std::vector<std::string>;
 using ui::testing::Click;
 
@@ -43,7 +50,7 @@ struct WageSite : test::LookupSite {
   }
   void Open(std::function<void(frmClassCost&)> inside) {
     driver.OnModalOnce<frmClassCost>(std::move(inside));
-    Click(p().Form<frmAdmin>().Command4);
+    Click(Admin(p()).Command4);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,9 +16,13 @@
 #include <vector>
 
 #include "admin/frmAdmin.h"
+#include "admin/frmFunctions.h"
 #include "admin/frmSummary.h"
 #include "admin/maintenance.h"
+#include "core/activity_hooks.h"
 #include "core/option_store.h"
+#include "core/pictures.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "jet/database.h"
 #include "support/demo_program.h"
@@ -27,9 +32,17 @@
 
 namespace {
 
+// The administration window as the user has it open.
+frmAdmin& Admin(core::Program& p) {
+  frmAdmin& a = p.Form<frmAdmin>();
+  if (!a.Visible()) a.Show();
+  return a;
+}
+
 namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
 using test::Add;
+using ui::testing::Click;
 
 long Count(const fs::path& file, const std::string& sql) {
   const Rows rows = test::Rows(file, sql);
@@ -180,7 +193,9 @@ TEST(HistorySize, OneNoticeAtTheHighestLevelReachedForAdministratorsOnly) {
     admin::CheckHistorySize(f.p());
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed()) << c.count;
     ASSERT_EQ(f.driver.MsgBoxes().size(), before + (c.title ? 1 : 0)) << c.count;
-    if (c.title) EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | c.icon);
+    if (c.title) {
+      EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | c.icon);
+    }
   }
   for (const char* level : {"0", "1"}) {
     f.p().UserInfo.AccessLevel = level;
@@ -192,6 +207,7 @@ TEST(HistorySize, OneNoticeAtTheHighestLevelReachedForAdministratorsOnly) {
 
 TEST(Summary, CountsBothDatabasesTables) {
   test::DemoProgramFixture f;
+  core::WriteProgramPictures(f.site.appFolder());
   f.driver.OnModalOnce<frmSummary>([&](frmSummary& s) {
     const Rows counts = {s.Label8.Caption(),  s.Label9.Caption(), s.Label10.Caption(),
                          s.Label11.Caption(), s.Label6.Caption(), s.Label7.Caption()};
@@ -208,8 +224,72 @@ TEST(Summary, CountsBothDatabasesTables) {
     EXPECT_FALSE(s.picHealthHot.GetPicture().IsNothing());
     ui::testing::Click(s.Command15);
   });
-  ui::testing::Click(f.p().Form<frmAdmin>().Command18);
+  ui::testing::Click(Admin(f.p()).Command18);
   EXPECT_EQ(f.driver.Shown().back().Name, "frmSummary");
+}
+
+// --- Additional functions ---------------------------------------------------------
+
+TEST(Functions, BulkSwitchesAndTheAuditTrailRebuild) {
+  test::LookupSite f;
+  using test::Add;
+  Add(f.site, test::OpenWO{.WONum = "P1", .RoutNum = "N/A", .NWOProj = "1"});
+  Add(f.site, test::OpenWO{.WONum = "W1", .RoutNum = "N/A", .NWOProj = "0"});
+  test::Exec(f.site.qtasks(), "INSERT INTO rTasks (RoutNum, RProj) VALUES ('R1', '0')");
+  frmFunctions& w = f.p().Form<frmFunctions>();
+  w.Show();
+  struct Case {
+    ui::CommandButton* button;
+    const char* sql;
+    Rows after;
+  };
+  const Case cases[] = {
+      {&w.Command1, "SELECT RProj FROM rTasks", {"1"}},
+      {&w.Command3, "SELECT RProj FROM rTasks", {"0"}},
+      {&w.Command5, "SELECT NWOProj FROM OpenWO ORDER BY WONum", {"0", "0"}},
+  };
+  for (const Case& c : cases) {
+    f.driver.ExpectMsgBox("Warning!", ui::vbYes);
+    f.driver.ExpectMsgBox("Function execution complete.");
+    Click(*c.button);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed()) << c.sql;
+    EXPECT_EQ(test::Rows(f.site.qtasks(), c.sql), c.after) << c.sql;
+  }
+  f.driver.ExpectMsgBox("Warning!", ui::vbNo);
+  Click(w.Command1);
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT RProj FROM rTasks"), Rows{"0"});
+
+  // Each open order's trail rebuilt on the one connection; a failure ends
+  // it with PV397 and the error.
+  Rows rebuilt;
+  f.p().Get<core::ActivityHooks>().buildAuditTrail = [&](jet::Database&, const std::string& n,
+                                                         int closed) {
+    EXPECT_EQ(closed, 0);
+    rebuilt.push_back(n);
+    return true;
+  };
+  f.driver.ExpectMsgBox("Warning!", ui::vbYes);
+  f.driver.ExpectMsgBox("This function has been successfully completed.");
+  Click(w.Command4);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  std::sort(rebuilt.begin(), rebuilt.end());
+  EXPECT_EQ(rebuilt, (Rows{"P1", "W1"}));
+  EXPECT_EQ(f.driver.ScreenMousePointer(), ui::vbDefault);
+
+  f.p().Get<core::ActivityHooks>().buildAuditTrail = [&](jet::Database&, const std::string&,
+                                                         int) -> bool {
+    throw jet::Error(3051, "The trail could not be written.");
+  };
+  f.driver.ExpectMsgBox("Warning!", ui::vbYes);
+  f.driver.ExpectMsgBox("PV397 : Retrieval Failure");
+  Click(w.Command4);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find(
+                "Could not regenerate audit trails for the following reason:\r\n("),
+            std::string::npos);
+  EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("The trail could not be written."),
+            std::string::npos);
+  EXPECT_EQ(f.driver.ScreenMousePointer(), ui::vbDefault);
 }
 
 // --- Delete all ----------------------------------------------------------------
@@ -233,7 +313,7 @@ TEST(DeleteAll, AFailingDeleteLeavesAllFiveTables) {
   f.driver.ExpectMsgBox("Confirmation", ui::vbYes);
   f.driver.ExpectMsgBox("2nd Confirmation", ui::vbYes);
   f.driver.ExpectMsgBox("PV205 : Update Failed");
-  ui::testing::Click(f.p().Form<frmAdmin>().Command25);
+  ui::testing::Click(Admin(f.p()).Command25);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(OpenTableCounts(f.site.qtasks()), before);
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV205 : Update Failed"), std::string::npos);
@@ -243,7 +323,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
   test::DemoProgramFixture f;
   const std::vector<long> before = OpenTableCounts(f.site.qtasks());
   f.driver.ExpectMsgBox("Confirmation", ui::vbNo);
-  ui::testing::Click(f.p().Form<frmAdmin>().Command25);
+  ui::testing::Click(Admin(f.p()).Command25);
   EXPECT_EQ(OpenTableCounts(f.site.qtasks()), before);
 
   int generated = 0;
@@ -260,7 +340,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
     shownAgain = true;
     ui::testing::Close(a);
   });
-  ui::testing::Click(f.p().Form<frmAdmin>().Command25);
+  ui::testing::Click(Admin(f.p()).Command25);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(generated, 1);
   EXPECT_TRUE(shownAgain);
@@ -272,7 +352,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
 
 void ExpectRepaired(test::DemoProgramFixture& f) {
   f.driver.ExpectMsgBox("Databases succesfully compacted & repaired.");
-  ui::testing::Click(f.p().Form<frmAdmin>().Command5);
+  ui::testing::Click(Admin(f.p()).Command5);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
 }
 
@@ -307,7 +387,7 @@ TEST(Repair, StopsAtACompactCopyThatMayBeTheOnlyGoodOne) {
     }
     const auto qwocTime = fs::last_write_time(f.site.qwoc());
     f.driver.ExpectMsgBox("PV049 : Repair Failed");
-    ui::testing::Click(f.p().Form<frmAdmin>().Command5);
+    ui::testing::Click(Admin(f.p()).Command5);
     ASSERT_TRUE(f.driver.VerifyAllExpectationsUsed());
     const ui::MsgBoxCall& box = f.driver.MsgBoxes().back();
     EXPECT_EQ(box.Prompt.find("Could not repair database(s).\r\n("), 0u);
@@ -329,7 +409,7 @@ TEST(Repair, AWorkstationMidWriteMakesItFailAndKeepsTheFile) {
     writer.Execute("UPDATE WOC SET TaskNotes = 'mid-write' WHERE WONum = (SELECT Min(WONum) "
                    "FROM WOC)");
     f.driver.ExpectMsgBox("PV049 : Repair Failed");
-    ui::testing::Click(f.p().Form<frmAdmin>().Command5);
+    ui::testing::Click(Admin(f.p()).Command5);
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
     EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("already in use"), std::string::npos);
     writer.CommitTrans();

@@ -14,6 +14,13 @@
 
 namespace {
 
+// The administration window as the user has it open.
+frmAdmin& Admin(core::Program& p) {
+  frmAdmin& a = p.Form<frmAdmin>();
+  if (!a.Visible()) a.Show();
+  return a;
+}
+
 using Rows = std::vector<std::string>;
 using ui::testing::Click;
 
@@ -40,7 +47,7 @@ struct OverrideSite : test::LookupSite {
   // work on it.
   void Open(std::function<void(frmOverride&)> inside) {
     driver.OnModalOnce<frmOverride>(std::move(inside));
-    Click(p().Form<frmAdmin>().Command1);
+    Click(Admin(p()).Command1);
   }
 };
 
