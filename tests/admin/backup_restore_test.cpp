@@ -270,8 +270,8 @@ enum class Kind { Repair, Backup, Restore };
 
 // Kills the operation at each step, then part-way through writing a file:
 // every database and backup stays whole, old or new, and the next run
-// completes. The demo site's history is cut to a few hundred orders first,
-// so that each of the many runs is quick.
+// completes. The demo site's open orders and history are cut to a few
+// hundred first, so that each of the many runs is quick.
 void KilledEverywhere(Kind kind) {
   NoSyncs noSyncs;
   BackupSite f;
@@ -279,6 +279,10 @@ void KilledEverywhere(Kind kind) {
                 "DELETE FROM WOC WHERE rowid > 300; DELETE FROM cParts WHERE WONum NOT IN (SELECT "
                 "WONum FROM WOC); DELETE FROM cAttach WHERE WONum NOT IN (SELECT WONum FROM WOC); "
                 "DELETE FROM cAudit WHERE WONum NOT IN (SELECT WONum FROM WOC); VACUUM");
+  test::ExecRaw(f.mdb("QTASKS"),
+                "DELETE FROM OpenWO WHERE rowid > 100; DELETE FROM Ind_Audit WHERE WONum NOT IN "
+                "(SELECT WONum FROM OpenWO); DELETE FROM WOParts WHERE WONum NOT IN (SELECT WONum "
+                "FROM OpenWO); VACUUM");
   f.Backup();
   f.Change();
   f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
