@@ -248,7 +248,8 @@ void BM_Cleanup_Baseline(benchmark::State& state) {
     }
     {
       Raw t(copy.dir() / core::kQTasks);
-      const std::vector<std::string> accounts = t.Column("SELECT DISTINCT Account FROM NotifyRules");
+      const std::vector<std::string> accounts =
+          t.Column("SELECT DISTINCT Account FROM NotifyRules");
       Raw u(users);
       std::set<std::string> names;
       for (const std::string& n : u.Column("SELECT upper(EmpName) FROM EMPS")) names.insert(n);

@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kNegative = "Average wage cannot be a negative value.";
 
 void RefuseNegative(core::Program& p, ui::TextBox& box) {
-  core::Guard(p, [&] { p.Driver().MsgBox(kNegative, ui::vbOKOnly | ui::vbCritical, "Invalid Value"); });
+  core::Guard(
+      p, [&] { p.Driver().MsgBox(kNegative, ui::vbOKOnly | ui::vbCritical, "Invalid Value"); });
   core::Guard(p, [&] { box.SetFocus(); });
 }
 

@@ -27,8 +27,8 @@ class frmOverride : public ui::Form {
   ui::CommandButton Command2{this, "Command2"};    // close
   ui::PictureBox Picture1{this, "Picture1"};       // the logo
   ui::PictureBox Picture2{this, "Picture2"}, Picture3{this, "Picture3"},
-      Picture4{this, "Picture4"};                // panels with the fade picture
-  ui::PictureBox Picture5{this, "Picture5"};     // the title
+      Picture4{this, "Picture4"};             // panels with the fade picture
+  ui::PictureBox Picture5{this, "Picture5"};  // the title
 
   void Form_Load();
   void Form_Activate();

@@ -5,8 +5,8 @@
 
 #include "admin/window_frame.h"
 #include "core/failure.h"
-#include "core/pictures.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "ui/design.h"
 

@@ -32,10 +32,10 @@ class frmSummary : public ui::Form {
       picMissingAsset{this, "picMissingAsset"}, picAssetNo{this, "picAssetNo"},
       picClosedCheckPrj{this, "picClosedCheckPrj"}, picClosedCheck{this, "picClosedCheck"},
       picCheckNo{this, "picCheckNo"}, picCheckYes{this, "picCheckYes"},
-      picViewProj{this, "picViewProj"}, picViewWO{this, "picViewWO"},
-      picNewDot{this, "picNewDot"}, picHealthCold{this, "picHealthCold"},
-      picHealthNone{this, "picHealthNone"}, picHealthHot{this, "picHealthHot"},
-      picHealthWarm{this, "picHealthWarm"}, picHealthFrozen{this, "picHealthFrozen"};
+      picViewProj{this, "picViewProj"}, picViewWO{this, "picViewWO"}, picNewDot{this, "picNewDot"},
+      picHealthCold{this, "picHealthCold"}, picHealthNone{this, "picHealthNone"},
+      picHealthHot{this, "picHealthHot"}, picHealthWarm{this, "picHealthWarm"},
+      picHealthFrozen{this, "picHealthFrozen"};
 
  private:
   core::Program& p_;

@@ -503,7 +503,7 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target, Acces
     if (access == Access::OfSource) {
       copy.TakeAccessOf(s);
       Step("owner kept");
-    } else if (struct stat old {}; ::stat(dst->c_str(), &old) == 0) {
+    } else if (struct stat old{}; ::stat(dst->c_str(), &old) == 0) {
       copy.KeepOwnerOf(old, *dst);
       Step("owner kept");
     }

@@ -54,8 +54,7 @@ enum class Access {
 // target stays in use, 3049 when the copy is not sound, 3343 when the source
 // is no database.
 void ReplaceDatabaseFile(std::string_view source, std::string_view target,
-                         Access access = Access::OfTarget,
-                         const FileStepObserver& observer = {});
+                         Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
 // Removes the super-journals that SQLite left beside the databases of
 // `folder` when a process died during a commit to several files: those that

@@ -120,7 +120,8 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
     EXPECT_TRUE(b.Option1.Value());
     // The labels show the folder fields in capitals, which name the same
     // folders.
-    EXPECT_EQ(fs::canonical(*jet::FindPath(b.Label4.Caption())), fs::canonical(f.site.dataFolder()));
+    EXPECT_EQ(fs::canonical(*jet::FindPath(b.Label4.Caption())),
+              fs::canonical(f.site.dataFolder()));
     f.driver.OnModalOnce<frmDataZoom>([&](frmDataZoom& z) {
       EXPECT_EQ(z.Text1.Text(), b.Label5.Caption());
       ui::testing::Close(z);
@@ -134,8 +135,7 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   for (const char* name : kNames) {
     EXPECT_EQ(Content(f.bak(name)), Content(f.mdb(name))) << name;
-    EXPECT_EQ(fs::status(f.bak(name)).permissions(), fs::status(f.mdb(name)).permissions())
-        << name;
+    EXPECT_EQ(fs::status(f.bak(name)).permissions(), fs::status(f.mdb(name)).permissions()) << name;
   }
   const std::string before = Content(f.mdb("QTASKS"));
   f.Change();
@@ -144,8 +144,9 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
   f.driver.OnModalOnce<frmBackup>([&](frmBackup& b) {
     Click(b.Option2);
     for (ui::CheckBox* c : {&b.Check1, &b.Check2, &b.Check3}) Click(*c);
-    f.driver.ExpectMsgBox("Restoration has been completed.\r\nYou will need to restart this "
-                          "application.");
+    f.driver.ExpectMsgBox(
+        "Restoration has been completed.\r\nYou will need to restart this "
+        "application.");
     Click(b.Command1);
   });
   Click(Admin(f.p()).Command7);

@@ -31,8 +31,9 @@ TEST(ClassWages, StoredInTheShortestFormShownWithTwoDecimals) {
     const char* stored;
     const char* shown;
   };
-  const Case cases[] = {{"15.50", "15.5", "15.50"}, {"007", "7", "7.00"},   {"20", "20", "20.00"},
-                        {".5", "0.5", "0.50"},      {"12.3x4", "12.3", "12.30"}, {"abc", "0", "0.00"},
+  const Case cases[] = {{"15.50", "15.5", "15.50"},  {"007", "7", "7.00"},
+                        {"20", "20", "20.00"},       {".5", "0.5", "0.50"},
+                        {"12.3x4", "12.3", "12.30"}, {"abc", "0", "0.00"},
                         {"0.00", "0", "0.00"}};
   for (const Case& c : cases) {
     EXPECT_EQ(admin::StoredWage(c.typed), c.stored) << c.typed;

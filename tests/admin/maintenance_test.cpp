@@ -61,8 +61,13 @@ struct CleanupSite : test::LookupSite {
   CleanupSite() {
     using namespace test;
     for (const char* n : {"A1", "A2", "Y1", "Y2", "B1"}) {
-      Add(site, OpenWO{.WONum = n, .RoutNum = "N/A", .EstTime = "5", .CmpMin = "1",
-                       .Downtime = "1", .ScheduleDate = "01/02/2026", .TSActive = "N"});
+      Add(site, OpenWO{.WONum = n,
+                       .RoutNum = "N/A",
+                       .EstTime = "5",
+                       .CmpMin = "1",
+                       .Downtime = "1",
+                       .ScheduleDate = "01/02/2026",
+                       .TSActive = "N"});
     }
     Exec(site.qtasks(), "UPDATE OpenWO SET RoutItem = 'PUMP', TSActive = 'A' WHERE WONum = 'A1'");
     Exec(site.qtasks(), "UPDATE OpenWO SET RoutItem = 'PUMP' WHERE WONum = 'B1'");
@@ -105,12 +110,14 @@ TEST(Cleanup, MendsEachIrregularityAndKeepsTheRegularRows) {
     Rows rows;
   };
   const Case cases[] = {
-      {f.site.qtasks(), "SELECT WONum, TSActive FROM OpenWO ORDER BY WONum",
+      {f.site.qtasks(),
+       "SELECT WONum, TSActive FROM OpenWO ORDER BY WONum",
        // A1 and B1: their item's 'A' has no 'Y' order; Y2's only START row
        // names no span; BLANKS: timespans are off.
        {"A1|N", "A2|A", "B1|N", "BLANKS|N", "Y1|Y", "Y2|N"}},
-      {f.site.qtasks(), "SELECT WONum, Downtime, CmpMin, EstTime, ScheduleDate FROM OpenWO "
-                        "WHERE WONum = 'BLANKS'",
+      {f.site.qtasks(),
+       "SELECT WONum, Downtime, CmpMin, EstTime, ScheduleDate FROM OpenWO "
+       "WHERE WONum = 'BLANKS'",
        {"BLANKS|0|0|0|"}},
       {f.site.qtasks(), "SELECT WONum, TimeSpan FROM Ind_Audit", {"Y1|TS1"}},
       {f.site.qtasks(), "SELECT WONum, Part FROM WOParts", {"A1|KEPT"}},
@@ -120,7 +127,8 @@ TEST(Cleanup, MendsEachIrregularityAndKeepsTheRegularRows) {
       {f.site.qtasks(), "SELECT Count(*) FROM rMultiItem", {"0"}},
       {f.site.qwoc(), "SELECT WONum, NWOProj FROM WOC ORDER BY WONum", {"C1|0", "C2|0"}},
       {f.site.qwoc(), "SELECT WONum FROM cAudit", {"C1"}},
-      {f.site.qtasks(), "SELECT Account FROM NotifyRules ORDER BY Account",
+      {f.site.qtasks(),
+       "SELECT Account FROM NotifyRules ORDER BY Account",
        {"ANN SMITH", "O'NEIL"}},
   };
   for (const Case& c : cases) EXPECT_EQ(test::Rows(c.file, c.sql), c.rows) << c.sql;
@@ -211,13 +219,12 @@ TEST(Summary, CountsBothDatabasesTables) {
   f.driver.OnModalOnce<frmSummary>([&](frmSummary& s) {
     const Rows counts = {s.Label8.Caption(),  s.Label9.Caption(), s.Label10.Caption(),
                          s.Label11.Caption(), s.Label6.Caption(), s.Label7.Caption()};
-    const Rows expected = {
-        test::Rows(f.site.qtasks(), "SELECT Count(*) FROM OpenWO")[0],
-        test::Rows(f.site.qtasks(), "SELECT Count(*) FROM WOAttach")[0],
-        test::Rows(f.site.qtasks(), "SELECT Count(*) FROM WOParts")[0],
-        test::Rows(f.site.qwoc(), "SELECT Count(*) FROM WOC")[0],
-        test::Rows(f.site.qwoc(), "SELECT Count(*) FROM cAttach")[0],
-        test::Rows(f.site.qwoc(), "SELECT Count(*) FROM cParts")[0]};
+    const Rows expected = {test::Rows(f.site.qtasks(), "SELECT Count(*) FROM OpenWO")[0],
+                           test::Rows(f.site.qtasks(), "SELECT Count(*) FROM WOAttach")[0],
+                           test::Rows(f.site.qtasks(), "SELECT Count(*) FROM WOParts")[0],
+                           test::Rows(f.site.qwoc(), "SELECT Count(*) FROM WOC")[0],
+                           test::Rows(f.site.qwoc(), "SELECT Count(*) FROM cAttach")[0],
+                           test::Rows(f.site.qwoc(), "SELECT Count(*) FROM cParts")[0]};
     EXPECT_EQ(counts, expected);
     EXPECT_NE(counts[0], "0");
     EXPECT_FALSE(s.picHealthHot.Visible());
@@ -406,8 +413,9 @@ TEST(Repair, AWorkstationMidWriteMakesItFailAndKeepsTheFile) {
   {
     jet::Database writer(f.site.qwoc().string());
     writer.BeginTrans();
-    writer.Execute("UPDATE WOC SET TaskNotes = 'mid-write' WHERE WONum = (SELECT Min(WONum) "
-                   "FROM WOC)");
+    writer.Execute(
+        "UPDATE WOC SET TaskNotes = 'mid-write' WHERE WONum = (SELECT Min(WONum) "
+        "FROM WOC)");
     f.driver.ExpectMsgBox("PV049 : Repair Failed");
     ui::testing::Click(Admin(f.p()).Command5);
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
@@ -448,7 +456,8 @@ TEST(Repair, AWriterInAnotherProcessLosesNoCommittedRow) {
   ASSERT_EQ(::read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
   ExpectRepaired(f);
   std::set<std::string> committed = {"K" + std::to_string(first)};
-  for (int i; ::read(pipeFds[0], &i, sizeof i) == sizeof i;) committed.insert("K" + std::to_string(i));
+  for (int i; ::read(pipeFds[0], &i, sizeof i) == sizeof i;)
+    committed.insert("K" + std::to_string(i));
   ::close(pipeFds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(writer, &status, 0), writer);

@@ -40,9 +40,7 @@ struct OverrideSite : test::LookupSite {
     test::Add(site, EMPS{.EmpNo = "5", .EmpName = "Dee Ray", .Role = "1"});
     test::Exec(site.qtasks(), "INSERT INTO OverrideListing (UserName) VALUES ('BOB JONES ')");
   }
-  Rows Listing() {
-    return test::Rows(site.qtasks(), "SELECT UserName FROM OverrideListing");
-  }
+  Rows Listing() { return test::Rows(site.qtasks(), "SELECT UserName FROM OverrideListing"); }
   // The window opened from the administration window, `inside` the user's
   // work on it.
   void Open(std::function<void(frmOverride&)> inside) {
