@@ -127,7 +127,7 @@ void BM_Backup(benchmark::State& state) {
     if (!fs::exists(copy.backups() / "QMPARM.BAK")) state.SkipWithError("no backup made");
   }
 }
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_Backup_Baseline(benchmark::State& state) {
   for (auto _ : state) {
@@ -151,7 +151,7 @@ void BM_Backup_Baseline(benchmark::State& state) {
     state.SetIterationTime(Seconds(start));
   }
 }
-BENCHMARK(BM_Backup_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Backup_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // --- Repair ----------------------------------------------------------------------
 
@@ -166,7 +166,7 @@ void BM_Repair(benchmark::State& state) {
       state.SkipWithError("the repair failed");
   }
 }
-BENCHMARK(BM_Repair)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Repair)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_Repair_Baseline(benchmark::State& state) {
   for (auto _ : state) {
@@ -179,7 +179,7 @@ void BM_Repair_Baseline(benchmark::State& state) {
     state.SetIterationTime(Seconds(start));
   }
 }
-BENCHMARK(BM_Repair_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Repair_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // --- Clean-up --------------------------------------------------------------------
 
@@ -192,7 +192,7 @@ void BM_Cleanup(benchmark::State& state) {
     state.SetIterationTime(Seconds(start));
   }
 }
-BENCHMARK(BM_Cleanup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Cleanup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_Cleanup_Baseline(benchmark::State& state) {
   static const auto profile = host::LoadHostProfile(host::DemoProfilePath(bench::LargeSite()));
@@ -258,6 +258,6 @@ void BM_Cleanup_Baseline(benchmark::State& state) {
     state.SetIterationTime(Seconds(start));
   }
 }
-BENCHMARK(BM_Cleanup_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Cleanup_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
