@@ -17,6 +17,7 @@
 #include "admin/frmSizing.h"
 #include "admin/maintenance.h"
 #include "admin/window_frame.h"
+#include "approvals/approver_lists.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
@@ -171,6 +172,8 @@ void frmAdmin::BindFunctions() {
   Command19.Click = open(admin::AskCleanupDatabase);
   Command24.Click = open(admin::ShowFunctions);
   Command25.Click = open(admin::AskDeleteAllOpenWOs);
+  cmdAppUsers.Click = open(approvals::ShowApprovalAccess);
+  Command3.Click = open(approvals::ShowTaskTypeFiltering);
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
   Command14.Click = open(workorders::ShowRCFAReqs);
