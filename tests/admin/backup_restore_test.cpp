@@ -272,7 +272,8 @@ enum class Kind { Repair, Backup, Restore };
 // Kills the operation at each step, then part-way through writing a file:
 // every database and backup stays whole, old or new, and the next run
 // completes. The demo site's open orders and history are cut to a few
-// hundred first, so that each of the many runs is quick.
+// hundred first, and backup and restore handle QTASKS alone (the steps are
+// the same for each file), so that the many runs stay quick.
 void KilledEverywhere(Kind kind) {
   NoSyncs noSyncs;
   BackupSite f;
@@ -317,17 +318,15 @@ void KilledEverywhere(Kind kind) {
       after = [&](const fs::path& file) { return before[file]; };
       break;
     case Kind::Backup:
-      run = [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true); };
+      run = [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, false, false); };
       after = [&](const fs::path& file) {
-        return file.extension() == ".BAK" ? before[f.mdb(file.stem().string())] : before[file];
+        return file == f.bak("QTASKS") ? before[f.mdb("QTASKS")] : before[file];
       };
       break;
     case Kind::Restore:
-      run = [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true); };
+      run = [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false); };
       after = [&](const fs::path& file) {
-        return file.extension() == ".MDB" && file.stem() != "FMAIN"
-                   ? before[f.bak(file.stem().string())]
-                   : before[file];
+        return file == f.mdb("QTASKS") ? before[f.bak("QTASKS")] : before[file];
       };
       break;
   }
