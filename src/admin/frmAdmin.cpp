@@ -10,9 +10,12 @@
 #include "admin/admin_settings.h"
 #include "admin/frmAddinEffects.h"
 #include "admin/frmAlerts.h"
+#include "admin/frmClassCost.h"
 #include "admin/frmDefaults.h"
+#include "admin/frmOverride.h"
 #include "admin/frmParams.h"
 #include "admin/frmSizing.h"
+#include "admin/maintenance.h"
 #include "admin/window_frame.h"
 #include "approvals/approver_lists.h"
 #include "core/failure.h"
@@ -161,6 +164,14 @@ void frmAdmin::BindFunctions() {
   auto open = [this](void (*show)(core::Program&)) {
     return [this, show] { core::Guard(p_, [&] { show(p_); }); };
   };
+  Command1.Click = open(admin::ShowOverrideAccess);
+  Command4.Click = open(admin::ShowClassCosts);
+  Command5.Click = open(admin::RepairDatabases);
+  Command7.Click = open(admin::ShowBackup);
+  Command18.Click = open(admin::ShowSummary);
+  Command19.Click = open(admin::AskCleanupDatabase);
+  Command24.Click = open(admin::ShowFunctions);
+  Command25.Click = open(admin::AskDeleteAllOpenWOs);
   cmdAppUsers.Click = open(approvals::ShowApprovalAccess);
   Command3.Click = open(approvals::ShowTaskTypeFiltering);
   Command6.Click = open(admin::ShowParams);

@@ -1,11 +1,13 @@
-// The administration subsystem's hooks: the database upgrade at start-up,
-// the administration window showing each settings load and opened from the
-// main window, and the defaults window following each settings load.
+// The administration subsystem's hooks: the database upgrade and the
+// history-size notice at start-up, the administration window showing each
+// settings load and opened from the main window, and the defaults window
+// following each settings load.
 #include "admin/install.h"
 
 #include "admin/admin_settings.h"
 #include "admin/frmAdmin.h"
 #include "admin/frmDefaults.h"
+#include "admin/maintenance.h"
 #include "admin/upgrade.h"
 #include "core/main_command_hooks.h"
 #include "core/program.h"
@@ -15,7 +17,9 @@
 namespace admin {
 
 void Install(core::Program& p) {
-  p.Get<core::StartUpHooks>().upgradeDatabases = [&p] { UpgradeDatabases(p); };
+  core::StartUpHooks& start = p.Get<core::StartUpHooks>();
+  start.upgradeDatabases = [&p] { UpgradeDatabases(p); };
+  start.checkHistorySize = [&p] { CheckHistorySize(p); };
   core::SettingsHooks& settings = p.Get<core::SettingsHooks>();
   settings.showOptions = [&p] {
     if (frmAdmin* f = p.IfLoaded<frmAdmin>()) f->ShowOptions();

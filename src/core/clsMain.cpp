@@ -45,18 +45,12 @@ int AsByte(const vb::Variant& v) {
   return i;
 }
 
-// Compacts a database file in place, under its write lock: other
-// workstations' writes wait for it instead of going into a file about to be
-// replaced, and the file keeps its owner, group and permissions. A killed
-// run leaves the file whole (SQLite's journal) and nothing that stops the
-// next one. Super-journals that killed processes left in the folder go
-// first.
+}  // namespace
+
 void CompactFile(const std::string& folder, const std::string& stem) {
   jet::RemoveOrphanSuperJournals(folder);
   jet::CompactInPlace(JoinPath(folder, stem + ".MDB"));
 }
-
-}  // namespace
 
 std::string clsMain::Identify() {
   return p_.Profile().constants.identify;

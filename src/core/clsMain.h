@@ -37,6 +37,14 @@ struct ClsMainHooks : HookGroup<ClsMainHooks> {
   View showOneWO{this, "ClsMainHooks::showOneWO"};
 };
 
+// Compacts "<folder>/<stem>.MDB" in place, under its write lock: other
+// workstations' writes wait for it instead of going into a file about to be
+// replaced, and the file keeps its owner, group and permissions. A killed
+// run leaves the file whole (SQLite's journal) and nothing that stops the
+// next one. Super-journals that killed processes left in the folder go
+// first. The one compaction of RRP and of the administrator's repair.
+void CompactFile(const std::string& folder, const std::string& stem);
+
 // The logo picture file in the program folder, copied by coLogPic.
 inline constexpr const char* kLogoFile = "logo.png";
 

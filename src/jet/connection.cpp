@@ -335,6 +335,17 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly) {
   return Share(OpenIdentified(path, readOnly));
 }
 
+void BeginWrite(Connection& c) {
+  c.ExecInternal("BEGIN IMMEDIATE");
+  if (!HasMoved(c)) return;
+  {
+    InternalScope in(c);
+    sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  c.moved = true;
+  throw Error(kErrCouldNotLock, "Could not update; currently locked.");
+}
+
 ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly) {
   return ConnectionPtr(OpenIdentified(path, readOnly).release());
 }

@@ -115,6 +115,12 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly);
 // A connection that is never cached (compaction, checks of other files).
 ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly);
 void DropCached(const std::string* path);
+// Begins a write transaction on `c` (BEGIN IMMEDIATE), waiting the lock
+// timeout for the write lock; once it holds the lock, it checks that the
+// path still names the file the connection has open. A file replaced while
+// the writer waited (a restore) fails with 3218 and marks the connection
+// moved, so that the caller's next attempt opens the file there now.
+void BeginWrite(Connection& c);
 int LockTimeoutMs();
 bool DurableWrites();
 

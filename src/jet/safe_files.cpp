@@ -39,8 +39,29 @@ std::function<void(const char*)>& StepHook() {
   return hook;
 }
 
+// The caller's observer of the operation running now.
+thread_local const FileStepObserver* tObserver = nullptr;
+
+class ObserverScope {
+ public:
+  explicit ObserverScope(const FileStepObserver& observer) : saved_(tObserver) {
+    tObserver = observer ? &observer : nullptr;
+  }
+  ~ObserverScope() { tObserver = saved_; }
+  ObserverScope(const ObserverScope&) = delete;
+  ObserverScope& operator=(const ObserverScope&) = delete;
+
+ private:
+  const FileStepObserver* saved_;
+};
+
 void Step(const char* name) {
   if (const auto& hook = StepHook()) hook(name);
+  if (tObserver) (*tObserver)(name);
+}
+
+bool Observed() {
+  return StepHook() || tObserver;
 }
 
 Error InUseError(const std::string& path) {
@@ -197,6 +218,19 @@ class Copy {
     if (::fchmod(fd_, old.st_mode & 07777) != 0) throw NoPermissionError(target);
   }
 
+  // The source's permission bits (never a set-id bit), its owner and group
+  // where they can be given; where the group cannot, the group gets no
+  // access, since its members need not be the source's.
+  void TakeAccessOf(const struct stat& source) {
+    struct stat mine {};
+    if (::fstat(fd_, &mine) != 0) throw SystemError(errno, path_);
+    mode_t mode = source.st_mode & 0777;
+    if (mine.st_uid != source.st_uid) (void)::fchown(fd_, source.st_uid, static_cast<gid_t>(-1));
+    if (mine.st_gid != source.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), source.st_gid) != 0)
+      mode &= ~mode_t{070};
+    if (::fchmod(fd_, mode) != 0) throw NoPermissionError(path_);
+  }
+
   // Renames the copy over `target`.
   void ReplaceInto(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) throw SystemError(errno, target);
@@ -324,6 +358,8 @@ void CheckCopy(const std::string& source, const Copy& copy) {
 class WriteLock {
  public:
   explicit WriteLock(const std::string& path) {
+    // Nor does a file that is not there yet.
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return;
     InUseWhenLocked(path, [&] {
       try {
         conn_ = detail::OpenPrivateConnection(path, false);
@@ -413,14 +449,15 @@ void SetFileStepHook(std::function<void(const char* step)> hook) {
   StepHook() = std::move(hook);
 }
 
-void CompactInPlace(std::string_view path) {
+void CompactInPlace(std::string_view path, const FileStepObserver& observer) {
+  ObserverScope observed(observer);
   const auto found = FindPath(path);
   if (!found) throw detail::FileNotFoundError(path);
   detail::DropCached(&*found);
   {
     ConnectionPtr conn;
     InUseWhenLocked(*found, [&] { conn = detail::OpenPrivateConnection(*found, false); });
-    if (StepHook()) {
+    if (Observed()) {
       sqlite3_progress_handler(
           conn->db(), 1000,
           [](void*) {
@@ -438,31 +475,39 @@ void CompactInPlace(std::string_view path) {
   detail::DropCached(&*found);
 }
 
-void ReplaceDatabaseFile(std::string_view source, std::string_view target) {
+void ReplaceDatabaseFile(std::string_view source, std::string_view target, Access access,
+                         const FileStepObserver& observer) {
+  ObserverScope observed(observer);
   const auto src = FindPath(source);
   if (!src) throw detail::FileNotFoundError(source);
   const auto dst = ResolveNewPath(target);
   if (!dst) throw detail::NotValidPathError(target);
   struct stat s {
   }, t{};
-  if (::stat(src->c_str(), &s) == 0 && ::stat(dst->c_str(), &t) == 0) {
+  if (::stat(src->c_str(), &s) != 0) throw SystemError(errno, *src);
+  if (::stat(dst->c_str(), &t) == 0) {
     if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
     if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
   }
+  // A source that is no database is refused before the target is locked.
+  InUseWhenLocked(*src, [&] { detail::OpenPrivateConnection(*src, true); });
   RemoveLeftOverCopies(*dst);
-  Copy copy(*dst);
-  Step("copy created");
-  WriteCopy(*src, copy);
-  CheckCopy(*src, copy);
   detail::DropCached(&*dst);
   {
     WriteLock lock(*dst);
     Step("locked");
-    struct stat old {};
-    if (::stat(dst->c_str(), &old) == 0) {
+    Copy copy(*dst);
+    Step("copy created");
+    WriteCopy(*src, copy);
+    CheckCopy(*src, copy);
+    if (access == Access::OfSource) {
+      copy.TakeAccessOf(s);
+      Step("owner kept");
+    } else if (struct stat old{}; ::stat(dst->c_str(), &old) == 0) {
       copy.KeepOwnerOf(old, *dst);
       Step("owner kept");
     }
+    copy.Sync();
     copy.ReplaceInto(*dst);
     Step("swapped");
   }

@@ -23,20 +23,38 @@
 
 namespace jet {
 
+// Told the name of each step of a file operation as it is done (see
+// SetFileStepHook for the names).
+using FileStepObserver = std::function<void(const char* step)>;
+
 // Compacts a database file in place. Waits the lock timeout for the file's
 // other users; 3045 "Could not use '<path>'; file already in use." when they
 // keep it. 3024 when there is no file, 3343 when it is no database.
-void CompactInPlace(std::string_view path);
+void CompactInPlace(std::string_view path, const FileStepObserver& observer = {});
+
+// Who may use the file that replaces `target`.
+enum class Access {
+  // The replaced file's owner, group and permissions (a database restored,
+  // archived or copied back); a new target gets the default ones.
+  OfTarget,
+  // The source's permissions, and its group when it can be given, else no
+  // access for the group: a copy never more readable than its source (a
+  // backup).
+  OfSource,
+};
 
 // Makes `target` a compacted, checked copy of the database `source` (a
-// backup made, restored, archived or copied). The copy is written beside
-// `target`, checked (PRAGMA integrity_check), given the owner, group and
-// permissions of the file it replaces, and renamed over it while its write
-// lock is held; when any of this fails nothing has changed. A new `target`
-// gets the default owner and permissions. 3033 when the owner or group
-// cannot be kept, 3045 when the target stays in use, 3049 when the copy is
-// not sound.
-void ReplaceDatabaseFile(std::string_view source, std::string_view target);
+// backup made, restored, archived or copied). The target's write lock is
+// held from the start to the end, so that no writer commits into it in
+// between (a writer that waited for the lock finds the path naming another
+// file and fails with 3218). The copy is written beside `target` under a new
+// name, checked (PRAGMA integrity_check), flushed, given the access above,
+// and renamed over it; the folder is flushed. When any of this fails nothing
+// has changed. 3033 when the owner or group cannot be kept, 3045 when the
+// target stays in use, 3049 when the copy is not sound, 3343 when the source
+// is no database.
+void ReplaceDatabaseFile(std::string_view source, std::string_view target,
+                         Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
 // Removes the super-journals that SQLite left beside the databases of
 // `folder` when a process died during a commit to several files: those that
@@ -46,7 +64,7 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target);
 int RemoveOrphanSuperJournals(std::string_view folder);
 
 // For tests: called with the name of each step of the operations above
-// ("copy created", "copied", "checked", "owner kept", "locked", "swapped",
+// ("locked", "copy created", "copied", "checked", "owner kept", "swapped",
 // "compacting", "compacted"), so that a test can stop the process there.
 void SetFileStepHook(std::function<void(const char* step)> hook);
 

@@ -60,7 +60,11 @@ void Session::EnsureBegun() {
   if (begun < 0) throw TransactionLost();
   while (begun < depth) {
     if (begun == 0) {
-      c.ExecInternal(readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+      if (readOnly) {
+        c.ExecInternal("BEGIN");
+      } else {
+        BeginWrite(c);
+      }
     } else {
       RunKept(c, "SAVEPOINT jet_t" + std::to_string(begun + 1));
     }
@@ -189,7 +193,7 @@ WriteScope::WriteScope(Session& s) : s_(s) {
     s.EnsureBegun();
     return;
   }
-  s.Conn().ExecInternal("BEGIN IMMEDIATE");
+  BeginWrite(s.Conn());
   own_ = true;
 }
 

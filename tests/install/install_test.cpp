@@ -33,7 +33,6 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
-    "StartUpHooks::checkHistorySize",       // 52
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
     "ActivityHooks::applyIndAuditOption",   // 34

@@ -379,11 +379,12 @@ TEST_F(JetDatabase, AConnectionToAReplacedFileIsNeverReused) {
   held.Execute("INSERT INTO T VALUES (5)");
   EXPECT_EQ(Count(held, "SELECT Sum(ID) FROM T"), 15);
 
-  // Rows read from the old file keep it: a write is refused rather than
-  // sent to the rows of another file.
+  // Rows read from the old file keep it: a write is refused (as locked, so
+  // that a caller's next attempt opens the file again) rather than sent to
+  // the rows of another file.
   Recordset rs = held.OpenRecordset("SELECT * FROM T");
   replace();
-  ExpectDaoError([&] { held.Execute("INSERT INTO T VALUES (6)"); }, 3027);
+  ExpectDaoError([&] { held.Execute("INSERT INTO T VALUES (6)"); }, 3218);
   rs.Close();
   held.Close();
   Database check(path);

@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "common/kill_points.h"
 #include "dao_fixture.h"
@@ -247,6 +250,64 @@ TEST_F(JetSafeFiles, RefusesWhatCannotBeDone) {
   ReplaceDatabaseFile(backup, path);
   EXPECT_EQ(Count(path), 3);
   EXPECT_EQ(Names(dir_), (std::set<std::string>{"QTASKS.MDB", "QTASKS.BAK", "notes.txt"}));
+}
+
+// A writer that waited for the lock while the file was replaced must not
+// commit into the replaced file: it fails with 3218, and its next attempt
+// writes into the new one. The caller's observer hears every step.
+TEST_F(JetSafeFiles, AWriterThatWaitedDuringAReplacementFailsAndRetriesOnTheNewFile) {
+  const std::string target = MakeDb("QTASKS.MDB", 10);
+  const std::string source = MakeDb("QTASKS.BAK", 20);
+  CloseAllCached();
+  Database writer(target);
+  std::thread thread;
+  std::atomic<bool> started{false};
+  int error = 0;
+  std::vector<std::string> steps;
+  ReplaceDatabaseFile(source, target, Access::OfTarget, [&](const char* step) {
+    steps.push_back(step);
+    if (std::string(step) != "copied") return;
+    thread = std::thread([&] {
+      started = true;
+      try {
+        writer.BeginTrans();
+        writer.Execute("INSERT INTO T VALUES (999, 'late')");
+        writer.CommitTrans();
+      } catch (const vb::Error& e) {
+        error = e.number();
+      }
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+  thread.join();
+  EXPECT_EQ(error, 3218);
+  EXPECT_EQ(steps, (std::vector<std::string>{"locked", "copy created", "copied", "checked",
+                                             "owner kept", "swapped"}));
+  writer.Close();
+  {
+    Database again(target);
+    again.Execute("INSERT INTO T VALUES (999, 'late')");
+  }
+  EXPECT_EQ(Count(target), 21);
+  EXPECT_EQ(Count(source), 20);
+}
+
+// A backup takes its source's permissions, over an older, more readable
+// backup and as a new file alike.
+TEST_F(JetSafeFiles, ABackupIsNeverMoreReadableThanItsSource) {
+  const std::string source = MakeDb("QWOC.MDB", 5);
+  const std::string old = MakeDb("QWOC.BAK", 3);
+  CloseAllCached();
+  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
+  for (const std::string& target : {old, Path("QWOC2.BAK")}) {
+    ReplaceDatabaseFile(source, target, Access::OfSource);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << target;
+    EXPECT_EQ(Count(target), 5);
+  }
 }
 
 void Backdate(const fs::path& file) {

@@ -1,0 +1,62 @@
+// The administrator's database maintenance: compact and repair, the data
+// clean-up, the deletion of every open work order, the table counts of the
+// summary report, the history-size notice at start-up, and backup and
+// restore of the three data files.
+//
+// Whole files are compacted and replaced only through the database layer's
+// safe operations (jet/safe_files.h): at every moment each file is whole,
+// old or new, and a file replaced under other workstations is replaced
+// while its write lock is held.
+#pragma once
+
+#include <string>
+
+namespace core {
+class Program;
+}
+
+namespace admin {
+
+// The folders the maintenance functions work in, from the administration
+// window's fields: each trimmed and in capitals, the program folder (in
+// capitals) for "$APP", without a trailing separator.
+std::string ActiveFolderShown(core::Program& p);
+std::string BackupFolderShown(core::Program& p);
+
+// "REPAIR DATABASES": QWOC, QTASKS and QMPARM of the data folder, then
+// FMAIN, each compacted in place. A compact copy "<NAME>X.MDB" that an
+// earlier kind of repair left is removed when its database is sound;
+// beside a missing or damaged one it may be the only good copy, and the
+// repair stops (PV049) naming it before it touches anything.
+void RepairDatabases(core::Program& p);
+
+// "DATA CLEANUP" after its question; the clean-up itself.
+void AskCleanupDatabase(core::Program& p);
+void CleanupDatabase(core::Program& p);
+
+// "DELETE ALL OPEN WO'S" after its two questions; the deletion itself.
+void AskDeleteAllOpenWOs(core::Program& p);
+void DeleteAllOpenWOs(core::Program& p);
+
+// The six counts of frmSummary (PV262).
+void LoadTableCounts(core::Program& p);
+// "SUMMARY REPORT": the counts, the logo, frmSummary shown.
+void ShowSummary(core::Program& p);
+
+// The notice administrators get at start-up when the history grows large.
+void CheckHistorySize(core::Program& p);
+
+// "BACKUP / RESTORE DB": frmBackup preset with the two folders and shown.
+void ShowBackup(core::Program& p);
+// The action of frmBackup: each checked database ("QTASKS", "QWOC",
+// "QMPARM", in that order) backed up into, or restored from, the backup
+// folder. A restore that completes ends the program.
+void BackupDatabases(core::Program& p, const std::string& activeFolder,
+                     const std::string& backupFolder, bool tasks, bool history, bool params);
+void RestoreDatabases(core::Program& p, const std::string& activeFolder,
+                      const std::string& backupFolder, bool tasks, bool history, bool params);
+
+// "ADDITIONAL FUNCTIONS".
+void ShowFunctions(core::Program& p);
+
+}  // namespace admin

@@ -1,0 +1,375 @@
+// Backup and restore of the three data files, and every whole-file
+// operation of the maintenance functions killed part-way: repair, backup
+// and restore leave each database and each backup whole, old or new.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "admin/frmAdmin.h"
+#include "admin/frmBackup.h"
+#include "admin/maintenance.h"
+#include "core/frmDataZoom.h"
+#include "jet/database.h"
+#include "jet/path.h"
+#include "jet/safe_files.h"
+#include "support/demo_program.h"
+#include "ui/testing.h"
+
+namespace {
+
+// The administration window as the user has it open.
+frmAdmin& Admin(core::Program& p) {
+  frmAdmin& a = p.Form<frmAdmin>();
+  if (!a.Visible()) a.Show();
+  return a;
+}
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+
+// A database file's rows, table by table: each table's row count and the
+// sum of its rows' hashes, equal for two files that hold the same data
+// whatever their page layout and row order.
+std::string Content(const fs::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "(unreadable)";
+  }
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1,
+                     &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  std::string out;
+  for (const std::string& t : tables) {
+    const std::string sql = "SELECT * FROM \"" + t + "\"";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return "(damaged)";
+    }
+    uint64_t sum = 0, rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      uint64_t h = 14695981039346656037ull;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        h = (h ^ static_cast<uint64_t>(sqlite3_column_type(st, i))) * 1099511628211ull;
+        for (int b = 0; b < n; ++b) h = (h ^ bytes[b]) * 1099511628211ull;
+      }
+      sum += h;
+      ++rows;
+    }
+    sqlite3_finalize(st);
+    out += t + ":" + std::to_string(rows) + ":" + std::to_string(sum) + ";";
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string Check(const fs::path& file) {
+  try {
+    jet::Database db(file.string());
+    return db.IntegrityCheck();
+  } catch (const vb::Error& e) {
+    return e.description();
+  }
+}
+
+const char* const kNames[] = {"QTASKS", "QWOC", "QMPARM"};
+
+struct BackupSite : test::DemoProgramFixture {
+  BackupSite() { fs::create_directories(site.backupFolder()); }
+  fs::path bak(const std::string& name) const { return site.backupFolder() / (name + ".BAK"); }
+  fs::path mdb(const std::string& name) const { return site.dataFolder() / (name + ".MDB"); }
+  std::string data() const { return site.dataFolder().string(); }
+  std::string backups() const { return site.backupFolder().string(); }
+  void Backup(bool tasks = true, bool history = true, bool params = true) {
+    driver.ExpectMsgBox("Backup has been completed.");
+    admin::BackupDatabases(p(), data(), backups(), tasks, history, params);
+    EXPECT_TRUE(driver.VerifyAllExpectationsUsed());
+  }
+  // A change to each file, so that a backup and its database differ.
+  void Change() {
+    test::Exec(mdb("QTASKS"), "UPDATE OpenWO SET TaskNotes = 'changed'");
+    test::Exec(mdb("QWOC"), "DELETE FROM WOC WHERE WONum = (SELECT Min(WONum) FROM WOC)");
+    test::Exec(mdb("QMPARM"), "UPDATE eKeys SET [Value] = 'changed' WHERE Variable = 'V20'");
+  }
+};
+
+// On the demo site, as an administrator uses it: back up, change an order,
+// restore; the program ends and the change is gone.
+TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
+  BackupSite f;
+  ::chmod(f.mdb("QWOC").c_str(), 0640);
+  f.driver.OnModalOnce<frmBackup>([&](frmBackup& b) {
+    EXPECT_TRUE(b.Option1.Value());
+    // The labels show the folder fields in capitals, which name the same
+    // folders.
+    EXPECT_EQ(fs::canonical(*jet::FindPath(b.Label4.Caption())),
+              fs::canonical(f.site.dataFolder()));
+    f.driver.OnModalOnce<frmDataZoom>([&](frmDataZoom& z) {
+      EXPECT_EQ(z.Text1.Text(), b.Label5.Caption());
+      ui::testing::Close(z);
+    });
+    Click(b.Label5);
+    for (ui::CheckBox* c : {&b.Check1, &b.Check2, &b.Check3}) Click(*c);
+    f.driver.ExpectMsgBox("Backup has been completed.");
+    Click(b.Command1);
+  });
+  Click(Admin(f.p()).Command7);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  for (const char* name : kNames) {
+    EXPECT_EQ(Content(f.bak(name)), Content(f.mdb(name))) << name;
+    EXPECT_EQ(fs::status(f.bak(name)).permissions(), fs::status(f.mdb(name)).permissions()) << name;
+  }
+  const std::string before = Content(f.mdb("QTASKS"));
+  f.Change();
+  ASSERT_NE(Content(f.mdb("QTASKS")), before);
+
+  f.driver.OnModalOnce<frmBackup>([&](frmBackup& b) {
+    Click(b.Option2);
+    for (ui::CheckBox* c : {&b.Check1, &b.Check2, &b.Check3}) Click(*c);
+    f.driver.ExpectMsgBox(
+        "Restoration has been completed.\r\nYou will need to restart this "
+        "application.");
+    Click(b.Command1);
+  });
+  Click(Admin(f.p()).Command7);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.driver.EndCount(), 1);
+  EXPECT_EQ(Content(f.mdb("QTASKS")), before);
+  EXPECT_EQ(fs::status(f.mdb("QWOC")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string log = f.site.HostLogText();
+  EXPECT_NE(log.find("Database backup performed. (Palveron)"), std::string::npos);
+  EXPECT_NE(log.find("Database restoration performed. (Palveron)"), std::string::npos);
+}
+
+// Only QTASKS.BAK: QTASKS is restored, QWOC.BAK is missing, QWOC and QMPARM
+// stay and the program runs on.
+TEST(BackupRestore, AMissingBackupEndsTheRestoreThere) {
+  BackupSite f;
+  f.Backup(true, false, false);
+  f.Change();
+  const std::string qwoc = Content(f.mdb("QWOC")), qmparm = Content(f.mdb("QMPARM"));
+  f.driver.ExpectMsgBox("No Database Found");
+  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+            "The backup path does not contain a QWOC.BAK database.\r\n\r\nRestoring your "
+            "database could not be performed.");
+  EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
+  EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
+  EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
+  EXPECT_EQ(f.driver.EndCount(), 0);
+}
+
+// A damaged backup is refused before it replaces anything: its database and
+// the later ones stay, the earlier ones are restored.
+TEST(BackupRestore, ADamagedBackupIsRefusedAndItsDatabaseKept) {
+  BackupSite f;
+  f.Backup();
+  f.Change();
+  const std::string qwoc = Content(f.mdb("QWOC")), qmparm = Content(f.mdb("QMPARM"));
+  {
+    // Pages from the middle of the file overwritten.
+    std::fstream damage(f.bak("QWOC"), std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak("QWOC")) / 2));
+    damage << std::string(12000, '\x5a');
+  }
+  f.driver.ExpectMsgBox("PV142 : Activity Failed");
+  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+            "Activity has failed. Please re-start the activity.");
+  EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
+  EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
+  EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
+  EXPECT_EQ(Check(f.mdb("QWOC")), "ok");
+  EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
+  EXPECT_EQ(f.driver.EndCount(), 0);
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV142 : Activity Failed"), std::string::npos);
+}
+
+// A backup takes the database's permissions, also over an older backup that
+// was more readable; a restore keeps the database's own.
+TEST(BackupRestore, PermissionsOfBackupsAndRestoredFiles) {
+  BackupSite f;
+  std::ofstream(f.bak("QTASKS")) << "an old backup";
+  ::chmod(f.bak("QTASKS").c_str(), 0666);
+  ::chmod(f.mdb("QTASKS").c_str(), 0600);
+  ::chmod(f.mdb("QWOC").c_str(), 0640);
+  f.Backup(true, true, false);
+  EXPECT_EQ(fs::status(f.bak("QTASKS")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(f.bak("QWOC")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ::chmod(f.bak("QTASKS").c_str(), 0644);
+  f.driver.ExpectMsgBox("Restoration has been completed.");
+  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false);
+  EXPECT_EQ(fs::status(f.mdb("QTASKS")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// --- Killed part-way ----------------------------------------------------------------
+
+// Runs `work` in a child that kills itself at the `n`th step the database
+// layer reports (a run of "compacting" reports counts once), or, with
+// `fileSizeLimit`, when a write passes that size. True when the child was
+// killed, false when it finished first.
+bool KilledAt(long n, rlim_t fileSizeLimit, const std::function<void()>& work) {
+  jet::CloseAllCached();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    static long seen = 0;
+    static long killAt = 0;
+    static bool compacting = false;
+    killAt = n;
+    jet::SetFileStepHook([](const char* step) {
+      const bool again = compacting && std::string(step) == "compacting";
+      compacting = std::string(step) == "compacting";
+      if (!again && ++seen == killAt) ::kill(::getpid(), SIGKILL);
+    });
+    if (fileSizeLimit) {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit size{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &size);
+    }
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+// A kill loses what the process had not written, never what it had: the
+// test does without waiting for the disk.
+struct NoSyncs {
+  NoSyncs() { jet::SetDurableWrites(false); }
+  ~NoSyncs() { jet::SetDurableWrites(true); }
+};
+
+enum class Kind { Repair, Backup, Restore };
+
+// Kills the operation at each step, then part-way through writing a file:
+// every database and backup stays whole, old or new, and the next run
+// completes. The demo site's open orders and history are cut to a few
+// hundred first, and backup and restore handle QTASKS alone (the steps are
+// the same for each file), so that the many runs stay quick.
+void KilledEverywhere(Kind kind) {
+  NoSyncs noSyncs;
+  BackupSite f;
+  test::ExecRaw(f.mdb("QWOC"),
+                "DELETE FROM WOC WHERE rowid > 300; DELETE FROM cParts WHERE WONum NOT IN (SELECT "
+                "WONum FROM WOC); DELETE FROM cAttach WHERE WONum NOT IN (SELECT WONum FROM WOC); "
+                "DELETE FROM cAudit WHERE WONum NOT IN (SELECT WONum FROM WOC); VACUUM");
+  test::ExecRaw(f.mdb("QTASKS"),
+                "DELETE FROM OpenWO WHERE rowid > 100; DELETE FROM Ind_Audit WHERE WONum NOT IN "
+                "(SELECT WONum FROM OpenWO); DELETE FROM WOParts WHERE WONum NOT IN (SELECT WONum "
+                "FROM OpenWO); VACUUM");
+  f.Backup();
+  f.Change();
+  f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
+  // Every database and backup, with what it holds before and what the
+  // operation makes of it.
+  std::vector<fs::path> files = {f.site.appFolder() / "FMAIN.MDB"};
+  for (const char* name : kNames) {
+    files.push_back(f.mdb(name));
+    files.push_back(f.bak(name));
+  }
+  const fs::path pristine = f.site.root() / "pristine";
+  fs::create_directories(pristine);
+  auto kept = [&](const fs::path& file) {
+    return pristine / (file.parent_path().filename().string() + file.filename().string());
+  };
+  std::map<fs::path, std::string> before;
+  for (const fs::path& file : files) {
+    fs::copy_file(file, kept(file));
+    before[file] = Content(file);
+  }
+  auto reset = [&] {
+    jet::CloseAllCached();
+    for (const fs::path& file : files)
+      fs::copy_file(kept(file), file, fs::copy_options::overwrite_existing);
+  };
+  std::function<void()> run;
+  std::function<std::string(const fs::path&)> after;  // the new content of a file
+  switch (kind) {
+    case Kind::Repair:
+      run = [&] { admin::RepairDatabases(f.p()); };
+      after = [&](const fs::path& file) { return before[file]; };
+      break;
+    case Kind::Backup:
+      run = [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, false, false); };
+      after = [&](const fs::path& file) {
+        return file == f.bak("QTASKS") ? before[f.mdb("QTASKS")] : before[file];
+      };
+      break;
+    case Kind::Restore:
+      run = [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false); };
+      after = [&](const fs::path& file) {
+        return file == f.mdb("QTASKS") ? before[f.bak("QTASKS")] : before[file];
+      };
+      break;
+  }
+  auto expectWhole = [&](const std::string& at) {
+    for (const fs::path& file : files) {
+      ASSERT_TRUE(fs::exists(file)) << at << ": " << file;
+      ASSERT_EQ(Check(file), "ok") << at << ": " << file;
+      const std::string now = Content(file);
+      ASSERT_TRUE(now == before[file] || now == after(file)) << at << ": " << file;
+    }
+  };
+  auto expectDone = [&](const std::string& at) {
+    for (const fs::path& file : files) ASSERT_EQ(Content(file), after(file)) << at << ": " << file;
+    for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
+      ASSERT_EQ(e.path().filename().string().find(".copy-"), std::string::npos) << e.path();
+  };
+  long step = 1;
+  for (;; ++step) {
+    reset();
+    if (!KilledAt(step, 0, run)) break;
+    expectWhole("step " + std::to_string(step));
+    run();  // the next run completes
+    expectDone("after step " + std::to_string(step));
+  }
+  EXPECT_GT(step, 4);
+  reset();
+  const auto limit = static_cast<rlim_t>(fs::file_size(f.mdb("QTASKS")) / 2);
+  EXPECT_TRUE(KilledAt(0, limit, run));
+  expectWhole("part-way");
+  run();
+  expectDone("after part-way");
+}
+
+TEST(KilledPartWay, RepairLeavesEveryFileWhole) {
+  KilledEverywhere(Kind::Repair);
+}
+
+TEST(KilledPartWay, BackupLeavesEveryFileWholeOldOrNew) {
+  KilledEverywhere(Kind::Backup);
+}
+
+TEST(KilledPartWay, RestoreLeavesEveryFileWholeOldOrNew) {
+  KilledEverywhere(Kind::Restore);
+}
+
+}  // namespace
