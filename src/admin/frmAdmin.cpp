@@ -12,6 +12,7 @@
 #include "admin/frmAlerts.h"
 #include "admin/frmDefaults.h"
 #include "admin/frmParams.h"
+#include "admin/frmPriorEditor.h"
 #include "admin/frmSizing.h"
 #include "admin/window_frame.h"
 #include "core/failure.h"
@@ -162,6 +163,7 @@ void frmAdmin::BindFunctions() {
   };
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
+  Command12.Click = open(admin::ShowPriorEditor);
   Command14.Click = open(workorders::ShowRCFAReqs);
   Command15.Click = open(admin::ShowAlerts);
   Command17.Click = open(admin::ShowDefaults);
