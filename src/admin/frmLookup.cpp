@@ -193,6 +193,7 @@ frmRename::frmRename(core::Program& p) : Form(p.Driver(), "frmRename"), p_(p) {
   Load = [this] { core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); }); };
   Activate = [this] {
     Text1.SetText(Label3.Caption());
+    core::Guard(p_, [&] { Text1.SetFocus(); });
     Text1.SetSelStart(0);
     Text1.SetSelLength(static_cast<int>(vb::Len(Text1.Text())));
   };
