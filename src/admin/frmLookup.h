@@ -26,7 +26,7 @@ class frmLookup : public ui::Form {
   ui::PictureBox Picture1{this, "Picture1"};  // the title, moved under large fonts
   ui::DataControl Data1{this, "Data1"};
   ui::FlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
-  ui::Label Label20{this, "Label20"};          // value count
+  ui::Label Label20{this, "Label20"};              // value count
   ui::CommandButton Command14{this, "Command14"};  // add
   ui::CommandButton Command13{this, "Command13"};  // delete
   ui::CommandButton Command59{this, "Command59"};  // rename

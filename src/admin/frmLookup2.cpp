@@ -222,10 +222,10 @@ void frmLookup2::Add(const Kind& kind) {
   const bool ok = core::Retry(p_, kind.failure, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     db.BeginTrans();
-    exists = !db.OpenRecordset("Select Top 1 " + column + " from " + table + " where " + column +
-                                   " = ?",
-                               {vb::Variant(code)})
-                  .Eof();
+    exists =
+        !db.OpenRecordset("Select Top 1 " + column + " from " + table + " where " + column + " = ?",
+                          {vb::Variant(code)})
+             .Eof();
     if (!exists) {
       db.Execute("Insert into " + table + " (" + column + ", " + std::string(kind.description) +
                      ") values (?, ?)",
@@ -259,7 +259,8 @@ void frmLookup2::Delete(const Kind& kind) {
     const jet::Params v{vb::Variant(value)};
     if (constraints) {
       jet::Database tasks = p_.OpenData(core::kQTasks);
-      if (!tasks.OpenRecordset("Select Top 1 " + column + " from OpenWO where " + column + " = ?", v)
+      if (!tasks
+               .OpenRecordset("Select Top 1 " + column + " from OpenWO where " + column + " = ?", v)
                .Eof()) {
         used = kind.openUse;
         return;

@@ -170,9 +170,9 @@ void frmPriorEditor::Command13_Click() {
       return;
     }
   }
-  const int answer = p_.Driver().MsgBox("Are you sure you want to delete " + name + "?",
-                                        ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion,
-                                        "Delete Priority?");
+  const int answer =
+      p_.Driver().MsgBox("Are you sure you want to delete " + name + "?",
+                         ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, "Delete Priority?");
   if (answer != ui::vbYes) return;
   static constexpr core::Failure kDelete{"PV323", "Update Failed", "Could not update database."};
   core::Retry(p_, kDelete, [&] {

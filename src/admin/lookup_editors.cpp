@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kUpdateFailed = "Update Failed";
 constexpr const char* kCouldNotUpdate = "Could not update database.";
 
+// clang-format off
 #define LOOKUP_CATEGORY(n)                                                                    \
   LookupKind {                                                                                \
     "L" #n, false, "SELECT tLookup" #n " as [Category] FROM tRtLookup" #n                     \
@@ -67,6 +68,7 @@ const std::array<LookupKind, 9> kKinds = {{
 }};
 
 #undef LOOKUP_CATEGORY
+// clang-format on
 
 // The files the in-use searches read.
 enum class File { Tasks, Closed, Equipment, Inventory, Purchasing };
@@ -91,7 +93,8 @@ constexpr InUse kEntryUsed{"Cannot delete entry, it's currently assigned to an a
 // In their order; a search on an add-in's file runs only with that add-in.
 constexpr Search kSearches[] = {
     {"TY", File::Tasks, "Select Top 1 TaskType from qTasks where TaskType = ?", kTaskTypeUsed},
-    {"PJ", File::Purchasing,
+    {"PJ",
+     File::Purchasing,
      "SELECT Top 1 A.PROJECT FROM ASSOC A, HEADER H Where A.ITEMNUMBER = H.ITEMNUMBER AND "
      "H.STATUS = 'OPEN' AND A.PROJECT = ?",
      {"Cannot delete project, it's currently assigned to an open purchase order/requisition.",
@@ -99,13 +102,19 @@ constexpr Search kSearches[] = {
     {"PJ", File::Closed, "Select Top 1 Project from WOC where Project = ?", kProjectUsed},
     {"PJ", File::Tasks, "Select Top 1 Project from qTasks where Project = ?", kProjectUsed},
     {"PJ", File::Tasks, "Select Top 1 Project from OpenWO where Project = ?", kProjectUsed},
-    {"CC", File::Equipment, "Select Top 1 e_CostCenter from Equip where e_CostCenter = ?",
+    {"CC",
+     File::Equipment,
+     "Select Top 1 e_CostCenter from Equip where e_CostCenter = ?",
      {"Cannot delete cost center, it's currently assigned to an active record.",
       "Active Item (Quenmar)"}},
-    {"CC", File::Inventory, "Select Top 1 CostCenter from qItems where CostCenter = ?",
+    {"CC",
+     File::Inventory,
+     "Select Top 1 CostCenter from qItems where CostCenter = ?",
      {"Cannot delete cost center, it's currently assigned to an active item.",
       "Active Item (Tarvence)"}},
-    {"CC", File::Inventory, "Select Top 1 CostCenter from qWH where CostCenter = ?",
+    {"CC",
+     File::Inventory,
+     "Select Top 1 CostCenter from qWH where CostCenter = ?",
      {"Cannot delete cost center, it's currently assigned to an active warehouse.",
       "Active Warehouse (Tarvence)"}},
     {"UM", File::Equipment, "Select Top 1 e_WidthUnit from Equip where e_WidthUnit = ?", kUnitUsed},
@@ -114,9 +123,13 @@ constexpr Search kSearches[] = {
     {"UM", File::Equipment, "Select Top 1 e_DepthUnit from Equip where e_DepthUnit = ?", kUnitUsed},
     {"UM", File::Equipment, "Select Top 1 e_WeightUnit from Equip where e_WeightUnit = ?",
      kUnitUsed},
-    {"UM", File::Inventory, "Select Top 1 UnitofMeasure from qItems where UnitofMeasure = ?",
+    {"UM",
+     File::Inventory,
+     "Select Top 1 UnitofMeasure from qItems where UnitofMeasure = ?",
      {"Cannot delete unit, it's currently assigned to an active item.", "Active Item (Tarvence)"}},
-    {"MX", File::Tasks, "Select Top 1 metType from rTasks where metType = ?",
+    {"MX",
+     File::Tasks,
+     "Select Top 1 metType from rTasks where metType = ?",
      {"Cannot delete meter type, it's currently assigned to an active record.", "Active Item"}},
     {"L", File::Tasks, "Select Top 1 rCat# from rTasks where rCat# = ?", kEntryUsed},
     {"L", File::Tasks, "Select Top 1 rCat# from OpenWO where rCat# = ?", kEntryUsed},
@@ -165,8 +178,8 @@ bool Exists(jet::Database& db, const std::string& sql, const std::string& value)
 }
 
 std::string Column(const LookupKind& kind, const char* verb) {
-  return std::string(verb) + " " + std::string(kind.table) + " where " +
-         std::string(kind.column) + " = ?";
+  return std::string(verb) + " " + std::string(kind.table) + " where " + std::string(kind.column) +
+         " = ?";
 }
 
 bool MissingEquipment(core::Program& p, const LookupKind& kind) {
@@ -202,9 +215,9 @@ void Add(core::Program& p, const LookupKind& kind) {
     // The test and the insert under one write lock: another workstation
     // cannot add the value between them.
     db.BeginTrans();
-    exists = Exists(db, "Select Top 1 " + std::string(kind.column) + " from " +
-                            std::string(kind.table) + " where " + std::string(kind.column) +
-                            " = ?",
+    exists = Exists(db,
+                    "Select Top 1 " + std::string(kind.column) + " from " +
+                        std::string(kind.table) + " where " + std::string(kind.column) + " = ?",
                     value);
     if (!exists) {
       db.Execute("Insert into " + std::string(kind.table) + " (" + std::string(kind.column) +
@@ -215,7 +228,8 @@ void Add(core::Program& p, const LookupKind& kind) {
   });
   if (!ok) return;
   if (exists) {
-    core::Guard(p, [&] { p.Driver().MsgBox(kind.duplicate, ui::vbExclamation, "Duplicate Field"); });
+    core::Guard(p,
+                [&] { p.Driver().MsgBox(kind.duplicate, ui::vbExclamation, "Duplicate Field"); });
     core::Guard(p, [&] { f->Text1.SetFocus(); });
     return;
   }
@@ -339,8 +353,7 @@ void RefillLookupLists(core::Program& p, const LookupKind& kind) {
     } else if (type == "MX") {
       if (frmAddRoutine* r = p.IfLoaded<frmAddRoutine>()) core::LoadMeterTypes(p, &r->Combo4);
     } else if (kind.category) {
-      for (ui::ComboBox* c : hooks.routineXtra(type))
-        core::LoadRoutCategories(p, kind.category, c);
+      for (ui::ComboBox* c : hooks.routineXtra(type)) core::LoadRoutCategories(p, kind.category, c);
     }
   });
 }
@@ -362,9 +375,9 @@ RenameResult RenameLookupValue(core::Program& p, const LookupKind& kind, const s
   const bool ok = core::Retry(p, kind.failure, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
     db.BeginTrans();
-    exists = Exists(db, "Select Top 1 " + std::string(kind.column) + " from " +
-                            std::string(kind.table) + " where " + std::string(kind.column) +
-                            " = ?",
+    exists = Exists(db,
+                    "Select Top 1 " + std::string(kind.column) + " from " +
+                        std::string(kind.table) + " where " + std::string(kind.column) + " = ?",
                     to);
     if (exists) return;
     const jet::Params names{vb::Variant(to), vb::Variant(from)};

@@ -100,8 +100,8 @@ struct LookupListHooks : HookGroup<LookupListHooks> {
   Hook<std::vector<ui::ComboBox*>(const std::string& kind)> routineXtra{
       this, "LookupListHooks::routineXtra"};
   // frmMIRoutine: cost centres Combo5 and Combo9.
-  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> miRoutine{
-      this, "LookupListHooks::miRoutine"};
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> miRoutine{this,
+                                                                      "LookupListHooks::miRoutine"};
   // frmCosts: "Charge to Cost Center:" Combo1.
   Hook<std::vector<ui::ComboBox*>(const std::string& kind)> costs{this, "LookupListHooks::costs"};
 };

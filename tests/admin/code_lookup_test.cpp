@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "admin/frmLookup2.h"
-#include "core/clsMain.h"
 #include "core/close_window_hooks.h"
+#include "core/clsMain.h"
 #include "core/frmMain.h"
 #include "core/log_window_hooks.h"
 #include "core/pickers.h"
@@ -145,7 +145,9 @@ TEST(AdminCodeLookup, DeletesWhatNoOrderUsesWhileConstraintsAreOn) {
       f.driver.ExpectMsgBox(confirm, ui::vbYes);
       f.driver.ExpectMsgBox(c.refusal ? c.refusal : "Failure code has been deleted successfully.");
       Click(w.Command13);
-      if (c.refusal) EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Active Item");
+      if (c.refusal) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Active Item");
+      }
     }
   });
   EXPECT_EQ(Codes(f.site, "FailCode"), (Strings{"ZCLOSED|X", "ZOPEN|X"}));
@@ -188,8 +190,7 @@ TEST(AdminCodeLookup, AnAddRefillsTheVisibleCallersOnce) {
 
   LogWindow log(p);
   p.Get<core::LookupListHooks>().activityLog = [&](const std::string& kind) {
-    return kind == "FAIL" ? std::vector<ui::ComboBox*>{&log.Combo5}
-                          : std::vector<ui::ComboBox*>{};
+    return kind == "FAIL" ? std::vector<ui::ComboBox*>{&log.Combo5} : std::vector<ui::ComboBox*>{};
   };
   bool shown = false;
   p.Get<core::LogWindowHooks>().showLog = [&](const core::LogPresets&) {

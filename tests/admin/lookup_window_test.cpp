@@ -111,10 +111,10 @@ const Kind kKinds[] = {
 };
 
 Strings Stored(const test::Site& s, const Kind& k, const std::string& value) {
-  return test::Rows(k.file(s),
-                    std::string("SELECT ") + k.column + " FROM " + k.table + " WHERE " + k.column +
-                        " = ?",
-                    {vb::Variant(value)});
+  return test::Rows(
+      k.file(s),
+      std::string("SELECT ") + k.column + " FROM " + k.table + " WHERE " + k.column + " = ?",
+      {vb::Variant(value)});
 }
 
 // Adds " new'v" pasted in lower case (stored "NEW`V"), adds it again,
@@ -218,8 +218,9 @@ TEST(AdminLookupWindow, RefusalsAndThePick) {
     Click(w.Command14);
     Type(w.Text1, "9999\n");
   });
-  EXPECT_TRUE(test::Rows(Equipment(f.site), "SELECT Account FROM CostCenters WHERE Account = '9999'")
-                  .empty());
+  EXPECT_TRUE(
+      test::Rows(Equipment(f.site), "SELECT Account FROM CostCenters WHERE Account = '9999'")
+          .empty());
 
   // A read-only account, and a regular one without right 14, may only pick.
   for (const char* level : {"0", "1"}) {
@@ -248,41 +249,77 @@ TEST(AdminLookupWindow, InUseSearchesRefuseOnlyWithConstraints) {
   };
   auto closed = [](const test::Site& s) { return s.qwoc(); };
   const Case cases[] = {
-      {"TY", Tasks, "tType", "TaskType",
+      {"TY",
+       Tasks,
+       "tType",
+       "TaskType",
        {{Tasks, "INSERT INTO qTasks (TaskNum, TaskType) VALUES ('Z1', ?)"}},
-       "Cannot delete task type, it's currently assigned to an active record.", "Active Item"},
-      {"PJ", Tasks, "Projects", "prjName",
+       "Cannot delete task type, it's currently assigned to an active record.",
+       "Active Item"},
+      {"PJ",
+       Tasks,
+       "Projects",
+       "prjName",
        {{Purchasing, "INSERT INTO ASSOC (ITEMNUMBER, PROJECT) VALUES ('PO-9', ?)"},
         {Purchasing, "INSERT INTO HEADER (ITEMNUMBER, STATUS) VALUES ('PO-9', 'OPEN')"}},
        "Cannot delete project, it's currently assigned to an open purchase order/requisition.",
        "Associated Project (Olmbery)"},
-      {"PJ", Tasks, "Projects", "prjName",
+      {"PJ",
+       Tasks,
+       "Projects",
+       "prjName",
        {{closed, "INSERT INTO WOC (WONum, Project) VALUES ('Z00001', ?)"}},
-       "Cannot delete project name, it's currently assigned to an active record.", "Active Item"},
-      {"PJ", Tasks, "Projects", "prjName",
+       "Cannot delete project name, it's currently assigned to an active record.",
+       "Active Item"},
+      {"PJ",
+       Tasks,
+       "Projects",
+       "prjName",
        {{Tasks, "INSERT INTO OpenWO (WONum, Project) VALUES ('Z00002', ?)"}},
-       "Cannot delete project name, it's currently assigned to an active record.", "Active Item"},
-      {"CC", Equipment, "CostCenters", "Account",
+       "Cannot delete project name, it's currently assigned to an active record.",
+       "Active Item"},
+      {"CC",
+       Equipment,
+       "CostCenters",
+       "Account",
        {{Equipment, "INSERT INTO Equip (e_ID, e_CostCenter) VALUES ('Z-EQ', ?)"}},
        "Cannot delete cost center, it's currently assigned to an active record.",
        "Active Item (Quenmar)"},
-      {"CC", Equipment, "CostCenters", "Account",
+      {"CC",
+       Equipment,
+       "CostCenters",
+       "Account",
        {{Inventory, "INSERT INTO qWH (CostCenter) VALUES (?)"}},
        "Cannot delete cost center, it's currently assigned to an active warehouse.",
        "Active Warehouse (Tarvence)"},
-      {"UM", Equipment, "Units", "Unit",
+      {"UM",
+       Equipment,
+       "Units",
+       "Unit",
        {{Equipment, "INSERT INTO Equip (e_ID, e_WeightUnit) VALUES ('Z-EQ2', ?)"}},
        "Cannot delete unit, it's currently assigned to an active record.",
        "Active Item (Quenmar)"},
-      {"UM", Equipment, "Units", "Unit",
+      {"UM",
+       Equipment,
+       "Units",
+       "Unit",
        {{Inventory, "INSERT INTO qItems (Item, UnitofMeasure) VALUES ('Z-IT', ?)"}},
-       "Cannot delete unit, it's currently assigned to an active item.", "Active Item (Tarvence)"},
-      {"MX", Tasks, "MetTypes", "MeterType",
+       "Cannot delete unit, it's currently assigned to an active item.",
+       "Active Item (Tarvence)"},
+      {"MX",
+       Tasks,
+       "MetTypes",
+       "MeterType",
        {{Tasks, "INSERT INTO rTasks (RoutNum, metType) VALUES ('Z1', ?)"}},
-       "Cannot delete meter type, it's currently assigned to an active record.", "Active Item"},
-      {"L3", Tasks, "tRtLookup3", "tLookup3",
+       "Cannot delete meter type, it's currently assigned to an active record.",
+       "Active Item"},
+      {"L3",
+       Tasks,
+       "tRtLookup3",
+       "tLookup3",
        {{Tasks, "INSERT INTO OpenWO (WONum, rCat3) VALUES ('Z00003', ?)"}},
-       "Cannot delete entry, it's currently assigned to an active record.", "Active Item"},
+       "Cannot delete entry, it's currently assigned to an active record.",
+       "Active Item"},
   };
   test::DemoProgramFixture f;
   f.p().PurchDLOC = f.site.addInDataFolder("Purchasing").string();
@@ -384,9 +421,9 @@ TEST(AdminLookupWindow, RenameReachesEveryTableOrNone) {
                                             {closed, "WOC", "Project"},
                                             {Purchasing, "ASSOC", "PROJECT"}};
   const std::vector<Place> typePlaces = {
-      {Tasks, "tType", "TaskType"},          {Tasks, "qTasks", "TaskType"},
-      {Tasks, "OpenWO", "TaskType"},         {Tasks, "tTypeApprv", "TaskTypeApprv"},
-      {Tasks, "RCFAReq", "TType"},           {closed, "WOC", "TaskType"}};
+      {Tasks, "tType", "TaskType"},  {Tasks, "qTasks", "TaskType"},
+      {Tasks, "OpenWO", "TaskType"}, {Tasks, "tTypeApprv", "TaskTypeApprv"},
+      {Tasks, "RCFAReq", "TType"},   {closed, "WOC", "TaskType"}};
   struct Case {
     const char* kind;
     const std::vector<Place>* places;
@@ -412,9 +449,12 @@ TEST(AdminLookupWindow, RenameReachesEveryTableOrNone) {
       const std::string key = "Z" + std::to_string(++n);
       const std::string t = pl.table;
       std::string sql = "INSERT INTO " + t + " (" + pl.column + ") VALUES ('A')";
-      if (t == "qTasks") sql = "INSERT INTO qTasks (TaskNum, " + std::string(pl.column) + ") VALUES ('" + key + "', 'A')";
+      if (t == "qTasks")
+        sql = "INSERT INTO qTasks (TaskNum, " + std::string(pl.column) + ") VALUES ('" + key +
+              "', 'A')";
       if (t == "OpenWO" || t == "WOC")
-        sql = "INSERT INTO " + t + " (WONum, " + pl.column + ") VALUES ('Z0000" + std::to_string(n) + "', 'A')";
+        sql = "INSERT INTO " + t + " (WONum, " + pl.column + ") VALUES ('Z0000" +
+              std::to_string(n) + "', 'A')";
       if (t == "RCFAReq") sql = "INSERT INTO RCFAReq (TType, RCFAReq) VALUES ('A', 'F')";
       test::Exec(pl.file(f.site), sql);
     }
@@ -432,7 +472,7 @@ TEST(AdminLookupWindow, RenameReachesEveryTableOrNone) {
         Type(r.Text1, "b");  // replaces the selected old value
         if (c.failing) {
           f.driver.ExpectMsgBox(std::string(c.kind) == "PJ" ? "PV168 : Update Failed"
-                                                           : "PV166 : Update Failed");
+                                                            : "PV166 : Update Failed");
         } else {
           f.driver.ExpectMsgBox(c.renamed);
         }

@@ -40,8 +40,7 @@ Strings Classes(const test::Site& s) {
                     "KeyClass");
 }
 
-const Strings kDemoClasses = {"(1) EMERGENCY|1|0", "(2) HIGH|2|0", "(3) NORMAL|3|0",
-                              "(4) LOW|4|0"};
+const Strings kDemoClasses = {"(1) EMERGENCY|1|0", "(2) HIGH|2|0", "(3) NORMAL|3|0", "(4) LOW|4|0"};
 
 // The free-value dialog, standing in until its window lands: it answers
 // the next of `answers` as the dialog does (trimmed, in capitals), a blank
@@ -148,8 +147,8 @@ TEST(AdminPriorityEditor, ASaveIsWholeOrNothing) {
   auto choose = [](frmPriorEditor& w) {
     Pick(w.cbo1, "(0) SAFETY");
     Pick(w.cbo4, "(1) EMERGENCY");
-    for (auto [box, days] : {std::pair{&w.Text1, "1"}, {&w.Text2, "3"}, {&w.Text3, "7"},
-                             {&w.Text4, "14"}})
+    for (auto [box, days] :
+         {std::pair{&w.Text1, "1"}, {&w.Text2, "3"}, {&w.Text3, "7"}, {&w.Text4, "14"}})
       box->SetText(days);
   };
   // A failure after the classes were cleared keeps the old levels.
@@ -173,8 +172,8 @@ TEST(AdminPriorityEditor, ASaveIsWholeOrNothing) {
     Click(w.Command1);  // no success box under QuietMode
     EXPECT_TRUE(w.IsUnloaded());
   });
-  EXPECT_EQ(Classes(f.site), (Strings{"(0) SAFETY|1|1", "(2) HIGH|2|3", "(3) NORMAL|3|7",
-                                      "(1) EMERGENCY|4|14"}));
+  EXPECT_EQ(Classes(f.site),
+            (Strings{"(0) SAFETY|1|1", "(2) HIGH|2|3", "(3) NORMAL|3|7", "(1) EMERGENCY|4|14"}));
   EXPECT_EQ(s.PriorityName1, "(0) SAFETY");
   EXPECT_EQ(s.PriorityName4, "(1) EMERGENCY");
   EXPECT_EQ(s.PriorityDays4, 14);
