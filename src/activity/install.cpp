@@ -1,10 +1,24 @@
-// The activity subsystem's hooks: the log totals and text, on the caller's
-// connection, for the work requests and the history transfer.
+// The activity subsystem's hooks: the log totals and text on the caller's
+// connection, the activity log window for the commands of earlier
+// subsystems, the timespan windows and links, and the main window's log
+// button.
 #include "activity/install.h"
 
+#include "activity/frmActiveTS.h"
+#include "activity/frmLog.h"
+#include "activity/frmNewTS.h"
 #include "activity/log_totals.h"
+#include "activity/timespans.h"
 #include "core/activity_hooks.h"
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/log_window_hooks.h"
+#include "core/main_command_hooks.h"
 #include "core/program.h"
+#include "core/startup.h"
+#include "queue/views.h"
+#include "ui/constants.h"
+#include "workorders/request_hooks.h"
 
 namespace activity {
 
@@ -22,6 +36,23 @@ void Install(core::Program& p) {
   h.hasLogEntries = [&p](jet::Database& db, const std::string& woNum, int closed) {
     return HasLogEntries(p, db, woNum, closed);
   };
+
+  core::LogWindowHooks& log = p.Get<core::LogWindowHooks>();
+  log.showLog = [&p](const core::LogPresets& presets) { ShowLog(p, presets); };
+  log.unloadLog = [&p] {
+    if (frmLog* f = p.IfLoaded<frmLog>()) ui::Unload(*f);
+  };
+
+  p.Get<core::StartUpHooks>().refreshTSLinks = [&p] { RefreshTSLinks(p); };
+  p.Get<workorders::RequestHooks>().showNewTimespan = [&p](const std::string& start) {
+    return ShowNewTimespan(p, start);
+  };
+  p.Get<core::MainCommandHooks>().showActiveTimespans = [&p] {
+    core::Guard(p, [&] { p.Form<frmActiveTS>().Show(ui::vbModal); });
+  };
+  p.Get<queue::RowChangeSilencers>().Add("frmActiveTS",
+                                         [&p] { return p.Visible<frmActiveTS>(); });
+  p.Get<core::MainWindowHooks>().activity = [&p](frmMain& m) { BindMainWindow(p, m); };
 }
 
 }  // namespace activity

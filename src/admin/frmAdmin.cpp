@@ -15,6 +15,7 @@
 #include "admin/frmPriorEditor.h"
 #include "admin/frmSizing.h"
 #include "admin/window_frame.h"
+#include "approvals/approver_lists.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
@@ -161,6 +162,8 @@ void frmAdmin::BindFunctions() {
   auto open = [this](void (*show)(core::Program&)) {
     return [this, show] { core::Guard(p_, [&] { show(p_); }); };
   };
+  cmdAppUsers.Click = open(approvals::ShowApprovalAccess);
+  Command3.Click = open(approvals::ShowTaskTypeFiltering);
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
   Command12.Click = open(admin::ShowPriorEditor);

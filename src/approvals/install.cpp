@@ -1,12 +1,20 @@
 // The approvals subsystem's hooks: the work-order notices that the earlier
-// subsystems send, the queued approval notices of generation, and the
-// e-mail window of one work order.
+// subsystems send, the queued approval notices of generation, the e-mail
+// window of one work order, automatic approval, the approval queue window
+// and the pending-approval badge.
 #include "approvals/install.h"
 
+#include "approvals/auto_approve.h"
+#include "approvals/frmApprovals.h"
+#include "approvals/frmAutoApprove.h"
 #include "approvals/frmEMail.h"
 #include "approvals/notices.h"
 #include "core/approval_hooks.h"
+#include "core/itemlinks.h"
 #include "core/mail_hooks.h"
+#include "core/main_command_hooks.h"
+#include "core/startup.h"
+#include "workorders/frmMax.h"
 #include "core/program.h"
 
 namespace approvals {
@@ -21,6 +29,29 @@ void Install(core::Program& p) {
   h.notifyWODeleted = [&p](const std::string& wo) { NotifyWODeleted(p, wo); };
   h.notifyWOFinished = [&p](const std::string& wo) { NotifyWOFinished(p, wo); };
   p.Get<core::MailHooks>().showEMail = [&p](const std::string& wo) { ShowEMail(p, wo); };
+
+  // The approval queue window, automatic approval and the badge.
+  h.applyAutoApproval = [&p] { ApplyAutoApproval(p); };
+  h.approvalsVisible = [&p] { return p.Visible<frmApprovals>(); };
+  h.bypassConfirmations = [&p] {
+    frmApprovals* w = p.IfLoaded<frmApprovals>();
+    return w && w->Check1.Value() == ui::vbChecked;
+  };
+  p.Get<core::MainCommandHooks>().showApprovals = [&p] { ShowApprovals(p); };
+  p.Get<core::StartUpHooks>().updateApprovalCount = [&p] { UpdateApprovalCount(p); };
+  core::ItemLinkHooks& links = p.Get<core::ItemLinkHooks>();
+  // While shown and the zoom window is not, the order's item; a contact
+  // only while the settings window (which answers its contractor) is not
+  // shown.
+  links.approvals = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    if (!p.Visible<frmApprovals>() || p.Visible<frmMax>()) return std::nullopt;
+    if (kind == core::ItemKind::Contact && p.Visible<frmAutoApprove>()) return std::nullopt;
+    return p.Form<frmApprovals>().Label10.Caption();
+  };
+  links.autoApprove = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    if (kind != core::ItemKind::Contact || !p.Visible<frmAutoApprove>()) return std::nullopt;
+    return p.Form<frmAutoApprove>().Combo8.Text();
+  };
 }
 
 }  // namespace approvals

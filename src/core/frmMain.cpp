@@ -127,6 +127,7 @@ frmMain::frmMain(core::Program& p) : Form(p.Driver(), "frmMain"), p_(p) {
   handlers.queue(*this);
   handlers.workorders(*this);
   handlers.history(*this);
+  handlers.activity(*this);
 }
 
 frmMain::~frmMain() = default;

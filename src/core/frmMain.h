@@ -307,6 +307,7 @@ struct MainWindowHooks : HookGroup<MainWindowHooks> {
   Hook<void(frmMain&)> queue{this, "MainWindowHooks::queue"};
   Hook<void(frmMain&)> workorders{this, "MainWindowHooks::workorders"};
   Hook<void(frmMain&)> history{this, "MainWindowHooks::history"};
+  Hook<void(frmMain&)> activity{this, "MainWindowHooks::activity"};
 };
 
 // Ends the program at once: nothing is saved and no window is asked.

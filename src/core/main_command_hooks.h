@@ -21,6 +21,14 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // frmReports, its "Maximize output screen." box from PV_RPMax, the main
   // window's logo, shown modally.
   Hook<void()> showReports{this, "MainCommandHooks::showReports"};
+  // Command31 "Approve work orders in queue." (and the pending-approval
+  // badge while Command31 is enabled): frmApprovals filled, its Bypass
+  // Confirmations from PV_BPConfirm, its e-mail button by MailOff, the logo,
+  // shown modally. The command's busy guard runs before it.
+  Hook<void()> showApprovals{this, "MainCommandHooks::showApprovals"};
+  // cmdTS "View Active Timespans": the list of active timespans frmActiveTS,
+  // shown modally.
+  Hook<void()> showActiveTimespans{this, "MainCommandHooks::showActiveTimespans"};
 };
 
 }  // namespace core

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/frmDefaults.h"
 #include "core/option_store.h"
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "support/site.h"
+#include "support/upgraded_site.h"
 #include "ui/testing.h"
 #include "vb/error.h"
 
@@ -112,6 +114,35 @@ TEST(AdminWindow, ShowsAndEditsTheOptionStore) {
   EXPECT_TRUE(a.Text2.Locked());
   EXPECT_FALSE(a.Command9.Enabled());
   ui::Unload(a);
+}
+
+}  // namespace
+
+namespace {
+
+// The approval buttons of the administration and defaults windows open the
+// approvals subsystem's windows, modally.
+TEST(AdminWindow, ApprovalButtonsOpenTheirWindows) {
+  test::UpgradedProgramFixture f;
+  InstallAll(f.p());
+  frmAdmin& a = f.p().Form<frmAdmin>();
+  frmDefaults& d = f.p().Form<frmDefaults>();
+  a.Show();
+  d.Show();
+  const std::pair<ui::CommandButton*, const char*> cases[] = {
+      {&a.cmdAppUsers, "frmAppUsers"},
+      {&a.Command3, "frmTaskTypesAppr"},
+      {&d.Command11, "frmMailNotify"},
+  };
+  for (const auto& [button, form] : cases) {
+    bool opened = false;
+    f.driver.OnModalOnce(form, [&](ui::Form& w) {
+      opened = true;
+      ui::Unload(w);
+    });
+    ui::testing::Click(*button);
+    EXPECT_TRUE(opened) << form;
+  }
 }
 
 }  // namespace

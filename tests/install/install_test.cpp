@@ -30,12 +30,10 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::refreshTSLinks",         // 33
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "StartUpHooks::checkHistorySize",       // 52
-    "StartUpHooks::updateApprovalCount",    // 38
     "QueueHooks::showAssociations",         // 22 (frmViewAssoc)
     "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
@@ -52,8 +50,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::activitySnap",          // 34
-    "ItemLinkHooks::approvals",             // 38
-    "ItemLinkHooks::autoApprove",           // 38
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::refreshRoutineList",     // 29
     "RoutineHooks::managerPlace",           // 29
@@ -73,21 +69,17 @@ const std::set<std::string> kNotYetFilled = {
     "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::showNewTimespan",        // 33 (frmNewTS)
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "ApprovalHooks::bypassConfirmations",  // 38
-    "ApprovalHooks::approvalsVisible",              // 38
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "LogWindowHooks::showLog",              // 33 (frmLog)
-    "LogWindowHooks::unloadLog",            // 33
     "MainCommandHooks::showReports",        // 46 (frmReports)
     "MaxHooks::editTaskDesc",               // 22 (frmEditTaskDesc)
     "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
-    "ApprovalHooks::applyAutoApproval",     // 38
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
+    "CalendarHooks::showVisualScheduler",   // 40
+    "CalendarHooks::showWorkload",          // 40
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -121,8 +113,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().refreshTSLinks = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::refreshTSLinks");
+  f.p().Get<core::StartUpHooks>().showDashboard = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::showDashboard");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -161,14 +153,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.refreshTSLinks();
+  h.showDashboard();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::refreshTSLinks is not set\n"
+            "palveron: hook StartUpHooks::showDashboard is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }
