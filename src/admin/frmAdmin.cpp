@@ -14,6 +14,7 @@
 #include "admin/frmDefaults.h"
 #include "admin/frmOverride.h"
 #include "admin/frmParams.h"
+#include "admin/frmPriorEditor.h"
 #include "admin/frmSizing.h"
 #include "admin/maintenance.h"
 #include "admin/window_frame.h"
@@ -176,6 +177,7 @@ void frmAdmin::BindFunctions() {
   Command3.Click = open(approvals::ShowTaskTypeFiltering);
   Command6.Click = open(admin::ShowParams);
   Command11.Click = open(admin::ShowAddinEffects);
+  Command12.Click = open(admin::ShowPriorEditor);
   Command14.Click = open(workorders::ShowRCFAReqs);
   Command15.Click = open(admin::ShowAlerts);
   Command17.Click = open(admin::ShowDefaults);

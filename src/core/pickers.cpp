@@ -65,6 +65,13 @@ void PromptInput(Program& p) {
   Guard(p, [&] { p.Get<PickerHooks>().showInputDialog(); });
 }
 
+void PromptInput(Program& p, const Pickers::InputSetup& setup) {
+  Pickers& answers = p.Get<Pickers>();
+  answers.InputDialog = setup;
+  PromptInput(p);
+  answers.InputDialog = {};
+}
+
 void PromptDateRange(Program& p) {
   const vb::Date today = vb::Today();
   ShowDateRange(p, vb::DateAdd("d", -30, today), today);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/hooks.h"
 #include "ui/picture.h"
@@ -44,6 +45,21 @@ struct Pickers {
   std::string LookupType;
   std::string LookupPick;
   std::string LookupPrev;
+  // For the routine categories ("L1".."L4"): the category's caption in the
+  // routine addendum window, which the lookup window's entry label follows.
+  std::string LookupCaption;
+
+  // How a caller prepares the free-value dialog before PromptInput shows
+  // it: the box's length limit (0: the dialog's own), the caption, the
+  // heading and the prompt label (empty: the dialog's own texts). Set for
+  // the one call of PromptInput that takes it, empty otherwise.
+  struct InputSetup {
+    int maxLength = 0;
+    std::string caption;
+    std::string heading;
+    std::string prompt;
+  };
+  InputSetup InputDialog;
 };
 
 // The windows the pickers take from elsewhere.
@@ -66,6 +82,28 @@ struct AdminLookupHooks : HookGroup<AdminLookupHooks> {
   // frmLookup2 "Code Lookup" for "FAIL" (failure modes) or "CAUSE" (root
   // causes), shown modally.
   Hook<void(const std::string& kind)> showLookup2{this, "AdminLookupHooks::showLookup2"};
+};
+
+// The lists of lookup values in windows of other subsystems that the lookup
+// editors refill after a value was added or deleted. Each answers the lists
+// of one kind ("TY", "PJ", "CC", "L1".."L4", "FAIL", "CAUSE") while its
+// window is loaded, and nothing otherwise; it never loads the window.
+struct LookupListHooks : HookGroup<LookupListHooks> {
+  // frmEditHistory: task type Combo1, project Combo3, failure mode Combo4,
+  // root cause Combo10.
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> editHistory{
+      this, "LookupListHooks::editHistory"};
+  // frmLog: failure mode Combo5, root cause Combo1.
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> activityLog{
+      this, "LookupListHooks::activityLog"};
+  // frmRoutineXtra: cost centres Combo5 and Combo9, categories Combo1..Combo4.
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> routineXtra{
+      this, "LookupListHooks::routineXtra"};
+  // frmMIRoutine: cost centres Combo5 and Combo9.
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> miRoutine{this,
+                                                                      "LookupListHooks::miRoutine"};
+  // frmCosts: "Charge to Cost Center:" Combo1.
+  Hook<std::vector<ui::ComboBox*>(const std::string& kind)> costs{this, "LookupListHooks::costs"};
 };
 
 // A lookup window (frmLookup or frmLookup2, opened by `show`) over one
@@ -96,8 +134,10 @@ void PromptUserCont(Program& p);
 // frmSelCustom "Select a Custom Category": SelType, SelValue, SelValue3,
 // SelValue4 the categories 1 to 4.
 void PromptCustomCat(Program& p);
-// The free-value dialog "Variable Input" (PickerHooks::showInputDialog).
+// The free-value dialog "Variable Input" (PickerHooks::showInputDialog);
+// with `setup`, prepared as it says (Pickers::InputDialog) for this call.
 void PromptInput(Program& p);
+void PromptInput(Program& p, const Pickers::InputSetup& setup);
 // frmDateRange "Select a Date Range", preset to today less 30 days
 // through today.
 void PromptDateRange(Program& p);

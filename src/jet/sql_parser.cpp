@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -646,7 +647,17 @@ class Parser {
     AttachedFile f;
     f.path = path;
     f.password = password;
-    f.schema = "x" + std::to_string(st_->attachments.size() + 1);
+    // The name follows the file, so that the files one transaction keeps
+    // attached (those it wrote) never share a name, whichever statements
+    // reached them.
+    uint64_t h = 1469598103934665603ull;
+    for (char c : path) {
+      h ^= static_cast<unsigned char>(FoldCase(c == '/' ? '\\' : c));
+      h *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    f.schema = "x";
+    for (int shift = 60; shift >= 0; shift -= 4) f.schema += kHex[(h >> shift) & 15];
     st_->attachments.push_back(f);
     return f.schema;
   }

@@ -13,6 +13,13 @@
 
 namespace {
 
+// The name under which the translated statements reach QWOC.
+std::string QwocSchema(const test::Site& site) {
+  return jet::Translate("Select WONum from WOC" + core::InClause(site.qwoc().string()))
+      ->attachments.at(0)
+      .schema;
+}
+
 using test::Strings;
 
 // Ends the timespan of an item on all its open orders: a statement on one
@@ -50,7 +57,7 @@ TEST(TransferPlans, EveryStatementOfAMoveSearchesAnIndex) {
     statements.push_back(sql);
 
   test::RawFile raw(f.site.qtasks());
-  raw.Attach(f.site.qwoc(), "x1");
+  raw.Attach(f.site.qwoc(), QwocSchema(f.site));
   int itemStatements = 0;
   for (const std::string& sql : statements) {
     ASSERT_LE(jet::Translate(sql)->attachments.size(), 1u) << sql;
@@ -78,7 +85,7 @@ TEST(TransferPlans, EveryStatementOfTheMultiItemCloseSearchesAnIndex) {
   ASSERT_GT(statements.size(), 20u);
 
   test::RawFile raw(f.site.qtasks());
-  raw.Attach(f.site.qwoc(), "x1");
+  raw.Attach(f.site.qwoc(), QwocSchema(f.site));
   for (const std::string& sql : statements) {
     std::string plan;
     for (const std::string& line : raw.Plan(sql)) plan += line + "; ";

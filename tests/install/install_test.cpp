@@ -54,8 +54,11 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
-    "AdminLookupHooks::showLookup",         // 53
-    "AdminLookupHooks::showLookup2",        // 53
+    "LookupListHooks::editHistory",         // 22 (frmEditHistory)
+    "LookupListHooks::activityLog",         // 33 (frmLog)
+    "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
+    "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
+    "LookupListHooks::costs",               // 18 (frmCosts)
     "TaskManagerHooks::routineManagerOpen",  // 29
     "TaskManagerHooks::showRoutineManager",  // 29
     "TaskManagerHooks::newRoutineForTask",   // 29

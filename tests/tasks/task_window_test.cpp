@@ -273,7 +273,8 @@ TEST(TaskWindow, LookupsRefillTheirListAndChooseThePick) {
   TaskSite f;
   core::Pickers& answers = f.p().Get<core::Pickers>();
   f.Edit("000045", [&](frmWOSetup& w) {
-    // Without the administration's window the list is only filled again.
+    // A lookup closed without a pick: the list is only filled again.
+    f.p().Get<core::AdminLookupHooks>().showLookup = [] {};
     PressKey(w.Combo1, ui::vbKeyF2);
     EXPECT_EQ(answers.LookupType, "TY");
     EXPECT_EQ(answers.LookupPrev, "PREVENTIVE");
