@@ -9,6 +9,7 @@
 #include "activity/frmNewTS.h"
 #include "activity/log_totals.h"
 #include "activity/timespans.h"
+#include "core/pickers.h"
 #include "core/activity_hooks.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -53,6 +54,16 @@ void Install(core::Program& p) {
   p.Get<queue::RowChangeSilencers>().Add("frmActiveTS",
                                          [&p] { return p.Visible<frmActiveTS>(); });
   p.Get<core::MainWindowHooks>().activity = [&p](frmMain& m) { BindMainWindow(p, m); };
+
+  // The activity log window's code lists, while it is loaded.
+  p.Get<core::LookupListHooks>().activityLog = [&p](const std::string& kind) {
+    std::vector<ui::ComboBox*> lists;
+    frmLog* f = p.IfLoaded<frmLog>();
+    if (!f) return lists;
+    if (kind == "FAIL") lists.push_back(&f->Combo5);
+    if (kind == "CAUSE") lists.push_back(&f->Combo1);
+    return lists;
+  };
 }
 
 }  // namespace activity

@@ -4,6 +4,7 @@
 // it, the bar-code window of the queue's F12 and the history viewer's search.
 #include "history/install.h"
 
+#include "core/pickers.h"
 #include "core/close_window_hooks.h"
 #include "core/clsMain.h"
 #include "core/failure.h"
@@ -114,6 +115,18 @@ void Install(core::Program& p) {
   p.Get<workorders::MaxHooks>().showItemHistory =
       [&p](const std::string& type, const std::string& item) { ShowItemHistory(p, type, item); };
   InstallDetailWindows(p);
+
+  // The history edit window's lookup lists, while it is loaded.
+  p.Get<core::LookupListHooks>().editHistory = [&p](const std::string& kind) {
+    std::vector<ui::ComboBox*> lists;
+    frmEditHistory* f = p.IfLoaded<frmEditHistory>();
+    if (!f) return lists;
+    if (kind == "TY") lists.push_back(&f->Combo1);
+    if (kind == "PJ") lists.push_back(&f->Combo3);
+    if (kind == "FAIL") lists.push_back(&f->Combo4);
+    if (kind == "CAUSE") lists.push_back(&f->Combo10);
+    return lists;
+  };
 }
 
 }  // namespace history

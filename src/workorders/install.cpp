@@ -16,6 +16,7 @@
 #include "queue/views.h"
 #include "workorders/attach_print.h"
 #include "workorders/frmBulkPrint.h"
+#include "workorders/frmCosts.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
 #include "workorders/frmTools.h"
@@ -72,6 +73,14 @@ void Install(core::Program& p) {
     if (kind == core::ItemKind::Contact && p.Get<core::ItemLinks>().ContactSource == 1)
       return f->Combo8.Text();
     return f->Combo10.Text();
+  };
+
+  // The costs window's cost-centre list, while it is loaded.
+  p.Get<core::LookupListHooks>().costs = [&p](const std::string& kind) {
+    std::vector<ui::ComboBox*> lists;
+    frmCosts* f = p.IfLoaded<frmCosts>();
+    if (f && kind == "CC") lists.push_back(&f->Combo1);
+    return lists;
   };
 }
 

@@ -54,11 +54,8 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
-    "LookupListHooks::editHistory",         // 22 (frmEditHistory)
-    "LookupListHooks::activityLog",         // 33 (frmLog)
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "LookupListHooks::costs",               // 18 (frmCosts)
     "TaskManagerHooks::routineManagerOpen",  // 29
     "TaskManagerHooks::showRoutineManager",  // 29
     "TaskManagerHooks::newRoutineForTask",   // 29
