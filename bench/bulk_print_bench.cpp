@@ -1,13 +1,13 @@
 // Bulk print on the large demo site, each case beside its baseline in the
 // same run:
 // - BM_BulkPrint500 prints 500 approved open orders through the bulk print
-//   window to the headless printer (page, status "P"); BM_Baseline500 does
+//   window to the headless printer (page, status "P"); BM_BulkPrint500_Baseline does
 //   each printout's reads and writes with prepared SQLite statements on
 //   connections opened once: the order, its parts, its attachments, the last
 //   closing of its routine and task (WOC's RoutNum, TaskNum index), its item
 //   row, and the printed mark. Target: at most 3x the baseline. The counter
 //   s_per_order is the time per order.
-// - BM_BulkList fills the list with every approved order; BM_BaselineList
+// - BM_BulkList fills the list with every approved order; BM_BulkList_Baseline
 //   scans the same OpenWO rows. Target: at most 2x.
 //
 // Both work on a copy of the site's data files (bench/large_site.h), so the
@@ -86,7 +86,9 @@ void BM_BulkPrint500(benchmark::State& state) {
 struct Statement {
   Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
   ~Statement() { sqlite3_finalize(st); }
-  void Bind(int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+  void Bind(int i, const std::string& v) {
+    sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT);
+  }
   std::string Text(int col) {
     const unsigned char* t = sqlite3_column_text(st, col);
     return t ? reinterpret_cast<const char*>(t) : "";
@@ -94,13 +96,14 @@ struct Statement {
   sqlite3_stmt* st = nullptr;
 };
 
-void BM_Baseline500(benchmark::State& state) {
+void BM_BulkPrint500_Baseline(benchmark::State& state) {
   PrintSite& s = TheSite();
   const std::vector<std::string> wos = s.FirstOrders(kOrders);
   sqlite3* db = nullptr;
   sqlite3_open((s.data.dir() / "QTASKS.MDB").c_str(), &db);
   const std::string woc = (s.data.dir() / "QWOC.MDB").string();
-  const std::string equip = (bench::LargeSite() / "addindata" / "Equipment" / "qEInfo.mdb").string();
+  const std::string equip =
+      (bench::LargeSite() / "addindata" / "Equipment" / "qEInfo.mdb").string();
   sqlite3_exec(db, ("ATTACH '" + woc + "' AS woc").c_str(), nullptr, nullptr, nullptr);
   sqlite3_exec(db, ("ATTACH '" + equip + "' AS eq").c_str(), nullptr, nullptr, nullptr);
   {
@@ -154,23 +157,22 @@ void BM_BulkList(benchmark::State& state) {
   state.counters["rows"] = s.window().List1.ListCount();
 }
 
-void BM_BaselineList(benchmark::State& state) {
+void BM_BulkList_Baseline(benchmark::State& state) {
   PrintSite& s = TheSite();
   sqlite3* db = nullptr;
   sqlite3_open_v2((s.data.dir() / "QTASKS.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   long rows = 0;
   {
-    Statement scan(db,
-                   "SELECT WONum, TaskDesc, DueOn FROM OpenWO WHERE ReqApproval = '0'");
+    Statement scan(db, "SELECT WONum, TaskDesc, DueOn FROM OpenWO WHERE ReqApproval = '0'");
     for (auto _ : state) rows = bench::Drain(scan.st);
   }
   sqlite3_close(db);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_Baseline500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkPrint500_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkPrint500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkList_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

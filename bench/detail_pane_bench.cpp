@@ -150,7 +150,7 @@ void BM_PaneImmediate(benchmark::State& state) {
       state, [&](const Order& o) { queue::LoadWODetails(p, o.wo); }, [](const Order&) {});
 }
 
-void BM_PaneImmediateBaseline(benchmark::State& state) {
+void BM_PaneImmediate_Baseline(benchmark::State& state) {
   Site& site = TheSite();
   const bool logs = site.p().Get<core::Settings>().IndLogging;
   Raw q(site.qtasks);
@@ -190,7 +190,7 @@ void BM_PaneDeferred(benchmark::State& state) {
       [&](const Order& o) { queue::LoadWODetails(p, o.wo); });
 }
 
-void BM_PaneDeferredBaseline(benchmark::State& state) {
+void BM_PaneDeferred_Baseline(benchmark::State& state) {
   Site& site = TheSite();
   Raw w(site.qwoc);
   Raw q(site.qtasks);
@@ -217,7 +217,7 @@ void BM_QueueAnalysis(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(site.main().MF1.Rows() - 1);
 }
 
-void BM_QueueAnalysisRawRead(benchmark::State& state) {
+void BM_QueueAnalysis_Baseline(benchmark::State& state) {
   Raw q(TheSite().qtasks);
   sqlite3_stmt* rows = q.Prepare(
       "SELECT WONum, RoutNum, RoutType, AssignTo, Class, Resp, CmpMin, Downtime, EstTime FROM "
@@ -241,7 +241,7 @@ void BM_HealthPass(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(m.MF1.Rows() - 1);
 }
 
-void BM_HealthPassRawRead(benchmark::State& state) {
+void BM_HealthPass_Baseline(benchmark::State& state) {
   Raw q(TheSite().qtasks);
   sqlite3_stmt* logs = q.Prepare(
       "SELECT WONum, max(substr(LogDate, 7, 4) || substr(LogDate, 1, 2) || substr(LogDate, 4, 2) "
@@ -253,13 +253,13 @@ void BM_HealthPassRawRead(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_PaneImmediateBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneImmediate_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaneImmediate)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaneDeferredBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneDeferred_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaneDeferred)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueueAnalysisRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueAnalysis_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueAnalysis)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HealthPassRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HealthPass_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HealthPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,27 +123,27 @@ constexpr const char* kItemFormat = "WORK ORDER NUMBER & ITEM";
 void BM_FillDefault(benchmark::State& state) {
   Fill(state, kDueFormat, false);
 }
-void BM_BaselineDefault(benchmark::State& state) {
+void BM_FillDefault_Baseline(benchmark::State& state) {
   Baseline(state, false, false);
 }
 void BM_FillItem(benchmark::State& state) {
   Fill(state, kItemFormat, false);
 }
-void BM_BaselineItem(benchmark::State& state) {
+void BM_FillItem_Baseline(benchmark::State& state) {
   Baseline(state, true, false);
 }
 void BM_FillMineWithClassesDue2W(benchmark::State& state) {
   Fill(state, kDueFormat, true);
 }
-void BM_BaselineMineWithClassesDue2W(benchmark::State& state) {
+void BM_FillMineWithClassesDue2W_Baseline(benchmark::State& state) {
   Baseline(state, false, true);
 }
 
-BENCHMARK(BM_BaselineDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDefault_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDefault)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillItem_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineMineWithClassesDue2W)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillMineWithClassesDue2W_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillMineWithClassesDue2W)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -99,13 +99,13 @@ void ListBaseline(benchmark::State& state, const std::string& order) {
 void BM_TaskListSort1(benchmark::State& state) {
   List(state, 1);
 }
-void BM_TaskListSort1Baseline(benchmark::State& state) {
+void BM_TaskListSort1_Baseline(benchmark::State& state) {
   ListBaseline(state, "ORDER BY TaskNum");
 }
 void BM_TaskListSort5(benchmark::State& state) {
   List(state, 5);
 }
-void BM_TaskListSort5Baseline(benchmark::State& state) {
+void BM_TaskListSort5_Baseline(benchmark::State& state) {
   ListBaseline(state,
                "ORDER BY substr(UpdatedOn, 7, 4) || substr(UpdatedOn, 1, 2) || "
                "substr(UpdatedOn, 4, 2), TaskNum");
@@ -124,7 +124,7 @@ void BM_Estimation(benchmark::State& state) {
   state.counters["rows"] = e.m1.RowCount();
 }
 
-void BM_EstimationBaseline(benchmark::State& state) {
+void BM_Estimation_Baseline(benchmark::State& state) {
   Site& s = TheSite();
   RawStatements(state, s.qwoc,
                 {"SELECT CmpMin, EstTime FROM WOC WHERE TaskNum = ?1 AND CloseType = '0' "
@@ -133,11 +133,11 @@ void BM_EstimationBaseline(benchmark::State& state) {
                 s.busiest);
 }
 
-BENCHMARK(BM_TaskListSort1Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskListSort1_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskListSort1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TaskListSort5Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskListSort5_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskListSort5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EstimationBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Estimation_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Estimation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
