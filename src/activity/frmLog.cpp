@@ -61,31 +61,6 @@ void Prompt(ui::Label& label, ui::Control& panel, const char* text, int left, in
   d(label).In(panel).Caption(text).Clear().Align(ui::vbRightJustify).At(left, top, width, 255);
 }
 
-// A minute field takes a digit only while its value is at most 5.
-void MinuteKeys(ui::TextBox& box) {
-  box.KeyPress = [&box](int& key) {
-    if (key < core::kControlKeysBelow) return;
-    if (key < '0' || key > '9' || vb::Val(box.Text()) > 5) key = 0;
-  };
-}
-
-// A code list: a blank entry, every code of the table trimmed, and the
-// order's current code selected, added when the table lacks it. Failing
-// steps are skipped.
-void LoadCodeList(core::Program& p, ui::ComboBox& list, const char* sql, const char* column,
-                  const std::string& current) {
-  workorders::LoadCodes(p, list, sql, column);
-  const std::string code = vb::Trim(current);
-  bool taken = false;
-  core::Guard(p, [&] {
-    list.SetText(code);
-    taken = true;
-  });
-  if (code.empty() || taken) return;
-  core::Guard(p, [&] { list.AddItem(code); });
-  core::Guard(p, [&] { list.SetText(code); });
-}
-
 std::string BeforeColon(const std::string& text) {
   const size_t colon = text.find(':');
   return vb::Trim(colon == std::string::npos ? text : text.substr(0, colon));
@@ -105,8 +80,7 @@ std::map<std::string, std::string> Descriptions(core::Program& p, const std::str
     jet::Database db = p.OpenFile(folder, file);
     jet::Recordset rs = db.OpenRecordset(select + w.Sql(), w.Params());
     for (; !rs.Eof(); rs.MoveNext())
-      out.emplace(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))),
-                  core::FieldText(rs.Value(1)));
+      out.emplace(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))), core::FieldText(rs.Value(1)));
   });
   return out;
 }
@@ -266,18 +240,7 @@ void frmLog::BindHandlers() {
 }
 
 void frmLog::BindKeys() {
-  for (ui::TextBox* box : {&Text4, &Text5, &Text1, &Text2}) core::SelectOnFocus(*box);
-  core::DigitKeys(Text4);
-  core::DigitKeys(Text1);
-  MinuteKeys(Text5);
-  MinuteKeys(Text2);
-  auto focus = [this](ui::TextBox& next) {
-    return [this, &next] { core::Guard(p_, [&] { next.SetFocus(); }); };
-  };
-  core::OnEnter(Text4, focus(Text5));
-  core::OnEnter(Text5, focus(Text1));
-  core::OnEnter(Text1, focus(Text2));
-  core::OnEnter(Text2, [this] { cmdSave_Click(); });
+  core::TimeBoxKeys(p_, Text4, Text5, Text1, Text2, [this] { cmdSave_Click(); });
   txtWorkTrail.KeyPress = [](int& key) {
     if (key == '|') key = 0;
   };
@@ -300,7 +263,8 @@ void frmLog::Form_Load() {
   finishAllowed = level == "2" || (level == "1" && s.RegStatusEdit == 1);
   core::Guard(p, [&] { Check2.SetEnabled(finishAllowed); });
   activity::LoadLogStaff(p);
-  core::Guard(p, [&] { Label10.SetCaption(vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt)); });
+  core::Guard(p,
+              [&] { Label10.SetCaption(vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt)); });
   core::Guard(p, [&] { Picture14.SetVisible(p.UserOverride); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
@@ -310,8 +274,10 @@ void frmLog::Form_Load() {
   core::Guard(p, [&] { core::SetDropWidth(Combo12, 250); });
   core::Guard(p, [&] { List1.SetHorizontalExtent(1000); });
   frmMain* m = p.IfLoaded<frmMain>();
-  LoadCodeList(p, Combo5, "Select * from FailCode", "FailCode", m ? m->lblFail.Caption() : "");
-  LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode", m ? m->lblRCFA.Caption() : "");
+  workorders::LoadCodeList(p, Combo5, "Select * from FailCode", "FailCode",
+                           m ? m->lblFail.Caption() : "");
+  workorders::LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode",
+                           m ? m->lblRCFA.Caption() : "");
   saved = false;
 }
 
@@ -529,9 +495,8 @@ void LoadLogMultiItems(core::Program& p, const std::string& routNum) {
       if (t == "EQUIPMENT") equipment.push_back(vb::UCase(vb::Trim(r.item)));
       if (t == "INVENTORY") inventory.push_back(vb::UCase(vb::Trim(r.item)));
     }
-    const std::map<std::string, std::string> equipDesc =
-        Descriptions(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip", "e_ID in",
-                     equipment);
+    const std::map<std::string, std::string> equipDesc = Descriptions(
+        p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip", "e_ID in", equipment);
     const std::map<std::string, std::string> itemDesc = Descriptions(
         p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems", "Item in", inventory);
     f->List1.Clear();
@@ -539,8 +504,9 @@ void LoadLogMultiItems(core::Program& p, const std::string& routNum) {
       const std::string t = vb::UCase(vb::Trim(r.type));
       const std::string key = vb::UCase(vb::Trim(r.item));
       std::string description;
-      const std::map<std::string, std::string>* descs =
-          t == "EQUIPMENT" ? &equipDesc : t == "INVENTORY" ? &itemDesc : nullptr;
+      const std::map<std::string, std::string>* descs = t == "EQUIPMENT"   ? &equipDesc
+                                                        : t == "INVENTORY" ? &itemDesc
+                                                                           : nullptr;
       if (descs && descs->count(key)) description = descs->at(key);
       f->List1.AddItem(
           MultiItemLine(r.type, r.item, description, r.resp, r.cls, r.assignee, r.contractor));
@@ -575,7 +541,8 @@ void ShowLog(core::Program& p, const core::LogPresets& c) {
     f->txtWorkTrail.SetWidth(c.workTrailWidth);
     f->Picture5.SetWidth(c.workTrailWidth);
   });
-  core::Guard(p, [&] { f->chkKeepVisible.SetValue(c.keepVisible ? ui::vbChecked : ui::vbUnchecked); });
+  core::Guard(p,
+              [&] { f->chkKeepVisible.SetValue(c.keepVisible ? ui::vbChecked : ui::vbUnchecked); });
   core::Guard(p, [&] { f->chkKeepVisible.SetEnabled(c.keepVisibleEnabled); });
   if (c.closeOrder) {
     core::Guard(p, [&] { f->lblClose.SetCaption("1"); });

@@ -2,7 +2,9 @@
 #include "core/entry_keys.h"
 
 #include <string>
+#include <utility>
 
+#include "core/failure.h"
 #include "ui/constants.h"
 #include "ui/controls.h"
 #include "vb/strings.h"
@@ -54,6 +56,30 @@ void OnEnter(ui::TextBox& box, std::function<void()> action) {
     }
     if (rule) rule(key);
   };
+}
+
+void MinuteKeys(ui::TextBox& box) {
+  box.KeyPress = [&box](int& key) {
+    if (key < kControlKeysBelow) return;
+    if (!IsDigit(key) || vb::Val(box.Text()) > 5) key = 0;
+  };
+}
+
+void TimeBoxKeys(Program& p, ui::TextBox& workedHours, ui::TextBox& workedMinutes,
+                 ui::TextBox& downHours, ui::TextBox& downMinutes, std::function<void()> save) {
+  for (ui::TextBox* box : {&workedHours, &workedMinutes, &downHours, &downMinutes})
+    SelectOnFocus(*box);
+  DigitKeys(workedHours);
+  DigitKeys(downHours);
+  MinuteKeys(workedMinutes);
+  MinuteKeys(downMinutes);
+  auto focus = [&p](ui::TextBox& next) {
+    return [&p, &next] { Guard(p, [&] { next.SetFocus(); }); };
+  };
+  OnEnter(workedHours, focus(workedMinutes));
+  OnEnter(workedMinutes, focus(downHours));
+  OnEnter(downHours, focus(downMinutes));
+  OnEnter(downMinutes, std::move(save));
 }
 
 }  // namespace core

@@ -17,6 +17,8 @@ class TextBox;
 
 namespace core {
 
+class Program;
+
 // Control characters below this code (backspace, tab...) pass every rule.
 inline constexpr int kControlKeysBelow = 10;
 
@@ -32,5 +34,14 @@ void NameKeys(ui::TextBox& box);
 // Enter in the box runs `action` and goes no further; other keys go to the
 // KeyPress rule set before.
 void OnEnter(ui::TextBox& box, std::function<void()> action);
+
+// A minute field: digits only, the second only after a first of 0 to 5.
+void MinuteKeys(ui::TextBox& box);
+
+// The hours-and-minutes boxes of time worked and downtime: each selects its
+// text on focus, hours take digits, minutes follow MinuteKeys, and Enter
+// moves from box to box in that order and then runs `save`.
+void TimeBoxKeys(Program& p, ui::TextBox& workedHours, ui::TextBox& workedMinutes,
+                 ui::TextBox& downHours, ui::TextBox& downMinutes, std::function<void()> save);
 
 }  // namespace core

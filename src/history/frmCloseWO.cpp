@@ -46,23 +46,6 @@ void Value(ui::Label& label, ui::Control& panel, int left, int top, int width) {
   d(label).In(panel).Clear().Bold().Fore(kNavy).At(left, top, width, 255);
 }
 
-// A code list: a blank entry first, then every code of the table, trimmed;
-// the order's current code stays the list's text, added when the table
-// lacks it. A failing step is skipped.
-void LoadCodeList(core::Program& p, ui::ComboBox& list, const char* sql, const char* column,
-                  const std::string& current) {
-  workorders::LoadCodes(p, list, sql, column);
-  const std::string code = vb::Trim(current);
-  bool taken = false;
-  core::Guard(p, [&] {
-    list.SetText(code);
-    taken = true;
-  });
-  if (code.empty() || taken) return;
-  core::Guard(p, [&] { list.AddItem(code); });
-  core::Guard(p, [&] { list.SetText(code); });
-}
-
 }  // namespace
 
 frmCloseWO::frmCloseWO(core::Program& p) : Form(p.Driver(), "frmCloseWO"), p_(p) {
@@ -229,8 +212,10 @@ void frmCloseWO::Form_Load() {
     core::Guard(p, [&] { shade->SetPicture(core::FadePicture(p)); });
   history::LoadCloseStaff(p);
   frmMain* m = p.IfLoaded<frmMain>();
-  LoadCodeList(p, Combo5, "Select * from FailCode", "FailCode", m ? m->lblFail.Caption() : "");
-  LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode", m ? m->lblRCFA.Caption() : "");
+  workorders::LoadCodeList(p, Combo5, "Select * from FailCode", "FailCode",
+                           m ? m->lblFail.Caption() : "");
+  workorders::LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode",
+                           m ? m->lblRCFA.Caption() : "");
   ShowClosureButton();
   core::Guard(p, [&] { Picture14.SetVisible(p.UserOverride); });
   core::Guard(p, [&] {

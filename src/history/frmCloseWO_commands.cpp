@@ -37,19 +37,6 @@ bool Blank(const std::string& text) {
   return vb::Trim(text).empty();
 }
 
-bool IsDigit(int key) {
-  return key >= '0' && key <= '9';
-}
-
-// A minute field takes at most two digits, the second only after a first
-// of 0 to 5.
-void MinuteKeys(ui::TextBox& box) {
-  box.KeyPress = [&box](int& key) {
-    if (key < core::kControlKeysBelow) return;
-    if (!IsDigit(key) || vb::Val(box.Text()) > 5) key = 0;
-  };
-}
-
 long Minutes(const ui::TextBox& hours, const ui::TextBox& minutes) {
   return std::lround(vb::Val(hours.Text()) * 60 + vb::Val(minutes.Text()));
 }
@@ -77,18 +64,7 @@ void Removed(core::Program& p, const char* text) {
 }  // namespace
 
 void frmCloseWO::BindKeys() {
-  for (ui::TextBox* box : {&Text4, &Text5, &Text1, &Text2}) core::SelectOnFocus(*box);
-  core::DigitKeys(Text4);
-  core::DigitKeys(Text1);
-  MinuteKeys(Text5);
-  MinuteKeys(Text2);
-  auto focus = [this](ui::TextBox& next) {
-    return [this, &next] { core::Guard(p_, [&] { next.SetFocus(); }); };
-  };
-  core::OnEnter(Text4, focus(Text5));
-  core::OnEnter(Text5, focus(Text1));
-  core::OnEnter(Text1, focus(Text2));
-  core::OnEnter(Text2, [this] { cmdSave_Click(); });
+  core::TimeBoxKeys(p_, Text4, Text5, Text1, Text2, [this] { cmdSave_Click(); });
   txtWorkTrail.KeyPress = [](int& key) {
     if (key == '|') key = 0;
   };

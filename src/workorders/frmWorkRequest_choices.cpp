@@ -215,6 +215,19 @@ void LoadCodes(core::Program& p, ui::ComboBox& list, const char* sql, const char
   });
 }
 
+void LoadCodeList(core::Program& p, ui::ComboBox& list, const char* sql, const char* column,
+                  const std::string& current) {
+  LoadCodes(p, list, sql, column);
+  const std::string code = vb::Trim(current);
+  bool taken = false;
+  core::Guard(p, [&] {
+    list.SetText(code);
+    taken = true;
+  });
+  if (code.empty() || taken) return;
+  core::Guard(p, [&] { list.AddItem(code); });
+  core::Guard(p, [&] { list.SetText(code); });
+}
 
 void LoadReqFailCodes(core::Program& p) {
   if (frmWorkRequest* f = p.IfLoaded<frmWorkRequest>())

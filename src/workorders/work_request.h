@@ -52,6 +52,10 @@ void LoadReqFailCodes(core::Program& p);
 // A code list: a blank entry, then the codes of one table (QTASKS), trimmed;
 // a row that cannot be read is passed over.
 void LoadCodes(core::Program& p, ui::ComboBox& list, const char* sql, const char* column);
+// The same list with the order's current code as its text, added when the
+// table lacks it. A failing step is skipped.
+void LoadCodeList(core::Program& p, ui::ComboBox& list, const char* sql, const char* column,
+                  const std::string& current);
 void LoadReqRootCauses(core::Program& p);
 
 // Saves the request window's entries as a new open work order: mode 1 a
