@@ -11,6 +11,10 @@
 #include "core/hooks.h"
 #include "ui/picture.h"
 
+namespace ui {
+class FlexGrid;
+}
+
 class frmAddRoutine;
 
 namespace routines {
@@ -20,6 +24,19 @@ namespace routines {
 struct GridPlace {
   int row = 0;
   int topRow = 0;
+};
+
+// What the Routine Manager hands the occurrence bypass viewer when it opens
+// it: whether its edit command is enabled for the user (the viewer then
+// opens routines for edit, otherwise for viewing), the size to give it when
+// windows are sized to the main window (0 keeps its own), and the manager's
+// logo and background pictures.
+struct BypassViewerOpening {
+  bool editAllowed = false;
+  int width = 0;
+  int height = 0;
+  ui::Picture picture2;
+  ui::Picture picture5;
 };
 
 struct RoutineHooks : core::HookGroup<RoutineHooks> {
@@ -44,6 +61,15 @@ struct RoutineHooks : core::HookGroup<RoutineHooks> {
   // which has a starting date: it takes the window's start date, its
   // background (Picture2) and its routine number, and is shown modally.
   core::Hook<void(frmAddRoutine&)> showForecast{this, "RoutineHooks::showForecast"};
+  // The Routine Manager's generation commands. manualPost posts a work
+  // order at once from the routine on the row in hand of the manager's grid
+  // Flx1 (columns 0 routine, 3 type, 4 item, 5 task), moving and selecting
+  // in that grid as it goes; showGlobalStarts opens the start date change
+  // window and showBypassViewer the occurrence bypass viewer, both modally.
+  core::Hook<void(ui::FlexGrid& flx1)> manualPost{this, "RoutineHooks::manualPost"};
+  core::Hook<void()> showGlobalStarts{this, "RoutineHooks::showGlobalStarts"};
+  core::Hook<void(const BypassViewerOpening&)> showBypassViewer{this,
+                                                               "RoutineHooks::showBypassViewer"};
 };
 
 }  // namespace routines
