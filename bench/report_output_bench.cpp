@@ -22,6 +22,7 @@
 
 #include "core/frmPrint.h"
 #include "core/frmRepDisplay.h"
+#include "core/pickers.h"
 #include "core/print_page.h"
 #include "core/print_templates.h"
 #include "core/program.h"
@@ -42,6 +43,7 @@ struct ReportSite {
     program = bench::DemoSiteProgram(driver, bench::LargeSite());
     core::Program& p = *program;
     InstallAll(p);
+    p.DataFolder = (bench::LargeSite() / "data").string();
     core::WriteProgramTemplates(p.AppFolder);
     p.Get<core::PrintClock>().wait = [](int) {};
     driver.OnMsgBox([](const ui::MsgBoxCall&) -> std::optional<int> { return ui::vbOK; });
@@ -75,12 +77,12 @@ ReportSite& TheReportSite() {
   return site;
 }
 
-// The last year of closings, as the picker would give it month first.
+// A year of closings, as the picker would give it month first.
 void PickLastYear(core::Program& p) {
   p.MonthFirst = true;
   core::Pickers& a = p.Get<core::Pickers>();
-  a.SelFromDate = "01/01/2023";
-  a.SelToDate = "12/31/2023";
+  a.SelFromDate = "01/01/2025";
+  a.SelToDate = "12/31/2025";
 }
 
 void BM_DateWindow(benchmark::State& state) {
@@ -109,8 +111,8 @@ void BM_DateWindow_Baseline(benchmark::State& state) {
                      -1, &st, nullptr);
   long n = 0;
   for (auto _ : state) {
-    sqlite3_bind_text(st, 1, "20230101", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "20231231", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 1, "20250101", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "20251231", -1, SQLITE_STATIC);
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
     sqlite3_reset(st);
   }

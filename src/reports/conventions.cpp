@@ -125,10 +125,11 @@ void AndDateWindow(jet::Where& where, const std::string& dateExpr,
     where.And("1 = 0");
     return;
   }
-  // Whole days: from the first day's midnight up to the midnight after the
-  // last, so that stamps with a time of day fall in their day.
-  where.And(dateExpr + " >= ? And " + dateExpr + " < ?", vb::Variant(vb::Date{std::floor(window->from.serial)}),
-            vb::Variant(vb::Date{std::floor(window->to.serial) + 1}));
+  // Whole days: from the first day's midnight to the last moment of the
+  // last day, so that stamps with a time of day fall in their day. One
+  // Between reads the expression once per row.
+  where.And(dateExpr + " Between ? And ?", vb::Variant(vb::Date{std::floor(window->from.serial)}),
+            vb::Variant(vb::Date{std::floor(window->to.serial) + 1 - 1e-7}));
 }
 
 std::string MonthKeyOf(const std::string& dateExpr) {
