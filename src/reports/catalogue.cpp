@@ -27,19 +27,33 @@ const CatalogueGroup kGroups[] = {
 
 const CatalogueEntry kEntries[] = {
     {"N1", 1, 1, "Work Order Viewer - View all closed & skipped work orders.", 2},
-    {"N1", 2, 2, "Work Order Viewer - View all closed & skipped work orders - for a selected item.", 2},
-    {"N1", 3, 3, "Work Order Viewer - View all closed & skipped work orders - for a selected item and date range.", 2},
+    {"N1", 2, 2, "Work Order Viewer - View all closed & skipped work orders - for a selected item.",
+     2},
+    {"N1", 3, 3,
+     "Work Order Viewer - View all closed & skipped work orders - for a selected item and date "
+     "range.",
+     2},
     {"N2", 34, 9, "Maintenance Schedule for the upcoming 7 days.", 2},
     {"N2", 35, 10, "Maintenance Schedule for the upcoming 14 days.", 2},
     {"N2", 36, 11, "Maintenance Schedule for the upcoming 30 days.", 2},
     {"N2", 72, 12, "Maintenance Schedule for the upcoming 7 days for scheduled tasks.", 2},
     {"N2", 73, 13, "Maintenance Schedule for the upcoming 14 days for scheduled tasks.", 2},
     {"N2", 74, 14, "Maintenance Schedule for the upcoming 30 days for scheduled tasks.", 2},
-    {"N2", 75, 15, "Maintenance Schedule for the upcoming 7 days for scheduled tasks - for a selected task type.", 2},
-    {"N2", 76, 16, "Maintenance Schedule for the upcoming 14 days for scheduled tasks - for a selected task type.", 2},
-    {"N2", 77, 17, "Maintenance Schedule for the upcoming 30 days for scheduled tasks - for a selected task type.", 2},
+    {"N2", 75, 15,
+     "Maintenance Schedule for the upcoming 7 days for scheduled tasks - for a selected task type.",
+     2},
+    {"N2", 76, 16,
+     "Maintenance Schedule for the upcoming 14 days for scheduled tasks - for a selected task "
+     "type.",
+     2},
+    {"N2", 77, 17,
+     "Maintenance Schedule for the upcoming 30 days for scheduled tasks - for a selected task "
+     "type.",
+     2},
     {"N2", 52, 18, "Maintenance Schedule - by project, for a selected date range.", 2},
-    {"N2", 56, 19, "Maintenance Schedule - by assignment (in-house or contractor), for a selected date range.", 2},
+    {"N2", 56, 19,
+     "Maintenance Schedule - by assignment (in-house or contractor), for a selected date range.",
+     2},
     {"N2", 57, 20, "Maintenance Schedule - by custom category, for a selected date range.", 2},
     {"N3", 25, 39, "Total Downtime by item - sorted by item.", 2},
     {"N3", 26, 40, "Total Downtime by item - sorted by downtime.", 2},
@@ -50,18 +64,25 @@ const CatalogueEntry kEntries[] = {
     {"N3", 31, 45, "Total Downtime by Month - for a selected item.", 2},
     {"N3", 32, 46, "Total Downtime by Month - for a selected date range.", 2},
     {"N3", 33, 47, "Total Downtime by Month - for a selected item, for a selected date range.", 2},
-    {"N3", 66, 48, "Line/Floor Detail Downtime Report (for Closed Work Orders) - for a selected date range.", 2},
+    {"N3", 66, 48,
+     "Line/Floor Detail Downtime Report (for Closed Work Orders) - for a selected date range.", 2},
     {"N3", 67, 49, "Line/Floor Detail Downtime Report (for Open Work Orders).", 2},
-    {"N3", 68, 68, "Line/Floor Detail Time Worked Report (for Closed Work Orders) - for a selected date range.", 2},
+    {"N3", 68, 68,
+     "Line/Floor Detail Time Worked Report (for Closed Work Orders) - for a selected date range.",
+     2},
     {"N3", 69, 69, "Line/Floor Detail Time Worked Report (for Open Work Orders).", 2},
     {"N3", 89, 89, "CUR Total Downtime by Month - for a selected date range.", 3},
-    {"N3", 92, 92, "CUR Total Downtime by Month - for a selected item, for a selected date range.", 3},
+    {"N3", 92, 92, "CUR Total Downtime by Month - for a selected item, for a selected date range.",
+     3},
     {"N3", 90, 90, "CUR Total Downtime by Item - for a selected date range, sorted by item.", 3},
-    {"N3", 91, 91, "CUR Total Downtime by Item - for a selected date range, sorted by downtime.", 3},
+    {"N3", 91, 91, "CUR Total Downtime by Item - for a selected date range, sorted by downtime.",
+     3},
     {"N3", 93, 93, "CUR Total Time Worked by Month - for a selected date range.", 3},
-    {"N3", 94, 94, "CUR Total Time Worked by Month - for a selected item, for a selected date range.", 3},
+    {"N3", 94, 94,
+     "CUR Total Time Worked by Month - for a selected item, for a selected date range.", 3},
     {"N3", 95, 95, "CUR Total Time Worked by Item - for a selected date range, sorted by item.", 3},
-    {"N3", 96, 96, "CUR Total Time Worked by Item - for a selected date range, sorted by downtime.", 3},
+    {"N3", 96, 96, "CUR Total Time Worked by Item - for a selected date range, sorted by downtime.",
+     3},
     {"N4", 58, 50, "Failure Mode Summary - all.", 2},
     {"N4", 59, 51, "Failure Mode Summary for a selected item.", 2},
     {"N4", 60, 52, "Failure Mode Summary for a selected date range.", 2},
@@ -75,11 +96,14 @@ const CatalogueEntry kEntries[] = {
     {"N6", 80, 80, "Work Order Open/Close Matrix by Month - for a selected date range.", 2},
     {"N6", 81, 81, "Work Order Open/Close Matrix by Task Type - for a selected date range.", 2},
     {"N6", 82, 82, "Work Order Open/Close Matrix by Priority - for a selected date range.", 2},
-    {"N6", 83, 83, "Work Order Open/Close Matrix by Task Frequency - for a selected date range.", 2},
-    {"N6", 88, 88, "Cumulative Work Order Open/Close Matrix by Month - for a selected date range.", 2},
+    {"N6", 83, 83, "Work Order Open/Close Matrix by Task Frequency - for a selected date range.",
+     2},
+    {"N6", 88, 88, "Cumulative Work Order Open/Close Matrix by Month - for a selected date range.",
+     2},
     {"N6", 84, 84, "Activity History by user for today & yesterday.", 3},
     {"N6", 85, 85, "Activity History by user - for a selected date range.", 3},
-    {"N6", 48, 76, "Assignee Work Load & History - for a selected date range and a selected user.", 2},
+    {"N6", 48, 76, "Assignee Work Load & History - for a selected date range and a selected user.",
+     2},
     {"N6", 101, 101, "User Activity - for a selected date range and a selected user.", 2},
     {"N7", 41, 58, "Cost by Equipment Summary - all.", 2},
     {"N7", 42, 59, "Cost by Equipment Summary - for a selected item.", 2},
@@ -116,13 +140,14 @@ const CatalogueEntry kEntries[] = {
     {"N10", 17, 67, "Skipped work order summary by user - for a selected date range.", 2},
     {"N11", 18, 21, "Work order completion report.", 2},
     {"N11", 50, 22, "Work order completion report - for a selected date range.", 2},
-    {"N12", 38, 72, "Open Work Orders containing inventoried parts that no longer exist in inventory.", 2},
+    {"N12", 38, 72,
+     "Open Work Orders containing inventoried parts that no longer exist in inventory.", 2},
     {"N12", 70, 77, "Priority Breakdown (for all Work Orders) - for a selected date range.", 3},
 };
 
 const CatalogueEntry kClientSet4[] = {
-    {"N13", 700, 700,
-     "Activity Log Summary (Open & Closed Work Orders) for a selected date range.", 4},
+    {"N13", 700, 700, "Activity Log Summary (Open & Closed Work Orders) for a selected date range.",
+     4},
     {"N13", 701, 701, "Accountability Report", 4},
     {"N13", 702, 702, "Accountability Report 2", 4},
     {"N13", 703, 703, "Accountability Report 3", 4},
@@ -151,8 +176,10 @@ std::vector<CatalogueGroup> CatalogueGroups(std::string_view clientSet) {
 
 std::vector<CatalogueEntry> CatalogueEntries(std::string_view clientSet) {
   std::vector<CatalogueEntry> entries(std::begin(kEntries), std::end(kEntries));
-  if (clientSet == "4") entries.insert(entries.end(), std::begin(kClientSet4), std::end(kClientSet4));
-  if (clientSet == "2") entries.insert(entries.end(), std::begin(kClientSet2), std::end(kClientSet2));
+  if (clientSet == "4")
+    entries.insert(entries.end(), std::begin(kClientSet4), std::end(kClientSet4));
+  if (clientSet == "2")
+    entries.insert(entries.end(), std::begin(kClientSet2), std::end(kClientSet2));
   return entries;
 }
 

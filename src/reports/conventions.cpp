@@ -35,10 +35,14 @@ std::string ShownPicked(core::Program& p, const std::string& picked) {
 const char* OrderOfFormat(std::string_view format) {
   for (char c : format) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
-      case 'D': return "DMY";
-      case 'Y': return "YMD";
-      case 'M': return "MDY";
-      default: break;
+      case 'D':
+        return "DMY";
+      case 'Y':
+        return "YMD";
+      case 'M':
+        return "MDY";
+      default:
+        break;
     }
   }
   return "MDY";

@@ -53,7 +53,8 @@ frmReports::frmReports(core::Program& p) : Form(p.Driver(), "frmReports"), p_(p)
   ImageList1.SetImageWidth(16);
   ImageList1.SetImageHeight(16);
   for (int n = 1; n <= 4; ++n) {
-    ImageList1.ListImages.Add("R" + std::to_string(n), core::ProgramPicture(p, core::TreePicture(n)));
+    ImageList1.ListImages.Add("R" + std::to_string(n),
+                              core::ProgramPicture(p, core::TreePicture(n)));
   }
   TV1.SetImageList(&ImageList1);
   Command2.SetCancel(true);

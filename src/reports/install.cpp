@@ -19,9 +19,7 @@ namespace reports {
 
 void Install(core::Program& p) {
   p.Get<core::MainCommandHooks>().showReports = [&p] { ShowReports(p); };
-  p.Get<core::ReportViewerHooks>().printReport = [&p](frmRepDisplay& v) {
-    PrintTextReport(p, v);
-  };
+  p.Get<core::ReportViewerHooks>().printReport = [&p](frmRepDisplay& v) { PrintTextReport(p, v); };
   p.Get<history::ViewerHooks>().selectedReportTitle = [&p]() -> std::string {
     const frmReports* f = p.IfLoaded<frmReports>();
     if (!f) return "";

@@ -32,7 +32,8 @@ void ViewerWait(core::Program& p, frmRepDisplay& v, bool visible) {
     v.Label3.SetVisible(visible);
     v.Picture4.SetVisible(visible);
   });
-  if (visible) core::Guard(p, [&] {
+  if (visible)
+    core::Guard(p, [&] {
       v.Refresh();
       p.Driver().DoEvents();
     });
@@ -103,11 +104,21 @@ std::string PageLine(std::string_view line, bool keepBlanks) {
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       case ' ':
         if (keepBlanks) {
           out += ' ';
@@ -123,7 +134,8 @@ std::string PageLine(std::string_view line, bool keepBlanks) {
           out += c;
         }
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   out += "<br>";

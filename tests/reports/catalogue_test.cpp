@@ -47,11 +47,15 @@ TEST(ReportsCatalogue, TheLastGroupFollowsTheClientSet) {
   const Case cases[] = {
       {"", 92, "Client-Specific Reports (0)", {}},
       {"7", 92, "Client-Specific Reports (0)", {}},
-      {"2", 94, "Client-Specific Reports (2)",
+      {"2",
+       94,
+       "Client-Specific Reports (2)",
        {"[97] CUR Total Time Worked by Month with Task Type breakdown - for a selected date "
         "range.",
         "[98] CUR Downtime by Month with Task Type breakdown - for a selected date range."}},
-      {"4", 96, "Client-Specific Reports (4)",
+      {"4",
+       96,
+       "Client-Specific Reports (4)",
        {"[700] Activity Log Summary (Open & Closed Work Orders) for a selected date range.",
         "[701] Accountability Report", "[702] Accountability Report 2",
         "[703] Accountability Report 3"}},
@@ -149,9 +153,8 @@ TEST(ReportsCatalogue, TheProjectRequestClauseSelectsTheRunsOrders) {
     EXPECT_EQ(r.ProjReqWhereAnd, c.whereAnd);
     jet::Database db = s.p().OpenData(core::kQWoc);
     Strings got;
-    for (jet::Recordset rs = db.OpenRecordset("Select WONum from WOC" + r.ProjReq.Sql() +
-                                                  " order by WONum",
-                                              r.ProjReq.Params());
+    for (jet::Recordset rs = db.OpenRecordset(
+             "Select WONum from WOC" + r.ProjReq.Sql() + " order by WONum", r.ProjReq.Params());
          !rs.Eof(); rs.MoveNext()) {
       got.push_back(rs.Value(0).asString());
     }

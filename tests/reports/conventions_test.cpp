@@ -18,7 +18,7 @@ TEST(ReportsConventions, LinesAndNumbers) {
   EXPECT_EQ(reports::Pad("42", "!@@@@@"), "42   ");
   EXPECT_EQ(reports::Pad("1234567", "@@@"), "1234567");
   const std::pair<long, const char*> spans[] = {
-      {0, "0 HOURS 0 MINUTES"},  {1, "0 HOURS 1 MINUTE"},   {61, "1 HOUR 1 MINUTE"},
+      {0, "0 HOURS 0 MINUTES"},   {1, "0 HOURS 1 MINUTE"},    {61, "1 HOUR 1 MINUTE"},
       {125, "2 HOURS 5 MINUTES"}, {119, "1 HOUR 59 MINUTES"},
   };
   for (const auto& [minutes, text] : spans) EXPECT_EQ(reports::HoursAndMinutes(minutes), text);
@@ -99,14 +99,16 @@ TEST(ReportsConventions, MissingDatesCountAs1900AndMonthsAndLatestReadTheSameWay
   jet::Database db = s.p().OpenData(core::kQWoc);
   const std::string month = reports::MonthKeyOf(reports::StoredDateOf("CloseDate"));
   Strings keys;
-  for (jet::Recordset rs = db.OpenRecordset("Select " + month + " as K from WOC where CloseDate "
-                                            "Is Not Null group by " + month + " order by " + month);
+  for (jet::Recordset rs = db.OpenRecordset("Select " + month +
+                                            " as K from WOC where CloseDate "
+                                            "Is Not Null group by " +
+                                            month + " order by " + month);
        !rs.Eof(); rs.MoveNext()) {
     keys.push_back(rs.Value(0).asString());
   }
   EXPECT_EQ(keys, (Strings{"2023/12", "2024/03"}));
-  jet::Recordset latest =
-      db.OpenRecordset("Select " + reports::LatestOf(reports::StoredDateOf("CloseDate")) + " from WOC");
+  jet::Recordset latest = db.OpenRecordset(
+      "Select " + reports::LatestOf(reports::StoredDateOf("CloseDate")) + " from WOC");
   EXPECT_EQ(vb::Format(latest.Value(0), "mm/dd/yyyy"), "03/05/2024");
 }
 
@@ -127,8 +129,8 @@ TEST(ReportsConventions, LogDatesInBothStampFormsUnderADayFirstDateFmt) {
   reports::AndDateWindow(w, reports::LogDateOf(s.p(), "LogDate"), reports::PickedWindow(s.p()));
   jet::Database db = s.p().OpenData(core::kQTasks);
   Strings got;
-  for (jet::Recordset rs =
-           db.OpenRecordset("Select WONum from Ind_Audit" + w.Sql() + " order by WONum", w.Params());
+  for (jet::Recordset rs = db.OpenRecordset(
+           "Select WONum from Ind_Audit" + w.Sql() + " order by WONum", w.Params());
        !rs.Eof(); rs.MoveNext()) {
     got.push_back(rs.Value(0).asString());
   }

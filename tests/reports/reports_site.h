@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/frmDateRange.h"
 #include "core/frmPrint.h"
 #include "core/frmRepDisplay.h"
-#include "core/frmDateRange.h"
 #include "core/frmSelItem.h"
 #include "core/main_command_hooks.h"
 #include "core/pickers.h"

@@ -34,20 +34,21 @@ struct HistoryShown {
 // Runs code `code` in the reports window, capturing the history viewer.
 HistoryShown RunHistory(ReportsSite& s, long code, bool opens = true) {
   HistoryShown h;
-  if (opens) s.driver.OnModalOnce<frmSelWO>([&](frmSelWO& w) {
-    ++h.shown;
-    h.editEnabled = w.Command11.Enabled();
-    h.itemRed = w.lblItem.ForeColor() == kRed;
-    h.timeframeRed = w.lblTimeframe.ForeColor() == kRed;
-    h.rangeShown = w.Label57.Visible();
-    h.range = w.Label57.Caption();
-    h.mode = s.p().Get<history::ViewerState>().HistViewMode;
-    for (int i = 0; i < w.List1.ListCount(); ++i) {
-      const std::string row = w.List1.List(i);
-      h.listed.push_back(vb::Trim(row.substr(0, row.find(':'))));
-    }
-    w.Command2.Click();
-  });
+  if (opens)
+    s.driver.OnModalOnce<frmSelWO>([&](frmSelWO& w) {
+      ++h.shown;
+      h.editEnabled = w.Command11.Enabled();
+      h.itemRed = w.lblItem.ForeColor() == kRed;
+      h.timeframeRed = w.lblTimeframe.ForeColor() == kRed;
+      h.rangeShown = w.Label57.Visible();
+      h.range = w.Label57.Caption();
+      h.mode = s.p().Get<history::ViewerState>().HistViewMode;
+      for (int i = 0; i < w.List1.ListCount(); ++i) {
+        const std::string row = w.List1.List(i);
+        h.listed.push_back(vb::Trim(row.substr(0, row.find(':'))));
+      }
+      w.Command2.Click();
+    });
   s.InReports([&](frmReports& f) {
     ReportsSite::Run(f, "_" + std::to_string(code));
     EXPECT_FALSE(f.Label3.Visible());
@@ -159,8 +160,8 @@ TEST(ReportsRunner, AFinishedBodyShowsItsLinesUnderTheHeadings) {
   });
   vb::ResetClock();
   EXPECT_EQ(v.shown, 1);
-  EXPECT_EQ(v.lines, (Strings{"[58] COST BY EQUIPMENT SUMMARY - ALL.", "03/15/2024 06:00:00 PM", " ",
-                              "DATE RANGE   : 03/01/2024 - 03/15/2024", "done"}));
+  EXPECT_EQ(v.lines, (Strings{"[58] COST BY EQUIPMENT SUMMARY - ALL.", "03/15/2024 06:00:00 PM",
+                              " ", "DATE RANGE   : 03/01/2024 - 03/15/2024", "done"}));
   EXPECT_EQ(v.state, ui::vbMaximized);
   EXPECT_EQ(v.extent, 6000);
   EXPECT_EQ(s.p().Get<reports::RunState>().ReportCode, 41);
@@ -194,15 +195,14 @@ TEST(ReportsRunner, StoppedUnregisteredAndCode700ShowNoViewer) {
   CountingBody body;
   reports::SetBody(s.p(), 701, [&](reports::ReportRun& r) { return body(r); });
   reports::SetBody(s.p(), 700, [&](reports::ReportRun& r) { return body(r); });
-  EXPECT_THROW(reports::SetBody(s.p(), 47, [](reports::ReportRun&) {
-                 return reports::BodyEnd::Finished;
-               }),
-               std::out_of_range);
+  EXPECT_THROW(
+      reports::SetBody(s.p(), 47, [](reports::ReportRun&) { return reports::BodyEnd::Finished; }),
+      std::out_of_range);
   ViewerCapture v;
   v.Arm(s.driver);
-  s.AnswerRange("", "");                         // 701 cancelled
-  s.AnswerRange("03/01/2024", "03/15/2024");     // 700 finished
-  s.AnswerRange("03/01/2024", "03/15/2024");     // 701 finished
+  s.AnswerRange("", "");                      // 701 cancelled
+  s.AnswerRange("03/01/2024", "03/15/2024");  // 700 finished
+  s.AnswerRange("03/01/2024", "03/15/2024");  // 701 finished
   s.InReports([&](frmReports& f) {
     ReportsSite::Run(f, "_701");
     EXPECT_FALSE(f.Label3.Visible());

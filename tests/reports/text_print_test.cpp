@@ -59,10 +59,11 @@ TEST(ReportsTextPrint, EveryTokenOfTheTemplate) {
   const std::string version = std::to_string(core::kVersionMajor) + "." +
                               std::to_string(core::kVersionMinor) + "." +
                               std::to_string(core::kVersionRevision);
-  EXPECT_EQ(page, "03/15/2024 06:00:00 pm||NO IMAGE|Test Works Ltd|1 Test Road||Help Desk||"
-                  "03/15/2024|06:00:00 pm|Ada Byron|0042|Planner|MECH|ada@example.invalid|"
-                  "555-0199||" +
-                      version + "|Test legal notice.|1||ADA BYRON|" + s.p().DataFolder);
+  EXPECT_EQ(page,
+            "03/15/2024 06:00:00 pm||NO IMAGE|Test Works Ltd|1 Test Road||Help Desk||"
+            "03/15/2024|06:00:00 pm|Ada Byron|0042|Planner|MECH|ada@example.invalid|"
+            "555-0199||" +
+                version + "|Test legal notice.|1||ADA BYRON|" + s.p().DataFolder);
   EXPECT_EQ(s.previews, 1);
   EXPECT_EQ(s.p().IfLoaded<frmRepDisplay>(), nullptr);
   EXPECT_EQ(s.p().Get<core::PrintFlags>().PrintDirect, 0);
