@@ -135,6 +135,10 @@ class frmRoutineMgr : public ui::Form {
   void SelectRow(long first, long last);
   // Whether a row is marked (its cells struck through).
   bool Marked(long row) const;
+  // On while the list is filled: the fill's moves through the grid are not
+  // the user's selection.
+  bool Filling = false;
+
   // Captions the four category sort items and hides those of blank
   // categories.
   void ShowCategorySorts();

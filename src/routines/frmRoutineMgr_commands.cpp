@@ -339,6 +339,7 @@ void frmRoutineMgr::SortBy(int sort) {
 }
 
 void frmRoutineMgr::Flx1_SelChange() {
+  if (Filling) return;
   const bool multi = vb::Trim(Flx1.TextMatrix(Flx1.Row(), routines::kColItem)) ==
                      routines::kMultiItemText;
   for (ui::CommandButton* b : {&Command3, &Command6, &Command1})

@@ -292,6 +292,11 @@ void LoadRoutineList(core::Program& p) {
   }
   sql += RoutineListOrder(p.Get<core::RoutineValues>().RoutMgrSort);
 
+  struct Filling {
+    frmRoutineMgr& f;
+    explicit Filling(frmRoutineMgr& form) : f(form) { f.Filling = true; }
+    ~Filling() { f.Filling = false; }
+  } filling(f);
   const bool filled = core::Retry(p, kFail, [&] {
     f.Picture1.SetVisible(false);
     g.SetRedraw(false);
