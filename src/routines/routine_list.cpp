@@ -125,7 +125,7 @@ std::string ItemText(const Routine& r, const Extras& x) {
 }
 
 // The grid with the header row alone.
-void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back) {
+void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, ui::Color fore) {
   g.SetFillStyle(ui::flexFillSingle);
   g.SetRows(1);
   g.SetCols(kRoutineCols);
@@ -134,6 +134,10 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back) {
   g.Clear();
   g.SetBackColorBkg(back);
   g.SetGridColorFixed(back);
+  // Rows take the list's colours as the grid's own; only a suspended row
+  // and the highlighted cells carry colours of their own.
+  g.SetBackColor(back);
+  g.SetForeColor(fore);
   g.SetRowHeight(0, kRowHeight);
   for (long c = 0; c < kRoutineCols; ++c) {
     std::string header;
@@ -159,8 +163,23 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back) {
   g.SetFillStyle(ui::flexFillSingle);
 }
 
-void FillRow(core::Program& p, ui::FlexGrid& g, long r, const Routine& t, const Extras& x,
-             ui::Color back, ui::Color fore, const ui::Picture& multiIcon) {
+// Stored dates as shown, each distinct text converted once per fill.
+class ShownDates {
+ public:
+  explicit ShownDates(core::Program& p) : p_(p) {}
+  const std::string& operator()(const std::string& stored) {
+    auto it = shown_.find(stored);
+    if (it == shown_.end()) it = shown_.emplace(stored, core::ShownStoredDate(p_, stored)).first;
+    return it->second;
+  }
+
+ private:
+  core::Program& p_;
+  std::unordered_map<std::string, std::string> shown_;
+};
+
+void FillRow(ui::FlexGrid& g, long r, const Routine& t, const Extras& x, ShownDates& date,
+             const ui::Picture& multiIcon) {
   const bool suspended = vb::Val(t.suspend) != 0;
   const std::string item = ItemText(t, x);
   const bool autoGen = vb::Trim(t.autoGen) == "1";
@@ -168,7 +187,7 @@ void FillRow(core::Program& p, ui::FlexGrid& g, long r, const Routine& t, const 
   const bool phantom = vb::UCase(vb::Trim(t.phantom)) == "Y";
   const std::string cells[kColCat1] = {vb::Trim(t.num),
                                        "0",
-                                       core::ShownStoredDate(p, t.start),
+                                       date(t.start),
                                        vb::Trim(t.type),
                                        item,
                                        vb::Trim(t.taskNum),
@@ -179,19 +198,21 @@ void FillRow(core::Program& p, ui::FlexGrid& g, long r, const Routine& t, const 
                                        override ? "YES" : "NO",
                                        phantom ? "YES" : "NO",
                                        vb::Trim(t.meter),
-                                       core::ShownStoredDate(p, t.routedOn),
+                                       date(t.routedOn),
                                        vb::Trim(t.routedBy)};
   for (long c = 0; c < kColCat1; ++c) g.SetTextMatrix(r, c, cells[c]);
   for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, vb::Trim(t.cats[c]));
   g.SetRowHeight(r, kRowHeight);
 
   g.SetRow(r);
-  g.SetCol(0);
-  g.SetColSel(kRoutineCols - 1);
-  g.SetFillStyle(ui::flexFillRepeat);
-  g.SetCellBackColor(suspended ? kRed : back);
-  g.SetCellForeColor(suspended ? kWhite : fore);
-  g.SetFillStyle(ui::flexFillSingle);
+  if (suspended) {
+    g.SetCol(0);
+    g.SetColSel(kRoutineCols - 1);
+    g.SetFillStyle(ui::flexFillRepeat);
+    g.SetCellBackColor(kRed);
+    g.SetCellForeColor(kWhite);
+    g.SetFillStyle(ui::flexFillSingle);
+  }
   auto highlight = [&](long c) {
     g.SetCol(c);
     g.SetCellBackColor(kYellow);
@@ -312,15 +333,17 @@ void LoadRoutineList(core::Program& p) {
     x.equip = ReadLookup(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
     x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
 
-    ResetGrid(g, state, back);
+    ShownDates date(p);
+    ResetGrid(g, state, back, fore);
     g.SetRows(static_cast<long>(list.size()) + 1);
     for (size_t i = 0; i < list.size(); ++i) {
       const long r = static_cast<long>(i) + 1;
-      FillRow(p, g, r, list[i], x, back, fore, multiIcon);
+      FillRow(g, r, list[i], x, date, multiIcon);
       auto it = x.openOrders.find(vb::FoldCase(vb::Trim(list[i].num)));
       const long n = it == x.openOrders.end() ? 0 : it->second;
       if (n != 0) {
         g.SetTextMatrix(r, kColOWC, std::to_string(n));
+        g.SetRow(r);
         g.SetCol(kColOWC);
         g.SetCellFontBold(true);
         g.SetCellForeColor(kDarkBlue);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/frmSelItem.h"
+#include "core/option_store.h"
+#include "core/picklists.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/shared.h"
@@ -15,11 +17,16 @@
 #include "host/automation.h"
 #include "manager_site.h"
 #include "queue/frmWOSearch.h"
+#include "routines/frmAddRoutine.h"
 #include "routines/routine_list.h"
+#include "tasks/frmWOSetup.h"
+#include "tasks/hooks.h"
 #include "support/rows.h"
 #include "support/workstations.h"
 #include "support/xlsx_reader.h"
 #include "ui/testing.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -464,6 +471,82 @@ TEST(RoutineManager, OpensInTheDefaultSortMaximisedAndSized) {
     EXPECT_EQ(f.Command2.Left(), 13400 - f.Command2.Width() - 240);
     EXPECT_EQ(f.cmdShowFilterOptions.Left(), f.Command2.Left() - 1980);
   });
+}
+
+// A contact without its listing row: PV209 on selection unless missing
+// images are bypassed; either way the empty picture.
+TEST(RoutineManager, ItemPictureOfAMissingContact) {
+  for (bool bypass : {false, true}) {
+    SCOPED_TRACE(bypass);
+    ManagerSite s;
+    s.p().Get<core::OptionStore>().SetChecked(core::kBoxIgnoreMissingImages, bypass);
+    Add(s.site, rTasks{.RoutNum = "000801", .RoutType = "CONTACT", .RoutItem = "GONE LTD",
+                       .TaskNum = "000001"});
+    s.Use([&](frmRoutineMgr& f) {
+      s.p().Get<core::PictureZoom>().BigPicPath = "old.bmp";
+      if (!bypass) s.driver.ExpectMsgBox("PV209 : Retrieval Failure");
+      ManagerSite::Select(f, "000801");
+      EXPECT_EQ(s.driver.MsgBoxes().size(), bypass ? 0u : 1u);
+      EXPECT_EQ(f.Image1.GetPicture(), f.Image3.GetPicture());
+      EXPECT_EQ(s.p().Get<core::PictureZoom>().BigPicPath, "");
+    });
+  }
+}
+
+// The task manager's "Generate Routine for this Task" opens a new routine
+// on that task, preset, under the next number.
+TEST(RoutineManager, NewRoutineForATaskIsPreset) {
+  ManagerSite s;
+  s.p().Get<core::Settings>().DefTaxLabor = 1;
+  test::Exec(s.site.qtasks(), "UPDATE Counters SET RouteNum = '000321'");
+  bool shown = false;
+  s.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
+    shown = true;
+    EXPECT_EQ(w.Text1.Text(), "000321");
+    EXPECT_EQ(w.Combo1.Text(), "EQUIPMENT");
+    EXPECT_EQ(w.Combo2.ListCount(), 2);  // the type's items, filled by its choice
+    EXPECT_EQ(w.Combo3.Text(), test::kMonthDayTask);
+    EXPECT_EQ(w.Text22.Text(), vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy"));
+    EXPECT_EQ(w.Label17.Caption(), "N/A");
+    EXPECT_EQ(w.lblTaxLabor.Caption(), "1");
+    EXPECT_EQ(w.lblTaxParts.Caption(), "0");
+    EXPECT_EQ(w.Label51.Caption(), "0");
+    EXPECT_FALSE(w.Command13.Enabled());
+    EXPECT_EQ(s.p().Get<core::WindowModes>().EditMode, "NEW");
+    ui::Unload(w);
+  });
+  s.p().Get<core::WindowModes>().GenByTaskNum = "000002 : CHANGE FILTER";
+  s.p().Get<tasks::TaskManagerHooks>().newRoutineForTask();
+  EXPECT_TRUE(shown);
+  // A manager loaded only for the command does not stay loaded.
+  EXPECT_EQ(s.p().IfLoaded<frmRoutineMgr>(), nullptr);
+}
+
+TEST(RoutineManager, ViewTaskFollowsTheLinksOption) {
+  struct Case {
+    const char* level;
+    bool linksOff, opens;
+  };
+  for (const Case& c : {Case{"1", true, false}, Case{"2", true, true}, Case{"1", false, true}}) {
+    SCOPED_TRACE(std::string(c.level) + (c.linksOff ? " off" : " on"));
+    ManagerSite s;
+    s.p().UserInfo.AccessLevel = c.level;
+    s.p().Get<core::OptionStore>().SetChecked(core::kBoxNoTaskLinks, c.linksOff);
+    Add(s.site, rTasks{.RoutNum = "000901", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-1",
+                       .TaskNum = "000003"});
+    bool opened = false;
+    if (c.opens) {
+      s.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& t) {
+        opened = true;
+        ui::Unload(t);
+      });
+    }
+    s.Use([&](frmRoutineMgr& f) {
+      ManagerSite::Select(f, "000901");
+      Popup(f, f.menViewTask);
+    });
+    EXPECT_EQ(opened, c.opens);
+  }
 }
 
 }  // namespace
