@@ -13,7 +13,6 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "core/failure.h"
 #include "core/helpers.h"
@@ -321,25 +320,27 @@ void LoadRoutineList(core::Program& p) {
   const bool filled = core::Retry(p, kFail, [&] {
     f.Picture1.SetVisible(false);
     g.SetRedraw(false);
-    std::vector<Routine> list;
     Extras x;
-    {
-      jet::Database qtasks = p.OpenData(core::kQTasks);
-      for (jet::Recordset rs = qtasks.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
-        list.push_back(ReadRoutine(rs));
-      x.multi = MultiItemRoutines(qtasks);
-      x.openOrders = OpenOrderCounts(qtasks);
-    }
     x.equip = ReadLookup(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
     x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
+    jet::Database qtasks = p.OpenData(core::kQTasks);
+    x.multi = MultiItemRoutines(qtasks);
+    x.openOrders = OpenOrderCounts(qtasks);
+    jet::Recordset rs = qtasks.OpenRecordset(sql, params);
+    long rows = 0;
+    if (!rs.Eof()) {
+      rs.MoveLast();
+      rows = rs.RecordCount();
+      rs.MoveFirst();
+    }
 
     ShownDates date(p);
     ResetGrid(g, state, back, fore);
-    g.SetRows(static_cast<long>(list.size()) + 1);
-    for (size_t i = 0; i < list.size(); ++i) {
-      const long r = static_cast<long>(i) + 1;
-      FillRow(g, r, list[i], x, date, multiIcon);
-      auto it = x.openOrders.find(vb::FoldCase(vb::Trim(list[i].num)));
+    g.SetRows(rows + 1);
+    for (long r = 1; r <= rows; ++r, rs.MoveNext()) {
+      const Routine t = ReadRoutine(rs);
+      FillRow(g, r, t, x, date, multiIcon);
+      auto it = x.openOrders.find(vb::FoldCase(vb::Trim(t.num)));
       const long n = it == x.openOrders.end() ? 0 : it->second;
       if (n != 0) {
         g.SetTextMatrix(r, kColOWC, std::to_string(n));
