@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "generation/due_dates.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -159,11 +160,11 @@ void frmGlobalStarts::Command3_Click() {
         noneSelected = true;
         return;
       }
-      db.BeginTrans();
-      for (const std::string& routNum : routines) {
-        db.Execute("Update rTasks set RoutStart = ? where RoutNum = ?", {today, routNum});
-      }
-      db.CommitTrans();
+      jet::Where w;
+      w.And("RoutNum in", routines);
+      jet::Params values{today};
+      for (const vb::Variant& v : w.Params()) values.push_back(v);
+      db.Execute("Update rTasks set RoutStart = ?" + w.Sql(), values);
     }
   });
   if (noneSelected) {

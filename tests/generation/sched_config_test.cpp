@@ -161,9 +161,9 @@ struct DaysSite : ConfigSite {
   }
   // The non-working days window as the configuration opens it.
   void Open(std::function<void(frmBadDays&)> use) {
-    driver.OnModalOnce<frmBadDays>([use = std::move(use)](frmBadDays& w) {
+    driver.OnModalOnce<frmBadDays>([this, use = std::move(use)](frmBadDays& w) {
       use(w);
-      ui::testing::Click(w.Command2);
+      if (p().Visible<frmBadDays>()) ui::testing::Click(w.Command2);
     });
     generation::ShowNonWorkingDays(p());
   }
