@@ -33,9 +33,9 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 ForecastCopy::ForecastCopy(core::Program& p, int low, int high, bool emptyOpenWO) {
-  std::mt19937 random(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  std::mt19937 random(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                            std::chrono::system_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<int> number(low, high);
   const std::string source = core::JoinPath(p.DataFolder, core::kQTasks);
   for (int draw = 0;; ++draw) {

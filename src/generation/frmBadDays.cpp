@@ -112,8 +112,8 @@ void frmBadDays::Command10_Click() {
   ui::Driver& d = p_.Driver();
   std::string answer;
   core::Guard(p_, [&] {
-    answer = d.InputBox("Enter the month and day (MM/DD) you want to add to the listing.",
-                        "Enter Date");
+    answer =
+        d.InputBox("Enter the month and day (MM/DD) you want to add to the listing.", "Enter Date");
   });
   answer = vb::Trim(answer);
   if (answer.empty()) return ShowCount();
@@ -121,8 +121,10 @@ void frmBadDays::Command10_Click() {
   // order; a date that only some years have (02/29) is read in 2001's.
   std::optional<vb::Date> date;
   if (p_.MonthFirst) {
-    if (vb::IsDate(vb::Variant(answer))) date = vb::CDate(vb::Variant(answer));
-    else if (vb::IsDate(vb::Variant(answer + " 2001"))) date = vb::CDate(vb::Variant(answer + " 2001"));
+    if (vb::IsDate(vb::Variant(answer)))
+      date = vb::CDate(vb::Variant(answer));
+    else if (vb::IsDate(vb::Variant(answer + " 2001")))
+      date = vb::CDate(vb::Variant(answer + " 2001"));
   } else if (vb::IsDate(vb::Variant(answer)) || vb::IsDate(vb::Variant(answer + " 2001"))) {
     date = vb::ParseDate(answer + "/2001", vb::DateOrder::MonthFirst);
     if (!date) date = vb::ParseDate(answer, vb::DateOrder::MonthFirst);
@@ -196,9 +198,10 @@ void frmBadDays::Command1_Click() {
   ui::Driver& d = p_.Driver();
   if (List1.ListCount() > kMostDates) {
     core::Guard(p_, [&] {
-      d.MsgBox("Maximum allowed dates has been met. \r\nYou can not have more than 364 dates "
-               "selected.",
-               ui::vbOKOnly | ui::vbCritical, "Maximum Reached");
+      d.MsgBox(
+          "Maximum allowed dates has been met. \r\nYou can not have more than 364 dates "
+          "selected.",
+          ui::vbOKOnly | ui::vbCritical, "Maximum Reached");
     });
     return;
   }

@@ -218,13 +218,13 @@ void ShowSchedulerConfig(core::Program& p) {
       const double create = vb::Val(core::FieldText(rs.Value("WOCreate")));
       (create == 0 ? f.Option3 : create == 1 ? f.Option4 : f.Option5).SetValue(true);
     }
-    jet::Recordset rs =
-        db.OpenRecordset("Select [Value] from eKeys where Variable = 'PASTPOST'");
+    jet::Recordset rs = db.OpenRecordset("Select [Value] from eKeys where Variable = 'PASTPOST'");
     const bool past = !rs.Eof() && vb::Val(core::FieldText(rs.Value(0))) == 1;
     f.chkPostinPast.SetValue(past ? ui::vbChecked : ui::vbUnchecked);
   });
   if (missing) {
-    core::ReportFailure(p, {missing, "Retrieval Failure", "Could not retrieve data from database."});
+    core::ReportFailure(p,
+                        {missing, "Retrieval Failure", "Could not retrieve data from database."});
   }
   if (!read || missing) {
     core::Guard(p, [&] { ui::Unload(f); });

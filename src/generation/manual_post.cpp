@@ -38,15 +38,6 @@ std::string Text(const jet::Recordset& rs, const char* name) {
   return core::FieldText(rs.Value(name));
 }
 
-// The creation record's time: "MM/DD/YYYY hh:mm:ss am".
-std::string LogDateNow() {
-  const vb::Date now = vb::Now();
-  const int hour = vb::Hour(now);
-  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-  return fmt::format("{} {:02}:{:02}:{:02} {}", StoredDateText(now), twelve, vb::Minute(now),
-                     vb::Second(now), hour < 12 ? "am" : "pm");
-}
-
 // The ITEM cell's item: the text before its first ":" (the whole text when
 // it has none), without blanks.
 std::string ItemOfCell(const std::string& cell) {
@@ -114,8 +105,7 @@ Posted WriteOrder(core::Program& p, const GridRoutine& g) {
   }
   const RoutineFacts r = *read;
   const std::string rVariable = ByteText(r.rVariable);
-  const std::string woNum =
-      workorders::GetNextWONum(p, db, &ctx.History(), ctx.Draws());
+  const std::string woNum = workorders::GetNextWONum(p, db, &ctx.History(), ctx.Draws());
 
   Posted posted{woNum};
   std::string tsActive = "N";
@@ -138,9 +128,8 @@ Posted WriteOrder(core::Program& p, const GridRoutine& g) {
   const long offset = PostingOffset(p, Text(task, "Priority"));
   jet::Params v;
   v.reserve(44);
-  for (const std::string& x :
-       {woNum, StoredDateText(vb::DateAdd("d", offset, vb::Today())), g.routNum, g.type,
-        ItemOfCell(g.item), StoredDateText(vb::Today())})
+  for (const std::string& x : {woNum, StoredDateText(vb::DateAdd("d", offset, vb::Today())),
+                               g.routNum, g.type, ItemOfCell(g.item), StoredDateText(vb::Today())})
     v.emplace_back(x);
   for (const char* c : kHeadColumns) v.emplace_back(Text(task, c));
   for (size_t i = 0; i < 10; ++i)
@@ -162,7 +151,7 @@ Posted WriteOrder(core::Program& p, const GridRoutine& g) {
     db.Execute(
         "Insert into Ind_Audit(WONum, AccountID, LogDate, AuditTrail, CmpMin, Downtime, TimeMark, "
         "TimeSpan) values (?, ?, ?, 'CREATION RECORD', '0', '0', '', '')",
-        {woNum, p.UserInfo.AcctID, LogDateNow()});
+        {woNum, p.UserInfo.AcctID, LogDateText(vb::Now())});
   }
   // The copies, as stored; the parts are not reserved with the inventory.
   db.Execute(
@@ -229,8 +218,7 @@ void ManualPost(core::Program& p, ui::FlexGrid& flx1) {
   core::Guard(p, [&] { SelectRow(flx1); });
   int answer = ui::vbNo;
   core::Guard(p, [&] {
-    answer = d.MsgBox("You are about the manually generate a work order from routine #" +
-                          routNum +
+    answer = d.MsgBox("You are about the manually generate a work order from routine #" + routNum +
                           ". Manually posting a work order does not change the routine's "
                           "starting date.\r\n\r\nAre you sure you want to do this?",
                       ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, "Confirmation");
@@ -256,10 +244,10 @@ void ManualPost(core::Program& p, ui::FlexGrid& flx1) {
   core::Guard(p, [&] { p.Get<core::StartUpHooks>().loadWOQueue(); });
   core::Guard(p, [&] { SelectRow(flx1); });
   core::Guard(p, [&] {
-    d.MsgBox("Work Order #" + vb::Trim(posted.woNum) + " successfully created.\r\n" +
-                 (posted.linkedToTimespan ? "(This work order is linked to an open timespan.)"
-                                          : ""),
-             ui::vbOKOnly | ui::vbInformation, "Success");
+    d.MsgBox(
+        "Work Order #" + vb::Trim(posted.woNum) + " successfully created.\r\n" +
+            (posted.linkedToTimespan ? "(This work order is linked to an open timespan.)" : ""),
+        ui::vbOKOnly | ui::vbInformation, "Success");
   });
 }
 

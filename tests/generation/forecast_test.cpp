@@ -39,7 +39,8 @@ struct ForecastSite : test::GenSite {
   }
   // The forecaster over the routine window showing `start` for 000010,
   // forecast over `option`'s span.
-  frmAddRoutineForecast& Forecast(const std::string& start, ui::OptionButton frmAddRoutineForecast::*option) {
+  frmAddRoutineForecast& Forecast(const std::string& start,
+                                  ui::OptionButton frmAddRoutineForecast::*option) {
     frmAddRoutine& w = p().Form<frmAddRoutine>();
     w.Text1.SetText("000010");
     w.Text2.SetText(start);
@@ -125,8 +126,9 @@ TEST(Forecast, ASuspendedRoutineHasNoDatesAndTheClipboardTellsSo) {
 // A failed attempt removes its copy; after the attempts, PV378.
 TEST(Forecast, AFailedForecastLeavesNoCopy) {
   ForecastSite f;
-  test::ExecRaw(f.site.qtasks(),
-       "CREATE TRIGGER refuse BEFORE UPDATE ON rTasks BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  test::ExecRaw(
+      f.site.qtasks(),
+      "CREATE TRIGGER refuse BEFORE UPDATE ON rTasks BEGIN SELECT RAISE(ABORT, 'refused'); END");
   f.driver.ExpectMsgBox("PV378 : Forecasting Failure");
   frmAddRoutineForecast& w = f.Forecast("03/06/2025", &frmAddRoutineForecast::Option1);
   EXPECT_EQ(w.List1.ListCount(), 0);

@@ -40,7 +40,9 @@ struct PostSite : test::GenSite {
     };
   }
   void Row(const std::string& routine, const std::string& item) {
-    for (auto [col, text] : {std::pair{0, routine}, {3, std::string("EQUIPMENT")}, {4, item},
+    for (auto [col, text] : {std::pair{0, routine},
+                             {3, std::string("EQUIPMENT")},
+                             {4, item},
                              {5, std::string("000001")}})
       Flx1.SetTextMatrix(1, col, text);
     Flx1.SetRow(1);
@@ -119,13 +121,19 @@ TEST(ManualPost, PostingTwiceMakesTwoOrdersAndLeavesTheRoutine) {
   PostSite f;
   f.p().Get<core::Settings>().IndLogging = true;
   f.p().Get<core::Settings>().ManualPostDays = 1;
-  Add(f.site, test::Parts{.TaskNum = "000001", .Part = "BELT", .PartQty = "2", .PartCost = "5",
+  Add(f.site, test::Parts{.TaskNum = "000001",
+                          .Part = "BELT",
+                          .PartQty = "2",
+                          .PartCost = "5",
                           .Inventoried = "1"});
-  Add(f.site, test::Attach{.TaskNum = "000001", .AttachTitle = "MANUAL", .AttachPath = "C:\\M.PDF",
+  Add(f.site, test::Attach{.TaskNum = "000001",
+                           .AttachTitle = "MANUAL",
+                           .AttachPath = "C:\\M.PDF",
                            .AttachPic = "6"});
   const long counter = std::stol(f.Counter());
   for (int i = 0; i < 2; ++i) {
-    f.driver.ExpectMsgBox(fmt::format("Work Order #{:06} successfully created.\r\n", counter + i + 1));
+    f.driver.ExpectMsgBox(
+        fmt::format("Work Order #{:06} successfully created.\r\n", counter + i + 1));
     f.Post();
   }
   const std::string first = fmt::format("{:06}", counter + 1);
@@ -135,8 +143,9 @@ TEST(ManualPost, PostingTwiceMakesTwoOrdersAndLeavesTheRoutine) {
             "PUMP-10|EQUIPMENT|MANUAL (Ann Smith)|0|N|TASK 000001  ");
   EXPECT_EQ(f.RoutineField("000010", "TimesGen"), "4");
   EXPECT_EQ(f.RoutineField("000010", "RoutStart"), "03/06/2025");
-  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT WONum, AccountID, AuditTrail FROM Ind_Audit ORDER BY WONum"),
-            (Strings{first + "|ASMITH|CREATION RECORD", second + "|ASMITH|CREATION RECORD"}));
+  EXPECT_EQ(
+      Rows(f.site.qtasks(), "SELECT WONum, AccountID, AuditTrail FROM Ind_Audit ORDER BY WONum"),
+      (Strings{first + "|ASMITH|CREATION RECORD", second + "|ASMITH|CREATION RECORD"}));
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT WONum, Part, PartQty FROM WOParts ORDER BY WONum"),
             (Strings{first + "|BELT|2", second + "|BELT|2"}));
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT COUNT(*) FROM WOAttach"), (Strings{"2"}));
@@ -163,9 +172,10 @@ TEST(ManualPost, AFailedPostingLeavesNothing) {
     if (gone) {
       Exec(f.site.qtasks(), "DELETE FROM rTasks");
     } else {
-      test::ExecRaw(f.site.qtasks(),
-           "CREATE TRIGGER refuse BEFORE INSERT ON WOParts BEGIN SELECT RAISE(ABORT, 'refused'); "
-           "END");
+      test::ExecRaw(
+          f.site.qtasks(),
+          "CREATE TRIGGER refuse BEFORE INSERT ON WOParts BEGIN SELECT RAISE(ABORT, 'refused'); "
+          "END");
     }
     const std::string counter = f.Counter();
     f.driver.ExpectMsgBox("PV125 : Update Failure");

@@ -106,7 +106,8 @@ TEST(SchedulerConfig, TheLookAheadBoxTakesDigitsOnly) {
 }
 
 TEST(SchedulerConfig, ATableWithoutItsRowStopsTheOpening) {
-  for (auto [table, code] : {std::pair{"MaintDay", "PV119"}, {"WODays", "PV120"}, {"WOpt", "PV121"}}) {
+  for (auto [table, code] :
+       {std::pair{"MaintDay", "PV119"}, {"WODays", "PV120"}, {"WOpt", "PV121"}}) {
     SCOPED_TRACE(table);
     ConfigSite f;
     Exec(f.site.qmparm(), std::string("DELETE FROM ") + table);
@@ -121,11 +122,12 @@ TEST(SchedulerConfig, ATableWithoutItsRowStopsTheOpening) {
 TEST(SchedulerConfig, AFailedSaveLeavesTheOldRows) {
   ConfigSite f;
   Exec(f.site.qmparm(), "INSERT INTO NoDay (NoDays) VALUES ('12/25')");
+  test::ExecRaw(
+      f.site.qmparm(),
+      "CREATE TRIGGER r1 BEFORE INSERT ON WOpt BEGIN SELECT RAISE(ABORT, 'refused'); END");
   test::ExecRaw(f.site.qmparm(),
-       "CREATE TRIGGER r1 BEFORE INSERT ON WOpt BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  test::ExecRaw(f.site.qmparm(),
-       "CREATE TRIGGER r2 BEFORE INSERT ON NoDay WHEN NEW.NoDays = '01/01' BEGIN "
-       "SELECT RAISE(ABORT, 'refused'); END");
+                "CREATE TRIGGER r2 BEFORE INSERT ON NoDay WHEN NEW.NoDays = '01/01' BEGIN "
+                "SELECT RAISE(ABORT, 'refused'); END");
   const Strings before = f.Stored();
   f.Open([&](frmSetDays& w) {
     w.Text1.SetText("30");
