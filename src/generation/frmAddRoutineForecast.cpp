@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "generation/due_dates.h"
 #include "generation/forecast.h"
@@ -71,6 +72,7 @@ frmAddRoutineForecast::frmAddRoutineForecast(core::Program& p)
   d(List1).In(Picture2).At(240, 2310, 5760, 3000);
   d(pb1).In(Picture2).Hidden().At(240, 5400, 5760, 240);
   d(picWait).In(Picture2).Hidden().Border(0).At(2040, 3300, 2160, 600);
+  picWait.SetPicture(core::ProgramPicture(p, core::kPicHourglass));
   d(Label5).In(picWait).Caption("Please wait...").Clear().Bold().At(120, 180, 1920, 255);
   d(cmdSaveFilter).In(Picture2).Caption("&Forecast").Tip("Forecast the routine.")
       .At(2520, 5820, 1095, 375);

@@ -161,6 +161,17 @@ TEST(ManualPost, AMultiItemCellWithoutAColonIsTheItem) {
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT RoutItem FROM OpenWO"), (Strings{"LINE4"}));
 }
 
+TEST(ManualPost, AnOpenTimespanOfTheItemLinksTheOrder) {
+  PostSite f;
+  f.p().Get<core::Settings>().TimespanOn = true;
+  Add(f.site, test::OpenWO{.WONum = "000500", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-000010",
+                           .TSActive = "Y"});
+  f.driver.ExpectMsgBox("(This work order is linked to an open timespan.)");
+  f.Post();
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TSActive FROM OpenWO WHERE WONum <> '000500'"),
+            (Strings{"A"}));
+}
+
 // A routine gone from rTasks, and a copy the database refuses: PV125, and
 // neither an order, a creation record, a copy nor a drawn number remains.
 TEST(ManualPost, AFailedPostingLeavesNothing) {
