@@ -370,7 +370,7 @@ void frmActivitySnap::cmdExport_Click() {
             value = "CL";
           } else {
             const ui::Picture pic = g.StyleAt(r, c).picture;
-            value = pic == closedWO || pic == closedProject ? "X" : " ";
+            value = pic && (pic == closedWO || pic == closedProject) ? "X" : " ";
           }
         } else {
           value = vb::Replace(g.TextMatrix(r, c), "\r\n", " ");
