@@ -9,6 +9,7 @@
 #include "activity/frmActivityHistory.h"
 #include "activity/frmModTS.h"
 #include "core/settings.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "log_site.h"
 #include "queue/views.h"
@@ -94,6 +95,35 @@ TEST(ActivityHistory, ChangesAndDeletesOnlyTheLoadedOrdersRow) {
   EXPECT_EQ(f.LogRows(kSecond, "AuditTrail"), Strings{"AUTOMATICALLY APPROVED"});
   EXPECT_EQ(f.Order(kFirst, "CmpMin"), "30");
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+}
+
+// The editor of closed orders: the same rule on cAudit.
+TEST(ActivityHistory, ClosedOrdersRowsAreChangedAlone) {
+  LogSite f;
+  for (const char* wo : {"700001", "700002"}) {
+    test::Add(f.site, test::WOC{.WONum = wo, .EstTime = "60", .CmpMin = "0", .Downtime = "0"});
+    test::Add(f.site, test::cAudit{.WONum = wo, .AccountID = "SYSTEM", .LogDate = kSecondOf,
+                                   .CmpMin = "0", .Downtime = "0",
+                                   .AuditTrail = "AUTOMATICALLY APPROVED"});
+  }
+  f.driver.OnModalOnce<frmActivityHistory>([&](frmActivityHistory& h) {
+    EXPECT_TRUE(h.Command4.Visible());
+    EXPECT_EQ(h.lblMode.Caption(), "1");
+    h.Text4.SetText("");
+    Type(h.Text4, "2");
+    Click(h.Command4);
+    EXPECT_EQ(h.Label48.Caption(), "2 HOURS 0 MINUTES");
+    EXPECT_EQ(h.Label30.Caption(), " 200% ");
+    ui::Unload(h);
+  });
+  f.p().Get<history::ViewerHooks>().showClosedActivityHistory("700001");
+  const auto closed = [&](const char* wo) {
+    return test::Rows(f.site.qwoc(), "Select CmpMin from cAudit where WONum = ?", {wo});
+  };
+  EXPECT_EQ(closed("700001"), Strings{"120"});
+  EXPECT_EQ(closed("700002"), Strings{"0"});
+  EXPECT_EQ(test::Rows(f.site.qwoc(), "Select CmpMin from WOC where WONum = '700001'"),
+            Strings{"120"});
 }
 
 // A row changed under the window is not found again: nothing is written,
