@@ -46,10 +46,6 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::refreshRoutineList",     // 29
     "RoutineHooks::managerPlace",           // 29
     "RoutineHooks::restoreManagerPlace",    // 29
-    "RoutineHooks::showForecast",           // 32
-    "RoutineHooks::manualPost",             // 32 (Routine Manager Command5)
-    "RoutineHooks::showGlobalStarts",       // 32 (Command7, frmGlobalStarts)
-    "RoutineHooks::showBypassViewer",       // 32 (Command9, frmBypassOrg)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
