@@ -33,20 +33,13 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
-    "ActivityHooks::applyIndAuditOption",   // 34
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
-    "ItemLinkHooks::activitySnap",          // 34
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::showForecast",           // 32
-    "RoutineHooks::manualPost",             // 32 (Routine Manager Command5)
-    "RoutineHooks::showGlobalStarts",       // 32 (Command7, frmGlobalStarts)
-    "RoutineHooks::showBypassViewer",       // 32 (Command9, frmBypassOrg)
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
@@ -60,11 +53,9 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "MainCommandHooks::showReports",        // 46 (frmReports)
-    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
     "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
@@ -74,7 +65,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showVisualScheduler",   // 40
     "CalendarHooks::showWorkload",          // 40
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
-    "ViewerHooks::showClosedActivityHistory",  // 34 (frmActivityHistory)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
 };
 
