@@ -37,24 +37,16 @@ const std::set<std::string> kNotYetFilled = {
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
-    "ItemLinkHooks::bulkCopy",              // 29
-    "ItemLinkHooks::bulkCopyAllType1",      // 29
-    "ItemLinkHooks::bulkCopyAllType2",      // 29
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::refreshRoutineList",     // 29
-    "RoutineHooks::managerPlace",           // 29
-    "RoutineHooks::restoreManagerPlace",    // 29
+    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskManagerHooks::routineManagerOpen",  // 29
-    "TaskManagerHooks::showRoutineManager",  // 29
-    "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
@@ -66,7 +58,6 @@ const std::set<std::string> kNotYetFilled = {
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
-    "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
