@@ -33,45 +33,27 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
-    "ActivityHooks::applyIndAuditOption",   // 34
     "PickerHooks::showInputDialog",         // 47
-    "ItemLinkHooks::bulkCopy",              // 29
-    "ItemLinkHooks::bulkCopyAllType1",      // 29
-    "ItemLinkHooks::bulkCopyAllType2",      // 29
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
-    "ItemLinkHooks::activitySnap",          // 34
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::refreshRoutineList",     // 29
-    "RoutineHooks::managerPlace",           // 29
-    "RoutineHooks::restoreManagerPlace",    // 29
-    "RoutineHooks::showForecast",           // 32
-    "RoutineHooks::manualPost",             // 32 (Routine Manager Command5)
-    "RoutineHooks::showGlobalStarts",       // 32 (Command7, frmGlobalStarts)
-    "RoutineHooks::showBypassViewer",       // 32 (Command9, frmBypassOrg)
+    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskManagerHooks::routineManagerOpen",  // 29
-    "TaskManagerHooks::showRoutineManager",  // 29
-    "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
     "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
-    "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
@@ -79,7 +61,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showVisualScheduler",   // 40
     "CalendarHooks::showWorkload",          // 40
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
-    "ViewerHooks::showClosedActivityHistory",  // 34 (frmActivityHistory)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 48: work history, closure, completion, downtime, cost and labour reports
