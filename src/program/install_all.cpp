@@ -12,6 +12,7 @@
 #include "generation/install.h"
 #include "history/install.h"
 #include "queue/install.h"
+#include "reports/install.h"
 #include "routines/install.h"
 #include "tasks/install.h"
 #include "workorders/install.h"
@@ -27,5 +28,6 @@ void InstallAll(core::Program& p) {
   activity::Install(p);
   approvals::Install(p);
   charts::Install(p);
+  reports::Install(p);
   admin::Install(p);
 }

@@ -35,8 +35,6 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
-    "ViewerHooks::selectedReportTitle",     // 46
-    "ReportViewerHooks::printReport",       // 46
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
@@ -52,9 +50,7 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "MainCommandHooks::showReports",        // 46 (frmReports)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
@@ -66,6 +62,42 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 40
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
+    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
+    // 48: work history, closure, completion, downtime, cost and labour reports
+    "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
+    "ReportBodies::code17", "ReportBodies::code18", "ReportBodies::code19",
+    "ReportBodies::code20", "ReportBodies::code21", "ReportBodies::code22",
+    "ReportBodies::code23", "ReportBodies::code24", "ReportBodies::code25",
+    "ReportBodies::code26", "ReportBodies::code27", "ReportBodies::code28",
+    "ReportBodies::code29", "ReportBodies::code30", "ReportBodies::code31",
+    "ReportBodies::code32", "ReportBodies::code33", "ReportBodies::code41",
+    "ReportBodies::code42", "ReportBodies::code43", "ReportBodies::code44",
+    "ReportBodies::code45", "ReportBodies::code46", "ReportBodies::code48",
+    "ReportBodies::code49", "ReportBodies::code50", "ReportBodies::code55",
+    "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
+    "ReportBodies::code69",
+    // 49: schedule, task, routine, failure-mode and client-specific reports
+    "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
+    "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
+    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35",
+    "ReportBodies::code36", "ReportBodies::code37", "ReportBodies::code38",
+    "ReportBodies::code39", "ReportBodies::code40", "ReportBodies::code52",
+    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code58",
+    "ReportBodies::code59", "ReportBodies::code60", "ReportBodies::code61",
+    "ReportBodies::code62", "ReportBodies::code63", "ReportBodies::code64",
+    "ReportBodies::code65", "ReportBodies::code72", "ReportBodies::code73",
+    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76",
+    "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
+    "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
+    "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
+    // 50: open/close matrices, breakdowns, user activity, activity-log totals
+    "ReportBodies::code70", "ReportBodies::code71", "ReportBodies::code80",
+    "ReportBodies::code81", "ReportBodies::code82", "ReportBodies::code83",
+    "ReportBodies::code84", "ReportBodies::code85", "ReportBodies::code88",
+    "ReportBodies::code89", "ReportBodies::code90", "ReportBodies::code91",
+    "ReportBodies::code92", "ReportBodies::code93", "ReportBodies::code94",
+    "ReportBodies::code95", "ReportBodies::code96", "ReportBodies::code97",
+    "ReportBodies::code98", "ReportBodies::code101",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
