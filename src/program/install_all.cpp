@@ -11,6 +11,7 @@
 #include "core/install.h"
 #include "generation/install.h"
 #include "history/install.h"
+#include "predictive/install.h"
 #include "queue/install.h"
 #include "routines/install.h"
 #include "tasks/install.h"
@@ -27,5 +28,6 @@ void InstallAll(core::Program& p) {
   activity::Install(p);
   approvals::Install(p);
   charts::Install(p);
+  predictive::Install(p);
   admin::Install(p);
 }
