@@ -15,6 +15,7 @@
 #include "jet/database.h"
 #include "predictive/dashboard.h"
 #include "predictive/frmDashBoard.h"
+#include "predictive/hooks.h"
 #include "support/rows.h"
 #include "support/start_site.h"
 #include "ui/testing.h"
@@ -310,6 +311,11 @@ TEST(DashboardCustom, TheEditorSavesASlotWithGraveAccentsAndShowsIt) {
     EXPECT_FALSE(w.Command15.Enabled());
     EXPECT_TRUE(w.picCust.Visible());
     EXPECT_EQ(w.Combo1.Text(), " ");
+    // The field list is the report catalogue's window, reached through its hook.
+    int fieldLists = 0;
+    f.p().Get<predictive::DashboardHooks>().showSchema = [&] { ++fieldLists; };
+    t::Click(w.Command2);
+    EXPECT_EQ(fieldLists, 1);
     // Without a base the save only puts the focus there.
     t::Click(w.Command21);
     EXPECT_EQ(f.Dash(3), Strings{"|||0"});
