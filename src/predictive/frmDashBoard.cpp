@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -58,7 +59,12 @@ frmDashBoard::frmDashBoard(core::Program& p) : Form(p.Driver(), "frmDashBoard"),
   for (int n = 0; n < 12; ++n) {
     const Slot& s = slots[n];
     const int left = 120 + (n % 4) * kCellWidth, top = 420 + (n / 4) * kCellHeight;
-    d(*s.edit).In(picCustom).Border(1).Tip("Edit this indicator.").At(left, top, 300, 300);
+    d(*s.edit)
+        .In(picCustom)
+        .Border(0)
+        .Tip("Edit this indicator.")
+        .Picture(core::ProgramPicture(p, core::ButtonPicture("edit")))
+        .At(left, top, 300, 300);
     d(*s.base)
         .In(picCustom)
         .Clear()
