@@ -32,9 +32,7 @@ namespace {
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
-    "ActivityHooks::applyIndAuditOption",   // 34
     "PickerHooks::showInputDialog",         // 47
     "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ViewerHooks::selectedReportTitle",     // 46
@@ -44,7 +42,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::bulkCopyAllType2",      // 29
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
-    "ItemLinkHooks::activitySnap",          // 34
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::refreshRoutineList",     // 29
     "RoutineHooks::managerPlace",           // 29
@@ -68,11 +65,9 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "MainCommandHooks::showReports",        // 46 (frmReports)
-    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
     "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
@@ -81,7 +76,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showVisualScheduler",   // 40
     "CalendarHooks::showWorkload",          // 40
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
-    "ViewerHooks::showClosedActivityHistory",  // 34 (frmActivityHistory)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
 };
 
