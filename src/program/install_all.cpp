@@ -11,6 +11,7 @@
 #include "core/install.h"
 #include "generation/install.h"
 #include "history/install.h"
+#include "predictive/install.h"
 #include "queue/install.h"
 #include "reports/install.h"
 #include "routines/install.h"
@@ -28,6 +29,7 @@ void InstallAll(core::Program& p) {
   activity::Install(p);
   approvals::Install(p);
   charts::Install(p);
+  predictive::Install(p);
   reports::Install(p);
   admin::Install(p);
 }

@@ -19,6 +19,7 @@
 #include "core/frmMain.h"
 #include "core/hooks.h"
 #include "core/itemlinks.h"
+#include "core/main_command_hooks.h"
 #include "core/startup.h"
 #include "program/install_all.h"
 #include "support/site.h"
@@ -30,11 +31,10 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::showDashboard",          // 39
-    "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
+    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
@@ -52,8 +52,6 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
-    "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
@@ -131,8 +129,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().showDashboard = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::showDashboard");
+  f.p().Get<core::MainCommandHooks>().showPredictive = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "MainCommandHooks::showPredictive");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -171,14 +169,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.showDashboard();
+  f.p().Get<core::MainCommandHooks>().showPredictive();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::showDashboard is not set\n"
+            "palveron: hook MainCommandHooks::showPredictive is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }
