@@ -163,6 +163,18 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   d(Label13).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
       .At(600, 6550, 4000, 255);
   d(Picture5).Border(0).Hidden().At(120, 6500, 400, 400);
+  d(capSource).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
+  d(capRoutNum).Caption("Routine #").Clear().At(300, 1000, 1150, 255);
+  d(capType).Caption("Type:").Clear().At(300, 1300, 1150, 255);
+  d(capItem).Caption("Item:").Clear().At(300, 1600, 1150, 255);
+  d(capDest).Caption("DESTINATION ITEM(S)").Clear().Bold().At(120, 2000, 3000, 255);
+  d(capDestType).Caption("Type:").Clear().At(300, 2330, 1150, 255);
+  d(capDestItem).Caption("Item:").Clear().At(300, 2730, 1150, 255);
+  d(capItems).Caption("Items to be copied:").Clear().Wrap().At(120, 3130, 1350, 500);
+  d(capParams).Caption("PARAMETERS").Clear().Bold().At(120, 5230, 3000, 255);
+  d(capStart).Caption("Starting Date:").Clear().At(120, 5530, 1350, 255);
+  d(capStagger).Caption("Stagger each entry by").Clear().Wrap().At(120, 5880, 1350, 420);
+  d(capDays).Caption("days.").Clear().At(2150, 5930, 800, 255);
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
   Text3.SetLocked(true);
@@ -282,6 +294,16 @@ frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopy
   d(Label13).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
       .At(600, 5350, 4000, 255);
   d(Picture5).Border(0).Hidden().At(120, 5300, 400, 400);
+  d(capSource).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
+  d(capType).Caption("Type:").Clear().At(300, 1030, 1150, 255);
+  d(capItem).Caption("Item:").Clear().At(300, 1430, 1150, 255);
+  d(capDest).Caption("DESTINATION ITEM").Clear().Bold().At(120, 1900, 3000, 255);
+  d(capDestType).Caption("Type:").Clear().At(300, 2230, 1150, 255);
+  d(capDestItem).Caption("Item:").Clear().At(300, 2630, 1150, 255);
+  d(capParams).Caption("PARAMETERS").Clear().Bold().At(120, 3100, 3000, 255);
+  d(capStart).Caption("Starting Date:").Clear().At(120, 3430, 1350, 255);
+  d(capStagger).Caption("Stagger each entry by").Clear().Wrap().At(120, 3780, 1350, 420);
+  d(capDays).Caption("days.").Clear().At(2150, 3830, 800, 255);
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
   Text3.SetLocked(true);

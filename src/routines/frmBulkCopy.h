@@ -53,6 +53,19 @@ class frmBulkCopy : public ui::Form {
   ui::CommandButton Command2{this, "Command2"};  // close
   ui::Label Label13{this, "Label13"};            // "Creating routines... please wait."
   ui::PictureBox Picture5{this, "Picture5"};
+  // The fixed section and field captions.
+  ui::Label capSource{this, "capSource"};
+  ui::Label capRoutNum{this, "capRoutNum"};
+  ui::Label capType{this, "capType"};
+  ui::Label capItem{this, "capItem"};
+  ui::Label capDest{this, "capDest"};
+  ui::Label capDestType{this, "capDestType"};
+  ui::Label capDestItem{this, "capDestItem"};
+  ui::Label capItems{this, "capItems"};
+  ui::Label capParams{this, "capParams"};
+  ui::Label capStart{this, "capStart"};
+  ui::Label capStagger{this, "capStagger"};
+  ui::Label capDays{this, "capDays"};
 
   // Today into the starting date.
   void SetStartToday();
@@ -96,6 +109,17 @@ class frmBulkCopyAll : public ui::Form {
   ui::Label Label13{this, "Label13"};
   ui::PictureBox Picture5{this, "Picture5"};
   ui::Label Label9{this, "Label9"};
+  // The fixed section and field captions.
+  ui::Label capSource{this, "capSource"};
+  ui::Label capType{this, "capType"};
+  ui::Label capItem{this, "capItem"};
+  ui::Label capDest{this, "capDest"};
+  ui::Label capDestType{this, "capDestType"};
+  ui::Label capDestItem{this, "capDestItem"};
+  ui::Label capParams{this, "capParams"};
+  ui::Label capStart{this, "capStart"};
+  ui::Label capStagger{this, "capStagger"};
+  ui::Label capDays{this, "capDays"};
 
   void SetStartToday();
 
