@@ -55,8 +55,6 @@ std::string LiveDataPath(core::Program& p) {
 }
 
 void ShowVisualScheduler(core::Program& p) {
-  frmCalSched& w = p.Form<frmCalSched>();
-  Step(p, [&] { w.picMaster.SetVisible(false); });
   long woDays = 0;
   core::Guard(p, [&] {
     jet::Database db = p.OpenData(core::kQMParm);
@@ -68,6 +66,9 @@ void ShowVisualScheduler(core::Program& p) {
   // The whole number nearest to WODays / 7, halves to even as the language
   // rounds.
   g.CalWeeks = 3 + static_cast<long>(std::nearbyint(static_cast<double>(woDays) / 7.0));
+  // The window loads (and draws) with this geometry, hidden until shown.
+  frmCalSched& w = p.Form<frmCalSched>();
+  Step(p, [&] { w.picMaster.SetVisible(false); });
   const core::Settings& s = p.Get<core::Settings>();
   frmMain* m = p.IfLoaded<frmMain>();
   if (s.AutoSizeForms && m) {
@@ -78,6 +79,8 @@ void ShowVisualScheduler(core::Program& p) {
     Step(p, [&] { w.Picture1.SetPicture(m->Picture1.GetPicture()); });
     Step(p, [&] { w.Picture6.SetPicture(m->picFade.GetPicture()); });
   }
+  // Once shown and sized, the grid is drawn for the window's size.
+  Step(p, [&] { w.Timer2.SetEnabled(true); });
   Step(p, [&] {
     if (m) {
       w.Show(ui::vbModal, *m);
@@ -366,7 +369,7 @@ void frmCalSched::Form_Load() {
     }
   });
   ResizeSeen = false;
-  Step(p, [&] { h.loadCalFilterGroups(*this, ""); });
+  if (h.loadCalFilterGroups.IsSet()) Step(p, [&] { h.loadCalFilterGroups(*this, ""); });
   // A forecast copy of its own per opening, in the data folder.
   Step(p, [&] {
     std::mt19937 random{std::random_device{}()};
@@ -414,8 +417,8 @@ void frmCalSched::LoadNoWorkDays() {
 
 void frmCalSched::Form_Activate() {
   // Opened from the workload window: no second workload window from here.
-  if (core::GuardIf(p_, [&] { return p_.Get<calendar::CalSchedHooks>().workloadVisible(); }) &&
-      p_.Get<calendar::CalSchedHooks>().workloadVisible.IsSet()) {
+  calendar::CalSchedHooks& h = p_.Get<calendar::CalSchedHooks>();
+  if (h.workloadVisible.IsSet() && core::GuardIf(p_, [&] { return h.workloadVisible(); })) {
     Step(p_, [&] { Command24.SetEnabled(false); });
   }
 }
@@ -485,6 +488,15 @@ void frmCalSched::Form_Resize() {
 
 void frmCalSched::Timer2_Timer() {
   Timer2.SetEnabled(false);
+  if (toggleView_) {
+    toggleView_ = false;
+    if (Option1.Value()) {
+      Step(p_, [&] { Option2.SetValue(true); });
+    } else {
+      Step(p_, [&] { Option1.SetValue(true); });
+    }
+    return;
+  }
   Step(p_, [&] { picAdjust.SetVisible(true); });
   Step(p_, [&] { p_.Driver().DoEvents(); });
   RedrawCurrent();
@@ -554,13 +566,12 @@ void frmCalSched::Option2_Click() {
   Step(p_, [&] { picWait.SetVisible(false); });
 }
 
+// The switch waits for the double-click's handler to return: the draw
+// unloads the cell that was clicked.
 void frmCalSched::ToggleCalView() {
   Step(p_, [&] { picWait.SetVisible(true); });
-  if (Option1.Value()) {
-    Step(p_, [&] { Option2.SetValue(true); });
-  } else {
-    Step(p_, [&] { Option1.SetValue(true); });
-  }
+  toggleView_ = true;
+  Step(p_, [&] { Timer2.SetEnabled(true); });
 }
 
 void frmCalSched::Form_KeyDown(int& keyCode, int shift) {
@@ -575,7 +586,8 @@ void frmCalSched::ShowPanelCancel(ui::CommandButton& cancel) {
 
 void frmCalSched::cmdCloseCalendar_Click() {
   for (ui::Timer* t : {&Timer1, &Timer2, &Timer3}) Step(p_, [&] { t->SetEnabled(false); });
-  Step(p_, [&] { p_.Get<calendar::CalSchedHooks>().removeForecastCopy(ForecastPath); });
+  calendar::CalSchedHooks& h = p_.Get<calendar::CalSchedHooks>();
+  if (h.removeForecastCopy.IsSet()) Step(p_, [&] { h.removeForecastCopy(ForecastPath); });
   p_.Get<calendar::Shared>().ForecastDB.clear();
   Step(p_, [&] { ui::Unload(*this); });
 }

@@ -253,6 +253,7 @@ class frmCalSched : public ui::Form {
 
   core::Program& p_;
   std::vector<Bar> bars_;  // bar n is bars_[n - 1]
+  bool toggleView_ = false;  // Timer2 switches the view instead of redrawing
   // The details panel's drag by its title.
   bool panelMoving_ = false;
   float panelX_ = 0, panelY_ = 0;
