@@ -18,10 +18,12 @@
 
 #include "calendar/calendar.h"
 #include "calendar/frmCalSched.h"
+#include "core/lookups.h"
 #include "core/settings.h"
 #include "large_site.h"
 #include "program/install_all.h"
 #include "vb/format.h"
+#include "vb/strings.h"
 
 #ifdef PALVERON_BENCH_QT
 #include <QApplication>
