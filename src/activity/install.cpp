@@ -5,6 +5,9 @@
 #include "activity/install.h"
 
 #include "activity/frmActiveTS.h"
+#include "activity/frmActivityHistory.h"
+#include "activity/frmActivitySnap.h"
+#include "activity/logging_switch.h"
 #include "activity/frmLog.h"
 #include "activity/frmNewTS.h"
 #include "activity/log_totals.h"
@@ -19,6 +22,8 @@
 #include "core/startup.h"
 #include "queue/views.h"
 #include "ui/constants.h"
+#include "history/viewer_state.h"
+#include "workorders/max_hooks.h"
 #include "workorders/request_hooks.h"
 
 namespace activity {
@@ -37,6 +42,21 @@ void Install(core::Program& p) {
   h.hasLogEntries = [&p](jet::Database& db, const std::string& woNum, int closed) {
     return HasLogEntries(p, db, woNum, closed);
   };
+  h.applyIndAuditOption = [&p] { return ApplyIndAuditOption(p); };
+
+  // The activity history: read-only from the queue (and the calendar, which
+  // calls the queue's hook), as allowed from the zoom window, editable from
+  // the editor of closed orders.
+  p.Get<queue::QueueHooks>().showActivityHistory = [&p](const std::string& woNum) {
+    ShowActivityHistory(p, woNum, 0, false, "0");
+  };
+  p.Get<workorders::MaxHooks>().showActivityHistory =
+      [&p](const workorders::ActivityHistoryOpening& o) {
+        ShowActivityHistory(p, o.woNum, 0, !o.hideEditDelete, o.lblMode);
+      };
+  p.Get<history::ViewerHooks>().showClosedActivityHistory = [&p](const std::string& woNum) {
+    ShowActivityHistory(p, woNum, 1, true, "1");
+  };
 
   core::LogWindowHooks& log = p.Get<core::LogWindowHooks>();
   log.showLog = [&p](const core::LogPresets& presets) { ShowLog(p, presets); };
@@ -47,6 +67,12 @@ void Install(core::Program& p) {
   p.Get<core::StartUpHooks>().refreshTSLinks = [&p] { RefreshTSLinks(p); };
   p.Get<workorders::RequestHooks>().showNewTimespan = [&p](const std::string& start) {
     return ShowNewTimespan(p, start);
+  };
+  p.Get<core::MainCommandHooks>().showActivitySnapshot = [&p] {
+    core::Guard(p, [&] { p.Form<frmActivitySnap>().Show(ui::vbModal); });
+  };
+  p.Get<core::ItemLinkHooks>().activitySnap = [&p](core::ItemKind kind) {
+    return SnapshotItem(p, kind);
   };
   p.Get<core::MainCommandHooks>().showActiveTimespans = [&p] {
     core::Guard(p, [&] { p.Form<frmActiveTS>().Show(ui::vbModal); });

@@ -121,7 +121,8 @@ TEST(AdminWindow, ShowsAndEditsTheOptionStore) {
 namespace {
 
 // The approval buttons of the administration and defaults windows open the
-// approvals subsystem's windows, modally.
+// approvals subsystem's windows, and the defaults window's other buttons
+// their subsystems' settings windows, modally.
 TEST(AdminWindow, ApprovalButtonsOpenTheirWindows) {
   test::UpgradedProgramFixture f;
   InstallAll(f.p());
@@ -134,6 +135,7 @@ TEST(AdminWindow, ApprovalButtonsOpenTheirWindows) {
       {&a.Command3, "frmTaskTypesAppr"},
       {&d.Command11, "frmMailNotify"},
       {&d.cmdAttachPrint, "frmAttachDefaults"},
+      {&d.Command5, "frmHealthConfig"},
   };
   for (const auto& [button, form] : cases) {
     bool opened = false;

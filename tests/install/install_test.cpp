@@ -33,9 +33,7 @@ const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::showDashboard",          // 39
     "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showActivityHistory",      // 34
     "QueueHooks::showWOBreakdown",          // 42
-    "ActivityHooks::applyIndAuditOption",   // 34
     "PickerHooks::showInputDialog",         // 47
     "ViewerHooks::selectedReportTitle",     // 46
     "ReportViewerHooks::printReport",       // 46
@@ -44,7 +42,6 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::bulkCopyAllType2",      // 29
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
-    "ItemLinkHooks::activitySnap",          // 34
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::refreshRoutineList",     // 29
     "RoutineHooks::managerPlace",           // 29
@@ -68,11 +65,9 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "MainCommandHooks::showReports",        // 46 (frmReports)
-    "MaxHooks::showActivityHistory",        // 34 (frmActivityHistory)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showActivitySnapshot",  // 34 (frmActivitySnap)
     "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
     "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
     "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
@@ -91,7 +86,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
-    "ViewerHooks::showClosedActivityHistory",  // 34 (frmActivityHistory)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
 };
 
