@@ -9,6 +9,7 @@
 #include "admin/window_frame.h"
 #include "activity/frmHealthConfig.h"
 #include "approvals/frmMailNotify.h"
+#include "calendar/calendar.h"
 #include "core/ekeys.h"
 #include "core/entry_keys.h"
 #include "core/failure.h"
@@ -222,6 +223,7 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   cmdExitFilter.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
   Command2.Click = [this] { core::Guard(p_, [&] { admin::ShowDefaultViews(p_); }); };
   Command11.Click = [this] { core::Guard(p_, [&] { approvals::ShowMailNotify(p_); }); };
+  cmdVisSchedCfg.Click = [this] { calendar::ShowCalSchedConfig(p_); };
   Command5.Click = [this] { activity::ShowHealthConfig(p_); };
   cmdAttachPrint.Click = [this] { core::Guard(p_, [&] { workorders::ShowAttachDefaults(p_); }); };
   Load = [this] { admin::ShowBanner(p_, *this, Picture2, Picture4); };

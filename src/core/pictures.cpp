@@ -240,6 +240,13 @@ const std::vector<Entry>& Entries() {
     e.push_back({kPicDetailWO, [] { return Band(0xFFFFFF, 0xE8EEF5); }});
     e.push_back({kPicDetailPR, [] { return Band(0xFFFFFF, 0xF4ECDD); }});
     e.push_back({kPicPanel, [] { return Band(0xF2F5F9, 0xDCE4EE); }});
+    e.push_back({kPicCalNoWork, [] { return Band(0x9AA3AD, 0x7D8792); }});
+    e.push_back({kPicCalUrgent, [] { return Band(0xD9534F, 0xB52B27); }});
+    e.push_back({kPicBarUrgent, [] { return Band(0xE0463F, 0xB8231D); }});
+    e.push_back({kPicBarHigh, [] { return Band(0xFFD24D, 0xF0B400); }});
+    e.push_back({kPicBarRest, [] { return Band(0xB9DCF7, 0x8CC3EE); }});
+    e.push_back({kPicBarLow, [] { return Band(0xCDEBC4, 0xA6D89A); }});
+    e.push_back({kPicBarForecast, [] { return Band(0xE7D4F5, 0xC9A8E6); }});
     e.push_back({kPicNoImage, [] { return ItemPicture(false); }});
     e.push_back({kPicBadImage, [] { return ItemPicture(true); }});
     e.push_back({kPicHourglass, [] {

@@ -86,6 +86,15 @@ inline constexpr const char* kPicHealthFrozen = "health_frozen.png";
 inline constexpr const char* kPicHealthNone = "health_none.png";
 inline constexpr const char* kPicMissingAsset = "asset_missing.png";
 inline constexpr const char* kPicAssetNo = "asset_down.png";
+// The calendar's backgrounds: a non-working day, a day with an emergency
+// order, and the bars by priority class 1 to 4 and of forecast orders.
+inline constexpr const char* kPicCalNoWork = "cal_nowork.png";
+inline constexpr const char* kPicCalUrgent = "cal_urgent.png";
+inline constexpr const char* kPicBarUrgent = "bar_urgent.png";
+inline constexpr const char* kPicBarHigh = "bar_high.png";
+inline constexpr const char* kPicBarRest = "bar_rest.png";
+inline constexpr const char* kPicBarLow = "bar_low.png";
+inline constexpr const char* kPicBarForecast = "bar_forecast.png";
 
 // The open-order hierarchy's tree image n (1 to 16), "tree_01.png".
 std::string TreePicture(int n);

@@ -101,12 +101,10 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
   if (!ConfirmationsBypassed(p)) detail::ShowSuccess(p, "Work Order successfully skipped.");
 }
 
-void DeleteWO(core::Program& p, const std::string& woNum) {
+bool DeleteWORows(core::Program& p, const std::string& woNum, const core::Failure& failure) {
   const std::string n = vb::Trim(woNum);
-  // The notice reads the open row, so it goes first, and once.
-  core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWODeleted(n); });
   const bool timespans = p.Get<core::Settings>().TimespanOn;
-  const bool deleted = core::Retry(p, kDeleteFail, [&] {
+  const bool deleted = core::Retry(p, failure, [&] {
     Move m(p, "delete", n, false);
     if (timespans) EndStartedTimespan(m, n);
     for (const char* table : {"OpenWO", "WOAttach", "WOParts", "Ind_Audit"})
@@ -114,8 +112,16 @@ void DeleteWO(core::Program& p, const std::string& woNum) {
     m.Run("Delete * from oMultiItem where miWONum = ?", {n});
     m.Commit();
   });
-  if (!deleted) return;
+  if (!deleted) return false;
   if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
+  return true;
+}
+
+void DeleteWO(core::Program& p, const std::string& woNum) {
+  const std::string n = vb::Trim(woNum);
+  // The notice reads the open row, so it goes first, and once.
+  core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWODeleted(n); });
+  if (!DeleteWORows(p, n, kDeleteFail)) return;
   TransferWindowHooks& windows = p.Get<TransferWindowHooks>();
   if (!p.Get<core::QueueState>().MultiDeleteOn) {
     detail::RefillQueueKeepingPlace(p);

@@ -22,6 +22,7 @@
 
 namespace core {
 class Program;
+struct Failure;
 }
 
 namespace history {
@@ -60,6 +61,13 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
 // refilled, frmMax unloaded and the confirmation; "Deleted work order #<n>"
 // to the host log; the focus back on the queue. PV197 on failure.
 void DeleteWO(core::Program& p, const std::string& woNum);
+
+// The rows part of DeleteWO: the order's open rows (OpenWO, attachments,
+// parts, log rows, multi-item lines) deleted in one transaction, its running
+// timespan ended, then its part reservations released. No notice, refill,
+// box or host-log line. False after `failure` was reported; every row is
+// kept then.
+bool DeleteWORows(core::Program& p, const std::string& woNum, const core::Failure& failure);
 
 enum class ReopenResult {
   Reopened,

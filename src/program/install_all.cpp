@@ -7,6 +7,7 @@
 #include "activity/install.h"
 #include "admin/install.h"
 #include "approvals/install.h"
+#include "calendar/install.h"
 #include "charts/install.h"
 #include "core/install.h"
 #include "generation/install.h"
@@ -28,6 +29,7 @@ void InstallAll(core::Program& p) {
   generation::Install(p);
   activity::Install(p);
   approvals::Install(p);
+  calendar::Install(p);
   charts::Install(p);
   predictive::Install(p);
   reports::Install(p);

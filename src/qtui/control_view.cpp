@@ -2,6 +2,7 @@
 // flags, and the user's mouse, keys, focus and drag and drop.
 #include "qtui/control_view.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 namespace qtui::detail {
 
 const char kControlMime[] = "application/x-palveron-control";
+const char kViewProperty[] = "palveronView";
 
 ControlView::ControlView(FormWindow& window, ui::Control& control)
     : QObject(&window), window_(window), control_(&control) {
@@ -38,6 +40,7 @@ int ControlView::tpp() const {
 void ControlView::Build(QWidget* parent) {
   widget_ = CreateWidget(parent);
   if (!widget_) return;
+  widget_->setProperty(kViewProperty, true);
   Watch(widget_);
   if (control_->MouseMove) widget_->setMouseTracking(true);
   if (control_->DragDrop || control_->DragOver) widget_->setAcceptDrops(true);
@@ -208,7 +211,7 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::DragLeave:
     case QEvent::Drop:
-      return DragEvent(event);
+      return DragEvent(target, event);
     default:
       return false;
   }
@@ -260,11 +263,14 @@ bool ControlView::MousePress(QWidget* target, QMouseEvent* e) {
   }
   const QPointF p = Twips(target, e->position());
   bool ok = false;
+  pressGlobal_ = e->globalPosition();
+  pressing_ = true;
   Call([&] {
     ok = ui::UserMouseDown(*control_, button, VbShift(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
   });
   if (!Alive()) return true;
+  pressing_ = false;
   if (!ok) {
     RestoreFocus();
     return true;
@@ -275,6 +281,8 @@ bool ControlView::MousePress(QWidget* target, QMouseEvent* e) {
 }
 
 bool ControlView::MouseRelease(QWidget* target, QMouseEvent* e) {
+  // A drag begun by the press that never moved far enough: a click.
+  if (driver().DragPendingFrom(control_)) driver().CancelPendingDrag();
   const int button = VbButton(e->button());
   if (!pressed_ || !button) return !PassMouse();
   pressed_ = false;
@@ -306,6 +314,13 @@ bool ControlView::MouseDoubleClick(QWidget* target, QMouseEvent* e) {
 }
 
 bool ControlView::MouseMove(QWidget* target, QMouseEvent* e) {
+  if (pressed_ && driver().DragPendingFrom(control_) && (e->buttons() & Qt::LeftButton) &&
+      (e->globalPosition() - pressGlobal_).manhattanLength() >=
+          QApplication::startDragDistance()) {
+    EndPress();
+    driver().StartPendingDrag();
+    return true;
+  }
   if (control_->MouseMove) {
     const QPointF p = Twips(target, e->position());
     ui::Control& c = *control_;
@@ -366,7 +381,7 @@ void ControlView::StartAutomaticDrag() {
   Call([&] { driver().ControlDrag(c, 1); });
 }
 
-bool ControlView::DragEvent(QEvent* event) {
+bool ControlView::DragEvent(QWidget* target, QEvent* event) {
   ui::Control* source = driver().DragSource();
   ui::Control& c = *control_;
   if (event->type() == QEvent::DragLeave) {
@@ -380,7 +395,17 @@ bool ControlView::DragEvent(QEvent* event) {
     drop->ignore();
     return true;
   }
-  const QPointF p = drop->position() * tpp();
+  // Qt hands a drag over a child that takes no drops to its parent; the
+  // drop belongs to the control under the pointer, so a child control there
+  // takes it (or nobody does).
+  for (QWidget* w = target->childAt(drop->position().toPoint()); w && w != target;
+       w = w->parentWidget()) {
+    if (w->property(kViewProperty).toBool()) {
+      drop->ignore();
+      return true;
+    }
+  }
+  const QPointF p = MapBetween(target, widget_, drop->position()) * tpp();
   const float x = static_cast<float>(p.x()), y = static_cast<float>(p.y());
   drop->acceptProposedAction();
   switch (event->type()) {

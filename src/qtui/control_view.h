@@ -42,6 +42,10 @@ class ControlView : public QObject, public ui::ControlObserver {
 
   ui::Control* control() const { return control_; }
   QWidget* widget() const { return widget_; }
+  // The control's MouseDown handler is running (a drag it begins waits for
+  // the mouse to move).
+  bool Pressing() const { return pressing_; }
+
   // Where the controls this one contains are placed (frames, picture boxes).
   virtual QWidget* content() const { return widget_; }
   // Graphical controls (labels, shapes, lines, images) always lie below the
@@ -140,11 +144,13 @@ class ControlView : public QObject, public ui::ControlObserver {
 
  private:
   void ApplyCommon(ui::Prop what);
-  bool DragEvent(QEvent* e);
+  bool DragEvent(QWidget* target, QEvent* e);
   void StartAutomaticDrag();
 
   bool flushScheduled_ = false;
   bool pressed_ = false;       // a press started here and was accepted
+  bool pressing_ = false;      // its MouseDown handler runs
+  QPointF pressGlobal_;        // where that press was, on the screen
   bool doublePress_ = false;   // the press of a double click
   bool focusRefused_ = false;  // the focus move of this press was refused
   int keyTaken_ = 0;           // a key a Default or Cancel button took
@@ -152,6 +158,8 @@ class ControlView : public QObject, public ui::ControlObserver {
 
 // The format of a drag between controls (the source is the driver's).
 extern const char kControlMime[];
+// The dynamic property that marks the widget of a control's view.
+extern const char kViewProperty[];
 
 // Makes the view for a control (owned by the window as a QObject child), or
 // nullptr for controls without a widget (timers, image lists, common

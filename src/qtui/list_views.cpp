@@ -40,9 +40,18 @@ class DropDownCombo : public QComboBox {
   using QComboBox::QComboBox;
   std::function<bool()> beforePopup;  // false: do not open
 
+  // The list drops down as wide as the box, as the original's does: what
+  // an entry holds past that width (a code padded out of sight) is clipped,
+  // not shown in a popup widened to fit it.
   void showPopup() override {
     if (beforePopup && !beforePopup()) return;
+    view()->setTextElideMode(Qt::ElideNone);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popup && popup != window() && popup->width() > width()) {
+      popup->resize(width(), popup->height());
+    }
   }
 };
 

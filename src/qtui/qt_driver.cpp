@@ -226,7 +226,10 @@ void QtDriver::ControlCreated(ui::Control& control) {
 }
 
 void QtDriver::ControlDestroyed(ui::Control& control) {
-  if (dragSource_ == &control) dragSource_ = nullptr;
+  if (dragSource_ == &control) {
+    dragSource_ = nullptr;
+    dragPending_ = false;
+  }
   ControlView* view = ViewOf(&control);
   views_.erase(&control);
   // Only the control's base part is left: its form is read as an identity.
@@ -314,13 +317,31 @@ ui::Extent QtDriver::FormFrameSize(const ui::Form& form) const {
 // Drag and drop
 
 void QtDriver::ControlDrag(ui::Control& control, int action) {
+  dragPending_ = false;
   if (action != ui::vbBeginDrag) {
     dragSource_ = nullptr;
     return;
   }
   dragSource_ = &control;
+  // Begun by the press itself: the mouse must move first.
+  if (ControlView* view = ViewOf(&control); view && view->Pressing()) {
+    dragPending_ = true;
+    return;
+  }
   // After the handler that started it, with the button still down.
   QTimer::singleShot(0, &leftovers_->context, [this] { StartDrag(); });
+}
+
+void QtDriver::StartPendingDrag() {
+  if (!dragPending_) return;
+  dragPending_ = false;
+  StartDrag();
+}
+
+void QtDriver::CancelPendingDrag() {
+  if (!dragPending_) return;
+  dragPending_ = false;
+  dragSource_ = nullptr;
 }
 
 void QtDriver::StartDrag() {

@@ -121,6 +121,15 @@ class QtDriver : public ui::Driver {
   // A file in the driver's scratch folder for a picture made from an image.
   std::string ScratchFile(const std::string& suffix);
   ui::Control* DragSource() const { return dragSource_; }
+  // A drag begun in a control's MouseDown waits until the mouse has moved
+  // the start distance with the button down, so that clicks and double
+  // clicks stay what they are.
+  bool DragPendingFrom(const ui::Control* control) const {
+    return dragPending_ && dragSource_ == control;
+  }
+  void StartPendingDrag();
+  // The button came up first: no drag.
+  void CancelPendingDrag();
   // The printer documents go to: the one chosen in the printer dialog, or
   // the desktop's default.
   QPrinter& Printer() const;
@@ -153,6 +162,7 @@ class QtDriver : public ui::Driver {
   ui::Form* active_ = nullptr;
   std::vector<QEventLoop*> loops_;  // modal shows, innermost last
   ui::Control* dragSource_ = nullptr;
+  bool dragPending_ = false;
   int mousePointer_ = 0;
   bool overrideCursor_ = false;
   bool ended_ = false;

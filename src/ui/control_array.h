@@ -119,6 +119,14 @@ class ControlArray : public T::ArrayEvents {
     members_.erase(it);
   }
 
+  // Unloads every member loaded at run time, keeping the design-time ones:
+  // what a loop of Unload calls does, in one pass.
+  void UnloadLoaded() {
+    std::erase_if(members_, [this](const auto& e) {
+      return std::find(design_.begin(), design_.end(), e.first) == design_.end();
+    });
+  }
+
   int Count() const { return static_cast<int>(members_.size()); }
   int LBound() const { return members_.empty() ? 0 : members_.front().first; }
   int UBound() const { return members_.empty() ? -1 : members_.back().first; }

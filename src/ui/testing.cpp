@@ -245,9 +245,17 @@ void Scroll(RangeControl& bar, int value) {
 void DragDrop(Control& source, Control& target, float x, float y) {
   Reachable(source);
   Reachable(target);
+  Form& f = *source.Parent();
   target.Fire(target.DragOver, source, x, y, static_cast<int>(vbEnter));
   target.Fire(target.DragDrop, source, x, y);
-  if (source.Parent()) source.Parent()->GetDriver().ControlDrag(source, vbEndDrag);
+  // The drop may have unloaded the source (a redraw): the drag ends with
+  // whatever control the driver still holds as its source.
+  auto* headless = dynamic_cast<HeadlessDriver*>(&f.GetDriver());
+  if (!headless) {
+    f.GetDriver().ControlDrag(source, vbEndDrag);
+  } else if (Control* still = headless->DragSource()) {
+    headless->ControlDrag(*still, vbEndDrag);
+  }
 }
 
 void ChooseMenu(Menu& item) {

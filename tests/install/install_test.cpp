@@ -56,8 +56,16 @@ const std::set<std::string> kNotYetFilled = {
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
-    "CalendarHooks::showVisualScheduler",   // 40
-    "CalendarHooks::showWorkload",          // 40
+    "CalendarHooks::showWorkload",          // 42
+    "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
+    "CalSchedHooks::workloadVisible",       // 42
+    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
+    "CalSchedHooks::showFilterOptions",     // 41
+    "CalSchedHooks::print",                 // 41
+    "CalSchedHooks::exportToExcel",         // 41
+    "CalSchedHooks::report",                // 41
+    "CalSchedHooks::loadCalFilterGroups",   // 41
+    "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)

@@ -1,0 +1,167 @@
+// The calendar's views on the large demo site, a four-week grid around its
+// busiest days (about 19,000 bars, up to about 1,900 a day), each against
+// plain SQLite reading the same rows:
+//   BM_CalendarSummary              the summary view drawn (headless driver)
+//   BM_CalendarSummary_Baseline     one statement grouping the orders by day
+//   BM_CalendarWorkOrders           the work-order view drawn (headless driver)
+//   BM_CalendarWorkOrders_Baseline  one statement reading the bars' columns
+//   BM_CalendarWorkOrdersQt         the work-order view drawn by the Qt driver
+//                                   (offscreen), when the benchmark has Qt
+//   BM_CalendarWorkOrdersQt_Baseline the same statement
+// Targets: the summary at most 3x, the work-order view at most 4x, and under
+// Qt at most 10x its baseline.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "calendar/frmCalSched.h"
+#include "core/lookups.h"
+#include "core/settings.h"
+#include "large_site.h"
+#include "program/install_all.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+#ifdef PALVERON_BENCH_QT
+#include <QApplication>
+
+#include "qtui/qt_driver.h"
+#endif
+
+namespace {
+
+constexpr const char* kTypePiece =
+    " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
+
+// Today as the site's busiest due date, so that the grid holds its densest
+// weeks.
+void SetClockToBusiestDay() {
+  static const vb::Date today = [] {
+    jet::Database db((bench::LargeSite() / "data" / "QTASKS.MDB").string());
+    jet::Recordset rs = db.OpenRecordset(
+        "Select Top 1 DueOn, Count(*) as N from OpenWO where ReqApproval = '0' group by DueOn "
+        "order by Count(*) desc");
+    const auto date = vb::ParseDate(core::FieldText(rs["DueOn"]), vb::DateOrder::MonthFirst);
+    return date ? *date : vb::Today();
+  }();
+  vb::SetClock([] { return today; });
+}
+
+// A program on the large site with the calendar loaded on a four-week grid.
+struct Calendar {
+  explicit Calendar(ui::Driver& driver) {
+    SetClockToBusiestDay();
+    core::Program::Config config;
+    config.driver = &driver;
+    const std::filesystem::path folder = bench::LargeSite();
+    config.profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+    config.appFolder = folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program;
+    core::TakeProfile(p, p.Profile());
+    InstallAll(p);
+    core::LoadSettings(p);
+    p.Get<core::Settings>().VSStartView = "0";
+    p.Get<calendar::Geometry>().CalWeeks = 4;
+    w = &p.Form<frmCalSched>();
+  }
+  std::unique_ptr<core::Program> program;
+  frmCalSched* w = nullptr;
+};
+
+Calendar& Headless() {
+  static ui::HeadlessDriver driver;
+  static Calendar calendar(driver);
+  return calendar;
+}
+
+// The grid's days as stored due dates, for the baselines' IN list.
+std::string GridDays(frmCalSched& w) {
+  std::string in;
+  for (long k = 1; k <= w.CalCellCount; ++k) {
+    in += in.empty() ? "'" : ", '";
+    in += vb::Format(vb::Variant(w.CellDate(k)), "MM/DD/YYYY") + "'";
+  }
+  return in;
+}
+
+void RunBaseline(benchmark::State& state, const std::string& sql) {
+  const std::string file = (bench::LargeSite() / "data" / "QTASKS.MDB").string();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  long rows = 0;
+  for (auto _ : state) rows = bench::Drain(st);
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+std::string BarsSql(frmCalSched& w) {
+  return "SELECT WONum, DueOn, TaskDesc, RoutItem, TaskType, PerComp, RoutNum, TaskNum, Project, "
+         "Resp, Class, AssignTo, Contractor, EstTime, ScheduleDate, Priority FROM OpenWO WHERE "
+         "ReqApproval = '0' AND DueOn IN (" +
+         GridDays(w) + ")" + kTypePiece;
+}
+
+void BM_CalendarSummary(benchmark::State& state) {
+  frmCalSched& w = *Headless().w;
+  for (auto _ : state) w.DrawSummaryView();
+  state.counters["orders"] = vb::Val(w.lblWOCount.Caption());
+}
+BENCHMARK(BM_CalendarSummary)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarSummary_Baseline(benchmark::State& state) {
+  RunBaseline(state,
+              "SELECT DueOn, count(*), sum(PerComp), sum(Priority = 'EMERGENCY'), sum(EstTime), "
+              "sum(CmpMin) FROM OpenWO WHERE ReqApproval = '0'" +
+                  std::string(kTypePiece) + " GROUP BY DueOn");
+}
+BENCHMARK(BM_CalendarSummary_Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarWorkOrders(benchmark::State& state) {
+  frmCalSched& w = *Headless().w;
+  for (auto _ : state) w.DrawWorkOrderView();
+  state.counters["bars"] = static_cast<double>(w.BarCount());
+}
+BENCHMARK(BM_CalendarWorkOrders)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarWorkOrders_Baseline(benchmark::State& state) {
+  RunBaseline(state, BarsSql(*Headless().w));
+}
+BENCHMARK(BM_CalendarWorkOrders_Baseline)->Unit(benchmark::kMillisecond);
+
+#ifdef PALVERON_BENCH_QT
+void BM_CalendarWorkOrdersQt(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "calendar_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  static qtui::QtDriver driver;
+  static Calendar calendar(driver);
+  frmCalSched& w = *calendar.w;
+  if (!w.Visible()) w.Show();
+  for (auto _ : state) {
+    w.DrawWorkOrderView();
+    QApplication::processEvents();
+  }
+  state.counters["bars"] = static_cast<double>(w.BarCount());
+}
+BENCHMARK(BM_CalendarWorkOrdersQt)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarWorkOrdersQt_Baseline(benchmark::State& state) {
+  RunBaseline(state, BarsSql(*Headless().w));
+}
+BENCHMARK(BM_CalendarWorkOrdersQt_Baseline)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The calendar under the Qt driver: drag events sent to the widgets as the
+// window system sends them, and clicks on a bar. A drop belongs to the
+// control under the pointer; a press on a bar is a click until the mouse
+// moves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <memory>
+
+#include "calendar/calendar.h"
+#include "calendar/frmCalSched.h"
+#include "core/settings.h"
+#include "program/install_all.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "support/demo_program.h"
+#include "support/lookup_site.h"
+#include "support/rows.h"
+
+namespace {
+
+std::unique_ptr<QApplication> app;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  void TearDown() override { app.reset(); }
+};
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The demo site's files with a program of their own under the Qt driver;
+// Wednesday 11 March 2026, five week rows, the work-order view.
+struct QtCalendar {
+  QtCalendar() {
+    vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.4}; });
+    test::Exec(f.site.qtasks(), "Delete from OpenWO");
+    for (const char* wo : {"000120", "000123"}) {
+      Add(f.site, test::OpenWO{.WONum = wo, .DueOn = "03/09/2026", .TaskDesc = "GREASE",
+                               .Priority = "NORMAL", .ReqApproval = "0"});
+    }
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile = f.site.sharedProfile();
+    config.appFolder = f.site.appFolder();
+    program = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program;
+    test::KnowSite(p, f.site, true);
+    InstallAll(p);
+    core::LoadSettings(p);
+    p.UserInfo.AccessLevel = "2";
+    p.Get<core::Settings>().VSStartView = "1";
+    p.Get<calendar::Geometry>().CalWeeks = 5;
+    w = &p.Form<frmCalSched>();
+    w->Show();
+    Settle();
+  }
+  ~QtCalendar() {
+    if (w && !w->IsUnloaded()) ui::Unload(*w);
+    Settle();
+    program.reset();
+    Settle();
+    vb::ResetClock();
+  }
+  // Drops the bar on the widget of `target` at a point (pixels) of it.
+  void Drop(ui::Control& bar, ui::Control& target, QPoint at) {
+    bar.Drag(ui::vbBeginDrag);
+    QWidget* widget = qtui::WidgetOf(target);
+    ASSERT_NE(widget, nullptr);
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-palveron-control"), {});
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &enter);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &drop);
+    bar.Drag(ui::vbCancelDrag);
+    Settle();
+  }
+  std::string DueOn(const char* wo) {
+    return test::Rows(f.site.qtasks(), "Select DueOn from OpenWO where WONum = ?", {wo}).at(0);
+  }
+
+  test::DemoProgramFixture f;
+  qtui::QtDriver driver;
+  std::unique_ptr<core::Program> program;
+  frmCalSched* w = nullptr;
+};
+
+TEST(CalendarQt, ADropOnACellMovesTheBarOnABarOrDateStripNothing) {
+  QtCalendar c;
+  frmCalSched& w = *c.w;
+  ASSERT_EQ(w.BarCount(), 2);
+  const int tpp = c.driver.TwipsPerPixelY();
+  ui::PictureBox& monday = w.picMain[9];
+  // Over the second bar and over the date strip of Monday's cell: the
+  // child controls there take no drop, so nothing happens.
+  c.Drop(w.lblWODesc[1], monday, QPoint(30, (w.picWOBg[2].Top() + 60) / tpp));
+  c.Drop(w.lblWODesc[1], monday, QPoint(30, 80 / tpp));
+  EXPECT_EQ(w.picWOBg[1].Tag(), "9|1");
+  EXPECT_EQ(c.DueOn("000120"), "03/09/2026");
+  // An empty place of Thursday's cell takes it.
+  c.Drop(w.lblWODesc[1], w.picMain[12], QPoint(30, 1500 / tpp));
+  EXPECT_EQ(w.picWOBg[1].Tag(), "12|1");
+  EXPECT_EQ(c.DueOn("000120"), "03/12/2026");
+}
+
+TEST(CalendarQt, AClickAndADoubleClickOnABarStayClicks) {
+  QtCalendar c;
+  frmCalSched& w = *c.w;
+  ASSERT_EQ(w.BarCount(), 2);
+  int clicks = 0;
+  w.lblWODesc.Click = [&](int) { ++clicks; };
+  QWidget* bar = qtui::WidgetOf(w.lblWODesc[2]);
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(w.DragBarIndex, 2);
+  EXPECT_EQ(c.driver.DragSource(), nullptr);
+  QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_TRUE(w.picWODetails.Visible());
+  EXPECT_EQ(w.lblWONum.Caption(), "000123");
+  EXPECT_EQ(c.driver.DragSource(), nullptr);
+  EXPECT_EQ(c.DueOn("000123"), "03/09/2026");
+}
+
+}  // namespace
