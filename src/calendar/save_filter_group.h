@@ -6,8 +6,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/hooks.h"
+
+namespace core {
+class Program;
+}
 
 namespace calendar {
 
@@ -33,5 +38,11 @@ struct SaveFilterGroupHooks : core::HookGroup<SaveFilterGroupHooks> {
   core::Hook<void(const std::string& group)> loadPredFilterGroups{
       this, "SaveFilterGroupHooks::loadPredFilterGroups"};
 };
+
+// Mode 1: the predictive window opens the dialog with its own group names
+// and its current group preset; a save stores the row of predictiveValues()
+// under the typed name and refreshes the window through loadPredFilterGroups.
+void ShowSavePredFilterGroup(core::Program& p, const std::vector<std::string>& groupNames,
+                             const std::string& currentGroup);
 
 }  // namespace calendar
