@@ -11,7 +11,10 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "reports/cost_reports.h"
+#include "reports/downtime_reports.h"
 #include "reports/frmReports.h"
+#include "reports/history_reports.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
 
@@ -27,6 +30,9 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  InstallCostReports(p);
+  InstallHistoryReports(p);
+  InstallDowntimeReports(p);
 }
 
 }  // namespace reports
