@@ -35,10 +35,7 @@ CostInputs InputsOf(jet::Recordset& rs) {
                     Text(rs, "ConTax"),    Text(rs, "TaxOpt"), Text(rs, "TaxMisc")};
 }
 
-struct PartSums {
-  double material = 0;
-  double misc = 0;
-};
+using PartSums = ClosedCosting::PartSums;
 
 PartSums ReadPartSums(jet::Database& db, const std::string& woNum) {
   jet::Recordset rs = db.OpenRecordset(kPartSums, {vb::Variant(woNum)});
@@ -120,11 +117,35 @@ OrderCost ClosedCosting::CostRow(jet::Recordset& row, int printFlag) {
                                    Text(row, "StaffQty"), Text(row, "Contractor"));
   const std::string woNum = Text(row, "WONum");
   PartSums parts;
-  ReadWithRetry(r_.p, [&] {
+  if (loaded_) {
     r_.p.Driver().DoEvents();
-    parts = ReadPartSums(db_, woNum);
-  });
+    const auto it = sums_.find(vb::UCase(woNum));
+    if (it != sums_.end()) parts = it->second;
+  } else {
+    ReadWithRetry(r_.p, [&] {
+      r_.p.Driver().DoEvents();
+      parts = ReadPartSums(db_, woNum);
+    });
+  }
   return Finish(CostOf(inputs, args, parts.material, parts.misc), printFlag);
+}
+
+void ClosedCosting::LoadPartSums(const jet::Where& orders) {
+  ReadWithRetry(r_.p, [&] {
+    sums_.clear();
+    jet::Recordset rs = db_.OpenRecordset(
+        "Select WONum, Sum(IIf(Inventoried = 2, 0, Val(PartQty) * Val(PartCost))) as Mat, "
+        "Sum(IIf(Inventoried = 2, Val(PartQty) * Val(PartCost), 0)) as Misc from cParts "
+        "where Inventoried Is Not Null and WONum In (Select WONum from WOC" +
+            orders.Sql() + ") Group by WONum",
+        orders.Params());
+    for (; !rs.Eof(); rs.MoveNext()) {
+      PartSums& s = sums_[vb::UCase(Text(rs, "WONum"))];
+      s.material += vb::Val(Text(rs, "Mat"));
+      s.misc += vb::Val(Text(rs, "Misc"));
+    }
+  });
+  loaded_ = true;
 }
 
 OrderCost ClosedCosting::Finish(const OrderCost& cost, int printFlag) {

@@ -5,17 +5,18 @@
 //
 // A report costs many orders in one run, so ClosedCosting keeps QWOC open
 // for the run and costs an order from the WOC row the report already holds
-// (the columns of kCostColumns); only the parts are read per order, by one
-// prepared statement. All reads of an order come first: a read that fails
-// is tried again up to the retry limit, and only then are its lines
-// written and its amounts added, once. When the attempts are used up the
-// failure is thrown on to the runner.
+// (the columns of kCostColumns), and reads the part sums of all the orders
+// it lists in one query beforehand (LoadPartSums). All reads of an order come first: a read that
+// fails is tried again up to the retry limit, and only then are its lines written and its amounts
+// added, once. When the attempts are used up the failure is thrown on to the runner.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "jet/database.h"
 #include "jet/recordset.h"
+#include "jet/where.h"
 
 namespace reports {
 
@@ -71,12 +72,23 @@ class ClosedCosting {
   OrderCost Cost(const std::string& woNum, const CostArgs& args, int printFlag);
   // The same for the WOC row `row` is on, which holds kCostColumns.
   OrderCost CostRow(jet::Recordset& row, int printFlag);
+  // Reads the part sums of every WOC order that `orders` selects in one
+  // query, for the CostRow calls of a listing of those orders that
+  // follows.
+  void LoadPartSums(const jet::Where& orders);
+
+  struct PartSums {
+    double material = 0;
+    double misc = 0;
+  };
 
  private:
   OrderCost Finish(const OrderCost& cost, int printFlag);
 
   ReportRun& r_;
   jet::Database db_;
+  bool loaded_ = false;
+  std::unordered_map<std::string, PartSums> sums_;  // by order number in capitals
 };
 
 // GetClosedWOCost: one order costed on its own connection.

@@ -67,8 +67,10 @@ void ZeroRunSums(core::Program& p) {
 // What a cost report needs while it lists: whether costs show, and the
 // costing (opened only for users who see costs).
 struct Listing {
-  explicit Listing(ReportRun& r) : r(r), visible(CostsVisible(r.p)) {
-    if (visible) costing = std::make_unique<ClosedCosting>(r);
+  Listing(ReportRun& r, const jet::Where& orders) : r(r), visible(CostsVisible(r.p)) {
+    if (!visible) return;
+    costing = std::make_unique<ClosedCosting>(r);
+    costing->LoadPartSums(orders);
   }
   // The order line and, when costs show, its cost added to `sum`.
   void Order(jet::Recordset& rs, OrderCost& sum) {
@@ -135,7 +137,7 @@ BodyEnd CostByItem(ReportRun& r) {
   const jet::Where w = ClosedWhere(r.p, "0", r.code == 43 ? &window : nullptr);
   jet::Recordset rs = OpenClosed(r.p, w, " order by RoutType, RoutItem, WONum");
   r.Put("");
-  Listing l(r);
+  Listing l(r, w);
   ItemDescriptions d(r.p);
   while (!rs.Eof()) {
     const std::string type = FieldOf(rs, "RoutType"), item = FieldOf(rs, "RoutItem");
@@ -163,7 +165,7 @@ BodyEnd CostOfItem(ReportRun& r) {
   r.Put("");
   if (!rs.Eof()) {
     r.Put("WORK ORDER HISTORY");
-    Listing l(r);
+    Listing l(r, w);
     ListItemRun(l, rs);
   }
   r.Put(kSkippedNote);
@@ -209,7 +211,7 @@ BodyEnd CostOfSelection(ReportRun& r) {
   jet::Recordset rs = OpenClosed(r.p, w, orderBy);
   r.Put("WORK ORDER HISTORY");
   r.Put(CountLine(RowCount(rs)));
-  Listing l(r);
+  Listing l(r, w);
   OrderCost sum;
   for (; !rs.Eof(); rs.MoveNext()) l.Order(rs, sum);
   r.Put("");

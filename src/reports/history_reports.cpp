@@ -180,7 +180,10 @@ BodyEnd WorkHistory(ReportRun& r) {
   r.Put(" ");
   const bool visible = CostsVisible(r.p);
   std::optional<ClosedCosting> costing;
-  if (visible) costing.emplace(r);
+  if (visible) {
+    costing.emplace(r);
+    costing->LoadPartSums(w);
+  }
   const Depth depth = DepthOf(r.code);
   for (; !rs.Eof(); rs.MoveNext()) {
     PutHistoryOrder(r, rs, depth, costing ? &*costing : nullptr);

@@ -201,9 +201,9 @@ void AddSmallSite(ReportsSite& s, bool equipment = true) {
 // What a report asks: an item (type and item), a project, cost center or
 // user, and a range ("" for none).
 struct Ask {
-  std::string type, item;
-  std::string project, costCenter, user;
-  std::string from, to;
+  std::string type{}, item{};
+  std::string project{}, costCenter{}, user{};
+  std::string from{}, to{};
 };
 
 template <class F>
@@ -709,6 +709,48 @@ TEST(ReportsClosedBodies, CancelledQuestionsShowNothing) {
     s.AnswerRange("", "");
     EXPECT_TRUE(RunCode(s, code, {}, false).empty()) << code;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Minutes are read as Val reads them: an empty or unreadable value counts
+// 0 and "12 MIN" counts 12, in every report that totals them.
+TEST(ReportsClosedBodies, MinutesAreReadFromTheNumberAtTheirStart) {
+  ReportsSite s;
+  s.p().EquipDLOC = s.site.addInDataFolder("Equipment").string();
+  test::Add(s.site, test::WOC{.WONum = "000301",
+                              .RoutType = "EQUIPMENT",
+                              .RoutItem = "MIX-1",
+                              .TaskDesc = "MIX",
+                              .AssignTo = "ANNA",
+                              .CmpMin = "abc",
+                              .CloseType = "0",
+                              .CloseDate = "03/05/2024",
+                              .IndWage = "10",
+                              .Downtime = " "});
+  test::Add(s.site, test::WOC{.WONum = "000302",
+                              .RoutType = "EQUIPMENT",
+                              .RoutItem = "MIX-1",
+                              .TaskDesc = "MIX",
+                              .AssignTo = "ANNA",
+                              .CmpMin = "90",
+                              .CloseType = "0",
+                              .CloseDate = "03/06/2024",
+                              .IndWage = "10",
+                              .Downtime = "12 MIN"});
+  const Ask mix{.type = "EQUIPMENT", .item = "MIX-1"};
+  EXPECT_EQ(RunCode(s, 29, mix)[3], "Total Downtime (Hrs.): 0.20");
+  EXPECT_EQ(RunCode(s, 31, mix)[6], "TOTAL DOWNTIME (Hrs): 0.20");
+  const Strings labour = RunCode(s, 45);
+  ASSERT_EQ(labour.size(), 14u);
+  EXPECT_EQ(labour[4], "            - MIX (WO#000301) - 0 HOURS 0 MINUTES");
+  EXPECT_EQ(labour[5], "            - MIX (WO#000302) - 1 HOUR 30 MINUTES");
+  EXPECT_EQ(labour[8], "      Total labor cost: 15.00");
+  const Strings worked = RunCode(s, 68, {.from = "03/01/2024", .to = "03/31/2024"});
+  ASSERT_GE(worked.size(), 6u);
+  EXPECT_EQ(worked[5], "          1h 30m   -MIX-1 : ");
 }
 
 }  // namespace
