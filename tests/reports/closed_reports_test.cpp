@@ -481,6 +481,13 @@ std::vector<ReportCase> ReportCases() {
         "",
         "* Only EQUIPMENT item type work orders are used in this report. Skipped work orders "
         "do not appear in the listing."}},
+      // Only an inventory item closed in April.
+      {66,
+       {.from = "04/01/2024", .to = "04/30/2024"},
+       {"", "DATE RANGE   : 04/01/2024 - 04/30/2024", "", std::string(39, '-'),
+        "TOTAL DOWNTIME: 0h 0m", "", "",
+        "* Only EQUIPMENT item type work orders are used in this report. Skipped work orders "
+        "do not appear in the listing."}},
       {69,
        {},
        {"", "FLOOR 1 (0h 45m)", "    LINE A (0h 45m)", "          0h 45m   -PUMP-1 : Feed pump", "",
