@@ -14,6 +14,7 @@
 #include "core/shared.h"
 #include "jet/database.h"
 #include "reports_site.h"
+#include "support/demo_program.h"
 #include "vb/strings.h"
 
 namespace {
@@ -206,9 +207,9 @@ struct Ask {
   std::string from{}, to{};
 };
 
-template <class F>
-void AnswerOne(ReportsSite& s, const std::string& value) {
-  s.driver.OnModalOnce<F>([&s, value](F& w) {
+template <class F, class Site>
+void AnswerOne(Site& s, const std::string& value) {
+  s.driver.template OnModalOnce<F>([&s, value](F& w) {
     s.answers().SelOK = "x";
     s.answers().SelValue = value;
     ui::Unload(w);
@@ -217,7 +218,8 @@ void AnswerOne(ReportsSite& s, const std::string& value) {
 
 // Runs `code` with its answers; the viewer's lines after the two heading
 // lines. With `shows` false the run must end without a viewer.
-Strings RunCode(ReportsSite& s, long code, const Ask& a = {}, bool shows = true) {
+template <class Site>
+Strings RunCode(Site& s, long code, const Ask& a = {}, bool shows = true) {
   if (!a.item.empty()) s.AnswerItem(a.type, a.item);
   if (!a.project.empty()) AnswerOne<frmSelProject>(s, a.project);
   if (!a.costCenter.empty()) AnswerOne<frmSelCostCenter>(s, a.costCenter);
@@ -227,6 +229,7 @@ Strings RunCode(ReportsSite& s, long code, const Ask& a = {}, bool shows = true)
   if (shows) v.Arm(s.driver);
   s.InReports([&](frmReports& f) { ReportsSite::Run(f, "_" + std::to_string(code)); });
   if (v.shown == 0) return {};
+  if (v.lines.size() < 2) return {};
   return Strings(v.lines.begin() + 2, v.lines.end());
 }
 
@@ -758,6 +761,74 @@ TEST(ReportsClosedBodies, MinutesAreReadFromTheNumberAtTheirStart) {
   const Strings worked = RunCode(s, 68, {.from = "03/01/2024", .to = "03/31/2024"});
   ASSERT_GE(worked.size(), 6u);
   EXPECT_EQ(worked[5], "          1h 30m   -MIX-1 : ");
+}
+
+}  // namespace
+
+namespace {
+
+// The small demo site with the whole program, acting in the reports window
+// as ReportsSite does.
+struct DemoReports : test::DemoProgramFixture {
+  DemoReports() { InstallAll(p()); }
+  ~DemoReports() { jet::CloseAllCached(); }
+  core::Pickers& answers() { return p().Get<core::Pickers>(); }
+  void AnswerItem(const std::string& type, const std::string& item) {
+    driver.OnModalOnce<frmSelItem>([this, type, item](frmSelItem& w) {
+      answers().SelOK = "x";
+      answers().SelType = type;
+      answers().SelValue = item;
+      ui::Unload(w);
+    });
+  }
+  void AnswerRange(const std::string& from, const std::string& to) {
+    driver.OnModalOnce<frmDateRange>([this, from, to](frmDateRange& w) {
+      answers().SelOK = "x";
+      answers().SelFromDate = from;
+      answers().SelToDate = to;
+      ui::Unload(w);
+    });
+  }
+  void InReports(const std::function<void(frmReports&)>& act) {
+    driver.OnModalOnce<frmReports>([&](frmReports& f) {
+      act(f);
+      f.Command2_Click();
+    });
+    p().Get<core::MainCommandHooks>().showReports();
+  }
+};
+
+// Every family runs to its end on the demo site's real history, as an
+// administrator, the item being the one with the most history.
+TEST(ReportsClosedBodies, RunToTheirEndOnTheDemoSite) {
+  DemoReports s;
+  s.p().UserInfo.AccessLevel = "2";
+  std::string type, item;
+  {
+    jet::Database db = s.p().OpenData(core::kQWoc);
+    jet::Recordset rs = db.OpenRecordset(
+        "Select RoutType, RoutItem, Count(*) as N from WOC Group by RoutType, RoutItem "
+        "Order by Count(*) desc");
+    ASSERT_FALSE(rs.Eof());
+    type = vb::CStr(rs.Value("RoutType"));
+    item = vb::CStr(rs.Value("RoutItem"));
+  }
+  const Ask all{.from = "01/01/1990", .to = s.p().MonthFirst ? "12/31/2099" : "31/12/2099"};
+  Ask theItem = all;
+  theItem.type = type;
+  theItem.item = item;
+  struct Case {
+    long code;
+    Ask ask;
+  };
+  for (const Case& c : {Case{41, {}}, Case{44, theItem}, Case{45, {}}, Case{14, {}}, Case{50, all},
+                        Case{19, {.type = type, .item = item}}, Case{24, theItem}, Case{26, {}},
+                        Case{33, theItem}, Case{66, all}, Case{69, {}}}) {
+    SCOPED_TRACE(c.code);
+    const Strings lines = RunCode(s, c.code, c.ask);
+    EXPECT_GT(lines.size(), 4u);
+    EXPECT_TRUE(s.driver.MsgBoxes().empty());
+  }
 }
 
 }  // namespace
