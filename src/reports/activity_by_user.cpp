@@ -78,7 +78,8 @@ void ReadEntries(ReportRun& r, bool open, const DateWindow& window, std::vector<
 
 // The names of the accounts (by account in capitals; a missing name is
 // ""), read in one section under the retry convention.
-std::map<std::string, std::string> NamesOf(core::Program& p, const std::set<std::string>& accounts) {
+std::map<std::string, std::string> NamesOf(core::Program& p,
+                                           const std::set<std::string>& accounts) {
   static constexpr core::Failure kFail{"PV344", "Retrieval Failure",
                                        "Could not retrieve data from database."};
   constexpr size_t kBatch = 500;
@@ -194,9 +195,8 @@ std::vector<std::string> WrapNotes(const std::string& notes) {
 
 // One file's entries of the account in the window, newest first, written
 // as entries; adds to the count and the minute sum.
-void WriteUserEntries(ReportRun& r, bool open, const std::string& account,
-                      const DateWindow& window, std::map<std::string, std::string>& equipDescs,
-                      long& count, long& minutes) {
+void WriteUserEntries(ReportRun& r, bool open, const std::string& account, const DateWindow& window,
+                      std::map<std::string, std::string>& equipDescs, long& count, long& minutes) {
   const std::string log = open ? "Ind_Audit" : "cAudit";
   const std::string orders = open ? "OpenWO" : "WOC";
   const std::string logDate = LogDateOf(r.p, log + ".LogDate");
@@ -205,16 +205,17 @@ void WriteUserEntries(ReportRun& r, bool open, const std::string& account,
   w.And(orders + ".WONum = " + log + ".WONum");
   AndDateWindow(w, logDate, window);
   jet::Database db = r.p.OpenData(open ? core::kQTasks : core::kQWoc);
-  jet::Recordset rs = db.OpenRecordset(
-      "Select " + log + ".WONum, " + log + ".LogDate, " + log + ".CmpMin, " + log +
-          ".AuditTrail, " + orders + ".TaskDesc, " + orders + ".RoutItem" +
-          (open ? std::string(", ''") : ", WOC.CloseType") + " from " + log + ", " + orders +
-          w.Sql() + " order by " + logDate + " desc",
-      w.Params());
+  jet::Recordset rs =
+      db.OpenRecordset("Select " + log + ".WONum, " + log + ".LogDate, " + log + ".CmpMin, " + log +
+                           ".AuditTrail, " + orders + ".TaskDesc, " + orders + ".RoutItem" +
+                           (open ? std::string(", ''") : ", WOC.CloseType") + " from " + log +
+                           ", " + orders + w.Sql() + " order by " + logDate + " desc",
+                       w.Params());
   for (; !rs.Eof(); rs.MoveNext()) {
     const std::string item = Text(rs.Value(5));
     auto desc = equipDescs.find(item);
-    if (desc == equipDescs.end()) desc = equipDescs.emplace(item, core::GetEquipDesc(r.p, item)).first;
+    if (desc == equipDescs.end())
+      desc = equipDescs.emplace(item, core::GetEquipDesc(r.p, item)).first;
     const long n = Minutes(Text(rs.Value(2)));
     minutes += n;
     r.Put("Work Order #" + Text(rs.Value(0)));

@@ -39,11 +39,11 @@ struct Member {
 };
 
 constexpr Member kMembers[] = {
-    {89, true, Family::Monthly},     {90, true, Family::Item},
-    {91, true, Family::Item, true},  {92, true, Family::OneItem, true},
-    {93, false, Family::Monthly},    {94, false, Family::OneItem, true},
-    {95, false, Family::Item},       {96, false, Family::Item, true},
-    {97, false, Family::TaskTypes},  {98, true, Family::TaskTypes},
+    {89, true, Family::Monthly},    {90, true, Family::Item},
+    {91, true, Family::Item, true}, {92, true, Family::OneItem, true},
+    {93, false, Family::Monthly},   {94, false, Family::OneItem, true},
+    {95, false, Family::Item},      {96, false, Family::Item, true},
+    {97, false, Family::TaskTypes}, {98, true, Family::TaskTypes},
 };
 
 struct Labels {
@@ -185,8 +185,7 @@ void WriteBreakdown(ReportRun& r, const Labels& l, const std::string& group,
     while (end < rows.size() && rows[end].key == rows[begin].key) ++end;
     if (begin > 0) r.Put("");
     r.Put("Year / Month : " + rows[begin].key);
-    WriteMonth(r, l, group, std::vector<TotalRow>(rows.begin() + begin, rows.begin() + end),
-               grand);
+    WriteMonth(r, l, group, std::vector<TotalRow>(rows.begin() + begin, rows.begin() + end), grand);
     begin = end;
   }
   r.Put("");
@@ -228,7 +227,8 @@ BodyEnd LogTotals(ReportRun& r, const Member& m) {
 }  // namespace
 
 void InstallActivityLogTotals(core::Program& p) {
-  for (const Member& m : kMembers) SetBody(p, m.code, [&m](ReportRun& r) { return LogTotals(r, m); });
+  for (const Member& m : kMembers)
+    SetBody(p, m.code, [&m](ReportRun& r) { return LogTotals(r, m); });
 }
 
 }  // namespace reports

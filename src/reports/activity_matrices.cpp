@@ -21,6 +21,7 @@
 #include "reports/conventions.h"
 #include "reports/run.h"
 #include "ui/driver.h"
+#include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -97,6 +98,15 @@ std::string FrequencyLabel(const vb::Variant& type, const vb::Variant& amount) {
   return "N/A";
 }
 
+// The "YYYY/MM" key of a stored "MM/DD/YYYY" date, read as the date
+// window reads it; "" when it is no date.
+std::string StoredMonth(const vb::Variant& stored) {
+  if (stored.isNull()) return "";
+  const std::optional<vb::Date> d =
+      vb::ParseDate(core::FieldText(stored), vb::DateOrder::MonthFirst);
+  return d ? vb::Format(vb::Variant(*d), "yyyy/mm") : "";
+}
+
 // Appends one row per group of `table`'s orders whose `dateColumn` lies in
 // the picked range, counted as opened or as closed.
 void CountOrders(ReportRun& r, const char* file, const char* table, By by, const char* dateColumn,
@@ -104,7 +114,9 @@ void CountOrders(ReportRun& r, const char* file, const char* table, By by, const
   std::string keys;
   switch (by) {
     case By::Month:
-      keys = MonthKeyOf(StoredDateOf(dateColumn));
+      // Grouped by the stored text, a few hundred days, and made months
+      // here: the month key is not computed once per order.
+      keys = dateColumn;
       break;
     case By::TaskType:
       keys = "TaskType";
@@ -119,14 +131,19 @@ void CountOrders(ReportRun& r, const char* file, const char* table, By by, const
   jet::Where w = OrdersWhere(r.p);
   AndDateWindow(w, StoredDateOf(dateColumn), PickedWindow(r.p));
   jet::Database db = r.p.OpenData(file);
-  jet::Recordset rs = db.OpenRecordset("Select " + keys + ", Count(WONum) from " + table + w.Sql() +
-                                           " group by " + keys,
-                                       w.Params());
+  jet::Recordset rs = db.OpenRecordset(
+      "Select " + keys + ", Count(WONum) from " + table + w.Sql() + " group by " + keys,
+      w.Params());
   const int countAt = by == By::Frequency ? 2 : 1;
   for (; !rs.Eof(); rs.MoveNext()) {
     MatrixRow row;
-    row.label = by == By::Frequency ? FrequencyLabel(rs.Value(0), rs.Value(1))
-                                    : vb::Trim(core::FieldText(rs.Value(0)));
+    if (by == By::Frequency) {
+      row.label = FrequencyLabel(rs.Value(0), rs.Value(1));
+    } else if (by == By::Month) {
+      row.label = StoredMonth(rs.Value(0));
+    } else {
+      row.label = vb::Trim(core::FieldText(rs.Value(0)));
+    }
     const long count = static_cast<long>(vb::Val(core::FieldText(rs.Value(countAt))));
     (asOpened ? row.opened : row.closed) = count;
     rows.push_back(std::move(row));
@@ -184,9 +201,9 @@ BodyEnd OpenCloseMatrix(ReportRun& r, const MatrixMember& m) {
           Right(Percent(static_cast<double>(row.closed) / (row.opened + row.closed), "0.0%"), 14));
   }
   r.Put(m.dashes);
-  const std::string share =
-      opened + closed == 0 ? "0.0%"
-                           : Percent(static_cast<double>(closed) / (opened + closed), "0.0%");
+  const std::string share = opened + closed == 0
+                                ? "0.0%"
+                                : Percent(static_cast<double>(closed) / (opened + closed), "0.0%");
   r.Put(std::string(m.labelWidth, ' ') + CountColumns(opened, closed) + Right(share, 14));
   r.Put(kIncluded);
   return BodyEnd::Finished;
@@ -247,12 +264,13 @@ long LogHours(ReportRun& r, bool open, const char* label, std::vector<HoursRow>&
   const std::string log = open ? "Ind_Audit" : "cAudit";
   jet::Where w = OrdersWhere(r.p);
   AndDateWindow(w, LogDateOf(r.p, "A.LogDate"), PickedWindow(r.p));
-  const std::string group = std::string(label) == "TaskType" ? "Q.TaskType" : "Q.Priority, Q.TaskType";
+  const std::string group =
+      std::string(label) == "TaskType" ? "Q.TaskType" : "Q.Priority, Q.TaskType";
   jet::Database db = r.p.OpenData(open ? core::kQTasks : core::kQWoc);
   jet::Recordset rs = db.OpenRecordset(
-      std::string("Select Q.") + label +
-          ", Sum(Val(A.CmpMin)), Sum(Val(A.Downtime)) from " + orders + " Q left join " + log +
-          " A on Q.WONum = A.WONum" + w.Sql() + " group by " + group + " order by Q." + label,
+      std::string("Select Q.") + label + ", Sum(Val(A.CmpMin)), Sum(Val(A.Downtime)) from " +
+          orders + " Q left join " + log + " A on Q.WONum = A.WONum" + w.Sql() + " group by " +
+          group + " order by Q." + label,
       w.Params());
   long read = 0;
   for (; !rs.Eof(); rs.MoveNext()) {

@@ -24,18 +24,28 @@ void Open(ReportsSite& s, const char* wo, const char* desc, const char* item,
 }
 void Closed(ReportsSite& s, const char* wo, const char* desc, const char* item,
             test::Cell closeType) {
-  test::Add(s.site, test::WOC{.WONum = wo, .RoutItem = item, .TaskDesc = desc,
-                              .CloseType = closeType, .NWOProj = "0"});
+  test::Add(
+      s.site,
+      test::WOC{
+          .WONum = wo, .RoutItem = item, .TaskDesc = desc, .CloseType = closeType, .NWOProj = "0"});
 }
 void LogOpen(ReportsSite& s, const char* wo, const char* account, const char* when,
              test::Cell worked, test::Cell down, const char* notes) {
-  test::Add(s.site, test::Ind_Audit{.WONum = wo, .AccountID = account, .LogDate = when,
-                                    .CmpMin = worked, .Downtime = down, .AuditTrail = notes});
+  test::Add(s.site, test::Ind_Audit{.WONum = wo,
+                                    .AccountID = account,
+                                    .LogDate = when,
+                                    .CmpMin = worked,
+                                    .Downtime = down,
+                                    .AuditTrail = notes});
 }
 void LogClosed(ReportsSite& s, const char* wo, const char* account, const char* when,
                test::Cell worked, test::Cell down, const char* notes) {
-  test::Add(s.site, test::cAudit{.WONum = wo, .AccountID = account, .LogDate = when,
-                                 .CmpMin = worked, .Downtime = down, .AuditTrail = notes});
+  test::Add(s.site, test::cAudit{.WONum = wo,
+                                 .AccountID = account,
+                                 .LogDate = when,
+                                 .CmpMin = worked,
+                                 .Downtime = down,
+                                 .AuditTrail = notes});
 }
 
 ReportsSite& Logging(ReportsSite& s) {
@@ -69,34 +79,33 @@ TEST(ActivityByUser, EntriesUnderTheirUsersNames) {
   reports_test::WorkOrdersOnly(s);
   AddHistory(s);
   s.AnswerRange("03/01/2024", "03/31/2024");
-  EXPECT_EQ(RunBody(s, 85),
-            (Strings{"",
-                     "DATE RANGE   : 03/01/2024 - 03/31/2024",
-                     " ",
-                     "1. WORK ORDER #000101 (OPEN) - GREASE BEARINGS",
-                     "FAN-2 [TW: 0 HOURS 5 MINUTES, DT: 0 HOURS 0 MINUTES]",
-                     "Checked.",
-                     "",
-                     "2. WORK ORDER #000201 (CLOSED) - INSPECT",
-                     "PUMP-1 [TW: 0 HOURS 1 MINUTES, DT: 0 HOURS 1 MINUTES]",
-                     "Looked.",
-                     "",
-                     "ALICE SMITH:",
-                     kDashes,
-                     "1. WORK ORDER #000102 (OPEN) - REPLACE BELT",
-                     "FAN-2 [TW: 1 HOURS 1 MINUTES, DT: 0 HOURS 0 MINUTES]",
-                     "Replaced belt.",
-                     "",
-                     "2. WORK ORDER #000201 (CLOSED) - INSPECT",
-                     "PUMP-1 [TW: 2 HOURS 0 MINUTES, DT: 0 HOURS 0 MINUTES]",
-                     "Done.",
-                     "",
-                     "BOB JONES:",
-                     kDashes,
-                     "1. WORK ORDER #000101 (OPEN) - GREASE BEARINGS",
-                     "FAN-2 [TW: 1 HOURS 30 MINUTES, DT: 1 HOURS 1 MINUTES]",
-                     "Greased.",
-                     ""}));
+  EXPECT_EQ(RunBody(s, 85), (Strings{"",
+                                     "DATE RANGE   : 03/01/2024 - 03/31/2024",
+                                     " ",
+                                     "1. WORK ORDER #000101 (OPEN) - GREASE BEARINGS",
+                                     "FAN-2 [TW: 0 HOURS 5 MINUTES, DT: 0 HOURS 0 MINUTES]",
+                                     "Checked.",
+                                     "",
+                                     "2. WORK ORDER #000201 (CLOSED) - INSPECT",
+                                     "PUMP-1 [TW: 0 HOURS 1 MINUTES, DT: 0 HOURS 1 MINUTES]",
+                                     "Looked.",
+                                     "",
+                                     "ALICE SMITH:",
+                                     kDashes,
+                                     "1. WORK ORDER #000102 (OPEN) - REPLACE BELT",
+                                     "FAN-2 [TW: 1 HOURS 1 MINUTES, DT: 0 HOURS 0 MINUTES]",
+                                     "Replaced belt.",
+                                     "",
+                                     "2. WORK ORDER #000201 (CLOSED) - INSPECT",
+                                     "PUMP-1 [TW: 2 HOURS 0 MINUTES, DT: 0 HOURS 0 MINUTES]",
+                                     "Done.",
+                                     "",
+                                     "BOB JONES:",
+                                     kDashes,
+                                     "1. WORK ORDER #000101 (OPEN) - GREASE BEARINGS",
+                                     "FAN-2 [TW: 1 HOURS 30 MINUTES, DT: 1 HOURS 1 MINUTES]",
+                                     "Greased.",
+                                     ""}));
   EXPECT_TRUE(s.p().Get<reports::RunState>().RepWrapLines);
 }
 
@@ -177,9 +186,12 @@ TEST(ActivityByUser, OneUsersActivityNewestFirstWithWrappedNotes) {
 
   auto entry = [](const char* wo, const char* desc, const char* item, const char* when,
                   const char* worked, const char* status, const Strings& notes) {
-    Strings e = {std::string("Work Order #") + wo, std::string("  Description: ") + desc,
-                 std::string("  Item: ") + item + " - ", std::string("  Date/Time logged: ") + when,
-                 std::string("  Time Worked: ") + worked, std::string("  WO Status  : ") + status,
+    Strings e = {std::string("Work Order #") + wo,
+                 std::string("  Description: ") + desc,
+                 std::string("  Item: ") + item + " - ",
+                 std::string("  Date/Time logged: ") + when,
+                 std::string("  Time Worked: ") + worked,
+                 std::string("  WO Status  : ") + status,
                  "  Log Notes  :"};
     for (const std::string& n : notes) e.push_back("     " + n);
     e.push_back("");

@@ -20,23 +20,27 @@ const char* kWorkedNote =
 
 void Open(ReportsSite& s, const char* wo, const char* type, const char* item,
           const char* taskType) {
-  test::Add(s.site, test::OpenWO{.WONum = wo, .RoutType = type, .RoutItem = item,
-                                 .TaskType = taskType, .NWOProj = "0"});
+  test::Add(
+      s.site,
+      test::OpenWO{
+          .WONum = wo, .RoutType = type, .RoutItem = item, .TaskType = taskType, .NWOProj = "0"});
 }
 void Closed(ReportsSite& s, const char* wo, const char* type, const char* item,
             const char* taskType, const char* closeType) {
-  test::Add(s.site, test::WOC{.WONum = wo, .RoutType = type, .RoutItem = item,
-                              .TaskType = taskType, .CloseType = closeType, .NWOProj = "0"});
+  test::Add(s.site, test::WOC{.WONum = wo,
+                              .RoutType = type,
+                              .RoutItem = item,
+                              .TaskType = taskType,
+                              .CloseType = closeType,
+                              .NWOProj = "0"});
 }
-void LogOpen(ReportsSite& s, const char* wo, const char* when, test::Cell worked,
-             test::Cell down) {
-  test::Add(s.site, test::Ind_Audit{.WONum = wo, .LogDate = when, .CmpMin = worked,
-                                    .Downtime = down});
+void LogOpen(ReportsSite& s, const char* wo, const char* when, test::Cell worked, test::Cell down) {
+  test::Add(s.site,
+            test::Ind_Audit{.WONum = wo, .LogDate = when, .CmpMin = worked, .Downtime = down});
 }
 void LogClosed(ReportsSite& s, const char* wo, const char* when, test::Cell worked,
                test::Cell down) {
-  test::Add(s.site,
-            test::cAudit{.WONum = wo, .LogDate = when, .CmpMin = worked, .Downtime = down});
+  test::Add(s.site, test::cAudit{.WONum = wo, .LogDate = when, .CmpMin = worked, .Downtime = down});
 }
 
 // Entries on the first and the last day of February to March, the day
@@ -68,24 +72,39 @@ TEST(ActivityLogTotals, MonthsAndItemsOverOpenAndClosedEntries) {
     Strings rows;  // after the date line and its blank
   };
   const Case cases[] = {
-      {89, "", "02/01/2024", "03/31/2024",
+      {89,
+       "",
+       "02/01/2024",
+       "03/31/2024",
        {"Year / Month        : 2024/03", "Total Downtime (Hrs): 1.05", "",
         "Year / Month        : 2024/02", "Total Downtime (Hrs): 0.50", "",
         "TOTAL DOWNTIME (Hrs): 1.55", "", kDowntimeNote}},
-      {93, "", "02/01/2024", "03/31/2024",
+      {93,
+       "",
+       "02/01/2024",
+       "03/31/2024",
        {"Year / Month           : 2024/03", "Total Time Worked (Hrs): 2.50", "",
         "Year / Month           : 2024/02", "Total Time Worked (Hrs): 2.50", "",
         "TOTAL TIME WORKED (Hrs): 5.00", "", kWorkedNote}},
       // The entry of a missing order counts with an empty item.
-      {90, "", "02/01/2024", "03/31/2024",
+      {90,
+       "",
+       "02/01/2024",
+       "03/31/2024",
        {"Item: ", "Total Downtime (Hrs): 0.10", "", "Item: BOLT-9 - HEX BOLT",
         "Total Downtime (Hrs): 0.00", "", "Item: PUMP-1 - FEED PUMP", "Total Downtime (Hrs): 1.45",
         "", "TOTAL DOWNTIME (Hrs): 1.55", "", kDowntimeNote}},
-      {96, "", "02/01/2024", "03/31/2024",
+      {96,
+       "",
+       "02/01/2024",
+       "03/31/2024",
        {"Item: PUMP-1 - FEED PUMP", "Total Time Worked (Hrs): 3.00", "", "Item: BOLT-9 - HEX BOLT",
         "Total Time Worked (Hrs): 1.50", "", "Item: ", "Total Time Worked (Hrs): 0.50", "",
         "TOTAL TIME WORKED (Hrs): 5.00", "", kWorkedNote}},
-      {94, "PUMP-1", "02/01/2024", "03/31/2024",
+      {94,
+       "PUMP-1",
+       "02/01/2024",
+       "03/31/2024",
        {"Item: PUMP-1 - FEED PUMP", "Total Time Worked (Hrs): 3.00", "", kWorkedNote}},
       // Only a skipped order's entries: nothing but the note.
       {92, "FAN'S-2", "02/01/2024", "03/31/2024", {kDowntimeNote}},
@@ -113,10 +132,10 @@ TEST(ActivityLogTotals, LogDatesInBothStoredFormsUnderADayFirstHost) {
   ReportsSite s({.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
   s.p().MonthFirst = false;
   Open(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
-  LogOpen(s, "000301", "03/13/2024 09:05:17 am", "60", "0");  // 13 March
-  LogOpen(s, "000301", "14/03/2024 08:00:00", "30", "0");     // 14 March
-  LogOpen(s, "000301", "05/03/2024 10:00:00", "15", "0");     // 5 March
-  LogOpen(s, "000301", "12/02/2024 10:00:00", "6", "0");      // 12 February
+  LogOpen(s, "000301", "03/13/2024 09:05:17 am", "60", "0");   // 13 March
+  LogOpen(s, "000301", "14/03/2024 08:00:00", "30", "0");      // 14 March
+  LogOpen(s, "000301", "05/03/2024 10:00:00", "15", "0");      // 5 March
+  LogOpen(s, "000301", "12/02/2024 10:00:00", "6", "0");       // 12 February
   LogOpen(s, "000301", "04/02/2024 10:00:00 am", "600", "0");  // 2 April
   s.AnswerRange("01/02/2024", "31/03/2024");
   EXPECT_EQ(RunBody(s, 93),
@@ -159,8 +178,12 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
     LogClosed(s, "000601", "03/15/2024 08:00:00 am", "45", "0");
     LogOpen(s, "000501", "02/20/2024 08:00:00 am", "120", "0");
     s.AnswerRange("02/01/2024", "03/31/2024");
-    Strings expected = {" ", "DATE RANGE   : 02/01/2024 - 03/31/2024", " ",
-                        "Year / Month : 2024/03", "Total Time Worked (Hrs): 2.60", ""};
+    Strings expected = {" ",
+                        "DATE RANGE   : 02/01/2024 - 03/31/2024",
+                        " ",
+                        "Year / Month : 2024/03",
+                        "Total Time Worked (Hrs): 2.60",
+                        ""};
     expected.insert(expected.end(), c.march.begin(), c.march.end());
     expected.insert(expected.end(),
                     {"", "Year / Month : 2024/02", "Total Time Worked (Hrs): 2.00", "",
@@ -168,9 +191,8 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
     EXPECT_EQ(RunBody(s, 97), expected);
 
     s.AnswerRange("01/01/2020", "12/31/2020");
-    EXPECT_EQ(RunBody(s, 98),
-              (Strings{" ", "DATE RANGE   : 01/01/2020 - 12/31/2020", " ", "",
-                       "TOTAL DOWNTIME (Hrs): 0.00", "", kDowntimeNote}));
+    EXPECT_EQ(RunBody(s, 98), (Strings{" ", "DATE RANGE   : 01/01/2020 - 12/31/2020", " ", "",
+                                       "TOTAL DOWNTIME (Hrs): 0.00", "", kDowntimeNote}));
   }
 }
 

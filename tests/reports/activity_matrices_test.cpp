@@ -1,7 +1,7 @@
 // The open/close matrices, the cumulative matrix and the priority and task
 // type breakdowns over a small site of open and closed orders.
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "activity_run.h"
 #include "core/settings.h"
@@ -32,16 +32,27 @@ std::string Row(const std::string& label, int width, long opened, long closed,
 
 void Open(ReportsSite& s, const char* wo, const char* gen, const char* type, const char* prio,
           const char* freqType, const char* freqAmount, const char* proj = "0") {
-  test::Add(s.site, test::OpenWO{.WONum = wo, .WOGenDate = gen, .TaskType = type, .Priority = prio,
-                                 .FreqType = freqType, .FreqAmount = freqAmount, .NWOProj = proj});
+  test::Add(s.site, test::OpenWO{.WONum = wo,
+                                 .WOGenDate = gen,
+                                 .TaskType = type,
+                                 .Priority = prio,
+                                 .FreqType = freqType,
+                                 .FreqAmount = freqAmount,
+                                 .NWOProj = proj});
 }
 
 void Closed(ReportsSite& s, const char* wo, const char* gen, const char* closed,
             const char* closeType, const char* type, const char* prio, test::Cell freqType,
             const char* freqAmount, const char* proj = "0") {
-  test::Add(s.site, test::WOC{.WONum = wo, .WOGenDate = gen, .TaskType = type, .Priority = prio,
-                              .FreqType = freqType, .FreqAmount = freqAmount,
-                              .CloseType = closeType, .CloseDate = closed, .NWOProj = proj});
+  test::Add(s.site, test::WOC{.WONum = wo,
+                              .WOGenDate = gen,
+                              .TaskType = type,
+                              .Priority = prio,
+                              .FreqType = freqType,
+                              .FreqAmount = freqAmount,
+                              .CloseType = closeType,
+                              .CloseDate = closed,
+                              .NWOProj = proj});
 }
 
 // Four open orders in the range (three generated in January, one in
@@ -77,37 +88,64 @@ TEST(ActivityMatrices, CountsPerMemberOverTheRange) {
   };
   const std::string blank47(47, ' '), blank49(49, ' ');
   const Case cases[] = {
-      {80, "01/01/2024", "03/31/2024", false,
+      {80,
+       "01/01/2024",
+       "03/31/2024",
+       false,
        {h80, kDash80, Row("2024/01", 47, 3, 1, "25.0%"), Row("2024/02", 47, 0, 2, "100.0%"),
         Row("2024/03", 47, 1, 1, "50.0%"), kDash80, Row("", 47, 4, 4, "50.0%"), kIncluded}},
       // Both columns take the project requests once the box is ticked.
-      {80, "01/01/2024", "01/31/2024", true,
+      {80,
+       "01/01/2024",
+       "01/31/2024",
+       true,
        {h80, kDash80, Row("2024/01", 47, 4, 2, "33.3%"), kDash80, Row("", 47, 4, 2, "33.3%"),
         kIncluded}},
-      {81, "01/01/2024", "03/31/2024", false,
-       {"Task Type                                                  # Open       # Closed          " +
+      {81,
+       "01/01/2024",
+       "03/31/2024",
+       false,
+       {"Task Type                                                  # Open       # Closed         "
+        " " +
             tail,
         kDash81, Row("CM", 49, 2, 2, "50.0%"), Row("PM", 49, 2, 2, "50.0%"), kDash81,
         Row("", 49, 4, 4, "50.0%"), kIncluded}},
-      {82, "01/01/2024", "03/31/2024", false,
-       {"Priority                                                   # Open       # Closed          " +
+      {82,
+       "01/01/2024",
+       "03/31/2024",
+       false,
+       {"Priority                                                   # Open       # Closed         "
+        " " +
             tail,
         kDash81, Row("(1) EMERGENCY", 49, 2, 1, "33.3%"), Row("(2) HIGH", 49, 2, 1, "33.3%"),
         Row("(3) LOW", 49, 0, 2, "100.0%"), kDash81, Row("", 49, 4, 4, "50.0%"), kIncluded}},
       // Amounts of one type other than days share a row; days sort as text.
-      {83, "01/01/2024", "03/31/2024", false,
-       {"Frequency                                                  # Open       # Closed          " +
+      {83,
+       "01/01/2024",
+       "03/31/2024",
+       false,
+       {"Frequency                                                  # Open       # Closed         "
+        " " +
             tail,
         kDash81, Row("DAY (14)", 49, 1, 1, "50.0%"), Row("DAY (7)", 49, 1, 0, "0.0%"),
         Row("FIXED MONTH", 49, 2, 1, "33.3%"), Row("N/A", 49, 0, 1, "100.0%"),
         Row("YEARLY", 49, 0, 1, "100.0%"), kDash81, Row("", 49, 4, 4, "50.0%"), kIncluded}},
       // Generated in the month (open or closed since) against closed in it.
-      {88, "01/01/2024", "03/31/2024", false,
+      {88,
+       "01/01/2024",
+       "03/31/2024",
+       false,
        {h88, kDash80, Row("2024/01", 47, 4, 1, "+3"), Row("2024/02", 47, 1, 2, "-1"),
         Row("2024/03", 47, 1, 1, "+0"), kDash80, Row("", 47, 6, 4, "+2"), kIncluded}},
-      {80, "01/01/2020", "12/31/2020", false,
+      {80,
+       "01/01/2020",
+       "12/31/2020",
+       false,
        {h80, kDash80, kDash80, Row("", 47, 0, 0, "0.0%"), kIncluded}},
-      {88, "01/01/2020", "12/31/2020", false,
+      {88,
+       "01/01/2020",
+       "12/31/2020",
+       false,
        {h88, kDash80, kDash80, Row("", 47, 0, 0, "0"), kIncluded}},
   };
   ReportsSite s;
@@ -153,12 +191,16 @@ void AddLoggedOrders(ReportsSite& s) {
   Closed(s, "000031", "01/01/2024", "01/30/2024", "0", "PM", "(2) HIGH", "2", "1");
   Closed(s, "000032", "01/01/2024", "01/30/2024", "0", "CM", "(2) HIGH", "2", "1");
   auto open = [&](const char* wo, const char* when, test::Cell worked, test::Cell down) {
-    test::Add(s.site, test::Ind_Audit{.WONum = wo, .AccountID = "E1", .LogDate = when,
-                                      .CmpMin = worked, .Downtime = down});
+    test::Add(
+        s.site,
+        test::Ind_Audit{
+            .WONum = wo, .AccountID = "E1", .LogDate = when, .CmpMin = worked, .Downtime = down});
   };
   auto closed = [&](const char* wo, const char* when, test::Cell worked, test::Cell down) {
-    test::Add(s.site, test::cAudit{.WONum = wo, .AccountID = "E1", .LogDate = when,
-                                   .CmpMin = worked, .Downtime = down});
+    test::Add(
+        s.site,
+        test::cAudit{
+            .WONum = wo, .AccountID = "E1", .LogDate = when, .CmpMin = worked, .Downtime = down});
   };
   open("000021", "01/15/2024 09:05:17 am", "60", "30");
   open("000021", "02/01/2024 09:05:17 am", "600", "600");  // after the range
@@ -185,20 +227,26 @@ TEST(ActivityMatrices, BreakdownsFoldRowsByLabelAndShareHours) {
   const Case cases[] = {
       // One row for HIGH over five task-type rows; the order without a
       // priority counts in the records and the shares only.
-      {70, "01/01/2024", "01/31/2024",
+      {70,
+       "01/01/2024",
+       "01/31/2024",
        {h70, kDash70, line("(2) HIGH", "4.70", "1.50"), kDash70, "Total activity records: 6", "",
         "Time worked breakdown: ", "40% from Open Work Orders; 60% from Closed Work Orders.", "",
         "Downtime breakdown:", "33% from Open Work Orders; 67% from Closed Work Orders."}},
       // Open orders' labels first, then those found only among closed ones.
-      {71, "01/01/2024", "01/31/2024",
+      {71,
+       "01/01/2024",
+       "01/31/2024",
        {h71, kDash70, line("CM", "1.50", "0.00"), line("INSP", "0.20", "0.00"),
         line("PM", "3.30", "1.50"), kDash70, "Total activity records: 5", "",
         "Time worked breakdown: ", "40% from Open Work Orders; 60% from Closed Work Orders.", "",
         "Downtime breakdown:", "33% from Open Work Orders; 67% from Closed Work Orders."}},
-      {71, "03/01/2024", "03/31/2024",
-       {h71, kDash70, kDash70, "Total activity records: 0", "", "Time worked breakdown: ",
-        "0% from Open Work Orders; 0% from Closed Work Orders.", "", "Downtime breakdown:",
-        "0% from Open Work Orders; 0% from Closed Work Orders."}},
+      {71,
+       "03/01/2024",
+       "03/31/2024",
+       {h71, kDash70, kDash70, "Total activity records: 0", "",
+        "Time worked breakdown: ", "0% from Open Work Orders; 0% from Closed Work Orders.", "",
+        "Downtime breakdown:", "0% from Open Work Orders; 0% from Closed Work Orders."}},
   };
   ReportsSite s;
   s.p().Get<core::Settings>().IndLogging = true;
