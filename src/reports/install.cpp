@@ -11,6 +11,9 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "reports/activity_by_user.h"
+#include "reports/activity_log_totals.h"
+#include "reports/activity_matrices.h"
 #include "reports/cost_reports.h"
 #include "reports/downtime_reports.h"
 #include "reports/frmReports.h"
@@ -30,9 +33,12 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
-  InstallCostReports(p);
   InstallHistoryReports(p);
   InstallDowntimeReports(p);
+  InstallCostReports(p);
+  InstallActivityMatrices(p);
+  InstallActivityByUser(p);
+  InstallActivityLogTotals(p);
 }
 
 }  // namespace reports
