@@ -69,19 +69,6 @@ const std::set<std::string> kNotYetFilled = {
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
-    // 48: work history, closure, completion, downtime, cost and labour reports
-    "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
-    "ReportBodies::code17", "ReportBodies::code18", "ReportBodies::code19",
-    "ReportBodies::code20", "ReportBodies::code21", "ReportBodies::code22",
-    "ReportBodies::code23", "ReportBodies::code24", "ReportBodies::code25",
-    "ReportBodies::code26", "ReportBodies::code27", "ReportBodies::code28",
-    "ReportBodies::code29", "ReportBodies::code30", "ReportBodies::code31",
-    "ReportBodies::code32", "ReportBodies::code33", "ReportBodies::code41",
-    "ReportBodies::code42", "ReportBodies::code43", "ReportBodies::code44",
-    "ReportBodies::code45", "ReportBodies::code46", "ReportBodies::code48",
-    "ReportBodies::code49", "ReportBodies::code50", "ReportBodies::code55",
-    "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
-    "ReportBodies::code69",
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
