@@ -147,8 +147,7 @@ void frmPredictive::Command16_Click() {
   }
   std::vector<std::string> names;
   for (int i = 0; i < Combo2.ListCount(); ++i) names.push_back(Combo2.List(i));
-  // PENDING-41: core::Guard(p, [&] { calendar::ShowSavePredFilterGroup(p, names, vb::Trim(Combo2.Text())); });
-  (void)names;
+  core::Guard(p, [&] { calendar::ShowSavePredFilterGroup(p, names, vb::Trim(Combo2.Text())); });
 }
 
 void frmPredictive::Command8_Click() {
