@@ -69,10 +69,9 @@ void frmAssetGpSave::SaveAssetGroup() {
       })) {
     return;
   }
-  if (exists && p.Driver().MsgBox(
-                    "This group already exists. Do you want to overwrite the group?",
-                    ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, "Group Exists") !=
-                    ui::vbYes) {
+  if (exists && p.Driver().MsgBox("This group already exists. Do you want to overwrite the group?",
+                                  ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation,
+                                  "Group Exists") != ui::vbYes) {
     return;
   }
   if (!core::Retry(p, kSaveFailure, [&] {
@@ -95,7 +94,7 @@ void frmAssetGpSave::SaveAssetGroup() {
     return;
   }
   ui::Unload(*this);
-  p.Driver().MsgBox(exists ? "Group has been successfully updated."
-                           : "Group has been successfully created.",
-                    ui::vbOKOnly | ui::vbInformation, "Success");
+  p.Driver().MsgBox(
+      exists ? "Group has been successfully updated." : "Group has been successfully created.",
+      ui::vbOKOnly | ui::vbInformation, "Success");
 }

@@ -114,8 +114,11 @@ void frmPredictive::Design() {
   d(Label2).Clear().Tip("Item listing count.").Align(ui::vbRightJustify).At(5400, 1740, 1000, 255);
   d(List1).At(120, 1980, 6280, 1620);
   List1.SetMultiSelect(2);
-  d(Label12).Clear().Caption("Right-click on item listing for group options.").Align(
-      ui::vbRightJustify).At(2400, 3600, 4000, 255);
+  d(Label12)
+      .Clear()
+      .Caption("Right-click on item listing for group options.")
+      .Align(ui::vbRightJustify)
+      .At(2400, 3600, 4000, 255);
   d(Check1).Caption("Select ALL items").At(3240, 1380, 2000, 255);
   d(lstHidden).Hidden().At(0, 0, 100, 100);
   lstHidden.SetMultiSelect(2);
@@ -140,10 +143,7 @@ void frmPredictive::Design() {
   d(Option2).In(Picture8).Caption("Begin:").At(1900, 60, 900, 255);
   d(Label28).In(Picture8).Fore(kNavy).At(2840, 60, 1300, 255);
   d(Text1).In(Picture8).Hidden().At(2840, 40, 1300, 285);
-  d(Command29)
-      .In(Picture8)
-      .Tip("Click to select a different due date.")
-      .At(4200, 30, 400, 330);
+  d(Command29).In(Picture8).Tip("Click to select a different due date.").At(4200, 30, 400, 330);
   Command29.SetEnabled(false);
 
   d(Label11).Clear().Caption("Filter Group:").At(6560, 3660, 1200, 255);
@@ -155,8 +155,11 @@ void frmPredictive::Design() {
   d(Command1).Caption("Analyze").Tip("Perform analysis.").Back(kWhite).At(13800, 5460, 1320, 400);
   d(Command3).Caption("Show Data").Tip("Show data.").At(13800, 4960, 1320, 400);
   Command3.SetEnabled(false);
-  d(Command17).Caption("Return to Groups").Tip("Return to group view.").Hidden().At(13800, 4460,
-                                                                                     1320, 400);
+  d(Command17)
+      .Caption("Return to Groups")
+      .Tip("Return to group view.")
+      .Hidden()
+      .At(13800, 4460, 1320, 400);
   d(Command6).Tip("Click to select items.").At(120, 7000, 400, 400);
   d(Command7).Tip("Click to deselect all items.").At(600, 7000, 400, 400);
   d(Command19)
@@ -179,8 +182,12 @@ void frmPredictive::Design() {
   d(Picture13).Picture(core::ProgramPicture(p_, core::kPicHealthHot));
 
   d(picWait).Hidden().At(5500, 4800, 4200, 1000);
-  d(lblWait).In(picWait).Clear().Caption("Analyzing... please wait.").Align(ui::vbCenter).At(
-      120, 120, 3960, 255);
+  d(lblWait)
+      .In(picWait)
+      .Clear()
+      .Caption("Analyzing... please wait.")
+      .Align(ui::vbCenter)
+      .At(120, 120, 3960, 255);
   d(pb1).In(picWait).At(120, 480, 3960, 300);
   d(Label3).Clear().Caption("Processing... please wait.").Hidden().At(2100, 7120, 2400, 255);
   d(Picture4).Border(0).Hidden().At(2040, 7075, 300, 300);
@@ -191,14 +198,20 @@ void frmPredictive::Design() {
   d(Label14).In(Picture15).Clear().Caption("Total MMTR (HR):").At(120, 780, 2400, 255);
   d(Label15).In(Picture15).Clear().Caption("Total MTBF (HR):").At(120, 1080, 2400, 255);
   d(Label21).In(Picture15).Clear().Caption("Total MTBF (WK):").At(120, 1380, 2400, 255);
-  d(Label16).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 480, 1800,
-                                                                                255);
-  d(Label17).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 780, 1800,
-                                                                                255);
-  d(Label22).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 1080, 1800,
-                                                                                 255);
-  d(Label18).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 1380, 1800,
-                                                                                 255);
+  d(Label16).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 480, 1800, 255);
+  d(Label17).In(Picture15).Clear().Caption("NC").Align(ui::vbRightJustify).At(2600, 780, 1800, 255);
+  d(Label22)
+      .In(Picture15)
+      .Clear()
+      .Caption("NC")
+      .Align(ui::vbRightJustify)
+      .At(2600, 1080, 1800, 255);
+  d(Label18)
+      .In(Picture15)
+      .Clear()
+      .Caption("NC")
+      .Align(ui::vbRightJustify)
+      .At(2600, 1380, 1800, 255);
   d(Label20)
       .In(Picture15)
       .Clear()
@@ -219,11 +232,14 @@ void frmPredictive::Design() {
     ui::CommandButton* button;
     const char* tip;
   };
-  const ChartButtonDesign buttons[] = {
-      {&Command12, "Show/hide Availability %"}, {&Command13, "Show/hide MTBF"},
-      {&Command14, "Show/hide Downtime"},       {&Command15, "Show/hide Markers"},
-      {&Command11, "Increase Y1 Axis"},         {&Command9, "Reduce Y1 Axis"},
-      {&Command10, "Reset Y1 Axis"},            {&Command5, "Change view size."}};
+  const ChartButtonDesign buttons[] = {{&Command12, "Show/hide Availability %"},
+                                       {&Command13, "Show/hide MTBF"},
+                                       {&Command14, "Show/hide Downtime"},
+                                       {&Command15, "Show/hide Markers"},
+                                       {&Command11, "Increase Y1 Axis"},
+                                       {&Command9, "Reduce Y1 Axis"},
+                                       {&Command10, "Reset Y1 Axis"},
+                                       {&Command5, "Change view size."}};
   int left = 2100;
   for (const ChartButtonDesign& b : buttons) {
     d(*b.button).Tip(b.tip).Hidden().At(left, 7000, 400, 400);
@@ -241,12 +257,13 @@ void frmPredictive::DesignGrids() {
     g->SetSelectionMode(ui::flexSelectionByRow);
     g->SetAllowBigSelection(false);
   }
-  const char* itemHeaders[] = {"Item",      "Occurrences", "Downtime (Min)",
-                               "Availability %", "MTTR (HR)", "MTBF (HR)",
-                               "MTBF (WK)", "Next Prediction", ""};
-  const char* groupHeaders[] = {"Group",     "Occurrences", "Downtime (Min)",
-                                "Availability % (Avg)", "MTTR (HR)", "MTBF (HR)",
-                                "MTBF (WK)", "Link", ""};
+  const char* itemHeaders[] = {"Item",           "Occurrences",     "Downtime (Min)",
+                               "Availability %", "MTTR (HR)",       "MTBF (HR)",
+                               "MTBF (WK)",      "Next Prediction", ""};
+  const char* groupHeaders[] = {
+      "Group",     "Occurrences", "Downtime (Min)", "Availability % (Avg)",
+      "MTTR (HR)", "MTBF (HR)",   "MTBF (WK)",      "Link",
+      ""};
   for (ui::FlexGrid* g : {&grd1, &grdGroup}) {
     g->SetCols(9);
     g->SetRows(1);
@@ -334,8 +351,7 @@ void frmPredictive::LoadPredItemList() {
     } else if (type == "* GROUPS") {
       jet::Database db = p.OpenData(core::kQTasks);
       jet::Recordset rs = db.OpenRecordset("SELECT DISTINCT [Group] from aGroups");
-      for (; !rs.Eof(); rs.MoveNext())
-        List1.AddItem(vb::UCase(vb::Trim(core::FieldText(rs[0]))));
+      for (; !rs.Eof(); rs.MoveNext()) List1.AddItem(vb::UCase(vb::Trim(core::FieldText(rs[0]))));
     }
   });
   core::Guard(p, [&] {
@@ -483,8 +499,8 @@ void frmPredictive::Form_Resize() {
     Command8.SetLeft(Command16.Left() + Command16.Width() + 40);
 
     const int bottom = H - 1000;
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&Command6, &Command7, &Command2, &Command19, &cmdExport})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Command6, &Command7, &Command2,
+                                                              &Command19, &cmdExport})
       c->SetTop(bottom);
     Command2.SetLeft(W - 780);
     Picture4.SetTop(cmdExport.Top() + 75);
@@ -499,8 +515,8 @@ void frmPredictive::Form_Resize() {
     Command17.SetTop(Command1.Top() - 1000);
     Picture7.Move(Command3.Left() + 220, Command3.Top() - 900);
     Picture14.Move(Command3.Left() + 220, Command3.Top() - 900);
-    for (ui::CommandButton* b :
-         {&Command12, &Command13, &Command14, &Command15, &Command11, &Command9, &Command10, &Command5})
+    for (ui::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command11,
+                                 &Command9, &Command10, &Command5})
       b->SetTop(bottom);
 
     const int gridWidth = std::max(1000, Command1.Left() - 200 - grd1.Left());

@@ -132,7 +132,10 @@ void frmPredictive::WriteItemRow(long r, const predictive::Figures& f) {
     g.SetTextMatrix(r, 7, vb::Format(vb::Variant(*f.prediction), p_.Flags.DateFmt));
     g.SetTextMatrix(r, 8, vb::Format(vb::Variant(*f.prediction), "yyyymmdd"));
     if (f.prediction->serial < vb::Today().serial) g.SetCellBackColor(kPaleYellow);
-    ui::PictureBox& pic = f.N < 5 ? Picture10 : f.N < 9 ? Picture11 : f.N < 13 ? Picture12 : Picture13;
+    ui::PictureBox& pic = f.N < 5    ? Picture10
+                          : f.N < 9  ? Picture11
+                          : f.N < 13 ? Picture12
+                                     : Picture13;
     g.SetCellPicture(pic.GetPicture());
   } else {
     g.SetTextMatrix(r, 7, "-");
@@ -191,8 +194,8 @@ void frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
       CellAt(grd1, r, 0);
       grd1.SetCellAlignment(ui::flexAlignLeftCenter);
       const auto it = summary.find(predictive::ItemKey(ids[i]));
-      WriteItemRow(r, predictive::ComputeFigures(it == summary.end() ? nullptr : &it->second,
-                                                 *filter));
+      WriteItemRow(
+          r, predictive::ComputeFigures(it == summary.end() ? nullptr : &it->second, *filter));
     }
   } catch (...) {
     p.RecordError();

@@ -43,8 +43,8 @@ std::optional<double> CellNumber(const std::string& text) {
 }  // namespace
 
 void frmPredictive::ChartButtonsVisible(bool shown) {
-  for (ui::CommandButton* b :
-       {&Command12, &Command13, &Command14, &Command15, &Command11, &Command9, &Command10, &Command5})
+  for (ui::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command11,
+                               &Command9, &Command10, &Command5})
     b->SetVisible(shown);
 }
 
@@ -265,8 +265,8 @@ void frmPredictive::Command19_Click() {
 
 void frmPredictive::Command20_Click() {
   core::Program& p = p_;
-  const std::string text = "Summation Averages\r\n\r\nTotal Availability %\r\n" + Label16.Caption() +
-                           "\r\n\r\nTotal MMTR (HR):\r\n" + Label17.Caption() +
+  const std::string text = "Summation Averages\r\n\r\nTotal Availability %\r\n" +
+                           Label16.Caption() + "\r\n\r\nTotal MMTR (HR):\r\n" + Label17.Caption() +
                            "\r\n\r\nTotal MTBF (HR):\r\n" + Label22.Caption() +
                            "\r\n\r\nTotal MTBF (WK):\r\n" + Label18.Caption();
   core::Guard(p, [&] {

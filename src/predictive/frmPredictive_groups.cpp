@@ -187,7 +187,8 @@ void frmPredictive::LoadAssetGroup() {
       jet::Database db = p.OpenData(core::kQTasks);
       jet::Recordset rs = db.OpenRecordset("Select * from aGroups where [Group] = ?", {name});
       if (!rs.Eof()) type = vb::Trim(core::FieldText(rs["ItemType"]));
-      for (; !rs.Eof(); rs.MoveNext()) members.insert(vb::UCase(vb::Trim(core::FieldText(rs["gpItem"]))));
+      for (; !rs.Eof(); rs.MoveNext())
+        members.insert(vb::UCase(vb::Trim(core::FieldText(rs["gpItem"]))));
     }
     if (!type.empty()) Combo1.SetText(type);
   });

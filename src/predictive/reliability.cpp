@@ -16,12 +16,13 @@ namespace {
 // asked for, rather than binding a parameter per item.
 constexpr size_t kMaxBoundItems = 500;
 
-// The conditions every qualifying closure meets, without the item.
-jet::Where Qualifying(const ClosureFilter& f) {
+// The conditions every qualifying closure meets, after `first` (the item
+// condition, when there is one). The cheap comparisons come before the
+// function calls, so that most rows are turned away without them.
+jet::Where Qualifying(const ClosureFilter& f, const jet::Where& first = {}) {
   jet::Where w;
+  if (!first.empty()) w.And(first);
   w.And("CloseType = '0'");
-  w.And("Val(Downtime) > 0");
-  w.And("StoredDate(CloseDate) Is Not Null");
   jet::Where kinds;
   if (f.orJoin) {
     kinds.Or("TaskType in", f.taskTypes).Or("Priority in", f.priorities);
@@ -29,6 +30,8 @@ jet::Where Qualifying(const ClosureFilter& f) {
     kinds.And("TaskType in", f.taskTypes).And("Priority in", f.priorities);
   }
   w.And(kinds);
+  w.And("Val(Downtime) > 0");
+  w.And("StoredDate(CloseDate) Is Not Null");
   if (f.beginOn) {
     const long from = SundayOnOrBefore(static_cast<long>(std::floor(f.beginOn->serial)));
     w.And("StoredDate(CloseDate) >= ?", vb::Variant(vb::Date{static_cast<double>(from)}));
@@ -63,8 +66,9 @@ ClosureSummary ReadClosureSummary(jet::Database& qwoc, const ClosureFilter& filt
                                   const std::vector<std::string>& itemIds) {
   ClosureSummary out;
   if (itemIds.empty()) return out;
-  jet::Where w = Qualifying(filter);
-  if (itemIds.size() <= kMaxBoundItems) w.And("RoutItem in", itemIds);
+  jet::Where items;
+  if (itemIds.size() <= kMaxBoundItems) items.And("RoutItem in", itemIds);
+  const jet::Where w = Qualifying(filter, items);
   std::unordered_map<std::string, bool> wanted;
   for (const std::string& id : itemIds) wanted[ItemKey(id)] = true;
   jet::Recordset rs = qwoc.OpenRecordset(
@@ -102,16 +106,16 @@ Figures ComputeFigures(const ItemClosures* c, const ClosureFilter& filter) {
   f.mtbf = f.N > 1 ? (f.T - f.D) / static_cast<double>(f.N - 1) : 0;
   f.mttr = f.N != 0 ? std::fabs(f.D / static_cast<double>(f.N)) : 0;
   if (f.T + f.D != 0) f.availability = f.T / (f.T + f.D);
-  if (f.mtbf > 0)
-    f.prediction = vb::Date{static_cast<double>(f.end + std::lround(f.mtbf / 24))};
+  if (f.mtbf > 0) f.prediction = vb::Date{static_cast<double>(f.end + std::lround(f.mtbf / 24))};
   return f;
 }
 
 std::optional<std::vector<WeekRow>> ReadWeeklyDetail(jet::Database& qwoc,
                                                      const ClosureFilter& filter,
                                                      const std::string& itemId) {
-  jet::Where w = Qualifying(filter);
-  w.And("RoutItem = ?", itemId);
+  jet::Where item;
+  item.And("RoutItem = ?", itemId);
+  const jet::Where w = Qualifying(filter, item);
   jet::Recordset rs = qwoc.OpenRecordset(
       "Select StoredDate(CloseDate) as CD, Val(Downtime) as DT from WOC" + w.Sql(), w.Params());
   std::map<long, std::pair<long, double>> byDay;

@@ -21,8 +21,10 @@ std::string Row(const ui::FlexGrid& g, long r) {
 
 struct DetailSite : PredSite {
   DetailSite() {
-    CloseAll({{"PUMP-1", "03/05/2024", "600"}, {"PUMP-1", "03/21/2024", "840"},
-              {"FAN-2", "03/04/2024", "140"}, {"FAN-2", "03/05/2024", "140"},
+    CloseAll({{"PUMP-1", "03/05/2024", "600"},
+              {"PUMP-1", "03/21/2024", "840"},
+              {"FAN-2", "03/04/2024", "140"},
+              {"FAN-2", "03/05/2024", "140"},
               {"FAN-2", "03/12/2024", "140"}});
   }
   void Analyze(frmPredictive& w) {

@@ -109,8 +109,10 @@ TEST(PredictiveAssetGroups, SavedWholeOrNotAtAllAndLoadedByExactId) {
 TEST(PredictiveAssetGroups, GroupRowsSumTheirMembersAndShowTheirDetails) {
   PredSite f;
   // The worked example of one item, and one with N 3, 7 hours, two weeks.
-  f.CloseAll({{"PUMP-1", "03/05/2024", "600"}, {"PUMP-1", "03/21/2024", "840"},
-              {"FAN-2", "03/04/2024", "140"}, {"FAN-2", "03/05/2024", "140"},
+  f.CloseAll({{"PUMP-1", "03/05/2024", "600"},
+              {"PUMP-1", "03/21/2024", "840"},
+              {"FAN-2", "03/04/2024", "140"},
+              {"FAN-2", "03/05/2024", "140"},
               {"FAN-2", "03/12/2024", "140"}});
   for (const auto& [group, item] : std::vector<std::pair<std::string, std::string>>{
            {"G1", "PUMP-1"}, {"G1", "FAN-2"}, {"G2", "FAN-3"}})
@@ -125,8 +127,7 @@ TEST(PredictiveAssetGroups, GroupRowsSumTheirMembersAndShowTheirDetails) {
     ASSERT_EQ(w.grdGroup.Rows(), 3);
     EXPECT_TRUE(w.grdGroup.Visible());
     EXPECT_FALSE(w.grd1.Visible());
-    EXPECT_EQ(PredSite::Cells(w.grdGroup, 1, 7),
-              "5|31.00|96.707%|6.20|202.25|1.20|View Details");
+    EXPECT_EQ(PredSite::Cells(w.grdGroup, 1, 7), "5|31.00|96.707%|6.20|202.25|1.20|View Details");
     EXPECT_EQ(w.grdGroup.StyleAt(1, 7).backColor, ui::RGB(240, 244, 164));
     EXPECT_EQ(PredSite::Cells(w.grdGroup, 2, 7), "||||||View Details");
     EXPECT_EQ(w.grdGroup.StyleAt(2, 3).backColor, ui::RGB(150, 150, 150));

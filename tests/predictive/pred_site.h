@@ -46,15 +46,15 @@ struct PredSite : test::StartSite {
   ~PredSite() { vb::ResetClock(); }
 
   void Close(const Closure& c) {
-    test::Add(site, test::WOC{.WONum = std::to_string(++number_),
-                              .RoutItem = c.item,
-                              .TaskType = c.type,
-                              .Priority = c.priority,
-                              .CloseType = c.closeType,
-                              .CloseDate = c.date,
-                              .Downtime = c.downtime == "NULL"
-                                              ? test::Cell{}
-                                              : test::Cell(vb::Variant(c.downtime))});
+    test::Add(site,
+              test::WOC{.WONum = std::to_string(++number_),
+                        .RoutItem = c.item,
+                        .TaskType = c.type,
+                        .Priority = c.priority,
+                        .CloseType = c.closeType,
+                        .CloseDate = c.date,
+                        .Downtime = c.downtime == "NULL" ? test::Cell{}
+                                                         : test::Cell(vb::Variant(c.downtime))});
   }
   void CloseAll(const std::vector<Closure>& cs) {
     for (const Closure& c : cs) Close(c);
