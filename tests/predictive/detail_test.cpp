@@ -3,6 +3,8 @@
 // and the export of the grid shown.
 #include <gtest/gtest.h>
 
+#include "host/addins.h"
+#include "host/automation.h"
 #include "pred_site.h"
 #include "support/xlsx_reader.h"
 
@@ -149,6 +151,16 @@ TEST(PredictiveDetail, TheExportTakesTheGridShown) {
     EXPECT_EQ(sheet.cells["A1"].text, "Beginning Date");
     EXPECT_EQ(sheet.cells["F4"].text, "480");
     EXPECT_EQ(sheet.cells.count("G1"), 0u);
+
+    // Without the spreadsheet: the box alone, the grid shown again.
+    f.p().Automation().Unregister(host::kExcelProgId);
+    f.driver.ExpectMsgBox("PV386 : Object Creation Error");
+    t::Click(w.cmdExport);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt.rfind("Could not create an Excel object.\r\n(", 0),
+              0u);
+    EXPECT_TRUE(w.grd2.Visible());
+    EXPECT_FALSE(w.Label3.Visible());
+    EXPECT_EQ(f.site.HostLogText().find("PV386"), std::string::npos);
   });
 }
 
