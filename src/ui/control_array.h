@@ -122,9 +122,17 @@ class ControlArray : public T::ArrayEvents {
   // Unloads every member loaded at run time, keeping the design-time ones:
   // what a loop of Unload calls does, in one pass.
   void UnloadLoaded() {
-    std::erase_if(members_, [this](const auto& e) {
-      return std::find(design_.begin(), design_.end(), e.first) == design_.end();
+    auto gone = std::stable_partition(members_.begin(), members_.end(), [this](const auto& e) {
+      return std::find(design_.begin(), design_.end(), e.first) != design_.end();
     });
+    if (gone == members_.end()) return;
+    if (form_) {
+      std::vector<Control*> controls;
+      controls.reserve(static_cast<size_t>(members_.end() - gone));
+      for (auto it = gone; it != members_.end(); ++it) controls.push_back(it->second.get());
+      form_->RemoveControls(controls);
+    }
+    members_.erase(gone, members_.end());
   }
 
   int Count() const { return static_cast<int>(members_.size()); }
