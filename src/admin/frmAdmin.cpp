@@ -20,6 +20,8 @@
 #include "admin/window_frame.h"
 #include "approvals/approver_lists.h"
 #include "core/failure.h"
+#include "admin/report_tags.h"
+#include "core/frmRepHdr.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/pickers.h"
@@ -169,6 +171,9 @@ void frmAdmin::BindFunctions() {
   Command4.Click = open(admin::ShowClassCosts);
   Command5.Click = open(admin::RepairDatabases);
   Command7.Click = open(admin::ShowBackup);
+  Command10.Click = [this] {
+    core::Guard(p_, [&] { core::ShowReportingOptions(p_, admin::ReportTagEntries()); });
+  };
   Command18.Click = open(admin::ShowSummary);
   Command19.Click = open(admin::AskCleanupDatabase);
   Command24.Click = open(admin::ShowFunctions);

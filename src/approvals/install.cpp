@@ -1,14 +1,16 @@
 // The approvals subsystem's hooks: the work-order notices that the earlier
 // subsystems send, the queued approval notices of generation, the e-mail
-// window of one work order, automatic approval, the approval queue window
-// and the pending-approval badge.
+// window of one work order, automatic approval, the approval queue window,
+// the pending-approval badge with its start-up balloon, and the preview.
 #include "approvals/install.h"
 
 #include "approvals/auto_approve.h"
+#include "approvals/frmAppPreview.h"
 #include "approvals/frmApprovals.h"
 #include "approvals/frmAutoApprove.h"
 #include "approvals/frmEMail.h"
 #include "approvals/notices.h"
+#include "approvals/pending.h"
 #include "core/approval_hooks.h"
 #include "core/itemlinks.h"
 #include "core/mail_hooks.h"
@@ -39,6 +41,8 @@ void Install(core::Program& p) {
   };
   p.Get<core::MainCommandHooks>().showApprovals = [&p] { ShowApprovals(p); };
   p.Get<core::StartUpHooks>().updateApprovalCount = [&p] { UpdateApprovalCount(p); };
+  p.Get<core::StartUpHooks>().checkPendingApprovals = [&p] { CheckPendingApprovals(p); };
+  p.Get<core::MainCommandHooks>().showAppPreview = [&p] { ShowAppPreview(p); };
   core::ItemLinkHooks& links = p.Get<core::ItemLinkHooks>();
   // While shown and the zoom window is not, the order's item; a contact
   // only while the settings window (which answers its contractor) is not

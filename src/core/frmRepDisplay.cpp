@@ -117,13 +117,18 @@ void frmRepDisplay::Command1_Click() {
       app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
       const long count = List1.ListCount();
+      long shown = -1;
       for (long i = 0; i < count; ++i) {
         // Every line goes into column A as text, whatever it looks like.
         host::excel::Range cell = app->Cells(i + 1, 1);
         cell.Font().SetName("Courier");
         cell.SetValue(vb::Variant("'" + vb::Trim(List1.List(static_cast<int>(i)))));
-        Label2.SetCaption(std::to_string(i * 100 / count) + "%");
-        Label2.Refresh();
+        // The percentage is repainted when it changes, not for every line.
+        if (const long percent = i * 100 / count; percent != shown) {
+          shown = percent;
+          Label2.SetCaption(std::to_string(percent) + "%");
+          Label2.Refresh();
+        }
       }
       app->ActiveSheet().Columns("A:A").SetColumnWidth(90);
       app->SetVisible(true);

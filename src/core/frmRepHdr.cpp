@@ -2,6 +2,7 @@
 #include "core/frmRepHdr.h"
 
 #include "core/failure.h"
+#include "core/frmBigLogo.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
@@ -37,6 +38,17 @@ void LoadRepHdrOptions(Program& p) {
   });
 }
 
+void ShowReportingOptions(Program& p, const std::vector<std::string>& tagLegend) {
+  LoadRepHdrOptions(p);
+  frmRepHdr& f = p.Form<frmRepHdr>();
+  Guard(p, [&] {
+    f.List1.Clear();
+    for (const std::string& line : tagLegend) f.List1.AddItem(line);
+  });
+  Guard(p, [&] { f.Picture1.SetPicture(LogoPicture(p)); });
+  Guard(p, [&] { f.Show(ui::vbModal); });
+}
+
 }  // namespace core
 
 namespace {
@@ -69,11 +81,33 @@ frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
   Command1.SetEnabled(false);
   Command2.SetEnabled(false);
   Picture1.SetPicture(core::LogoPicture(p));
+  core::Guard(p, [&] {
+    Image1.SetPicture(ui::Picture::Load(core::JoinPath(p.AppFolder, "CMP.JPG")));
+  });
+  Load = [this] { Form_Load(); };
   Option1.Click = [this] { Option1_Click(); };
+  Command2.Click = [this] { Command2_Click(); };
+  Image1.Click = [this] { core::Guard(p_, [&] { core::ShowImageZoom(p_, Image1.GetPicture()); }); };
   Option2.Click = [this] { Option2_Click(); };
   Command1.Click = [this] { Command1_Click(); };
   Command16.Click = [this] { Command16_Click(); };
   Command15.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
+}
+
+void frmRepHdr::Form_Load() {
+  core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] {
+    if (p_.Driver().TwipsPerPixelX() == 12) {
+      Picture4.SetTop(360);
+      Picture4.SetLeft(Width() - Picture4.Width() - 200);
+    }
+  });
+}
+
+void frmRepHdr::Command2_Click() {
+  const std::string path = vb::Trim(Text1.Text());
+  if (path.empty()) return;
+  core::Guard(p_, [&] { core::ShowImageZoom(p_, ui::Picture::Load(path)); });
 }
 
 void frmRepHdr::Option1_Click() {
@@ -128,9 +162,13 @@ void frmRepHdr::Command16_Click() {
     jet::Database db = p_.OpenData(core::kQMParm);
     db.BeginTrans();
     try {
-      db.Execute("Update eKeys SET [Value] = ? where Variable = 'rptHeader'", {std::string(own ? "1" : "0")});
+      // Both rows or neither: a row the site lacks is never created.
+      db.Execute("Update eKeys SET [Value] = ? where Variable = 'rptHeader'",
+                 {std::string(own ? "1" : "0")});
+      if (db.RecordsAffected() == 0) throw vb::Error(3021, "No current record.");
       db.Execute("Update eKeys SET [Value] = ? where Variable = 'rptFile'",
                  {own ? path : std::string(" ")});
+      if (db.RecordsAffected() == 0) throw vb::Error(3021, "No current record.");
       db.CommitTrans();
     } catch (...) {
       db.Rollback();

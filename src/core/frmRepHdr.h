@@ -4,6 +4,9 @@
 // choice (Option1 or Option2) and the image path (Text1) until it closes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -17,6 +20,11 @@ class Program;
 // Text1 the path in capitals. A missing row fails the load (PV143) and
 // leaves the window as it was.
 void LoadRepHdrOptions(Program& p);
+
+// Opens "Reporting Options" (the administration window's command):
+// LoadRepHdrOptions, the tag legend (the administration's list of
+// replacement tags) in List1, the main window's logo, shown modally.
+void ShowReportingOptions(Program& p, const std::vector<std::string>& tagLegend);
 }  // namespace core
 
 class frmRepHdr : public ui::Form {
@@ -39,9 +47,14 @@ class frmRepHdr : public ui::Form {
   ui::CommandButton Command15{this, "Command15"};  // close
   ui::CommonDialog cd1{this, "cd1"};
 
+  void Form_Load();
   void Option1_Click();
   void Option2_Click();
   void Command1_Click();
+  // Preview: the own header image in the image zoom.
+  void Command2_Click();
+  // Saves both options in one transaction; a missing row saves nothing
+  // and reports PV145.
   void Command16_Click();
 
  private:

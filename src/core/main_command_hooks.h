@@ -48,6 +48,9 @@ struct MainCommandHooks : HookGroup<MainCommandHooks> {
   // Command5: ShowMeterRecording with "Keep Visible" (Check1 of
   // frmMetRecord) preset.
   Hook<void(bool keepVisible)> showMeterRecording{this, "MainCommandHooks::showMeterRecording"};
+  // Command6: the scheduler configuration frmSetDays loaded from QMPARM and
+  // shown modally. The command's busy guard runs before it.
+  Hook<void()> showSchedulerConfig{this, "MainCommandHooks::showSchedulerConfig"};
   // Command23: frmWorkList with its Command1 and Command4 shown or hidden,
   // modally.
   Hook<void(bool editButtons)> showWorkList{this, "MainCommandHooks::showWorkList"};

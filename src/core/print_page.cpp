@@ -23,6 +23,7 @@ constexpr std::string_view kFieldClose = "&middot;";
 constexpr std::string_view kUserToken = "////USER\\\\\\\\";
 constexpr std::string_view kHeaderToken = "CMP.JPG";
 constexpr std::string_view kBodyToken = "*FXXX";
+constexpr std::string_view kTitleToken = "_F97!";
 
 // The field name at the start of `rest` ("12", "23A") when a closing
 // entity follows it, else "".
@@ -84,6 +85,11 @@ std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
       i += kBodyToken.size();
       continue;
     }
+    if (fill.reportTitle && rest.substr(0, kTitleToken.size()) == kTitleToken) {
+      out += *fill.reportTitle;
+      i += kTitleToken.size();
+      continue;
+    }
     out += line[i++];
   }
   return out;
@@ -139,6 +145,28 @@ std::optional<std::string> OwnHeaderImage(Program& p) {
   frmRepHdr& h = p.Form<frmRepHdr>();
   if (!h.Option2.Value()) return std::nullopt;
   return HtmlEscape(h.Text1.Text());
+}
+
+std::optional<std::string> OwnHeaderImageUrl(Program& p) {
+  LoadRepHdrOptions(p);
+  frmRepHdr& h = p.Form<frmRepHdr>();
+  if (!h.Option2.Value()) return std::nullopt;
+  // Every byte but the unreserved ones and the path's own slashes is
+  // percent-encoded, so that "#", "?", "%" and blanks stay part of the name.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  const std::string path = h.Text1.Text();
+  if (path.empty() || path.front() != '/') url += '/';
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return HtmlEscape(url);
 }
 
 std::string FindTemplate(Program& p, std::string_view name) {

@@ -3,8 +3,8 @@
 // file tbltmp.htm, which the print window then shows or prints.
 //
 // Tokens: a field "&middot;F<number>&middot;" (a number, perhaps followed
-// by "A"), the user token "////USER\\\\", the header image "CMP.JPG" and a
-// text report's body "*FXXX". A line is filled in one pass over the
+// by "A"), the user token "////USER\\\\", the header image "CMP.JPG", a
+// text report's body "*FXXX" and the grid report's title "_F97!". A line is filled in one pass over the
 // template's own text, so a value that happens to hold a token is written
 // as it stands and never replaced in turn. Values reach the page through
 // HtmlEscape; only the writers' own markup ("<br>", "&nbsp;") is added
@@ -42,6 +42,8 @@ struct TokenFill {
   std::optional<std::string> headerImage;
   // "*FXXX": a text report's body (page text).
   std::optional<std::string> body;
+  // "_F97!": the grid output window's report title (page text).
+  std::optional<std::string> reportTitle;
 };
 
 // The line with its tokens replaced, in one pass.
@@ -67,6 +69,11 @@ std::optional<std::string> SharedField(Program& p, const HostPrintLines& host,
 // The own header image (Text1 of frmRepHdr, escaped) when frmRepHdr's own
 // header option is chosen, after LoadRepHdrOptions; nullopt otherwise.
 std::optional<std::string> OwnHeaderImage(Program& p);
+
+// The own header image as the text-report page names it: a file URL of
+// Text1 of frmRepHdr, escaped for an attribute value, when the own header
+// is chosen (after LoadRepHdrOptions); nullopt otherwise.
+std::optional<std::string> OwnHeaderImageUrl(Program& p);
 
 // The existing template of the program folder, its name matched without
 // regard to letter case; throws a file error (53) when there is none.

@@ -87,4 +87,11 @@ std::string StoredDateText(vb::Date d) {
   return fmt::format("{:02}/{:02}/{:04}", vb::Month(d), vb::Day(d), vb::Year(d));
 }
 
+std::string LogDateText(vb::Date d) {
+  const int hour = vb::Hour(d);
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+  return fmt::format("{} {:02}:{:02}:{:02} {}", StoredDateText(d), twelve, vb::Minute(d),
+                     vb::Second(d), hour < 12 ? "am" : "pm");
+}
+
 }  // namespace generation

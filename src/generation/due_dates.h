@@ -31,5 +31,7 @@ bool InSeason(vb::Date d, std::string_view start, std::string_view end);
 
 // A date as the stored text "MM/DD/YYYY".
 std::string StoredDateText(vb::Date d);
+// The time of a creation record, "MM/DD/YYYY hh:mm:ss am".
+std::string LogDateText(vb::Date d);
 
 }  // namespace generation

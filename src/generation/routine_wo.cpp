@@ -26,15 +26,6 @@ std::string Count(double n) {
   return fmt::format("{}", static_cast<long long>(n));
 }
 
-// The creation record's time: "MM/DD/YYYY hh:mm:ss am".
-std::string LogDateNow() {
-  const vb::Date now = vb::Now();
-  const int hour = vb::Hour(now);
-  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-  return fmt::format("{} {:02}:{:02}:{:02} {}", StoredDateText(now), twelve, vb::Minute(now),
-                     vb::Second(now), hour < 12 ? "am" : "pm");
-}
-
 // The bypass rule's verdict on this occurrence, and the LastCount to store
 // ("" leaves it).
 struct Bypass {
@@ -169,7 +160,7 @@ void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::st
     db.Execute(
         "Insert into Ind_Audit(WONum, AccountID, LogDate, AuditTrail, CmpMin, Downtime, TimeMark, "
         "TimeSpan) values (?, 'SYSTEM', ?, 'CREATION RECORD', '0', '0', '', '')",
-        {woNum, LogDateNow()});
+        {woNum, LogDateText(vb::Now())});
   }
   const bool live = !p.Get<RunState>().ForecastMode;
   ctx.AddOrder(woNum, live);

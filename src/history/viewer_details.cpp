@@ -645,15 +645,26 @@ void frmSelWO::Form_Resize() {
 
 namespace history {
 
-void OpenViewerForReport01(core::Program& p) {
+void OpenViewerForReport(core::Program& p, const ReportViewerPresets& presets) {
   ViewerState& h = p.Get<ViewerState>();
   ClearHistorySelections(h);
-  h.HistViewMode = 1;
+  h.HistViewMode = presets.mode;
   h.HistItemTypeByLink = false;
+  if (!presets.itemType.empty()) h.HistSelItemType = presets.itemType;
+  if (!presets.item.empty()) h.HistSelItem = {presets.item};
+  h.HistSelDates = presets.dates;
   frmSelWO* f = nullptr;
   core::Guard(p, [&] { f = &p.Form<frmSelWO>(); });
   if (!f) return;
   core::Guard(p, [&] { f->Command11.SetEnabled(p.UserInfo.AccessLevel == "2"); });
+  if (!presets.item.empty()) core::Guard(p, [&] { f->lblItem.SetForeColor(ui::RGB(255, 0, 0)); });
+  if (presets.dates) {
+    core::Guard(p, [&] { f->lblTimeframe.SetForeColor(ui::RGB(255, 0, 0)); });
+    core::Guard(p, [&] {
+      f->Label57.SetCaption(" " + presets.fromText + " -> " + presets.toText);
+      f->Label57.SetVisible(true);
+    });
+  }
   core::Guard(p, [&] { f->Show(ui::vbModal); });
 }
 

@@ -4,8 +4,10 @@
 // the viewer as the report catalogue's first report opens it.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "history/viewer_state.h"
 #include "ui/control.h"
 
 namespace core {
@@ -39,8 +41,25 @@ std::string ItemWithDescription(core::Program& p, const std::string& type, const
 // transaction: a failure changes none of them. PV238. True when deleted.
 bool DeleteFromHistory(core::Program& p, const std::string& woNum);
 
-// The report catalogue's report [01]: every selection emptied, the viewer
-// opened in mode 1 with its edit button enabled for administrators.
-void OpenViewerForReport01(core::Program& p);
+// How the report catalogue's reports [01] to [03] open the viewer.
+struct ReportViewerPresets {
+  long mode = 1;  // 1, 2 or 3: the report
+  // [02] and [03]: the picked item's type and the item.
+  std::string itemType;
+  std::string item;
+  // [03]: the closing dates (both ends included) and the range as picked,
+  // shown as " from -> to".
+  std::optional<ClosedDates> dates;
+  std::string fromText;
+  std::string toText;
+};
+
+// The report catalogue's reports [01] to [03]: every selection emptied, the
+// presets in force (the item label red for an item, the timeframe label
+// red and the range shown for dates), the viewer opened in the report's
+// mode with its edit button enabled for administrators, modally.
+void OpenViewerForReport(core::Program& p, const ReportViewerPresets& presets);
+// Report [01].
+inline void OpenViewerForReport01(core::Program& p) { OpenViewerForReport(p, {}); }
 
 }  // namespace history

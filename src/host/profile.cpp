@@ -123,7 +123,9 @@ std::vector<SectionRule> Rules() {
                     {"HostFlag9", PV_FIELD(p.flags.HostFlag9)},
                     {"DateFmt", PV_FIELD(p.flags.DateFmt)},
                     {"CurSiteName", PV_FIELD(p.flags.CurSiteName)}}});
-  rules.push_back({"System", {{"ShortDateFormat", PV_FIELD(p.shortDateFormat)}}});
+  rules.push_back({"System",
+                   {{"ShortDateFormat", PV_FIELD(p.shortDateFormat)},
+                    {"ClientReportSet", PV_FIELD(p.clientReportSet)}}});
   SectionRule inventory{"Inventory", folders(&HostProfile::inventory)};
   inventory.keys.push_back({"Version", PV_FIELD(p.inventoryVersion)});
   rules.push_back(std::move(inventory));

@@ -116,6 +116,9 @@ struct HostProfile {
   HostFlags flags;
   std::string
       shortDateFormat;  // the system's short-date format, e.g. "M/d/yyyy"; empty: the locale's
+  // The installation's set of client-specific reports: "4", "2" or "0";
+  // empty when the profile does not name one.
+  std::string clientReportSet;
   AddInFolders inventory;
   std::string inventoryVersion;  // item 2 of the inventory add-in's Register answer
   AddInFolders equipment;

@@ -206,6 +206,21 @@ vb::Variant StoredDate(const vb::Variant& v) {
   return d ? vb::Variant(*d) : vb::Variant(vb::Null);
 }
 
+// DateInOrder: a date text read in the order its second argument names
+// ("MDY", "DMY" or "YMD", by the first letter), for texts written in a
+// format of the host's rather than the stored "MM/DD/YYYY" (our own
+// function). An empty or unreadable text gives Null, as StoredDate does.
+vb::Variant DateInOrder(const vb::Variant& v, const vb::Variant& order) {
+  if (v.isDate()) return v;
+  if (!v.isString()) return vb::Null;
+  const std::string o = vb::UCase(vb::CStr(order));
+  const vb::DateOrder d = o.rfind('D', 0) == 0   ? vb::DateOrder::DayFirst
+                          : o.rfind('Y', 0) == 0 ? vb::DateOrder::YearFirst
+                                                 : vb::DateOrder::MonthFirst;
+  const std::optional<vb::Date> date = vb::ParseDate(v.asString(), d);
+  return date ? vb::Variant(*date) : vb::Variant(vb::Null);
+}
+
 bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
   if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return false;
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -262,6 +277,8 @@ const FuncDef kScalars[] = {
     {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0, true, FastCDate},
     {"jet_storeddate", [](const Args& a) -> vb::Variant { return StoredDate(a[0]); }, 1, true,
      FastStoredDate},
+    {"jet_dateinorder", [](const Args& a) -> vb::Variant { return DateInOrder(a[0], a[1]); },
+     1},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
     {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},

@@ -72,6 +72,7 @@ const Func kFuncs[] = {
     {"CDATE", "jet_cdate", 1, 1, Ty::Date, false},
     {"CVDATE", "jet_cdate", 1, 1, Ty::Date, false},
     {"STOREDDATE", "jet_storeddate", 1, 1, Ty::Date, false},  // our own, see functions.cpp
+    {"DATEINORDER", "jet_dateinorder", 2, 2, Ty::Date, false},  // our own, see functions.cpp
     {"DATEVALUE", "jet_datevalue", 1, 1, Ty::Date, false},
     {"TIMEVALUE", "jet_timevalue", 1, 1, Ty::Date, false},
     // Our own: a stored "MM/DD/YYYY" text read month first (functions.cpp).

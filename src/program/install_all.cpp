@@ -12,7 +12,9 @@
 #include "core/install.h"
 #include "generation/install.h"
 #include "history/install.h"
+#include "predictive/install.h"
 #include "queue/install.h"
+#include "reports/install.h"
 #include "routines/install.h"
 #include "tasks/install.h"
 #include "workorders/install.h"
@@ -29,5 +31,7 @@ void InstallAll(core::Program& p) {
   approvals::Install(p);
   calendar::Install(p);
   charts::Install(p);
+  predictive::Install(p);
+  reports::Install(p);
   admin::Install(p);
 }

@@ -377,6 +377,7 @@ void BindCommands(core::Program& p, frmMain& m) {
   m.Command5.Click = [&p, &open] {
     UnlessBusy(p, [&] { open.showMeterRecording(core::RegFlagIsSet(p, host::kRegMeterStay)); });
   };
+  m.Command6.Click = [&p, &open] { UnlessBusy(p, [&] { open.showSchedulerConfig(); }); };
   m.Command7.Click = [&p, &open] { UnlessBusy(p, [&] { open.showReports(); }); };
   m.Command23.Click = [&p] { WorkLists(p); };
   m.Command24.Click = [&p] {

@@ -70,6 +70,11 @@ struct RoutineHooks : core::HookGroup<RoutineHooks> {
   core::Hook<void()> showGlobalStarts{this, "RoutineHooks::showGlobalStarts"};
   core::Hook<void(const BypassViewerOpening&)> showBypassViewer{this,
                                                                "RoutineHooks::showBypassViewer"};
+  // The Routine Manager's cmdHeir: the routine hierarchy (frmHeirView with
+  // lblMgr "2", LoadHierarchy under the wait pointer, caption "Routine
+  // Hierarchy", Picture1 shown and Picture4 hidden), its edit button
+  // enabled as given, shown modally.
+  core::Hook<void(bool canEdit)> showRoutineHierarchy{this, "RoutineHooks::showRoutineHierarchy"};
 };
 
 }  // namespace routines

@@ -1,16 +1,24 @@
-// The routine subsystem's hooks: the routine window's item link, the task
-// window's call back into the routine window's task choice, and the routine
-// number links of the work-order windows.
+// The routine subsystem's hooks: the routine window's and the bulk copies'
+// item links, the task window's call back into the routine window's task
+// choice, the routine number links of the work-order windows, and the
+// Routine Manager: its openers, its refill and grid place for the routine
+// save, and the task manager's calls into it.
 #include "routines/install.h"
 
 #include <optional>
 #include <string>
 
 #include "core/itemlinks.h"
+#include "core/main_command_hooks.h"
+#include "core/failure.h"
 #include "core/program.h"
 #include "core/routine_links.h"
 #include "routines/frmAddRoutine.h"
+#include "routines/frmBulkCopy.h"
+#include "routines/frmRoutineMgr.h"
 #include "routines/hooks.h"
+#include "routines/routine_list.h"
+#include "routines/routine_manager.h"
 #include "routines/routine_openers.h"
 #include "tasks/hooks.h"
 #include "vb/strings.h"
@@ -33,6 +41,53 @@ void Install(core::Program& p) {
   p.Get<core::RoutineOpenerHooks>().openRoutine = [&p](const std::string& routNum,
                                                        core::RoutineCaller caller) {
     OpenRoutineLink(p, routNum, caller);
+  };
+
+  // The bulk copies' item fields, while shown; the copy of an item's
+  // routines answers for the side whose details were asked for.
+  core::ItemLinkHooks& links = p.Get<core::ItemLinkHooks>();
+  links.bulkCopy = [&p](core::ItemKind) -> std::optional<std::string> {
+    frmBulkCopy* w = p.IfLoaded<frmBulkCopy>();
+    if (!w || !w->Visible()) return std::nullopt;
+    return vb::UCase(vb::Trim(w->Combo2.Text()));
+  };
+  auto allSide = [&p](const char* side) -> std::optional<std::string> {
+    frmBulkCopyAll* w = p.IfLoaded<frmBulkCopyAll>();
+    if (!w || !w->Visible() || vb::Trim(w->lblVType.Caption()) != side) return std::nullopt;
+    return vb::UCase(vb::Trim((std::string_view(side) == "1" ? w->Combo2 : w->Combo3).Text()));
+  };
+  links.bulkCopyAllType1 = [allSide](core::ItemKind) { return allSide("1"); };
+  links.bulkCopyAllType2 = [allSide](core::ItemKind) { return allSide("2"); };
+
+  // The Routine Manager.
+  p.Get<core::MainCommandHooks>().showRoutineManager = [&p] {
+    OpenRoutineManager(p, RoutineManagerOpener::MainWindow);
+  };
+  tasks::TaskManagerHooks& taskManager = p.Get<tasks::TaskManagerHooks>();
+  taskManager.routineManagerOpen = [&p] { return p.Visible<frmRoutineMgr>(); };
+  taskManager.showRoutineManager = [&p] {
+    OpenRoutineManager(p, RoutineManagerOpener::TaskManager);
+  };
+  // The manager's new routine, whether or not the manager is open; a
+  // manager loaded only for it is unloaded again.
+  taskManager.newRoutineForTask = [&p] {
+    const bool loaded = p.IfLoaded<frmRoutineMgr>() != nullptr;
+    p.Form<frmRoutineMgr>().Command10_Click();
+    if (!loaded) p.Slot<frmRoutineMgr>().Unload();
+  };
+  RoutineHooks& routine = p.Get<RoutineHooks>();
+  routine.refreshRoutineList = [&p] { RefreshRoutineList(p); };
+  routine.managerPlace = [&p]() -> GridPlace {
+    frmRoutineMgr* f = p.IfLoaded<frmRoutineMgr>();
+    if (!f) return {};
+    return {static_cast<int>(f->Flx1.Row()), static_cast<int>(f->Flx1.TopRow())};
+  };
+  routine.restoreManagerPlace = [&p](GridPlace place) {
+    frmRoutineMgr* f = p.IfLoaded<frmRoutineMgr>();
+    if (!f) return;
+    core::Guard(p, [&] { f->Flx1.SetTopRow(place.topRow); });
+    core::Guard(p, [&] { f->Flx1.SetRow(place.row); });
+    f->SelectRow(0, kRoutineCols - 1);
   };
 }
 

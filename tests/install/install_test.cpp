@@ -19,6 +19,7 @@
 #include "core/frmMain.h"
 #include "core/hooks.h"
 #include "core/itemlinks.h"
+#include "core/main_command_hooks.h"
 #include "core/startup.h"
 #include "program/install_all.h"
 #include "support/site.h"
@@ -30,47 +31,27 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::showDashboard",          // 39
-    "StartUpHooks::checkPendingApprovals",  // 39
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
-    "ViewerHooks::selectedReportTitle",     // 46
-    "ReportViewerHooks::printReport",       // 46
-    "ItemLinkHooks::bulkCopy",              // 29
-    "ItemLinkHooks::bulkCopyAllType1",      // 29
-    "ItemLinkHooks::bulkCopyAllType2",      // 29
+    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::refreshRoutineList",     // 29
-    "RoutineHooks::managerPlace",           // 29
-    "RoutineHooks::restoreManagerPlace",    // 29
-    "RoutineHooks::showForecast",           // 32
-    "RoutineHooks::manualPost",             // 32 (Routine Manager Command5)
-    "RoutineHooks::showGlobalStarts",       // 32 (Command7, frmGlobalStarts)
-    "RoutineHooks::showBypassViewer",       // 32 (Command9, frmBypassOrg)
+    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskManagerHooks::routineManagerOpen",  // 29
-    "TaskManagerHooks::showRoutineManager",  // 29
-    "TaskManagerHooks::newRoutineForTask",   // 29
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "MainCommandHooks::showReports",        // 46 (frmReports)
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "EMailHooks::reportsVisible",           // 46
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showAppPreview",        // 39 (frmAppPreview)
-    "MainCommandHooks::showDashboard",         // 39 (frmDashBoard)
-    "MainCommandHooks::showRoutineManager",    // 29 (frmRoutineMgr)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
@@ -87,6 +68,42 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
+    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
+    // 48: work history, closure, completion, downtime, cost and labour reports
+    "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
+    "ReportBodies::code17", "ReportBodies::code18", "ReportBodies::code19",
+    "ReportBodies::code20", "ReportBodies::code21", "ReportBodies::code22",
+    "ReportBodies::code23", "ReportBodies::code24", "ReportBodies::code25",
+    "ReportBodies::code26", "ReportBodies::code27", "ReportBodies::code28",
+    "ReportBodies::code29", "ReportBodies::code30", "ReportBodies::code31",
+    "ReportBodies::code32", "ReportBodies::code33", "ReportBodies::code41",
+    "ReportBodies::code42", "ReportBodies::code43", "ReportBodies::code44",
+    "ReportBodies::code45", "ReportBodies::code46", "ReportBodies::code48",
+    "ReportBodies::code49", "ReportBodies::code50", "ReportBodies::code55",
+    "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
+    "ReportBodies::code69",
+    // 49: schedule, task, routine, failure-mode and client-specific reports
+    "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
+    "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
+    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35",
+    "ReportBodies::code36", "ReportBodies::code37", "ReportBodies::code38",
+    "ReportBodies::code39", "ReportBodies::code40", "ReportBodies::code52",
+    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code58",
+    "ReportBodies::code59", "ReportBodies::code60", "ReportBodies::code61",
+    "ReportBodies::code62", "ReportBodies::code63", "ReportBodies::code64",
+    "ReportBodies::code65", "ReportBodies::code72", "ReportBodies::code73",
+    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76",
+    "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
+    "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
+    "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
+    // 50: open/close matrices, breakdowns, user activity, activity-log totals
+    "ReportBodies::code70", "ReportBodies::code71", "ReportBodies::code80",
+    "ReportBodies::code81", "ReportBodies::code82", "ReportBodies::code83",
+    "ReportBodies::code84", "ReportBodies::code85", "ReportBodies::code88",
+    "ReportBodies::code89", "ReportBodies::code90", "ReportBodies::code91",
+    "ReportBodies::code92", "ReportBodies::code93", "ReportBodies::code94",
+    "ReportBodies::code95", "ReportBodies::code96", "ReportBodies::code97",
+    "ReportBodies::code98", "ReportBodies::code101",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -120,8 +137,8 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::StartUpHooks>().showDashboard = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "StartUpHooks::showDashboard");
+  f.p().Get<core::MainCommandHooks>().showPredictive = [] {};
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "MainCommandHooks::showPredictive");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -160,14 +177,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  h.showDashboard();
+  f.p().Get<core::MainCommandHooks>().showPredictive();
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook StartUpHooks::showDashboard is not set\n"
+            "palveron: hook MainCommandHooks::showPredictive is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }

@@ -41,6 +41,7 @@ std::string ProfileText(const std::filesystem::path& root, const SiteOptions& o)
   s += "[Flags]\nRemindersOff = 0\nReadOnlyReminders = 0\nCalStyle = 1\nReminderDays = 7\n";
   s += "DateFmt = " + o.dateFmt + "\nCurSiteName =\n";
   s += "[System]\nShortDateFormat = " + o.shortDateFormat + "\n";
+  if (!o.clientReportSet.empty()) s += "ClientReportSet = " + o.clientReportSet + "\n";
   s += AddInSection("Inventory", root, o.addIns);
   s += o.addIns ? "Version = Version 2.1\n" : "Version =\n";
   s += AddInSection("Equipment", root, o.addIns);

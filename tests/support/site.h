@@ -35,6 +35,9 @@ struct SiteOptions {
   std::string accessLevel = "2";
   std::string shortDateFormat = "M/d/yyyy";
   std::string dateFmt = "MM/DD/YYYY";
+  // The installation's client-specific report set ([System] ClientReportSet);
+  // none when empty.
+  std::string clientReportSet{};
   // Extra profile text appended (sections or keys).
   std::string extraProfile{};
   // The host's database files as a new installation has them (before the

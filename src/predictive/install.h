@@ -1,0 +1,13 @@
+// The predictive subsystem's hooks: the dashboard, from the main window's
+// button and at start-up.
+#pragma once
+
+namespace core {
+class Program;
+}
+
+namespace predictive {
+
+void Install(core::Program& p);
+
+}  // namespace predictive

@@ -1,0 +1,169 @@
+// Benchmarked by bench/report_output_bench.cpp (BM_ReportPage).
+#include "reports/text_print.h"
+
+#include <fstream>
+#include <optional>
+
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/frmPrint.h"
+#include "core/frmRepDisplay.h"
+#include "core/pickers.h"
+#include "core/print_page.h"
+#include "core/program.h"
+#include "history/frmSelWO.h"
+#include "reports/run.h"
+#include "ui/driver.h"
+#include "vb/error.h"
+#include "vb/strings.h"
+
+namespace reports {
+
+namespace {
+
+constexpr std::string_view kBodyToken = "*FXXX";
+
+void MainPointer(core::Program& p, int pointer) {
+  if (frmMain* m = p.IfLoaded<frmMain>()) core::Guard(p, [&] { m->SetMousePointer(pointer); });
+}
+
+void ViewerWait(core::Program& p, frmRepDisplay& v, bool visible) {
+  core::Guard(p, [&] {
+    v.Label3.SetVisible(visible);
+    v.Picture4.SetVisible(visible);
+  });
+  if (visible)
+    core::Guard(p, [&] {
+      v.Refresh();
+      p.Driver().DoEvents();
+    });
+}
+
+// What the text-report page's tokens become, besides the body.
+core::TokenFill PageFill(core::Program& p, const core::HostPrintLines& host) {
+  core::TokenFill fill;
+  fill.field = [&p, &host](std::string_view name) -> std::optional<std::string> {
+    if (name == "40") return std::string();
+    if (name == "42") return std::string("NO IMAGE");
+    // The grid output window is never loaded for a text report: its record
+    // count reads as one row and its title has nothing from the 19th
+    // character on.
+    if (name == "68") return std::string("1");
+    return core::SharedField(p, host, name);
+  };
+  fill.user = core::HtmlEscape(vb::UCase(p.UserInfo.FullName));
+  fill.reportTitle = std::string();
+  return fill;
+}
+
+// Writes the page; throws on any failure.
+void WritePage(core::Program& p, frmRepDisplay& viewer) {
+  const core::HostPrintLines host = core::ReadHostPrintLines(p);
+  std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
+  std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
+  if (!in || !out) throw vb::Error(75, "Path/File access error");
+  const bool keepBlanks = p.Get<RunState>().RepWrapLines;
+  core::TokenFill fill = PageFill(p, host);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    fill.headerImage.reset();
+    if (core::NamesHeaderImage(line)) fill.headerImage = core::OwnHeaderImageUrl(p);
+    if (line.find(kBodyToken) == std::string::npos) {
+      fill.body.reset();
+      out << core::FillTemplateLine(line, fill) << "\r\n";
+      continue;
+    }
+    // The body: the first viewer line in the token's place, the others as
+    // page lines of their own; no viewer line, no page line.
+    const int count = viewer.List1.ListCount();
+    if (count == 0) continue;
+    fill.body = PageLine(viewer.List1.List(0), keepBlanks);
+    out << core::FillTemplateLine(line, fill) << "\r\n";
+    std::string chunk;
+    for (int i = 1; i < count; ++i) {
+      chunk += PageLine(viewer.List1.List(i), keepBlanks);
+      chunk += "\r\n";
+      if (chunk.size() > (1 << 16)) {
+        out << chunk;
+        chunk.clear();
+      }
+    }
+    out << chunk;
+  }
+  if (in.bad()) throw vb::Error(57, "Device I/O error");
+  out.close();
+  if (!out) throw vb::Error(61, "Disk full");
+}
+
+}  // namespace
+
+std::string PageLine(std::string_view line, bool keepBlanks) {
+  std::string out;
+  out.reserve(line.size() + line.size() / 2 + 8);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      case ' ':
+        if (keepBlanks) {
+          out += ' ';
+        } else {
+          out += "&nbsp;";
+        }
+        break;
+      case '\r':
+        if (i + 1 < line.size() && line[i + 1] == '\n') {
+          out += "<br>";
+          ++i;
+        } else {
+          out += c;
+        }
+        break;
+      default:
+        out += c;
+    }
+  }
+  out += "<br>";
+  return out;
+}
+
+void PrintTextReport(core::Program& p, frmRepDisplay& viewer) {
+  MainPointer(p, ui::vbHourglass);
+  ViewerWait(p, viewer, true);
+  try {
+    WritePage(p, viewer);
+  } catch (...) {
+    p.RecordError();
+    ViewerWait(p, viewer, false);
+    MainPointer(p, ui::vbDefault);
+    core::Guard(p, [&] {
+      p.Driver().MsgBox("Cannot modify template file.\r\n(" + p.LastErrText + ")",
+                        ui::vbOKOnly | ui::vbExclamation, "PV231: Conversion Error");
+    });
+    return;
+  }
+  core::Guard(p, [&] { ui::Unload(viewer); });
+  if (frmSelWO* h = p.IfLoaded<frmSelWO>()) {
+    core::Guard(p, [&] { ui::Unload(*h); });
+    p.Get<core::Pickers>().SelOK.clear();
+  }
+  core::ShowPrintPage(p, "");
+  MainPointer(p, ui::vbDefault);
+}
+
+}  // namespace reports

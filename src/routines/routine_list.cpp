@@ -1,0 +1,360 @@
+// The Routine Manager's list.
+//
+// The open-order counts (one grouped count of OpenWO), the routines with
+// associations (the routine numbers of rMultiItem) and the equipment and
+// inventory descriptions (each add-in's list, read once) are read once per
+// fill rather than with a query per row; each row's values are those its
+// own lookups would give (keys compared as the text columns compare them,
+// without regard to case, the first row of a key winning).
+// bench/routine_list_bench.cpp measures the fill on the large demo site.
+#include "routines/routine_list.h"
+
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/failure.h"
+#include "core/helpers.h"
+#include "core/lookups.h"
+#include "core/pictures.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/shared.h"
+#include "jet/database.h"
+#include "routines/frmRoutineMgr.h"
+#include "vb/strings.h"
+
+namespace routines {
+namespace {
+
+constexpr const char* kSelect =
+    "Select RoutNum, RoutType, RoutItem, AutoGen, RoutStart, EnableOR, metType, RoutSuspend, "
+    "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom "
+    "from rTasks r, qTasks q where q.TaskNum = r.TaskNum ";
+
+constexpr const char* kHeaders[kColCat1] = {
+    "ROUTINE #", "OWC",       "START",    "TYPE",      "ITEM",     "TASK #",
+    "TASK DESCRIPTION", "TIMES GEN", "AUTOGEN?", "SUSPEND?", "OVERRIDE?", "PHANTOM?",
+    "METER",     "UPDATED ON", "UPDATED BY"};
+constexpr long kWidths[kColCat1] = {1000, 480,  950,  1350, 3675, 800,  3150, 1050,
+                                    1050, 1050, 1050, 1050, 2050, 1150, 2550};
+constexpr long kCategoryWidth = 2550;
+constexpr long kRowHeight = 190;
+
+constexpr ui::Color kHeaderBack = ui::RGB(64, 64, 64);
+constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
+constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
+
+// A colour kept as a decimal text (the settings' colours).
+ui::Color ColorNumber(const std::string& text) {
+  const double v = vb::Val(text);
+  return v >= 0 && v <= 0xFFFFFF ? static_cast<ui::Color>(v) : 0;
+}
+
+// One record of the list, as read.
+struct Routine {
+  std::string num, type, item, autoGen, start, enableOR, meter, suspend, timesGen;
+  std::string cats[4];
+  std::string taskNum, taskDesc, routedOn, routedBy, phantom;
+};
+
+Routine ReadRoutine(jet::Recordset& rs) {
+  auto text = [&](int i) { return core::FieldText(rs.Value(i)); };
+  Routine r;
+  r.num = text(0);
+  r.type = text(1);
+  r.item = text(2);
+  r.autoGen = text(3);
+  r.start = text(4);
+  r.enableOR = text(5);
+  r.meter = text(6);
+  r.suspend = text(7);
+  r.timesGen = text(8);
+  for (int i = 0; i < 4; ++i) r.cats[i] = text(9 + i);
+  r.taskNum = text(13);
+  r.taskDesc = text(14);
+  r.routedOn = text(15);
+  r.routedBy = text(16);
+  r.phantom = text(17);
+  return r;
+}
+
+// Values keyed by a folded text; the first row of a key is kept.
+using Lookup = std::unordered_map<std::string, std::string>;
+
+// Every key and trimmed value of a two-column query on an add-in, folded;
+// empty when the add-in is not installed or cannot be read.
+Lookup ReadLookup(core::Program& p, const std::string& folder, const char* file,
+                  const char* sql) {
+  Lookup out;
+  if (vb::Trim(folder).empty()) return out;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenFile(folder, file);
+    for (jet::Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+      out.emplace(vb::FoldCase(core::FieldText(rs.Value(0))),
+                  vb::Trim(core::FieldText(rs.Value(1))));
+  });
+  return out;
+}
+
+std::string Find(const Lookup& l, const std::string& key) {
+  auto it = l.find(vb::FoldCase(vb::UCase(vb::Trim(key))));
+  return it == l.end() ? "" : it->second;
+}
+
+// What one fill reads besides the list.
+struct Extras {
+  Lookup equip, inv;
+  std::unordered_set<std::string> multi;              // routines with associations
+  std::unordered_map<std::string, long> openOrders;  // by routine number
+};
+
+std::string ItemText(const Routine& r, const Extras& x) {
+  const std::string item = vb::Trim(r.item);
+  if (item == kMultiItemText && x.multi.count(vb::FoldCase(vb::Trim(r.num))))
+    return std::string(kMultiItemText) + "     ";
+  const std::string type = vb::UCase(vb::Trim(r.type));
+  if (type == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
+  if (type == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
+  return vb::Trim(r.item);
+}
+
+// The grid with the header row alone.
+void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, ui::Color fore) {
+  g.SetFillStyle(ui::flexFillSingle);
+  g.SetRows(1);
+  g.SetCols(kRoutineCols);
+  g.SetFixedRows(1);
+  g.SetFixedCols(0);
+  g.Clear();
+  g.SetBackColorBkg(back);
+  g.SetGridColorFixed(back);
+  // Rows take the list's colours as the grid's own; only a suspended row
+  // and the highlighted cells carry colours of their own.
+  g.SetBackColor(back);
+  g.SetForeColor(fore);
+  g.SetRowHeight(0, kRowHeight);
+  for (long c = 0; c < kRoutineCols; ++c) {
+    std::string header;
+    long width = 0;
+    if (c < kColCat1) {
+      header = kHeaders[c];
+      width = kWidths[c];
+    } else {
+      header = state.captions[static_cast<size_t>(c - kColCat1)];
+      width = vb::Trim(header).empty() ? 0 : kCategoryWidth;
+    }
+    g.SetColWidth(c, width);
+    g.SetColAlignment(c, ui::flexAlignLeftCenter);
+    g.SetFixedAlignment(c, ui::flexAlignLeftCenter);
+    g.SetTextMatrix(0, c, header);
+  }
+  g.SetRow(0);
+  g.SetCol(0);
+  g.SetColSel(kRoutineCols - 1);
+  g.SetFillStyle(ui::flexFillRepeat);
+  g.SetCellBackColor(kHeaderBack);
+  g.SetCellForeColor(kWhite);
+  g.SetFillStyle(ui::flexFillSingle);
+}
+
+// Stored dates as shown, each distinct text converted once per fill.
+class ShownDates {
+ public:
+  explicit ShownDates(core::Program& p) : p_(p) {}
+  const std::string& operator()(const std::string& stored) {
+    auto it = shown_.find(stored);
+    if (it == shown_.end()) it = shown_.emplace(stored, core::ShownStoredDate(p_, stored)).first;
+    return it->second;
+  }
+
+ private:
+  core::Program& p_;
+  std::unordered_map<std::string, std::string> shown_;
+};
+
+void FillRow(ui::FlexGrid& g, long r, const Routine& t, const Extras& x, ShownDates& date,
+             const ui::Picture& multiIcon) {
+  const bool suspended = vb::Val(t.suspend) != 0;
+  const std::string item = ItemText(t, x);
+  const bool autoGen = vb::Trim(t.autoGen) == "1";
+  const bool override = vb::Trim(t.enableOR) == "1";
+  const bool phantom = vb::UCase(vb::Trim(t.phantom)) == "Y";
+  const std::string cells[kColCat1] = {vb::Trim(t.num),
+                                       "0",
+                                       date(t.start),
+                                       vb::Trim(t.type),
+                                       item,
+                                       vb::Trim(t.taskNum),
+                                       vb::Trim(t.taskDesc),
+                                       vb::Trim(t.timesGen),
+                                       autoGen ? "YES" : "NO",
+                                       vb::Trim(t.suspend) == "1" ? "YES" : "NO",
+                                       override ? "YES" : "NO",
+                                       phantom ? "YES" : "NO",
+                                       vb::Trim(t.meter),
+                                       date(t.routedOn),
+                                       vb::Trim(t.routedBy)};
+  for (long c = 0; c < kColCat1; ++c) g.SetTextMatrix(r, c, cells[c]);
+  for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, vb::Trim(t.cats[c]));
+  g.SetRowHeight(r, kRowHeight);
+
+  g.SetRow(r);
+  if (suspended) {
+    g.SetCol(0);
+    g.SetColSel(kRoutineCols - 1);
+    g.SetFillStyle(ui::flexFillRepeat);
+    g.SetCellBackColor(kRed);
+    g.SetCellForeColor(kWhite);
+    g.SetFillStyle(ui::flexFillSingle);
+  }
+  auto highlight = [&](long c) {
+    g.SetCol(c);
+    g.SetCellBackColor(kYellow);
+    g.SetCellForeColor(kBlue);
+    g.SetCellFontBold(true);
+  };
+  if (!autoGen) highlight(kColAutoGen);
+  if (override) highlight(kColOverride);
+  if (phantom) highlight(kColPhantom);
+  if (item != vb::Trim(item)) {  // a multi-item routine with associations
+    g.SetCol(kColItem);
+    g.SetCellPicture(multiIcon);
+  }
+}
+
+// The open orders of each routine, by folded routine number.
+std::unordered_map<std::string, long> OpenOrderCounts(jet::Database& qtasks) {
+  std::unordered_map<std::string, long> counts;
+  jet::Recordset rs =
+      qtasks.OpenRecordset("Select RoutNum, count(*) as CNT from OpenWO group by RoutNum");
+  for (; !rs.Eof(); rs.MoveNext())
+    counts[vb::FoldCase(core::FieldText(rs.Value(0)))] += vb::CLng(rs.Value(1));
+  return counts;
+}
+
+std::unordered_set<std::string> MultiItemRoutines(jet::Database& qtasks) {
+  std::unordered_set<std::string> out;
+  for (jet::Recordset rs = qtasks.OpenRecordset("Select Distinct miRoutNum from rMultiItem");
+       !rs.Eof(); rs.MoveNext())
+    out.insert(vb::FoldCase(core::FieldText(rs.Value(0))));
+  return out;
+}
+
+}  // namespace
+
+std::string RoutineListOrder(int sort) {
+  switch (sort) {
+    case 2:
+      return "order by RoutItem, RoutNum asc";
+    case 3:
+      return "order by StoredDate(RoutedOn), RoutNum asc";
+    case 4:
+      return "order by RoutType, RoutNum asc";
+    case 5:
+      return "order by q.TaskNum, RoutNum asc";
+    case 6:
+      return "order by RoutedBy, RoutNum asc";
+    case 7:
+      return "order by rCat1, RoutNum asc";
+    case 8:
+      return "order by rCat2, RoutNum asc";
+    case 9:
+      return "order by rCat3, RoutNum asc";
+    case 10:
+      return "order by rCat4, RoutNum asc";
+    case 11:
+      return "order by StoredDate(RoutStart), RoutNum asc";
+    case 12:
+      return "order by metType, RoutNum asc";
+    case 13:
+      return "order by TaskDesc, RoutNum asc";
+    default:
+      return "order by RoutNum asc";
+  }
+}
+
+void LoadRoutineCaptions(core::Program& p) {
+  RoutineListState& state = p.Get<RoutineListState>();
+  state.captions = RoutineListState().captions;
+  core::Guard(p, [&] {
+    jet::Database qtasks = p.OpenData(core::kQTasks);
+    for (jet::Recordset rs = qtasks.OpenRecordset("Select rHdrType, rHeader from tRoutineHdr");
+         !rs.Eof(); rs.MoveNext()) {
+      const double n = vb::Val("0" + core::FieldText(rs.Value(0)));
+      if (n >= 1 && n <= 4 && n == static_cast<int>(n))
+        state.captions[static_cast<size_t>(n) - 1] = vb::Trim(core::FieldText(rs.Value(1)));
+    }
+  });
+}
+
+void LoadRoutineList(core::Program& p) {
+  static constexpr core::Failure kFail{"PV192", "Retrieval Failure",
+                                       "Could not retrieve data from database."};
+  frmRoutineMgr& f = p.Form<frmRoutineMgr>();
+  ui::FlexGrid& g = f.Flx1;
+  const RoutineListState& state = p.Get<RoutineListState>();
+  const core::Settings& s = p.Get<core::Settings>();
+  const ui::Color back = ColorNumber(s.ColorRoutMgr);
+  const ui::Color fore = ColorNumber(s.ColorRoutMgrFont);
+  ui::Picture multiIcon;
+  core::Guard(p, [&] { multiIcon = core::ProgramPicture(p, core::kPicTaskMulti); });
+
+  std::string sql = kSelect;
+  jet::Params params;
+  if (state.filtered) {
+    sql += "AND RoutType = ? and RoutItem = ? ";
+    params = {state.filterType, state.filterItem};
+  }
+  sql += RoutineListOrder(p.Get<core::RoutineValues>().RoutMgrSort);
+
+  struct Filling {
+    frmRoutineMgr& f;
+    explicit Filling(frmRoutineMgr& form) : f(form) { f.Filling = true; }
+    ~Filling() { f.Filling = false; }
+  } filling(f);
+  const bool filled = core::Retry(p, kFail, [&] {
+    f.Picture1.SetVisible(false);
+    g.SetRedraw(false);
+    Extras x;
+    x.equip = ReadLookup(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
+    x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
+    jet::Database qtasks = p.OpenData(core::kQTasks);
+    x.multi = MultiItemRoutines(qtasks);
+    x.openOrders = OpenOrderCounts(qtasks);
+    jet::Recordset rs = qtasks.OpenRecordset(sql, params);
+    long rows = 0;
+    if (!rs.Eof()) {
+      rs.MoveLast();
+      rows = rs.RecordCount();
+      rs.MoveFirst();
+    }
+
+    ShownDates date(p);
+    ResetGrid(g, state, back, fore);
+    g.SetRows(rows + 1);
+    for (long r = 1; r <= rows; ++r, rs.MoveNext()) {
+      const Routine t = ReadRoutine(rs);
+      FillRow(g, r, t, x, date, multiIcon);
+      auto it = x.openOrders.find(vb::FoldCase(vb::Trim(t.num)));
+      const long n = it == x.openOrders.end() ? 0 : it->second;
+      if (n != 0) {
+        g.SetTextMatrix(r, kColOWC, std::to_string(n));
+        g.SetRow(r);
+        g.SetCol(kColOWC);
+        g.SetCellFontBold(true);
+        g.SetCellForeColor(kDarkBlue);
+      }
+    }
+  });
+  if (filled) core::Guard(p, [&] { f.label2.SetCaption(std::to_string(g.Rows() - 1)); });
+  // After a failure too, so that the grid is not left hidden.
+  core::Guard(p, [&] { f.Picture1.SetVisible(true); });
+  core::Guard(p, [&] { g.SetRedraw(true); });
+}
+
+}  // namespace routines
