@@ -40,16 +40,12 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
-    "RoutineHooks::onTimeText",             // 44
-    "RoutineHooks::maturityBadge",          // 44
-    "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
