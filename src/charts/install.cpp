@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "charts/analyze_routine.h"
+#include "charts/chart_state.h"
 #include "charts/frmCharts.h"
 #include "charts/frmMaturity.h"
+#include "charts/frmOpenAnalysis.h"
 #include "charts/frmRoutineAnalyzer.h"
 #include "core/chart_hooks.h"
 #include "core/failure.h"
@@ -43,6 +45,9 @@ void Install(core::Program& p) {
   routine.maturityBadge = [](int level) { return MaturityBadge(level); };
   routine.showMaturityLegend = [&p](int top, int right) { ShowMaturityLegend(p, top, right); };
   p.Get<core::RoutineAnalyzerHooks>().showRoutineAnalyzer = [&p] { ShowRoutineAnalyzer(p); };
+  p.Get<ChartHooks>().showOpenAnalysis = [&p](const jet::Where& projReq) {
+    ShowOpenAnalysis(p, projReq);
+  };
 }
 
 }  // namespace charts

@@ -47,7 +47,6 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
