@@ -9,6 +9,7 @@
 #include "charts/analyze_routine.h"
 #include "charts/chart_state.h"
 #include "charts/frmCharts.h"
+#include "charts/frmChartPerform.h"
 #include "charts/frmMaturity.h"
 #include "charts/frmOpenAnalysis.h"
 #include "charts/frmRoutineAnalyzer.h"
@@ -18,7 +19,9 @@
 #include "core/frmWOSplash.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "core/main_command_hooks.h"
 #include "core/routine_links.h"
+#include "history/viewer_state.h"
 #include "core/settings.h"
 #include "routines/hooks.h"
 
@@ -47,6 +50,14 @@ void Install(core::Program& p) {
   p.Get<core::RoutineAnalyzerHooks>().showRoutineAnalyzer = [&p] { ShowRoutineAnalyzer(p); };
   p.Get<ChartHooks>().showOpenAnalysis = [&p](const jet::Where& projReq) {
     ShowOpenAnalysis(p, projReq);
+  };
+  p.Get<core::MainCommandHooks>().showItemAnalyzer = [&p](const std::string& type,
+                                                          const std::string& item) {
+    ShowItemAnalyzer(p, type, item, false);
+  };
+  p.Get<history::ViewerHooks>().showItemAnalyzer = [&p](const std::string& type,
+                                                        const std::string& item) {
+    ShowItemAnalyzer(p, type, item, true);
   };
 }
 

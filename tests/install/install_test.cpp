@@ -49,7 +49,6 @@ const std::set<std::string> kNotYetFilled = {
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
-    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
@@ -61,7 +60,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::report",                // 41
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
-    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 48: work history, closure, completion, downtime, cost and labour reports
