@@ -79,6 +79,15 @@ TEST(ItemAnalyzer, OpeningWithAndWithoutAnItem) {
   s.Analyze("P-900 : GONE", [](frmChartPerform&) {});
   EXPECT_EQ(s.driver.MsgBoxes().back().Title, "Missing Item");
   s.Analyze("MULTIPLE ITEM TASK : 3 ITEMS", [](frmChartPerform&) {});
+  // From the history search the analyzer is modal, its item compiled.
+  bool shown = false;
+  s.driver.OnModalOnce<frmChartPerform>([&](frmChartPerform& f) {
+    shown = true;
+    EXPECT_EQ(f.Label17.Caption(), "YES");
+    ui::Unload(f);
+  });
+  s.p().Get<history::ViewerHooks>().showItemAnalyzer("EQUIPMENT", "P-100 : PUMP");
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
 }
 
