@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/frmChartPerform.h"
+#include "charts/frmOpenAnalysis.h"
 #include "charts/item_analyzer_data.h"
 #include "charts_site.h"
 #include "core/main_command_hooks.h"
@@ -272,6 +273,32 @@ TEST(ItemAnalyzer, Histograms) {
     EXPECT_FALSE(f.Command1.Visible());
     EXPECT_EQ(f.cht2.Left(), 2040);
     EXPECT_EQ(f.picLg.Left(), 7680);
+  });
+}
+
+// The analyzer and the chart catalogue each keep their own kind: project
+// requests only in the analyzer, work orders only in the catalogue's
+// workload analysis, both open at once.
+TEST(ItemAnalyzer, BesideTheCatalogueEachKeepsItsOwnKind) {
+  ItemSite s;
+  s.AddPump();
+  s.p().Get<core::Settings>().ProjReqOn = true;
+  const std::string today = Stored(vb::Today());
+  s.AddHistory(1, today, today, "0", "0");
+  s.AddHistory(2, today, today, "0", "1");
+  s.Analyze("P-100 : PUMP", [&](frmChartPerform& a) {
+    ui::testing::Click(a.Option6);
+    EXPECT_EQ(Column(a.MF2, 0), Strings{"     000002"});
+    std::string created;
+    s.driver.OnModalOnce<frmOpenAnalysis>([&](frmOpenAnalysis& w) {
+      created = w.Label8.Caption();
+      ui::Unload(w);
+    });
+    s.WithCharts([&](frmCharts& f) { s.Generate(f, 54); });
+    EXPECT_EQ(created, "1");
+    EXPECT_EQ(a.Label14.Caption(), "1");
+    ui::testing::Click(a.Option7);
+    EXPECT_EQ(a.Label14.Caption(), "2");
   });
 }
 
