@@ -113,11 +113,11 @@ void BM_AnalyzeRoutineAll(benchmark::State& state) {
 void BM_AnalyzeRoutineAll_Baseline(benchmark::State& state) {
   Analyzers& a = Site();
   sqlite3* db = Open(a.qwoc);
-  sqlite3_stmt* st = Prepare(
-      state, db,
-      "SELECT WONum, WOGenDate, DueOn, CloseDate, MeterPost FROM WOC WHERE RoutNum = ? AND "
-      "CloseType = '0' ORDER BY WONum DESC LIMIT " +
-          std::to_string(a.p().Get<core::Settings>().OnTimeSample));
+  sqlite3_stmt* st =
+      Prepare(state, db,
+              "SELECT WONum, WOGenDate, DueOn, CloseDate, MeterPost FROM WOC WHERE RoutNum = ? AND "
+              "CloseType = '0' ORDER BY WONum DESC LIMIT " +
+                  std::to_string(a.p().Get<core::Settings>().OnTimeSample));
   for (auto _ : state)
     if (st)
       for (const std::string& r : a.routines) benchmark::DoNotOptimize(Bound(st, {r}));
@@ -154,14 +154,13 @@ void BM_ItemAnalyzerCompile_Baseline(benchmark::State& state) {
       "SELECT r.RoutNum, q.TaskDesc, r.TimesGen FROM rTasks r JOIN qTasks q ON r.TaskNum = "
       "q.TaskNum WHERE (r.RProj <> '1' OR r.RProj IS NULL OR trim(r.RProj) = '') AND r.RoutType "
       "= ? AND r.RoutItem = ? AND r.RoutSuspend = '0'");
-  sqlite3_stmt* open = Prepare(state, tasks,
-                               "SELECT RoutNum, DueOn FROM OpenWO WHERE " + kind + " AND" + item);
-  sqlite3_stmt* last = Prepare(state, woc,
-                               "SELECT RoutNum, CloseDate FROM WOC WHERE" + item +
-                                   " AND CloseType = '0'");
-  sqlite3_stmt* hist = Prepare(state, woc,
-                               "SELECT RoutNum, count(WONum) FROM WOC WHERE " + kind + " AND" +
-                                   item + " GROUP BY RoutNum");
+  sqlite3_stmt* open =
+      Prepare(state, tasks, "SELECT RoutNum, DueOn FROM OpenWO WHERE " + kind + " AND" + item);
+  sqlite3_stmt* last = Prepare(
+      state, woc, "SELECT RoutNum, CloseDate FROM WOC WHERE" + item + " AND CloseType = '0'");
+  sqlite3_stmt* hist = Prepare(
+      state, woc,
+      "SELECT RoutNum, count(WONum) FROM WOC WHERE " + kind + " AND" + item + " GROUP BY RoutNum");
   sqlite3_stmt* sched = Prepare(state, woc,
                                 "SELECT RoutNum, count(*) FROM WOC WHERE" + item +
                                     " AND RoutNum <> 'N/A' AND CloseType = '0' GROUP BY RoutNum");
@@ -179,20 +178,20 @@ void BM_ItemAnalyzerCompile_Baseline(benchmark::State& state) {
   sqlite3_stmt* counts = Prepare(state, woc,
                                  "SELECT CloseType, count(WONum) FROM WOC WHERE " + kind + " AND" +
                                      item + " GROUP BY CloseType");
-  sqlite3_stmt* openCount = Prepare(
-      state, tasks,
-      "SELECT count(WONum), sum(TSActive = 'Y') FROM OpenWO WHERE " + kind + " AND" + item);
-  sqlite3_stmt* tasksCount = Prepare(
-      state, tasks,
-      "SELECT (SELECT count(*) FROM rTasks WHERE" + item +
-          " AND RProj = '0') + (SELECT count(*) FROM rMultiItem WHERE miRoutType = ? AND "
-          "miRoutItem = ?)");
+  sqlite3_stmt* openCount =
+      Prepare(state, tasks,
+              "SELECT count(WONum), sum(TSActive = 'Y') FROM OpenWO WHERE " + kind + " AND" + item);
+  sqlite3_stmt* tasksCount =
+      Prepare(state, tasks,
+              "SELECT (SELECT count(*) FROM rTasks WHERE" + item +
+                  " AND RProj = '0') + (SELECT count(*) FROM rMultiItem WHERE miRoutType = ? AND "
+                  "miRoutItem = ?)");
   sqlite3_stmt* status = Prepare(state, equip, "SELECT e_Status FROM Equip WHERE e_ID = ?");
-  sqlite3_stmt* workload = Prepare(
-      state, woc,
-      "SELECT a.AccountID, count(a.AccountID), sum(CAST(a.CmpMin AS REAL)), "
-      "sum(CAST(a.Downtime AS REAL)) FROM cAudit a JOIN WOC w ON a.WONum = w.WONum WHERE "
-      "w.RoutType = ? AND w.RoutItem = ? AND a.AccountID <> 'SYSTEM' GROUP BY a.AccountID");
+  sqlite3_stmt* workload =
+      Prepare(state, woc,
+              "SELECT a.AccountID, count(a.AccountID), sum(CAST(a.CmpMin AS REAL)), "
+              "sum(CAST(a.Downtime AS REAL)) FROM cAudit a JOIN WOC w ON a.WONum = w.WONum WHERE "
+              "w.RoutType = ? AND w.RoutItem = ? AND a.AccountID <> 'SYSTEM' GROUP BY a.AccountID");
   const std::vector<std::string> it{a.item.type, a.item.key};
   for (auto _ : state) {
     if (!workload) break;
@@ -235,14 +234,20 @@ void BM_WorkloadPerformance_Baseline(benchmark::State& state) {
     return std::string("(substr(trim(") + c + "), 7, 4) || '/' || substr(trim(" + c + "), 1, 2))";
   };
   sqlite3_stmt* created = Prepare(state, woc,
-                                  "SELECT " + key("WOGenDate") + ", count(WOGenDate) FROM WOC "
-                                  "WHERE " + kind + " AND CloseType = '0' GROUP BY 1");
+                                  "SELECT " + key("WOGenDate") +
+                                      ", count(WOGenDate) FROM WOC "
+                                      "WHERE " +
+                                      kind + " AND CloseType = '0' GROUP BY 1");
   sqlite3_stmt* closed = Prepare(state, woc,
-                                 "SELECT " + key("CloseDate") + ", count(CloseDate) FROM WOC "
-                                 "WHERE " + kind + " AND CloseType = '0' GROUP BY 1");
+                                 "SELECT " + key("CloseDate") +
+                                     ", count(CloseDate) FROM WOC "
+                                     "WHERE " +
+                                     kind + " AND CloseType = '0' GROUP BY 1");
   sqlite3_stmt* open = Prepare(state, tasks,
-                               "SELECT " + key("WOGenDate") + ", count(WOGenDate) FROM OpenWO "
-                               "WHERE " + kind + " GROUP BY 1");
+                               "SELECT " + key("WOGenDate") +
+                                   ", count(WOGenDate) FROM OpenWO "
+                                   "WHERE " +
+                                   kind + " GROUP BY 1");
   for (auto _ : state)
     if (open)
       for (sqlite3_stmt* st : {created, closed, open}) benchmark::DoNotOptimize(bench::Drain(st));

@@ -41,7 +41,9 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
                             "Timespan?",   "Tasks",        "Operational?"};
   ui::Label* values[] = {&Label14, &Label20, &Label13, &Label12, &Label18, &Label17};
   for (int i = 0; i < 6; ++i) {
-    Design(Caption[static_cast<size_t>(i)]).Caption(captions[i]).Clear()
+    Design(Caption[static_cast<size_t>(i)])
+        .Caption(captions[i])
+        .Clear()
         .At(120 + i * 1250, 1440, 1200, 255);
     Design(*values[i]).Bold().Clear().At(120 + i * 1250, 1700, 1200, 255);
   }
@@ -52,7 +54,9 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   const char* shares[] = {"Met Schedule:", "Met + OT Var %:", "Late %:"};
   ui::Label* shareValues[] = {&Label24, &Label25, &Label26};
   for (int i = 0; i < 3; ++i) {
-    Design(ShareCaption[static_cast<size_t>(i)]).Caption(shares[i]).At(9600 + i * 1400, 1440, 1300, 255);
+    Design(ShareCaption[static_cast<size_t>(i)])
+        .Caption(shares[i])
+        .At(9600 + i * 1400, 1440, 1300, 255);
     Design(*shareValues[i]).Bold().At(9600 + i * 1400, 1700, 1300, 255);
   }
   // clang-format off

@@ -48,8 +48,12 @@ class frmChartPerform : public ui::Form {
   ui::PictureBox Picture12{this, "Picture12"};
 
   // Summary.
-  std::array<ui::Label, 6> Caption{{{this, "Label21"}, {this, "Label22"}, {this, "Label23"},
-                                    {this, "Label28"}, {this, "Label29"}, {this, "Label19"}}};
+  std::array<ui::Label, 6> Caption{{{this, "Label21"},
+                                    {this, "Label22"},
+                                    {this, "Label23"},
+                                    {this, "Label28"},
+                                    {this, "Label29"},
+                                    {this, "Label19"}}};
   ui::Label Label14{this, "Label14"};  // Closed WO's
   ui::Label Label20{this, "Label20"};  // Skipped WO's
   ui::Label Label13{this, "Label13"};  // Open WO's

@@ -118,9 +118,9 @@ void frmChartPerform::CompileRoutines(long compile) {
     const double today = static_cast<double>(static_cast<long>(vb::Today().serial));
     for (size_t i = 0; i < d.size(); ++i) {
       const long r = static_cast<long>(i) + 1;
-      MF1.SetTextMatrix(r, 2, d[i].lastCompleted.empty()
-                                  ? "No History"
-                                  : core::ShownStoredDate(p, d[i].lastCompleted));
+      MF1.SetTextMatrix(
+          r, 2,
+          d[i].lastCompleted.empty() ? "No History" : core::ShownStoredDate(p, d[i].lastCompleted));
       At(MF1, r, 3);
       if (!d[i].hasOpen) {
         MF1.SetTextMatrix(r, 3, "No Open WO's");
@@ -162,8 +162,8 @@ void frmChartPerform::CompileRoutines(long compile) {
       fore = ui::RGB(200, 0, 0);
       core::Retry(p, kFail, [&] {
         jet::Database db = p.OpenData(core::kQTasks);
-        jet::Recordset rs =
-            db.OpenRecordset("Select CascRoutine, MetType from rTasks where RoutNum = ?", {routine});
+        jet::Recordset rs = db.OpenRecordset(
+            "Select CascRoutine, MetType from rTasks where RoutNum = ?", {routine});
         if (rs.Eof()) return;
         const std::string casc = vb::Trim(core::FieldText(rs.Value(0)));
         const std::string meter = vb::Trim(core::FieldText(rs.Value(1)));
@@ -349,9 +349,9 @@ void frmChartPerform::CompileBreakdown() {
                      {"% of Total", 1300, true}});
         break;
       case charts::Breakdown::kRootCause:
-        Header(MF3, {{"Root Cause", 2960, false},
-                     {"Occurrences", 1350, true},
-                     {"% of Total", 1300, true}});
+        Header(
+            MF3,
+            {{"Root Cause", 2960, false}, {"Occurrences", 1350, true}, {"% of Total", 1300, true}});
         break;
       case charts::Breakdown::kClosures:
         Header(MF3, {{"User", 3010, false}, {"# Closed", 1300, true}, {"% Closed", 1300, true}});

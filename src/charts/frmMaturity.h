@@ -19,10 +19,10 @@ class frmMaturity : public ui::Form {
 
   ui::PictureBox Picture2{this, "Picture2"};  // banner
   ui::Label Label6{this, "Label6"};           // "ROUTINE MATURITY LEVELS"
-  std::array<ui::PictureBox, 5> p{{{this, "p1"}, {this, "p2"}, {this, "p3"}, {this, "p4"},
-                                   {this, "p5"}}};
-  std::array<ui::Label, 5> Label{{{this, "Label1"}, {this, "Label2"}, {this, "Label3"},
-                                  {this, "Label4"}, {this, "Label5"}}};
+  std::array<ui::PictureBox, 5> p{
+      {{this, "p1"}, {this, "p2"}, {this, "p3"}, {this, "p4"}, {this, "p5"}}};
+  std::array<ui::Label, 5> Label{
+      {{this, "Label1"}, {this, "Label2"}, {this, "Label3"}, {this, "Label4"}, {this, "Label5"}}};
   ui::CommandButton Command1{this, "Command1"};
 
   void Form_Load();

@@ -26,9 +26,9 @@ class frmOpenAnalysis : public ui::Form {
   ui::Label Label8{this, "Label8"};
   ui::Label Label7{this, "Label7"};  // "Total Work Orders Closed:"
   ui::Label Label9{this, "Label9"};
-  ui::Shape Shape2{this, "Shape2"};    // the verdict box
-  ui::Label Label14{this, "Label14"};  // "Results:"
-  ui::Label Label12{this, "Label12"};  // the verdict
+  ui::Shape Shape2{this, "Shape2"};           // the verdict box
+  ui::Label Label14{this, "Label14"};         // "Results:"
+  ui::Label Label12{this, "Label12"};         // the verdict
   ui::PictureBox Picture2{this, "Picture2"};  // the scale
   ui::Shape Shape4{this, "Shape4"};           // the marker on the scale
   ui::PictureBox Picture4{this, "Picture4"};  // the notice of few active months

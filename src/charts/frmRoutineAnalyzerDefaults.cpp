@@ -113,8 +113,8 @@ void frmRoutineAnalyzerDefaults::cmdSave_Click() {
   core::WriteHostLog(p, "Updated routine analyzer defaults.");
   if (!s.QuietMode) {
     core::Guard(p, [&] {
-      p.Driver().MsgBox("Default settings updated successfully.",
-                        ui::vbOKOnly | ui::vbInformation, "Success");
+      p.Driver().MsgBox("Default settings updated successfully.", ui::vbOKOnly | ui::vbInformation,
+                        "Success");
     });
   }
   core::Guard(p, [&] { ui::Unload(*this); });

@@ -8,8 +8,8 @@
 
 #include "charts/analyze_routine.h"
 #include "charts/chart_state.h"
-#include "charts/frmCharts.h"
 #include "charts/frmChartPerform.h"
+#include "charts/frmCharts.h"
 #include "charts/frmMaturity.h"
 #include "charts/frmOpenAnalysis.h"
 #include "charts/frmRoutineAnalyzer.h"
@@ -17,12 +17,12 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
+#include "core/main_command_hooks.h"
 #include "core/pickers.h"
 #include "core/program.h"
-#include "core/main_command_hooks.h"
 #include "core/routine_links.h"
-#include "history/viewer_state.h"
 #include "core/settings.h"
+#include "history/viewer_state.h"
 #include "routines/hooks.h"
 
 namespace charts {

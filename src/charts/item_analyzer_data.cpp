@@ -137,8 +137,7 @@ ItemCounts ReadItemCounts(core::Program& p, const ItemRef& item) {
   if (item.kind == ItemKind::kWorkOrders) routines += " and RProj = '0'";
   const long tasksCount =
       Count(tasks, routines, {item.type, item.key}) +
-      Count(tasks,
-            "SELECT COUNT(*) AS CNT FROM rMultiItem WHERE miRoutType = ? AND miRoutItem = ?",
+      Count(tasks, "SELECT COUNT(*) AS CNT FROM rMultiItem WHERE miRoutType = ? AND miRoutItem = ?",
             {item.type, item.key});
   c.tasks = std::to_string(tasksCount);
   return c;
@@ -311,8 +310,7 @@ std::vector<RoutineMetrics> ReadRoutineMetrics(core::Program& p, const ItemRef& 
     jet::Where w = OrdersOfKind(item.kind);
     w.And("RoutNum in", numbers);
     jet::Recordset rs = db.OpenRecordset(
-        "Select RoutNum, count(WONum) as CNT from WOC" + w.Sql() + " group by RoutNum",
-        w.Params());
+        "Select RoutNum, count(WONum) as CNT from WOC" + w.Sql() + " group by RoutNum", w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       const auto it = at.find(Fold(core::FieldText(rs.Value(0))));
       if (it != at.end()) inHistory[it->second] += static_cast<long>(vb::Val(Text(rs.Value(1))));
@@ -380,10 +378,10 @@ std::vector<std::vector<std::string>> ReadBreakdown(core::Program& p, const Item
   jet::Where w = ItemWhere(item);
   if (kind == Breakdown::kClosures) w.And("CloseType = '0'");
   const std::string col = column;
-  jet::Recordset rs = db.OpenRecordset("select " + col + ", count(" + col + ") as CNT from WOC" +
-                                           w.Sql() + " group by " + col + " order by count(" +
-                                           col + ") desc, " + col,
-                                       w.Params());
+  jet::Recordset rs =
+      db.OpenRecordset("select " + col + ", count(" + col + ") as CNT from WOC" + w.Sql() +
+                           " group by " + col + " order by count(" + col + ") desc, " + col,
+                       w.Params());
   long total = 0;
   std::vector<long> counts;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -395,8 +393,8 @@ std::vector<std::vector<std::string>> ReadBreakdown(core::Program& p, const Item
     rows.push_back({label, std::to_string(n), ""});
   }
   for (size_t i = 0; i < rows.size(); ++i)
-    rows[i][2] = vb::Format(vb::Variant(total == 0 ? 0.0 : static_cast<double>(counts[i]) / total),
-                            "0.00%");
+    rows[i][2] =
+        vb::Format(vb::Variant(total == 0 ? 0.0 : static_cast<double>(counts[i]) / total), "0.00%");
   return rows;
 }
 

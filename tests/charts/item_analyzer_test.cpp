@@ -28,8 +28,8 @@ struct ItemSite : ChartsSite {
     test::KnowSite(p(), site, options.addIns);
   }
   void AddPump() {
-    Add(site, test::Equip{.e_ID = "P-100", .e_Desc = "PUMP", .e_DateRetired = "",
-                          .e_Status = "RUNNING"});
+    Add(site,
+        test::Equip{.e_ID = "P-100", .e_Desc = "PUMP", .e_DateRetired = "", .e_Status = "RUNNING"});
     Add(site, test::Equip{.e_ID = "P-200", .e_Desc = "SPARE", .e_DateRetired = ""});
     Add(site, test::Equip{.e_ID = "P-300", .e_Desc = "OLD", .e_DateRetired = "01/01/2001"});
   }
@@ -37,10 +37,16 @@ struct ItemSite : ChartsSite {
   void AddHistory(int n, const std::string& due, const std::string& closed,
                   const char* closeType = "0", const char* proj = "0",
                   const std::string& routine = "R1") {
-    Add(site, test::WOC{.WONum = vb::Format(vb::Variant(n), "000000"), .DueOn = due,
-                        .RoutNum = routine, .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                        .WOGenDate = due, .TaskDesc = "Task " + std::to_string(n),
-                        .CloseType = closeType, .CloseDate = closed, .NWOProj = proj});
+    Add(site, test::WOC{.WONum = vb::Format(vb::Variant(n), "000000"),
+                        .DueOn = due,
+                        .RoutNum = routine,
+                        .RoutType = "EQUIPMENT",
+                        .RoutItem = "P-100",
+                        .WOGenDate = due,
+                        .TaskDesc = "Task " + std::to_string(n),
+                        .CloseType = closeType,
+                        .CloseDate = closed,
+                        .NWOProj = proj});
   }
   // Opens the analyzer as the main window does and runs `use` on it.
   void Analyze(const std::string& item, const std::function<void(frmChartPerform&)>& use) {
@@ -104,12 +110,20 @@ TEST(ItemAnalyzer, SummaryAndSnapshot) {
   s.AddHistory(3, "03/10/2005", "03/13/2005", "1");
   s.AddHistory(4, "03/10/2005", "03/19/2005");
   s.AddHistory(5, "03/10/2005", "03/11/2005", "0", "1", "N/A");
-  Add(s.site, test::rTasks{.RoutNum = "R1", .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                           .RoutSuspend = "0", .TaskNum = "T1", .TimesGen = "4", .RProj = "0"});
-  Add(s.site, test::rMultiItem{.miRoutNum = "R7", .miRoutType = "EQUIPMENT",
-                               .miRoutItem = "P-100"});
-  Add(s.site, test::OpenWO{.WONum = "000009", .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                           .TSActive = "Y", .NWOProj = "0"});
+  Add(s.site, test::rTasks{.RoutNum = "R1",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "P-100",
+                           .RoutSuspend = "0",
+                           .TaskNum = "T1",
+                           .TimesGen = "4",
+                           .RProj = "0"});
+  Add(s.site,
+      test::rMultiItem{.miRoutNum = "R7", .miRoutType = "EQUIPMENT", .miRoutItem = "P-100"});
+  Add(s.site, test::OpenWO{.WONum = "000009",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "P-100",
+                           .TSActive = "Y",
+                           .NWOProj = "0"});
   s.Analyze("P-100 : PUMP", [&](frmChartPerform& f) {
     EXPECT_EQ(f.Label7.Caption(),
               "Work Order History Snapshot: (Last 30 Work Orders - On-Time Variance +5 Days)");
@@ -139,9 +153,14 @@ TEST(ItemAnalyzer, SummaryAndSnapshot) {
 // no equipment add-in "Operational?" is N/A without a read.
 TEST(ItemAnalyzerReads, QuotedValuesAndNoEquipmentAddIn) {
   ItemSite s(test::SiteOptions{.addIns = false});
-  Add(s.site, test::WOC{.WONum = "000001", .RoutNum = "N/A", .RoutType = "CONTACT",
-                        .RoutItem = "O'BRIEN & SONS", .CloseType = "0", .CloseDate = "03/10/2005",
-                        .FailCode = "LEAK", .NWOProj = "0"});
+  Add(s.site, test::WOC{.WONum = "000001",
+                        .RoutNum = "N/A",
+                        .RoutType = "CONTACT",
+                        .RoutItem = "O'BRIEN & SONS",
+                        .CloseType = "0",
+                        .CloseDate = "03/10/2005",
+                        .FailCode = "LEAK",
+                        .NWOProj = "0"});
   const charts::ItemRef item{"CONTACT", "O'BRIEN & SONS", charts::ItemKind::kWorkOrders};
   EXPECT_EQ(charts::ReadItemCounts(s.p(), item).closed, "1");
   EXPECT_EQ(charts::ReadSnapshot(s.p(), item).size(), 1u);
@@ -166,16 +185,28 @@ TEST(ItemAnalyzer, RoutinesThroughAStubForecast) {
   };
   for (const R& r : {R{"R1", "0", "", ""}, R{"R2", "0", "R9", ""}, R{"R3", "0", "", "HOURS"},
                      R{"R4", "0", "", ""}, R{"R5", "1", "", ""}, R{"R6", "0", "", ""}}) {
-    Add(s.site, test::rTasks{.RoutNum = r.num, .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                             .RoutSuspend = r.suspend, .metType = r.meter, .TaskNum = "T1",
-                             .TimesGen = "3", .CascRoutine = r.casc, .RProj = "0"});
+    Add(s.site, test::rTasks{.RoutNum = r.num,
+                             .RoutType = "EQUIPMENT",
+                             .RoutItem = "P-100",
+                             .RoutSuspend = r.suspend,
+                             .metType = r.meter,
+                             .TaskNum = "T1",
+                             .TimesGen = "3",
+                             .CascRoutine = r.casc,
+                             .RProj = "0"});
   }
   Add(s.site, test::qTasks{.TaskNum = "T1", .TaskDesc = "Lubricate"});
-  Add(s.site, test::OpenWO{.WONum = "000010", .DueOn = Stored(vb::Date{today.serial - 1}),
-                           .RoutNum = "R1", .RoutType = "EQUIPMENT", .RoutItem = "P-100",
+  Add(s.site, test::OpenWO{.WONum = "000010",
+                           .DueOn = Stored(vb::Date{today.serial - 1}),
+                           .RoutNum = "R1",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "P-100",
                            .NWOProj = "0"});
-  Add(s.site, test::OpenWO{.WONum = "000011", .DueOn = Stored(vb::Date{today.serial + 3}),
-                           .RoutNum = "R2", .RoutType = "EQUIPMENT", .RoutItem = "P-100",
+  Add(s.site, test::OpenWO{.WONum = "000011",
+                           .DueOn = Stored(vb::Date{today.serial + 3}),
+                           .RoutNum = "R2",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "P-100",
                            .NWOProj = "0"});
   s.AddHistory(1, "03/10/2005", "03/12/2005", "0", "0", "R1");
   s.AddHistory(2, "04/10/2005", "04/09/2005", "0", "0", "R1");
@@ -190,9 +221,9 @@ TEST(ItemAnalyzer, RoutinesThroughAStubForecast) {
     EXPECT_EQ(Column(f.MF1, 0), (Strings{"R1", "R2", "R3", "R4", "R6"}));
     EXPECT_EQ(Column(f.MF1, 2),
               (Strings{"04/09/2005", "No History", "No History", "No History", "No History"}));
-    EXPECT_EQ(Column(f.MF1, 3), (Strings{Stored(vb::Date{today.serial - 1}),
-                                         Stored(vb::Date{today.serial + 3}), "No Open WO's",
-                                         "No Open WO's", "No Open WO's"}));
+    EXPECT_EQ(Column(f.MF1, 3),
+              (Strings{Stored(vb::Date{today.serial - 1}), Stored(vb::Date{today.serial + 3}),
+                       "No Open WO's", "No Open WO's", "No Open WO's"}));
     EXPECT_EQ(Column(f.MF1, 4),
               (Strings{"Unknown", "Casc:R9", "Meter-based", ">365 Days", "12/01/2030"}));
     f.MF1.SetRow(1);
@@ -218,15 +249,20 @@ TEST(ItemAnalyzer, Breakdowns) {
   s.AddPump();
   const test::Cell codes[] = {"LEAK", "LEAK", "LEAK", "WEAR", std::nullopt};
   for (int i = 0; i < 5; ++i) {
-    Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(i + 1), "000000"), .RoutNum = "R1",
-                          .RoutType = "EQUIPMENT", .RoutItem = "P-100", .CloseType = "0",
-                          .CloseDate = "03/10/2005", .ClosedBy = "Dee", .FailCode = codes[i],
+    Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(i + 1), "000000"),
+                          .RoutNum = "R1",
+                          .RoutType = "EQUIPMENT",
+                          .RoutItem = "P-100",
+                          .CloseType = "0",
+                          .CloseDate = "03/10/2005",
+                          .ClosedBy = "Dee",
+                          .FailCode = codes[i],
                           .NWOProj = "0"});
   }
   Add(s.site, test::EMPS{.EmpNo = "1001", .EmpName = "Dee Smith"});
   for (const char* account : {"1001", "1001", "2002", "SYSTEM"}) {
-    Add(s.site, test::cAudit{.WONum = "000001", .AccountID = account, .CmpMin = "30",
-                             .Downtime = "x"});
+    Add(s.site,
+        test::cAudit{.WONum = "000001", .AccountID = account, .CmpMin = "30", .Downtime = "x"});
   }
   s.Analyze("P-100 : PUMP", [&](frmChartPerform& f) {
     EXPECT_EQ(Column(f.MF3, 0), (Strings{"Dee Smith", "*(2002)"}));
@@ -249,9 +285,13 @@ TEST(ItemAnalyzer, Histograms) {
   s.AddPump();
   for (int m = 1; m <= 15; ++m) {
     const std::string closed = Stored(vb::DateSerial(2004 + (m - 1) / 12, (m - 1) % 12 + 1, 5));
-    Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(m), "000000"), .RoutNum = "R1",
-                          .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                          .CmpMin = std::to_string(m), .CloseType = "0", .CloseDate = closed,
+    Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(m), "000000"),
+                          .RoutNum = "R1",
+                          .RoutType = "EQUIPMENT",
+                          .RoutItem = "P-100",
+                          .CmpMin = std::to_string(m),
+                          .CloseType = "0",
+                          .CloseDate = closed,
                           .NWOProj = "0"});
   }
   s.Analyze("P-100 : PUMP", [&](frmChartPerform& f) {
@@ -308,10 +348,18 @@ TEST(ItemAnalyzer, ANewerChoiceStopsTheCompileInProgress) {
   ItemSite s;
   s.AddPump();
   for (const char* r : {"R1", "R2"})
-    Add(s.site, test::rTasks{.RoutNum = r, .RoutType = "EQUIPMENT", .RoutItem = "P-100",
-                             .RoutSuspend = "0", .TaskNum = "T1", .RProj = "0"});
-  Add(s.site, test::rTasks{.RoutNum = "R8", .RoutType = "EQUIPMENT", .RoutItem = "P-200",
-                           .RoutSuspend = "0", .TaskNum = "T1", .RProj = "0"});
+    Add(s.site, test::rTasks{.RoutNum = r,
+                             .RoutType = "EQUIPMENT",
+                             .RoutItem = "P-100",
+                             .RoutSuspend = "0",
+                             .TaskNum = "T1",
+                             .RProj = "0"});
+  Add(s.site, test::rTasks{.RoutNum = "R8",
+                           .RoutType = "EQUIPMENT",
+                           .RoutItem = "P-200",
+                           .RoutSuspend = "0",
+                           .TaskNum = "T1",
+                           .RProj = "0"});
   Add(s.site, test::qTasks{.TaskNum = "T1", .TaskDesc = "Lubricate"});
   std::vector<std::string> asked;
   s.p().Get<charts::ItemAnalyzerForecast>().nextDue = [&](core::Program&, const std::string& r) {

@@ -23,13 +23,13 @@ using ui::testing::Click;
 // A closed order of R1 due on 03/10/2005 and closed `delta` days later.
 void AddClosed(ChartsSite& s, int n, int delta) {
   const vb::Date due = vb::DateSerial(2005, 3, 10);
-  Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(n), "000000"),
-                        .DueOn = "03/10/2005",
-                        .RoutNum = "R1",
-                        .WOGenDate = "03/01/2005",
-                        .CloseType = "0",
-                        .CloseDate = vb::Format(vb::Variant(vb::Date{due.serial + delta}),
-                                                "mm/dd/yyyy")});
+  Add(s.site,
+      test::WOC{.WONum = vb::Format(vb::Variant(n), "000000"),
+                .DueOn = "03/10/2005",
+                .RoutNum = "R1",
+                .WOGenDate = "03/01/2005",
+                .CloseType = "0",
+                .CloseDate = vb::Format(vb::Variant(vb::Date{due.serial + delta}), "mm/dd/yyyy")});
 }
 
 std::vector<std::string> Texts(const ui::PictureBox& box) {
@@ -83,7 +83,8 @@ TEST(RoutineAnalyzerWindow, ItsOwnBoxesTheCopyAndThePen) {
   s.p().Get<core::WindowModes>().AnalyzerRoutNum = "R1";
   s.driver.ExpectMsgBox("Information have been copied to your clipboard.");
   s.driver.OnModalOnce<frmRoutineAnalyzer>([&](frmRoutineAnalyzer& f) {
-    EXPECT_EQ(f.Label1.Caption(), "Closure Chart from the last 10 closed work orders for routine #R1");
+    EXPECT_EQ(f.Label1.Caption(),
+              "Closure Chart from the last 10 closed work orders for routine #R1");
     EXPECT_EQ(f.txtBuff.Text(), "0");
     EXPECT_EQ(Texts(f.Picture1).back(), "On-Time: 50%");
     ASSERT_EQ(f.List1.ListCount(), 3);

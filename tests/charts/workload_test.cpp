@@ -104,18 +104,40 @@ TEST(WorkloadWindow, MonthsAndTotals) {
     ChartsSite s;
     std::optional<test::DayFirstWorkstation> ws;
     if (dayFirst) ws.emplace();
-    Add(s.site, test::WOC{.WONum = "000001", .RoutNum = "R1", .WOGenDate = Stored(today, 0),
-                          .CloseType = "0", .CloseDate = Stored(today, 0), .NWOProj = "0"});
-    Add(s.site, test::WOC{.WONum = "000002", .RoutNum = "R1", .WOGenDate = Stored(today, 0),
-                          .CloseType = "1", .CloseDate = Stored(today, 0), .NWOProj = "0"});
-    Add(s.site, test::WOC{.WONum = "000003", .RoutNum = "R1", .WOGenDate = Stored(today, 30),
-                          .CloseType = "0", .CloseDate = Stored(today, 0), .NWOProj = "0"});
-    Add(s.site, test::WOC{.WONum = "000004", .RoutNum = "R1", .WOGenDate = Stored(today, 25),
-                          .CloseType = "0", .CloseDate = Stored(today, 25), .NWOProj = "0"});
-    Add(s.site, test::WOC{.WONum = "000005", .RoutNum = "R1", .WOGenDate = Stored(today, 3),
-                          .CloseType = "0", .CloseDate = Stored(today, 2), .NWOProj = "0"});
-    Add(s.site, test::OpenWO{.WONum = "000006", .RoutNum = "N/A",
-                             .WOGenDate = Stored(today, 1, " "), .NWOProj = "1"});
+    Add(s.site, test::WOC{.WONum = "000001",
+                          .RoutNum = "R1",
+                          .WOGenDate = Stored(today, 0),
+                          .CloseType = "0",
+                          .CloseDate = Stored(today, 0),
+                          .NWOProj = "0"});
+    Add(s.site, test::WOC{.WONum = "000002",
+                          .RoutNum = "R1",
+                          .WOGenDate = Stored(today, 0),
+                          .CloseType = "1",
+                          .CloseDate = Stored(today, 0),
+                          .NWOProj = "0"});
+    Add(s.site, test::WOC{.WONum = "000003",
+                          .RoutNum = "R1",
+                          .WOGenDate = Stored(today, 30),
+                          .CloseType = "0",
+                          .CloseDate = Stored(today, 0),
+                          .NWOProj = "0"});
+    Add(s.site, test::WOC{.WONum = "000004",
+                          .RoutNum = "R1",
+                          .WOGenDate = Stored(today, 25),
+                          .CloseType = "0",
+                          .CloseDate = Stored(today, 25),
+                          .NWOProj = "0"});
+    Add(s.site, test::WOC{.WONum = "000005",
+                          .RoutNum = "R1",
+                          .WOGenDate = Stored(today, 3),
+                          .CloseType = "0",
+                          .CloseDate = Stored(today, 2),
+                          .NWOProj = "0"});
+    Add(s.site, test::OpenWO{.WONum = "000006",
+                             .RoutNum = "N/A",
+                             .WOGenDate = Stored(today, 1, " "),
+                             .NWOProj = "1"});
     const Opened o = Open(s, {});
     std::vector<double> created(25, 0), closed(25, 0);
     created[0] = 1;
@@ -133,8 +155,8 @@ TEST(WorkloadWindow, MonthsAndTotals) {
     EXPECT_TRUE(o.notice);
 
     // Work orders only: the open project request counts no more.
-    const Opened orders = Open(s, charts::ProjReqCondition(true, false, true,
-                                                           charts::ChartOrigin::All));
+    const Opened orders =
+        Open(s, charts::ProjReqCondition(true, false, true, charts::ChartOrigin::All));
     EXPECT_EQ(orders.createdTotal, "2");
   }
 }
