@@ -42,21 +42,15 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
-    "RoutineHooks::onTimeText",             // 44
-    "RoutineHooks::maturityBadge",          // 44
-    "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
-    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
@@ -67,7 +61,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::report",                // 41
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
-    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 49: schedule, task, routine, failure-mode and client-specific reports
