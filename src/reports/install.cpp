@@ -11,7 +11,12 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "core/pickers.h"
+#include "predictive/hooks.h"
+#include "reports/custom_reports.h"
 #include "reports/frmReports.h"
+#include "reports/frmSchema.h"
+#include "reports/frmSelInput.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
 
@@ -27,6 +32,14 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  // Custom reports: the list, the free-value dialog and the field list.
+  p.Get<ReportsWindowHooks>().showCustomReports = [&p](frmReports& f) {
+    ShowCustomReports(p, f);
+  };
+  p.Get<core::PickerHooks>().showInputDialog = [&p] { ShowInputDialog(p); };
+  p.Get<predictive::DashboardHooks>().showSchema = [&p] {
+    ShowSchema(p, core::LogoPicture(p));
+  };
 }
 
 }  // namespace reports

@@ -33,8 +33,6 @@ namespace {
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
-    "PickerHooks::showInputDialog",         // 47
-    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
@@ -68,7 +66,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
-    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 48: work history, closure, completion, downtime, cost and labour reports
     "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
     "ReportBodies::code17", "ReportBodies::code18", "ReportBodies::code19",
