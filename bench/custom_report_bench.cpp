@@ -31,46 +31,46 @@ namespace {
 constexpr int kCsvRows = 50000;
 constexpr const char* kCsvTitle = "BENCH OPEN WORK ORDERS";
 
+// The seeded "OPEN WORK ORDER - BY ITEM" on the first 50,000 orders.
+const std::string kOpenSql = "SELECT TOP " + std::to_string(kCsvRows) +
+                             " WONUM AS [WORK ORDER #], FORMAT(DUEON, \"_!DF_\") AS [DUE DATE], "
+                             "ROUTTYPE AS [ITEM TYPE], ROUTITEM AS [ITEM] FROM OPENWO ORDER BY "
+                             "ROUTITEM ASC";
+
+std::string LargeData(const char* file) {
+  return (bench::LargeSite() / "data" / file).string();
+}
+
+std::string CsvPath() {
+  return (std::filesystem::temp_directory_path() / "palveron-custom-bench.csv").string();
+}
+
+// The program on a copy of the large site's data files, which gets the
+// benchmark's own report. One per benchmark: the grid window keeps its
+// recordset open, and the program must end while the database layer's
+// buffers still exist.
 struct CustomSite {
   CustomSite() {
     program = bench::DemoSiteProgram(driver, bench::LargeSite());
     core::Program& p = *program;
     InstallAll(p);
-    p.DataFolder = (bench::LargeSite() / "data").string();
+    p.DataFolder = data.dir().string();
     p.UserInfo.AccessLevel = "2";
     driver.OnMsgBox([](const ui::MsgBoxCall&) -> std::optional<int> { return ui::vbOK; });
-    qtasks = (bench::LargeSite() / "data" / core::kQTasks).string();
-    qwoc = (bench::LargeSite() / "data" / core::kQWoc).string();
-    csv = (std::filesystem::temp_directory_path() / "palveron-custom-bench.csv").string();
-    {
-      jet::Database db(qtasks);
-      costs = vb::CStr(db.OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?",
-                                        {vb::Variant("TOTAL COSTS BY ITEM")})
-                           .Value(0));
-      // The seeded "OPEN WORK ORDER - BY ITEM" on the first 50,000 orders.
-      openSql = "SELECT TOP " + std::to_string(kCsvRows) +
-                " WONUM AS [WORK ORDER #], FORMAT(DUEON, \"_!DF_\") AS [DUE DATE], ROUTTYPE AS "
-                "[ITEM TYPE], ROUTITEM AS [ITEM] FROM OPENWO ORDER BY ROUTITEM ASC";
-      db.Execute("DELETE FROM Reports WHERE RepTitle = ?", {vb::Variant(kCsvTitle)});
-      db.Execute("INSERT INTO Reports (RepTitle, RepSQL, MinAccess) VALUES (?, ?, '2')",
-                 {vb::Variant(kCsvTitle), vb::Variant(openSql)});
-    }
+    jet::Database db((data.dir() / core::kQTasks).string());
+    db.Execute("INSERT INTO Reports (RepTitle, RepSQL, MinAccess) VALUES (?, ?, '2')",
+               {vb::Variant(kCsvTitle), vb::Variant(kOpenSql)});
   }
   ~CustomSite() {
-    std::filesystem::remove(csv);
+    program.reset();
     jet::CloseAllCached();
   }
   core::Program& p() { return *program; }
 
   ui::HeadlessDriver driver;
+  bench::DataCopy data;
   std::unique_ptr<core::Program> program;
-  std::string qtasks, qwoc, csv, costs, openSql;
 };
-
-CustomSite& TheSite() {
-  static CustomSite site;
-  return site;
-}
 
 // Steps `jetSql`, translated as the database layer translates it, with
 // the Jet functions registered; calls `row` for each result row.
@@ -90,7 +90,7 @@ void StepRaw(const std::string& file, const std::string& jetSql, const std::stri
 }
 
 void BM_CustomTotalCostsByItem(benchmark::State& state) {
-  CustomSite& s = TheSite();
+  CustomSite s;
   long rows = 0;
   for (auto _ : state) {
     if (!reports::RunCustom(s.p(), "TOTAL COSTS BY ITEM", reports::CustomRunner::User))
@@ -102,11 +102,16 @@ void BM_CustomTotalCostsByItem(benchmark::State& state) {
 BENCHMARK(BM_CustomTotalCostsByItem)->Unit(benchmark::kMillisecond);
 
 void BM_CustomTotalCostsByItem_Baseline(benchmark::State& state) {
-  CustomSite& s = TheSite();
+  const std::string qwoc = LargeData(core::kQWoc);
+  const std::string costs =
+      vb::CStr(jet::Database(LargeData(core::kQTasks))
+                   .OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?",
+                                  {vb::Variant("TOTAL COSTS BY ITEM")})
+                   .Value(0));
   long rows = 0;
   for (auto _ : state) {
     rows = 0;
-    StepRaw(s.qwoc, s.costs, "", [&](sqlite3_stmt* st) {
+    StepRaw(qwoc, costs, "", [&](sqlite3_stmt* st) {
       for (int c = 0; c < sqlite3_column_count(st); ++c)
         benchmark::DoNotOptimize(sqlite3_column_text(st, c));
       ++rows;
@@ -117,25 +122,34 @@ void BM_CustomTotalCostsByItem_Baseline(benchmark::State& state) {
 BENCHMARK(BM_CustomTotalCostsByItem_Baseline)->Unit(benchmark::kMillisecond);
 
 void BM_CustomCsv(benchmark::State& state) {
-  CustomSite& s = TheSite();
+  CustomSite s;
+  const std::string csv = CsvPath();
   for (auto _ : state) {
     if (!reports::RunCustom(s.p(), kCsvTitle, reports::CustomRunner::User))
       state.SkipWithError("the run failed");
-    s.driver.ExpectFileDialog(s.csv);
+    s.driver.ExpectFileDialog(csv);
     s.p().Form<frmOutput>().Command3_Click();
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.csv));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(csv));
+  std::filesystem::remove(csv);
 }
 BENCHMARK(BM_CustomCsv)->Unit(benchmark::kMillisecond);
 
 void BM_CustomCsv_Baseline(benchmark::State& state) {
-  CustomSite& s = TheSite();
-  std::string sql = s.openSql;
+  const std::string qtasks = LargeData(core::kQTasks);
+  const std::string csv = CsvPath();
+  // The same statement with the date format bound, as the runner binds it.
+  std::string sql = kOpenSql;
   sql.replace(sql.find("\"_!DF_\""), 7, "?");
+  std::string dateFmt;
+  {
+    ui::HeadlessDriver driver;
+    dateFmt = bench::DemoSiteProgram(driver, bench::LargeSite())->Flags.DateFmt;
+  }
   for (auto _ : state) {
-    std::ofstream out(s.csv, std::ios::binary | std::ios::trunc);
+    std::ofstream out(csv, std::ios::binary | std::ios::trunc);
     std::string chunk = "\xEF\xBB\xBFWORK ORDER #,DUE DATE,ITEM TYPE,ITEM,\r\n";
-    StepRaw(s.qtasks, sql, s.p().Flags.DateFmt, [&](sqlite3_stmt* st) {
+    StepRaw(qtasks, sql, dateFmt, [&](sqlite3_stmt* st) {
       for (int c = 0; c < 4; ++c) {
         const unsigned char* t = sqlite3_column_text(st, c);
         chunk += reports::CsvField(t ? reinterpret_cast<const char*>(t) : "");
@@ -149,7 +163,8 @@ void BM_CustomCsv_Baseline(benchmark::State& state) {
     });
     out << chunk;
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.csv));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(csv));
+  std::filesystem::remove(csv);
 }
 BENCHMARK(BM_CustomCsv_Baseline)->Unit(benchmark::kMillisecond);
 
