@@ -106,11 +106,19 @@ std::vector<Prompt> Prompts(CustomRunner runner) {
   Prompt user = OneValuePrompt("{SELUSER}", core::PromptUser);
   Prompt input = OneValuePrompt("{INPUT}", [](core::Program& p) { core::PromptInput(p); });
   if (runner == CustomRunner::User) {
-    return {item, type, costCenter, project, user, UserContPrompt(), CustomCatPrompt(), input,
+    return {item,
+            type,
+            costCenter,
+            project,
+            user,
+            UserContPrompt(),
+            CustomCatPrompt(),
+            input,
             DateRangePrompt()};
   }
-  return {item, type, costCenter, project, DateRangePrompt(), user, CustomCatPrompt(),
-          UserContPrompt(), input};
+  return {
+      item, type, costCenter, project, DateRangePrompt(), user, CustomCatPrompt(), UserContPrompt(),
+      input};
 }
 
 std::string ResolveAllPrefVars(core::Program& p, std::string text) {

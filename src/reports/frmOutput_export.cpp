@@ -218,8 +218,8 @@ void frmOutput::Command10_Click() {
         }
         table += "<TR><TD><HR></TD><TD><HR></TD></TR>";
         core::Guard(p_, [&] {
-          Label3.SetCaption("Generating Report... please wait. (" +
-                            std::to_string(100 * r / rows) + "%)");
+          Label3.SetCaption("Generating Report... please wait. (" + std::to_string(100 * r / rows) +
+                            "%)");
         });
       }
       table += "</TABLE>";

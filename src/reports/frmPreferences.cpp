@@ -171,8 +171,7 @@ void frmPreferences::Flx1_KeyDown(int& key, int) {
   }
 }
 
-frmPreferenceAdd::frmPreferenceAdd(core::Program& p)
-    : Form(p.Driver(), "frmPreferenceAdd"), p_(p) {
+frmPreferenceAdd::frmPreferenceAdd(core::Program& p) : Form(p.Driver(), "frmPreferenceAdd"), p_(p) {
   core::DesignDialogFrame(*this, "Add Preference", 5400, 2100);
   // clang-format off
   ui::Design(Picture2).Border(0).At(0, 0, 5400, 2100);
@@ -240,9 +239,9 @@ void frmPreferenceAdd::Command2_Click() {
     bool exists = false;
     core::Guard(p_, [&] {
       jet::Database db = p_.OpenData(core::kQTasks);
-      exists = !db.OpenRecordset("Select PrefVar from PrefVar where PrefVar = ?",
-                                 {vb::Variant(name)})
-                    .Eof();
+      exists =
+          !db.OpenRecordset("Select PrefVar from PrefVar where PrefVar = ?", {vb::Variant(name)})
+               .Eof();
     });
     if (exists) {
       core::Guard(p_, [&] {

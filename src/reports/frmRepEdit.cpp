@@ -166,8 +166,8 @@ void frmRepEdit::Form_Resize() {
     Picture5.SetWidth(w + 1200);
   });
   core::Guard(p_, [&] { Picture4.SetLeft(w - Picture4.Width() - 240); });
-  for (ui::CommandButton* b : {&Command14, &Command13, &Command17, &Command1, &Command2, &Command4,
-                               &Command5})
+  for (ui::CommandButton* b :
+       {&Command14, &Command13, &Command17, &Command1, &Command2, &Command4, &Command5})
     core::Guard(p_, [&] { b->SetTop(h - b->Height() - 530); });
   core::Guard(p_, [&] { Command3.SetTop(h - Command2.Height() - 530); });
   core::Guard(p_, [&] { List1.SetHeight(Command14.Top() - 50 - List1.Top()); });
@@ -196,8 +196,8 @@ void frmRepEdit::List1_Click() {
   core::Guard(p_, [&] { Text1.SetText(""); });
   core::Retry(p_, kFail, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(
-        "Select RepSQL, MinAccess from Reports where RepTitle = ?", {vb::Variant(title)});
+    jet::Recordset rs = db.OpenRecordset("Select RepSQL, MinAccess from Reports where RepTitle = ?",
+                                         {vb::Variant(title)});
     if (rs.Eof()) throw vb::Error(3021, "No current record.", "DAO.Recordset");
     const std::string sql = TextOf(rs.Value(0));
     Text1.SetText(vb::Trim(sql).empty() ? std::string() : vb::Replace(sql, "~", "'"));
@@ -238,9 +238,9 @@ void frmRepEdit::Command13_Click() {
   if (title.empty()) return;
   int answer = ui::vbNo;
   core::Guard(p_, [&] {
-    answer = p_.Driver().MsgBox("Are you sure you want to delete report: \r\n" + title + "?",
-                                ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation,
-                                "Delete Report");
+    answer =
+        p_.Driver().MsgBox("Are you sure you want to delete report: \r\n" + title + "?",
+                           ui::vbYesNo | ui::vbDefaultButton2 | ui::vbInformation, "Delete Report");
   });
   if (answer != ui::vbYes) return;
   const bool deleted = core::Retry(p_, kFail, [&] {
@@ -350,9 +350,9 @@ void frmInputBox::Command2_Click() {
   bool exists = false;
   const bool done = core::Retry(p_, kFail, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
-    exists = !db.OpenRecordset("Select RepTitle from Reports where RepTitle = ?",
-                               {vb::Variant(name)})
-                  .Eof();
+    exists =
+        !db.OpenRecordset("Select RepTitle from Reports where RepTitle = ?", {vb::Variant(name)})
+             .Eof();
     if (!exists) {
       db.Execute("Insert into Reports (RepTitle, RepSQL, MinAccess) values (?, ' ', '0')",
                  {vb::Variant(name)});

@@ -9,9 +9,9 @@
 #include "approvals/hooks.h"
 #include "core/frmRepDisplay.h"
 #include "core/main_command_hooks.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
-#include "core/pickers.h"
 #include "predictive/hooks.h"
 #include "reports/custom_reports.h"
 #include "reports/frmReports.h"
@@ -33,13 +33,9 @@ void Install(core::Program& p) {
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
   // Custom reports: the list, the free-value dialog and the field list.
-  p.Get<ReportsWindowHooks>().showCustomReports = [&p](frmReports& f) {
-    ShowCustomReports(p, f);
-  };
+  p.Get<ReportsWindowHooks>().showCustomReports = [&p](frmReports& f) { ShowCustomReports(p, f); };
   p.Get<core::PickerHooks>().showInputDialog = [&p] { ShowInputDialog(p); };
-  p.Get<predictive::DashboardHooks>().showSchema = [&p] {
-    ShowSchema(p, core::LogoPicture(p));
-  };
+  p.Get<predictive::DashboardHooks>().showSchema = [&p] { ShowSchema(p, core::LogoPicture(p)); };
 }
 
 }  // namespace reports

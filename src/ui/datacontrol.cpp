@@ -123,7 +123,8 @@ void DataControl::Refresh() {
   auto database = std::make_unique<jet::Database>(
       databaseName_, hasPassword_ ? password_ : PasswordOf(connect_),
       readOnly_ ? jet::OpenMode::ReadOnly : jet::OpenMode::ReadWrite);
-  auto recordset = std::make_unique<jet::Recordset>(database->OpenRecordset(recordSource_, parameters_));
+  auto recordset =
+      std::make_unique<jet::Recordset>(database->OpenRecordset(recordSource_, parameters_));
   Table table = ReadTable(*recordset);
   database_ = std::move(database);
   recordset_ = std::move(recordset);

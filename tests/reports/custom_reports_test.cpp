@@ -9,10 +9,10 @@
 #include "core/frmSelUser.h"
 #include "core/helpers.h"
 #include "core/main_command_hooks.h"
+#include "custom_site.h"
 #include "reports/custom_sql.h"
 #include "reports/frmRepQuery.h"
 #include "reports/frmReports.h"
-#include "custom_site.h"
 
 namespace {
 
@@ -40,9 +40,8 @@ TEST(ReportsCustomList, ListsByAccessLevel) {
   };
   // The demo site holds the 20 seeded reports: 13 for everyone, 7 for
   // administrators.
-  for (const Case& c : std::vector<Case>{{"0", 13, false, false},
-                                         {"1", 14, true, false},
-                                         {"2", 21, true, true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"0", 13, false, false}, {"1", 14, true, false}, {"2", 21, true, true}}) {
     SCOPED_TRACE(c.level);
     s.p().UserInfo.AccessLevel = c.level;
     reports::LoadRepQueryList(s.p());
@@ -61,10 +60,8 @@ TEST(ReportsCustomRun, HistoryTablesChooseTheHistoryFileInBothRunners) {
     bool history;
   };
   const std::vector<Case> cases = {
-      {"SELECT WONUM FROM WOC", true},
-      {"select wonum from cparts", true},
-      {"SELECT WONUM FROM CATTACH", true},
-      {"select WONum from cAudit", true},
+      {"SELECT WONUM FROM WOC", true},     {"select wonum from cparts", true},
+      {"SELECT WONUM FROM CATTACH", true}, {"select WONum from cAudit", true},
       {"SELECT WONUM FROM OPENWO", false},
   };
   int n = 0;
@@ -85,14 +82,16 @@ TEST(ReportsCustomRun, HistoryTablesChooseTheHistoryFileInBothRunners) {
 TEST(ReportsCustomRun, TagsAskEachPromptOnceAndBindTheirValues) {
   CustomSite s;
   const std::string item = s.First(s.History(), "SELECT TOP 1 ROUTITEM FROM WOC ORDER BY WONUM");
-  const long closed = s.Count(s.History(), "SELECT COUNT(*) FROM WOC WHERE ROUTITEM = '" + item + "'");
+  const long closed =
+      s.Count(s.History(), "SELECT COUNT(*) FROM WOC WHERE ROUTITEM = '" + item + "'");
   ASSERT_GT(closed, 0);
   // The item twice, in both quote forms and lower case, with the account
   // tag and a date range in lower case (the user's runner replaces it too).
   s.Store("BY ITEM",
           "SELECT WONUM, '_!cu_' AS [WHO] FROM WOC WHERE ROUTITEM = \"{SELITEM}\" AND "
           "(ROUTITEM = '{selitem}' OR ROUTITEM LIKE '%{SELITEM}%') AND "
-          "CDATE(CLOSEDATE) >= CDATE('{seldatestart}') AND CDATE(CLOSEDATE) <= CDATE(\"{SELDATEEND}\")");
+          "CDATE(CLOSEDATE) >= CDATE('{seldatestart}') AND CDATE(CLOSEDATE) <= "
+          "CDATE(\"{SELDATEEND}\")");
   for (CustomRunner runner : {CustomRunner::User, CustomRunner::Test}) {
     SCOPED_TRACE(runner == CustomRunner::User ? "user" : "test");
     s.AnswerItem(item);
@@ -103,6 +102,13 @@ TEST(ReportsCustomRun, TagsAskEachPromptOnceAndBindTheirValues) {
     EXPECT_EQ(g.at(1).at(1), s.p().UserInfo.AcctID);
     EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
   }
+  // Preference variables in the user's runner too: pasted outside a
+  // literal, part of the bound value inside one.
+  s.Tasks().Execute("Insert into PrefVar (PrefVar, PrefVal) values ('MINE', 'VAL(CMPMIN) >= 0')");
+  s.Tasks().Execute("Insert into PrefVar (PrefVar, PrefVal) values ('WHO', 'X')");
+  s.Store("PREF", "SELECT WONUM, '->{WHO}->{WHO}' AS [W] FROM WOC WHERE ->{MINE}");
+  ASSERT_TRUE(s.Run("PREF"));
+  EXPECT_EQ(s.Cells().at(1).at(1), "XX");
   // A plain number may stand outside a literal; a text there fails.
   s.Store("NUMBER", "SELECT WONUM FROM WOC WHERE VAL(CMPMIN) >= {INPUT}");
   s.AnswerInput("0");
@@ -208,8 +214,8 @@ TEST(ReportsCustomRun, EverySeededReportFillsTheGrid) {
 TEST(ReportsCustomList, RegularUserRunsTheOpenAndClosedReportIntoTheGrid) {
   CustomSite s({.accessLevel = "1"});
   s.p().UserInfo.AccessLevel = "1";
-  const std::string item = s.First(
-      s.Tasks(), "SELECT TOP 1 ROUTITEM FROM OPENWO WHERE ROUTITEM <> '' ORDER BY WONUM");
+  const std::string item =
+      s.First(s.Tasks(), "SELECT TOP 1 ROUTITEM FROM OPENWO WHERE ROUTITEM <> '' ORDER BY WONUM");
   const long expected =
       s.Count(s.Tasks(), "SELECT COUNT(*) FROM OPENWO WHERE ROUTITEM = '" + item + "'") +
       s.Count(s.History(), "SELECT COUNT(*) FROM WOC WHERE ROUTITEM = '" + item + "'");
@@ -220,7 +226,8 @@ TEST(ReportsCustomList, RegularUserRunsTheOpenAndClosedReportIntoTheGrid) {
       EXPECT_EQ(q.Label2.Caption(), std::to_string(q.List1.ListCount()));
       EXPECT_EQ(q.List1.ListIndex(), 0);  // the first entry on first activation
       for (int i = 0; i < q.List1.ListCount(); ++i) {
-        if (q.List1.List(i) == "OPEN & CLOSED WORK ORDERS FOR A SELECTED ITEM") q.List1.SetListIndex(i);
+        if (q.List1.List(i) == "OPEN & CLOSED WORK ORDERS FOR A SELECTED ITEM")
+          q.List1.SetListIndex(i);
       }
       s.AnswerItem(item);
       s.driver.OnModalOnce<frmOutput>([&](frmOutput& out) {
@@ -237,8 +244,8 @@ TEST(ReportsCustomList, RegularUserRunsTheOpenAndClosedReportIntoTheGrid) {
   s.p().Get<core::MainCommandHooks>().showReports();
   EXPECT_EQ(caption, "Report (Output) - OPEN & CLOSED WORK ORDERS FOR A SELECTED ITEM");
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0], (std::vector<std::string>{"WONum", "RoutItem", "TaskDesc", "CLOSEDATE",
-                                                "STATUS"}));
+  EXPECT_EQ(shown[0],
+            (std::vector<std::string>{"WONum", "RoutItem", "TaskDesc", "CLOSEDATE", "STATUS"}));
   EXPECT_EQ(static_cast<long>(shown.size()) - 1, expected);
   EXPECT_EQ(s.answers().SelOK, "X");
 }

@@ -40,9 +40,9 @@ struct CustomSite : test::DemoProgramFixture {
 
   // Stores a report as the editor does (apostrophes as "~").
   void Store(const std::string& title, const std::string& sql, const std::string& level = "0") {
-    Tasks().Execute("Insert into Reports (RepTitle, RepSQL, MinAccess) values (?, ?, ?)",
-                    {vb::Variant(title), vb::Variant(vb::Replace(sql, "'", "~")),
-                     vb::Variant(level)});
+    Tasks().Execute(
+        "Insert into Reports (RepTitle, RepSQL, MinAccess) values (?, ?, ?)",
+        {vb::Variant(title), vb::Variant(vb::Replace(sql, "'", "~")), vb::Variant(level)});
   }
   long Count(jet::Database db, const std::string& sql) {
     return vb::CLng(db.OpenRecordset(sql).Value(0));
@@ -80,8 +80,7 @@ struct CustomSite : test::DemoProgramFixture {
     });
   }
 
-  bool Run(const std::string& title,
-           reports::CustomRunner runner = reports::CustomRunner::User) {
+  bool Run(const std::string& title, reports::CustomRunner runner = reports::CustomRunner::User) {
     return reports::RunCustom(p(), title, runner);
   }
   // The grid's cells, rows from 0 (the field names), columns from 1.

@@ -14,9 +14,9 @@ namespace {
 
 reports::TagValues Values() {
   reports::TagValues t;
-  t.values = {{"_!DF_", "MM/DD/YYYY"}, {"_!CU_", "JSMITH"}, {"{SELITEM}", "PUMP-1"},
-              {"{INPUT}", "X\" OR \"1\"=\"1"}, {"{SELDATESTART}", "01/15/2026"},
-              {"{SELUSER}", "42"}};
+  t.values = {{"_!DF_", "MM/DD/YYYY"},          {"_!CU_", "JSMITH"},
+              {"{SELITEM}", "PUMP-1"},          {"{INPUT}", "X\" OR \"1\"=\"1"},
+              {"{SELDATESTART}", "01/15/2026"}, {"{SELUSER}", "42"}};
   t.qtask = "[;database=/d/QTASKS.MDB]";
   t.qhist = "[;database=/d/QWOC.MDB]";
   t.prefVars = [](const std::string& s) {
@@ -43,16 +43,21 @@ TEST(ReportsCustomSql, TagsInLiteralsBecomeBoundValues) {
   const std::vector<Case> cases = {
       // Both quote forms, twice, any capitals; the whole literal is bound.
       {"SELECT * FROM WOC WHERE A = \"{SELITEM}\" OR B = '{selitem}'",
-       "SELECT * FROM WOC WHERE A = ? OR B = ?", {"PUMP-1", "PUMP-1"}},
-      {"SELECT * FROM WOC WHERE PART LIKE '%{INPUT}%'", "SELECT * FROM WOC WHERE PART LIKE ?",
+       "SELECT * FROM WOC WHERE A = ? OR B = ?",
+       {"PUMP-1", "PUMP-1"}},
+      {"SELECT * FROM WOC WHERE PART LIKE '%{INPUT}%'",
+       "SELECT * FROM WOC WHERE PART LIKE ?",
        {"%X\" OR \"1\"=\"1%"}},
-      {"SELECT FORMAT(DUEON, \"_!DF_\") FROM OPENWO", "SELECT FORMAT(DUEON, ?) FROM OPENWO",
+      {"SELECT FORMAT(DUEON, \"_!DF_\") FROM OPENWO",
+       "SELECT FORMAT(DUEON, ?) FROM OPENWO",
        {"MM/DD/YYYY"}},
-      {"SELECT 'BY _!cu_ FOR ->{AREA}' FROM OPENWO", "SELECT ? FROM OPENWO",
+      {"SELECT 'BY _!cu_ FOR ->{AREA}' FROM OPENWO",
+       "SELECT ? FROM OPENWO",
        {"BY JSMITH FOR NORTH"}},
       // Literals without tags and bracketed names stay as written.
       {"SELECT 'it''s' AS [O'NEIL], \"0\" FROM OPENWO WHERE X = {SELUSER}",
-       "SELECT 'it''s' AS [O'NEIL], \"0\" FROM OPENWO WHERE X = 42", {}},
+       "SELECT 'it''s' AS [O'NEIL], \"0\" FROM OPENWO WHERE X = 42",
+       {}},
       // The file references outside literals; preference variables pasted.
       {"SELECT * FROM _&QTASK_.OPENWO, _&qhist_.WOC WHERE ->{COND}",
        "SELECT * FROM [;database=/d/QTASKS.MDB].OPENWO, [;database=/d/QWOC.MDB].WOC WHERE "
@@ -76,9 +81,9 @@ TEST(ReportsCustomSql, DateLiteralIsBoundAsDate) {
 }
 
 TEST(ReportsCustomSql, ValueOutsideLiteralMustBeANumber) {
-  for (const char* text : {"SELECT * FROM WOC WHERE X = {SELITEM}",
-                           "SELECT * FROM WOC WHERE X = {INPUT}", "SELECT _!DF_ FROM WOC",
-                           "SELECT * FROM WOC WHERE D = #{SELITEM}#"}) {
+  for (const char* text :
+       {"SELECT * FROM WOC WHERE X = {SELITEM}", "SELECT * FROM WOC WHERE X = {INPUT}",
+        "SELECT _!DF_ FROM WOC", "SELECT * FROM WOC WHERE D = #{SELITEM}#"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(reports::ExpandTags(text, Values()), vb::Error);
   }

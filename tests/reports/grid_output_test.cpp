@@ -101,10 +101,10 @@ TEST(ReportsGridOutput, CsvIsRfc4180WithATrailingComma) {
   const std::string text = ReadAll(file);
   ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF"));
   EXPECT_EQ(ReadCsv(text.substr(3)), (Records{{"A", "B", ""},
-                                               {"a,b", "say \"hi\"", ""},
-                                               {"it's", "line1\r\nline2", ""},
-                                               {"Zürich <b>&", "", ""},
-                                               {"000123", "12.50", ""}}));
+                                              {"a,b", "say \"hi\"", ""},
+                                              {"it's", "line1\r\nline2", ""},
+                                              {"Zürich <b>&", "", ""},
+                                              {"000123", "12.50", ""}}));
   const ui::DialogCall& dialog = s.driver.Dialogs().back();
   EXPECT_EQ(dialog.InitDir, host::HomeFolder().string());
   EXPECT_EQ(dialog.DialogTitle, "Select location and filename to save file");
@@ -114,7 +114,9 @@ TEST(ReportsGridOutput, CsvIsRfc4180WithATrailingComma) {
   s.driver.ExpectFileDialog(file.string());
   s.driver.ExpectMsgBox("Data successfully exported.");
   s.Loaded("NONE").Command3_Click();
-  EXPECT_EQ(ReadAll(file), "\xEF\xBB\xBF" "A,B,\r\n");
+  EXPECT_EQ(ReadAll(file),
+            "\xEF\xBB\xBF"
+            "A,B,\r\n");
   const std::filesystem::path other = s.site.root() / "other.csv";
   s.driver.ExpectFileDialog(std::nullopt);
   s.p().Form<frmOutput>().Command3_Click();
@@ -188,7 +190,8 @@ TEST(ReportsGridOutput, PrintEscapesEveryCell) {
        {std::string("BGCOLOR=><SPAN"), "BGCOLOR=" + bg + "><SPAN", std::string("BGCOLOR=#FFFFFF>"),
         std::string("<b>a,b</b>"), std::string("<b>say &quot;hi&quot;</b>"),
         std::string("<b>it&#39;s</b>"), std::string("<b>line1<br>line2</b>"),
-        std::string("<b>Zürich &lt;b&gt;&amp;</b>"), std::string("<TR><TD><HR></TD><TD><HR></TD></TR>")}) {
+        std::string("<b>Zürich &lt;b&gt;&amp;</b>"),
+        std::string("<TR><TD><HR></TD><TD><HR></TD></TR>")}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(page.ends_with("</TABLE></div>\r\n"));

@@ -115,8 +115,8 @@ TEST(ReportsEditor, CreatesSavesTestsAndDeletes) {
     EXPECT_EQ(e.Text1.Text(), "");
   });
   const std::string log = s.site.HostLogText();
-  for (const char* line : {"Created Report: MY REPORT", "Updated Report: MY REPORT",
-                           "Deleted Report: MY REPORT"}) {
+  for (const char* line :
+       {"Created Report: MY REPORT", "Updated Report: MY REPORT", "Deleted Report: MY REPORT"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
   }
 }
@@ -177,7 +177,8 @@ TEST(ReportsEditor, FieldListTabsFollowTheScreen) {
 
 std::vector<std::pair<std::string, std::string>> Listed(frmPreferences& f) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (long r = 1; r < f.Flx1.Rows(); ++r) out.emplace_back(f.Flx1.TextMatrix(r, 0), f.Flx1.TextMatrix(r, 1));
+  for (long r = 1; r < f.Flx1.Rows(); ++r)
+    out.emplace_back(f.Flx1.TextMatrix(r, 0), f.Flx1.TextMatrix(r, 1));
   return out;
 }
 
