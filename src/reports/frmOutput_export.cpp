@@ -21,6 +21,7 @@
 #include "reports/frmOutput.h"
 #include "ui/driver.h"
 #include "vb/error.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace reports {
@@ -218,8 +219,8 @@ void frmOutput::Command10_Click() {
         }
         table += "<TR><TD><HR></TD><TD><HR></TD></TR>";
         core::Guard(p_, [&] {
-          Label3.SetCaption("Generating Report... please wait. (" + std::to_string(100 * r / rows) +
-                            "%)");
+          Label3.SetCaption("Generating Report... please wait. (" +
+                            vb::Format(vb::Variant(100.0 * r / rows), "0") + "%)");
         });
       }
       table += "</TABLE>";

@@ -175,7 +175,7 @@ TEST(ReportsCustomRun, HostileTextsAndValuesChangeNothing) {
   }
   EXPECT_EQ(s.Count(s.History(), "SELECT COUNT(*) FROM WOC"), woc);
   EXPECT_EQ(s.Count(s.Tasks(), "SELECT COUNT(*) FROM OPENWO"), openwo);
-  EXPECT_FALSE(std::filesystem::exists(s.site.dataFolder() / "T"));
+  for (const std::string& table : s.History().TableDefNames()) EXPECT_NE(vb::UCase(table), "T");
   EXPECT_NE(s.site.HostLogText().find("ERROR: PV239 : Retrieval Error"), std::string::npos);
 }
 
