@@ -35,8 +35,6 @@ namespace {
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
-    "PickerHooks::showInputDialog",         // 47
-    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
@@ -62,7 +60,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
-    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
