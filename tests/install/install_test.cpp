@@ -66,6 +66,8 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::report",                // 41
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
+    "SaveFilterGroupHooks::predictiveValues",      // 45
+    "SaveFilterGroupHooks::loadPredFilterGroups",  // 45
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
