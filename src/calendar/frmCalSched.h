@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/cal_filters.h"
 #include "calendar/calendar.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
@@ -89,6 +90,8 @@ class frmCalSched : public ui::Form {
   ui::Label lblFilterTitle{this, "lblFilterTitle"};
   ui::CommandButton Command9{this, "Command9"};  // the Routine Manager
   ui::CommandButton Command1{this, "Command1"};  // the Task Manager
+  // The filter panel's controls and applied state (cal_filters.h).
+  calendar::CalFilterPanel filter{*this};
 
   // DISPLAY OPTIONS: the bar caption.
   ui::PictureBox picDisplays{this, "picDisplays"};

@@ -3,6 +3,8 @@
 #include "calendar/install.h"
 
 #include "calendar/calendar.h"
+#include "calendar/calendar_hooks.h"
+#include "calendar/frmCalSched.h"
 #include "core/calendar_hooks.h"
 #include "core/program.h"
 
@@ -10,6 +12,11 @@ namespace calendar {
 
 void Install(core::Program& p) {
   p.Get<core::CalendarHooks>().showVisualScheduler = [&p] { ShowVisualScheduler(p); };
+  CalSchedHooks& h = p.Get<CalSchedHooks>();
+  h.showFilterOptions = [](frmCalSched& w) { w.filter.cmdShowFilterOptions_Click(); };
+  h.loadCalFilterGroups = [](frmCalSched& w, const std::string& group) {
+    w.filter.LoadCalFilterGroups(group);
+  };
 }
 
 }  // namespace calendar
