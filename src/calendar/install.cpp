@@ -14,6 +14,11 @@ void Install(core::Program& p) {
   p.Get<core::CalendarHooks>().showVisualScheduler = [&p] { ShowVisualScheduler(p); };
   CalSchedHooks& h = p.Get<CalSchedHooks>();
   h.showFilterOptions = [](frmCalSched& w) { w.filter.cmdShowFilterOptions_Click(); };
+  h.showForecast = [](frmCalSched& w) { w.forecast.Command5_Click(); };
+  // The window's own copy only: a file of that name that another made stays.
+  h.removeForecastCopy = [&p](const std::string&) {
+    if (frmCalSched* w = p.IfLoaded<frmCalSched>()) w->forecast.RemoveCopy();
+  };
   h.loadCalFilterGroups = [](frmCalSched& w, const std::string& group) {
     w.filter.LoadCalFilterGroups(group);
   };

@@ -59,11 +59,9 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
-    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
     "CalSchedHooks::print",                 // 41
     "CalSchedHooks::exportToExcel",         // 41
     "CalSchedHooks::report",                // 41
-    "CalSchedHooks::removeForecastCopy",    // 41
     "SaveFilterGroupHooks::predictiveValues",      // 45
     "SaveFilterGroupHooks::loadPredFilterGroups",  // 45
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
