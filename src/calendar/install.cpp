@@ -3,6 +3,7 @@
 #include "calendar/install.h"
 
 #include "calendar/calendar.h"
+#include "calendar/cal_output.h"
 #include "calendar/calendar_hooks.h"
 #include "calendar/frmCalSched.h"
 #include "core/calendar_hooks.h"
@@ -19,6 +20,9 @@ void Install(core::Program& p) {
   h.removeForecastCopy = [&p](const std::string&) {
     if (frmCalSched* w = p.IfLoaded<frmCalSched>()) w->forecast.RemoveCopy();
   };
+  h.print = [](frmCalSched& w) { PrintCalendar(w); };
+  h.exportToExcel = [](frmCalSched& w) { ExportCalendar(w); };
+  h.report = [](frmCalSched& w) { ScheduleReport(w); };
   h.loadCalFilterGroups = [](frmCalSched& w, const std::string& group) {
     w.filter.LoadCalFilterGroups(group);
   };

@@ -59,9 +59,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
-    "CalSchedHooks::print",                 // 41
-    "CalSchedHooks::exportToExcel",         // 41
-    "CalSchedHooks::report",                // 41
     "SaveFilterGroupHooks::predictiveValues",      // 45
     "SaveFilterGroupHooks::loadPredFilterGroups",  // 45
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
