@@ -57,13 +57,17 @@ struct Calendar {
       today = date ? *date : vb::Today();
     }
     {
+      // The busiest day's commonest project, and the 20 commonest task types.
       jet::Recordset rs = db.OpenRecordset(
-          "Select Top 1 Project, Count(*) as N from OpenWO where trim(Project) <> '' group by "
-          "Project order by Count(*) desc");
+          "Select Top 1 Project, Count(*) as N from OpenWO where trim(Project) <> '' and DueOn "
+          "= ? group by Project order by Count(*) desc",
+          {vb::Format(vb::Variant(today), "MM/DD/YYYY")});
       if (!rs.Eof()) project = vb::Trim(core::FieldText(rs["Project"]));
     }
     {
-      jet::Recordset rs = db.OpenRecordset("Select Top 20 TaskType from tType");
+      jet::Recordset rs = db.OpenRecordset(
+          "Select Top 20 TaskType, Count(*) as N from OpenWO group by TaskType order by "
+          "Count(*) desc");
       for (; !rs.Eof(); rs.MoveNext()) types.push_back(vb::Trim(core::FieldText(rs[0])));
     }
     const vb::Date day = today;
