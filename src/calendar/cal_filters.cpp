@@ -263,10 +263,9 @@ void CalFilterPanel::AssignmentReactions() {
     for (ui::ComboBox* c : {&cboAssignTo, &cboClass, &cboContractor}) {
       if (c != &chosen) Step(P(), [&] { c->SetListIndex(0); });
     }
-    if (&chosen != &cboContractor && !cboContractor.Enabled()) {
+    // An employee or a class ends a contractor list.
+    if (&chosen != &cboContractor) {
       Step(P(), [&] { cboContractor.SetEnabled(true); });
-      P().Get<CalFilterLists>().CalFilterContractors.clear();
-    } else if (&chosen != &cboContractor) {
       P().Get<CalFilterLists>().CalFilterContractors.clear();
     }
     blanking_ = false;

@@ -218,6 +218,41 @@ TEST(CalendarFilters, ListingKeysAndMarks) {
   });
 }
 
+// The lists follow the add-ins; retired equipment is left out; a failing
+// fill is reported.
+TEST(CalendarFilters, ListsFollowTheAddIns) {
+  {
+    FilterSite f;
+    Add(f.site, test::Equip{.e_ID = "live-1", .e_Desc = "live pump", .e_DateRetired = ""});
+    Add(f.site, test::Equip{.e_ID = "RET-1", .e_Desc = "OLD PUMP", .e_DateRetired = "01/01/2020"});
+    f.WithCalendar([&](frmCalSched& w) {
+      calendar::CalFilterPanel& fp = w.filter;
+      t::Click(w.cmdShowFilterOptions);
+      EXPECT_GE(fp.cboEquipment.FindExact("LIVE-1 : LIVE PUMP"), 0);
+      EXPECT_EQ(fp.cboEquipment.FindPrefix("RET-1"), -1);
+      EXPECT_EQ(fp.cboContractor.List(0), "");
+      EXPECT_GE(fp.lstContractorList.FindExact("ACME SERVICES"), 0);
+      t::Click(fp.cmdCloseFilters);
+      test::ExecRaw(f.site.qtasks(), "DROP TABLE Projects");
+      f.driver.ExpectMsgBox("PV374 : Retrieval Failure");
+      t::Click(w.cmdShowFilterOptions);
+    });
+  }
+  // Without the contact and equipment add-ins.
+  CalendarSite f;
+  f.p().ContactCLOC.clear();
+  f.p().EquipCLOC.clear();
+  f.WithCalendar([&](frmCalSched& w) {
+    calendar::CalFilterPanel& fp = w.filter;
+    t::Click(w.cmdShowFilterOptions);
+    EXPECT_EQ(fp.cboContractor.ListCount(), 0);
+    EXPECT_EQ(fp.lstContractorList.ListCount(), 0);
+    EXPECT_EQ(fp.cboContact.ListCount(), 0);
+    EXPECT_EQ(fp.cboEquipment.ListCount(), 0);
+    EXPECT_GT(fp.cboTaskType.ListCount(), 1);
+  });
+}
+
 // Saved, the calendar reopened and the group loaded: the same orders and
 // the notice.
 TEST(CalendarFilterGroups, SaveReopenLoadApplyDelete) {
