@@ -14,7 +14,10 @@
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
+#include "reports/cost_reports.h"
+#include "reports/downtime_reports.h"
 #include "reports/frmReports.h"
+#include "reports/history_reports.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
 
@@ -30,6 +33,9 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  InstallHistoryReports(p);
+  InstallDowntimeReports(p);
+  InstallCostReports(p);
   InstallActivityMatrices(p);
   InstallActivityByUser(p);
   InstallActivityLogTotals(p);
