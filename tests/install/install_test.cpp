@@ -60,8 +60,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
-    "SaveFilterGroupHooks::predictiveValues",      // 45
-    "SaveFilterGroupHooks::loadPredFilterGroups",  // 45
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
