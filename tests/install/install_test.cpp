@@ -52,13 +52,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
-    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
-    "CalSchedHooks::showFilterOptions",     // 41
-    "CalSchedHooks::print",                 // 41
-    "CalSchedHooks::exportToExcel",         // 41
-    "CalSchedHooks::report",                // 41
-    "CalSchedHooks::loadCalFilterGroups",   // 41
-    "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
