@@ -2,8 +2,6 @@
 // host's calendar), the forecast and the analyzer, the meter-type lookup,
 // the item's details, the task window, the parent routine, the work-order
 // history, the last closure, the maturity legend and the enlarged picture.
-// The associations, addendums, hierarchies and the meter hierarchy come
-// with their windows.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -82,6 +80,9 @@ void frmAddRoutine::BindCommands() {
   Label5.Click = [this] { Label5_Click(); };
   Picture6.Click = [this] { Picture6_Click(); };
   Image1.Click = [this] { core::ShowImageZoom(p_, Image1.GetPicture()); };
+  Command7.Click = [this] { Command7_Click(); };
+  Command8.Click = [this] { Command8_Click(); };
+  cmdHeir.Click = [this] { cmdHeir_Click(); };
 }
 
 void frmAddRoutine::Command3_Click() {

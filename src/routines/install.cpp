@@ -15,12 +15,17 @@
 #include "core/routine_links.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/frmBulkCopy.h"
+#include "routines/frmGenericHier.h"
+#include "routines/frmHeirView.h"
+#include "routines/frmMetRecord.h"
 #include "routines/frmRoutineMgr.h"
 #include "routines/hooks.h"
 #include "routines/routine_list.h"
 #include "routines/routine_manager.h"
 #include "routines/routine_openers.h"
 #include "tasks/hooks.h"
+#include "workorders/request_hooks.h"
+#include "history/closing_hooks.h"
 #include "vb/strings.h"
 
 namespace routines {
@@ -89,6 +94,27 @@ void Install(core::Program& p) {
     core::Guard(p, [&] { f->Flx1.SetRow(place.row); });
     f->SelectRow(0, kRoutineCols - 1);
   };
+
+  // The hierarchies.
+  routine.showRoutineHierarchy = [&p](bool canEdit) { ShowHierarchy(p, "2", canEdit); };
+  taskManager.showTaskHierarchy = [&p](bool canEdit) { ShowHierarchy(p, "1", canEdit); };
+
+  // The request's item hierarchy: equipment or inventory only; a contact
+  // ("3") builds nothing.
+  p.Get<workorders::RequestHooks>().showHierarchy = [&p](const std::string& kind) {
+    return ShowPicker(p, kind == "1" || kind == "2" ? kind : "", "2");
+  };
+
+  // Meters.
+  p.Get<core::MainCommandHooks>().showMeterRecording = [&p](bool keepVisible) {
+    frmMetRecord& f = p.Form<frmMetRecord>();
+    core::Guard(p, [&] { f.Check1.SetValue(keepVisible ? 1 : 0); });
+    ShowMeterRecording(p, {}, true);
+  };
+  p.Get<history::ClosingHooks>().showMeterRecording =
+      [&p](const std::vector<std::string>& meterTypes) {
+        ShowMeterRecording(p, meterTypes, false);
+      };
 }
 
 }  // namespace routines
