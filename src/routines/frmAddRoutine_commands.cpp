@@ -83,6 +83,7 @@ void frmAddRoutine::BindCommands() {
   Command7.Click = [this] { Command7_Click(); };
   Command8.Click = [this] { Command8_Click(); };
   cmdHeir.Click = [this] { cmdHeir_Click(); };
+  Command10.Click = [this] { Command10_Click(); };
 }
 
 void frmAddRoutine::Command3_Click() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/itemlinks.h"
+#include "core/pickers.h"
 #include "core/main_command_hooks.h"
 #include "core/failure.h"
 #include "core/program.h"
@@ -18,6 +19,7 @@
 #include "routines/frmGenericHier.h"
 #include "routines/frmHeirView.h"
 #include "routines/frmMetRecord.h"
+#include "routines/frmMIRoutine.h"
 #include "routines/frmRoutineMgr.h"
 #include "routines/hooks.h"
 #include "routines/routine_list.h"
@@ -94,6 +96,31 @@ void Install(core::Program& p) {
     core::Guard(p, [&] { f->Flx1.SetRow(place.row); });
     f->SelectRow(0, kRoutineCols - 1);
   };
+
+  // The associations window: its item (for a contact the item or the
+  // contractor, as the contact link asks) while shown, its cost-centre
+  // lists while loaded, and its unload by the windows that reopen the
+  // routine window.
+  links.miRoutine = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    frmMIRoutine* w = p.IfLoaded<frmMIRoutine>();
+    if (!w || !w->Visible()) return std::nullopt;
+    if (kind == core::ItemKind::Contact && p.Get<core::ItemLinks>().ContactSource == 1)
+      return vb::Trim(w->Combo8.Text());
+    const std::string item = w->Combo10.Text();
+    const size_t colon = item.find(':');
+    return vb::Trim(colon == std::string::npos ? item : item.substr(0, colon));
+  };
+  p.Get<core::LookupListHooks>().miRoutine = [&p](const std::string& kind) {
+    std::vector<ui::ComboBox*> lists;
+    frmMIRoutine* w = p.IfLoaded<frmMIRoutine>();
+    if (w && kind == "CC") lists = {&w->Combo5, &w->Combo9};
+    return lists;
+  };
+  auto closeMIRoutine = [&p] {
+    if (frmMIRoutine* w = p.IfLoaded<frmMIRoutine>()) core::Guard(p, [&] { ui::Unload(*w); });
+  };
+  p.Get<tasks::TaskHooks>().closeMIRoutine = closeMIRoutine;
+  p.Get<workorders::RequestHooks>().closeMIRoutine = closeMIRoutine;
 
   // The hierarchies.
   routine.showRoutineHierarchy = [&p](bool canEdit) { ShowHierarchy(p, "2", canEdit); };

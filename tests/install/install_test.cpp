@@ -35,7 +35,6 @@ const std::set<std::string> kNotYetFilled = {
     "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
     "DashboardHooks::showSchema",           // 47 (frmSchema)
-    "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::routineXtraVisible",     // 31
@@ -43,9 +42,6 @@ const std::set<std::string> kNotYetFilled = {
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
-    "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
