@@ -19,6 +19,7 @@
 #include "history/viewer_links.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/frmRoutineView.h"
+#include "routines/frmRoutineXtra.h"
 #include "routines/hooks.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_record.h"
@@ -84,6 +85,7 @@ void frmAddRoutine::BindCommands() {
   Command8.Click = [this] { Command8_Click(); };
   cmdHeir.Click = [this] { cmdHeir_Click(); };
   Command10.Click = [this] { Command10_Click(); };
+  Command9.Click = [this] { routines::ShowRoutineXtra(p_); };
 }
 
 void frmAddRoutine::Command3_Click() {

@@ -20,6 +20,7 @@
 #include "routines/frmHeirView.h"
 #include "routines/frmMetRecord.h"
 #include "routines/frmMIRoutine.h"
+#include "routines/frmRoutineXtra.h"
 #include "routines/frmRoutineMgr.h"
 #include "routines/hooks.h"
 #include "routines/routine_list.h"
@@ -105,10 +106,8 @@ void Install(core::Program& p) {
     frmMIRoutine* w = p.IfLoaded<frmMIRoutine>();
     if (!w || !w->Visible()) return std::nullopt;
     if (kind == core::ItemKind::Contact && p.Get<core::ItemLinks>().ContactSource == 1)
-      return vb::Trim(w->Combo8.Text());
-    const std::string item = w->Combo10.Text();
-    const size_t colon = item.find(':');
-    return vb::Trim(colon == std::string::npos ? item : item.substr(0, colon));
+      return vb::UCase(vb::Trim(w->Combo8.Text()));
+    return vb::UCase(vb::Trim(w->Combo10.Text()));
   };
   p.Get<core::LookupListHooks>().miRoutine = [&p](const std::string& kind) {
     std::vector<ui::ComboBox*> lists;
@@ -121,6 +120,25 @@ void Install(core::Program& p) {
   };
   p.Get<tasks::TaskHooks>().closeMIRoutine = closeMIRoutine;
   p.Get<workorders::RequestHooks>().closeMIRoutine = closeMIRoutine;
+
+  // The addendum window: its contractor answers the contact link while it
+  // shows; its cost-centre and category lists take the lookup editors'
+  // refills while it is loaded.
+  routine.routineXtraVisible = [&p] { return p.Visible<frmRoutineXtra>(); };
+  links.routineXtra = [&p](core::ItemKind kind) -> std::optional<std::string> {
+    frmRoutineXtra* w = p.IfLoaded<frmRoutineXtra>();
+    if (!w || !w->Visible() || kind != core::ItemKind::Contact) return std::nullopt;
+    return vb::UCase(vb::Trim(w->Combo8.Text()));
+  };
+  p.Get<core::LookupListHooks>().routineXtra = [&p](const std::string& kind) {
+    std::vector<ui::ComboBox*> lists;
+    frmRoutineXtra* w = p.IfLoaded<frmRoutineXtra>();
+    if (!w) return lists;
+    if (kind == "CC") lists = {&w->Combo5, &w->Combo9};
+    for (int n = 1; n <= 4; ++n)
+      if (kind == "L" + std::to_string(n)) lists = {&w->CategoryList(n)};
+    return lists;
+  };
 
   // The hierarchies.
   routine.showRoutineHierarchy = [&p](bool canEdit) { ShowHierarchy(p, "2", canEdit); };

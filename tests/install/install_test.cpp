@@ -35,13 +35,10 @@ const std::set<std::string> kNotYetFilled = {
     "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
     "DashboardHooks::showSchema",           // 47 (frmSchema)
-    "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
     "RoutineHooks::maturityBadge",          // 44
     "RoutineHooks::showMaturityLegend",     // 44
-    "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
