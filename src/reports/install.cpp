@@ -11,6 +11,9 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "reports/activity_by_user.h"
+#include "reports/activity_log_totals.h"
+#include "reports/activity_matrices.h"
 #include "reports/frmReports.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
@@ -27,6 +30,9 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  InstallActivityMatrices(p);
+  InstallActivityByUser(p);
+  InstallActivityLogTotals(p);
 }
 
 }  // namespace reports

@@ -84,14 +84,6 @@ const std::set<std::string> kNotYetFilled = {
     "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
     "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
     "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
-    // 50: open/close matrices, breakdowns, user activity, activity-log totals
-    "ReportBodies::code70", "ReportBodies::code71", "ReportBodies::code80",
-    "ReportBodies::code81", "ReportBodies::code82", "ReportBodies::code83",
-    "ReportBodies::code84", "ReportBodies::code85", "ReportBodies::code88",
-    "ReportBodies::code89", "ReportBodies::code90", "ReportBodies::code91",
-    "ReportBodies::code92", "ReportBodies::code93", "ReportBodies::code94",
-    "ReportBodies::code95", "ReportBodies::code96", "ReportBodies::code97",
-    "ReportBodies::code98", "ReportBodies::code101",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
