@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/registry.h"
 #include "host/host_library.h"
 #include "jet/database.h"
 #include "vb/variant.h"
@@ -154,6 +155,9 @@ ProgramFixture::ProgramFixture(SiteOptions options) : site(std::move(options)) {
   core::TakeProfile(pr, site.profile());
   pr.DataFolder = site.dataFolder().string();
   pr.BackupFolder = (site.root() / "backup").string();
+  // The site's own store, so that no test reads or leaves settings in the
+  // user's configuration folder.
+  pr.Get<core::Registry>().UseFile(site.root() / "config" / "registry.ini");
 }
 
 ProgramFixture::~ProgramFixture() {
