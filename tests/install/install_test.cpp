@@ -31,13 +31,10 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showWOBreakdown",          // 42
     "PickerHooks::showInputDialog",         // 47
     "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
-    "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
     "RoutineHooks::onTimeText",             // 44
@@ -53,12 +50,8 @@ const std::set<std::string> kNotYetFilled = {
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
-    "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
-    "CalendarHooks::showWorkload",          // 42
-    "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
-    "CalSchedHooks::workloadVisible",       // 42
     "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
     "CalSchedHooks::showFilterOptions",     // 41
     "CalSchedHooks::print",                 // 41
@@ -67,7 +60,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
-    "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 48: work history, closure, completion, downtime, cost and labour reports
     "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
