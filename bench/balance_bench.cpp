@@ -26,12 +26,11 @@
 #include "core/settings.h"
 #include "large_site.h"
 #include "program/install_all.h"
-#include "vb/format.h"
+#include "vb/datetime.h"
 
 namespace {
 
-constexpr const char* kTypePiece =
-    " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
+constexpr const char* kTypePiece = " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
 
 // The site's busiest due date as stored.
 const std::string& BusiestDay() {
@@ -103,7 +102,8 @@ BENCHMARK(BM_WorkloadChart)->Arg(14)->Arg(80)->Unit(benchmark::kMillisecond);
 void BM_WorkloadChart_Baseline(benchmark::State& state) {
   RunBaseline(state,
               "SELECT DueOn, sum(EstTime), sum(CmpMin), count(*) FROM OpenWO WHERE ReqApproval = "
-              "'0'" + std::string(kTypePiece) + " GROUP BY DueOn");
+              "'0'" +
+                  std::string(kTypePiece) + " GROUP BY DueOn");
 }
 BENCHMARK(BM_WorkloadChart_Baseline)->Unit(benchmark::kMillisecond);
 
@@ -125,8 +125,9 @@ BENCHMARK(BM_Breakdown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_Breakdown_Baseline(benchmark::State& state) {
   const std::string column = kGroupColumns[state.range(0)];
-  RunBaseline(state, "SELECT " + column + ", count(*) FROM OpenWO WHERE ReqApproval = '0' GROUP BY " +
-                         column + " ORDER BY count(*) DESC LIMIT 20");
+  RunBaseline(state, "SELECT " + column +
+                         ", count(*) FROM OpenWO WHERE ReqApproval = '0' GROUP BY " + column +
+                         " ORDER BY count(*) DESC LIMIT 20");
 }
 BENCHMARK(BM_Breakdown_Baseline)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -152,8 +153,8 @@ BENCHMARK(BM_BalanceDay_Baseline)->Unit(benchmark::kMillisecond);
 std::vector<std::string> Thousand() {
   std::vector<std::string> numbers;
   jet::Database db((bench::LargeSite() / "data" / "QTASKS.MDB").string());
-  jet::Recordset rs = db.OpenRecordset("Select Top 1000 WONum from OpenWO where DueOn = ?",
-                                       {BusiestDay()});
+  jet::Recordset rs =
+      db.OpenRecordset("Select Top 1000 WONum from OpenWO where DueOn = ?", {BusiestDay()});
   for (; !rs.Eof(); rs.MoveNext()) numbers.push_back(core::FieldText(rs["WONum"]));
   return numbers;
 }

@@ -40,8 +40,8 @@ void PickDate(core::Program& p, ui::TextBox& shown, ui::TextBox& hidden, const c
         core::OpenHostCalendar(p, core::WorkstationDate(p, preset ? *preset : vb::Today()), true));
     if (picked.empty()) return;
     // The calendar answers in the workstation's order.
-    const std::optional<vb::Date> day = vb::ParseDate(
-        picked, p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
+    const std::optional<vb::Date> day =
+        vb::ParseDate(picked, p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
     if (!day) throw vb::Error(vb::kErrTypeMismatch);
     shown.SetText(vb::Format(vb::Variant(*day), p.Flags.DateFmt));
     hidden.SetText(StoredText(*day));

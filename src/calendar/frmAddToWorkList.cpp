@@ -51,8 +51,7 @@ void ShowAssociations(core::Program& p, const std::string& list, bool fromMgmt) 
 
 }  // namespace calendar
 
-frmAddToWorkList::frmAddToWorkList(core::Program& p)
-    : Form(p.Driver(), "frmAddToWorkList"), p_(p) {
+frmAddToWorkList::frmAddToWorkList(core::Program& p) : Form(p.Driver(), "frmAddToWorkList"), p_(p) {
   SetCaption("Work List Associations");
   SetBorderStyle(ui::vbFixedToolWindow);
   Move(0, 0, 5400, 1800);
@@ -115,10 +114,10 @@ void frmAddToWorkList::Command21_Click() {
   frmMain& m = p.Form<frmMain>();
   int answer = ui::vbNo;
   Step(p, [&] {
-    answer = p.Driver().MsgBox("Are you sure you want to remove this work order from the " +
-                                   vb::Trim(m.picBanner.ToolTipText()) + " work list?",
-                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                               "Delete Work Order");
+    answer =
+        p.Driver().MsgBox("Are you sure you want to remove this work order from the " +
+                              vb::Trim(m.picBanner.ToolTipText()) + " work list?",
+                          ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Delete Work Order");
   });
   if (answer != ui::vbYes) return;
   const std::string wo = vb::Trim(m.Label9.Caption());

@@ -15,8 +15,8 @@ class frmAddToWorkList : public ui::Form {
  public:
   explicit frmAddToWorkList(core::Program& p);
 
-  ui::Label Label1{this, "Label1"};    // "Selected Work List:"
-  ui::Label Label10{this, "Label10"};  // the list's name
+  ui::Label Label1{this, "Label1"};                // "Selected Work List:"
+  ui::Label Label10{this, "Label10"};              // the list's name
   ui::CommandButton Command1{this, "Command1"};    // add
   ui::CommandButton Command21{this, "Command21"};  // remove
   ui::CommandButton Command3{this, "Command3"};    // close

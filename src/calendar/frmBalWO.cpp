@@ -64,10 +64,9 @@ void ShowBalWO(core::Program& p, const std::string& day) {
   core::Retry(p, kOpen, [&] {
     w.List1.Clear();
     jet::Database db = p.OpenData(core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(
-        "SELECT WONum, TaskDesc FROM OpenWO" + where.Sql() +
-            " ORDER BY Val('0' & Nz(EstTime, '')) DESC, WONum",
-        where.Params());
+    jet::Recordset rs = db.OpenRecordset("SELECT WONum, TaskDesc FROM OpenWO" + where.Sql() +
+                                             " ORDER BY Val('0' & Nz(EstTime, '')) DESC, WONum",
+                                         where.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       w.List1.AddItem(vb::Trim(core::FieldText(rs.Value("WONum")) + " : " +
                                core::FieldText(rs.Value("TaskDesc"))));

@@ -27,10 +27,10 @@ class frmBalWO : public ui::Form {
   ui::Label Label51{this, "Label51"};  // the number of rows
 
   // Details: caption, value.
-  ui::Label Label2{this, "Label2"}, Label6{this, "Label6"};    // work order #
-  ui::Label Label3{this, "Label3"}, Label22{this, "Label22"};  // description
-  ui::Label Label4{this, "Label4"}, Label7{this, "Label7"};    // estimate
-  ui::Label Label5{this, "Label5"}, Label8{this, "Label8"};    // due on
+  ui::Label Label2{this, "Label2"}, Label6{this, "Label6"};      // work order #
+  ui::Label Label3{this, "Label3"}, Label22{this, "Label22"};    // description
+  ui::Label Label4{this, "Label4"}, Label7{this, "Label7"};      // estimate
+  ui::Label Label5{this, "Label5"}, Label8{this, "Label8"};      // due on
   ui::Label Label10{this, "Label10"}, Label12{this, "Label12"};  // item type
   ui::Label Label11{this, "Label11"}, Label13{this, "Label13"};  // item
 

@@ -16,9 +16,9 @@ class frmBalance : public ui::Form {
   explicit frmBalance(core::Program& p);
 
   ui::Chart m1{this, "m1"};
-  ui::Label Label1{this, "Label1"};  // the chosen day's text
-  ui::Label Label2{this, "Label2"};  // the chosen day as "MM/DD/YYYY", hidden
-  ui::Label Label3{this, "Label3"};  // work outside the window
+  ui::Label Label1{this, "Label1"};                // the chosen day's text
+  ui::Label Label2{this, "Label2"};                // the chosen day as "MM/DD/YYYY", hidden
+  ui::Label Label3{this, "Label3"};                // work outside the window
   ui::CommandButton Command1{this, "Command1"};    // open the chosen day
   ui::CommandButton Command2{this, "Command2"};    // close
   ui::CommandButton Command3{this, "Command3"};    // 7 days more

@@ -133,9 +133,8 @@ void ShowWOBreakdown(core::Program& p) {
   });
   Step(p, [&] { w.m1.SetTitleText(q.title); });
   const bool admin = core::IsAdministrator(p);
-  const bool transfers =
-      g == Grouping::DueDate &&
-      (admin || p.Get<core::OptionStore>().IsChecked(core::kBoxDateTransfers));
+  const bool transfers = g == Grouping::DueDate &&
+                         (admin || p.Get<core::OptionStore>().IsChecked(core::kBoxDateTransfers));
   Step(p, [&] { w.cmdTransfer.SetEnabled(transfers); });
   if (ok) {
     Step(p, [&] { w.m1.SetRowCount(static_cast<int>(bars.size())); });
@@ -206,8 +205,7 @@ void frmResource::PointSelected(int row) {
   const std::string& value = b.ChartLabels[static_cast<size_t>(row - 1)];
   const std::string& count = b.ChartCounts[static_cast<size_t>(row - 1)];
   Step(p_, [&] { Label2.SetCaption(value); });
-  const std::string shown =
-      core::StoredDate(value) ? core::ShownStoredDate(p_, value) : value;
+  const std::string shown = core::StoredDate(value) ? core::ShownStoredDate(p_, value) : value;
   Step(p_, [&] {
     Label1.SetCaption(shown + " has " + count + (count == "1" ? " work order." : " work orders."));
   });

@@ -17,8 +17,8 @@ class frmResource : public ui::Form {
   explicit frmResource(core::Program& p);
 
   ui::Chart m1{this, "m1"};
-  ui::Label Label1{this, "Label1"};  // the chosen bar's text
-  ui::Label Label2{this, "Label2"};  // the chosen bar's group value, hidden
+  ui::Label Label1{this, "Label1"};                    // the chosen bar's text
+  ui::Label Label2{this, "Label2"};                    // the chosen bar's group value, hidden
   ui::CommandButton Command3{this, "Command3"};        // close
   ui::CommandButton cmdTransfer{this, "cmdTransfer"};  // date transfer
   ui::PictureBox picLogo{this, "picLogo"};

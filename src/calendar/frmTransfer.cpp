@@ -97,8 +97,8 @@ void frmTransfer::Command1_Click() {
     db.CommitTrans();
   });
   if (!moved) return;
-  core::WriteHostLog(p, "Date Transfer performed: " + vb::Trim(Text1.Text()) + " to " +
-                            vb::Trim(Text2.Text()));
+  core::WriteHostLog(
+      p, "Date Transfer performed: " + vb::Trim(Text1.Text()) + " to " + vb::Trim(Text2.Text()));
   if (!p.Get<core::Settings>().QuietMode) {
     Step(p, [&] {
       p.Driver().MsgBox("Transfer has been succesfully performed.",

@@ -23,8 +23,8 @@ class frmTransfer : public ui::Form {
   ui::Label Label1{this, "Label1"};  // "Select TO date:"
   ui::TextBox Text2{this, "Text2"};
   ui::CommandButton Command3{this, "Command3"};
-  ui::TextBox Text3{this, "Text3"};  // FROM as "MM/DD/YYYY", hidden
-  ui::TextBox Text4{this, "Text4"};  // TO as "MM/DD/YYYY", hidden
+  ui::TextBox Text3{this, "Text3"};              // FROM as "MM/DD/YYYY", hidden
+  ui::TextBox Text4{this, "Text4"};              // TO as "MM/DD/YYYY", hidden
   ui::CommandButton Command1{this, "Command1"};  // transfer
   ui::CommandButton Command2{this, "Command2"};  // close
 

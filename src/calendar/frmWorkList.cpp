@@ -10,9 +10,9 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/worklist_view.h"
 #include "jet/database.h"
-#include "core/startup.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -49,9 +49,9 @@ std::string GetUserWorkList(core::Program& p) {
   std::string name;
   core::Guard(p, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
-    jet::Recordset rs = db.OpenRecordset(
-        "SELECT TOP 1 WL_Name FROM WorkList WHERE Owner = ? ORDER BY WL_Name ASC",
-        {p.UserInfo.AcctID});
+    jet::Recordset rs =
+        db.OpenRecordset("SELECT TOP 1 WL_Name FROM WorkList WHERE Owner = ? ORDER BY WL_Name ASC",
+                         {p.UserInfo.AcctID});
     if (!rs.Eof()) name = vb::Trim(core::FieldText(rs.Value("WL_Name")));
   });
   return name;

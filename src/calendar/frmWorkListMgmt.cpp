@@ -176,9 +176,8 @@ void frmWorkListMgmt::ShowWorkListOrders() {
     }
   });
   Step(p, [&] { lblWOCount.SetCaption(std::to_string(count)); });
-  Step(p, [&] {
-    lblEst.SetCaption(calendar::balance::HoursMinutes(minutes, " Hours ", " Minutes"));
-  });
+  Step(p,
+       [&] { lblEst.SetCaption(calendar::balance::HoursMinutes(minutes, " Hours ", " Minutes")); });
   Step(p, [&] {
     MF1.SetRow(1);
     MF1.SetCol(0);
@@ -220,8 +219,8 @@ void frmWorkListMgmt::Command21_Click() {
   InitWorkListGrid();
   LoadWorkListNames();
   Step(p, [&] {
-    p.Driver().MsgBox("Work list has been successfully deleted.",
-                      ui::vbOKOnly | ui::vbInformation, "Success");
+    p.Driver().MsgBox("Work list has been successfully deleted.", ui::vbOKOnly | ui::vbInformation,
+                      "Success");
   });
 }
 
@@ -261,7 +260,8 @@ void frmWorkListMgmt::MF1_DblClick() {
     return;
   }
   Step(p, [&] {
-    p.Driver().MsgBox("Another user has already closed this work order. Please refresh your listing.",
-                      ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+    p.Driver().MsgBox(
+        "Another user has already closed this work order. Please refresh your listing.",
+        ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
   });
 }

@@ -67,8 +67,7 @@ TEST(CalendarBreakdown, TwentyTaskTypesWithTheMostOrders) {
   for (char c = 'A'; c < 'A' + 25; ++c) {
     const int orders = c < 'A' + 20 ? 2 : 1;
     for (int i = 0; i < orders; ++i)
-      f.Order("000" + std::to_string(n++), "03/12/2026",
-              {.TaskType = std::string("type ") + c});
+      f.Order("000" + std::to_string(n++), "03/12/2026", {.TaskType = std::string("type ") + c});
   }
   GroupBy(f, "WORK ORDER NUMBER & TASK TYPE");
   WithBreakdown(f, [&](frmResource& w) {
@@ -122,9 +121,8 @@ TEST(CalendarBreakdown, OnlyMineWithAProjectCountsTheUsersOrdersOfThatProject) {
   f.Order("000703", "03/12/2026", {.Project = "P1", .Class = "ELEC", .AssignTo = "ADA BYRON"});
   f.Order("000704", "03/12/2026", {.Project = "P1", .Class = "ELEC"});
   f.Order("000705", "03/12/2026", {.Project = "P1", .Class = "ELEC", .AssignTo = "O'HARA"});
-  WithBreakdown(f, [&](frmResource& w) {
-    EXPECT_EQ(Labels(w), (std::vector<std::string>{"03/12/2026=2"}));
-  });
+  WithBreakdown(
+      f, [&](frmResource& w) { EXPECT_EQ(Labels(w), (std::vector<std::string>{"03/12/2026=2"})); });
 }
 
 TEST(CalendarBreakdown, ADueRangeReadsMonthFirstOnADayFirstWorkstation) {

@@ -81,13 +81,22 @@ TEST(CalendarDayBalancing, ApplyingMovesTheSelectedOrders) {
     std::string dueOns;
   };
   const Case cases[] = {
-      {"two rows to a picked date", {0, 2}, "3/20/2026", "Work order(s) successfully rescheduled.",
+      {"two rows to a picked date",
+       {0, 2},
+       "3/20/2026",
+       "Work order(s) successfully rescheduled.",
        "000601|03/12/2026 000602|03/20/2026 000603|03/12/2026 000604|03/20/2026 "
        "000605|03/13/2026 "},
-      {"nothing selected", {}, "3/20/2026", "No changes were made.",
+      {"nothing selected",
+       {},
+       "3/20/2026",
+       "No changes were made.",
        "000601|03/12/2026 000602|03/12/2026 000603|03/12/2026 000604|03/12/2026 "
        "000605|03/13/2026 "},
-      {"picker cancelled: the row's own date", {0}, "", "Work order(s) successfully rescheduled.",
+      {"picker cancelled: the row's own date",
+       {0},
+       "",
+       "Work order(s) successfully rescheduled.",
        "000601|03/12/2026 000602|03/12/2026 000603|03/12/2026 000604|03/12/2026 "
        "000605|03/13/2026 "},
   };
@@ -250,10 +259,10 @@ TEST(CalendarDateTransfer, MovesEveryOrderOfTheDayLogsAndRebuildsTheBreakdown) {
     EXPECT_EQ(rebuilt, 1);
     EXPECT_TRUE(f.p().Get<calendar::Balancing>().TransferDone);
     EXPECT_EQ(f.DueOns(), c.dueOns);
-    EXPECT_NE(f.site.HostLogText().find("Date Transfer performed: 03/12/2026 to " +
-                                        std::string(c.to == "3/20/2026" ? "03/20/2026"
-                                                                        : "03/12/2026")),
-              std::string::npos);
+    EXPECT_NE(
+        f.site.HostLogText().find("Date Transfer performed: 03/12/2026 to " +
+                                  std::string(c.to == "3/20/2026" ? "03/20/2026" : "03/12/2026")),
+        std::string::npos);
   }
 }
 

@@ -76,7 +76,8 @@ TEST(CalendarWorkLists, EachUserSeesPublicListsAndTheirOwnPrivateOnes) {
     f.List("THEIRS", "1", "8");
     f.List("OLD", "");
     f.p().UserInfo.AccessLevel = c.level;
-    if (c.approver) test::Exec(f.site.qtasks(), "Insert into WOApprovers (UserName) values ('Robin Regular')");
+    if (c.approver)
+      test::Exec(f.site.qtasks(), "Insert into WOApprovers (UserName) values ('Robin Regular')");
     WithSelection(f, [&](frmWorkList& w) { EXPECT_EQ(Entries(w.Combo2), c.lists); });
   }
 }
@@ -101,7 +102,8 @@ TEST(CalendarWorkLists, ShowAllIsBarredOnlyForRegularUsersKeptOnTheirList) {
                         {"1", false, true, true},
                         {"2", true, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.level) + (c.noClear ? " noclear" : "") + (c.atStart ? " atstart" : ""));
+    SCOPED_TRACE(std::string(c.level) + (c.noClear ? " noclear" : "") +
+                 (c.atStart ? " atstart" : ""));
     ListSite f;
     f.p().UserInfo.AccessLevel = c.level;
     core::Settings& s = f.p().Get<core::Settings>();
@@ -167,7 +169,8 @@ TEST(CalendarWorkLists, NamingAList) {
   };
   const Case cases[] = {
       {"public, lower case with an apostrophe", "  o'neil crew ", false, "", ""},
-      {"the same name in other letters", "O'NEIL Crew", false, "", "This work list already exists!"},
+      {"the same name in other letters", "O'NEIL Crew", false, "",
+       "This work list already exists!"},
       {"private without an owner", "NIGHTS", true, " ", ""},
       {"private", "NIGHTS", true, "SAM HILL", ""},
   };
@@ -245,7 +248,8 @@ TEST(CalendarWorkLists, DeletingAListFreesItsOrdersOrNothing) {
                     "SELECT RAISE(ABORT, 'refused'); END");
     }
     f.driver.ExpectMsgBox("Delete Work List?", ui::vbYes);
-    f.driver.ExpectMsgBox(fails ? "PV422 : Update Failed" : "Work list has been successfully deleted.");
+    f.driver.ExpectMsgBox(fails ? "PV422 : Update Failed"
+                                : "Work list has been successfully deleted.");
     WithMgmt(f, "CREW", [&](frmWorkListMgmt& w) { t::Click(w.Command21); });
     EXPECT_EQ(f.Lists(), fails ? Strings{"CREW|0|"} : Strings{});
     EXPECT_EQ(f.Members(), fails ? Strings{"000901|CREW"} : Strings{});

@@ -34,11 +34,11 @@ TEST(CalendarWorkload, ChartsTheDaysFromTodayAndNotesTheRest) {
   f.Order("000501", "03/11/2026", {.EstTime = "90"});
   f.Order("000502", "03/12/2026", {.EstTime = "0"});
   f.Order("000503", "03/12/2026", {.EstTime = "0"});
-  f.Order("000504", "03/10/2026", {.EstTime = "30"});   // overdue
-  f.Order("000505", "04/30/2026", {.EstTime = "45"});   // beyond the window
+  f.Order("000504", "03/10/2026", {.EstTime = "30"});  // overdue
+  f.Order("000505", "04/30/2026", {.EstTime = "45"});  // beyond the window
   f.Order("000506", "03/11/2026", {.EstTime = "600", .ReqApproval = "1"});
-  f.Order("000507", "03/13/2026", {.EstTime = ""});     // an empty estimate counts 0
-  f.Order("000508", "", {.EstTime = "20"});              // no due date: off the chart
+  f.Order("000507", "03/13/2026", {.EstTime = ""});  // an empty estimate counts 0
+  f.Order("000508", "", {.EstTime = "20"});          // no due date: off the chart
   WithChart(f, [&](frmBalance& w) {
     ASSERT_EQ(w.m1.RowCount(), 14);
     EXPECT_EQ(w.m1.TitleText(), "Scheduled Workload (Estimates)");
@@ -57,12 +57,15 @@ TEST(CalendarWorkload, ChartsTheDaysFromTodayAndNotesTheRest) {
       std::string text;
     };
     const Case cases[] = {
-        {1, "03/11/2026 (Wednesday) : Estimated Work Load is 1 hours and 30 minutes. (1 Work "
-            "Order)"},
-        {2, "03/12/2026 (Thursday) : Estimated Work Load is 0 hours and 0 minutes. (2 Work "
-            "Orders)"},
-        {4, "03/14/2026 (Saturday) : Estimated Work Load is 0 hours and 0 minutes. (0 Work "
-            "Orders)"},
+        {1,
+         "03/11/2026 (Wednesday) : Estimated Work Load is 1 hours and 30 minutes. (1 Work "
+         "Order)"},
+        {2,
+         "03/12/2026 (Thursday) : Estimated Work Load is 0 hours and 0 minutes. (2 Work "
+         "Orders)"},
+        {4,
+         "03/14/2026 (Saturday) : Estimated Work Load is 0 hours and 0 minutes. (0 Work "
+         "Orders)"},
     };
     for (const Case& c : cases) {
       Select(w, c.row);
