@@ -1,0 +1,58 @@
+#include "core/grid_workbook.h"
+
+#include <memory>
+
+#include "core/program.h"
+#include "host/addins.h"
+#include "host/automation.h"
+#include "host/excel.h"
+#include "ui/controls.h"
+#include "ui/flexgrid.h"
+#include "vb/strings.h"
+#include "vb/variant.h"
+
+namespace core {
+
+void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
+  auto showGrid = [&] {
+    Guard(p, [&] { e.grid.SetVisible(true); });
+    Guard(p, [&] { e.panel.SetVisible(true); });
+  };
+  Guard(p, [&] { e.percent.SetCaption("0%"); });
+  Guard(p, [&] { e.panel.SetVisible(false); });
+  Guard(p, [&] { e.grid.SetVisible(false); });
+
+  std::unique_ptr<host::excel::Application> app;
+  try {
+    app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
+    app->AddWorkbook();
+    const long rows = e.grid.Rows();
+    for (long i = 0; i < rows; ++i) {
+      for (long j = 0; j < e.columns; ++j) {
+        std::string text = vb::Replace(e.grid.TextMatrix(i, j), "\r\n", " ");
+        // The spreadsheet takes a text that reads as a number as the number;
+        // the apostrophe keeps every other text a text.
+        if (!vb::IsNumeric(vb::Variant(text))) text = "'" + text;
+        app->Cells(i + 1, j + 1).SetValue(vb::Variant(text));
+      }
+      e.percent.SetCaption(std::to_string(100 * i / rows) + "%");
+      e.percent.Refresh();
+    }
+    for (long j = 1; j < e.columns; ++j) app->Columns(j).AutoFit();
+    app->GetRange("a1:" + e.lastColumn(*app) + std::to_string(rows)).AutoFormat(0);
+    host::excel::Range header = app->GetRange(e.headerRange);
+    header.Font().SetBold(true);
+    header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    app->SetVisible(true);
+  } catch (...) {
+    p.RecordError();
+    app.reset();
+    showGrid();
+    ReportFailure(p, e.failure);
+    return;
+  }
+  app.reset();
+  showGrid();
+}
+
+}  // namespace core

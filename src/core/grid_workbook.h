@@ -1,0 +1,39 @@
+// The managers' export of their grid into a new workbook left open in the
+// spreadsheet application: every row, the header included, with the grid
+// and its panel hidden while the cells go over and a percentage shown.
+// One attempt; a failure is told in a message box alone.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/failure.h"
+
+namespace host::excel {
+class Application;
+}
+namespace ui {
+class FlexGrid;
+class Label;
+class PictureBox;
+}  // namespace ui
+
+namespace core {
+
+class Program;
+
+struct GridWorkbook {
+  ui::FlexGrid& grid;
+  ui::PictureBox& panel;
+  ui::Label& percent;
+  long columns;              // the grid columns written, from the first
+  std::string headerRange;   // the bold, coloured heading, "A1:Q1"
+  // The letter of the last column for the formatted range, asked of the
+  // workbook when the window does so.
+  std::function<std::string(host::excel::Application&)> lastColumn;
+  Failure failure;           // told when the workbook cannot be made or filled
+};
+
+void ExportGridToWorkbook(Program& p, const GridWorkbook& e);
+
+}  // namespace core
