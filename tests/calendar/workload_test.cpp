@@ -52,6 +52,8 @@ TEST(CalendarWorkload, ChartsTheDaysFromTodayAndNotesTheRest) {
     EXPECT_EQ(w.Label3.Caption(),
               "(Cumulative workload from non-visible dates: 1 Hours 15 Minutes.)");
     EXPECT_EQ(w.Label1.Caption(), "No point selected.");
+    t::Click(w.Command1);  // no day chosen: no balancing window
+    t::DblClick(w.m1);
     struct Case {
       int row;
       std::string text;
