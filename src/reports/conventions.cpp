@@ -115,6 +115,9 @@ std::string StoredDateOr1900(std::string_view column) {
 }
 
 std::string LogDateOf(core::Program& p, std::string_view column) {
+  // With a month-first DateFmt both stamp forms are read month first: one
+  // reading, without testing each stamp's form.
+  if (std::string_view(OrderOfFormat(p.Flags.DateFmt)) == "MDY") return StoredDateOf(column);
   const std::string c(column);
   // The log save's stamp is read month first; any other stamp, and one of
   // that shape that is no date month first, in the order of DateFmt.

@@ -11,7 +11,13 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "reports/activity_by_user.h"
+#include "reports/activity_log_totals.h"
+#include "reports/activity_matrices.h"
+#include "reports/cost_reports.h"
+#include "reports/downtime_reports.h"
 #include "reports/frmReports.h"
+#include "reports/history_reports.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
 
@@ -27,6 +33,12 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  InstallHistoryReports(p);
+  InstallDowntimeReports(p);
+  InstallCostReports(p);
+  InstallActivityMatrices(p);
+  InstallActivityByUser(p);
+  InstallActivityLogTotals(p);
 }
 
 }  // namespace reports

@@ -21,7 +21,9 @@
 #include "core/itemlinks.h"
 #include "core/main_command_hooks.h"
 #include "core/startup.h"
+#include "core/frmRepDisplay.h"
 #include "program/install_all.h"
+#include "reports/run.h"
 #include "routines/hooks.h"
 #include "support/site.h"
 #include "workorders/frmMax.h"
@@ -32,134 +34,49 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "PickerHooks::showInputDialog",               // 47
-    "DashboardHooks::showSchema",                 // 47 (frmSchema)
-    "ItemLinkHooks::miRoutine",                   // 31
-    "ItemLinkHooks::routineXtra",                 // 31
-    "RoutineHooks::showRoutineHierarchy",         // 31 (Routine Manager cmdHeir, frmHeirView)
-    "RoutineHooks::routineXtraVisible",           // 31
-    "RoutineHooks::onTimeText",                   // 44
-    "RoutineHooks::maturityBadge",                // 44
-    "RoutineHooks::showMaturityLegend",           // 44
-    "LookupListHooks::routineXtra",               // 31 (frmRoutineXtra)
-    "LookupListHooks::miRoutine",                 // 31 (frmMIRoutine)
-    "TaskManagerHooks::showTaskHierarchy",        // 31
-    "TaskHooks::closeMIRoutine",                  // 31
-    "RequestHooks::showHierarchy",                // 31 (frmGenericHier)
-    "RequestHooks::closeMIRoutine",               // 31
+    "PickerHooks::showInputDialog",         // 47
+    "DashboardHooks::showSchema",           // 47 (frmSchema)
+    "ItemLinkHooks::miRoutine",             // 31
+    "ItemLinkHooks::routineXtra",           // 31
+    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
+    "RoutineHooks::routineXtraVisible",     // 31
+    "RoutineHooks::onTimeText",             // 44
+    "RoutineHooks::maturityBadge",          // 44
+    "RoutineHooks::showMaturityLegend",     // 44
+    "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
+    "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
+    "TaskManagerHooks::showTaskHierarchy",   // 31
+    "TaskHooks::closeMIRoutine",            // 31
+    "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
+    "RequestHooks::closeMIRoutine",         // 31
     "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
-    "ClosingHooks::showMeterRecording",           // 31 (frmMetRecord)
-    "ChartHooks::showOpenAnalysis",               // 44 (chart code 54's frmOpenAnalysis)
-    "MainCommandHooks::showMeterRecording",       // 31 (frmMetRecord)
-    "MainCommandHooks::showItemAnalyzer",         // 44 (frmChartPerform)
-    "MainCommandHooks::showPredictive",           // 45 (frmPredictive)
-    "CalSchedHooks::showForecast",                // 41 (frmCalSched Command5)
-    "CalSchedHooks::showFilterOptions",           // 41
-    "CalSchedHooks::print",                       // 41
-    "CalSchedHooks::exportToExcel",               // 41
-    "CalSchedHooks::report",                      // 41
-    "CalSchedHooks::loadCalFilterGroups",         // 41
-    "CalSchedHooks::removeForecastCopy",          // 41
-    "ViewerHooks::showItemAnalyzer",              // 44 (frmChartPerform)
-    "ReportsWindowHooks::showCustomReports",      // 47 (frmRepQuery)
-    // 48: work history, closure, completion, downtime, cost and labour reports
-    "ReportBodies::code14",
-    "ReportBodies::code15",
-    "ReportBodies::code16",
-    "ReportBodies::code17",
-    "ReportBodies::code18",
-    "ReportBodies::code19",
-    "ReportBodies::code20",
-    "ReportBodies::code21",
-    "ReportBodies::code22",
-    "ReportBodies::code23",
-    "ReportBodies::code24",
-    "ReportBodies::code25",
-    "ReportBodies::code26",
-    "ReportBodies::code27",
-    "ReportBodies::code28",
-    "ReportBodies::code29",
-    "ReportBodies::code30",
-    "ReportBodies::code31",
-    "ReportBodies::code32",
-    "ReportBodies::code33",
-    "ReportBodies::code41",
-    "ReportBodies::code42",
-    "ReportBodies::code43",
-    "ReportBodies::code44",
-    "ReportBodies::code45",
-    "ReportBodies::code46",
-    "ReportBodies::code48",
-    "ReportBodies::code49",
-    "ReportBodies::code50",
-    "ReportBodies::code55",
-    "ReportBodies::code66",
-    "ReportBodies::code67",
-    "ReportBodies::code68",
-    "ReportBodies::code69",
+    "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
+    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
+    "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
+    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
+    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
+    "CalSchedHooks::showFilterOptions",     // 41
+    "CalSchedHooks::print",                 // 41
+    "CalSchedHooks::exportToExcel",         // 41
+    "CalSchedHooks::report",                // 41
+    "CalSchedHooks::loadCalFilterGroups",   // 41
+    "CalSchedHooks::removeForecastCopy",    // 41
+    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
+    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 49: schedule, task, routine, failure-mode and client-specific reports
-    "ReportBodies::code5",
-    "ReportBodies::code6",
-    "ReportBodies::code7",
-    "ReportBodies::code8",
-    "ReportBodies::code9",
-    "ReportBodies::code10",
-    "ReportBodies::code11",
-    "ReportBodies::code12",
-    "ReportBodies::code13",
-    "ReportBodies::code34",
-    "ReportBodies::code35",
-    "ReportBodies::code36",
-    "ReportBodies::code37",
-    "ReportBodies::code38",
-    "ReportBodies::code39",
-    "ReportBodies::code40",
-    "ReportBodies::code52",
-    "ReportBodies::code56",
-    "ReportBodies::code57",
-    "ReportBodies::code58",
-    "ReportBodies::code59",
-    "ReportBodies::code60",
-    "ReportBodies::code61",
-    "ReportBodies::code62",
-    "ReportBodies::code63",
-    "ReportBodies::code64",
-    "ReportBodies::code65",
-    "ReportBodies::code72",
-    "ReportBodies::code73",
-    "ReportBodies::code74",
-    "ReportBodies::code75",
-    "ReportBodies::code76",
-    "ReportBodies::code77",
-    "ReportBodies::code78",
-    "ReportBodies::code79",
-    "ReportBodies::code86",
-    "ReportBodies::code87",
-    "ReportBodies::code700",
-    "ReportBodies::code701",
-    "ReportBodies::code702",
-    "ReportBodies::code703",
-    // 50: open/close matrices, breakdowns, user activity, activity-log totals
-    "ReportBodies::code70",
-    "ReportBodies::code71",
-    "ReportBodies::code80",
-    "ReportBodies::code81",
-    "ReportBodies::code82",
-    "ReportBodies::code83",
-    "ReportBodies::code84",
-    "ReportBodies::code85",
-    "ReportBodies::code88",
-    "ReportBodies::code89",
-    "ReportBodies::code90",
-    "ReportBodies::code91",
-    "ReportBodies::code92",
-    "ReportBodies::code93",
-    "ReportBodies::code94",
-    "ReportBodies::code95",
-    "ReportBodies::code96",
-    "ReportBodies::code97",
-    "ReportBodies::code98",
-    "ReportBodies::code101",
+    "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
+    "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
+    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35",
+    "ReportBodies::code36", "ReportBodies::code37", "ReportBodies::code38",
+    "ReportBodies::code39", "ReportBodies::code40", "ReportBodies::code52",
+    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code58",
+    "ReportBodies::code59", "ReportBodies::code60", "ReportBodies::code61",
+    "ReportBodies::code62", "ReportBodies::code63", "ReportBodies::code64",
+    "ReportBodies::code65", "ReportBodies::code72", "ReportBodies::code73",
+    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76",
+    "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
+    "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
+    "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -193,9 +110,10 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::MainCommandHooks>().showPredictive = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled),
-                          "MainCommandHooks::showPredictive");
+  *f.p().Get<reports::ReportBodies>().Of(5) = [](reports::ReportRun&) {
+    return reports::BodyEnd::Stopped;
+  };
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ReportBodies::code5");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -234,14 +152,15 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   routines::RoutineHooks& h = f.p().Get<routines::RoutineHooks>();
   testing::internal::CaptureStderr();
-  f.p().Get<core::MainCommandHooks>().showPredictive();
+  reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
+  (*f.p().Get<reports::ReportBodies>().Of(5))(run);
   EXPECT_EQ(h.onTimeText("000001"), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook MainCommandHooks::showPredictive is not set\n"
+            "palveron: hook ReportBodies::code5 is not set\n"
             "palveron: hook RoutineHooks::onTimeText is not set\n");
 #endif
 }
