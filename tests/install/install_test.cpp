@@ -40,20 +40,14 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::routineXtra",           // 31
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
-    "RoutineHooks::onTimeText",             // 44
-    "RoutineHooks::maturityBadge",          // 44
-    "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
-    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
     "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
     "CalSchedHooks::showFilterOptions",     // 41
     "CalSchedHooks::print",                 // 41
@@ -61,7 +55,6 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::report",                // 41
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
-    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
@@ -154,14 +147,14 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   testing::internal::CaptureStderr();
   reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
   (*f.p().Get<reports::ReportBodies>().Of(5))(run);
-  EXPECT_EQ(h.onTimeText("000001"), "");  // a hook with a result answers an empty value
+  EXPECT_FALSE(h.routineXtraVisible());  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
             "palveron: hook ReportBodies::code5 is not set\n"
-            "palveron: hook RoutineHooks::onTimeText is not set\n");
+            "palveron: hook RoutineHooks::routineXtraVisible is not set\n");
 #endif
 }
 
