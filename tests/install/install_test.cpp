@@ -34,8 +34,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "PickerHooks::showInputDialog",         // 47
-    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
@@ -48,14 +46,6 @@ const std::set<std::string> kNotYetFilled = {
     "RequestHooks::closeMIRoutine",         // 31
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
-    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
-    "CalSchedHooks::showFilterOptions",     // 41
-    "CalSchedHooks::print",                 // 41
-    "CalSchedHooks::exportToExcel",         // 41
-    "CalSchedHooks::report",                // 41
-    "CalSchedHooks::loadCalFilterGroups",   // 41
-    "CalSchedHooks::removeForecastCopy",    // 41
-    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
