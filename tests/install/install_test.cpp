@@ -24,7 +24,6 @@
 #include "core/frmRepDisplay.h"
 #include "program/install_all.h"
 #include "reports/run.h"
-#include "routines/hooks.h"
 #include "support/site.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
@@ -34,18 +33,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "ItemLinkHooks::miRoutine",             // 31
-    "ItemLinkHooks::routineXtra",           // 31
-    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
-    "RoutineHooks::routineXtraVisible",     // 31
-    "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
-    "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskManagerHooks::showTaskHierarchy",   // 31
-    "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
-    "RequestHooks::closeMIRoutine",         // 31
-    "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
@@ -133,18 +120,15 @@ TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
 
 TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
-  routines::RoutineHooks& h = f.p().Get<routines::RoutineHooks>();
   testing::internal::CaptureStderr();
   reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
   (*f.p().Get<reports::ReportBodies>().Of(5))(run);
-  EXPECT_FALSE(h.routineXtraVisible());  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook ReportBodies::code5 is not set\n"
-            "palveron: hook RoutineHooks::routineXtraVisible is not set\n");
+            "palveron: hook ReportBodies::code5 is not set\n");
 #endif
 }
 
