@@ -2,6 +2,7 @@
 // window, the approval window and the workload window open.
 #include "calendar/install.h"
 
+#include "calendar/balance.h"
 #include "calendar/calendar.h"
 #include "calendar/cal_output.h"
 #include "calendar/calendar_hooks.h"
@@ -26,6 +27,7 @@ void Install(core::Program& p) {
   h.loadCalFilterGroups = [](frmCalSched& w, const std::string& group) {
     w.filter.LoadCalFilterGroups(group);
   };
+  InstallBalancing(p);
 }
 
 }  // namespace calendar

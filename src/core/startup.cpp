@@ -24,6 +24,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "core/worklist_view.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/system.h"
@@ -222,12 +223,7 @@ void ShowWorkListAtStart(Program& p, frmMain& m) {
   const std::string& name = p.Get<QueueState>().WorkListName;
   auto step = [&](auto&& fn) { Guard(p, fn); };
   step([&] { m.lblWorkList.SetCaption(name); });
-  step([&] { m.Picture17.SetTop(m.Picture17.Top() + 330); });
-  step([&] { m.Picture17.SetHeight(m.Picture13.Top() - m.Picture17.Top() - 80); });
-  step([&] { m.MF1.SetHeight(m.Picture17.Height() - 50); });
-  step([&] { m.lblWorkList.Move(520, 520); });
-  step([&] { m.lblWorkList.SetVisible(true); });
-  step([&] { m.Picture27.SetVisible(true); });
+  ShowWorkListView(p, m);
   StartUpHooks& h = p.Get<StartUpHooks>();
   step([&] { h.loadWOQueue(); });
   step([&] { m.Picture17.SetVisible(true); });

@@ -33,14 +33,6 @@ namespace {
 
 // Hooks not yet filled, by the tracker issue that fills each.
 const std::set<std::string> kNotYetFilled = {
-    "StartUpHooks::getUserWorkList",        // 42
-    "QueueHooks::showWOBreakdown",          // 42
-    "ItemLinkHooks::balWO",                 // 42
-    "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
-    "CalendarHooks::showWorkload",          // 42
-    "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
-    "CalSchedHooks::workloadVisible",       // 42
-    "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
@@ -128,18 +120,15 @@ TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
 
 TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
-  core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
   reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
   (*f.p().Get<reports::ReportBodies>().Of(5))(run);
-  EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook ReportBodies::code5 is not set\n"
-            "palveron: hook StartUpHooks::getUserWorkList is not set\n");
+            "palveron: hook ReportBodies::code5 is not set\n");
 #endif
 }
 
