@@ -14,7 +14,9 @@
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
+#include "reports/failure_modes.h"
 #include "reports/frmReports.h"
+#include "reports/routine_reports.h"
 #include "reports/runner.h"
 #include "reports/text_print.h"
 
@@ -33,6 +35,8 @@ void Install(core::Program& p) {
   InstallActivityMatrices(p);
   InstallActivityByUser(p);
   InstallActivityLogTotals(p);
+  InstallFailureModes(p);
+  InstallRoutineReports(p);
 }
 
 }  // namespace reports

@@ -85,17 +85,12 @@ const std::set<std::string> kNotYetFilled = {
     // 49: schedule, task, routine, failure-mode and client-specific reports
     "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
     "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
-    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35",
-    "ReportBodies::code36", "ReportBodies::code37", "ReportBodies::code38",
-    "ReportBodies::code39", "ReportBodies::code40", "ReportBodies::code52",
-    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code58",
-    "ReportBodies::code59", "ReportBodies::code60", "ReportBodies::code61",
-    "ReportBodies::code62", "ReportBodies::code63", "ReportBodies::code64",
-    "ReportBodies::code65", "ReportBodies::code72", "ReportBodies::code73",
-    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76",
-    "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
-    "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
-    "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
+    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35", "ReportBodies::code36",
+    "ReportBodies::code37", "ReportBodies::code38", "ReportBodies::code40", "ReportBodies::code52",
+    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code72", "ReportBodies::code73",
+    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76", "ReportBodies::code77",
+    "ReportBodies::code700", "ReportBodies::code701", "ReportBodies::code702",
+    "ReportBodies::code703",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
