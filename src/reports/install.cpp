@@ -18,6 +18,7 @@
 #include "reports/frmReports.h"
 #include "reports/routine_reports.h"
 #include "reports/runner.h"
+#include "reports/task_reports.h"
 #include "reports/text_print.h"
 
 namespace reports {
@@ -37,6 +38,7 @@ void Install(core::Program& p) {
   InstallActivityLogTotals(p);
   InstallFailureModes(p);
   InstallRoutineReports(p);
+  InstallTaskReports(p);
 }
 
 }  // namespace reports
