@@ -18,6 +18,7 @@
 #include "reports/frmReports.h"
 #include "reports/routine_reports.h"
 #include "reports/runner.h"
+#include "reports/schedules.h"
 #include "reports/task_reports.h"
 #include "reports/text_print.h"
 
@@ -39,6 +40,7 @@ void Install(core::Program& p) {
   InstallFailureModes(p);
   InstallRoutineReports(p);
   InstallTaskReports(p);
+  InstallSchedules(p);
 }
 
 }  // namespace reports

@@ -83,9 +83,6 @@ const std::set<std::string> kNotYetFilled = {
     "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
     "ReportBodies::code69",
     // 49: schedule, task, routine, failure-mode and client-specific reports
-    "ReportBodies::code34", "ReportBodies::code35", "ReportBodies::code36", "ReportBodies::code52",
-    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code72", "ReportBodies::code73",
-    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76", "ReportBodies::code77",
     "ReportBodies::code700", "ReportBodies::code701", "ReportBodies::code702",
     "ReportBodies::code703",
 };
