@@ -11,6 +11,7 @@
 #include "core/main_command_hooks.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "reports/accountability.h"
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
@@ -41,6 +42,7 @@ void Install(core::Program& p) {
   InstallRoutineReports(p);
   InstallTaskReports(p);
   InstallSchedules(p);
+  InstallAccountability(p);
 }
 
 }  // namespace reports
