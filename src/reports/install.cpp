@@ -15,6 +15,7 @@
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
+#include "reports/activity_workbook.h"
 #include "reports/failure_modes.h"
 #include "reports/frmReports.h"
 #include "reports/routine_reports.h"
@@ -43,6 +44,7 @@ void Install(core::Program& p) {
   InstallTaskReports(p);
   InstallSchedules(p);
   InstallAccountability(p);
+  InstallActivityWorkbook(p);
 }
 
 }  // namespace reports

@@ -82,8 +82,6 @@ const std::set<std::string> kNotYetFilled = {
     "ReportBodies::code49", "ReportBodies::code50", "ReportBodies::code55",
     "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
     "ReportBodies::code69",
-    // 49: schedule, task, routine, failure-mode and client-specific reports
-    "ReportBodies::code700",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for

@@ -5,6 +5,7 @@
 
 #include "activity_run.h"
 #include "jet/database.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 
@@ -135,6 +136,69 @@ TEST(Accountability, OpenAndClosedHoursAndAMissingVariable) {
   }
   s.AnswerRange("", "");
   RunBody(s, 701, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  reports_test::WorkOrdersOnly(s);
+  s.p().Flags.CurSiteName = "NORTH PLANT";
+  test::Add(s.site, test::OpenWO{.WONum = "000123",
+                                 .RoutItem = "0042",
+                                 .WOGenDate = "03/01/2024",
+                                 .TaskType = "LUBE",
+                                 .Priority = "1",
+                                 .NWOProj = "0"});
+  test::Add(s.site, test::OpenWO{.WONum = "000124", .RoutItem = "FAN-2", .NWOProj = "0"});
+  test::Add(s.site, test::Ind_Audit{.WONum = "000123",
+                                    .AccountID = "E1",
+                                    .LogDate = "03/05/2024 10:00:00 am",
+                                    .CmpMin = "90",
+                                    .Downtime = "12 MIN"});
+  test::Add(s.site, test::Ind_Audit{.WONum = "000123",
+                                    .AccountID = "E1",
+                                    .LogDate = "04/05/2024 10:00:00 am",
+                                    .CmpMin = "5"});
+  test::Add(s.site, test::WOC{.WONum = "000100",
+                              .RoutItem = "PUMP-1",
+                              .WOGenDate = "02/01/2024",
+                              .TaskType = "PM",
+                              .Priority = "2",
+                              .CloseType = "1",
+                              .CloseDate = "03/06/2024",
+                              .NWOProj = "0"});
+  test::Add(s.site, test::cAudit{.WONum = "000100",
+                                 .AccountID = "E2",
+                                 .LogDate = "03/06/2024 08:00:00 am",
+                                 .CmpMin = "30",
+                                 .Downtime = "0"});
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  RunBody(s, 700, false);
+  ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+  const host_test::XlsxSheet sheet =
+      host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
+  auto text = [&](const char* ref) {
+    const auto it = sheet.cells.find(ref);
+    return it == sheet.cells.end() ? std::string("<none>") : it->second.text;
+  };
+  EXPECT_EQ(text("A1"), "Site Name");
+  EXPECT_EQ(text("K1"), "Log Date");
+  const host_test::XlsxStyle& head =
+      sheet.styles.at(static_cast<size_t>(sheet.cells.at("A1").style));
+  EXPECT_TRUE(head.bold);
+  EXPECT_EQ(head.fillRgb, "FF824EFC");
+  const Strings row2 = {text("A2"), text("B2"), text("C2"), text("D2"), text("E2"), text("F2"),
+                        text("G2"), text("H2"), text("I2"), text("J2"), text("K2")};
+  EXPECT_EQ(row2, (Strings{"NORTH PLANT", "000123", "0042", "03/01/2024", "<none>", "1", "LUBE",
+                           "90", "12 MIN", "E1", "03/05/2024 10:00:00 am"}));
+  EXPECT_NE(sheet.cells.at("B2").type, "n");
+  EXPECT_EQ(sheet.cells.at("H2").type, "n");
+  EXPECT_EQ(text("B3"), "000100");
+  EXPECT_EQ(text("E3"), "03/06/2024");
+  EXPECT_EQ(text("A4"), "<none>");
 }
 
 }  // namespace
