@@ -43,6 +43,8 @@ struct ReportSite {
     driver.OnMsgBox([](const ui::MsgBoxCall&) -> std::optional<int> { return ui::vbOK; });
     qtasks = (bench::LargeSite() / "data" / core::kQTasks).string();
     qwoc = (bench::LargeSite() / "data" / core::kQWoc).string();
+    // The inventory add-in's data folder, which start-up would find.
+    p.InvDLOC = (bench::LargeSite() / "addindata" / "Inventory").string();
     inventory = core::JoinPath(p.InvDLOC, core::kInvDb);
   }
   ~ReportSite() { jet::CloseAllCached(); }
