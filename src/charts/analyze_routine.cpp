@@ -43,9 +43,12 @@ ui::Font FontOf(double size) {
 
 ui::Color ColorOf(OnTimeClass c) {
   switch (c) {
-    case OnTimeClass::kEarly: return kEarly;
-    case OnTimeClass::kOnTime: return kOnTime;
-    case OnTimeClass::kLate: break;
+    case OnTimeClass::kEarly:
+      return kEarly;
+    case OnTimeClass::kOnTime:
+      return kOnTime;
+    case OnTimeClass::kLate:
+      break;
   }
   return kLate;
 }
@@ -115,8 +118,8 @@ RoutineOnTime AnalyzeRoutine(core::Program& /*p*/, jet::Database& history,
   for (ClosedOrder& o : r.orders) {
     o.cls = ClassOf(o.delta, rule.variance);
     r.totalDays += o.duration;
-    const bool onTime = o.cls == OnTimeClass::kOnTime ||
-                        (o.cls == OnTimeClass::kEarly && !rule.excludeEarly);
+    const bool onTime =
+        o.cls == OnTimeClass::kOnTime || (o.cls == OnTimeClass::kEarly && !rule.excludeEarly);
     ++(onTime ? r.onTime : r.notOnTime);
   }
   if (!r.orders.empty()) r.answer = RoutineOnTime::Answer::kMeasured;
@@ -170,8 +173,8 @@ void DrawClosureChart(const RoutineOnTime& r, ui::PictureBox& chart) {
     chart.Line(left, top, left, 6000, c);
     chart.Line(left, top, right, top + 250, c, ui::LineKind::FilledBox);
     chart.TextOut(left + 5, top + 5,
-                  std::to_string(o.duration) + (o.duration == 1 ? " day" : " days"), FontOf(10),
-                  0, kWhite);
+                  std::to_string(o.duration) + (o.duration == 1 ? " day" : " days"), FontOf(10), 0,
+                  kWhite);
     std::string label = "#" + o.woNum;
     if (o.delta) {
       const char* sign = *o.delta > 0 ? "+" : *o.delta < 0 ? "-" : "";

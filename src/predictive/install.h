@@ -1,4 +1,5 @@
-// The predictive subsystem's hooks: the dashboard, from the main window's
+// The predictive subsystem's hooks: the predictive window from the main
+// window's button and the save-filter-group dialog; the dashboard, from the main window's
 // button and at start-up.
 #pragma once
 

@@ -86,6 +86,7 @@ void ControlView::ControlChanged(ui::Control& c, ui::Prop what) {
   ++syncing_;
   Guarded(driver(), [&] { Apply(what); });
   --syncing_;
+  if (what == ui::Prop::Geometry && control_) window_.ContainerChanged(*control_);
 }
 
 void ControlView::ScheduleFlush() {

@@ -85,12 +85,31 @@ void FormWindow::Build() {
 }
 
 void FormWindow::AddControl(ui::Control& control) {
-  if (!form_ || byControl_.count(&control)) return;
+  if (!form_ || byControl_.count(&control) || deferred_.count(&control)) return;
   if (auto* m = dynamic_cast<ui::Menu*>(&control)) {
     menus_.push_back(std::make_unique<MenuLink>(*this, *m));
     ScheduleMenuRebuild();
     return;
   }
+  if (!CanBeSeen(control) && !control.Observer()) {
+    deferred_.emplace(&control, Deferred{++deferredSeq_, control.Container()});
+    deferredIn_[control.Container()].insert(&control);
+    control.SetObserver(&deferredWatcher_);
+    return;
+  }
+  BuildView(control);
+}
+
+bool FormWindow::CanBeSeen(const ui::Control& c) const {
+  if (!c.Visible()) return false;
+  const ui::Control* box = c.Container();
+  if (!box) return true;
+  if (!ViewFor(box)) return false;
+  return c.Left() < box->Width() && c.Top() < box->Height() && c.Left() + c.Width() > 0 &&
+         c.Top() + c.Height() > 0;
+}
+
+void FormWindow::BuildView(ui::Control& control) {
   ControlView* v = MakeView(*this, control);
   if (!v) return;
   views_.push_back(v);
@@ -99,9 +118,65 @@ void FormWindow::AddControl(ui::Control& control) {
   v->Build(ContentFor(control.Container()));
   v->ApplyGeometry();
   ApplyTabOrder();
+  ContainerChanged(control);
+}
+
+void DeferredWatcher::ControlChanged(ui::Control& control, ui::Prop what) {
+  if (what == ui::Prop::Visible || what == ui::Prop::Geometry) window_.DeferredChanged(control);
+}
+
+void FormWindow::DeferredChanged(ui::Control& control) {
+  auto it = deferred_.find(&control);
+  if (it == deferred_.end()) return;
+  if (!CanBeSeen(control)) {
+    // Filed under the container it is in now, for ContainerChanged.
+    if (it->second.box != control.Container()) {
+      deferredIn_[it->second.box].erase(&control);
+      it->second.box = control.Container();
+      deferredIn_[it->second.box].insert(&control);
+    }
+    return;
+  }
+  Undefer(control);
+  if (control.Observer() == &deferredWatcher_) control.SetObserver(nullptr);
+  BuildView(control);
+}
+
+void FormWindow::Undefer(const ui::Control& control) {
+  auto it = deferred_.find(&control);
+  if (it == deferred_.end()) return;
+  auto in = deferredIn_.find(it->second.box);
+  if (in != deferredIn_.end()) {
+    in->second.erase(const_cast<ui::Control*>(&control));
+    if (in->second.empty()) deferredIn_.erase(in);
+  }
+  deferred_.erase(it);
+}
+
+void FormWindow::ContainerChanged(const ui::Control& container) {
+  auto in = deferredIn_.find(&container);
+  if (in == deferredIn_.end()) return;
+  std::vector<std::pair<std::uint64_t, ui::Control*>> inside;
+  inside.reserve(in->second.size());
+  for (ui::Control* c : in->second) inside.emplace_back(deferred_.at(c).seq, c);
+  std::sort(inside.begin(), inside.end());
+  for (const auto& entry : inside) DeferredChanged(*entry.second);
+}
+
+void FormWindow::ReleaseDeferred() {
+  for (const auto& entry : deferred_) {
+    auto* c = const_cast<ui::Control*>(entry.first);
+    if (c->Observer() == &deferredWatcher_) c->SetObserver(nullptr);
+  }
+  deferred_.clear();
+  deferredIn_.clear();
 }
 
 void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
+  if (deferred_.count(&control)) {
+    Undefer(control);
+    return;
+  }
   if (view) {
     std::erase(views_, view);
     byControl_.erase(&control);
@@ -128,6 +203,7 @@ void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
 
 void FormWindow::Detach() {
   EndModal();
+  ReleaseDeferred();
   for (ControlView* v : views_) {
     if (v->control()) driver_.RemoveView(*v->control(), v);
     v->Detach(true);

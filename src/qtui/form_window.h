@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "qtui/qt_util.h"
@@ -54,6 +56,18 @@ class ClientArea : public QWidget {
   FormWindow& window_;
 };
 
+// Watches the run-time controls that have no view yet because nothing of
+// them can be seen; each change of their visibility or place asks the
+// window again.
+class DeferredWatcher : public ui::ControlObserver {
+ public:
+  explicit DeferredWatcher(FormWindow& window) : window_(window) {}
+  void ControlChanged(ui::Control& control, ui::Prop what) override;
+
+ private:
+  FormWindow& window_;
+};
+
 class FormWindow : public QWidget {
  public:
   FormWindow(QtDriver& driver, ui::Form& form);
@@ -68,8 +82,16 @@ class FormWindow : public QWidget {
   void Build();
   // The form's property changed.
   void ApplyForm(ui::Prop what);
-  // A control added at run time.
+  // A control added at run time. One that cannot be seen yet (hidden, wholly
+  // outside its container, or in a container without a widget) gets its
+  // view once it can: a window may load thousands of members of a control
+  // array of which a few hundred show.
   void AddControl(ui::Control& control);
+  // A control waiting for its view changed; builds the view if it shows now.
+  void DeferredChanged(ui::Control& control);
+  // A control's size changed or it got its view: members waiting inside it
+  // may show now.
+  void ContainerChanged(const ui::Control& container);
   // A control (or menu) is being destroyed.
   void ControlGone(ui::Control& control, ControlView* view);
   // The form unloaded or is being destroyed: every link to it ends and the
@@ -159,6 +181,19 @@ class FormWindow : public QWidget {
   QMenuBar* menuBar_ = nullptr;
   std::vector<ControlView*> views_;  // in the order of the form's controls
   std::unordered_map<const ui::Control*, ControlView*> byControl_;
+  // Run-time controls without a view yet, with the order they came in.
+  bool CanBeSeen(const ui::Control& control) const;
+  void BuildView(ui::Control& control);
+  void ReleaseDeferred();
+  void Undefer(const ui::Control& control);
+  DeferredWatcher deferredWatcher_{*this};
+  struct Deferred {
+    std::uint64_t seq;         // the order they came in
+    const ui::Control* box;    // the container it is filed under
+  };
+  std::unordered_map<const ui::Control*, Deferred> deferred_;
+  std::unordered_map<const ui::Control*, std::unordered_set<ui::Control*>> deferredIn_;
+  std::uint64_t deferredSeq_ = 0;
   std::vector<std::unique_ptr<MenuLink>> menus_;
   std::unordered_map<QAction*, ui::Menu*> menuOfAction_;
   std::unordered_map<const ui::Menu*, QPointer<QAction>> actionOfMenu_;

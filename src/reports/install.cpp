@@ -16,8 +16,11 @@
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
 #include "reports/activity_workbook.h"
+#include "reports/cost_reports.h"
+#include "reports/downtime_reports.h"
 #include "reports/failure_modes.h"
 #include "reports/frmReports.h"
+#include "reports/history_reports.h"
 #include "reports/routine_reports.h"
 #include "reports/runner.h"
 #include "reports/schedules.h"
@@ -36,6 +39,9 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  InstallHistoryReports(p);
+  InstallDowntimeReports(p);
+  InstallCostReports(p);
   InstallActivityMatrices(p);
   InstallActivityByUser(p);
   InstallActivityLogTotals(p);

@@ -38,7 +38,7 @@ Control::Control(Form* form, std::string name, int index)
 }
 
 Control::~Control() {
-  if (form_) form_->RemoveControl(*this);
+  if (form_ && !removed_) form_->RemoveControl(*this);
 }
 
 void Control::SetContainer(Control* container) {

@@ -255,6 +255,7 @@ class Control {
   int dragMode_ = 0;
   int zRank_ = 0;
   ControlObserver* observer_ = nullptr;
+  bool removed_ = false;  // already taken off its form (Form::RemoveControls)
 };
 
 }  // namespace ui

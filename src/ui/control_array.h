@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,18 @@ class ControlArray : public T::ArrayEvents {
   }
   ControlArray(const ControlArray&) = delete;
   ControlArray& operator=(const ControlArray&) = delete;
+  // Takes every member off the form in one pass, then frees them and the
+  // kept storage.
+  ~ControlArray() {
+    if (form_ && !members_.empty()) {
+      std::vector<Control*> controls;
+      controls.reserve(members_.size());
+      for (const auto& e : members_) controls.push_back(e.second.get());
+      form_->RemoveControls(controls);
+    }
+    members_.clear();
+    for (void* mem : spare_) ::operator delete(mem, sizeof(T));
+  }
 
   const std::string& Name() const { return name_; }
 
@@ -122,9 +135,24 @@ class ControlArray : public T::ArrayEvents {
   // Unloads every member loaded at run time, keeping the design-time ones:
   // what a loop of Unload calls does, in one pass.
   void UnloadLoaded() {
-    std::erase_if(members_, [this](const auto& e) {
-      return std::find(design_.begin(), design_.end(), e.first) == design_.end();
+    auto gone = std::stable_partition(members_.begin(), members_.end(), [this](const auto& e) {
+      return std::find(design_.begin(), design_.end(), e.first) != design_.end();
     });
+    if (gone == members_.end()) return;
+    if (form_) {
+      std::vector<Control*> controls;
+      controls.reserve(static_cast<size_t>(members_.end() - gone));
+      for (auto it = gone; it != members_.end(); ++it) controls.push_back(it->second.get());
+      form_->RemoveControls(controls);
+    }
+    // A window that redraws unloads and loads thousands of members at a
+    // time; their storage is kept for the next Load rather than handed back.
+    for (auto it = gone; it != members_.end(); ++it) {
+      T* m = it->second.release();
+      m->~T();
+      spare_.push_back(m);
+    }
+    members_.erase(gone, members_.end());
   }
 
   int Count() const { return static_cast<int>(members_.size()); }
@@ -151,10 +179,26 @@ class ControlArray : public T::ArrayEvents {
   iterator end() const { return iterator(members_.end()); }
 
  private:
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
   T& Add(int index, bool design) {
     auto pos = std::lower_bound(members_.begin(), members_.end(), index,
                                 [](const auto& e, int i) { return e.first < i; });
-    auto it = members_.emplace(pos, index, std::make_unique<T>(form_, name_, index));
+    void* mem = nullptr;
+    if (spare_.empty()) {
+      mem = ::operator new(sizeof(T));
+    } else {
+      mem = spare_.back();
+      spare_.pop_back();
+    }
+    std::unique_ptr<T> member;
+    try {
+      member.reset(new (mem) T(form_, name_, index));
+    } catch (...) {
+      spare_.push_back(mem);
+      throw;
+    }
+    auto it = members_.emplace(pos, index, std::move(member));
     if (design) {
       design_.push_back(index);
       this->Bind(*it->second, index);
@@ -173,6 +217,7 @@ class ControlArray : public T::ArrayEvents {
   std::string name_;
   std::vector<std::pair<int, std::unique_ptr<T>>> members_;
   std::vector<int> design_;
+  std::vector<void*> spare_;  // storage of unloaded members, for the next Load
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "ui/controls.h"
 #include "ui/driver.h"
@@ -418,6 +419,20 @@ void Form::RemoveControl(Control& c) {
     if (other->container_ == &c) other->container_ = nullptr;
   }
   driver_.ControlDestroyed(c);
+}
+
+void Form::RemoveControls(const std::vector<Control*>& gone) {
+  if (gone.empty()) return;
+  const std::unordered_set<const Control*> set(gone.begin(), gone.end());
+  std::erase_if(controls_, [&set](const Control* c) { return set.count(c) != 0; });
+  if (activeControl_ && set.count(activeControl_)) activeControl_ = nullptr;
+  for (Control* other : controls_) {
+    if (other->container_ && set.count(other->container_)) other->container_ = nullptr;
+  }
+  for (Control* c : gone) {
+    c->removed_ = true;
+    driver_.ControlDestroyed(*c);
+  }
 }
 
 void Form::ControlCreated(Control& c) {

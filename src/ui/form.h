@@ -206,6 +206,10 @@ class Form {
   // --- For controls ---
   void AddControl(Control& c);
   void RemoveControl(Control& c);
+  // Removes many controls about to be destroyed in one pass over the form's
+  // controls (rather than one pass per control); their destructors then
+  // leave the form alone.
+  void RemoveControls(const std::vector<Control*>& gone);
   // A control made at run time (a control-array member) is complete.
   void ControlCreated(Control& c);
   int NextZRank(bool front);

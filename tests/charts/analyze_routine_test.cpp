@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/analyze_routine.h"
+#include "charts/frmRoutineAnalyzer.h"
 #include "charts_site.h"
 #include "support/workstations.h"
 #include "ui/controls.h"
@@ -14,9 +15,9 @@
 namespace charts_test {
 namespace {
 
-using test::Add;
 using charts::OnTimeClass;
 using charts::RoutineOnTime;
+using test::Add;
 
 std::string Stored(vb::Date d) {
   return vb::Format(vb::Variant(d), "mm/dd/yyyy");
@@ -104,10 +105,18 @@ TEST(AnalyzeRoutine, NoSampleAndABlankNumberAreTheirOwnAnswers) {
 // stored dates month first all the same.
 TEST(AnalyzeRoutine, StoredValuesAsTheyAre) {
   ChartsSite s;
-  Add(s.site, test::WOC{.WONum = "000001", .DueOn = "01/02/2005", .RoutNum = "O'B",
-                        .WOGenDate = "01/01/2005", .CloseType = "0", .CloseDate = "01/05/2005"});
-  Add(s.site, test::WOC{.WONum = "000002", .DueOn = "01/02/2005", .RoutNum = "O'B",
-                        .WOGenDate = "01/01/2005", .CloseType = "0", .CloseDate = "soon"});
+  Add(s.site, test::WOC{.WONum = "000001",
+                        .DueOn = "01/02/2005",
+                        .RoutNum = "O'B",
+                        .WOGenDate = "01/01/2005",
+                        .CloseType = "0",
+                        .CloseDate = "01/05/2005"});
+  Add(s.site, test::WOC{.WONum = "000002",
+                        .DueOn = "01/02/2005",
+                        .RoutNum = "O'B",
+                        .WOGenDate = "01/01/2005",
+                        .CloseType = "0",
+                        .CloseDate = "soon"});
   for (const bool dayFirst : {false, true}) {
     SCOPED_TRACE(dayFirst);
     std::optional<test::DayFirstWorkstation> ws;
@@ -127,8 +136,12 @@ TEST(AnalyzeRoutine, ListingLinesAndTheirDeltas) {
   s.p().Flags.DateFmt = "dd-mmm-yyyy";
   AddClosed(s, 4510, "R1", 0);
   AddClosed(s, 4512, "R1", -3);
-  Add(s.site, test::WOC{.WONum = "004513", .DueOn = "03/10/2005", .RoutNum = "R1",
-                        .WOGenDate = "03/01/2005", .CloseType = "0", .CloseDate = "13/45/2005",
+  Add(s.site, test::WOC{.WONum = "004513",
+                        .DueOn = "03/10/2005",
+                        .RoutNum = "R1",
+                        .WOGenDate = "03/01/2005",
+                        .CloseType = "0",
+                        .CloseDate = "13/45/2005",
                         .MeterPost = "12345678901234567890123"});
   const RoutineOnTime r = charts::AnalyzeRoutine(s.p(), "R1", {10, 0, false});
   EXPECT_EQ(charts::ClosureListing(s.p(), r),
@@ -162,21 +175,28 @@ std::vector<ui::DrawCommand> Bars(const ui::PictureBox& box) {
 // lower.
 TEST(AnalyzeRoutine, TheClosureChartIsAStaircase) {
   ChartsSite s;
-  frmCharts& holder = s.p().Form<frmCharts>();  // any loaded form can own the surface
-  ui::PictureBox chart(&holder, "ClosureChart");
+  ui::PictureBox& chart = s.p().Form<frmRoutineAnalyzer>().Picture1;
   chart.Move(0, 0, 8100, 6000);
 
   charts::DrawClosureChart(charts::AnalyzeRoutine(s.p(), "R1", {10, 0, false}), chart);
   EXPECT_EQ(Texts(chart), (std::vector<std::string>{"EARLY", "ON-TIME", "LATE", "No Data"}));
 
-  Add(s.site, test::WOC{.WONum = "004512", .DueOn = "03/07/2005", .RoutNum = "R1",
-                        .WOGenDate = "03/09/2005", .CloseType = "0", .CloseDate = "03/10/2005"});
-  Add(s.site, test::WOC{.WONum = "004510", .DueOn = "03/10/2005", .RoutNum = "R1",
-                        .WOGenDate = "03/07/2005", .CloseType = "0", .CloseDate = "03/10/2005"});
+  Add(s.site, test::WOC{.WONum = "004512",
+                        .DueOn = "03/07/2005",
+                        .RoutNum = "R1",
+                        .WOGenDate = "03/09/2005",
+                        .CloseType = "0",
+                        .CloseDate = "03/10/2005"});
+  Add(s.site, test::WOC{.WONum = "004510",
+                        .DueOn = "03/10/2005",
+                        .RoutNum = "R1",
+                        .WOGenDate = "03/07/2005",
+                        .CloseType = "0",
+                        .CloseDate = "03/10/2005"});
   charts::DrawClosureChart(charts::AnalyzeRoutine(s.p(), "R1", {10, 0, false}), chart);
   EXPECT_EQ(Texts(chart),
-            (std::vector<std::string>{"EARLY", "ON-TIME", "LATE", "1 day", "#004512 (+3)",
-                                      "3 days", "#004510 (0)", "On-Time: 50%", "On-Time: 50%"}));
+            (std::vector<std::string>{"EARLY", "ON-TIME", "LATE", "1 day", "#004512 (+3)", "3 days",
+                                      "#004510 (0)", "On-Time: 50%", "On-Time: 50%"}));
   const std::vector<ui::DrawCommand> bars = Bars(chart);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0].PenColor, ui::RGB(200, 0, 0));

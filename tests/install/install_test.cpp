@@ -21,7 +21,9 @@
 #include "core/itemlinks.h"
 #include "core/main_command_hooks.h"
 #include "core/startup.h"
+#include "core/frmRepDisplay.h"
 #include "program/install_all.h"
+#include "reports/run.h"
 #include "support/site.h"
 #include "workorders/frmMax.h"
 #include "workorders/frmSearchInv.h"
@@ -40,22 +42,15 @@ const std::set<std::string> kNotYetFilled = {
     "ItemLinkHooks::balWO",                 // 42
     "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
     "RoutineHooks::routineXtraVisible",     // 31
-    "RoutineHooks::onTimeText",             // 44
-    "RoutineHooks::maturityBadge",          // 44
-    "RoutineHooks::showMaturityLegend",     // 44
     "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
     "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
     "TaskManagerHooks::showTaskHierarchy",   // 31
     "TaskHooks::closeMIRoutine",            // 31
     "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
     "RequestHooks::closeMIRoutine",         // 31
-    "RoutineAnalyzerHooks::showRoutineAnalyzer",  // 44
     "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "ChartHooks::showOpenAnalysis",         // 44 (chart code 54's frmOpenAnalysis)
     "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
-    "MainCommandHooks::showItemAnalyzer",      // 44 (frmChartPerform)
-    "MainCommandHooks::showPredictive",        // 45 (frmPredictive)
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
@@ -66,22 +61,8 @@ const std::set<std::string> kNotYetFilled = {
     "CalSchedHooks::report",                // 41
     "CalSchedHooks::loadCalFilterGroups",   // 41
     "CalSchedHooks::removeForecastCopy",    // 41
-    "ViewerHooks::showItemAnalyzer",        // 44 (frmChartPerform)
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
     "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
-    // 48: work history, closure, completion, downtime, cost and labour reports
-    "ReportBodies::code14", "ReportBodies::code15", "ReportBodies::code16",
-    "ReportBodies::code17", "ReportBodies::code18", "ReportBodies::code19",
-    "ReportBodies::code20", "ReportBodies::code21", "ReportBodies::code22",
-    "ReportBodies::code23", "ReportBodies::code24", "ReportBodies::code25",
-    "ReportBodies::code26", "ReportBodies::code27", "ReportBodies::code28",
-    "ReportBodies::code29", "ReportBodies::code30", "ReportBodies::code31",
-    "ReportBodies::code32", "ReportBodies::code33", "ReportBodies::code41",
-    "ReportBodies::code42", "ReportBodies::code43", "ReportBodies::code44",
-    "ReportBodies::code45", "ReportBodies::code46", "ReportBodies::code48",
-    "ReportBodies::code49", "ReportBodies::code50", "ReportBodies::code55",
-    "ReportBodies::code66", "ReportBodies::code67", "ReportBodies::code68",
-    "ReportBodies::code69",
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for
@@ -115,8 +96,10 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  f.p().Get<core::MainCommandHooks>().showPredictive = [] {};
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "MainCommandHooks::showPredictive");
+  *f.p().Get<reports::ReportBodies>().Of(5) = [](reports::ReportRun&) {
+    return reports::BodyEnd::Stopped;
+  };
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ReportBodies::code5");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -155,14 +138,15 @@ TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
   testing::internal::CaptureStderr();
-  f.p().Get<core::MainCommandHooks>().showPredictive();
+  reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
+  (*f.p().Get<reports::ReportBodies>().Of(5))(run);
   EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook MainCommandHooks::showPredictive is not set\n"
+            "palveron: hook ReportBodies::code5 is not set\n"
             "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }

@@ -199,6 +199,66 @@ TEST(QtDriverForms, ControlsComeAndGoWhileTheFormIsShown) {
   Settle();
 }
 
+// A box of bars: picture boxes loaded at run time into a small box, each
+// holding a label, as the calendar's cells hold their bars.
+class BarsForm : public ui::Form {
+ public:
+  explicit BarsForm(ui::Driver& d) : Form(d, "frmBars") {
+    Move(0, 0, 4000, 4000);
+    picBox.Move(0, 0, 2000, 1000);
+  }
+  // Loads bar i at the i-th place from the top of the box, shown.
+  void AddBar(int i) {
+    ui::PictureBox& bar = picBar.Load(i);
+    ui::Label& text = lblBar.Load(i);
+    text.SetContainer(&bar);
+    bar.SetContainer(&picBox);
+    bar.Move(0, (i - 1) * 300, 1500, 250);
+    bar.SetVisible(true);
+    text.SetVisible(true);
+  }
+  ui::PictureBox picBox{this, "picBox"};
+  ui::ControlArray<ui::PictureBox> picBar{this, "picBar", {0}};
+  ui::ControlArray<ui::Label> lblBar{this, "lblBar", {0}};
+};
+
+TEST(QtDriverForms, RunTimeMembersGetWidgetsOnceTheyCanBeSeen) {
+  qtui::QtDriver driver;
+  BarsForm form(driver);
+  form.Show();
+  Settle();
+  for (int i = 1; i <= 8; ++i) form.AddBar(i);
+  ui::PictureBox& hidden = form.picBar.Load(9);
+  hidden.SetContainer(&form.picBox);
+  // The box shows bars 1 to 4 (tops 0 to 900 of 1000); the rest wait, and
+  // so do their labels, whose container has no widget.
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_EQ(qtui::WidgetOf(form.picBar[i]) != nullptr, i <= 4) << i;
+    EXPECT_EQ(qtui::WidgetOf(form.lblBar[i]) != nullptr, i <= 4) << i;
+  }
+  EXPECT_EQ(qtui::WidgetOf(hidden), nullptr);
+  // Growing the box brings the waiting bars in, each label inside its bar.
+  form.picBox.SetHeight(3000);
+  for (int i = 1; i <= 8; ++i) {
+    QWidget* bar = qtui::WidgetOf(form.picBar[i]);
+    ASSERT_NE(bar, nullptr) << i;
+    QWidget* text = qtui::WidgetOf(form.lblBar[i]);
+    ASSERT_NE(text, nullptr) << i;
+    EXPECT_TRUE(bar->isAncestorOf(text)) << i;
+    EXPECT_EQ(bar->geometry().top(), (i - 1) * 300 / driver.TwipsPerPixelX()) << i;
+  }
+  EXPECT_EQ(qtui::WidgetOf(hidden), nullptr);
+  hidden.SetVisible(true);
+  EXPECT_NE(qtui::WidgetOf(hidden), nullptr);
+  // Members that never got a widget unload, and the form with waiting ones.
+  form.AddBar(20);
+  form.lblBar.UnloadLoaded();
+  form.picBar.UnloadLoaded();
+  form.AddBar(30);
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, ControlsAreStackedByKindAndZOrder) {
   qtui::QtDriver driver;
   SmallForm form(driver);

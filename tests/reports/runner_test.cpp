@@ -198,6 +198,8 @@ TEST(ReportsRunner, StoppedUnregisteredAndCode700ShowNoViewer) {
   EXPECT_THROW(
       reports::SetBody(s.p(), 47, [](reports::ReportRun&) { return reports::BodyEnd::Finished; }),
       std::out_of_range);
+  // A code whose family has not registered its body.
+  *s.p().Get<reports::ReportBodies>().Of(14) = nullptr;
   ViewerCapture v;
   v.Arm(s.driver);
   s.AnswerRange("", "");                      // 701 cancelled

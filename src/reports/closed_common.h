@@ -1,0 +1,60 @@
+// Pieces shared by the report families over closed and skipped orders
+// (work history, downtime, cost and labour): field texts, item
+// descriptions looked up on connections kept for the run, the closed-order
+// condition and the time texts.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "jet/database.h"
+#include "jet/recordset.h"
+#include "jet/where.h"
+#include "reports/conventions.h"
+
+namespace core {
+class Program;
+}
+
+namespace reports {
+
+class ReportRun;
+
+// A field's value as text ("" for Null).
+std::string FieldOf(jet::Recordset& rs, const char* column);
+
+// The number of rows of a recordset just opened (it stays on the first).
+long RowCount(jet::Recordset& rs);
+
+// Descriptions of equipment and inventory items, each add-in's database
+// opened once for the run on first use; "" when the add-in is not
+// installed, the item is unknown or the lookup fails.
+class ItemDescriptions {
+ public:
+  explicit ItemDescriptions(core::Program& p) : p_(p) {}
+  std::string Of(const std::string& itemType, const std::string& item);
+  // " - " and the description for EQUIPMENT and INVENTORY items (also
+  // when it is empty), nothing for other kinds.
+  std::string Suffix(const std::string& itemType, const std::string& item);
+
+ private:
+  core::Program& p_;
+  std::optional<jet::Database> equip_, inventory_;
+};
+
+// The run's project-request conditions and CloseType = `closeType`
+// ("" for both kinds), limited to the picked window when `window` is set.
+jet::Where ClosedWhere(core::Program& p, const std::string& closeType,
+                       const std::optional<DateWindow>* window = nullptr);
+
+// The whole hours of `minutes` (fraction dropped) and the minutes, taken
+// to the nearest whole minute, modulo 60.
+struct HoursMinutes {
+  long hours = 0;
+  long minutes = 0;
+};
+HoursMinutes SplitMinutes(double minutes);
+// "N HOURS M MINUTES", " HOUR " and " MINUTE" for 1.
+std::string HoursAndMinutesText(double minutes);
+
+}  // namespace reports
