@@ -96,10 +96,9 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  *f.p().Get<reports::ReportBodies>().Of(5) = [](reports::ReportRun&) {
-    return reports::BodyEnd::Stopped;
-  };
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ReportBodies::code5");
+  std::set<std::string> stale = kNotYetFilled;
+  stale.insert("ReportBodies::code5");
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), stale), "ReportBodies::code5");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -137,6 +136,7 @@ TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
 TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
   core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  *f.p().Get<reports::ReportBodies>().Of(5) = nullptr;
   testing::internal::CaptureStderr();
   reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
   (*f.p().Get<reports::ReportBodies>().Of(5))(run);
