@@ -254,3 +254,33 @@ TEST(RoutineReports, MeterSheetListsMeteredRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listing or figure whose query fails ends in the runner's PV163 and
+// shows no viewer.
+TEST(ScheduleTaskRoutineReports, AFailedQueryEndsInTheRunnersMessage) {
+  struct Case {
+    long code;
+    const char* file;
+    const char* table;
+  };
+  const Case cases[] = {{36, core::kQTasks, "OpenWO"},
+                        {86, core::kQTasks, "rTasks"},
+                        {58, core::kQWoc, "WOC"},
+                        {702, core::kQTasks, "Ind_Audit"}};
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  test::Add(s.site, test::rTasks{.RoutNum = "000001", .TaskNum = "T1"});
+  s.p()
+      .OpenData(core::kQTasks)
+      .Execute("Insert into PrefVar (PrefVar, PrefVal) values ('RPT99 VAR1', '`PM`')");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    s.p().OpenData(c.file).Execute(std::string("Drop table ") + c.table);
+    if (c.code == 702) s.AnswerRange("03/01/2024", "03/31/2024");
+    s.driver.ExpectMsgBox("PV163 : Retrieval Error");
+    RunBody(s, c.code, false);
+  }
+}
+
+}  // namespace
