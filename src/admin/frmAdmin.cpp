@@ -30,6 +30,7 @@
 #include "history/frmArchive.h"
 #include "history/frmArchiveViewer.h"
 #include "history/frmBulkDelete.h"
+#include "reports/frmRepEdit.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/error.h"
@@ -185,6 +186,9 @@ void frmAdmin::BindFunctions() {
   Command12.Click = open(admin::ShowPriorEditor);
   Command14.Click = open(workorders::ShowRCFAReqs);
   Command15.Click = open(admin::ShowAlerts);
+  Command16.Click = [this] {
+    core::Guard(p_, [&] { reports::ShowReportEditor(p_, Picture1.GetPicture()); });
+  };
   Command17.Click = open(admin::ShowDefaults);
   Command20.Click = open(history::ShowBulkDelete);
   Command21.Click = open(history::ShowArchive);

@@ -10,6 +10,7 @@
 #include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "reports/frmPreferences.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -55,6 +56,7 @@ frmParams::frmParams(core::Program& p) : Form(p.Driver(), "frmParams"), p_(p) {
   cmdResetGeneral.Click = [this] { Text1.SetText("14"); };
   Command4.Click = [this] { Text2.SetText("30"); };
   Command5.Click = [this] { Text3.SetText("25"); };
+  Command1.Click = [this] { reports::ShowPreferences(p_, Picture3.GetPicture()); };
   Command2.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
   Command3.Click = [this] { Command3_Click(); };
   Load = [this] { Form_Load(); };

@@ -22,7 +22,7 @@ class frmParams : public ui::Form {
   ui::CommandButton cmdResetGeneral{this, "cmdResetGeneral"};
   ui::CommandButton Command4{this, "Command4"};
   ui::CommandButton Command5{this, "Command5"};
-  // The preferences editor (inert until its window lands), close, save.
+  // The preferences editor, close, save.
   ui::CommandButton Command1{this, "Command1"};
   ui::CommandButton Command2{this, "Command2"};
   ui::CommandButton Command3{this, "Command3"};

@@ -594,4 +594,6 @@ void frmCalSched::cmdCloseCalendar_Click() {
 
 void frmCalSched::Form_Unload(bool&) {
   p_.Get<calendar::Shared>().ForecastDB.clear();
+  calendar::CalSchedHooks& h = p_.Get<calendar::CalSchedHooks>();
+  if (h.removeForecastCopy.IsSet()) Step(p_, [&] { h.removeForecastCopy(ForecastPath); });
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar/cal_filters.h"
+#include "calendar/cal_forecast.h"
 #include "calendar/calendar.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
@@ -89,6 +91,8 @@ class frmCalSched : public ui::Form {
   ui::Label lblFilterTitle{this, "lblFilterTitle"};
   ui::CommandButton Command9{this, "Command9"};  // the Routine Manager
   ui::CommandButton Command1{this, "Command1"};  // the Task Manager
+  // The filter panel's controls and applied state (cal_filters.h).
+  calendar::CalFilterPanel filter{*this};
 
   // DISPLAY OPTIONS: the bar caption.
   ui::PictureBox picDisplays{this, "picDisplays"};
@@ -149,6 +153,8 @@ class frmCalSched : public ui::Form {
   ui::Timer Timer1{this, "Timer1"};  // forecast animation
   ui::Timer Timer2{this, "Timer2"};  // deferred redraw
   ui::Timer Timer3{this, "Timer3"};  // blinking search hit
+  // The forecast panels and the window's forecast copy (cal_forecast.h).
+  calendar::CalForecastPanel forecast{*this};
 
   // --- Window state, reset by the load ---
   long CalDrawn = 0;

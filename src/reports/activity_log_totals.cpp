@@ -21,6 +21,7 @@
 #include "core/pickers.h"
 #include "core/program.h"
 #include "jet/database.h"
+#include "reports/closed_common.h"
 #include "reports/conventions.h"
 #include "reports/run.h"
 #include "vb/strings.h"
@@ -133,12 +134,16 @@ std::vector<TotalRow> ReadTotals(core::Program& p, const Member& m,
 void WriteTotals(ReportRun& r, const Member& m, const Labels& l,
                  const std::vector<TotalRow>& rows) {
   double grand = 0;
+  // One connection to each item file for the whole list.
+  ItemDescriptions descriptions(r.p);
   for (const TotalRow& row : rows) {
     grand += vb::Val(row.hours);
     if (m.family == Family::Monthly) {
       r.Put(l.month + row.key);
     } else {
-      r.Put(ItemLine(r.p, row.kind, vb::UCase(row.key)));
+      const std::string item = vb::UCase(row.key);
+      const std::string description = descriptions.Of(row.kind, item);
+      r.Put("Item: " + item + (description.empty() ? "" : " - " + vb::UCase(description)));
     }
     r.Put(l.rowTotal + row.hours);
     r.Put("");

@@ -9,17 +9,22 @@
 #include "approvals/hooks.h"
 #include "core/frmRepDisplay.h"
 #include "core/main_command_hooks.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "history/viewer_state.h"
+#include "predictive/hooks.h"
 #include "reports/accountability.h"
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
 #include "reports/activity_workbook.h"
 #include "reports/cost_reports.h"
+#include "reports/custom_reports.h"
 #include "reports/downtime_reports.h"
 #include "reports/failure_modes.h"
 #include "reports/frmReports.h"
+#include "reports/frmSchema.h"
+#include "reports/frmSelInput.h"
 #include "reports/history_reports.h"
 #include "reports/routine_reports.h"
 #include "reports/runner.h"
@@ -39,6 +44,10 @@ void Install(core::Program& p) {
     return node ? node->Text() : "";
   };
   p.Get<approvals::EMailHooks>().reportsVisible = [&p] { return p.Visible<frmReports>(); };
+  // Custom reports: the list, the free-value dialog and the field list.
+  p.Get<ReportsWindowHooks>().showCustomReports = [&p](frmReports& f) { ShowCustomReports(p, f); };
+  p.Get<core::PickerHooks>().showInputDialog = [&p] { ShowInputDialog(p); };
+  p.Get<predictive::DashboardHooks>().showSchema = [&p] { ShowSchema(p, core::LogoPicture(p)); };
   InstallHistoryReports(p);
   InstallDowntimeReports(p);
   InstallCostReports(p);

@@ -102,6 +102,9 @@ void DataControl::CopyDesignFrom(const Control& other) {
     recordSource_ = d->recordSource_;
     caption_ = d->caption_;
     readOnly_ = d->readOnly_;
+    parameters_ = d->parameters_;
+    password_ = d->password_;
+    hasPassword_ = d->hasPassword_;
   }
 }
 
@@ -118,9 +121,10 @@ void DataControl::Close() {
 void DataControl::Refresh() {
   Close();
   auto database = std::make_unique<jet::Database>(
-      databaseName_, PasswordOf(connect_),
+      databaseName_, hasPassword_ ? password_ : PasswordOf(connect_),
       readOnly_ ? jet::OpenMode::ReadOnly : jet::OpenMode::ReadWrite);
-  auto recordset = std::make_unique<jet::Recordset>(database->OpenRecordset(recordSource_));
+  auto recordset =
+      std::make_unique<jet::Recordset>(database->OpenRecordset(recordSource_, parameters_));
   Table table = ReadTable(*recordset);
   database_ = std::move(database);
   recordset_ = std::move(recordset);

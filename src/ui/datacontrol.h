@@ -19,13 +19,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "jet/recordset.h"
 #include "ui/control.h"
 
 namespace jet {
 class Database;
-class Recordset;
 }  // namespace jet
 
 namespace ui {
@@ -48,6 +49,15 @@ class DataControl : public Control {
   void SetConnect(std::string_view connect) { connect_.assign(connect); }
   const std::string& RecordSource() const { return recordSource_; }
   void SetRecordSource(std::string_view source) { recordSource_.assign(source); }
+  // Values bound to the record source's "?" placeholders, in order.
+  const jet::Params& Parameters() const { return parameters_; }
+  void SetParameters(jet::Params params) { parameters_ = std::move(params); }
+  // The password the database opens with; while it is set, the connect
+  // text's is not used.
+  void SetPassword(std::string_view password) {
+    password_.assign(password);
+    hasPassword_ = true;
+  }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { readOnly_ = v; }
   const std::string& Caption() const { return caption_; }
@@ -74,6 +84,9 @@ class DataControl : public Control {
   std::string connect_;
   std::string recordSource_;
   std::string caption_;
+  jet::Params parameters_;
+  std::string password_;
+  bool hasPassword_ = false;
   bool readOnly_ = false;
   std::unique_ptr<jet::Database> database_;
   std::unique_ptr<jet::Recordset> recordset_;

@@ -35,8 +35,6 @@ namespace {
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
-    "PickerHooks::showInputDialog",         // 47
-    "DashboardHooks::showSchema",           // 47 (frmSchema)
     "ItemLinkHooks::miRoutine",             // 31
     "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
@@ -54,15 +52,7 @@ const std::set<std::string> kNotYetFilled = {
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
     "CalSchedHooks::workloadVisible",       // 42
-    "CalSchedHooks::showForecast",          // 41 (frmCalSched Command5)
-    "CalSchedHooks::showFilterOptions",     // 41
-    "CalSchedHooks::print",                 // 41
-    "CalSchedHooks::exportToExcel",         // 41
-    "CalSchedHooks::report",                // 41
-    "CalSchedHooks::loadCalFilterGroups",   // 41
-    "CalSchedHooks::removeForecastCopy",    // 41
     "ViewerHooks::balWOVisible",            // 42 (frmBalWO)
-    "ReportsWindowHooks::showCustomReports",  // 47 (frmRepQuery)
 };
 
 // Fails, naming the hook, for every hook unset but not on the list and for

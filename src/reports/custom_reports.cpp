@@ -1,0 +1,280 @@
+// The custom report runners and the custom report list's filling.
+//
+// Benchmarked by bench/custom_report_bench.cpp (BM_CustomTotalCostsByItem).
+#include "reports/custom_reports.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/helpers.h"
+#include "core/pickers.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "jet/database.h"
+#include "reports/custom_sql.h"
+#include "reports/frmOutput.h"
+#include "reports/frmRepQuery.h"
+#include "reports/frmReports.h"
+#include "ui/driver.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+#include "vb/strings.h"
+
+namespace reports {
+
+namespace {
+
+struct RunnerCodes {
+  core::Failure read;
+  core::Failure sql;
+};
+
+constexpr RunnerCodes kUserCodes{
+    {"PV259", "Retrieval Error", "Could not retrieve data from database."},
+    {"PV260", "Retrieval Error",
+     "Could not process request.\r\nThere is a problem with your SQL statement.",
+     core::kReportNoErrorText}};
+constexpr RunnerCodes kTestCodes{
+    {"PV234", "Retrieval Error", "Could not retrieve data from database."},
+    {"PV239", "Retrieval Error",
+     "Could not process request.\r\nThere is a problem with your SQL statement.",
+     core::kReportNoErrorText}};
+
+bool Blank(const std::string& s) {
+  return vb::Trim(s).empty();
+}
+
+// One prompt: the tags that call for it, the picker, and its answers by tag
+// (empty when the picker was cancelled).
+struct Prompt {
+  std::vector<std::string> tags;
+  std::function<std::optional<std::vector<std::string>>(core::Program&)> ask;
+};
+
+std::optional<std::vector<std::string>> OneValue(core::Program& p, void (*picker)(core::Program&)) {
+  picker(p);
+  const core::Pickers& a = p.Get<core::Pickers>();
+  if (Blank(a.SelValue)) return std::nullopt;
+  return std::vector<std::string>{a.SelValue};
+}
+
+Prompt OneValuePrompt(std::string tag, void (*picker)(core::Program&)) {
+  return {{std::move(tag)}, [picker](core::Program& p) { return OneValue(p, picker); }};
+}
+
+Prompt UserContPrompt() {
+  return {{"{SELUSERCONTR}"}, [](core::Program& p) -> std::optional<std::vector<std::string>> {
+            core::PromptUserCont(p);
+            const core::Pickers& a = p.Get<core::Pickers>();
+            if (Blank(a.SelValue) && Blank(a.SelType)) return std::nullopt;
+            return std::vector<std::string>{Blank(a.SelType) ? a.SelValue : a.SelType};
+          }};
+}
+
+Prompt CustomCatPrompt() {
+  return {{"{SELCUSTCAT1}", "{SELCUSTCAT2}", "{SELCUSTCAT3}", "{SELCUSTCAT4}"},
+          [](core::Program& p) -> std::optional<std::vector<std::string>> {
+            core::PromptCustomCat(p);
+            const core::Pickers& a = p.Get<core::Pickers>();
+            if (Blank(a.SelType) && Blank(a.SelValue) && Blank(a.SelValue3) && Blank(a.SelValue4))
+              return std::nullopt;
+            return std::vector<std::string>{a.SelType, a.SelValue, a.SelValue3, a.SelValue4};
+          }};
+}
+
+Prompt DateRangePrompt() {
+  return {{"{SELDATESTART}", "{SELDATEEND}"},
+          [](core::Program& p) -> std::optional<std::vector<std::string>> {
+            core::Pickers& a = p.Get<core::Pickers>();
+            // An earlier run's answer must not stand in for a window closed
+            // without one.
+            a.SelOK.clear();
+            core::PromptDateRange(p);
+            if (Blank(a.SelOK)) return std::nullopt;
+            return std::vector<std::string>{a.SelFromDate, a.SelToDate};
+          }};
+}
+
+std::vector<Prompt> Prompts(CustomRunner runner) {
+  Prompt item = OneValuePrompt("{SELITEM}", core::PromptItem);
+  Prompt type = OneValuePrompt("{SELTYPE}", core::PromptTaskType);
+  Prompt costCenter = OneValuePrompt("{SELCOSTCENTER}", core::PromptCostCenter);
+  Prompt project = OneValuePrompt("{SELPROJECT}", core::PromptProject);
+  Prompt user = OneValuePrompt("{SELUSER}", core::PromptUser);
+  Prompt input = OneValuePrompt("{INPUT}", [](core::Program& p) { core::PromptInput(p); });
+  if (runner == CustomRunner::User) {
+    return {item,
+            type,
+            costCenter,
+            project,
+            user,
+            UserContPrompt(),
+            CustomCatPrompt(),
+            input,
+            DateRangePrompt()};
+  }
+  return {
+      item, type, costCenter, project, DateRangePrompt(), user, CustomCatPrompt(), UserContPrompt(),
+      input};
+}
+
+std::string ResolveAllPrefVars(core::Program& p, std::string text) {
+  // A variable whose value names another is resolved in turn; a loop of
+  // them stops after a bounded number of rounds.
+  for (int round = 0; round < 100 && text.find("->{") != std::string::npos; ++round)
+    text = core::ResolvePrefVar(p, text);
+  return text;
+}
+
+bool NamesHistory(const std::string& text) {
+  const std::string upper = vb::UCase(vb::Trim(text));
+  for (const char* word : {"CAUDIT", "CATTACH", "CPARTS", "WOC"}) {
+    if (upper.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string FileReference(core::Program& p, const char* file) {
+  return "[;database=" + p.DataFolder + "/" + file + "]";
+}
+
+void Unload(core::Program& p) {
+  if (frmOutput* out = p.IfLoaded<frmOutput>()) core::Guard(p, [&] { ui::Unload(*out); });
+}
+
+ui::Color ColorOf(const std::string& text) {
+  return static_cast<ui::Color>(vb::Val(text));
+}
+
+}  // namespace
+
+bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) {
+  const RunnerCodes& codes = runner == CustomRunner::User ? kUserCodes : kTestCodes;
+  std::string text;
+  bool history = false;
+  TagValues tags;
+  const bool read = core::Retry(p, codes.read, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs =
+        db.OpenRecordset("Select RepSQL from Reports where RepTitle = ?", {vb::Variant(title)});
+    text.clear();
+    if (!rs.Eof() && !rs.Value(0).isNull()) text = vb::CStr(rs.Value(0));
+    rs.Close();
+    text = vb::Replace(text, "~", "'");
+    if (runner == CustomRunner::Test) text = vb::UCase(text);
+    history = NamesHistory(text);
+    const vb::Variant now(vb::Now());
+    tags = {};
+    tags.values = {
+        {"_!DF_", p.Flags.DateFmt},
+        {"_!CD_", vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt)},
+        {"_!CT_", vb::Format(now, "hh:mm:ss am/pm")},
+        {"_!CU_", p.UserInfo.AcctID},
+        {"_!UN_", p.UserInfo.FullName},
+        {"_!UT_", p.UserInfo.JobTitle},
+        {"_!UC_", p.UserInfo.UserClass},
+    };
+    tags.qtask = FileReference(p, core::kQTasks);
+    tags.qhist = FileReference(p, core::kQWoc);
+  });
+  if (!read) return false;
+
+  try {
+    for (const Prompt& prompt : Prompts(runner)) {
+      bool wanted = false;
+      for (const std::string& tag : prompt.tags) wanted = wanted || HoldsTag(text, tag);
+      if (!wanted) continue;
+      const std::optional<std::vector<std::string>> answers = prompt.ask(p);
+      if (!answers) return false;
+      for (size_t i = 0; i < prompt.tags.size(); ++i)
+        tags.values.emplace_back(prompt.tags[i], (*answers)[i]);
+    }
+    tags.prefVars = [&p](const std::string& t) { return ResolveAllPrefVars(p, t); };
+    FinishedSql finished = ExpandTags(text, tags);
+    RequireOneSelect(finished.sql);
+
+    frmOutput& out = p.Form<frmOutput>();
+    out.Data1.SetDatabaseName(p.DataFolder + "/" + (history ? core::kQWoc : core::kQTasks));
+    out.Data1.SetConnect("MS Access");
+    out.Data1.SetPassword(p.DbPassword());
+    out.Data1.SetReadOnly(true);
+    out.Data1.SetParameters(std::move(finished.params));
+    out.Data1.SetRecordSource(finished.sql);
+    out.Data1.Refresh();
+    out.MFG1.SetColWidth(0, 200);
+    const long width = static_cast<long>(vb::Val(p.Get<core::Settings>().OutCellWidth));
+    for (long c = 1; c <= 20 && c < out.MFG1.Cols(); ++c) out.MFG1.SetColWidth(c, width);
+  } catch (...) {
+    p.RecordError();
+    Unload(p);
+    core::ReportFailure(p, codes.sql);
+    return false;
+  }
+  return true;
+}
+
+void RunCustomReport(core::Program& p) {
+  frmRepQuery* list = p.IfLoaded<frmRepQuery>();
+  if (!list) return;
+  const std::string title = list->List1.Text();
+  if (title.empty()) return;
+  if (RunCustom(p, title, CustomRunner::User)) p.Get<core::Pickers>().SelOK = "X";
+}
+
+void PrepareOutput(core::Program& p, frmOutput& out, const std::string& title,
+                   const ui::Picture& logo) {
+  const core::Settings& s = p.Get<core::Settings>();
+  core::Guard(p, [&] { out.Picture1.SetPicture(logo); });
+  core::Guard(p, [&] { out.SetCaption("Report (Output) - " + title); });
+  core::Guard(p, [&] { out.MFG1.SetFontSize(vb::Val(s.OutFontSize)); });
+  core::Guard(p, [&] { out.MFG1.SetBackColor(ColorOf(s.OutBGColor)); });
+  core::Guard(p, [&] { out.MFG1.SetForeColor(ColorOf(s.OutFGColor)); });
+  core::Guard(p, [&] { out.MFG1.SetForeColorFixed(ColorOf(s.OutFGColor2)); });
+  core::Guard(p, [&] { out.MFG1.SetBackColorFixed(ColorOf(s.OutBGColor2)); });
+  core::Guard(p, [&] { out.MFG1.SetBackColorBkg(ColorOf(s.RepBGColor)); });
+}
+
+void TestRunCustomReport(core::Program& p, const std::string& title) {
+  if (title.empty()) return;
+  if (!RunCustom(p, title, CustomRunner::Test)) return;
+  frmOutput& out = p.Form<frmOutput>();
+  PrepareOutput(p, out, title, core::LogoPicture(p));
+  core::Guard(p, [&] {
+    const frmMain* m = p.IfLoaded<frmMain>();
+    if (m && p.Get<core::Settings>().AutoSizeForms)
+      out.Move(out.Left(), out.Top(), m->Width() - 600, m->Height() - 600);
+  });
+  core::Guard(p, [&] { out.Show(ui::vbModal); });
+}
+
+void LoadRepQueryList(core::Program& p) {
+  static constexpr core::Failure kFail{"PV258", "Retrieval Error",
+                                       "Could not retrieve data from database."};
+  frmRepQuery& f = p.Form<frmRepQuery>();
+  const std::string& level = p.UserInfo.AccessLevel;
+  const char* sql = level == "2"   ? "Select RepTitle from Reports"
+                    : level == "1" ? "Select RepTitle from Reports where MinAccess <> '2'"
+                                   : "Select RepTitle from Reports where MinAccess = '0'";
+  core::Retry(p, kFail, [&] {
+    f.List1.Clear();
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const vb::Variant v = rs.Value(0);
+      f.List1.AddItem(vb::UCase(vb::Trim(v.isNull() ? std::string() : vb::CStr(v))));
+    }
+  });
+}
+
+void ShowCustomReports(core::Program& p, frmReports& reportsWindow) {
+  LoadRepQueryList(p);
+  frmRepQuery& f = p.Form<frmRepQuery>();
+  core::Guard(p, [&] { f.Label2.SetCaption(std::to_string(f.List1.ListCount())); });
+  core::Guard(p, [&] { f.Picture3.SetPicture(reportsWindow.Picture3.GetPicture()); });
+  core::Guard(p, [&] { f.Show(ui::vbModal); });
+}
+
+}  // namespace reports

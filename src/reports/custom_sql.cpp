@@ -1,0 +1,205 @@
+// Custom report SQL: tags into bound values, and the one-SELECT check.
+#include "reports/custom_sql.h"
+
+#include <cctype>
+
+#include "jet/error.h"
+#include "jet/sql.h"
+#include "vb/error.h"
+#include "vb/strings.h"
+#include "vb/variant.h"
+
+namespace reports {
+
+namespace {
+
+enum class Part { Other, Text, Date };
+
+struct Segment {
+  Part kind = Part::Other;
+  std::string text;  // Other: as written; Text and Date: the literal's content
+  std::string raw;   // as written, quotes included
+};
+
+// Splits the text into literals and the rest as the database layer reads
+// them: quotes doubled inside a literal stand for one, a bracketed name is
+// part of the rest (so a quote inside it starts nothing), an unclosed
+// literal runs to the end and is left for the parser to refuse.
+std::vector<Segment> Split(std::string_view s) {
+  std::vector<Segment> out;
+  auto other = [&]() -> Segment& {
+    if (out.empty() || out.back().kind != Part::Other) out.push_back({});
+    return out.back();
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '[') {
+      const size_t close = s.find(']', i);
+      const size_t end = close == std::string_view::npos ? s.size() : close + 1;
+      Segment& o = other();
+      o.text.append(s.substr(i, end - i));
+      o.raw.append(s.substr(i, end - i));
+      i = end;
+    } else if (c == '\'' || c == '"') {
+      Segment lit{Part::Text, {}, {}};
+      size_t j = i + 1;
+      bool closed = false;
+      while (j < s.size()) {
+        if (s[j] == c) {
+          if (j + 1 < s.size() && s[j + 1] == c) {
+            lit.text += c;
+            j += 2;
+            continue;
+          }
+          closed = true;
+          ++j;
+          break;
+        }
+        lit.text += s[j++];
+      }
+      lit.raw.assign(s.substr(i, j - i));
+      if (!closed) {
+        Segment& o = other();
+        o.text += lit.raw;
+        o.raw += lit.raw;
+      } else {
+        out.push_back(std::move(lit));
+      }
+      i = j;
+    } else if (c == '#') {
+      const size_t close = s.find('#', i + 1);
+      if (close == std::string_view::npos) {
+        Segment& o = other();
+        o.text.append(s.substr(i));
+        o.raw.append(s.substr(i));
+        i = s.size();
+      } else {
+        out.push_back({Part::Date, std::string(s.substr(i + 1, close - i - 1)),
+                       std::string(s.substr(i, close - i + 1))});
+        i = close + 1;
+      }
+    } else {
+      Segment& o = other();
+      o.text += c;
+      o.raw += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+size_t FindNoCase(std::string_view text, std::string_view tag, size_t from) {
+  if (tag.empty() || text.size() < tag.size()) return std::string_view::npos;
+  for (size_t i = from; i + tag.size() <= text.size(); ++i) {
+    if (vb::EqualsNoCase(text.substr(i, tag.size()), tag)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// An optional minus, digits, and an optional point with digits.
+bool PlainNumber(std::string_view v) {
+  size_t i = 0;
+  if (i < v.size() && v[i] == '-') ++i;
+  const size_t digits = i;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  if (i == digits) return false;
+  if (i == v.size()) return true;
+  if (v[i] != '.') return false;
+  const size_t fraction = ++i;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  return i > fraction && i == v.size();
+}
+
+[[noreturn]] void Refuse(const std::string& what) {
+  throw vb::Error(3075, "Syntax error in query expression '" + what + "'.", "reports");
+}
+
+// Replaces every tag of `text` in one pass (values are not searched again).
+// `outside` tells the value rule: outside a literal a value tag takes only
+// a plain number and the file references are written as references.
+std::string ReplaceTags(const std::string& text, const TagValues& tags, bool outside,
+                        bool* replaced) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const std::string* value = nullptr;
+    size_t length = 0;
+    bool fileRef = false;
+    auto match = [&](std::string_view tag, const std::string& v, bool ref) {
+      if (tag.size() > length && i + tag.size() <= text.size() &&
+          vb::EqualsNoCase(std::string_view(text).substr(i, tag.size()), tag)) {
+        value = &v;
+        length = tag.size();
+        fileRef = ref;
+      }
+    };
+    if (text[i] == '_' || text[i] == '{') {
+      for (const auto& [tag, v] : tags.values) match(tag, v, false);
+      if (!tags.qtask.empty()) match("_&QTASK_", tags.qtask, true);
+      if (!tags.qhist.empty()) match("_&QHIST_", tags.qhist, true);
+    }
+    if (!value) {
+      out += text[i++];
+      continue;
+    }
+    if (outside && !fileRef && !PlainNumber(*value)) Refuse(text.substr(i, length));
+    out += *value;
+    i += length;
+    if (replaced) *replaced = true;
+  }
+  return out;
+}
+
+std::string ResolvePrefVars(const std::string& text, const TagValues& tags) {
+  if (!tags.prefVars || text.find("->{") == std::string::npos) return text;
+  return tags.prefVars(text);
+}
+
+}  // namespace
+
+bool HoldsTag(std::string_view text, std::string_view tag) {
+  return FindNoCase(text, tag, 0) != std::string_view::npos;
+}
+
+FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
+  // First the preference variables outside literals, which are the
+  // administrator's own SQL; the text is then read again.
+  std::string pasted;
+  for (const Segment& s : Split(text)) {
+    pasted += s.kind == Part::Other ? ResolvePrefVars(s.text, tags) : s.raw;
+  }
+  FinishedSql done;
+  for (const Segment& s : Split(pasted)) {
+    if (s.kind == Part::Other) {
+      done.sql += ReplaceTags(s.text, tags, true, nullptr);
+      continue;
+    }
+    bool replaced = false;
+    const std::string content = s.text.find("->{") == std::string::npos
+                                    ? s.text
+                                    : (replaced = true, ResolvePrefVars(s.text, tags));
+    std::string value = ReplaceTags(content, tags, false, &replaced);
+    if (!replaced) {
+      done.sql += s.raw;
+      continue;
+    }
+    done.sql += '?';
+    if (s.kind == Part::Date) {
+      if (!vb::IsDate(vb::Variant(value))) Refuse(s.raw);
+      done.params.push_back(vb::Variant(vb::CDate(vb::Variant(value))));
+    } else {
+      done.params.push_back(vb::Variant(std::move(value)));
+    }
+  }
+  return done;
+}
+
+void RequireOneSelect(std::string_view sql) {
+  const jet::StatementReads reads = jet::DescribeReads(sql);
+  if (reads.kind != jet::StatementKind::Select) {
+    throw jet::Error(3129, "A report runs one SELECT statement only.", "reports");
+  }
+}
+
+}  // namespace reports
