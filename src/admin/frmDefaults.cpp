@@ -16,6 +16,7 @@
 #include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "routines/frmRoutineHdrs.h"
 #include "ui/design.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
@@ -221,6 +222,7 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   };
   cmdSaveDef.Click = [this] { cmdSaveDef_Click(); };
   cmdExitFilter.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
+  Command1.Click = [this] { routines::ShowRoutineHdrs(p_); };
   Command2.Click = [this] { core::Guard(p_, [&] { admin::ShowDefaultViews(p_); }); };
   Command11.Click = [this] { core::Guard(p_, [&] { approvals::ShowMailNotify(p_); }); };
   cmdVisSchedCfg.Click = [this] { calendar::ShowCalSchedConfig(p_); };

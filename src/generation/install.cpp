@@ -9,6 +9,7 @@
 #include "generation/frmGlobalStarts.h"
 #include "generation/frmSetDays.h"
 #include "generation/manual_post.h"
+#include "generation/meter_recording.h"
 #include "generation/run_scheduler.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/hooks.h"
@@ -41,6 +42,9 @@ void Install(core::Program& p) {
     ShowBypassViewer(p, opening);
   };
   r.showForecast = [&p](frmAddRoutine& routine) { ShowForecast(p, routine); };
+  r.recordMeterReading = [&p](const std::string& meterType, const std::string& reading) {
+    return RecordMeterReading(p, meterType, reading);
+  };
 }
 
 }  // namespace generation

@@ -217,6 +217,13 @@ class frmAddRoutine : public ui::Form {
   void Label5_Click();
   void Picture6_Click();
 
+  // The windows over this one (frmAddRoutine_windows.cpp): the task and
+  // item hierarchy pickers, the meter hierarchy and the associations.
+  void Command7_Click();
+  void Command8_Click();
+  void cmdHeir_Click();
+  void Command10_Click();
+
   // The task choice's steps.
   void ArrangeSections(int freqType, const std::string& meterUnit);
   void ArrangeMultiItem(bool multiItem, bool& noticeShown);

@@ -2,8 +2,6 @@
 // host's calendar), the forecast and the analyzer, the meter-type lookup,
 // the item's details, the task window, the parent routine, the work-order
 // history, the last closure, the maturity legend and the enlarged picture.
-// The associations, addendums, hierarchies and the meter hierarchy come
-// with their windows.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "history/viewer_links.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/frmRoutineView.h"
+#include "routines/frmRoutineXtra.h"
 #include "routines/hooks.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_record.h"
@@ -82,6 +81,11 @@ void frmAddRoutine::BindCommands() {
   Label5.Click = [this] { Label5_Click(); };
   Picture6.Click = [this] { Picture6_Click(); };
   Image1.Click = [this] { core::ShowImageZoom(p_, Image1.GetPicture()); };
+  Command7.Click = [this] { Command7_Click(); };
+  Command8.Click = [this] { Command8_Click(); };
+  cmdHeir.Click = [this] { cmdHeir_Click(); };
+  Command10.Click = [this] { Command10_Click(); };
+  Command9.Click = [this] { routines::ShowRoutineXtra(p_); };
 }
 
 void frmAddRoutine::Command3_Click() {

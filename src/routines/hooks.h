@@ -75,6 +75,11 @@ struct RoutineHooks : core::HookGroup<RoutineHooks> {
   // Hierarchy", Picture1 shown and Picture4 hidden), its edit button
   // enabled as given, shown modally.
   core::Hook<void(bool canEdit)> showRoutineHierarchy{this, "RoutineHooks::showRoutineHierarchy"};
+  // The meter recording's record step: stores the reading (as typed,
+  // trimmed) on every routine of the meter type and places the due
+  // occurrences; true when the reading was stored.
+  core::Hook<bool(const std::string& meterType, const std::string& reading)> recordMeterReading{
+      this, "RoutineHooks::recordMeterReading"};
 };
 
 }  // namespace routines

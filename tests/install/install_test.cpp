@@ -35,19 +35,7 @@ namespace {
 const std::set<std::string> kNotYetFilled = {
     "StartUpHooks::getUserWorkList",        // 42
     "QueueHooks::showWOBreakdown",          // 42
-    "ItemLinkHooks::miRoutine",             // 31
-    "ItemLinkHooks::routineXtra",           // 31
     "ItemLinkHooks::balWO",                 // 42
-    "RoutineHooks::showRoutineHierarchy",   // 31 (Routine Manager cmdHeir, frmHeirView)
-    "RoutineHooks::routineXtraVisible",     // 31
-    "LookupListHooks::routineXtra",         // 31 (frmRoutineXtra)
-    "LookupListHooks::miRoutine",           // 31 (frmMIRoutine)
-    "TaskManagerHooks::showTaskHierarchy",   // 31
-    "TaskHooks::closeMIRoutine",            // 31
-    "RequestHooks::showHierarchy",          // 31 (frmGenericHier)
-    "RequestHooks::closeMIRoutine",         // 31
-    "ClosingHooks::showMeterRecording",     // 31 (frmMetRecord)
-    "MainCommandHooks::showMeterRecording",    // 31 (frmMetRecord)
     "MainCommandHooks::showWorkList",          // 42 (frmWorkList)
     "CalendarHooks::showWorkload",          // 42
     "CalSchedHooks::showWorkload",          // 42 (frmCalSched Command24)
