@@ -13,17 +13,23 @@
 #include "core/program.h"
 #include "history/viewer_state.h"
 #include "predictive/hooks.h"
+#include "reports/accountability.h"
 #include "reports/activity_by_user.h"
 #include "reports/activity_log_totals.h"
 #include "reports/activity_matrices.h"
+#include "reports/activity_workbook.h"
 #include "reports/cost_reports.h"
 #include "reports/custom_reports.h"
 #include "reports/downtime_reports.h"
+#include "reports/failure_modes.h"
 #include "reports/frmReports.h"
 #include "reports/frmSchema.h"
 #include "reports/frmSelInput.h"
 #include "reports/history_reports.h"
+#include "reports/routine_reports.h"
 #include "reports/runner.h"
+#include "reports/schedules.h"
+#include "reports/task_reports.h"
 #include "reports/text_print.h"
 
 namespace reports {
@@ -48,6 +54,12 @@ void Install(core::Program& p) {
   InstallActivityMatrices(p);
   InstallActivityByUser(p);
   InstallActivityLogTotals(p);
+  InstallFailureModes(p);
+  InstallRoutineReports(p);
+  InstallTaskReports(p);
+  InstallSchedules(p);
+  InstallAccountability(p);
+  InstallActivityWorkbook(p);
 }
 
 }  // namespace reports

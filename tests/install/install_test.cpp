@@ -31,23 +31,10 @@
 
 namespace {
 
-// Hooks not yet filled, by the tracker issue that fills each.
-const std::set<std::string> kNotYetFilled = {
-    // 49: schedule, task, routine, failure-mode and client-specific reports
-    "ReportBodies::code5", "ReportBodies::code6", "ReportBodies::code7", "ReportBodies::code8",
-    "ReportBodies::code9", "ReportBodies::code10", "ReportBodies::code11", "ReportBodies::code12",
-    "ReportBodies::code13", "ReportBodies::code34", "ReportBodies::code35",
-    "ReportBodies::code36", "ReportBodies::code37", "ReportBodies::code38",
-    "ReportBodies::code39", "ReportBodies::code40", "ReportBodies::code52",
-    "ReportBodies::code56", "ReportBodies::code57", "ReportBodies::code58",
-    "ReportBodies::code59", "ReportBodies::code60", "ReportBodies::code61",
-    "ReportBodies::code62", "ReportBodies::code63", "ReportBodies::code64",
-    "ReportBodies::code65", "ReportBodies::code72", "ReportBodies::code73",
-    "ReportBodies::code74", "ReportBodies::code75", "ReportBodies::code76",
-    "ReportBodies::code77", "ReportBodies::code78", "ReportBodies::code79",
-    "ReportBodies::code86", "ReportBodies::code87", "ReportBodies::code700",
-    "ReportBodies::code701", "ReportBodies::code702", "ReportBodies::code703",
-};
+// Hooks not yet filled, by the tracker issue that fills each: none now, as
+// every subsystem has landed. A hook added later for a subsystem still to
+// come is listed here until its owner sets it.
+const std::set<std::string> kNotYetFilled = {};
 
 // Fails, naming the hook, for every hook unset but not on the list and for
 // every hook on the list that is set. A hook that holds a stand-in counts as
@@ -80,10 +67,9 @@ TEST(Install, AnUnsetHookFailsTheCheckByName) {
   EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ClsMainHooks::enableStartTimer");
   // A listed hook that gets set fails it too, so the list never goes stale.
   f.p().Get<core::ClsMainHooks>().enableStartTimer = [] {};
-  *f.p().Get<reports::ReportBodies>().Of(5) = [](reports::ReportRun&) {
-    return reports::BodyEnd::Stopped;
-  };
-  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), kNotYetFilled), "ReportBodies::code5");
+  std::set<std::string> stale = kNotYetFilled;
+  stale.insert("ReportBodies::code5");
+  EXPECT_NONFATAL_FAILURE(ExpectInstalled(f.p(), stale), "ReportBodies::code5");
 }
 
 TEST(Install, AStandInCountsAsNotYetFilledUntilItsOwnerSetsTheHook) {
@@ -120,15 +106,20 @@ TEST(Install, HooksAreNamedByGroupAndMemberOnce) {
 
 TEST(Install, AnUnsetHookIsSkippedAndNamedOnStandardError) {
   Installed f;
+  core::StartUpHooks& h = f.p().Get<core::StartUpHooks>();
+  *f.p().Get<reports::ReportBodies>().Of(5) = nullptr;
+  h.getUserWorkList = nullptr;
   testing::internal::CaptureStderr();
   reports::ReportRun run(f.p(), 5, f.p().Form<frmRepDisplay>(), [] {});
   (*f.p().Get<reports::ReportBodies>().Of(5))(run);
+  EXPECT_EQ(h.getUserWorkList(), "");  // a hook with a result answers an empty value
   const std::string err = testing::internal::GetCapturedStderr();
 #ifdef NDEBUG
   EXPECT_EQ(err, "");
 #else
   EXPECT_EQ(err,
-            "palveron: hook ReportBodies::code5 is not set\n");
+            "palveron: hook ReportBodies::code5 is not set\n"
+            "palveron: hook StartUpHooks::getUserWorkList is not set\n");
 #endif
 }
 

@@ -1,0 +1,204 @@
+// The accountability reports (701 to 703).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activity_run.h"
+#include "jet/database.h"
+#include "support/xlsx_reader.h"
+
+namespace {
+
+using reports_test::ReportsSite;
+using reports_test::RunBody;
+using reports_test::Strings;
+
+void PrefVar(ReportsSite& s, const char* name, const char* value) {
+  s.p()
+      .OpenData(core::kQTasks)
+      .Execute("Insert into PrefVar (PrefVar, PrefVal) values (?, ?)",
+               {vb::Variant(name), vb::Variant(value)});
+}
+void Closed(ReportsSite& s, const char* wo, const char* type, const char* closeType,
+            const char* closed, const char* worked, const char* estimate) {
+  test::Add(s.site, test::WOC{.WONum = wo,
+                              .TaskType = type,
+                              .EstTime = estimate,
+                              .CmpMin = worked,
+                              .CloseType = closeType,
+                              .CloseDate = closed,
+                              .NWOProj = "0"});
+}
+void Open(ReportsSite& s, const char* wo, const char* type, const char* due, const char* worked,
+          const char* estimate, const char* proj = "0") {
+  test::Add(s.site, test::OpenWO{.WONum = wo,
+                                 .DueOn = due,
+                                 .TaskType = type,
+                                 .EstTime = estimate,
+                                 .CmpMin = worked,
+                                 .NWOProj = proj});
+}
+
+// A day-first workstation picks 5 March 2024. VAR1 lists LUBE, VAR2 a value
+// that would widen the query if pasted, VAR3 two types; VAR18 is missing.
+void AddSite(ReportsSite& s) {
+  reports_test::WorkOrdersOnly(s);
+  s.p().MonthFirst = false;
+  PrefVar(s, "RPT99 VAR1", "`LUBE`");
+  PrefVar(s, "RPT99 VAR2", "`A`) OR (1=1");
+  PrefVar(s, "RPT99 VAR3", "`LUBE`, `PM`");
+  Closed(s, "C1", "LUBE", "0", "03/05/2024", "100", "120");
+  Closed(s, "C2", "PM", "0", "03/05/2024", "", "");
+  Closed(s, "C3", "LUBE", "0", "05/03/2024", "60", "60");
+  Closed(s, "C4", "LUBE", "1", "03/05/2024", "x", "30");
+  test::Add(s.site,
+            test::cAudit{.WONum = "C1", .LogDate = "03/05/2024 10:00:00 am", .CmpMin = "100"});
+  test::Add(s.site,
+            test::cAudit{.WONum = "C1", .LogDate = "05/03/2024 10:00:00 am", .CmpMin = "999"});
+  test::Add(s.site,
+            test::cAudit{.WONum = "C2", .LogDate = "03/05/2024 11:00:00 am", .CmpMin = " "});
+  Open(s, "O1", "LUBE", "", "90", "120");         // past due, 0.5 hours left
+  Open(s, "O2", "PM", "12/31/2099", "90", "60");  // over its estimate
+  Open(s, "O3", "OTHER", "01/01/2000", "abc", "10");
+  Open(s, "O4", "LUBE", "", "0", "600", "1");  // a project request
+  test::Add(s.site,
+            test::Ind_Audit{.WONum = "O1", .LogDate = "03/05/2024 09:00:00 am", .CmpMin = "90"});
+}
+
+TEST(Accountability, FiguresOfReport701) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddSite(s);
+  s.AnswerRange("05/03/2024", "05/03/2024");
+  const std::string rule(126, '-');
+  const std::string var3 = "   ([&RPT99 VAR3] Task Types: 'LUBE', 'PM')";
+  EXPECT_EQ(RunBody(s, 701),
+            (Strings{"",
+                     "DATE RANGE   : 03/05/2024 - 03/05/2024",
+                     "",
+                     rule,
+                     "",
+                     "1. Total Hours Logged (Closed Work Orders) within the selected date range:",
+                     "   ([&RPT99 VAR1] Task Types: 'LUBE')",
+                     "   1.67",
+                     "",
+                     "2. Total Hours Logged (Closed Work Orders) within the selected date range:",
+                     "   ([&RPT99 VAR2] Task Types: 'A') OR (1=1)",
+                     "   0.0",
+                     "",
+                     "3. Total number of Closed Work Orders:",
+                     "   3",
+                     "",
+                     "4. Total Time Worked / Total Estimated Time:",
+                     "   1.67 / 2.5",
+                     "",
+                     "5. Total open Work Orders with a completion % > 100%: (*)",
+                     "   1",
+                     "",
+                     "6. Total number of Closed Work Orders:",
+                     var3,
+                     "   3",
+                     "",
+                     "7. Total number of Open Work Orders: (*)",
+                     var3,
+                     "   2",
+                     "",
+                     "8. Total number of Open Work Orders that are PAST DUE: (*)",
+                     var3,
+                     "   1",
+                     "",
+                     "9. Total number of Open Work Orders: (*)",
+                     "   3",
+                     "",
+                     "10. Available hours on open work orders: (*)",
+                     "    0.5",
+                     "",
+                     rule,
+                     "(*) = Selected Date Range does not apply."}));
+}
+
+TEST(Accountability, OpenAndClosedHoursAndAMissingVariable) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddSite(s);
+  for (long code : {702L, 703L}) {
+    SCOPED_TRACE(code);
+    s.AnswerRange("05/03/2024", "05/03/2024");
+    const Strings lines = RunBody(s, code);
+    ASSERT_EQ(lines.size(), 61u);  // five heading lines, 13 figures of four, the error, the end
+    const std::string first = code == 702 ? "VAR1" : "VAR8";
+    EXPECT_EQ(lines[6],
+              "   ([&RPT99 " + first + "] Task Types: " + (code == 702 ? "'LUBE')" : ")"));
+    EXPECT_EQ(lines[7], code == 702 ? "   3.17" : "   0.0");  // 100 closed and 90 open minutes
+    const std::string last = code == 702 ? "VAR18" : "VAR22";
+    EXPECT_EQ(Strings(lines.end() - 8, lines.end() - 2),
+              (Strings{"13. Available hours on open work orders: (*)",
+                       "    ([&RPT99 " + last + "] Task Types: )", "",
+                       "    Error - ([&RPT99 " + last + "] not defined.", "    0.0", ""}));
+  }
+  s.AnswerRange("", "");
+  RunBody(s, 701, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  reports_test::WorkOrdersOnly(s);
+  s.p().Flags.CurSiteName = "NORTH PLANT";
+  test::Add(s.site, test::OpenWO{.WONum = "000123",
+                                 .RoutItem = "0042",
+                                 .WOGenDate = "03/01/2024",
+                                 .TaskType = "LUBE",
+                                 .Priority = "1",
+                                 .NWOProj = "0"});
+  test::Add(s.site, test::OpenWO{.WONum = "000124", .RoutItem = "FAN-2", .NWOProj = "0"});
+  test::Add(s.site, test::Ind_Audit{.WONum = "000123",
+                                    .AccountID = "E1",
+                                    .LogDate = "03/05/2024 10:00:00 am",
+                                    .CmpMin = "90",
+                                    .Downtime = "12 MIN"});
+  test::Add(s.site, test::Ind_Audit{.WONum = "000123",
+                                    .AccountID = "E1",
+                                    .LogDate = "04/05/2024 10:00:00 am",
+                                    .CmpMin = "5"});
+  test::Add(s.site, test::WOC{.WONum = "000100",
+                              .RoutItem = "PUMP-1",
+                              .WOGenDate = "02/01/2024",
+                              .TaskType = "PM",
+                              .Priority = "2",
+                              .CloseType = "1",
+                              .CloseDate = "03/06/2024",
+                              .NWOProj = "0"});
+  test::Add(s.site, test::cAudit{.WONum = "000100",
+                                 .AccountID = "E2",
+                                 .LogDate = "03/06/2024 08:00:00 am",
+                                 .CmpMin = "30",
+                                 .Downtime = "0"});
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  RunBody(s, 700, false);
+  ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+  const host_test::XlsxSheet sheet =
+      host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
+  auto text = [&](const char* ref) {
+    const auto it = sheet.cells.find(ref);
+    return it == sheet.cells.end() ? std::string("<none>") : it->second.text;
+  };
+  EXPECT_EQ(text("A1"), "Site Name");
+  EXPECT_EQ(text("K1"), "Log Date");
+  const host_test::XlsxStyle& head =
+      sheet.styles.at(static_cast<size_t>(sheet.cells.at("A1").style));
+  EXPECT_TRUE(head.bold);
+  EXPECT_EQ(head.fillRgb, "FF824EFC");
+  const Strings row2 = {text("A2"), text("B2"), text("C2"), text("D2"), text("E2"), text("F2"),
+                        text("G2"), text("H2"), text("I2"), text("J2"), text("K2")};
+  EXPECT_EQ(row2, (Strings{"NORTH PLANT", "000123", "0042", "03/01/2024", "<none>", "1", "LUBE",
+                           "90", "12 MIN", "E1", "03/05/2024 10:00:00 am"}));
+  EXPECT_NE(sheet.cells.at("B2").type, "n");
+  EXPECT_EQ(sheet.cells.at("H2").type, "n");
+  EXPECT_EQ(text("B3"), "000100");
+  EXPECT_EQ(text("E3"), "03/06/2024");
+  EXPECT_EQ(text("A4"), "<none>");
+}
+
+}  // namespace
