@@ -2,7 +2,7 @@
 // or to look at.
 #include <gtest/gtest.h>
 
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/frmBypassOrg.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/hooks.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/forecast.h"
 #include "generation/frmAddRoutineForecast.h"
 #include "routines/frmAddRoutine.h"

@@ -2,7 +2,7 @@
 // suspended routines, and a long routine number picked from the list.
 #include <gtest/gtest.h>
 
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/frmGlobalStarts.h"
 #include "routines/hooks.h"
 #include "ui/testing.h"

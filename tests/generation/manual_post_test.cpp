@@ -5,7 +5,7 @@
 
 #include "core/approval_hooks.h"
 #include "core/settings.h"
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/manual_post.h"
 #include "routines/hooks.h"
 #include "ui/flexgrid.h"

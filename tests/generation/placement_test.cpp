@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/due_dates.h"
 #include "generation/gen_context.h"
 #include "vb/datetime.h"

@@ -9,7 +9,7 @@
 #include "core/approval_hooks.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "host/addins.h"
 #include "support/recording_inventory.h"
 #include "ui/testing.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/processes.h"
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "jet/database.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // tasks, and a run after a run.
 #include <gtest/gtest.h>
 
-#include "gen_site.h"
+#include "support/gen_site.h"
 
 namespace {
 

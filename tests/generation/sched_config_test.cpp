@@ -5,7 +5,7 @@
 #include "core/frmDateRange.h"
 #include "core/main_command_hooks.h"
 #include "core/pickers.h"
-#include "gen_site.h"
+#include "support/gen_site.h"
 #include "generation/frmBadDays.h"
 #include "generation/frmSetDays.h"
 #include "ui/testing.h"

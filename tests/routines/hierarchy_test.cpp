@@ -3,7 +3,7 @@
 // tree's duplicate keys and non-working marks.
 #include <gtest/gtest.h>
 
-#include "generation/gen_site.h"
+#include "support/gen_site.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/frmGenericHier.h"
 #include "routines/frmHeirView.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_command_hooks.h"
-#include "generation/gen_site.h"
+#include "support/gen_site.h"
 #include "generation/meter_recording.h"
 #include "jet/database.h"
 #include "routines/frmMeterHier.h"
