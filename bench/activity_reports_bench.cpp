@@ -74,24 +74,7 @@ ActivitySite& TheSite() {
   return site;
 }
 
-// A plain connection and its statements, for the baselines.
-struct Raw {
-  explicit Raw(const std::string& file) {
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  }
-  ~Raw() {
-    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
-    sqlite3_close(db);
-  }
-  sqlite3_stmt* Prepare(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    statements.push_back(st);
-    return st;
-  }
-  sqlite3* db = nullptr;
-  std::vector<sqlite3_stmt*> statements;
-};
+using bench::Raw;
 
 std::string DayKey(const std::string& column) {
   return "(substr(" + column + ", 7, 4) || substr(" + column + ", 1, 2) || substr(" + column +

@@ -74,22 +74,7 @@ Balance& Shared() {
   return b;
 }
 
-void RunBaseline(benchmark::State& state, const std::string& sql) {
-  const std::string file = (bench::LargeSite() / "data" / "QTASKS.MDB").string();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  long rows = 0;
-  for (auto _ : state) rows = bench::Drain(st);
-  state.counters["rows"] = static_cast<double>(rows);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-}
+using bench::RunBaseline;
 
 void BM_WorkloadChart(benchmark::State& state) {
   core::Program& p = *Shared().program;

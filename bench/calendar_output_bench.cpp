@@ -118,24 +118,8 @@ Calendar& TheCalendar() {
 }
 
 void RunBaseline(benchmark::State& state, const std::string& sql, const std::string& attach = {}) {
-  const std::string file = (bench::LargeSite() / "data" / "QTASKS.MDB").string();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (!attach.empty()) {
-    sqlite3_exec(db, ("ATTACH DATABASE " + Quoted(attach) + " AS eq").c_str(), nullptr, nullptr,
-                 nullptr);
-  }
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  long rows = 0;
-  for (auto _ : state) rows = bench::Drain(st);
-  state.counters["rows"] = static_cast<double>(rows);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  bench::RunBaseline(state, sql,
+                     attach.empty() ? "" : "ATTACH DATABASE " + Quoted(attach) + " AS eq");
 }
 
 void BM_CalendarFiltered(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "admin/demo.h"
 #include "core/clsMain.h"
@@ -132,6 +133,44 @@ inline long Drain(sqlite3_stmt* st) {
   }
   sqlite3_reset(st);
   return rows;
+}
+
+// A read-only connection and the statements prepared on it, finalized and
+// closed together.
+struct Raw {
+  explicit Raw(const std::string& file) {
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~Raw() {
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    statements.push_back(st);
+    return st;
+  }
+  sqlite3* db = nullptr;
+  std::vector<sqlite3_stmt*> statements;
+};
+
+// A baseline: one statement on the large site's QTASKS, read to its end on
+// every iteration; `setup` (an ATTACH, say) runs on the connection first.
+inline void RunBaseline(benchmark::State& state, const std::string& sql,
+                        const std::string& setup = {}) {
+  Raw raw((LargeSite() / "data" / "QTASKS.MDB").string());
+  if (!setup.empty()) sqlite3_exec(raw.db, setup.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = raw.Prepare(sql);
+  if (!st) {
+    state.SkipWithError(sqlite3_errmsg(raw.db));
+    return;
+  }
+  long rows = 0;
+  for (auto _ : state) rows = Drain(st);
+  state.counters["rows"] = static_cast<double>(rows);
 }
 
 }  // namespace bench
