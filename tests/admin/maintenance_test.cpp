@@ -19,6 +19,7 @@
 #include "admin/frmFunctions.h"
 #include "admin/frmSummary.h"
 #include "admin/maintenance.h"
+#include "common/processes.h"
 #include "core/activity_hooks.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
@@ -28,6 +29,7 @@
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
 #include "support/rows.h"
+#include "support/upgraded_site.h"
 #include "ui/testing.h"
 
 namespace {
@@ -217,7 +219,7 @@ TEST(HistorySize, OneNoticeAtTheHighestLevelReachedForAdministratorsOnly) {
 
 TEST(Summary, CountsBothDatabasesTables) {
   test::DemoProgramFixture f;
-  core::WriteProgramPictures(f.site.appFolder());
+  test::WritePictures(f.site.appFolder());
   f.driver.OnModalOnce<frmSummary>([&](frmSummary& s) {
     const Rows counts = {s.Label8.Caption(),  s.Label9.Caption(), s.Label10.Caption(),
                          s.Label11.Caption(), s.Label6.Caption(), s.Label7.Caption()};
@@ -435,6 +437,7 @@ TEST(Repair, AWorkstationMidWriteMakesItFailAndKeepsTheFile) {
 // write it saw committed is in the compacted file.
 TEST(Repair, AWriterInAnotherProcessLosesNoCommittedRow) {
   test::DemoProgramFixture f;
+  test_processes::GenerousLockWait wait;
   jet::CloseAllCached();
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin/upgrade.h"
+#include "core/pictures.h"
 #include "jet/database.h"
 
 namespace test {
@@ -91,6 +92,15 @@ std::filesystem::path CachedFolder(const std::string& kind,
   }
   ::close(lock);
   return dir;
+}
+
+void WritePictures(const std::filesystem::path& folder) {
+  static const std::filesystem::path drawn = CachedFolder(
+      "pictures", [](const std::filesystem::path& dir) { core::WriteProgramPictures(dir); });
+  std::filesystem::create_directories(folder);
+  for (const std::string& name : core::ProgramPictureFiles())
+    std::filesystem::copy_file(drawn / name, folder / name,
+                               std::filesystem::copy_options::skip_existing);
 }
 
 void UpgradeSiteDatabases(const Site& site) {
