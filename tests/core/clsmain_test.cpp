@@ -11,6 +11,7 @@
 
 #include "common/kill_points.h"
 
+#include "common/processes.h"
 #include "core/frmLogo.h"
 #include "core/program.h"
 #include "jet/error.h"
@@ -404,6 +405,7 @@ int Workstation(const std::string& qtasks, int out, int stop) {
 // commits while the files are compacted is kept, and it keeps working.
 TEST(CoreClsMain, RepairLosesNoWriteOfAnotherWorkstation) {
   test::CoreSite f;
+  test_processes::GenerousLockWait wait;
   FillQTasks(f);
   jet::CloseAllCached();
   int out[2], stop[2];
