@@ -23,11 +23,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 std::string Text(const vb::Variant& v) {
   return core::FieldText(v);
 }

@@ -39,16 +39,11 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kYellow;
 constexpr ui::Color kPairGrey = ui::RGB(210, 210, 210);
 constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
+using ui::kWhite;
 
 constexpr core::Failure kLoadFail{"PV345", "Retrieval Failure",
                                   "Could not retrieve data from database."};
@@ -75,7 +70,7 @@ enum GridColumn : long {
   kColItem = 8,
 };
 
-std::string Text(const vb::Variant& v) {
+std::string ActivityHistoryText(const vb::Variant& v) {
   return core::FieldText(v);
 }
 
@@ -113,7 +108,7 @@ bool FindRow(jet::Recordset& rs, const std::vector<std::string>& row) {
   for (; !rs.Eof(); rs.MoveNext()) {
     bool same = true;
     for (size_t i = 0; same && i < kRowColumns.size(); ++i)
-      same = Text(rs.Value(kRowColumns[i])) == row[i];
+      same = ActivityHistoryText(rs.Value(kRowColumns[i])) == row[i];
     if (same) return true;
   }
   return false;
@@ -333,7 +328,8 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
           std::string("Select * from ") + LogTable(closed_) + " where WONum = ?", {strWN});
       for (; !rs.Eof(); rs.MoveNext()) {
         Read r;
-        for (const char* column : kRowColumns) r.row.columns.push_back(Text(rs.Value(column)));
+        for (const char* column : kRowColumns)
+          r.row.columns.push_back(ActivityHistoryText(rs.Value(column)));
         r.when = vb::ParseDate(vb::Trim(r.row.columns[kLogDate]));
         read.push_back(std::move(r));
       }
@@ -355,7 +351,8 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
       jet::Recordset rs =
           users.OpenRecordset("Select EmpNo, EmpName from EMPS" + w.Sql(), w.Params());
       for (; !rs.Eof(); rs.MoveNext())
-        names.emplace(vb::FoldCase(vb::Trim(Text(rs.Value(0)))), vb::Trim(Text(rs.Value(1))));
+        names.emplace(vb::FoldCase(vb::Trim(ActivityHistoryText(rs.Value(0)))),
+                      vb::Trim(ActivityHistoryText(rs.Value(1))));
     }
 
     Flx1.SetRows(static_cast<long>(read.size()) + 1);
@@ -413,7 +410,7 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
                   "SELECT emps.empNO from EMPS, usites where emps.empno = usites.empno and "
                   "usites.siteid = ? and usites.role<>-1",
                   {p.CurSiteID});
-    for (; !rs.Eof(); rs.MoveNext()) Combo1.AddItem(vb::Trim(Text(rs.Value(0))));
+    for (; !rs.Eof(); rs.MoveNext()) Combo1.AddItem(vb::Trim(ActivityHistoryText(rs.Value(0))));
   });
   core::Guard(p, [&] {
     if (Flx1.Rows() < 2) return;
@@ -527,9 +524,9 @@ void frmActivityHistory::UpdateIndicators() {
             " where WONum = ?",
         {wo_});
     if (rs.Eof()) return;
-    const double estimate = vb::Val(Text(rs.Value(0)));
-    const double worked = vb::Val(Text(rs.Value(1)));
-    const double down = vb::Val(Text(rs.Value(2)));
+    const double estimate = vb::Val(ActivityHistoryText(rs.Value(0)));
+    const double worked = vb::Val(ActivityHistoryText(rs.Value(1)));
+    const double down = vb::Val(ActivityHistoryText(rs.Value(2)));
     const double percent = estimate > 0 ? 100 * worked / estimate : 0;
     Label30.SetCaption(" " + vb::Format(vb::Variant(percent), "0") + "% ");
     Label30.SetBackColor(percent >= 100 ? ui::RGB(200, 0, 0) : ui::RGB(0, 0, 192));
@@ -678,7 +675,7 @@ void frmActivityHistory::Command21_Click() {
             db.OpenRecordset("Select RoutItem, RoutType from OpenWO where WONum = ?", {wo_});
         if (!rs.Eof()) {
           db.Execute("Update OpenWO set TSActive = 'N' where RoutType = ? and RoutItem = ?",
-                     {Text(rs.Value(1)), Text(rs.Value(0))});
+                     {ActivityHistoryText(rs.Value(1)), ActivityHistoryText(rs.Value(0))});
         }
       }
       db.Execute(std::string("Delete from ") + table + " where WONum = ? and TimeMark = 'START'",

@@ -29,20 +29,15 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-enum GridColumn : long {
-  kColDate = 0,
-  kColAccount = 1,
+enum ActivitySnapGridColumn : long {
+  kActivitySnapColDate = 0,
+  kActivitySnapColAccount = 1,
   kColClosed = 2,
   kColWO = 3,
-  kColItem = 4,
-  kColWorked = 5,
-  kColDown = 6,
-  kColNotes = 7,
+  kActivitySnapColItem = 4,
+  kActivitySnapColWorked = 5,
+  kActivitySnapColDown = 6,
+  kActivitySnapColNotes = 7,
   kColKey = 8,
   kColType = 9,
   kColTask = 10,
@@ -51,7 +46,7 @@ enum GridColumn : long {
 
 constexpr ui::Color kPM = ui::RGB(216, 195, 255);
 constexpr ui::Color kAM = ui::RGB(240, 248, 216);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kYellow;
 
 long CountDistinct(const ui::FlexGrid& g, long col) {
   std::set<std::string> seen;
@@ -203,9 +198,10 @@ void frmActivitySnap::LoadSnapshot() {
       g.SetColWidth(c, widths[c]);
       used += widths[c];
     }
-    g.SetColWidth(kColNotes, std::max(0L, static_cast<long>(w) - used - 320));
+    g.SetColWidth(kActivitySnapColNotes, std::max(0L, static_cast<long>(w) - used - 320));
     for (long c = kColKey; c < kColumns; ++c) g.SetColWidth(c, 0);
-    for (long c : {kColDate, kColAccount, kColClosed, kColWO, kColItem, kColNotes}) {
+    for (long c : {kActivitySnapColDate, kActivitySnapColAccount, kColClosed, kColWO,
+                   kActivitySnapColItem, kActivitySnapColNotes}) {
       g.SetColAlignment(c, ui::flexAlignLeftCenter);
       g.SetFixedAlignment(c, ui::flexAlignLeftCenter);
     }
@@ -232,18 +228,18 @@ void frmActivitySnap::LoadSnapshot() {
       };
       const std::string shown = vb::Format(vb::Variant(s.when), dateFmt) + " " +
                                 vb::Format(vb::Variant(s.when), "HH:MM:SS AM/PM");
-      g.SetTextMatrix(r, kColDate, shown);
-      at(kColDate);
+      g.SetTextMatrix(r, kActivitySnapColDate, shown);
+      at(kActivitySnapColDate);
       g.SetCellBackColor(shown.find("PM") != std::string::npos ? kPM : kAM);
-      g.SetTextMatrix(r, kColAccount, s.account);
+      g.SetTextMatrix(r, kActivitySnapColAccount, s.account);
       if (s.unknownAccount) {
-        at(kColAccount);
+        at(kActivitySnapColAccount);
         g.SetCellBackColor(kYellow);
       }
       g.SetTextMatrix(r, kColWO, s.woNum);
-      g.SetTextMatrix(r, kColWorked, s.cmpMin);
-      g.SetTextMatrix(r, kColDown, s.downtime);
-      g.SetTextMatrix(r, kColNotes, s.notes);
+      g.SetTextMatrix(r, kActivitySnapColWorked, s.cmpMin);
+      g.SetTextMatrix(r, kActivitySnapColDown, s.downtime);
+      g.SetTextMatrix(r, kActivitySnapColNotes, s.notes);
       if (vb::IsNumeric(vb::Variant(s.cmpMin))) worked += vb::Val(s.cmpMin);
       if (vb::IsNumeric(vb::Variant(s.downtime))) down += vb::Val(s.downtime);
       g.SetTextMatrix(r, kColKey, activity::LogDateKey(s.when));
@@ -252,10 +248,10 @@ void frmActivitySnap::LoadSnapshot() {
         at(kColClosed);
         g.SetCellPicture(s.project ? closedProject : closedWO);
       }
-      g.SetTextMatrix(r, kColItem, s.item);
+      g.SetTextMatrix(r, kActivitySnapColItem, s.item);
       if (s.orderFound) {
         if (s.item != "MULTIPLE ITEM TASK") {
-          at(kColItem);
+          at(kActivitySnapColItem);
           g.SetCellFontUnderline(true);
         }
         g.SetTextMatrix(r, kColType, s.routType);
@@ -267,17 +263,17 @@ void frmActivitySnap::LoadSnapshot() {
     if (g.Rows() > 1) {
       g.SetRow(1);
       g.SetCol(0);
-      g.SetColSel(kColNotes);
+      g.SetColSel(kActivitySnapColNotes);
     }
     g.SetVisible(true);
     const bool merge = Check1.Value() == 1;
-    for (long c : {kColAccount, kColWO, kColItem}) g.SetMergeCol(c, merge);
+    for (long c : {kActivitySnapColAccount, kColWO, kActivitySnapColItem}) g.SetMergeCol(c, merge);
   });
   core::Guard(p, [&] {
     lblCount.SetCaption(std::to_string(g.Rows() - 1));
     Label7.SetCaption(std::to_string(CountDistinct(g, kColWO)));
-    Label8.SetCaption(std::to_string(CountDistinct(g, kColItem)));
-    Label12.SetCaption(std::to_string(CountDistinct(g, kColAccount)));
+    Label8.SetCaption(std::to_string(CountDistinct(g, kActivitySnapColItem)));
+    Label12.SetCaption(std::to_string(CountDistinct(g, kActivitySnapColAccount)));
     Label9.SetCaption(activity::TotalText(worked));
     Label10.SetCaption(activity::TotalText(down));
   });
@@ -294,7 +290,7 @@ void frmActivitySnap::SortNewestFirst() {
     Flx1.SetColSel(kColKey);
     Flx1.SetSort(ui::flexSortStringDescending);
     Flx1.SetCol(0);
-    Flx1.SetColSel(kColNotes);
+    Flx1.SetColSel(kActivitySnapColNotes);
   });
   sortToggle_ = false;
 }
@@ -307,7 +303,7 @@ void frmActivitySnap::ShowNotes() {
       return;
     }
     Text1.SetText("Description: " + Flx1.TextMatrix(r, kColTask) + "\r\n\r\n" +
-                  Flx1.TextMatrix(r, kColNotes));
+                  Flx1.TextMatrix(r, kActivitySnapColNotes));
   });
 }
 
@@ -321,7 +317,7 @@ void frmActivitySnap::Flx1_DblClick() {
       if (g.Rows() < 2) return;
       g.SetRow(1);
       g.SetRowSel(1);
-      if (col == kColDate) {
+      if (col == kActivitySnapColDate) {
         g.SetCol(kColKey);
         g.SetColSel(kColKey);
         g.SetSort(sortToggle_ ? ui::flexSortStringDescending : ui::flexSortStringAscending);
@@ -331,13 +327,13 @@ void frmActivitySnap::Flx1_DblClick() {
         g.SetSort(sortToggle_ ? ui::flexSortGenericDescending : ui::flexSortGenericAscending);
       }
       g.SetCol(0);
-      g.SetColSel(kColNotes);
+      g.SetColSel(kActivitySnapColNotes);
     });
     sortToggle_ = !sortToggle_;
     return;
   }
   core::Guard(p, [&] {
-    if (g.Col() != kColItem || !g.CellFontUnderline()) return;
+    if (g.Col() != kActivitySnapColItem || !g.CellFontUnderline()) return;
     const std::string type = vb::UCase(vb::Trim(g.TextMatrix(g.Row(), kColType)));
     if (type == "INVENTORY") core::ShowInvDetails(p);
     if (type == "CONTACT") core::ShowContactDetails(p);
@@ -411,7 +407,7 @@ std::optional<std::string> SnapshotItem(core::Program& p, core::ItemKind kind) {
   if (!f || !f->Visible()) return std::nullopt;
   const ui::FlexGrid& g = f->Flx1;
   if (g.Row() < 1 || g.Row() >= g.Rows()) return std::nullopt;
-  const std::string text = g.TextMatrix(g.Row(), kColItem);
+  const std::string text = g.TextMatrix(g.Row(), kActivitySnapColItem);
   if (kind == core::ItemKind::Contact) return vb::UCase(vb::Trim(text));
   const size_t colon = text.find(':');
   return vb::UCase(vb::Trim(colon == std::string::npos ? text : text.substr(0, colon)));

@@ -19,12 +19,8 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr core::Failure kSaveFail{"PV372", "Update Failed", "Could not update database."};
+constexpr core::Failure kHealthConfigSaveFail{"PV372", "Update Failed",
+                                              "Could not update database."};
 
 }  // namespace
 
@@ -115,7 +111,7 @@ void frmHealthConfig::cmdSave_Click() {
           *boxes[later]);
     }
   }
-  const bool saved = core::SaveKeys(p, kSaveFail,
+  const bool saved = core::SaveKeys(p, kHealthConfigSaveFail,
                                     {{"HEALTH0", vb::Trim(H0.Text())},
                                      {"HEALTH1", vb::Trim(H1.Text())},
                                      {"HEALTH2", vb::Trim(H2.Text())},

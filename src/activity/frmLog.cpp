@@ -36,14 +36,9 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kNavy;
+constexpr ui::Color kLogGrey = ui::RGB(224, 224, 224);
+using ui::kWhite;
 constexpr const char* kMultiItem = "MULTIPLE ITEM TASK";
 // The middle dot of composed lines, U+00B7.
 constexpr const char* kDot = "\xC2\xB7";
@@ -53,15 +48,13 @@ constexpr core::Failure kStaffFail{"PV186", "Retrieval Failure",
 constexpr core::Failure kItemsFail{"PV366", "Retrieval Failure",
                                    "Could not retrieve data from database."};
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 void Prompt(ui::Label& label, ui::Control& panel, const char* text, int left, int top, int width) {
   d(label).In(panel).Caption(text).Clear().Align(ui::vbRightJustify).At(left, top, width, 255);
 }
 
-std::string BeforeColon(const std::string& text) {
+std::string LogBeforeColon(const std::string& text) {
   const size_t colon = text.find(':');
   return vb::Trim(colon == std::string::npos ? text : text.substr(0, colon));
 }
@@ -315,7 +308,7 @@ void frmLog::Check3_Click() {
     core::Guard(p_, [&] {
       if (estimates) box->SetText("");
       box->SetEnabled(!estimates);
-      box->SetBackColor(estimates ? kGrey : kWhite);
+      box->SetBackColor(estimates ? kLogGrey : kWhite);
     });
   }
 }
@@ -392,7 +385,7 @@ void frmLog::Picture6_Click() {
   const std::string type = vb::Trim(Label21.Caption());
   if (type.empty() || type == "--") return;
   if (!core::HasRight(p, 15)) return;
-  history::ShowItemHistory(p, type, vb::UCase(BeforeColon(Label22.Caption())), true);
+  history::ShowItemHistory(p, type, vb::UCase(LogBeforeColon(Label22.Caption())), true);
 }
 
 void frmLog::Label10_Click() {
@@ -440,7 +433,7 @@ std::string MultiItemLine(const std::string& type, const std::string& item,
 
 ItemLine ParseItemLine(const std::string& line) {
   ItemLine l;
-  l.item = BeforeColon(line);
+  l.item = LogBeforeColon(line);
   const size_t dash = line.rfind('-');
   l.type = vb::Trim(dash == std::string::npos ? line : line.substr(dash + 1));
   l.resp = line.find(std::string("(IH") + kDot) != std::string::npos ? "0" : "1";

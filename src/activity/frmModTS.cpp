@@ -22,14 +22,9 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+constexpr core::Failure kModTSSaveFail{"PV287", "Update Failed", "Could not update database."};
 
-constexpr core::Failure kSaveFail{"PV287", "Update Failed", "Could not update database."};
-
-enum GridColumn : long { kColDown = 3, kColMark = 4, kColTSDate = 5 };
+enum ModTSGridColumn : long { kModTSColDown = 3, kModTSColMark = 4, kModTSColTSDate = 5 };
 
 }  // namespace
 
@@ -113,7 +108,7 @@ void frmModTS::cmdSave_Click() {
   const std::string log = closed != 0 ? "cAudit" : "Ind_Audit";
   const std::string order = closed != 0 ? "WOC" : "OpenWO";
 
-  const bool saved = core::Retry(p, kSaveFail, [&] {
+  const bool saved = core::Retry(p, kModTSSaveFail, [&] {
     jet::Database db = p.OpenData(closed != 0 ? core::kQWoc : core::kQTasks);
     db.BeginTrans();
     const std::string setPoint =
@@ -143,13 +138,13 @@ void frmModTS::cmdSave_Click() {
     core::Guard(p, [&] {
       ui::FlexGrid& g = h->Flx1;
       const long row = g.Row();
-      if (row >= 1 && row < g.Rows()) g.SetTextMatrix(row, kColTSDate, shown);
+      if (row >= 1 && row < g.Rows()) g.SetTextMatrix(row, kModTSColTSDate, shown);
       if (type == "2" && row >= 1 && row < g.Rows())
-        g.SetTextMatrix(row, kColDown, std::to_string(minutes));
+        g.SetTextMatrix(row, kModTSColDown, std::to_string(minutes));
       if (type == "3") {
         for (long r = 1; r < g.Rows(); ++r) {
-          if (vb::UCase(vb::Trim(g.TextMatrix(r, kColMark))) == "_END" + n)
-            g.SetTextMatrix(r, kColDown, std::to_string(minutes));
+          if (vb::UCase(vb::Trim(g.TextMatrix(r, kModTSColMark))) == "_END" + n)
+            g.SetTextMatrix(r, kModTSColDown, std::to_string(minutes));
         }
       }
     });

@@ -9,15 +9,6 @@
 #include "vb/datetime.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmNewTS::frmNewTS(core::Program& p) : Form(p.Driver(), "frmNewTS"), p_(p) {
   SetCaption("Activate Timespan");
   SetBorderStyle(ui::vbFixedDialog);

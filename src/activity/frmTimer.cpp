@@ -14,15 +14,6 @@
 #include "vb/datetime.h"
 #include "vb/format.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmTimer::frmTimer(core::Program& p) : Form(p.Driver(), "frmTimer"), p_(p) {
   SetCaption("Log Timer");
   SetBorderStyle(ui::vbFixedToolWindow);

@@ -40,18 +40,16 @@
 
 namespace {
 
-constexpr core::Failure kSaveFail{"PV219", "Update Failed", "Could not update database."};
-constexpr const char* kMultiItem = "MULTIPLE ITEM TASK";
+constexpr core::Failure kLogSaveSaveFail{"PV219", "Update Failed", "Could not update database."};
+constexpr const char* kLogSaveMultiItem = "MULTIPLE ITEM TASK";
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 long Number(const std::string& text) {
   return std::lround(vb::Val(text));
 }
 
-void Box(core::Program& p, const std::string& text, int buttons, const char* title) {
+void LogSaveBox(core::Program& p, const std::string& text, int buttons, const char* title) {
   core::Guard(p, [&] { p.Driver().MsgBox(text, buttons, title); });
 }
 
@@ -258,14 +256,14 @@ void frmLog::cmdSave_Click() {
     return;
   }
   if (Number(Text5.Text()) > 59) {
-    Box(p, "Worked MINUTES cannot exceed 59. Please adjust value.", ui::vbOKOnly | ui::vbCritical,
-        "Invalid Value");
+    LogSaveBox(p, "Worked MINUTES cannot exceed 59. Please adjust value.",
+               ui::vbOKOnly | ui::vbCritical, "Invalid Value");
     focus(Text5);
     return;
   }
   if (Number(Text2.Text()) > 59) {
-    Box(p, "Downtime MINUTES cannot exceed 59. Please adjust value.",
-        ui::vbOKOnly | ui::vbCritical, "Invalid Value");
+    LogSaveBox(p, "Downtime MINUTES cannot exceed 59. Please adjust value.",
+               ui::vbOKOnly | ui::vbCritical, "Invalid Value");
     focus(Text2);
     return;
   }
@@ -287,8 +285,10 @@ void frmLog::cmdSave_Click() {
   for (int i = 0; multi && i < List1.ListCount(); ++i)
     if (List1.Selected(i)) chosen.push_back(i);
   if (multi && chosen.empty()) {
-    Box(p, "You must select at least one item from the item listing for this activity log to be "
-           "applied.",
+    LogSaveBox(
+        p,
+        "You must select at least one item from the item listing for this activity log to be "
+        "applied.",
         ui::vbOKOnly | ui::vbCritical, "No Items Selected");
     focus(List1);
     return;
@@ -298,7 +298,7 @@ void frmLog::cmdSave_Click() {
       "Another user has already closed this work order; most likely during the time you were "
       "creating this log. Your log entry cannot be saved.";
   if (!core::WOExists(p, n)) {
-    Box(p, kClosed, ui::vbOKOnly | ui::vbCritical, "Work Order Closed");
+    LogSaveBox(p, kClosed, ui::vbOKOnly | ui::vbCritical, "Work Order Closed");
     return;
   }
   // A closure that would refuse for a missing code refuses before anything
@@ -340,25 +340,25 @@ void frmLog::cmdSave_Click() {
   });
   if (!read) {
     idle();
-    core::ReportFailure(p, kSaveFail);
+    core::ReportFailure(p, kLogSaveSaveFail);
     return;
   }
 
   // The writing.
   Written w;
-  if (!core::Retry(p, kSaveFail, [&] { w = WriteEntry(p, e); })) {
+  if (!core::Retry(p, kLogSaveSaveFail, [&] { w = WriteEntry(p, e); })) {
     idle();
     return;
   }
   if (w.gone) {
     idle();
-    Box(p, kClosed, ui::vbOKOnly | ui::vbCritical, "Work Order Closed");
+    LogSaveBox(p, kClosed, ui::vbOKOnly | ui::vbCritical, "Work Order Closed");
     return;
   }
   if (!w.otherInitiator.empty()) {
     idle();
-    Box(p, activity::LockedText(w.otherInitiator), ui::vbOKOnly | ui::vbCritical,
-        "Active Timespan");
+    LogSaveBox(p, activity::LockedText(w.otherInitiator), ui::vbOKOnly | ui::vbCritical,
+               "Active Timespan");
     return;
   }
 
@@ -413,7 +413,7 @@ void frmLog::cmdSave_Click() {
       core::Guard(p, [&] { box->SetText(""); });
     saved = true;
     focus(txtWorkTrail);
-    Box(p, "Log entry successfully recorded.", ui::vbOKOnly | ui::vbInformation, "Success");
+    LogSaveBox(p, "Log entry successfully recorded.", ui::vbOKOnly | ui::vbInformation, "Success");
     return;
   }
 
@@ -427,5 +427,5 @@ void frmLog::cmdSave_Click() {
   }
   ShowInZoom(p, w);
   if (!s.QuietMode)
-    Box(p, "Log entry successfully recorded.", ui::vbOKOnly | ui::vbInformation, "Success");
+    LogSaveBox(p, "Log entry successfully recorded.", ui::vbOKOnly | ui::vbInformation, "Success");
 }

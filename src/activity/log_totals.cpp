@@ -43,13 +43,13 @@ bool Answer(core::Program& p, F&& body) {
   }
 }
 
-std::string Text(const vb::Variant& v) {
+std::string LogTotalsText(const vb::Variant& v) {
   return core::FieldText(v);
 }
 
 // Whole minutes of a log row's text: the number it begins with.
 long Minutes(const vb::Variant& v) {
-  return vb::CLng(vb::Variant(vb::Val(Text(v))));
+  return vb::CLng(vb::Variant(vb::Val(LogTotalsText(v))));
 }
 
 // The employees' names of the accounts, by the folded account.
@@ -62,7 +62,7 @@ std::map<std::string, std::string> EmployeeNames(core::Program& p,
   jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
   jet::Recordset rs = users.OpenRecordset("Select EmpNo, EmpName from EMPS" + w.Sql(), w.Params());
   for (; !rs.Eof(); rs.MoveNext())
-    names.emplace(vb::FoldCase(Text(rs.Value(0))), vb::Trim(Text(rs.Value(1))));
+    names.emplace(vb::FoldCase(LogTotalsText(rs.Value(0))), vb::Trim(LogTotalsText(rs.Value(1))));
   return names;
 }
 
@@ -101,7 +101,7 @@ bool UpdateLogTotals(core::Program& p, jet::Database& db, const std::string& woN
     {
       jet::Recordset rs = db.OpenRecordset(
           std::string("Select EstTime from ") + t.order + in + " where WONum = ?", {woNum});
-      if (!rs.Eof()) estimate = vb::Val(Text(rs.Value(0)));
+      if (!rs.Eof()) estimate = vb::Val(LogTotalsText(rs.Value(0)));
     }
     const vb::Variant perComp = estimate > 0
                                     ? vb::Variant(vb::CLng(vb::Variant(100.0 * worked / estimate)))
@@ -132,9 +132,9 @@ bool BuildAuditTrail(core::Program& p, jet::Database& db, const std::string& woN
                                                t.log + in + " where WONum = ?",
                                            {woNum});
       for (; !rs.Eof(); rs.MoveNext()) {
-        Row r{Text(rs.Value(0)),    Text(rs.Value(1)),
-              Text(rs.Value(4)),    Minutes(rs.Value(2)),
-              Minutes(rs.Value(3)), vb::ParseDate(vb::Trim(Text(rs.Value(1))))};
+        Row r{LogTotalsText(rs.Value(0)), LogTotalsText(rs.Value(1)),
+              LogTotalsText(rs.Value(4)), Minutes(rs.Value(2)),
+              Minutes(rs.Value(3)),       vb::ParseDate(vb::Trim(LogTotalsText(rs.Value(1))))};
         accounts.push_back(r.account);
         rows.push_back(std::move(r));
       }

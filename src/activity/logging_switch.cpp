@@ -26,7 +26,7 @@ namespace activity {
 
 namespace {
 
-std::string Text(const vb::Variant& v) {
+std::string LoggingSwitchText(const vb::Variant& v) {
   return core::FieldText(v);
 }
 
@@ -37,7 +37,7 @@ std::optional<bool> StoredOption(core::Program& p) {
     jet::Database parm = p.OpenData(core::kQMParm);
     jet::Recordset rs =
         parm.OpenRecordset("Select [value] from eKeys where Variable = 'INDAUDIT'");
-    if (!rs.Eof()) stored = vb::Val(vb::Trim(Text(rs.Value(0)))) == 1;
+    if (!rs.Eof()) stored = vb::Val(vb::Trim(LoggingSwitchText(rs.Value(0)))) == 1;
   });
   return stored;
 }
@@ -65,8 +65,8 @@ void ShowFailure(core::Program& p) {
 }
 
 // A number column of the row: "0" for an empty one, which the row refuses.
-std::string Minutes(const vb::Variant& v) {
-  const std::string t = vb::Trim(Text(v));
+std::string LoggingSwitchMinutes(const vb::Variant& v) {
+  const std::string t = vb::Trim(LoggingSwitchText(v));
   return t.empty() ? "0" : t;
 }
 
@@ -87,8 +87,8 @@ bool MoveTextsIntoRows(core::Program& p) {
       jet::Recordset rs =
           db.OpenRecordset("Select WONum, CmpMin, Downtime, AuditTrail from OpenWO");
       for (; !rs.Eof(); rs.MoveNext()) {
-        Order o{vb::Trim(Text(rs.Value(0))), Minutes(rs.Value(1)), Minutes(rs.Value(2)),
-                vb::Trim(Text(rs.Value(3)))};
+        Order o{vb::Trim(LoggingSwitchText(rs.Value(0))), LoggingSwitchMinutes(rs.Value(1)),
+                LoggingSwitchMinutes(rs.Value(2)), vb::Trim(LoggingSwitchText(rs.Value(3)))};
         if (!o.text.empty()) orders.push_back(std::move(o));
       }
     }

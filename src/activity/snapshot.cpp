@@ -21,7 +21,7 @@ namespace {
 // Values bound in one statement at most.
 constexpr size_t kBatch = 500;
 
-std::string Text(const vb::Variant& v) {
+std::string SnapshotText(const vb::Variant& v) {
   return core::FieldText(v);
 }
 
@@ -51,17 +51,17 @@ void ReadLog(jet::Database& db, const char* table, bool closed, vb::Date since, 
   jet::Recordset rs = db.OpenRecordset(sql, {vb::Variant(since)});
   for (; !rs.Eof(); rs.MoveNext()) {
     SnapshotRow r;
-    r.notes = vb::Trim(Text(rs.Value(5)));
+    r.notes = vb::Trim(SnapshotText(rs.Value(5)));
     if (r.notes == "CREATION RECORD") continue;
-    r.logDate = vb::Trim(Text(rs.Value(2)));
+    r.logDate = vb::Trim(SnapshotText(rs.Value(2)));
     const std::optional<vb::Date> when = vb::ParseDate(r.logDate);
     if (!when || when->serial < since.serial) continue;
     r.closed = closed;
     r.when = *when;
-    r.woNum = vb::Trim(Text(rs.Value(0)));
-    r.accountId = vb::Trim(Text(rs.Value(1)));
-    r.cmpMin = vb::Trim(Text(rs.Value(3)));
-    r.downtime = vb::Trim(Text(rs.Value(4)));
+    r.woNum = vb::Trim(SnapshotText(rs.Value(0)));
+    r.accountId = vb::Trim(SnapshotText(rs.Value(1)));
+    r.cmpMin = vb::Trim(SnapshotText(rs.Value(3)));
+    r.downtime = vb::Trim(SnapshotText(rs.Value(4)));
     out.push_back(std::move(r));
   }
 }
@@ -77,25 +77,25 @@ std::map<std::string, Order> ReadOrders(jet::Database& db, bool closed,
   const std::string select = closed ? "Select WONum, RoutType, RoutItem, TaskDesc, NWOProj from WOC"
                                     : "Select WONum, RoutType, RoutItem, TaskDesc from OpenWO";
   ReadByKeys(db, select, "WONum in", numbers, [&](jet::Recordset& rs) {
-    Order o{vb::Trim(Text(rs.Value(1))), vb::Trim(Text(rs.Value(2))),
-            vb::Trim(Text(rs.Value(3))), false};
-    if (closed) o.project = vb::Val("0" + Text(rs.Value(4))) == 1;
-    orders.emplace(vb::FoldCase(vb::Trim(Text(rs.Value(0)))), std::move(o));
+    Order o{vb::Trim(SnapshotText(rs.Value(1))), vb::Trim(SnapshotText(rs.Value(2))),
+            vb::Trim(SnapshotText(rs.Value(3))), false};
+    if (closed) o.project = vb::Val("0" + SnapshotText(rs.Value(4))) == 1;
+    orders.emplace(vb::FoldCase(vb::Trim(SnapshotText(rs.Value(0)))), std::move(o));
   });
   return orders;
 }
 
 // An add-in's descriptions of `items`, by the folded item; none when the
 // add-in is not installed.
-std::map<std::string, std::string> Descriptions(core::Program& p, const std::string& folder,
-                                                const char* file, const char* select,
-                                                const char* columnIn,
-                                                const std::vector<std::string>& items) {
+std::map<std::string, std::string> SnapshotDescriptions(core::Program& p, const std::string& folder,
+                                                        const char* file, const char* select,
+                                                        const char* columnIn,
+                                                        const std::vector<std::string>& items) {
   std::map<std::string, std::string> out;
   if (items.empty() || vb::Trim(folder).empty()) return out;
   jet::Database db = p.OpenFile(folder, file);
   ReadByKeys(db, select, columnIn, items, [&](jet::Recordset& rs) {
-    out.emplace(vb::FoldCase(vb::Trim(Text(rs.Value(0)))), Text(rs.Value(1)));
+    out.emplace(vb::FoldCase(vb::Trim(SnapshotText(rs.Value(0)))), SnapshotText(rs.Value(1)));
   });
   return out;
 }
@@ -142,18 +142,18 @@ std::vector<SnapshotRow> ReadSnapshot(core::Program& p, vb::Date since, bool hid
       if (type == "INVENTORY") inventory.insert(o.item);
     }
   }
-  const auto equipDesc = Descriptions(p, p.EquipDLOC, core::kEquipDb,
-                                      "Select e_ID, e_Desc from Equip", "e_ID in",
-                                      Distinct(equipment));
-  const auto invDesc = Descriptions(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems",
-                                    "Item in", Distinct(inventory));
+  const auto equipDesc =
+      SnapshotDescriptions(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip",
+                           "e_ID in", Distinct(equipment));
+  const auto invDesc = SnapshotDescriptions(
+      p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems", "Item in", Distinct(inventory));
   std::map<std::string, std::string> names;
   {
     jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
     ReadByKeys(users, "Select EmpNo, EmpName from EMPS", "EmpNo in", Distinct(accounts),
                [&](jet::Recordset& rs) {
-                 names.emplace(vb::FoldCase(vb::Trim(Text(rs.Value(0)))),
-                               vb::Trim(Text(rs.Value(1))));
+                 names.emplace(vb::FoldCase(vb::Trim(SnapshotText(rs.Value(0)))),
+                               vb::Trim(SnapshotText(rs.Value(1))));
                });
   }
 

@@ -29,7 +29,7 @@ namespace activity {
 
 namespace {
 
-std::string Text(const vb::Variant& v) {
+std::string TimespansText(const vb::Variant& v) {
   return core::FieldText(v);
 }
 
@@ -98,7 +98,7 @@ std::optional<vb::Date> OpenSpanStart(jet::Database& qtasks, const std::string& 
   jet::Recordset rs = qtasks.OpenRecordset(
       "Select TimeSpan from Ind_Audit where TimeMark = 'START' and WONum = ?", {woNum});
   if (rs.Eof()) return std::nullopt;
-  return ReadStoredMoment(Text(rs.Value(0)));
+  return ReadStoredMoment(TimespansText(rs.Value(0)));
 }
 
 std::string OtherInitiator(jet::Database& qtasks, const std::string& woNum) {
@@ -106,7 +106,7 @@ std::string OtherInitiator(jet::Database& qtasks, const std::string& woNum) {
       "Select o.WONum from OpenWO o inner join OpenWO w on o.RoutType = w.RoutType and "
       "o.RoutItem = w.RoutItem where w.WONum = ? and o.WONum <> w.WONum and o.TSActive = 'Y'",
       {woNum});
-  return rs.Eof() ? std::string() : vb::Trim(Text(rs.Value(0)));
+  return rs.Eof() ? std::string() : vb::Trim(TimespansText(rs.Value(0)));
 }
 
 void ApplySpanMark(jet::Database& qtasks, const std::string& woNum, const std::string& mark) {
@@ -115,8 +115,8 @@ void ApplySpanMark(jet::Database& qtasks, const std::string& woNum, const std::s
     jet::Recordset rs =
         qtasks.OpenRecordset("Select RoutType, RoutItem from OpenWO where WONum = ?", {woNum});
     if (rs.Eof()) throw jet::Error(3021, "No current record.");
-    type = Text(rs.Value(0));
-    item = Text(rs.Value(1));
+    type = TimespansText(rs.Value(0));
+    item = TimespansText(rs.Value(1));
   }
   if (mark == "START") {
     qtasks.Execute("Update OpenWO set TSActive = 'A' where RoutType = ? and RoutItem = ?",
@@ -131,7 +131,7 @@ void ApplySpanMark(jet::Database& qtasks, const std::string& woNum, const std::s
     jet::Recordset rs = qtasks.OpenRecordset(
         "Select TimeMark from Ind_Audit where WONum = ? and TimeMark LIKE '_START*'", {woNum});
     for (; !rs.Eof(); rs.MoveNext())
-      highest = std::max(highest, std::lround(vb::Val(Text(rs.Value(0)).substr(6))));
+      highest = std::max(highest, std::lround(vb::Val(TimespansText(rs.Value(0)).substr(6))));
   }
   const std::string n = std::to_string(highest + 1);
   qtasks.Execute("Update Ind_Audit set TimeMark = ? where WONum = ? and TimeMark = 'START'",
@@ -157,7 +157,8 @@ void RefreshTSLinks(core::Program& p) {
           "Select WONum, RoutType, RoutItem from OpenWO where TRIM(TSActive) = '' or "
           "Isnull(TSActive)=True");
       for (; !rs.Eof(); rs.MoveNext())
-        unflagged.push_back({Text(rs.Value(0)), {Text(rs.Value(1)), Text(rs.Value(2))}});
+        unflagged.push_back(
+            {TimespansText(rs.Value(0)), {TimespansText(rs.Value(1)), TimespansText(rs.Value(2))}});
     }
     if (unflagged.empty()) return;
     // An item with a running span answers "A" whichever of its flagged
@@ -167,8 +168,9 @@ void RefreshTSLinks(core::Program& p) {
       jet::Recordset rs = db.OpenRecordset(
           "Select RoutType, RoutItem, TSActive from OpenWO where TRIM(TSActive) <> ''");
       for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string flag = vb::UCase(vb::Trim(Text(rs.Value(2))));
-        bool& r = running[{vb::UCase(Text(rs.Value(0))), vb::UCase(Text(rs.Value(1)))}];
+        const std::string flag = vb::UCase(vb::Trim(TimespansText(rs.Value(2))));
+        bool& r =
+            running[{vb::UCase(TimespansText(rs.Value(0))), vb::UCase(TimespansText(rs.Value(1)))}];
         r = r || flag == "Y" || flag == "A";
       }
     }
@@ -194,8 +196,8 @@ void RefreshTSLinks(core::Program& p) {
 
 namespace {
 
-constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+constexpr ui::Color kTimespansGrey = ui::RGB(224, 224, 224);
+using ui::kWhite;
 
 }  // namespace
 
@@ -215,7 +217,7 @@ void frmLog::ApplyTimespanState() {
     for (ui::TextBox* box : {&Text1, &Text2}) {
       core::Guard(p, [&] {
         box->SetEnabled(!locked);
-        box->SetBackColor(locked ? kGrey : kWhite);
+        box->SetBackColor(locked ? kTimespansGrey : kWhite);
       });
     }
     for (ui::Line* line : {&Line1, &Line2, &Line3}) core::Guard(p, [&] { line->SetVisible(locked); });
@@ -303,7 +305,7 @@ void frmLog::Command5_Click() {
   for (ui::TextBox* box : {&Text1, &Text2}) {
     core::Guard(p, [&] {
       box->SetText("0");
-      box->SetBackColor(kGrey);
+      box->SetBackColor(kTimespansGrey);
       box->SetEnabled(false);
     });
   }

@@ -42,11 +42,6 @@ namespace {
 constexpr int kBoxHeight = 255;
 
 // One control's design on one line (ui/design.h).
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr int kPageWidth = 7200;
 constexpr int kPageHeight = 6000;
 

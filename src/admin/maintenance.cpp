@@ -46,7 +46,7 @@ int Ask(core::Program& p, const std::string& prompt, int buttons, const char* ti
   return answer;
 }
 
-void Tell(core::Program& p, const std::string& prompt, int icon, const char* title) {
+void MaintenanceTell(core::Program& p, const std::string& prompt, int icon, const char* title) {
   core::Guard(p, [&] { p.Driver().MsgBox(prompt, ui::vbOKOnly | icon, title); });
 }
 
@@ -185,7 +185,7 @@ void RepairDatabases(core::Program& p) {
     core::ReportFailure(p, kRepair);
     return;
   }
-  Tell(p, "Databases succesfully compacted & repaired.", ui::vbInformation, "Success");
+  MaintenanceTell(p, "Databases succesfully compacted & repaired.", ui::vbInformation, "Success");
 }
 
 void AskCleanupDatabase(core::Program& p) {
@@ -261,7 +261,7 @@ void CleanupDatabase(core::Program& p) {
   core::Guard(p, [&] { RemoveRulesOfVanishedAccounts(p); });
   // 8.
   core::WriteHostLog(p, "Data cleanup function was performed.");
-  Tell(p, "Data cleanup complete.", ui::vbInformation, "Success");
+  MaintenanceTell(p, "Data cleanup complete.", ui::vbInformation, "Success");
 }
 
 void AskDeleteAllOpenWOs(core::Program& p) {
@@ -313,11 +313,12 @@ void DeleteAllOpenWOs(core::Program& p) {
   }
   // 5.
   core::WriteHostLog(p, "Deleted ALL open work orders.");
-  Tell(p,
-       "All work orders have been deleted.\r\n\r\nNew work orders may have been generated during "
-       "the refresh process. Use this function again if you want to delete any newly-generated "
-       "work orders.",
-       ui::vbInformation, "Successful Deletion");
+  MaintenanceTell(
+      p,
+      "All work orders have been deleted.\r\n\r\nNew work orders may have been generated during "
+      "the refresh process. Use this function again if you want to delete any newly-generated "
+      "work orders.",
+      ui::vbInformation, "Successful Deletion");
   // 6.
   core::Guard(p, [&] { core::LoadSettings(p); });
   core::Guard(p, [&] {
@@ -360,20 +361,23 @@ void CheckHistorySize(core::Program& p) {
   });
   if (p.UserInfo.AccessLevel != "2") return;
   if (count > 32767) {
-    Tell(p,
-         "Your history database has exceeded the limitations of the system. Archiving should be "
-         "done IMMEDIATELY to prevent erroneous errors.",
-         ui::vbCritical, "Size Notice Warning");
+    MaintenanceTell(
+        p,
+        "Your history database has exceeded the limitations of the system. Archiving should be "
+        "done IMMEDIATELY to prevent erroneous errors.",
+        ui::vbCritical, "Size Notice Warning");
   } else if (count > 32000) {
-    Tell(p,
-         "Your history database is approaching the limitations of the system. Archiving the "
-         "older records from your history database is HIGHLY recommended.",
-         ui::vbExclamation, "Size Notice Alert");
+    MaintenanceTell(
+        p,
+        "Your history database is approaching the limitations of the system. Archiving the "
+        "older records from your history database is HIGHLY recommended.",
+        ui::vbExclamation, "Size Notice Alert");
   } else if (count > 30000) {
-    Tell(p,
-         "Your history database has become quite large. You should archive the older records "
-         "from your history database.",
-         ui::vbInformation, "Size Notice Notification");
+    MaintenanceTell(
+        p,
+        "Your history database has become quite large. You should archive the older records "
+        "from your history database.",
+        ui::vbInformation, "Size Notice Notification");
   }
 }
 

@@ -31,7 +31,7 @@ jet::FieldDef ToFieldDef(const Col& c) {
   return f;
 }
 
-bool Exists(jet::Database& db, const char* sql, const vb::Variant& key) {
+bool UpgradeFrameExists(jet::Database& db, const char* sql, const vb::Variant& key) {
   jet::Recordset rs = db.OpenRecordset(sql, {key});
   return !rs.Eof();
 }
@@ -95,7 +95,8 @@ void ShowProgress(core::Program& p, bool repaint) {
 }
 
 void InsertSettingIfAbsent(jet::Database& qmparm, const char* key, const vb::Variant& value) {
-  if (Exists(qmparm, "SELECT Variable FROM eKeys WHERE Variable = ?", vb::Variant(key))) return;
+  if (UpgradeFrameExists(qmparm, "SELECT Variable FROM eKeys WHERE Variable = ?", vb::Variant(key)))
+    return;
   qmparm.Execute("Insert into eKeys (Variable, [Value]) values (?, ?)", {vb::Variant(key), value});
 }
 
@@ -175,7 +176,7 @@ void StepRun::Marker(StepFile& file, const char* marker) {
 void StepRun::InsertUnlessExists(StepFile& file, const char* existsSql, const vb::Variant& key,
                                  const char* insertSql, const jet::Params& values) {
   Op([&] {
-    if (!Exists(file.db(), existsSql, key)) file.db().Execute(insertSql, values);
+    if (!UpgradeFrameExists(file.db(), existsSql, key)) file.db().Execute(insertSql, values);
   });
 }
 

@@ -21,10 +21,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kEditRead{"PV226", "Retrieval Failure",
                                   "Could not retrieve data from database."};

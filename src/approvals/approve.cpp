@@ -15,10 +15,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // The columns of an order that the checks read, trimmed.
 struct Order {

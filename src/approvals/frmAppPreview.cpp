@@ -15,11 +15,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr core::Failure kPreviewFailure{"PV391", "Retrieval Failure",
                                         "Could not retrieve data from database."};
 

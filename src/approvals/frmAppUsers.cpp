@@ -12,15 +12,6 @@
 #include "ui/driver.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmAppUsers::frmAppUsers(core::Program& p) : Form(p.Driver(), "frmAppUsers"), p_(p) {
   SetCaption("Approval Access");
   SetBorderStyle(3);

@@ -43,15 +43,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr ui::Color kTeal = 0x808000;
 constexpr ui::Color kProjectBlue = ui::RGB(0, 0, 150);
@@ -61,12 +53,10 @@ constexpr core::Failure kListFailure{"PV249", "Retrieval Error",
 constexpr core::Failure kDetailsFailure{"PV227", "Retrieval Failure",
                                         "Could not retrieve data from database."};
 
-std::optional<vb::Date> StoredDate(const std::string& text) {
-  return vb::ParseDate(vb::Trim(text), vb::DateOrder::MonthFirst);
-}
+using core::StoredDate;
 
 // A stored date as the host shows dates; a text that is no date as it is.
-std::string Shown(core::Program& p, const std::string& stored) {
+std::string ApprovalsShown(core::Program& p, const std::string& stored) {
   const std::optional<vb::Date> date = StoredDate(stored);
   return date ? vb::Format(vb::Variant(*date), p.Flags.DateFmt) : vb::Trim(stored);
 }
@@ -298,11 +288,11 @@ void frmApprovals::ShowApprovalDetails() {
       auto f = [&rs](const char* name) { return vb::Trim(core::FieldText(rs[name])); };
       auto up = [&](const char* name) { return vb::UCase(f(name)); };
       Label35.SetCaption(up("WONum"));
-      Label1.SetCaption(Shown(p_, f("WOGenDate")));
+      Label1.SetCaption(ApprovalsShown(p_, f("WOGenDate")));
       Label27.SetCaption(f("WOGenDate"));
       const std::string by = up("ReqBy") + " (" + f("ReqExt") + ")";
       Label4.SetCaption(by);
-      Label6.SetCaption(Shown(p_, f("DueOn")));
+      Label6.SetCaption(ApprovalsShown(p_, f("DueOn")));
       Label28.SetCaption(f("DueOn"));
       type = up("routType");
       Label8.SetCaption(type);

@@ -21,19 +21,9 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using core::Step;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
-
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 core::Failure Retrieval(const char* code, unsigned flags = 0) {
   return {code, "Retrieval Failure", "Could not retrieve data from database.", flags};

@@ -26,11 +26,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr const char* kDot = "\xC2\xB7";
 constexpr ui::Color kGrey = 14737632;
 constexpr ui::Color kWhite = 16777215;

@@ -14,11 +14,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // The boxes that mirror one flag each, in the order the save writes them.
 struct Box {
   ui::CheckBox frmMailConfig::*box;

@@ -18,11 +18,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // The seven switches in the order the save writes them.
 struct Switch {
   ui::CheckBox frmMailNotify::*box;

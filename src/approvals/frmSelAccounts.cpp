@@ -13,15 +13,6 @@
 #include "ui/design.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmSelAccounts::frmSelAccounts(core::Program& p) : Form(p.Driver(), "frmSelAccounts"), p_(p) {
   core::DesignDialogFrame(*this, "Select Users", 4680, 6000);
   // clang-format off

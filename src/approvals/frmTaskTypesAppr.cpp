@@ -13,15 +13,6 @@
 #include "ui/driver.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmTaskTypesAppr::frmTaskTypesAppr(core::Program& p) : Form(p.Driver(), "frmTaskTypesAppr"), p_(p) {
   SetCaption("Work Request Task Type Filtering");
   SetBorderStyle(3);

@@ -134,12 +134,13 @@ std::string Times(const std::string& label, const std::string& minutes, bool las
 
 // The order's part of the body and its requester; nullopt when the order is
 // not there.
-struct Order {
+struct NoticesOrder {
   std::string body;
   std::string requester;
 };
 
-std::optional<Order> ReadOrder(core::Program& p, const NoticeKind& k, const std::string& woNum) {
+std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind& k,
+                                             const std::string& woNum) {
   jet::Database db = p.OpenData(k.file);
   jet::Recordset rs =
       db.OpenRecordset(std::string("Select * from ") + k.table + " where WONum = ?", {woNum});
@@ -151,7 +152,7 @@ std::optional<Order> ReadOrder(core::Program& p, const NoticeKind& k, const std:
   if (type == "EQUIPMENT") itemLine += " : " + HtmlText(core::GetEquipDesc(p, item));
   if (type == "INVENTORY") itemLine += " : " + HtmlText(core::GetItemDesc(p, item));
 
-  Order o;
+  NoticesOrder o;
   o.requester = vb::Trim(core::FieldText(rs.Value("ReqBy")));
   std::string& b = o.body;
   b = "Work Order <b>#" + number + k.phrase + number;
@@ -193,7 +194,7 @@ class Notice {
 
   // One attempt from the start; an add-in or database error raises.
   void Attempt(const std::optional<std::string>& assignee) {
-    const std::optional<Order> order = ReadOrder(p_, k_, woNum_);
+    const std::optional<NoticesOrder> order = NoticesReadOrder(p_, k_, woNum_);
     body_ = order ? order->body : kNotFound;
     if (assignee) {
       Deliver("assignee", *assignee, [&] { return GetAccountEMail(p_, *assignee); });

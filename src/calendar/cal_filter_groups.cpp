@@ -16,18 +16,13 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kGroupFailure{"PV420", "Update Failed", "Could not update database."};
 constexpr core::Failure kGroupReadFailure{"PV420", "Retrieval Failure",
                                           "Could not retrieve data from database."};
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 bool Checked(const ui::CheckBox& c) {
   return c.Value() == ui::vbChecked;

@@ -18,26 +18,16 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kListsFailure{"PV374", "Retrieval Failure",
                                       "Could not retrieve data from database."};
 constexpr ui::Color kTeal = 0x808000;
 constexpr ui::Color kPanelBack = ui::RGB(236, 241, 247);
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
-bool Checked(const ui::CheckBox& c) {
+bool CalFiltersChecked(const ui::CheckBox& c) {
   return c.Value() == ui::vbChecked;
 }
 
@@ -216,22 +206,24 @@ void CalFilterPanel::Bind() {
 // Check boxes drive their controls, whoever changes them.
 void CalFilterPanel::CheckReactions() {
   chkFilterItem.Click = [this] {
-    const bool on = Checked(chkFilterItem);
+    const bool on = CalFiltersChecked(chkFilterItem);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &optFilter1, &optFilter2, &optFilter3, &cboEquipment, &cboInventory, &cboContact})
       Step(P(), [&] { c->SetEnabled(on); });
     if (on && !optFilter1.Value() && !optFilter2.Value() && !optFilter3.Value())
       Step(P(), [&] { optFilter1.SetValue(true); });
   };
-  chkPrjFilter.Click = [this] { Step(P(), [&] { cboProject.SetEnabled(Checked(chkPrjFilter)); }); };
+  chkPrjFilter.Click = [this] {
+    Step(P(), [&] { cboProject.SetEnabled(CalFiltersChecked(chkPrjFilter)); });
+  };
   chkWorkListFilter.Click = [this] {
-    Step(P(), [&] { cboWorkList.SetEnabled(Checked(chkWorkListFilter)); });
+    Step(P(), [&] { cboWorkList.SetEnabled(CalFiltersChecked(chkWorkListFilter)); });
   };
   using Lists = std::vector<std::string> CalFilterLists::*;
   auto multi = [this](ui::CheckBox& box, ui::ComboBox& combo, ui::CommandButton& button,
                       Lists list) {
     box.Click = [this, &box, &combo, &button, list] {
-      const bool on = Checked(box);
+      const bool on = CalFiltersChecked(box);
       Step(P(), [&] { combo.SetEnabled(on); });
       Step(P(), [&] { button.SetEnabled(on); });
       if (on) (P().Get<CalFilterLists>().*list).clear();
@@ -242,14 +234,14 @@ void CalFilterPanel::CheckReactions() {
   multi(chkTaskFilter, cboTaskNumber, cmdTaskMulti, &CalFilterLists::CalFilterTasks);
   chkAssignmentFilter.Click = [this] {
     CalFilterLists& lists = P().Get<CalFilterLists>();
-    const bool on = Checked(chkAssignmentFilter);
+    const bool on = CalFiltersChecked(chkAssignmentFilter);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&cboAssignTo, &cboClass,
                                                               &cboContractor, &cmdContractorMulti})
       Step(P(), [&] { c->SetEnabled(on); });
     if (on) lists.CalFilterContractors.clear();
   };
   Check3.Click = [this] {
-    const bool on = Checked(Check3);
+    const bool on = CalFiltersChecked(Check3);
     Step(P(), [&] { Option4.SetEnabled(on); });
     Step(P(), [&] { Option5.SetEnabled(on); });
   };
@@ -440,31 +432,32 @@ bool CalFilterPanel::ApplyChecksPass() {
     Step(p, [&] { focus.SetFocus(); });
     return false;
   };
-  if (Checked(chkFilterItem) && Blank(ItemCombo().Text())) {
+  if (CalFiltersChecked(chkFilterItem) && Blank(ItemCombo().Text())) {
     if (optFilter2.Value()) return refuse("Inventory selection has not been made.", cboInventory);
     if (optFilter3.Value()) return refuse("Contact selection has not been made.", cboContact);
     return refuse("Equipment selection has not been made.", cboEquipment);
   }
   W().StopBlink();
-  if (Checked(chkPrjFilter) && Blank(cboProject.Text()))
+  if (CalFiltersChecked(chkPrjFilter) && Blank(cboProject.Text()))
     return refuse("Project selection has not been made.", cboProject);
-  if (Checked(chkTaskTypeFilter) && cboTaskType.Enabled() && Blank(cboTaskType.Text()))
+  if (CalFiltersChecked(chkTaskTypeFilter) && cboTaskType.Enabled() && Blank(cboTaskType.Text()))
     return refuse("Task Type selection has not been made.", cboTaskType);
-  if (Checked(chkRoutineFilter) && cboRoutineNumber.Enabled() && Blank(cboRoutineNumber.Text()))
+  if (CalFiltersChecked(chkRoutineFilter) && cboRoutineNumber.Enabled() &&
+      Blank(cboRoutineNumber.Text()))
     return refuse("Routine selection has not been made.", cboRoutineNumber);
-  if (Checked(chkTaskFilter) && cboTaskNumber.Enabled() && Blank(cboTaskNumber.Text()))
+  if (CalFiltersChecked(chkTaskFilter) && cboTaskNumber.Enabled() && Blank(cboTaskNumber.Text()))
     return refuse("Task selection has not been made.", cboTaskNumber);
-  if (Checked(chkWorkListFilter) && Blank(cboWorkList.Text()))
+  if (CalFiltersChecked(chkWorkListFilter) && Blank(cboWorkList.Text()))
     return refuse("Work list selection has not been made.", cboWorkList);
-  if (Checked(chkAssignmentFilter) && Blank(cboAssignTo.Text()) && Blank(cboClass.Text()) &&
-      Blank(cboContractor.Text()) && cboContractor.Enabled())
+  if (CalFiltersChecked(chkAssignmentFilter) && Blank(cboAssignTo.Text()) &&
+      Blank(cboClass.Text()) && Blank(cboContractor.Text()) && cboContractor.Enabled())
     return refuse("Assignment selection has not been made.", cboAssignTo);
   return true;
 }
 
 void CalFilterPanel::CaptureApplied() {
   CalFilterApplied& a = applied;
-  if (!Checked(chkFilterItem)) {
+  if (!CalFiltersChecked(chkFilterItem)) {
     a.CalFilterItemType.clear();
     a.CalFilterItem.clear();
   } else if (optFilter3.Value()) {
@@ -480,19 +473,19 @@ void CalFilterPanel::CaptureApplied() {
     a.CalFilterItem = vb::UCase(vb::Trim(colon == std::string::npos ? t : t.substr(0, colon)));
   }
   auto plain = [](const ui::CheckBox& box, const ui::ComboBox& combo) {
-    return Checked(box) ? vb::Trim(combo.Text()) : std::string();
+    return CalFiltersChecked(box) ? vb::Trim(combo.Text()) : std::string();
   };
   a.CalFilterProject = plain(chkPrjFilter, cboProject);
   a.CalFilterWorkList = plain(chkWorkListFilter, cboWorkList);
   auto multi = [](const ui::CheckBox& box, const ui::ComboBox& combo) {
-    if (!Checked(box)) return std::string();
+    if (!CalFiltersChecked(box)) return std::string();
     return combo.Enabled() ? vb::Trim(combo.Text()) : std::string("MULTI");
   };
   a.CalFilterTaskType = multi(chkTaskTypeFilter, cboTaskType);
   a.CalFilterRoutine = multi(chkRoutineFilter, cboRoutineNumber);
   a.CalFilterTask = multi(chkTaskFilter, cboTaskNumber);
   a.CalFilterAssign.clear();
-  if (Checked(chkAssignmentFilter)) {
+  if (CalFiltersChecked(chkAssignmentFilter)) {
     if (!cboContractor.Enabled()) {
       a.CalFilterAssign = "MULTI";
     } else {
@@ -500,7 +493,10 @@ void CalFilterPanel::CaptureApplied() {
         if (!Blank(c->Text())) a.CalFilterAssign = vb::Trim(c->Text());
     }
   }
-  a.CalFilterWOType = !Checked(Check3) ? 0 : Option4.Value() ? 1 : Option5.Value() ? 2 : 0;
+  a.CalFilterWOType = !CalFiltersChecked(Check3) ? 0
+                      : Option4.Value()          ? 1
+                      : Option5.Value()          ? 2
+                                                 : 0;
   if (!Blank(cboAssignTo.Text())) a.CalFilterAssignType = 1;
   if (!Blank(cboClass.Text())) a.CalFilterAssignType = 2;
   if (!Blank(cboContractor.Text())) a.CalFilterAssignType = 3;

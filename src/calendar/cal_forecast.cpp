@@ -17,15 +17,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kForecastFailure{"PV379", "Forecasting Failure",
                                          "Could not generate forecast."};

@@ -30,10 +30,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kPrintFailure{"PV380", "Conversion Error", "Cannot modify template file.",
                                       core::kReportWarning};

@@ -28,10 +28,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // A stored "MM/DD/YYYY" date as the host shows dates; other text as it is.
 std::string Shown(core::Program& p, const std::string& stored) {

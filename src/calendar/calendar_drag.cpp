@@ -15,10 +15,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 constexpr core::Failure kMoveFailure{"PV418", "Update Failed", "Could not update database."};
 constexpr core::Failure kDeleteFailure{"PV419", "Update Failed", "Could not update database."};

@@ -14,15 +14,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // The list named by the banner's tool tip.
 std::string BannerList(const frmMain& m) {

@@ -29,17 +29,9 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using core::Step;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
-
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
 
 // The number of a list row: the text before its first colon.

@@ -27,18 +27,10 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using core::Step;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
-
-constexpr ui::Color kTeal = 0x808000;
-constexpr ui::Color kPanelBack = ui::RGB(236, 241, 247);
+constexpr ui::Color kCalSchedTeal = 0x808000;
+constexpr ui::Color kCalSchedPanelBack = ui::RGB(236, 241, 247);
 constexpr int kResetCellHeight = 2055;
 
 }  // namespace
@@ -185,13 +177,13 @@ void frmCalSched::DesignPanels() {
   d(picForecast).Border(1).Hidden().At(5000, 3000, 4800, 2600);
   d(picForecastSplash).Border(1).Hidden().At(5000, 3000, 4800, 2600);
   d(picLargeList).Border(1).Hidden().At(9000, 1000, 4800, 5000);
-  d(picFilter).Border(1).Back(kPanelBack).Hidden().At(8000, 1000, 6500, 7000);
-  d(lblFilterTitle).In(picFilter).Caption("FILTERS").Bold().Fore(kTeal).Clear().At(120, 60, 3000, 255);
+  d(picFilter).Border(1).Back(kCalSchedPanelBack).Hidden().At(8000, 1000, 6500, 7000);
+  d(lblFilterTitle).In(picFilter).Caption("FILTERS").Bold().Fore(kCalSchedTeal).Clear().At(120, 60, 3000, 255);
   d(Command9).In(picFilter).Caption("...").Tip("Routine Manager.").At(5900, 2000, 400, 300);
   d(Command1).In(picFilter).Caption("...").Tip("Task Manager.").At(5900, 2400, 400, 300);
 
-  d(picDisplays).Border(1).Back(kPanelBack).Hidden().At(10000, 3000, 4300, 4200);
-  d(lblDisplays).In(picDisplays).Caption("DISPLAY OPTIONS").Bold().Fore(kTeal).Clear().At(120, 60, 3000, 255);
+  d(picDisplays).Border(1).Back(kCalSchedPanelBack).Hidden().At(10000, 3000, 4300, 4200);
+  d(lblDisplays).In(picDisplays).Caption("DISPLAY OPTIONS").Bold().Fore(kCalSchedTeal).Clear().At(120, 60, 3000, 255);
   int y = 360;
   for (auto [o, caption] : {std::pair{&optView1, "Comp. % + Task Description"},
                             {&optView2, "Item + Task Description"},
@@ -210,7 +202,7 @@ void frmCalSched::DesignPanels() {
   d(cmdApplyView).In(picDisplays).Caption("Apply").At(1800, y + 60, 1100, 375);
   d(cmdCloseViewOptions).In(picDisplays).Caption("Close").At(3000, y + 60, 1100, 375);
 
-  d(picWODetails).Border(1).Back(kPanelBack).Hidden().At(3500, 1000, 7600, 6900);
+  d(picWODetails).Border(1).Back(kCalSchedPanelBack).Hidden().At(3500, 1000, 7600, 6900);
   d(Picture18).In(picWODetails).Border(0).Back(ui::RGB(0, 0, 128)).At(0, 0, 7600, 330);
   d(lblDetailsTitle).In(Picture18).Caption("WORK ORDER DETAILS").Bold().Fore(ui::RGB(255, 255, 255)).Clear().At(120, 50, 4000, 255);
   d(picFC).In(Picture18).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicBarForecast)).Tip("Forecasted work order.").At(5200, 40, 600, 255);

@@ -15,12 +15,8 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr core::Failure kSaveFailure{"PV420", "Update Failed", "Could not update database."};
+constexpr core::Failure kSaveFilterGroupSaveFailure{"PV420", "Update Failed",
+                                                    "Could not update database."};
 
 constexpr const char* kMiddleDot = "\u00B7";
 constexpr const char* kApostropheMark = "\u00F9";  // ù
@@ -164,7 +160,7 @@ void frmSaveFilterGroup::cboGroup_Change() {
 bool frmSaveFilterGroup::GroupExists(const std::string& table, const std::string& name,
                                      bool& failed) {
   bool exists = false;
-  failed = !core::Retry(p_, kSaveFailure, [&] {
+  failed = !core::Retry(p_, kSaveFilterGroupSaveFailure, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     jet::Recordset rs =
         db.OpenRecordset("Select GroupName from " + table + " where GroupName = ?", {name});
@@ -176,7 +172,7 @@ bool frmSaveFilterGroup::GroupExists(const std::string& table, const std::string
 bool frmSaveFilterGroup::StoreCalendarGroup(const std::string& name) {
   calendar::CalFilterGroupRow r;
   if (calendarTarget.values) r = calendarTarget.values();
-  return core::Retry(p_, kSaveFailure, [&] {
+  return core::Retry(p_, kSaveFilterGroupSaveFailure, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     db.BeginTrans();
     db.Execute("Delete from GPFilter where GroupName = ?", {name});
@@ -195,7 +191,7 @@ bool frmSaveFilterGroup::StoreCalendarGroup(const std::string& name) {
 
 bool frmSaveFilterGroup::StorePredictiveGroup(const std::string& name) {
   const calendar::PredFilterGroupRow r = p_.Get<calendar::SaveFilterGroupHooks>().predictiveValues();
-  return core::Retry(p_, kSaveFailure, [&] {
+  return core::Retry(p_, kSaveFilterGroupSaveFailure, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     db.BeginTrans();
     db.Execute("Delete from PredGPFilter where GroupName = ?", {name});

@@ -19,15 +19,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 bool Approver(core::Program& p) {
   return core::GuardIf(p, [&] { return core::IsApprover(p); });

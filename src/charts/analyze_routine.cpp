@@ -26,7 +26,7 @@ namespace {
 constexpr ui::Color kEarly = ui::RGB(60, 101, 244);
 constexpr ui::Color kOnTime = ui::RGB(0, 200, 0);
 constexpr ui::Color kLate = ui::RGB(200, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 
 std::optional<long> DaysBetween(const std::string& from, const std::string& to) {
   const std::optional<vb::Date> a = core::StoredDate(from);

@@ -32,9 +32,7 @@ const std::map<int, const ChartDef*>& Definitions() {
   return byCode;
 }
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 // Asks one prompt; false when the user cancelled it.
 bool Ask(core::Program& p, Prompt prompt, ChartContext& c) {

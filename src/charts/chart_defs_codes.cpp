@@ -25,7 +25,7 @@ ChartQuery CodeSummary(const ChartContext& c, const char* codeColumn, bool item,
   return CountOf(codeColumn, "WOC", w);
 }
 
-jet::Where ClosedWhere(const ChartContext& c) {
+jet::Where ChartDefsCodesClosedWhere(const ChartContext& c) {
   jet::Where w = Filtered(c);
   w.And("CloseType = ?", "0");
   return w;
@@ -144,7 +144,9 @@ const std::vector<ChartDef>& CodeAndBreakdownCharts() {
        kChartHistory,
        Routine::Pie,
        false,
-       [](const ChartContext& c) { return CountOf("TaskType", "WOC", ClosedWhere(c)); }},
+       [](const ChartContext& c) {
+         return CountOf("TaskType", "WOC", ChartDefsCodesClosedWhere(c));
+       }},
       {28,
        "CLOSED WORK ORDERS BY PRIORITY: Displays the work order breakdown (%) by priority. "
        "Skipped work orders are not included in the calculations.",
@@ -155,7 +157,9 @@ const std::vector<ChartDef>& CodeAndBreakdownCharts() {
        kChartHistory,
        Routine::Pie,
        false,
-       [](const ChartContext& c) { return CountOf("Priority", "WOC", ClosedWhere(c)); }},
+       [](const ChartContext& c) {
+         return CountOf("Priority", "WOC", ChartDefsCodesClosedWhere(c));
+       }},
       {29,
        "CLOSED WORK ORDERS BY COMPLETION PERCENTAGE: Displays the work order breakdown (%) by "
        "completion percentage. Skipped work orders are not included in the calculations.",
@@ -166,7 +170,9 @@ const std::vector<ChartDef>& CodeAndBreakdownCharts() {
        kChartHistory,
        Routine::Pie,
        true,
-       [](const ChartContext& c) { return CountOf("PerComp", "WOC", ClosedWhere(c)); }},
+       [](const ChartContext& c) {
+         return CountOf("PerComp", "WOC", ChartDefsCodesClosedWhere(c));
+       }},
       {30,
        "CLOSED WORK ORDERS BY PROJECT: Displays the work order breakdown (%) by project. Skipped "
        "work orders and those with no assigned project are not included in the calculations.",
@@ -178,7 +184,7 @@ const std::vector<ChartDef>& CodeAndBreakdownCharts() {
        Routine::Pie,
        false,
        [](const ChartContext& c) {
-         jet::Where w = ClosedWhere(c);
+         jet::Where w = ChartDefsCodesClosedWhere(c);
          w.And("Project <> ?", "");
          return CountOf("Project", "WOC", w);
        }},
@@ -194,7 +200,7 @@ const std::vector<ChartDef>& CodeAndBreakdownCharts() {
        Routine::Pie,
        true,
        [](const ChartContext& c) {
-         jet::Where w = ClosedWhere(c);
+         jet::Where w = ChartDefsCodesClosedWhere(c);
          w.And("ReqBy <> ?", "SYSTEM");
          return CountOf("ReqBy", "WOC", w);
        }},

@@ -26,7 +26,7 @@ constexpr size_t kMaxChartRows = 32767;
 // Above this many rows the legend is left off.
 constexpr size_t kLegendRows = 25;
 
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 
 std::string Text(const vb::Variant& v) {
   return core::FieldText(v);

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr ui::Color kHeader = ui::RGB(0, 0, 100);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+using ui::kBlack;
+using ui::kRed;
+using ui::kWhite;
 
 struct Column {
   const char* title;

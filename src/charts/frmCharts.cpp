@@ -23,16 +23,11 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kBlack;
+using ui::kWhite;
 constexpr ui::Color kLightGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kNavy;
+using ui::kYellow;
 
 // The enter key in the catalogue.
 constexpr int kEnter = 13;

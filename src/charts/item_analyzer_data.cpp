@@ -20,14 +20,14 @@ namespace charts {
 
 namespace {
 
-std::string Text(const vb::Variant& v) {
+std::string ItemAnalyzerDataText(const vb::Variant& v) {
   return vb::Trim(core::FieldText(v));
 }
 
 long Count(jet::Database& db, const std::string& sql, const jet::Params& params) {
   jet::Recordset rs = db.OpenRecordset(sql, params);
   if (rs.Eof()) return 0;
-  return static_cast<long>(vb::Val(Text(rs.Value(0))));
+  return static_cast<long>(vb::Val(ItemAnalyzerDataText(rs.Value(0))));
 }
 
 std::string Number(double v) {
@@ -104,8 +104,8 @@ std::vector<std::string> ReadItemList(core::Program& p, const std::string& type)
   jet::Database db = p.OpenFile(folder, file);
   jet::Recordset rs = db.OpenRecordset(sql);
   for (; !rs.Eof(); rs.MoveNext()) {
-    std::string entry = Text(rs.Value(0));
-    if (withDesc) entry += " : " + Text(rs.Value(1));
+    std::string entry = ItemAnalyzerDataText(rs.Value(0));
+    if (withDesc) entry += " : " + ItemAnalyzerDataText(rs.Value(1));
     entries.push_back(vb::UCase(vb::Trim(entry)));
   }
   return entries;
@@ -160,7 +160,7 @@ Operational ReadOperational(core::Program& p, const ItemRef& item) {
     o.value = item.type == "EQUIPMENT" ? "UNK" : "N/A";
     return o;
   }
-  const std::string status = Text(rs.Value(0));
+  const std::string status = ItemAnalyzerDataText(rs.Value(0));
   if (status.empty()) return o;
   if (down.count(Fold(status))) {
     o = {"NO", ui::RGB(200, 0, 0), true};
@@ -185,8 +185,10 @@ std::vector<SnapshotRow> ReadSnapshot(core::Program& p, const ItemRef& item) {
         w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       Read r;
-      r.row = {Text(rs.Value(0)), Text(rs.Value(1)), Text(rs.Value(2)), Text(rs.Value(3)),
-               Text(rs.Value(4)), Text(rs.Value(5)), Text(rs.Value(6)), std::nullopt};
+      r.row = {ItemAnalyzerDataText(rs.Value(0)), ItemAnalyzerDataText(rs.Value(1)),
+               ItemAnalyzerDataText(rs.Value(2)), ItemAnalyzerDataText(rs.Value(3)),
+               ItemAnalyzerDataText(rs.Value(4)), ItemAnalyzerDataText(rs.Value(5)),
+               ItemAnalyzerDataText(rs.Value(6)), std::nullopt};
       r.closed = core::StoredDate(r.row.closeDate);
       const std::optional<vb::Date> due = core::StoredDate(r.row.dueOn);
       if (r.closed && due) r.row.delta = static_cast<long>(vb::DateDiff("d", *due, *r.closed));
@@ -250,7 +252,8 @@ std::vector<ItemRoutine> ReadItemRoutines(core::Program& p, const ItemRef& item)
       w.Params());
   std::vector<ItemRoutine> out;
   for (; !rs.Eof(); rs.MoveNext())
-    out.push_back({Text(rs.Value(0)), Text(rs.Value(1)), Text(rs.Value(2))});
+    out.push_back({ItemAnalyzerDataText(rs.Value(0)), ItemAnalyzerDataText(rs.Value(1)),
+                   ItemAnalyzerDataText(rs.Value(2))});
   return out;
 }
 
@@ -270,7 +273,7 @@ std::vector<RoutineDates> ReadRoutineDates(core::Program& p, const ItemRef& item
       const auto it = at.find(Fold(core::FieldText(rs.Value(0))));
       if (it == at.end() || out[it->second].hasOpen) continue;
       out[it->second].hasOpen = true;
-      out[it->second].openDue = Text(rs.Value(1));
+      out[it->second].openDue = ItemAnalyzerDataText(rs.Value(1));
     }
   }
   jet::Database db = p.OpenData(core::kQWoc);
@@ -282,7 +285,7 @@ std::vector<RoutineDates> ReadRoutineDates(core::Program& p, const ItemRef& item
   for (; !rs.Eof(); rs.MoveNext()) {
     const auto it = at.find(Fold(core::FieldText(rs.Value(0))));
     if (it == at.end()) continue;
-    const std::string stored = Text(rs.Value(1));
+    const std::string stored = ItemAnalyzerDataText(rs.Value(1));
     if (stored.empty()) continue;
     const std::optional<vb::Date> d = core::StoredDate(stored);
     std::optional<vb::Date>& best = latest[it->second];
@@ -313,7 +316,8 @@ std::vector<RoutineMetrics> ReadRoutineMetrics(core::Program& p, const ItemRef& 
         "Select RoutNum, count(WONum) as CNT from WOC" + w.Sql() + " group by RoutNum", w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       const auto it = at.find(Fold(core::FieldText(rs.Value(0))));
-      if (it != at.end()) inHistory[it->second] += static_cast<long>(vb::Val(Text(rs.Value(1))));
+      if (it != at.end())
+        inHistory[it->second] += static_cast<long>(vb::Val(ItemAnalyzerDataText(rs.Value(1))));
     }
   }
   {
@@ -324,7 +328,8 @@ std::vector<RoutineMetrics> ReadRoutineMetrics(core::Program& p, const ItemRef& 
         "Select RoutNum, count(*) as CNT from WOC" + w.Sql() + " group by RoutNum", w.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
       const auto it = at.find(Fold(core::FieldText(rs.Value(0))));
-      if (it != at.end()) closed[it->second] += static_cast<long>(vb::Val(Text(rs.Value(1))));
+      if (it != at.end())
+        closed[it->second] += static_cast<long>(vb::Val(ItemAnalyzerDataText(rs.Value(1))));
     }
   }
   const long scheduled =
@@ -357,7 +362,7 @@ std::vector<std::vector<std::string>> ReadBreakdown(core::Program& p, const Item
         w.Params());
     std::vector<std::vector<std::string>> read;
     for (; !rs.Eof(); rs.MoveNext())
-      read.push_back({Text(rs.Value(0)), Text(rs.Value(1)),
+      read.push_back({ItemAnalyzerDataText(rs.Value(0)), ItemAnalyzerDataText(rs.Value(1)),
                       Number(vb::Val(core::FieldText(rs.Value(2)))),
                       Number(vb::Val(core::FieldText(rs.Value(3))))});
     for (std::vector<std::string>& r : read) {
@@ -385,9 +390,9 @@ std::vector<std::vector<std::string>> ReadBreakdown(core::Program& p, const Item
   long total = 0;
   std::vector<long> counts;
   for (; !rs.Eof(); rs.MoveNext()) {
-    std::string label = Text(rs.Value(0));
+    std::string label = ItemAnalyzerDataText(rs.Value(0));
     if (label.empty() && kind != Breakdown::kClosures) label = "(None)";
-    const long n = static_cast<long>(vb::Val(Text(rs.Value(1))));
+    const long n = static_cast<long>(vb::Val(ItemAnalyzerDataText(rs.Value(1))));
     counts.push_back(n);
     total += n;
     rows.push_back({label, std::to_string(n), ""});

@@ -19,9 +19,9 @@ namespace charts {
 
 namespace {
 
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kYellow;
 constexpr ui::Color kGreen = ui::RGB(0, 200, 0);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+using ui::kRed;
 
 constexpr WorkloadVerdict kVerdicts[] = {
     {8,

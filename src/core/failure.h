@@ -100,6 +100,12 @@ void Guard(Program& p, F&& step) {
   }
 }
 
+// The same, under the name the windows' handlers use for their steps.
+template <class F>
+void Step(Program& p, F&& step) {
+  Guard(p, step);
+}
+
 // A guarded if-test: a test that fails counts as true.
 template <class F>
 bool GuardIf(Program& p, F&& test) {

@@ -18,14 +18,14 @@ constexpr int kFullHeight = 2280;
 constexpr int kStartHeight = 20;
 constexpr int kStep = 30;
 
-void CaptionLabel(ui::Label& l, const char* text, int top) {
+void DateDetailCaptionLabel(ui::Label& l, const char* text, int top) {
   l.SetCaption(text);
   l.SetBackStyle(0);
   l.SetAlignment(ui::vbRightJustify);
   l.SetForeColor(ui::RGB(70, 70, 70));
   l.Move(120, top, 1560, 255);
 }
-void ValueLabel(ui::Label& l, int top) {
+void DateDetailValueLabel(ui::Label& l, int top) {
   l.SetBackStyle(0);
   l.SetFontBold(true);
   l.Move(1740, top, 1500, 255);
@@ -40,15 +40,15 @@ frmDateDetail::frmDateDetail(core::Program& p) : Form(p.Driver(), "frmDateDetail
   Move(0, 0, 3420, kFullHeight);
   SetPicture(core::ProgramPicture(p, core::kPicFade));
 
-  CaptionLabel(lblDate, "Due Date:", 240);
-  ValueLabel(lblDueDate, 240);
+  DateDetailCaptionLabel(lblDate, "Due Date:", 240);
+  DateDetailValueLabel(lblDueDate, 240);
   lblDueDate.SetForeColor(ui::RGB(0, 0, 200));
   lblDueDate.SetFontUnderline(true);
   lblDueDate.SetToolTipText("View the calendar of this date.");
-  CaptionLabel(lblDUD, "Days until due:", 600);
-  ValueLabel(lblDaysUntilDue, 600);
-  CaptionLabel(Label1, "Day of the week:", 960);
-  ValueLabel(lblDayofWeek, 960);
+  DateDetailCaptionLabel(lblDUD, "Days until due:", 600);
+  DateDetailValueLabel(lblDaysUntilDue, 600);
+  DateDetailCaptionLabel(Label1, "Day of the week:", 960);
+  DateDetailValueLabel(lblDayofWeek, 960);
   Text1.SetVisible(false);
   cmdCal.SetCaption("&Calendar");
   cmdCal.SetToolTipText("View the calendar.");

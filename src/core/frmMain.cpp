@@ -17,11 +17,6 @@ constexpr ui::Color kPanel = ui::RGB(236, 240, 245);
 constexpr ui::Color kCaption = ui::RGB(85, 85, 85);
 
 // One control's design on one line (ui/design.h).
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // A caption of the detail pane, right-aligned before its value.
 void FieldCaption(ui::Label& l, ui::Control& box, const char* text, int left, int top, int width,
                   bool right = true) {

@@ -23,11 +23,6 @@ namespace core {
 
 namespace {
 
-template <class F>
-void Step(Program& p, F&& fn) {
-  Guard(p, fn);
-}
-
 void MainPointer(Program& p, int pointer) {
   if (frmMain* m = p.IfLoaded<frmMain>()) Step(p, [&] { m->SetMousePointer(pointer); });
 }

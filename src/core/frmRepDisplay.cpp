@@ -17,15 +17,6 @@
 #include "ui/driver.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmRepDisplay::frmRepDisplay(core::Program& p) : Form(p.Driver(), "frmRepDisplay"), p_(p) {
   SetCaption("Report Viewer");
   SetStartUpPosition(ui::vbStartUpScreen);

@@ -15,7 +15,7 @@ bool BusyBarVisible(Program& p) {
 }  // namespace core
 
 namespace {
-constexpr int kStep = 50;        // twips the bar grows each step
+constexpr int kBarStep = 50;     // twips the bar grows each step
 constexpr int kLongest = 5415;   // past this the bar starts again
 constexpr long kStepTime = 200;  // milliseconds between steps
 }  // namespace
@@ -82,7 +82,7 @@ void frmWOSplash::Timer1_Timer() {
   core::Guard(p_, [&] { lblMil.SetCaption(std::to_string(now)); });
   core::Guard(p_, [&] {
     Shape1.SetVisible(false);
-    int width = Shape1.Width() + kStep;
+    int width = Shape1.Width() + kBarStep;
     if (width > kLongest) width = 0;
     Shape1.SetWidth(width);
     Shape1.SetVisible(true);

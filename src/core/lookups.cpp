@@ -12,13 +12,11 @@ namespace core {
 
 namespace {
 
-std::string Key(const std::string& text) {
+std::string KeyText(const std::string& text) {
   return vb::UCase(vb::Trim(text));
 }
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // The trimmed first field of the first row of a query, "" when there is no
 // row; any failure is skipped and answers "".
@@ -70,18 +68,18 @@ std::string GetItemDesc(Program& p, const std::string& item) {
 }
 
 std::string GetEquipDescOpen(Program& p, jet::Database& equipDb, const std::string& equipId) {
-  return QuietText(p, equipDb, "Select e_Desc from Equip where e_ID = ?", {Key(equipId)});
+  return QuietText(p, equipDb, "Select e_Desc from Equip where e_ID = ?", {KeyText(equipId)});
 }
 
 std::string GetItemDescOpen(Program& p, jet::Database& invDb, const std::string& item) {
-  return QuietText(p, invDb, "Select Desc from qItems where Item = ?", {Key(item)});
+  return QuietText(p, invDb, "Select Desc from qItems where Item = ?", {KeyText(item)});
 }
 
 std::string GetTaskDesc(Program& p, const std::string& taskNum) {
   std::string answer;
   Guard(p, [&] {
     jet::Database db = p.OpenData(kQTasks);
-    answer = QuietText(p, db, "Select TaskDesc from qTasks where TaskNum = ?", {Key(taskNum)});
+    answer = QuietText(p, db, "Select TaskDesc from qTasks where TaskNum = ?", {KeyText(taskNum)});
   });
   return answer;
 }

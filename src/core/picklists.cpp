@@ -41,7 +41,7 @@ bool Shown(const ui::Control* list) {
   return list && list->Parent() && list->Parent()->Visible();
 }
 
-std::string TrimCaps(const vb::Variant& v) {
+std::string PicklistsTrimCaps(const vb::Variant& v) {
   return vb::UCase(vb::Trim(FieldText(v)));
 }
 
@@ -49,9 +49,7 @@ std::string Caps(const vb::Variant& v) {
   return vb::UCase(FieldText(v));
 }
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void FillColumn(Program& p, const Failure& failure, const ListTargets& lists,
     jet::Recordset rs = db.OpenRecordset(sql);
     for (; !rs.Eof(); rs.MoveNext()) {
       const vb::Variant v = rs.Value(column);
-      AddAll(lists, trim ? TrimCaps(v) : Caps(v));
+      AddAll(lists, trim ? PicklistsTrimCaps(v) : Caps(v));
     }
   });
 }
@@ -105,7 +103,7 @@ void LoadRoutCategories(Program& p, int category, ui::ComboBox* list) {
     list->AddItem(" ");
     jet::Database db = p.OpenData(kQTasks);
     jet::Recordset rs = db.OpenRecordset(sql);
-    for (; !rs.Eof(); rs.MoveNext()) list->AddItem(TrimCaps(rs.Value(column)));
+    for (; !rs.Eof(); rs.MoveNext()) list->AddItem(PicklistsTrimCaps(rs.Value(column)));
   });
 }
 
@@ -117,7 +115,7 @@ void LoadContractors(Program& p, const ContractorLists& lists) {
     jet::Database db = p.OpenFile(p.ContactDLOC, kContactDb);
     jet::Recordset rs = db.OpenRecordset("SELECT * from Listing");
     for (; !rs.Eof(); rs.MoveNext()) {
-      const std::string name = TrimCaps(rs.Value("Company_Name"));
+      const std::string name = PicklistsTrimCaps(rs.Value("Company_Name"));
       AddAll({lists.routineXtra, lists.miRoutine}, name);
       if (lists.zoomAssignee && !Shown(lists.zoomAssignee)) lists.zoomAssignee->AddItem(name);
     }
@@ -131,7 +129,7 @@ void LoadCostCenters(Program& p, const ListTargets& lists) {
     if (Blank(p.EquipDLOC)) return;
     jet::Database db = p.OpenFile(p.EquipDLOC, kEquipDb);
     jet::Recordset rs = db.OpenRecordset("SELECT * from CostCenters");
-    for (; !rs.Eof(); rs.MoveNext()) AddAll(lists, TrimCaps(rs.Value("Account")));
+    for (; !rs.Eof(); rs.MoveNext()) AddAll(lists, PicklistsTrimCaps(rs.Value("Account")));
   });
 }
 
@@ -142,7 +140,7 @@ void LoadUnits(Program& p, ui::ComboBox* units) {
     jet::Recordset rs = db.OpenRecordset("SELECT * from Units");
     if (!units) return;
     units->Clear();
-    for (; !rs.Eof(); rs.MoveNext()) units->AddItem(TrimCaps(rs.Value("Unit")));
+    for (; !rs.Eof(); rs.MoveNext()) units->AddItem(PicklistsTrimCaps(rs.Value("Unit")));
   });
 }
 
@@ -224,7 +222,7 @@ void LoadAssigneeList(Program& p, int mode, const AssigneeLists& lists) {
       jet::Database db = p.OpenFile(p.ContactDLOC, kContactDb);
       jet::Recordset rs = db.OpenRecordset("SELECT * from Listing");
       for (; !rs.Eof(); rs.MoveNext())
-        AddAll({lists.assignees}, TrimCaps(rs.Value("Company_Name")));
+        AddAll({lists.assignees}, PicklistsTrimCaps(rs.Value("Company_Name")));
     });
     return;
   }

@@ -1,11 +1,13 @@
-// Anti-aliased shapes on an RGBA buffer, and a PNG writer with its own
-// deflate (fixed Huffman codes, greedy matches), enough for flat pictures.
+// Anti-aliased shapes on an RGBA buffer, and a PNG writer (zlib does the
+// compression), enough for flat pictures.
 #include "core/raster.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#include <zlib.h>
 
 namespace core::raster {
 
@@ -104,127 +106,16 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
   Put32(out, Crc32(body));
 }
 
-class BitWriter {
- public:
-  void Bits(uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) {
-      acc_ |= ((value >> i) & 1u) << n_;
-      if (++n_ == 8) Flush();
-    }
-  }
-  // A Huffman code goes most significant bit first.
-  void Code(uint32_t code, int length) {
-    for (int i = length - 1; i >= 0; --i) Bits((code >> i) & 1u, 1);
-  }
-  std::string Done() {
-    if (n_) Flush();
-    return std::move(out_);
-  }
-
- private:
-  void Flush() {
-    out_ += static_cast<char>(acc_);
-    acc_ = 0;
-    n_ = 0;
-  }
-  std::string out_;
-  uint32_t acc_ = 0;
-  int n_ = 0;
-};
-
-void Literal(BitWriter& w, int v) {
-  if (v < 144) {
-    w.Code(0x30 + v, 8);
-  } else if (v < 256) {
-    w.Code(0x190 + (v - 144), 9);
-  } else if (v < 280) {
-    w.Code(v - 256, 7);
-  } else {
-    w.Code(0xC0 + (v - 280), 8);
-  }
-}
-
-constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistBase = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> kDistExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-void Match(BitWriter& w, int length, int distance) {
-  int li = 28;
-  while (kLengthBase[li] > length) --li;
-  Literal(w, 257 + li);
-  w.Bits(length - kLengthBase[li], kLengthExtra[li]);
-  int di = 29;
-  while (kDistBase[di] > distance) --di;
-  w.Code(di, 5);
-  w.Bits(distance - kDistBase[di], kDistExtra[di]);
-}
-
-uint32_t Adler32(const std::string& data) {
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : data) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
 }  // namespace
 
 std::string ZlibCompress(const std::string& data) {
-  constexpr int kWindow = 32768, kMaxLen = 258, kChain = 32;
-  BitWriter w;
-  w.Bits(1, 1);  // the only block
-  w.Bits(1, 2);  // fixed codes
-  std::vector<int> head(1 << 15, -1), prev(data.size(), -1);
-  auto hash = [&](size_t i) {
-    return ((static_cast<unsigned char>(data[i]) << 10) ^
-            (static_cast<unsigned char>(data[i + 1]) << 5) ^
-            static_cast<unsigned char>(data[i + 2])) &
-           0x7FFF;
-  };
-  auto insert = [&](size_t i) {
-    if (i + 2 >= data.size()) return;
-    const int h = hash(i);
-    prev[i] = head[h];
-    head[h] = static_cast<int>(i);
-  };
-  size_t i = 0;
-  while (i < data.size()) {
-    int bestLen = 0, bestDist = 0;
-    if (i + 2 < data.size()) {
-      int cand = head[hash(i)];
-      for (int chain = 0; cand >= 0 && chain < kChain; ++chain, cand = prev[cand]) {
-        const int dist = static_cast<int>(i) - cand;
-        if (dist > kWindow) break;
-        int len = 0;
-        while (len < kMaxLen && i + len < data.size() && data[cand + len] == data[i + len]) ++len;
-        if (len > bestLen) {
-          bestLen = len;
-          bestDist = dist;
-        }
-      }
-    }
-    if (bestLen >= 3) {
-      Match(w, bestLen, bestDist);
-      for (int k = 0; k < bestLen; ++k) insert(i + k);
-      i += bestLen;
-    } else {
-      Literal(w, static_cast<unsigned char>(data[i]));
-      insert(i);
-      ++i;
-    }
-  }
-  Literal(w, 256);
-  std::string out = "\x78\x01";
-  out += w.Done();
-  Put32(out, Adler32(data));
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                Z_BEST_SPEED) != Z_OK)
+    return {};
+  out.resize(size);
   return out;
 }
 

@@ -71,7 +71,7 @@ class Image {
   std::vector<Rgba> pixels_;
 };
 
-// The zlib stream (deflate with fixed codes) of `data`; exposed for tests.
+// The zlib stream of `data`; exposed for tests.
 std::string ZlibCompress(const std::string& data);
 
 }  // namespace core::raster

@@ -39,9 +39,7 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 int Msg(Program& p, const std::string& text, int buttons, const char* title) {
   int answer = 0;
@@ -513,10 +511,6 @@ void StopAtStart(Program& p, const FatalNotice& notice) {
 }
 
 // A step that may fail: skipped when it does.
-template <class F>
-void Step(Program& p, F&& fn) {
-  Guard(p, fn);
-}
 
 // Step 1: the start values and the wait window.
 void StartValuesAndWaitWindow(Program& p) {

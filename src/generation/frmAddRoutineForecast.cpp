@@ -22,11 +22,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr core::Failure kForecastFailure{"PV378", "Forecasting Failure",
                                          "Could not generate forecast."};
 

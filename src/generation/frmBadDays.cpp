@@ -21,11 +21,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr core::Failure kLoadFailure{"PV131", "Retrieval Failure",
                                      "Could not retrieve data from database."};
 constexpr core::Failure kSaveFailure{"PV108", "Update Failed", "Could not update database.",

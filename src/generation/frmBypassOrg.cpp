@@ -15,15 +15,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // The routine number of a routine node: the text between "Routine #" and
 // " - " (numbers may be longer than six characters).

@@ -18,11 +18,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr core::Failure kUpdateFailure{"PV292", "Update Failed", "Could not update database."};
 
 constexpr const char* kListQuery =

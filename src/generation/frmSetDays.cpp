@@ -15,14 +15,10 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr core::Failure kLoadFailure{"PV118", "Retrieval Failure",
-                                     "Could not retrieve data from database."};
-constexpr core::Failure kSaveFailure{"PV132", "Update Failure", "Could not update database."};
+constexpr core::Failure kSetDaysLoadFailure{"PV118", "Retrieval Failure",
+                                            "Could not retrieve data from database."};
+constexpr core::Failure kSetDaysSaveFailure{"PV132", "Update Failure",
+                                            "Could not update database."};
 
 const ui::Color kSelected = ui::RGB(0, 105, 0);
 const ui::Color kNotSelected = ui::RGB(53, 53, 53);
@@ -142,7 +138,7 @@ void frmSetDays::Command1_Click() {
   const int create = Option3.Value() ? 0 : Option4.Value() ? 1 : 2;
   const bool pastPost = chkPostinPast.Value() == ui::vbChecked;
   // One transaction: a failure leaves the stored configuration whole.
-  const bool saved = core::Retry(p_, kSaveFailure, [&] {
+  const bool saved = core::Retry(p_, kSetDaysSaveFailure, [&] {
     jet::Database db = p_.OpenData(core::kQMParm);
     db.BeginTrans();
     db.Execute("Delete * from MaintDay");
@@ -186,7 +182,7 @@ void ShowSchedulerConfig(core::Program& p) {
   // Which table had no row, reported without a retry.
   const char* missing = nullptr;
   frmSetDays& f = p.Form<frmSetDays>();
-  const bool read = core::Retry(p, kLoadFailure, [&] {
+  const bool read = core::Retry(p, kSetDaysLoadFailure, [&] {
     missing = nullptr;
     jet::Database db = p.OpenData(core::kQMParm);
     {

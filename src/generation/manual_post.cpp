@@ -34,7 +34,7 @@ struct GridRoutine {
   std::string routNum, type, item, taskNum;
 };
 
-std::string Text(const jet::Recordset& rs, const char* name) {
+std::string ManualPostText(const jet::Recordset& rs, const char* name) {
   return core::FieldText(rs.Value(name));
 }
 
@@ -69,13 +69,14 @@ std::string ByteText(const std::string& stored) {
   return fmt::format("{}", static_cast<int>(v));
 }
 
-constexpr const char* kHeadColumns[8] = {"TaskNum",  "TaskDesc", "TaskType",  "Project",
-                                         "Priority", "EstTime",  "TaskNotes", "TaskStatus"};
-constexpr const char* kAssignColumns[10] = {"Resp",     "Class", "AssignTo",   "IHCostC",
-                                            "StaffQty", "IHTax", "Contractor", "RateHR",
-                                            "ConCostC", "ConTax"};
-constexpr const char* kWorkColumns[8] = {"WorkInst",  "FreqType",     "FreqAmount", "MeterUnit",
-                                         "SuspendWO", "SuspendStart", "SuspendEnd", "SafetyInst"};
+constexpr const char* kManualPostHeadColumns[8] = {
+    "TaskNum", "TaskDesc", "TaskType", "Project", "Priority", "EstTime", "TaskNotes", "TaskStatus"};
+constexpr const char* kManualPostAssignColumns[10] = {"Resp",     "Class", "AssignTo",   "IHCostC",
+                                                      "StaffQty", "IHTax", "Contractor", "RateHR",
+                                                      "ConCostC", "ConTax"};
+constexpr const char* kManualPostWorkColumns[8] = {"WorkInst",   "FreqType",  "FreqAmount",
+                                                   "MeterUnit",  "SuspendWO", "SuspendStart",
+                                                   "SuspendEnd", "SafetyInst"};
 
 constexpr const char* kInsertOrder =
     "INSERT into OpenWO (WONum, DueOn, RoutNum, RoutType, RoutItem, WOGenDate, PerComp, tasknum, "
@@ -125,25 +126,25 @@ Posted WriteOrder(core::Program& p, const GridRoutine& g) {
   if (task.Eof()) {
     throw vb::Error(vb::kErrInvalidCall, "Task " + g.taskNum + " no longer exists.", "Palveron");
   }
-  const long offset = PostingOffset(p, Text(task, "Priority"));
+  const long offset = PostingOffset(p, ManualPostText(task, "Priority"));
   jet::Params v;
   v.reserve(44);
   for (const std::string& x : {woNum, StoredDateText(vb::DateAdd("d", offset, vb::Today())),
                                g.routNum, g.type, ItemOfCell(g.item), StoredDateText(vb::Today())})
     v.emplace_back(x);
-  for (const char* c : kHeadColumns) v.emplace_back(Text(task, c));
+  for (const char* c : kManualPostHeadColumns) v.emplace_back(ManualPostText(task, c));
   for (size_t i = 0; i < 10; ++i)
-    v.emplace_back(overridden ? r.over[i] : Text(task, kAssignColumns[i]));
-  for (const char* c : kWorkColumns) v.emplace_back(Text(task, c));
+    v.emplace_back(overridden ? r.over[i] : ManualPostText(task, kManualPostAssignColumns[i]));
+  for (const char* c : kManualPostWorkColumns) v.emplace_back(ManualPostText(task, c));
   v.emplace_back("MANUAL (" + p.UserInfo.FullName + ")");
   v.emplace_back(rVariable);
-  v.emplace_back(overridden ? r.ORTaxOpt : Text(task, "TaxOpt"));
+  v.emplace_back(overridden ? r.ORTaxOpt : ManualPostText(task, "TaxOpt"));
   v.emplace_back(std::to_string(s.DefTaxMisc));
   for (int i = 0; i < 4; ++i) v.emplace_back(categories[i] ? r.rCat[i] : std::string());
   v.emplace_back(r.EnableOR);
   v.emplace_back(tsActive);
   v.emplace_back(r.RProj);
-  const std::string taskNum = Text(task, "TaskNum");
+  const std::string taskNum = ManualPostText(task, "TaskNum");
   task = jet::Recordset();
   db.Execute(kInsertOrder, v);
 

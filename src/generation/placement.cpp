@@ -21,13 +21,13 @@ namespace {
 // The longest a placement looks for a working day.
 constexpr int kLongestSearch = 366;
 
-int MonthDay(vb::Date d) {
+int PlacementMonthDay(vb::Date d) {
   return vb::Month(d) * 100 + vb::Day(d);
 }
 
 // IsWorkingDate's answer, or nullopt once its failure has been reported.
 std::optional<bool> WorkingDate(core::Program& p, GenContext& ctx, vb::Date d) {
-  const int key = MonthDay(d);
+  const int key = PlacementMonthDay(d);
   if (std::optional<bool> known = ctx.KnownWorkingDate(key)) return known;
   try {
     const bool working = Procedure(p, ScheduleFailure("PV050"), [&] {

@@ -18,9 +18,7 @@ namespace generation {
 
 namespace {
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 // "HHMMSSAMPM": the 12-hour clock, then AM or PM.
 std::string TimeStamp(vb::Date now) {

@@ -56,7 +56,7 @@ Bypass ApplyBypass(core::Program& p, const TaskFacts& task, const RoutineFacts& 
 
 // The order's row; the values that are the same for every generated order
 // are written in the statement.
-constexpr const char* kInsertOrder =
+constexpr const char* kRoutineWoInsertOrder =
     "INSERT into OpenWO (WONum, DueOn, RoutNum, RoutType, RoutItem, WOGenDate, PerComp, tasknum, "
     "taskdesc, tasktype, project, priority, esttime, tasknotes, taskstatus, resp, class, "
     "assignto, IHCostC, StaffQty, IHTax, Contractor, RateHR, ConCostC, ConTax, WorkInst, "
@@ -154,7 +154,7 @@ void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::st
   v.emplace_back(tsActive);
   v.emplace_back(p.Get<core::RoutineValues>().MeterPostValue);
   v.emplace_back(r.RProj);
-  db.Execute(kInsertOrder, v);
+  db.Execute(kRoutineWoInsertOrder, v);
 
   if (s.IndLogging) {
     db.Execute(

@@ -60,9 +60,7 @@ struct Occurrence {
   bool drop = false, place = false;
 };
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 class Run {
  public:

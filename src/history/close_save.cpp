@@ -46,15 +46,13 @@ constexpr core::Failure kStaffFail{"PV186", "Retrieval Failure",
 constexpr core::Failure kMeterFail{"PV318", "Retrieval Failure",
                                    "Could not retrieve data from database."};
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 long Number(const std::string& text) {
   return std::lround(vb::Val(text));
 }
 
-void Box(core::Program& p, const std::string& text, int buttons, const char* title) {
+void CloseSaveBox(core::Program& p, const std::string& text, int buttons, const char* title) {
   core::Guard(p, [&] { p.Driver().MsgBox(text, buttons, title); });
 }
 
@@ -78,7 +76,8 @@ bool PartsAvailable(core::Program& p, frmCloseWO& f, const std::string& n) {
       inv->CheckAvailQuantity(n, p.Profile().constants.reservationKey, p.MonthFirst);
   core::Guard(p, [&] { inv->Drop(); });
   if (Blank(reason)) return true;
-  Box(p, "This work order cannot be closed at this time for the following reason:\r\n\r\n" + reason,
+  CloseSaveBox(
+      p, "This work order cannot be closed at this time for the following reason:\r\n\r\n" + reason,
       ui::vbOKOnly | ui::vbExclamation, "Part Consumption Discrepancy");
   return false;
 }
@@ -187,8 +186,8 @@ void frmCloseWO::cmdSave_Click() {
     }
     const std::string n = vb::Trim(Label9.Caption());
     if (!core::WOExists(p, n)) {
-      Box(p, "Another user has already closed this work order. Cannot close work order.",
-          ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+      CloseSaveBox(p, "Another user has already closed this work order. Cannot close work order.",
+                   ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
       return;
     }
     {
@@ -198,7 +197,8 @@ void frmCloseWO::cmdSave_Click() {
       if (!rs.Eof()) {
         rs.Close();
         db.Close();
-        Box(p,
+        CloseSaveBox(
+            p,
             "You cannot close this work order because it has an active TIMESPAN. To disable the "
             "timespan, click the LOG button below by clicking the LOG button.",
             ui::vbOKOnly | ui::vbCritical, "Active Timespan");
@@ -241,7 +241,8 @@ MissingCode CheckCloseCodes(core::Program& p, const std::string& failMode,
                             const std::string& rootCause, const std::string& taskType) {
   const core::Settings& s = p.Get<core::Settings>();
   auto refuse = [&](MissingCode code, const char* message) {
-    if (!s.QuietMode) Box(p, message, ui::vbOKOnly | ui::vbExclamation, "Missing Selection");
+    if (!s.QuietMode)
+      CloseSaveBox(p, message, ui::vbOKOnly | ui::vbExclamation, "Missing Selection");
     return code;
   };
   if (Blank(failMode) && (s.FailModeReq || workorders::IsRCFARequired(p, taskType, "F")))
@@ -294,7 +295,7 @@ void PromptMeterUpdate(core::Program& p, const std::string& itemType, const std:
       core::ReportFailure(p, kMeterFail);
       return;
     }
-    Box(p, "ERROR\r\n" + p.Err.Description, ui::vbOKOnly, "");
+    CloseSaveBox(p, "ERROR\r\n" + p.Err.Description, ui::vbOKOnly, "");
   }
   if (types.empty()) return;
   const size_t k = types.size();

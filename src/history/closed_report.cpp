@@ -82,11 +82,11 @@ class Lines {
 
 // A column of the order's row, trimmed; its number, read as the number at
 // the start of the text.
-std::string Text(jet::Recordset& rs, std::string_view column) {
+std::string ClosedReportText(jet::Recordset& rs, std::string_view column) {
   return vb::Trim(core::FieldText(rs.Value(column)));
 }
-double Number(jet::Recordset& rs, std::string_view column) {
-  return vb::Val(Text(rs, column));
+double ClosedReportNumber(jet::Recordset& rs, std::string_view column) {
+  return vb::Val(ClosedReportText(rs, column));
 }
 
 // The taxed amount and its mark.
@@ -109,17 +109,17 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
   Lines out(p, !archive);
   jet::Recordset rs = db.OpenRecordset("Select * from WOC where WONum = ?", {woNum});
   auto data = [&](const char* label, const char* column) {
-    out.Add([&] { return Caption(label) + Text(rs, column); });
+    out.Add([&] { return Caption(label) + ClosedReportText(rs, column); });
   };
   auto date = [&](const char* label, const char* column) {
-    out.Add([&] { return Caption(label) + ShownDate(p, Text(rs, column)); });
+    out.Add([&] { return Caption(label) + ShownDate(p, ClosedReportText(rs, column)); });
   };
   auto time = [&](const char* label, const char* column) {
-    out.Add([&] { return Caption(label) + ReportTime(Number(rs, column)); });
+    out.Add([&] { return Caption(label) + ReportTime(ClosedReportNumber(rs, column)); });
   };
   auto projectRequest = [&] {
     out.AddAlone([&] {
-      const double v = Number(rs, "NWOProj");
+      const double v = ClosedReportNumber(rs, "NWOProj");
       if (archive) return Caption("Project Request") + (v != 0 ? "YES" : "NO");
       return Caption("Project Request?") + (v == 1 ? "YES" : "NO");
     });
@@ -129,7 +129,8 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
   data("Requested by", "ReqBy");
   data("Phone / Extension", "ReqExt");
   out.Add([&] {
-    return Caption("Closure Method") + (Text(rs, "CloseType") == "0" ? "CLOSED" : "SKIPPED");
+    return Caption("Closure Method") +
+           (ClosedReportText(rs, "CloseType") == "0" ? "CLOSED" : "SKIPPED");
   });
   date("Generated On", "WOGenDate");
   date("Due Date", "DueOn");
@@ -139,8 +140,9 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
   data("Routine #", "RoutNum");
   data("Routine Type", "RoutType");
   data("Routine Item", "RoutItem");
-  out.Add(
-      [&] { return Caption("Completion %") + vb::CStr(vb::Variant(Number(rs, "PerComp"))) + "%"; });
+  out.Add([&] {
+    return Caption("Completion %") + vb::CStr(vb::Variant(ClosedReportNumber(rs, "PerComp"))) + "%";
+  });
   if (!archive) projectRequest();
   data("Task #", "TaskNum");
   data("Task Description", "TaskDesc");
@@ -156,7 +158,7 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
   time("Downtime", "Downtime");
 
   std::string resp;
-  out.Step([&] { resp = Text(rs, "Resp"); });
+  out.Step([&] { resp = ClosedReportText(rs, "Resp"); });
   if (resp == "0") {
     out.Put(Caption("Responsibility") + "IN-HOUSE");
     data("Class", "Class");
@@ -173,55 +175,60 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
   }
   // Only the four frequency kinds have a line.
   std::string freqType;
-  out.Step([&] { freqType = Text(rs, "FreqType"); });
+  out.Step([&] { freqType = ClosedReportText(rs, "FreqType"); });
   static constexpr const char* kFrequencies[] = {"DAILY", "MONTHLY", "YEARLY", "METER READING"};
   for (int i = 0; i < 4; ++i)
     if (freqType == std::to_string(i + 1)) out.Put(Caption("Frequency") + kFrequencies[i]);
   data("Interval", "FreqAmount");
   data("Unit", "MeterUnit");
-  out.Add([&] { return Caption("Seasonal?") + (Text(rs, "SuspendWO") == "1" ? "YES" : "NO"); });
+  out.Add([&] {
+    return Caption("Seasonal?") + (ClosedReportText(rs, "SuspendWO") == "1" ? "YES" : "NO");
+  });
   data("Seasonal Start", "SuspendStart");
   data("Seasonal End", "SuspendEnd");
   for (int n = 1; n <= 4; ++n) {
     const std::string column = "rCat" + std::to_string(n);
     const std::string label = "Routine Cat " + std::to_string(n) + " Value";
-    out.Add([&] { return Caption(label) + Text(rs, column); });
+    out.Add([&] { return Caption(label) + ClosedReportText(rs, column); });
   }
-  out.Add(
-      [&] { return Caption("Assignment Override") + (Number(rs, "RtOR") != 0 ? "YES" : "NO"); });
+  out.Add([&] {
+    return Caption("Assignment Override") + (ClosedReportNumber(rs, "RtOR") != 0 ? "YES" : "NO");
+  });
   out.Put(" ");
   if (!(p.UserInfo.AccessLevel == "2" || core::HasRight(p, 16))) return out.Take();
 
   // The cost section.
   double hours = 0, labour = 0, rate = 0;
-  out.Step([&] { hours = Number(rs, "CmpMin") / 60; });
+  out.Step([&] { hours = ClosedReportNumber(rs, "CmpMin") / 60; });
   bool markable = true;
   out.Step([&] {
     if (resp == "0") {
-      labour = vb::Trim(Text(rs, "AssignTo")).empty()
-                   ? hours * Number(rs, "StaffQty") * Number(rs, "ClassWage")
-                   : hours * Number(rs, "IndWage");
-      rate = Number(rs, "IHTax") / 100;
+      labour =
+          vb::Trim(ClosedReportText(rs, "AssignTo")).empty()
+              ? hours * ClosedReportNumber(rs, "StaffQty") * ClosedReportNumber(rs, "ClassWage")
+              : hours * ClosedReportNumber(rs, "IndWage");
+      rate = ClosedReportNumber(rs, "IHTax") / 100;
     } else if (resp == "1") {
-      labour = hours * Number(rs, "RateHR");
-      rate = Number(rs, "ConTax") / 100;
+      labour = hours * ClosedReportNumber(rs, "RateHR");
+      rate = ClosedReportNumber(rs, "ConTax") / 100;
     } else {
       markable = false;
     }
   });
   double taxOpt = 0, taxMisc = 0, material = 0, misc = 0;
-  out.Step([&] { taxOpt = Number(rs, "TaxOpt"); });
-  out.Step([&] { taxMisc = Number(rs, "TaxMisc"); });
+  out.Step([&] { taxOpt = ClosedReportNumber(rs, "TaxOpt"); });
+  out.Step([&] { taxMisc = ClosedReportNumber(rs, "TaxMisc"); });
   std::vector<std::string> partLines;
   out.Step([&] {
     jet::Recordset parts = db.OpenRecordset(
         "Select Part, PartQty, PartCost, Inventoried from cParts where WONum = ?", {woNum});
     for (; !parts.Eof(); parts.MoveNext()) {
-      const std::string part = Text(parts, "Part"), qty = Text(parts, "PartQty"),
-                        cost = Text(parts, "PartCost");
+      const std::string part = ClosedReportText(parts, "Part"),
+                        qty = ClosedReportText(parts, "PartQty"),
+                        cost = ClosedReportText(parts, "PartCost");
       partLines.push_back(" " + part + " - Q." + qty + " @ " + cost);
       // A row without a kind counts in neither sum.
-      const std::string kind = Text(parts, "Inventoried");
+      const std::string kind = ClosedReportText(parts, "Inventoried");
       if (kind.empty()) continue;
       (vb::Val(kind) == 2 ? misc : material) += vb::Val(qty) * vb::Val(cost);
     }

@@ -23,7 +23,7 @@ namespace {
 using ui::Design;
 
 constexpr ui::Color kPressed = ui::RGB(255, 255, 128);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 
 // The drop-downs' columns, in the order cb1 to cb4.
 constexpr const char* kFilterColumns[] = {"RoutItem", "TaskNum", "RoutNum", "Project"};

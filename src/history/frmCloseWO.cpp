@@ -27,13 +27,8 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kNavy;
+using ui::kWhite;
 constexpr ui::Color kLocked = ui::RGB(224, 224, 224);
 
 // A caption before a value, right-aligned against it.

@@ -33,9 +33,7 @@
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 long Minutes(const ui::TextBox& hours, const ui::TextBox& minutes) {
   return std::lround(vb::Val(hours.Text()) * 60 + vb::Val(minutes.Text()));

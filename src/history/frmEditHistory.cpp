@@ -32,14 +32,9 @@
 
 namespace {
 
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using ui::kBlue;
 
 void CaptionAt(ui::Label& l, ui::Control& in, const char* text, int left, int top, int width) {
   d(l).In(in).Caption(text).Clear().At(left, top, width, 255);
@@ -57,7 +52,7 @@ void PutValue(ui::ComboBox& list, const std::string& value) {
   list.SetListIndex(i);
 }
 
-std::string Minutes(const ui::TextBox& hours, const ui::TextBox& minutes) {
+std::string EditHistoryMinutes(const ui::TextBox& hours, const ui::TextBox& minutes) {
   const double total = vb::Val(hours.Text()) * 60 + vb::Val(minutes.Text());
   return vb::CStr(vb::Variant(total));
 }
@@ -68,9 +63,7 @@ void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& mi
   minutes.SetText(std::to_string(m % 60));
 }
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 }  // namespace
 
@@ -553,12 +546,12 @@ void SaveHistoryEdit(core::Program& p) {
         "Update WOC set EstTime = ?, CmpMin = ?, Downtime = ?, PerComp = ?, TaskDesc = ?, "
         "AuditTrail = ?, WorkInst = ?, SafetyInst = ?, ReqExt = ?, Project = ?, Priority = ?, "
         "TaskType = ?, ReqBy = ?, FailCode = ?, RCFACode = ?, CloseType = ? where WONum = ?",
-        {Minutes(f.Text15, f.Text16), Minutes(f.Text4, f.Text5), Minutes(f.Text11, f.Text10),
-         perComp, vb::Trim(f.Label22.Caption()), vb::Trim(f.Text6.Text()), vb::Trim(f.Text9.Text()),
-         vb::Trim(f.Text12.Text()), upper(f.Text13.Text()), upper(f.Combo3.Text()),
-         upper(f.Combo2.Text()), upper(f.Combo1.Text()), upper(f.Combo11.Text()),
-         upper(f.Combo4.Text()), upper(f.Combo10.Text()),
-         std::string(f.Option2.Value() ? "1" : "0"), n});
+        {EditHistoryMinutes(f.Text15, f.Text16), EditHistoryMinutes(f.Text4, f.Text5),
+         EditHistoryMinutes(f.Text11, f.Text10), perComp, vb::Trim(f.Label22.Caption()),
+         vb::Trim(f.Text6.Text()), vb::Trim(f.Text9.Text()), vb::Trim(f.Text12.Text()),
+         upper(f.Text13.Text()), upper(f.Combo3.Text()), upper(f.Combo2.Text()),
+         upper(f.Combo1.Text()), upper(f.Combo11.Text()), upper(f.Combo4.Text()),
+         upper(f.Combo10.Text()), std::string(f.Option2.Value() ? "1" : "0"), n});
     changed = db.RecordsAffected();
     db.Close();
   });

@@ -28,15 +28,10 @@
 
 namespace {
 
-constexpr ui::Color kPressed = ui::RGB(255, 255, 128);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+constexpr ui::Color kRemotePressed = ui::RGB(255, 255, 128);
+using ui::kWhite;
 constexpr const char* kOpenHeading = " OPEN WORK ORDERS ";
 constexpr const char* kClosedHeading = " CLOSED WORK ORDERS ";
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
 
 ui::Picture MainPicture(core::Program& p, ui::PictureBox frmMain::*box, const char* file) {
   if (frmMain* m = p.IfLoaded<frmMain>()) return (m->*box).GetPicture();
@@ -283,7 +278,7 @@ void frmRemote::ShowPanel(ui::CommandButton& pressed, ui::TextBox& text, const c
     for (ui::TextBox* t : {&Text1, &Text2, &Text3}) t->SetVisible(t == &text);
     Label24.SetCaption(title);
     for (ui::CommandButton* b : {&Command6, &Command4, &Command5})
-      b->SetBackColor(b == &pressed ? kPressed : kWhite);
+      b->SetBackColor(b == &pressed ? kRemotePressed : kWhite);
     Picture9.SetVisible(true);
     Picture9.ZOrder(0);
   });

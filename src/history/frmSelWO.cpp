@@ -33,17 +33,12 @@ namespace {
 
 using history::ViewerState;
 
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kNavy;
+using ui::kRed;
+using ui::kYellow;
 constexpr ui::Color kDarkRed = ui::RGB(192, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 constexpr const char* kLoading = "Loading... please wait...";
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
 
 void PictureButton(core::Program& p, ui::CommandButton& b, const char* role, const char* tip,
                    int left, int top) {

@@ -75,11 +75,6 @@ const KindView* ViewOf(const ViewerState& h) {
   return nullptr;
 }
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 }  // namespace
 
 frmSelectMany::frmSelectMany(core::Program& p) : Form(p.Driver(), "frmSelectMany"), p_(p) {

@@ -66,7 +66,7 @@ constexpr ExportColumn kColumns[kExportColumns] = {
 constexpr int kBatch = 500;
 
 // The number of a list entry: the text before its first colon, trimmed.
-std::string EntryNumber(const std::string& entry) {
+std::string ListExportEntryNumber(const std::string& entry) {
   const long colon = vb::InStr(entry, ":");
   return vb::Trim(colon > 0 ? vb::Left(entry, colon - 1) : entry);
 }
@@ -82,7 +82,7 @@ std::map<std::string, std::vector<std::string>> ReadBatch(jet::Database& db,
   }();
   std::vector<std::string> numbers;
   for (int i = first; i < list.ListCount() && i < first + kBatch; ++i)
-    numbers.push_back(EntryNumber(list.List(i)));
+    numbers.push_back(ListExportEntryNumber(list.List(i)));
   jet::Where w;
   w.And("WONum in", numbers);
   jet::Recordset rs = db.OpenRecordset(kSelect + w.Sql(), w.Params());
@@ -152,7 +152,7 @@ void ExportListing(core::Program& p, const ListExport& e) {
           core::Guard(p, [&] { rows = ReadBatch(*db, e.list, first); });
         }
         for (int i = first; i < count && i < first + kBatch; ++i) {
-          auto it = rows.find(vb::FoldCase(EntryNumber(e.list.List(i))));
+          auto it = rows.find(vb::FoldCase(ListExportEntryNumber(e.list.List(i))));
           if (it != rows.end()) {
             for (int c = 0; c < kExportColumns; ++c)
               app->Cells(i + 2, c + 1).SetValue(vb::Variant("'" + it->second[c]));

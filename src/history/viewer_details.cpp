@@ -107,22 +107,16 @@ namespace {
 
 using history::ViewerState;
 
-constexpr ui::Color kPressed = ui::RGB(255, 255, 128);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
+constexpr ui::Color kViewerDetailsPressed = ui::RGB(255, 255, 128);
+using ui::kWhite;
+constexpr ui::Color kViewerDetailsGrey = ui::RGB(224, 224, 224);
+using ui::kBlue;
+using ui::kNavy;
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using vb::Blank;
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
-
-ui::Picture MainPicture(core::Program& p, ui::PictureBox frmMain::*box, const char* file) {
+ui::Picture ViewerDetailsMainPicture(core::Program& p, ui::PictureBox frmMain::*box,
+                                     const char* file) {
   if (frmMain* m = p.IfLoaded<frmMain>()) return (m->*box).GetPicture();
   return core::ProgramPicture(p, file);
 }
@@ -337,7 +331,7 @@ void frmSelWO::List1_Click() {
       Text1.SetText(f("WorkInst"));
       Text2.SetText(f("AuditTrail"));
       Text3.SetText(f("SafetyInst"));
-      const ui::Color active = kPressed;
+      const ui::Color active = kViewerDetailsPressed;
       Text4.SetText(Command5.BackColor() == active   ? Text3.Text()
                     : Command4.BackColor() == active ? Text2.Text()
                                                      : Text1.Text());
@@ -350,9 +344,10 @@ void frmSelWO::List1_Click() {
     };
     Label42.SetCaption(count("CParts"));
     Label43.SetCaption(count("CAttach"));
-    Command13.SetPicture(vb::Val(Label43.Caption()) > 0
-                             ? MainPicture(p_, &frmMain::picHasAttach, core::kPicHasAttach)
-                             : MainPicture(p_, &frmMain::picNoAttach, core::kPicNoAttach));
+    Command13.SetPicture(
+        vb::Val(Label43.Caption()) > 0
+            ? ViewerDetailsMainPicture(p_, &frmMain::picHasAttach, core::kPicHasAttach)
+            : ViewerDetailsMainPicture(p_, &frmMain::picNoAttach, core::kPicNoAttach));
     db.Close();
   });
 }
@@ -380,7 +375,7 @@ void frmSelWO::ShowTab(int tab) {
   const char* titles[] = {"Work Instructions:", "Activity Log History:", "Safety Instructions:"};
   const int i = std::clamp(tab, 1, 3) - 1;
   core::Guard(p_, [&] {
-    for (int k = 0; k < 3; ++k) buttons[k]->SetBackColor(k == i ? kPressed : kWhite);
+    for (int k = 0; k < 3; ++k) buttons[k]->SetBackColor(k == i ? kViewerDetailsPressed : kWhite);
   });
   if (Text4.Visible()) {
     core::Guard(p_, [&] { Text4.SetText(texts[i]->Text()); });
@@ -573,7 +568,8 @@ void frmSelWO::List1_MouseDown(int button) {
 }
 
 void frmSelWO::Form_Activate() {
-  core::Guard(p_, [&] { SetPicture(MainPicture(p_, &frmMain::picFade, core::kPicFade)); });
+  core::Guard(p_,
+              [&] { SetPicture(ViewerDetailsMainPicture(p_, &frmMain::picFade, core::kPicFade)); });
   if (activated_) return;
   activated_ = true;
   core::Guard(p_, [&] {
@@ -628,7 +624,7 @@ void frmSelWO::Form_Resize() {
     if (room > 615) {
       Text4.Move(Text4.Left(), Line1.Y1() + 100, Text4.Width(), Picture21.Top() - Line1.Y1() - 180);
       Text4.SetVisible(true);
-      Command1.SetBackColor(kPressed);
+      Command1.SetBackColor(kViewerDetailsPressed);
       Picture24.Move(Text4.Left(), Text4.Top() + Text4.Height() - Picture24.Height());
       Picture24.SetVisible(true);
     } else {

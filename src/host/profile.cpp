@@ -214,7 +214,7 @@ int RegisterIndex(std::string_view key) {
   return n;
 }
 
-std::string Fail(const std::string& what) {
+std::string ProfileFail(const std::string& what) {
   return "host profile: " + what;
 }
 
@@ -225,7 +225,7 @@ HostProfile ParseHostProfile(std::string_view text) {
   try {
     doc = IniDocument::Parse(text);
   } catch (const IniError& e) {
-    throw ProfileError(Fail(e.what()));
+    throw ProfileError(ProfileFail(e.what()));
   }
   const std::vector<SectionRule> rules = Rules();
   HostProfile profile;
@@ -237,8 +237,8 @@ HostProfile ParseHostProfile(std::string_view text) {
       if (SameNoCase(r.name, section.name)) rule = &r;
     }
     if (!rule) {
-      throw ProfileError(Fail("line " + std::to_string(section.line) + ": unknown section [" +
-                              section.name + "]"));
+      throw ProfileError(ProfileFail("line " + std::to_string(section.line) +
+                                     ": unknown section [" + section.name + "]"));
     }
     for (const IniEntry& entry : section.entries) {
       if (rule->name == "Constants") {
@@ -252,14 +252,14 @@ HostProfile ParseHostProfile(std::string_view text) {
         if (SameNoCase(k.key, entry.key)) key = &k;
       }
       if (!key) {
-        throw ProfileError(Fail("line " + std::to_string(entry.line) + ": unknown key \"" +
-                                entry.key + "\" in [" + rule->name + "]"));
+        throw ProfileError(ProfileFail("line " + std::to_string(entry.line) + ": unknown key \"" +
+                                       entry.key + "\" in [" + rule->name + "]"));
       }
       std::string error;
       key->set(profile, entry.value, error);
       if (!error.empty()) {
-        throw ProfileError(Fail("line " + std::to_string(entry.line) + ": [" + rule->name + "] " +
-                                key->key + " " + error));
+        throw ProfileError(ProfileFail("line " + std::to_string(entry.line) + ": [" + rule->name +
+                                       "] " + key->key + " " + error));
       }
     }
   }
@@ -272,8 +272,9 @@ HostProfile ParseHostProfile(std::string_view text) {
         {"Mail", &profile.mailAddIn}}) {
     if (folders->programFolder.empty() != folders->dataFolder.empty()) {
       const IniSection* section = doc.FindSection(name);
-      throw ProfileError(Fail("line " + std::to_string(section ? section->line : 0) + ": [" + name +
-                              "] needs both ProgramFolder and DataFolder, or neither"));
+      throw ProfileError(ProfileFail("line " + std::to_string(section ? section->line : 0) + ": [" +
+                                     name +
+                                     "] needs both ProgramFolder and DataFolder, or neither"));
     }
   }
 
@@ -296,13 +297,13 @@ HostProfile ParseHostProfile(std::string_view text) {
     if (value->empty()) missing += std::string(missing.empty() ? "" : ", ") + name;
   }
   if (registerItems.empty()) missing += std::string(missing.empty() ? "" : ", ") + "Register1";
-  if (!missing.empty()) throw ProfileError(Fail("[Constants] lacks " + missing));
+  if (!missing.empty()) throw ProfileError(ProfileFail("[Constants] lacks " + missing));
 
   int expected = 1;
   for (const auto& [n, value] : registerItems) {
     if (n != expected) {
-      throw ProfileError(Fail("[Constants] Register" + std::to_string(expected) +
-                              " is missing before Register" + std::to_string(n)));
+      throw ProfileError(ProfileFail("[Constants] Register" + std::to_string(expected) +
+                                     " is missing before Register" + std::to_string(n)));
     }
     profile.constants.registerItems.push_back(value);
     ++expected;
@@ -315,8 +316,8 @@ HostProfile ParseHostProfile(std::string_view text) {
         {"Cert", &c.cert, 7},
         {"CertDet", &c.certDet, 23}}) {
     if (CountChars(*value) != length) {
-      throw ProfileError(Fail(std::string("[Constants] ") + name + " must be " +
-                              std::to_string(length) + " characters long"));
+      throw ProfileError(ProfileFail(std::string("[Constants] ") + name + " must be " +
+                                     std::to_string(length) + " characters long"));
     }
   }
   return profile;
@@ -327,20 +328,20 @@ HostProfile LoadHostProfile(const std::filesystem::path& path) {
   // regular file instead of blocking the start until someone writes to it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    throw ProfileError(Fail("cannot open " + path.string() + ": " + std::strerror(errno)));
+    throw ProfileError(ProfileFail("cannot open " + path.string() + ": " + std::strerror(errno)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw ProfileError(Fail(path.string() + " is not a regular file"));
+    throw ProfileError(ProfileFail(path.string() + " is not a regular file"));
   }
   if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     ::close(fd);
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    throw ProfileError(Fail(path.string() + " is open to other users (permissions " + mode +
-                            "); it holds secrets, so make it private with: chmod 600 " +
-                            path.string()));
+    throw ProfileError(ProfileFail(path.string() + " is open to other users (permissions " + mode +
+                                   "); it holds secrets, so make it private with: chmod 600 " +
+                                   path.string()));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string text;
@@ -351,7 +352,7 @@ HostProfile LoadHostProfile(const std::filesystem::path& path) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      throw ProfileError(Fail("cannot read " + path.string() + ": " + std::strerror(err)));
+      throw ProfileError(ProfileFail("cannot read " + path.string() + ": " + std::strerror(err)));
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));

@@ -79,7 +79,7 @@ std::string WithoutAttachments(std::string_view mailto) {
   return out;
 }
 
-int Run(const Shell::Launcher& launcher, const std::vector<std::string>& argv) {
+int ShellRun(const Shell::Launcher& launcher, const std::vector<std::string>& argv) {
   int status = launcher ? launcher(argv) : Shell::Spawn(argv);
   return status == 0 ? kShellOk : kShellNoAssociation;
 }
@@ -129,7 +129,7 @@ int Shell::Open(std::string_view target) {
   if (!scheme.empty()) {
     if (scheme != "http" && scheme != "https" && scheme != "mailto") return kShellAccessDenied;
     if (scheme == "mailto") text = WithoutAttachments(text);
-    return Run(launcher_, {"xdg-open", text});
+    return ShellRun(launcher_, {"xdg-open", text});
   }
 
   std::error_code ec;
@@ -140,7 +140,7 @@ int Shell::Open(std::string_view target) {
                                                            : kShellPathNotFound;
   }
   if (IsProgramFile(path)) return kShellAccessDenied;
-  return Run(launcher_, {"xdg-open", path.string()});
+  return ShellRun(launcher_, {"xdg-open", path.string()});
 }
 
 int Shell::Print(std::string_view target) {
@@ -151,7 +151,7 @@ int Shell::Print(std::string_view target) {
   if (ec || !std::filesystem::is_regular_file(path, ec)) return kShellFileNotFound;
   if (IsProgramFile(path)) return kShellAccessDenied;
   // An absolute path begins with "/", so lp cannot take it for an option.
-  return Run(launcher_, {"lp", path.string()});
+  return ShellRun(launcher_, {"lp", path.string()});
 }
 
 int Shell::Spawn(const std::vector<std::string>& argv) {

@@ -402,6 +402,10 @@ void CloseAllCached() {
   detail::DropCached(nullptr);
 }
 
+int LockTimeout() {
+  return detail::gLockTimeoutMs.load();
+}
+
 void SetLockTimeout(int milliseconds) {
   detail::gLockTimeoutMs.store(milliseconds < 0 ? 0 : milliseconds);
 }

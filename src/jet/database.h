@@ -127,6 +127,7 @@ void CloseCached(std::string_view path);
 // How long an operation waits for a file that another connection has locked
 // before failing with 3218 (3000 ms unless set).
 void SetLockTimeout(int milliseconds);
+int LockTimeout();
 
 // Whether a commit waits until the file is safely on disk (the default).
 // Tests that make throw-away files switch it off for connections opened

@@ -47,7 +47,7 @@ class TranslationCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> map_;
 };
 
-TranslationCache& Cache() {
+TranslationCache& SqlTranslateCache() {
   static TranslationCache cache;
   return cache;
 }
@@ -64,9 +64,9 @@ std::shared_ptr<const Translation> TranslateUncached(std::string_view jetSql) {
 }  // namespace sql
 
 std::shared_ptr<const Translation> Translate(std::string_view jetSql) {
-  if (auto hit = Cache().Find(jetSql)) return hit;
+  if (auto hit = SqlTranslateCache().Find(jetSql)) return hit;
   auto t = sql::TranslateUncached(jetSql);
-  Cache().Put(jetSql, t);
+  SqlTranslateCache().Put(jetSql, t);
   return t;
 }
 

@@ -25,7 +25,7 @@ std::string Text(sqlite3_stmt* st, int col) {
   return p ? p : "";
 }
 
-std::vector<std::string> Names(Connection& c, const char* type) {
+std::vector<std::string> TabledefsNames(Connection& c, const char* type) {
   Stmt st(c,
           "SELECT name FROM sqlite_master WHERE type = ?1 AND substr(name, 1, 7) <> 'sqlite_' "
           "ORDER BY name COLLATE NOCASE");
@@ -100,7 +100,7 @@ void RunDdl(Session& s, const std::string& sql) {
 }  // namespace
 
 std::vector<std::string> Database::TableDefNames() const {
-  return Names(Live().Conn(), "table");
+  return TabledefsNames(Live().Conn(), "table");
 }
 
 TableDef Database::GetTableDef(std::string_view name) const {
@@ -151,7 +151,7 @@ void Database::AppendField(std::string_view table, const FieldDef& field) {
 }
 
 std::vector<std::string> Database::QueryDefNames() const {
-  return Names(Live().Conn(), "view");
+  return TabledefsNames(Live().Conn(), "view");
 }
 
 void Database::CreateQueryDef(std::string_view name, std::string_view selectSql) {

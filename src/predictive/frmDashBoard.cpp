@@ -22,21 +22,14 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using core::Step;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
 constexpr ui::Color kErrRed = ui::RGB(255, 0, 0);
 constexpr ui::Color kPanel = ui::RGB(240, 244, 248);
 
-constexpr core::Failure kSaveFailure{"PV416", "Update Failed", "Could not update database."};
+constexpr core::Failure kDashBoardSaveFailure{"PV416", "Update Failed",
+                                              "Could not update database."};
 
 constexpr int kCellWidth = 3000, kCellHeight = 2100, kGridLeft = 180, kGridTop = 1260;
 
@@ -364,7 +357,7 @@ void frmDashBoard::Command21_Click() {
   }
   const std::string slot =
       std::to_string(static_cast<int>(vb::Val(vb::Mid(Label31.Caption(), 3, 3))));
-  const bool saved = core::Retry(p_, kSaveFailure, [&] {
+  const bool saved = core::Retry(p_, kDashBoardSaveFailure, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     db.BeginTrans();
     db.Execute("Delete from Dash where dm_indNo = ?", {slot});

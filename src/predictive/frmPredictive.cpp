@@ -23,13 +23,8 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
+using ui::kWhite;
 constexpr ui::Color kButtonFace = 0x8000000F;
 
 constexpr core::Failure kItemListFailure{"PV387", "Retrieval Failure",

@@ -15,8 +15,8 @@ namespace {
 
 constexpr ui::Color kGrey = ui::RGB(150, 150, 150);
 constexpr ui::Color kPaleYellow = ui::RGB(245, 255, 170);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kRed;
+using ui::kWhite;
 constexpr ui::Color kPaleGreen = ui::RGB(240, 244, 164);
 
 // The weekly-detail item after an analysis: equal to no item's text.

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr ui::Color kNoClosure = ui::RGB(210, 210, 210);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kWhite;
+using ui::kYellow;
 constexpr int kNormalChartHeight = 4140;
 
 void PaintRow(ui::FlexGrid& g, long row, long col1, long col2, ui::Color color) {

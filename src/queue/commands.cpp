@@ -68,10 +68,7 @@ bool PaneOrderStillOpen(core::Program& p) {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 void Message(core::Program& p, const std::string& text, int icon, const char* title) {
   Step(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | icon, title); });

@@ -27,10 +27,7 @@ namespace queue {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // The routine and task links: a real number, and with DISABLELINX only for
 // administrators.

@@ -9,6 +9,7 @@
 
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/program.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr core::Failure kDetails{"PV156", "Retrieval Failure",
                                  "Could not retrieve data from database."};
 
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
+using ui::kBlack;
 constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
 constexpr ui::Color kNoHistory = ui::RGB(114, 114, 114);
 constexpr ui::Color kCaption = ui::RGB(85, 85, 85);
@@ -37,14 +38,9 @@ constexpr ui::Color kDescMissing = ui::RGB(150, 0, 0);
 
 using core::FieldText;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-std::optional<vb::Date> StoredDate(const std::string& text) {
-  return vb::ParseDate(vb::Trim(text), vb::DateOrder::MonthFirst);
-}
+using core::StoredDate;
 
 // A stored date as the host shows dates; a text that is no date as it is.
 std::string Shown(core::Program& p, const std::string& stored) {
@@ -83,9 +79,9 @@ constexpr PictureSource kPictureSources[] = {
 
 // One fill of the pane: the values read and the add-in connection shared by
 // the description and the picture.
-class Fill {
+class DetailFill {
  public:
-  Fill(core::Program& p, const std::string& woNum)
+  DetailFill(core::Program& p, const std::string& woNum)
       : p_(p), m_(p.Form<frmMain>()), s_(p.Get<core::Settings>()), woNum_(woNum) {}
 
   // One attempt of steps 1 to 19; false when the order has no row.
@@ -502,7 +498,7 @@ std::string HoursMinutes(double minutes) {
 
 void LoadWODetails(core::Program& p, const std::string& woNum) {
   QuietRowChanges quiet(p);
-  Fill fill(p, woNum);
+  DetailFill fill(p, woNum);
   bool found = false;
   if (!core::RetrySilently(p, [&] { found = fill.ReadOrder(); })) {
     frmMain& m = p.Form<frmMain>();

@@ -27,14 +27,7 @@ namespace {
 constexpr ui::Color kNavy = ui::RGB(29, 53, 87);
 constexpr ui::Color kPanel = ui::RGB(236, 240, 245);
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 bool Checked(const ui::CheckBox& c) {
   return c.Value() == ui::vbChecked;

@@ -28,10 +28,7 @@ namespace {
 constexpr core::Failure kBuild{"PV383", "Retrieval Failure",
                                "Could not retrieve data from database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // A grouping: its name, the column it groups by, its image and its order.
 // StoredDate reads the stored due dates month first on any workstation,
@@ -74,7 +71,7 @@ const Grouping* GroupingOf(const std::string& name) {
   return nullptr;
 }
 
-std::string Shown(core::Program& p, const std::string& stored) {
+std::string OpenHierShown(core::Program& p, const std::string& stored) {
   const std::optional<vb::Date> d = vb::ParseDate(vb::Trim(stored), vb::DateOrder::MonthFirst);
   return d ? vb::Format(vb::Variant(*d), p.Flags.DateFmt) : vb::Trim(stored);
 }
@@ -214,7 +211,7 @@ void frmOpenHier::BuildOpenHierarchy() {
         const auto it = descriptions.find(vb::FoldCase(value));
         value = vb::Trim(value + " " + (it == descriptions.end() ? std::string() : it->second));
       } else if (grouping->column == std::string("DueOn")) {
-        value = Shown(p_, value);
+        value = OpenHierShown(p_, value);
       } else if (grouping->column == std::string("wStat")) {
         value = queue::StatusGroupName(value);
       } else if (grouping->column == std::string("PerComp")) {
@@ -223,7 +220,7 @@ void frmOpenHier::BuildOpenHierarchy() {
       if (value.empty()) value = "(NONE)";
       const std::string wo = f("WONum");
       const std::string text = wo + "    " + f("TaskDesc") + "    " + " (" + f("PerComp") + "%)" +
-                               "    " + "Due: " + Shown(p_, f("DueOn"));
+                               "    " + "Due: " + OpenHierShown(p_, f("DueOn"));
       if (groups.insert(value).second) {
         TV1.Nodes.Add({}, ui::tvwLast, value + "X", value, grouping->image);
       }

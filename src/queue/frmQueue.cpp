@@ -24,10 +24,7 @@ constexpr core::Failure kAnalysis{"PV411", "Retrieval Error",
                                   "Could not retrieve data from database."};
 constexpr int kBarTravel = 3210;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // "37.50%", or "0%" when there is nothing to divide by.
 std::string Percent(double part, double whole) {

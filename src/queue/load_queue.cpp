@@ -9,6 +9,7 @@
 
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
@@ -77,13 +78,9 @@ constexpr SortOrder kSorts[] = {
     {"SORT WORK ORDERS BY TASK TYPE", "TaskType, StoredDate(DueOn), Priority, WONum Asc"},
 };
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
-std::optional<vb::Date> StoredDate(const std::string& text) {
-  return vb::ParseDate(vb::Trim(text), vb::DateOrder::MonthFirst);
-}
+using core::StoredDate;
 
 // The only-mine condition; nullopt when the override names nobody.
 std::optional<jet::Where> OnlyMine(core::Program& p) {

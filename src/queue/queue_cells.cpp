@@ -13,11 +13,11 @@ namespace queue {
 
 namespace {
 
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+using ui::kBlack;
+using ui::kBlue;
+using ui::kRed;
+using ui::kWhite;
+using ui::kYellow;
 
 ui::Color ColorNumber(const std::string& text) {
   const double v = vb::Val(text);

@@ -10,6 +10,7 @@
 
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/pictures.h"
 #include "core/program.h"
@@ -30,17 +31,12 @@ constexpr int32_t kAgeUnknown = 32767;
 
 using core::FieldText;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // Numbers and items are compared as the database compares them.
 using ByKey = std::unordered_map<std::string, std::string>;
 
-std::optional<vb::Date> StoredDate(const std::string& text) {
-  return vb::ParseDate(vb::Trim(text), vb::DateOrder::MonthFirst);
-}
+using core::StoredDate;
 
 int32_t DaysSince(vb::Date d) {
   return static_cast<int32_t>(vb::DateDiff("d", d, vb::Today()));

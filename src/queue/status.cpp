@@ -24,10 +24,7 @@ namespace {
 
 constexpr core::Failure kSetStatus{"PV333", "Update Failed", "Could not update database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 struct Indicator {
   const char* code;

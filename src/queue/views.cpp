@@ -23,10 +23,7 @@ namespace queue {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // A control's own click, whoever handles it.
 void ClickOf(core::Program& p, ui::Control& c) {

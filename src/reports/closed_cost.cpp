@@ -21,18 +21,19 @@ constexpr const char* kPartSums =
     "Sum(IIf(Inventoried = 2, Val(PartQty) * Val(PartCost), 0)) as Misc "
     "from cParts where WONum = ? and Inventoried Is Not Null";
 
-std::string Text(jet::Recordset& rs, const char* column) {
+std::string ClosedCostText(jet::Recordset& rs, const char* column) {
   return core::FieldText(rs.Value(column));
 }
 
-double Number(const std::string& text) {
+double ClosedCostNumber(const std::string& text) {
   return vb::Val(vb::Trim(text));
 }
 
 CostInputs InputsOf(jet::Recordset& rs) {
-  return CostInputs{Text(rs, "Resp"),      Text(rs, "CmpMin"), Text(rs, "IndWage"),
-                    Text(rs, "ClassWage"), Text(rs, "RateHR"), Text(rs, "IHTax"),
-                    Text(rs, "ConTax"),    Text(rs, "TaxOpt"), Text(rs, "TaxMisc")};
+  return CostInputs{
+      ClosedCostText(rs, "Resp"),      ClosedCostText(rs, "CmpMin"), ClosedCostText(rs, "IndWage"),
+      ClosedCostText(rs, "ClassWage"), ClosedCostText(rs, "RateHR"), ClosedCostText(rs, "IHTax"),
+      ClosedCostText(rs, "ConTax"),    ClosedCostText(rs, "TaxOpt"), ClosedCostText(rs, "TaxMisc")};
 }
 
 using PartSums = ClosedCosting::PartSums;
@@ -41,8 +42,8 @@ PartSums ReadPartSums(jet::Database& db, const std::string& woNum) {
   jet::Recordset rs = db.OpenRecordset(kPartSums, {vb::Variant(woNum)});
   PartSums s;
   if (!rs.Eof()) {
-    s.material = vb::Val(Text(rs, "Mat"));
-    s.misc = vb::Val(Text(rs, "Misc"));
+    s.material = vb::Val(ClosedCostText(rs, "Mat"));
+    s.misc = vb::Val(ClosedCostText(rs, "Misc"));
   }
   return s;
 }
@@ -66,21 +67,21 @@ CostArgs CostArgsOf(const std::string& resp, const std::string& cls, const std::
 }
 
 OrderCost CostOf(const CostInputs& row, const CostArgs& args, double material, double misc) {
-  const double hours = Number(row.CmpMin) / 60;
+  const double hours = ClosedCostNumber(row.CmpMin) / 60;
   double labor = 0, tax = 0;
   if (vb::Trim(row.Resp) == "1") {
-    tax = Number(row.ConTax) / 100;
-    labor = Number(row.RateHR) * hours;
+    tax = ClosedCostNumber(row.ConTax) / 100;
+    labor = ClosedCostNumber(row.RateHR) * hours;
   } else {
     const bool byClass = vb::UCase(vb::Trim(args.assignee)) == "N/A";
-    const double rate = Number(byClass ? row.ClassWage : row.IndWage);
-    tax = Number(row.IHTax) / 100;
-    labor = Number(args.staff) * rate * hours;
+    const double rate = ClosedCostNumber(byClass ? row.ClassWage : row.IndWage);
+    tax = ClosedCostNumber(row.IHTax) / 100;
+    labor = ClosedCostNumber(args.staff) * rate * hours;
   }
-  const double taxOpt = Number(row.TaxOpt);
+  const double taxOpt = ClosedCostNumber(row.TaxOpt);
   if (taxOpt == 2 || taxOpt == 3) labor += labor * tax;
   if (taxOpt == 3 || taxOpt == 1) material += material * tax;
-  if (Number(row.TaxMisc) == 1) misc += misc * tax;
+  if (ClosedCostNumber(row.TaxMisc) == 1) misc += misc * tax;
   return OrderCost{labor, material, misc};
 }
 
@@ -113,9 +114,10 @@ OrderCost ClosedCosting::Cost(const std::string& woNum, const CostArgs& args, in
 
 OrderCost ClosedCosting::CostRow(jet::Recordset& row, int printFlag) {
   const CostInputs inputs = InputsOf(row);
-  const CostArgs args = CostArgsOf(inputs.Resp, Text(row, "Class"), Text(row, "AssignTo"),
-                                   Text(row, "StaffQty"), Text(row, "Contractor"));
-  const std::string woNum = Text(row, "WONum");
+  const CostArgs args =
+      CostArgsOf(inputs.Resp, ClosedCostText(row, "Class"), ClosedCostText(row, "AssignTo"),
+                 ClosedCostText(row, "StaffQty"), ClosedCostText(row, "Contractor"));
+  const std::string woNum = ClosedCostText(row, "WONum");
   PartSums parts;
   if (loaded_) {
     r_.p.Driver().DoEvents();
@@ -140,9 +142,9 @@ void ClosedCosting::LoadPartSums(const jet::Where& orders) {
             orders.Sql() + ") Group by WONum",
         orders.Params());
     for (; !rs.Eof(); rs.MoveNext()) {
-      PartSums& s = sums_[vb::UCase(Text(rs, "WONum"))];
-      s.material += vb::Val(Text(rs, "Mat"));
-      s.misc += vb::Val(Text(rs, "Misc"));
+      PartSums& s = sums_[vb::UCase(ClosedCostText(rs, "WONum"))];
+      s.material += vb::Val(ClosedCostText(rs, "Mat"));
+      s.misc += vb::Val(ClosedCostText(rs, "Misc"));
     }
   });
   loaded_ = true;

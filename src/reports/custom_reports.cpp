@@ -43,9 +43,7 @@ constexpr RunnerCodes kTestCodes{
      "Could not process request.\r\nThere is a problem with your SQL statement.",
      core::kReportNoErrorText}};
 
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 // One prompt: the tags that call for it, the picker, and its answers by tag
 // (empty when the picker was cancelled).

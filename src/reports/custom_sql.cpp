@@ -13,10 +13,10 @@ namespace reports {
 
 namespace {
 
-enum class Part { Other, Text, Date };
+enum class SqlPart { Other, Text, Date };
 
-struct Segment {
-  Part kind = Part::Other;
+struct SqlSegment {
+  SqlPart kind = SqlPart::Other;
   std::string text;  // Other: as written; Text and Date: the literal's content
   std::string raw;   // as written, quotes included
 };
@@ -25,10 +25,10 @@ struct Segment {
 // them: quotes doubled inside a literal stand for one, a bracketed name is
 // part of the rest (so a quote inside it starts nothing), an unclosed
 // literal runs to the end and is left for the parser to refuse.
-std::vector<Segment> Split(std::string_view s) {
-  std::vector<Segment> out;
-  auto other = [&]() -> Segment& {
-    if (out.empty() || out.back().kind != Part::Other) out.push_back({});
+std::vector<SqlSegment> Split(std::string_view s) {
+  std::vector<SqlSegment> out;
+  auto other = [&]() -> SqlSegment& {
+    if (out.empty() || out.back().kind != SqlPart::Other) out.push_back({});
     return out.back();
   };
   size_t i = 0;
@@ -37,12 +37,12 @@ std::vector<Segment> Split(std::string_view s) {
     if (c == '[') {
       const size_t close = s.find(']', i);
       const size_t end = close == std::string_view::npos ? s.size() : close + 1;
-      Segment& o = other();
+      SqlSegment& o = other();
       o.text.append(s.substr(i, end - i));
       o.raw.append(s.substr(i, end - i));
       i = end;
     } else if (c == '\'' || c == '"') {
-      Segment lit{Part::Text, {}, {}};
+      SqlSegment lit{SqlPart::Text, {}, {}};
       size_t j = i + 1;
       bool closed = false;
       while (j < s.size()) {
@@ -60,7 +60,7 @@ std::vector<Segment> Split(std::string_view s) {
       }
       lit.raw.assign(s.substr(i, j - i));
       if (!closed) {
-        Segment& o = other();
+        SqlSegment& o = other();
         o.text += lit.raw;
         o.raw += lit.raw;
       } else {
@@ -70,17 +70,17 @@ std::vector<Segment> Split(std::string_view s) {
     } else if (c == '#') {
       const size_t close = s.find('#', i + 1);
       if (close == std::string_view::npos) {
-        Segment& o = other();
+        SqlSegment& o = other();
         o.text.append(s.substr(i));
         o.raw.append(s.substr(i));
         i = s.size();
       } else {
-        out.push_back({Part::Date, std::string(s.substr(i + 1, close - i - 1)),
+        out.push_back({SqlPart::Date, std::string(s.substr(i + 1, close - i - 1)),
                        std::string(s.substr(i, close - i + 1))});
         i = close + 1;
       }
     } else {
-      Segment& o = other();
+      SqlSegment& o = other();
       o.text += c;
       o.raw += c;
       ++i;
@@ -98,7 +98,7 @@ size_t FindNoCase(std::string_view text, std::string_view tag, size_t from) {
 }
 
 // An optional minus, digits, and an optional point with digits.
-bool PlainNumber(std::string_view v) {
+bool CustomSqlPlainNumber(std::string_view v) {
   size_t i = 0;
   if (i < v.size() && v[i] == '-') ++i;
   const size_t digits = i;
@@ -143,7 +143,7 @@ std::string ReplaceTags(const std::string& text, const TagValues& tags, bool out
       out += text[i++];
       continue;
     }
-    if (outside && !fileRef && !PlainNumber(*value)) Refuse(text.substr(i, length));
+    if (outside && !fileRef && !CustomSqlPlainNumber(*value)) Refuse(text.substr(i, length));
     out += *value;
     i += length;
     if (replaced) *replaced = true;
@@ -166,12 +166,12 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
   // First the preference variables outside literals, which are the
   // administrator's own SQL; the text is then read again.
   std::string pasted;
-  for (const Segment& s : Split(text)) {
-    pasted += s.kind == Part::Other ? ResolvePrefVars(s.text, tags) : s.raw;
+  for (const SqlSegment& s : Split(text)) {
+    pasted += s.kind == SqlPart::Other ? ResolvePrefVars(s.text, tags) : s.raw;
   }
   FinishedSql done;
-  for (const Segment& s : Split(pasted)) {
-    if (s.kind == Part::Other) {
+  for (const SqlSegment& s : Split(pasted)) {
+    if (s.kind == SqlPart::Other) {
       done.sql += ReplaceTags(s.text, tags, true, nullptr);
       continue;
     }
@@ -185,7 +185,7 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
       continue;
     }
     done.sql += '?';
-    if (s.kind == Part::Date) {
+    if (s.kind == SqlPart::Date) {
       if (!vb::IsDate(vb::Variant(value))) Refuse(s.raw);
       done.params.push_back(vb::Variant(vb::CDate(vb::Variant(value))));
     } else {

@@ -20,14 +20,14 @@ namespace reports {
 
 namespace {
 
-struct Kind {
+struct FailureKind {
   const char* column;      // the code column of WOC and of the code list
   const char* table;       // the code list
   const char* descColumn;  // its description
   const char* heading;
 };
-constexpr Kind kFailure{"FailCode", "FailCode", "FailDesc", "Occurrences    Failure Mode"};
-constexpr Kind kRootCause{"RCFACode", "RCFACode", "RCFADesc", "Occurrences    Root Cause"};
+constexpr FailureKind kFailure{"FailCode", "FailCode", "FailDesc", "Occurrences    Failure Mode"};
+constexpr FailureKind kRootCause{"RCFACode", "RCFACode", "RCFADesc", "Occurrences    Root Cause"};
 
 const std::string kDashLine =
     std::string(13, '-') + "  " + std::string(75, '-') + std::string(6, ' ');
@@ -35,7 +35,7 @@ const std::string kDashLine =
 // The descriptions of a code list, by code in capitals (the database
 // compares codes without regard to case): trimmed and in capitals. An
 // unreadable list gives none.
-std::map<std::string, std::string> Descriptions(core::Program& p, const Kind& kind) {
+std::map<std::string, std::string> Descriptions(core::Program& p, const FailureKind& kind) {
   std::map<std::string, std::string> out;
   try {
     jet::Database db = p.OpenData(core::kQTasks);
@@ -52,7 +52,7 @@ std::map<std::string, std::string> Descriptions(core::Program& p, const Kind& ki
 
 BodyEnd CodeSummary(ReportRun& r) {
   core::Program& p = r.p;
-  const Kind& kind = r.code <= 61 ? kFailure : kRootCause;
+  const FailureKind& kind = r.code <= 61 ? kFailure : kRootCause;
   const long member = (r.code - 58) % 4;  // 0 all, 1 item, 2 range, 3 item and range
   const bool byItem = member == 1 || member == 3;
   const bool byRange = member >= 2;

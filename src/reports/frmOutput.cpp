@@ -9,15 +9,6 @@
 #include "ui/design.h"
 #include "ui/driver.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
   SetCaption("Report (Output)");
   SetStartUpPosition(ui::vbStartUpScreen);

@@ -13,15 +13,6 @@
 #include "ui/design.h"
 #include "ui/driver.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmReports::frmReports(core::Program& p) : Form(p.Driver(), "frmReports"), p_(p) {
   SetCaption("Reports");
   SetStartUpPosition(ui::vbStartUpScreen);

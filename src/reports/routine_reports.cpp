@@ -29,7 +29,7 @@ namespace reports {
 
 namespace {
 
-std::string Text(const vb::Variant& v) {
+std::string RoutineReportsText(const vb::Variant& v) {
   return vb::Trim(core::FieldText(v));
 }
 
@@ -109,7 +109,8 @@ BodyEnd LastPerformed(ReportRun& r) {
       date = it == last->end() ? "NO HISTORY"
                                : vb::Format(vb::Variant(vb::Date{it->second}), p.Flags.DateFmt);
     }
-    r.Put(routNum + std::string(10, ' ') + date + std::string(16, ' ') + Text(rs.Value(1)));
+    r.Put(routNum + std::string(10, ' ') + date + std::string(16, ' ') +
+          RoutineReportsText(rs.Value(1)));
   }
   return BodyEnd::Finished;
 }
@@ -122,9 +123,11 @@ BodyEnd MeterSheet(ReportRun& r) {
   jet::Recordset rs = tasks.OpenRecordset(
       "Select RoutType, RoutItem, MetType, MetCurr, LastMeterDate from rTasks where MetType <> ''");
   for (; !rs.Eof(); rs.MoveNext()) {
-    r.Put(Text(rs.Value(0)) + ": " + Text(rs.Value(1)) + "  Meter Name: " + Text(rs.Value(2)));
-    const std::string readOn = Text(rs.Value(4));
-    r.Put("  Last reading: " + Text(rs.Value(3)) + (readOn.empty() ? "" : " on " + readOn));
+    r.Put(RoutineReportsText(rs.Value(0)) + ": " + RoutineReportsText(rs.Value(1)) +
+          "  Meter Name: " + RoutineReportsText(rs.Value(2)));
+    const std::string readOn = RoutineReportsText(rs.Value(4));
+    r.Put("  Last reading: " + RoutineReportsText(rs.Value(3)) +
+          (readOn.empty() ? "" : " on " + readOn));
     r.Put("  New Reading:  ___________________");
     r.Put("");
   }

@@ -29,11 +29,11 @@ namespace reports {
 
 namespace {
 
-std::string Text(const vb::Variant& v) {
+std::string TaskReportsText(const vb::Variant& v) {
   return vb::Trim(core::FieldText(v));
 }
 
-std::string Shown(core::Program& p, double serial) {
+std::string TaskReportsShown(core::Program& p, double serial) {
   return vb::Format(vb::Variant(vb::Date{serial}), p.Flags.DateFmt);
 }
 
@@ -127,7 +127,7 @@ BodyEnd TasksByItem(ReportRun& r) {
       const auto it = last.find(row.routNum);
       std::string when = "NEVER";
       if (it != last.end())
-        when = Shown(p, it->second) + " - " +
+        when = TaskReportsShown(p, it->second) + " - " +
                std::to_string(vb::DateDiff("d", vb::Date{it->second}, vb::Date{today})) +
                " days ago.";
       r.Put(row.taskNum + " - " + row.taskDesc + " : Last Completed on: " + when);
@@ -151,7 +151,7 @@ BodyEnd TasksByItem(ReportRun& r) {
     const auto it = firstDue.find({row.item, row.taskNum});
     std::string status = "OK";
     if (it != firstDue.end() && it->second < today)
-      status = "OVERDUE : Due on " + Shown(p, it->second);
+      status = "OVERDUE : Due on " + TaskReportsShown(p, it->second);
     r.Put(row.taskNum + " = " + status);
   }
   return BodyEnd::Finished;
@@ -300,7 +300,7 @@ BodyEnd GroupedTasks(ReportRun& r) {
         r.Put(std::string(std::char_traits<char>::length(f.heading), '-'));
       }
     }
-    r.Put(taskNum + " - " + Text(rs.Value(2)) + f.text);
+    r.Put(taskNum + " - " + TaskReportsText(rs.Value(2)) + f.text);
   }
   return BodyEnd::Finished;
 }
@@ -319,7 +319,7 @@ BodyEnd PartsCheck(ReportRun& r) {
   {
     jet::Database inv = p.OpenFile(p.InvDLOC, core::kInvDb);
     jet::Recordset rs = inv.OpenRecordset("Select Item from qItems");
-    for (; !rs.Eof(); rs.MoveNext()) items.insert(Text(rs.Value(0)));
+    for (; !rs.Eof(); rs.MoveNext()) items.insert(TaskReportsText(rs.Value(0)));
   }
   jet::Database db = p.OpenData(core::kQTasks);
   jet::Recordset rs = db.OpenRecordset(

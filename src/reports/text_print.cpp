@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kBodyToken = "*FXXX";
 
-void MainPointer(core::Program& p, int pointer) {
+void TextPrintMainPointer(core::Program& p, int pointer) {
   if (frmMain* m = p.IfLoaded<frmMain>()) core::Guard(p, [&] { m->SetMousePointer(pointer); });
 }
 
@@ -143,14 +143,14 @@ std::string PageLine(std::string_view line, bool keepBlanks) {
 }
 
 void PrintTextReport(core::Program& p, frmRepDisplay& viewer) {
-  MainPointer(p, ui::vbHourglass);
+  TextPrintMainPointer(p, ui::vbHourglass);
   ViewerWait(p, viewer, true);
   try {
     WritePage(p, viewer);
   } catch (...) {
     p.RecordError();
     ViewerWait(p, viewer, false);
-    MainPointer(p, ui::vbDefault);
+    TextPrintMainPointer(p, ui::vbDefault);
     core::Guard(p, [&] {
       p.Driver().MsgBox("Cannot modify template file.\r\n(" + p.LastErrText + ")",
                         ui::vbOKOnly | ui::vbExclamation, "PV231: Conversion Error");
@@ -163,7 +163,7 @@ void PrintTextReport(core::Program& p, frmRepDisplay& viewer) {
     p.Get<core::Pickers>().SelOK.clear();
   }
   core::ShowPrintPage(p, "");
-  MainPointer(p, ui::vbDefault);
+  TextPrintMainPointer(p, ui::vbDefault);
 }
 
 }  // namespace reports

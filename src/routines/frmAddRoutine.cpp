@@ -22,7 +22,7 @@
 namespace {
 
 constexpr ui::Color kPanel = ui::RGB(236, 240, 245);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 // The panel headers: dark blue while "Project Request" is ticked, else teal.
 constexpr ui::Color kHeaderProject = ui::RGB(0, 0, 150);
 constexpr ui::Color kHeaderPlain = ui::RGB(0, 128, 128);
@@ -30,11 +30,6 @@ constexpr ui::Color kHeaderPlain = ui::RGB(0, 128, 128);
 // generates work orders, red while it does not.
 constexpr ui::Color kGenerating = ui::RGB(64, 64, 64);
 constexpr ui::Color kNotGenerating = ui::RGB(255, 0, 0);
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
 
 // A panel (a picture box or a frame) and its coloured header across its top.
 template <class Box>

@@ -31,7 +31,7 @@ constexpr unsigned kMissingRow =
     core::kReportTightTitle | core::kReportNoLog | core::kReportNoErrorText;
 
 // Where the items of a type, and an item's picture, come from.
-struct ItemSource {
+struct AddRoutineChoicesItemSource {
   const char* type;
   std::string core::Program::*folder;  // the add-in's data folder, "" when not installed
   const char* file;
@@ -40,7 +40,7 @@ struct ItemSource {
   core::Failure missing;
 };
 
-const ItemSource kSources[] = {
+const AddRoutineChoicesItemSource kAddRoutineChoicesSources[] = {
     // In-service equipment only; an item without a retirement date is in
     // service, whether the date is blank or Null.
     {"EQUIPMENT", &core::Program::EquipDLOC, core::kEquipDb,
@@ -54,14 +54,14 @@ const ItemSource kSources[] = {
 
 // The source of an installed add-in's type; nullptr for any other type or
 // an add-in that is not installed.
-const ItemSource* SourceOf(core::Program& p, const std::string& type) {
-  for (const ItemSource& s : kSources) {
+const AddRoutineChoicesItemSource* SourceOf(core::Program& p, const std::string& type) {
+  for (const AddRoutineChoicesItemSource& s : kAddRoutineChoicesSources) {
     if (type == s.type) return vb::Trim(p.*s.folder).empty() ? nullptr : &s;
   }
   return nullptr;
 }
 
-bool IsContact(const ItemSource& s) {
+bool IsContact(const AddRoutineChoicesItemSource& s) {
   return std::string_view(s.type) == "CONTACT";
 }
 
@@ -72,7 +72,7 @@ void frmAddRoutine::Combo1_Click() {
   static constexpr core::Failure kFail = kRetrieval("PV100");
   core::Guard(p_, [&] { Image1.SetPicture(Image3.GetPicture()); });
   core::Guard(p_, [&] { Combo2.Clear(); });
-  const ItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
+  const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
   if (!source) return;
   core::Guard(p_, [&] { Command8.SetEnabled(!IsContact(*source)); });
   core::Retry(p_, kFail, [&] {
@@ -95,7 +95,7 @@ void frmAddRoutine::Combo1_Click() {
 // The item: its picture, or the no-picture image when it has none.
 void frmAddRoutine::Combo2_Click() {
   static constexpr core::Failure kFail = kRetrieval("PV101");
-  const ItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
+  const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
   // A contact is its whole company name; other items are their key.
   const std::string item = source && IsContact(*source) ? vb::UCase(vb::Trim(Combo2.Text()))
                                                         : routines::KeyOf(Combo2.Text());

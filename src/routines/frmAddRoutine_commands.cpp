@@ -31,20 +31,18 @@
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // The two-line "Missing Add-In" notice of an item type whose add-in is not
 // installed.
-struct AddInNotice {
+struct AddRoutineCommandsAddInNotice {
   const char* type;
   std::string core::Program::*folder;  // the add-in's program folder
   const char* text;
   void (*details)(core::Program&);
 };
 
-const AddInNotice kAddIns[] = {
+const AddRoutineCommandsAddInNotice kAddRoutineCommandsAddIns[] = {
     {"INVENTORY", &core::Program::InvCLOC,
      "To assign an Inventory item, you must have\r\nthe TARVENCE add-in installed.",
      core::ShowInvDetails},
@@ -147,7 +145,7 @@ void frmAddRoutine::Command11_Click() {
 
 void frmAddRoutine::Command5_Click() {
   const std::string type = vb::UCase(vb::Trim(Combo1.Text()));
-  for (const AddInNotice& a : kAddIns) {
+  for (const AddRoutineCommandsAddInNotice& a : kAddRoutineCommandsAddIns) {
     if (type != a.type) continue;
     if (Blank(p_.*a.folder)) {
       core::Guard(

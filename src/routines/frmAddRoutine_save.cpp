@@ -24,9 +24,7 @@
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 std::string Upper(const std::string& text) {
   return vb::UCase(vb::Trim(text));

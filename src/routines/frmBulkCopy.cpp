@@ -26,14 +26,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // The shared pictures of a window's set-up, the drop-down sizes of its
 // item lists.

@@ -34,10 +34,7 @@ struct HierarchyPick {
   std::string text;
 };
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 struct EquipRow {
   std::string id, desc, status;  // trimmed

@@ -28,10 +28,7 @@ constexpr core::Failure kBuild{"PV264", "Retrieval Error",
                                "Could not retrieve data from database."};
 constexpr const char* kDot = "\xC2\xB7";
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // What a build reads besides its query: item and task descriptions, each
 // read once.

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kDot = "\xC2\xB7";
+constexpr const char* kMIRoutineDot = "\xC2\xB7";
 constexpr core::Failure kItems{"PV358", "Retrieval Failure", "Could not retrieve data from database."};
 constexpr core::Failure kAssigneesAfterClass{"PV359", "Retrieval Failure",
                                              "Could not retrieve data from database."};
@@ -33,25 +33,15 @@ constexpr core::Failure kClassesAfterDelete{"PV360", "Retrieval Failure",
                                             "Could not retrieve data from database."};
 constexpr core::Failure kClassesAfterAssignee{"PV361", "Retrieval Failure",
                                               "Could not retrieve data from database."};
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
+using ui::kBlack;
+using ui::kWhite;
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 // The item of an item text: the part before its first ":", trimmed.
-std::string KeyOf(const std::string& itemText) {
+std::string MIRoutineKeyOf(const std::string& itemText) {
   const size_t colon = itemText.find(':');
   return vb::Trim(colon == std::string::npos ? itemText : itemText.substr(0, colon));
 }
@@ -67,7 +57,7 @@ std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out;
   size_t from = 0;
   for (;;) {
-    const size_t at = line.find(kDot, from);
+    const size_t at = line.find(kMIRoutineDot, from);
     out.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
     if (at == std::string::npos) return out;
     from = at + 2;
@@ -288,7 +278,7 @@ void frmMIRoutine::LoadAssocGrid() {
     if (inHouse || resp == "CW") {
       const size_t last = inHouse ? 6 : 5;
       std::string r = resp;
-      for (size_t n = 3; n <= last; ++n) r += kDot + Part(f, n);
+      for (size_t n = 3; n <= last; ++n) r += kMIRoutineDot + Part(f, n);
       Flx1.SetTextMatrix(row, 3, r);
       Flx1.SetTextMatrix(row, 4, Part(f, last + 1) + " MINUTES");
       Flx1.SetTextMatrix(row, 5, "NO");
@@ -327,14 +317,14 @@ bool frmMIRoutine::FieldsComplete() {
 
 bool frmMIRoutine::AssocExists(long skipRow) {
   const std::string type = Combo4.Text();
-  const std::string key = KeyOf(Combo10.Text());
+  const std::string key = MIRoutineKeyOf(Combo10.Text());
   const std::string resp = Option4.Value() ? "IH" : "CW";
   const long count = static_cast<long>(vb::Val(Label51.Caption()));
   for (long r = 1; r <= count; ++r) {
     if (r == skipRow) continue;
     const std::string cell = Flx1.TextMatrix(r, 3);
-    const size_t dot = cell.find(kDot);
-    if (Flx1.TextMatrix(r, 1) == type && KeyOf(Flx1.TextMatrix(r, 2)) == key &&
+    const size_t dot = cell.find(kMIRoutineDot);
+    if (Flx1.TextMatrix(r, 1) == type && MIRoutineKeyOf(Flx1.TextMatrix(r, 2)) == key &&
         vb::Trim(dot == std::string::npos ? cell : cell.substr(0, dot)) == resp)
       return true;
   }
@@ -347,12 +337,12 @@ void frmMIRoutine::WriteAssocRow(bool inPlace) {
   Flx1.SetTextMatrix(row, 1, Combo4.Text());
   Flx1.SetTextMatrix(row, 2, Combo10.Text());
   auto t = [](const std::string& s) { return vb::Trim(s); };
-  const std::string resp =
-      Option4.Value()
-          ? "IH" + std::string(kDot) + t(Combo6.Text()) + kDot + t(Combo7.Text()) + kDot +
-                t(Combo5.Text()) + kDot + t(Text7.Text())
-          : "CW" + std::string(kDot) + t(Combo8.Text()) + kDot + t(Text2.Text()) + kDot +
-                t(Combo9.Text());
+  const std::string resp = Option4.Value() ? "IH" + std::string(kMIRoutineDot) + t(Combo6.Text()) +
+                                                 kMIRoutineDot + t(Combo7.Text()) + kMIRoutineDot +
+                                                 t(Combo5.Text()) + kMIRoutineDot + t(Text7.Text())
+                                           : "CW" + std::string(kMIRoutineDot) + t(Combo8.Text()) +
+                                                 kMIRoutineDot + t(Text2.Text()) + kMIRoutineDot +
+                                                 t(Combo9.Text());
   Flx1.SetTextMatrix(row, 3, resp);
   const long total =
       static_cast<long>(vb::Val(Text10.Text()) + vb::Val(Text9.Text()) * 60);
@@ -419,8 +409,9 @@ void frmMIRoutine::Command4_Click() {
   r.List1.Clear();
   const long count = static_cast<long>(vb::Val(Label51.Caption()));
   for (long row = 1; row <= count; ++row) {
-    r.List1.AddItem(Flx1.TextMatrix(row, 1) + kDot + KeyOf(Flx1.TextMatrix(row, 2)) + kDot +
-                    Flx1.TextMatrix(row, 3) + kDot + MinutesOf(Flx1.TextMatrix(row, 4)));
+    r.List1.AddItem(Flx1.TextMatrix(row, 1) + kMIRoutineDot +
+                    MIRoutineKeyOf(Flx1.TextMatrix(row, 2)) + kMIRoutineDot +
+                    Flx1.TextMatrix(row, 3) + kMIRoutineDot + MinutesOf(Flx1.TextMatrix(row, 4)));
   }
   r.Label51.SetCaption(std::to_string(r.List1.ListCount()));
   Step(p_, [&] { ui::Unload(*this); });
@@ -488,7 +479,7 @@ void frmMIRoutine::Combo4_Click() {
 void frmMIRoutine::ShowAssocPicture(const std::string& type, const std::string& item) {
   if (Blank(type) || Blank(item)) return;
   core::Program& p = p_;
-  const std::string key = KeyOf(item);
+  const std::string key = MIRoutineKeyOf(item);
   struct Source {
     const char* type;
     std::string core::Program::*folder;

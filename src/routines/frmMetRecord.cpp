@@ -27,15 +27,7 @@ namespace {
 constexpr core::Failure kChoose{"PV123", "Retrieval Failure",
                                 "Could not retrieve data from database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using core::Step;
 
 }  // namespace
 

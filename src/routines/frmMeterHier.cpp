@@ -25,10 +25,7 @@ constexpr core::Failure kLoad{"PV283", "Retrieval Failure",
                               "Could not retrieve data from database."};
 constexpr const char* kNoHistory = "NO HISTORY";
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 std::string PairKey(const std::string& routNum, const std::string& taskNum) {
   return vb::FoldCase(vb::Trim(routNum)) + '\x1f' + vb::FoldCase(vb::Trim(taskNum));

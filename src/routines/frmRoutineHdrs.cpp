@@ -16,13 +16,11 @@
 
 namespace {
 
-constexpr core::Failure kLoad{"PV296", "Retrieval Error", "Could not retrieve header information."};
+constexpr core::Failure kRoutineHdrsLoad{"PV296", "Retrieval Error",
+                                         "Could not retrieve header information."};
 constexpr core::Failure kSave{"PV286", "Update Failed", "Could not update database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 }  // namespace
 
@@ -74,7 +72,7 @@ void frmRoutineHdrs::Form_Load() {
 }
 
 void frmRoutineHdrs::LoadCategoryHeaders() {
-  core::Retry(p_, kLoad, [&] {
+  core::Retry(p_, kRoutineHdrsLoad, [&] {
     jet::Database qtasks = p_.OpenData(core::kQTasks);
     jet::Recordset rs = qtasks.OpenRecordset("Select * from tRoutineHdr");
     if (rs.Eof()) {

@@ -15,12 +15,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
 
 }  // namespace
 

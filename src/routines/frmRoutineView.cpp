@@ -16,13 +16,8 @@
 
 namespace {
 
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 constexpr ui::Color kHeader = ui::RGB(0, 128, 128);
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
 
 }  // namespace
 

@@ -24,28 +24,18 @@ namespace {
 
 constexpr core::Failure kHeaders{"PV306", "Retrieval Failure",
                                  "Could not retrieve data from database."};
-constexpr core::Failure kAssigneesAfterClass{"PV299", "Retrieval Failure",
-                                             "Could not retrieve data from database."};
-constexpr core::Failure kClassesAfterDelete{"PV303", "Retrieval Failure",
-                                            "Could not retrieve data from database."};
-constexpr core::Failure kClassesAfterAssignee{"PV304", "Retrieval Failure",
-                                              "Could not retrieve data from database."};
+constexpr core::Failure kRoutineXtraAssigneesAfterClass{"PV299", "Retrieval Failure",
+                                                        "Could not retrieve data from database."};
+constexpr core::Failure kRoutineXtraClassesAfterDelete{"PV303", "Retrieval Failure",
+                                                       "Could not retrieve data from database."};
+constexpr core::Failure kRoutineXtraClassesAfterAssignee{"PV304", "Retrieval Failure",
+                                                         "Could not retrieve data from database."};
 constexpr core::Failure kAssigneesAfterDelete{"PV305", "Retrieval Failure",
                                               "Could not retrieve data from database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-bool Blank(const std::string& s) {
-  return vb::Trim(s).empty();
-}
+using vb::Blank;
 
 // Chooses `value` in `list`, adding it first when the list lacks it.
 void ChooseKept(ui::ComboBox& list, const std::string& value) {
@@ -186,7 +176,7 @@ void frmRoutineXtra::BindKeys() {
   };
   Combo6.KeyDown = [this](int& k, int) {
     if (k == ui::vbKeyDelete) {
-      FillClasses(kClassesAfterDelete);
+      FillClasses(kRoutineXtraClassesAfterDelete);
       Combo6_Click();
     }
     if (Combo7.ListCount() == 0) Step(p_, [&] { Combo7.AddItem("SYSTEM"); });
@@ -235,11 +225,11 @@ void frmRoutineXtra::FillClasses(const core::Failure& failure) {
 }
 
 void frmRoutineXtra::Combo6_Click() {
-  FillAssignees(kAssigneesAfterClass);
+  FillAssignees(kRoutineXtraAssigneesAfterClass);
 }
 
 void frmRoutineXtra::Combo7_Click() {
-  FillClasses(kClassesAfterAssignee);
+  FillClasses(kRoutineXtraClassesAfterAssignee);
   Step(p_, [&] { Text7.SetText("1"); });
 }
 

@@ -33,20 +33,20 @@ constexpr const char* kSelect =
     "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom "
     "from rTasks r, qTasks q where q.TaskNum = r.TaskNum ";
 
-constexpr const char* kHeaders[kColCat1] = {
-    "ROUTINE #", "OWC",       "START",    "TYPE",      "ITEM",     "TASK #",
-    "TASK DESCRIPTION", "TIMES GEN", "AUTOGEN?", "SUSPEND?", "OVERRIDE?", "PHANTOM?",
-    "METER",     "UPDATED ON", "UPDATED BY"};
+constexpr const char* kRoutineListHeaders[kColCat1] = {
+    "ROUTINE #", "OWC",      "START",    "TYPE",      "ITEM",     "TASK #", "TASK DESCRIPTION",
+    "TIMES GEN", "AUTOGEN?", "SUSPEND?", "OVERRIDE?", "PHANTOM?", "METER",  "UPDATED ON",
+    "UPDATED BY"};
 constexpr long kWidths[kColCat1] = {1000, 480,  950,  1350, 3675, 800,  3150, 1050,
                                     1050, 1050, 1050, 1050, 2050, 1150, 2550};
 constexpr long kCategoryWidth = 2550;
 constexpr long kRowHeight = 190;
 
 constexpr ui::Color kHeaderBack = ui::RGB(64, 64, 64);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
+using ui::kBlue;
+using ui::kRed;
+using ui::kWhite;
+using ui::kYellow;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
 
 // A colour kept as a decimal text (the settings' colours).
@@ -142,7 +142,7 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, u
     std::string header;
     long width = 0;
     if (c < kColCat1) {
-      header = kHeaders[c];
+      header = kRoutineListHeaders[c];
       width = kWidths[c];
     } else {
       header = state.captions[static_cast<size_t>(c - kColCat1)];

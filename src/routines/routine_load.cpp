@@ -28,7 +28,7 @@ namespace routines {
 
 namespace {
 
-std::string Upper(const std::string& text) {
+std::string RoutineLoadUpper(const std::string& text) {
   return vb::UCase(vb::Trim(text));
 }
 
@@ -38,7 +38,7 @@ ui::CheckValue Ticked(bool on) {
 
 // Steps 3 to 7: the meter, the number, the item type and item, the task.
 void ShowIdentity(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
-  const std::string meter = Upper(r.metType);
+  const std::string meter = RoutineLoadUpper(r.metType);
   if (!meter.empty()) {
     core::Guard(p, [&] {
       if (w.Combo4.FindExact(meter) < 0) w.Combo4.AddItem(meter);
@@ -46,13 +46,13 @@ void ShowIdentity(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
     });
   }
   core::Guard(p, [&] {
-    w.Text1.SetText(Upper(r.RoutNum));
-    w.Text6.SetText(Upper(r.metLast));
+    w.Text1.SetText(RoutineLoadUpper(r.RoutNum));
+    w.Text6.SetText(RoutineLoadUpper(r.metLast));
   });
-  const std::string type = Upper(r.RoutType);
+  const std::string type = RoutineLoadUpper(r.RoutType);
   core::Guard(p, [&] { w.Combo1.SetText(type); });
   core::Guard(p, [&] {
-    const std::string item = Upper(r.RoutItem);
+    const std::string item = RoutineLoadUpper(r.RoutItem);
     if (type == "EQUIPMENT") {
       w.Combo2.SetText(item + " : " + core::GetEquipDesc(p, item));
     } else if (type == "INVENTORY") {
@@ -61,7 +61,7 @@ void ShowIdentity(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
       w.Combo2.SetText(item);
     }
   });
-  const std::string task = Upper(r.TaskNum);
+  const std::string task = RoutineLoadUpper(r.TaskNum);
   core::Guard(p, [&] { w.Combo3.SetText(task + " : " + core::GetTaskDesc(p, task)); });
   core::Guard(p, [&] { w.Label29.SetCaption(task); });
 }
@@ -74,7 +74,7 @@ void ShowSchedule(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
     // A meter or cascading task has no start date.
     if (w.Text2.Enabled()) {
       w.Text2.SetText(core::ShownStoredDate(p, r.RoutStart));
-      w.Text22.SetText(Upper(r.RoutStart));
+      w.Text22.SetText(RoutineLoadUpper(r.RoutStart));
     } else {
       w.Text2.SetText("");
       w.Text22.SetText("");
@@ -83,7 +83,7 @@ void ShowSchedule(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
   core::Guard(p, [&] { w.Label17.SetCaption(vb::Trim(r.TimesGen)); });
   core::Guard(p, [&] { w.Check1.SetValue(Ticked(vb::Val(r.AutoGen) != 0)); });
   core::Guard(p, [&] { w.Check2.SetValue(Ticked(vb::Val(r.RoutSuspend) != 0)); });
-  core::Guard(p, [&] { w.chkPhantom.SetValue(Ticked(Upper(r.Phantom) == "Y")); });
+  core::Guard(p, [&] { w.chkPhantom.SetValue(Ticked(RoutineLoadUpper(r.Phantom) == "Y")); });
   core::Guard(p, [&] { w.Check6.SetValue(Ticked(vb::Val(r.RProj) != 0)); });
   if (!vb::Trim(r.CascRoutine).empty())
     core::Guard(p, [&] { w.Combo5.SetText(vb::Trim(r.CascRoutine)); });
@@ -135,7 +135,7 @@ void ShowTaskAndAssociations(core::Program& p, frmAddRoutine& w, const RoutineRe
     jet::Recordset rs = qtasks->OpenRecordset(
         "Select TaskStatus, TaskType, FreqType, FreqAmount, MeterUnit from qTasks where TaskNum "
         "= ?",
-        {Upper(r.TaskNum)});
+        {RoutineLoadUpper(r.TaskNum)});
     w.Label24.SetCaption("Unknown");
     if (rs.Eof()) return;
     auto text = [&](const char* column) { return core::FieldText(rs.Value(column)); };
@@ -147,8 +147,8 @@ void ShowTaskAndAssociations(core::Program& p, frmAddRoutine& w, const RoutineRe
   });
   core::Guard(p, [&] {
     w.List1.Clear();
-    jet::Recordset rs =
-        qtasks->OpenRecordset("Select * from rMultiItem where miRoutNum = ?", {Upper(r.RoutNum)});
+    jet::Recordset rs = qtasks->OpenRecordset("Select * from rMultiItem where miRoutNum = ?",
+                                              {RoutineLoadUpper(r.RoutNum)});
     for (; !rs.Eof(); rs.MoveNext()) w.List1.AddItem(AssocLine::FromRecord(rs).Text());
     w.Label51.SetCaption(std::to_string(w.List1.ListCount()));
   });
@@ -158,7 +158,8 @@ void ShowTaskAndAssociations(core::Program& p, frmAddRoutine& w, const RoutineRe
 // date popup in the workstation's order.
 void ShowLastClosure(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
   core::Guard(p, [&] {
-    const std::optional<vb::Date> last = LastClosure(p, Upper(r.RoutNum), Upper(r.TaskNum));
+    const std::optional<vb::Date> last =
+        LastClosure(p, RoutineLoadUpper(r.RoutNum), RoutineLoadUpper(r.TaskNum));
     if (!last) {
       w.Label5.SetCaption("NO HISTORY");
       w.Text7.SetText("");

@@ -25,12 +25,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
 constexpr ui::Color kActual = ui::RGB(42, 111, 151);
 constexpr ui::Color kMean = ui::RGB(231, 111, 81);
 constexpr ui::Color kEstimate = ui::RGB(60, 154, 60);

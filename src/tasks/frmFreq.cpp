@@ -19,11 +19,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
 constexpr ui::Color kLightGreen = ui::RGB(220, 236, 160);
 
@@ -36,9 +31,7 @@ constexpr std::array<const char*, 7> kWeekdayList = {"Monday", "Tuesday",  "Wedn
 constexpr std::array<const char*, 7> kWeekdayNumbers = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // The 1-based place of `name` in `names`; 0 when it is not there.
 template <size_t N>

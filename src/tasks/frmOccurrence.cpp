@@ -13,11 +13,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // LastCount, the routines' count within a cycle, holds one character.
 constexpr double kHighestCount = 9;
 

@@ -19,14 +19,7 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // Texts longer than this are cleared only after a question.
 constexpr long kClearWithoutAsking = 50;

@@ -15,11 +15,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // The size of Safety.template.
 constexpr int kNameLength = 50;
 

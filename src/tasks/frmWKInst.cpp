@@ -10,15 +10,6 @@
 #include "ui/driver.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 frmWKInst::frmWKInst(core::Program& p) : Form(p.Driver(), "frmWKInst"), p_(p) {
   SetCaption("Work Instructions");
   SetStartUpPosition(ui::vbStartUpScreen);

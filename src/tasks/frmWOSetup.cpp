@@ -26,20 +26,13 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
+using ui::kWhite;
+constexpr ui::Color kWOSetupGrey = ui::RGB(224, 224, 224);
 constexpr ui::Color kActive = ui::RGB(128, 64, 64);
 constexpr ui::Color kSuspended = ui::RGB(255, 0, 0);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+using ui::kNavy;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 bool IsDigit(int key) {
   return key >= '0' && key <= '9';
@@ -428,14 +421,14 @@ void frmWOSetup::MultiItemFields(bool multi) {
     Label25.SetVisible(multi);
     Command7.SetEnabled(!multi);
     Picture6.SetEnabled(!multi);
-    Text9.SetBackColor(multi ? kGrey : kWhite);
-    Text10.SetBackColor(multi ? kGrey : kWhite);
+    Text9.SetBackColor(multi ? kWOSetupGrey : kWhite);
+    Text10.SetBackColor(multi ? kWOSetupGrey : kWhite);
     if (multi) Check1.SetValue(ui::vbUnchecked);
     Check1.SetEnabled(!multi);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Combo5, &Combo6, &Combo7, &Combo8,
                                                               &Combo9, &Text7, &Text2}) {
       c->SetEnabled(!multi);
-      c->SetBackColor(multi ? kGrey : kWhite);
+      c->SetBackColor(multi ? kWOSetupGrey : kWhite);
     }
     for (ui::CommandButton* b : {&Command9, &Command10, &Command12}) b->SetEnabled(!multi);
   });

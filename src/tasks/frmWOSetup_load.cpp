@@ -37,9 +37,7 @@ constexpr core::Failure Fill(std::string_view code) {
   return core::Failure{code, "Retrieval Failure", kRetrieval};
 }
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // Chooses `text` in a list, adding it first when the list lacks it.
 void ChooseAdding(ui::ComboBox& list, const std::string& text) {

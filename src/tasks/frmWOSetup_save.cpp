@@ -22,9 +22,7 @@
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 std::string Caps(const std::string& text) {
   return vb::UCase(vb::Trim(text));

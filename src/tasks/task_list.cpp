@@ -49,11 +49,11 @@ enum Col : long {
 };
 
 constexpr ui::Color kHeaderBack = ui::RGB(64, 64, 64);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
+using ui::kBlue;
+using ui::kRed;
+using ui::kWhite;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
+using ui::kBlack;
 
 // A colour kept as a decimal text (the settings' colours).
 ui::Color ColorNumber(const std::string& text) {

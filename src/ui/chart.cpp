@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void BadValue() {
+[[noreturn]] void BadChartValue() {
   throw vb::Error(380, "Invalid property value", "MSChart");
 }
 
@@ -77,7 +77,7 @@ void Chart::CopyDesignFrom(const Control& other) {
 }
 
 void Chart::SetChartType(int type) {
-  if (!IsChartType(type)) BadValue();
+  if (!IsChartType(type)) BadChartValue();
   chartType_ = type;
   Changed(Prop::Other);
 }
@@ -113,23 +113,23 @@ void Chart::Resize(int rows, int cols) {
 }
 
 void Chart::SetRowCount(int n) {
-  if (n < 0 || n > 32767) BadValue();
+  if (n < 0 || n > 32767) BadChartValue();
   Resize(n, cols_);
   Changed(Prop::List);
 }
 
 void Chart::SetColumnCount(int n) {
-  if (n < 1 || n > 32767) BadValue();
+  if (n < 1 || n > 32767) BadChartValue();
   Resize(rows_, n);
   Changed(Prop::List);
 }
 
 void Chart::CheckRow(int row) const {
-  if (row < 1 || row > rows_) BadValue();
+  if (row < 1 || row > rows_) BadChartValue();
 }
 
 void Chart::CheckCol(int col) const {
-  if (col < 1 || col > cols_) BadValue();
+  if (col < 1 || col > cols_) BadChartValue();
 }
 
 void Chart::SetRow(int r) {
@@ -210,7 +210,7 @@ void Chart::SetColumnLabelAt(int col, std::string_view text) {
 }
 
 void Chart::SetChartData(const std::vector<std::vector<vb::Variant>>& table) {
-  if (table.empty() || table[0].empty()) BadValue();
+  if (table.empty() || table[0].empty()) BadChartValue();
   auto isText = [](const vb::Variant& v) { return v.isString() && !vb::IsNumeric(v); };
   bool labelRow = false, labelCol = false;
   for (const auto& cell : table[0]) labelRow = labelRow || isText(cell);
@@ -220,7 +220,7 @@ void Chart::SetChartData(const std::vector<std::vector<vb::Variant>>& table) {
   for (const auto& line : table) width = std::max(width, line.size());
   int rows = static_cast<int>(table.size()) - (labelRow ? 1 : 0);
   int cols = static_cast<int>(width) - (labelCol ? 1 : 0);
-  if (rows < 0 || cols < 1) BadValue();
+  if (rows < 0 || cols < 1) BadChartValue();
   rowLabels_.clear();
   colLabels_.clear();
   rows_ = cols_ = 0;
@@ -302,7 +302,7 @@ void Chart::SetShowLegend(bool v) {
 }
 
 void Chart::SetLegendLocation(int location) {
-  if (location < VtChLocationTypeTopLeft || location > VtChLocationTypeBottomRight) BadValue();
+  if (location < VtChLocationTypeTopLeft || location > VtChLocationTypeBottomRight) BadChartValue();
   legendLocation_ = location;
   Changed(Prop::Other);
 }
@@ -333,7 +333,7 @@ void Chart::SetStacking(bool v) {
 }
 
 void Chart::SetBarGap(int v) {
-  if (v < 0 || v > 500) BadValue();
+  if (v < 0 || v > 500) BadChartValue();
   barGap_ = v;
   Changed(Prop::Other);
 }
@@ -409,7 +409,7 @@ Chart::AxisRef Chart::Axis(int id) {
 }
 
 const AxisScale& Chart::AxisAt(int id) const {
-  if (id < VtChAxisIdX || id > VtChAxisIdY2) BadValue();
+  if (id < VtChAxisIdX || id > VtChAxisIdY2) BadChartValue();
   return axes_[id];
 }
 
@@ -440,7 +440,7 @@ Chart::AxisRef& Chart::AxisRef::SetMaximum(double v) {
 }
 
 Chart::AxisRef& Chart::AxisRef::SetMajorDivision(double v) {
-  if (!(v >= 0)) BadValue();
+  if (!(v >= 0)) BadChartValue();
   AxisScale& a = Mutable();
   a.majorDivision = v;
   a.autoScale = false;
@@ -449,7 +449,7 @@ Chart::AxisRef& Chart::AxisRef::SetMajorDivision(double v) {
 }
 
 Chart::AxisRef& Chart::AxisRef::SetMinorDivision(double v) {
-  if (!(v >= 0)) BadValue();
+  if (!(v >= 0)) BadChartValue();
   Mutable().minorDivision = v;
   chart_.Changed(Prop::Other);
   return *this;

@@ -31,6 +31,12 @@ using Color = uint32_t;
 inline constexpr Color RGB(int r, int g, int b) {
   return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+inline constexpr Color kBlack = RGB(0, 0, 0);
+inline constexpr Color kWhite = RGB(255, 255, 255);
+inline constexpr Color kRed = RGB(255, 0, 0);
+inline constexpr Color kBlue = RGB(0, 0, 255);
+inline constexpr Color kYellow = RGB(255, 255, 0);
+inline constexpr Color kNavy = RGB(0, 0, 128);
 
 struct Font {
   std::string Name = "MS Sans Serif";

@@ -5,8 +5,8 @@
 //
 // Each step sets one property through the control's own setter, in the
 // order written; a step the control has no setter for does not compile. A
-// window's constructor uses it for its controls (with `d` as a shorthand for
-// ui::Design in its file).
+// window's constructor uses it for its controls through the shorthand `d`,
+// which argument-dependent lookup finds from any namespace.
 #pragma once
 
 #include <string>
@@ -118,6 +118,11 @@ class Designer {
 
 template <class C>
 Designer<C> Design(C& control) {
+  return Designer<C>(control);
+}
+
+template <class C>
+Designer<C> d(C& control) {
   return Designer<C>(control);
 }
 

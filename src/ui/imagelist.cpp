@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void Raise(long number, const char* description) {
+[[noreturn]] void RaiseImageList(long number, const char* description) {
   throw vb::Error(number, description, "ImageList");
 }
 
@@ -31,21 +31,21 @@ void ImageList::CopyDesignFrom(const Control& other) {
 }
 
 void ImageList::SetImageWidth(int v) {
-  if (v <= 0) Raise(380, "Invalid property value");
+  if (v <= 0) RaiseImageList(380, "Invalid property value");
   imageWidth_ = v;
   Touch();
 }
 
 void ImageList::SetImageHeight(int v) {
-  if (v <= 0) Raise(380, "Invalid property value");
+  if (v <= 0) RaiseImageList(380, "Invalid property value");
   imageHeight_ = v;
   Touch();
 }
 
 const ListImage& ImageList::Images::Add(long index, std::string_view key, const Picture& picture) {
-  if (!key.empty() && Find(key) != 0) Raise(35602, "Key is not unique in collection");
+  if (!key.empty() && Find(key) != 0) RaiseImageList(35602, "Key is not unique in collection");
   if (index == -1) index = Count() + 1;
-  if (index < 1 || index > Count() + 1) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > Count() + 1) RaiseImageList(35600, "Index out of bounds");
   ListImage image;
   image.Key.assign(key);
   image.Picture = picture;
@@ -66,13 +66,13 @@ const ListImage& ImageList::Images::AddBuiltIn(std::string_view key, std::string
 }
 
 const ListImage& ImageList::Images::Item(long index) const {
-  if (index < 1 || index > Count()) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > Count()) RaiseImageList(35600, "Index out of bounds");
   return items_[static_cast<size_t>(index - 1)];
 }
 
 const ListImage& ImageList::Images::Item(std::string_view key) const {
   long index = Find(key);
-  if (index == 0) Raise(35601, "Element not found");
+  if (index == 0) RaiseImageList(35601, "Element not found");
   return items_[static_cast<size_t>(index - 1)];
 }
 

@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void Raise(long number, const char* description) {
+[[noreturn]] void RaiseTreeView(long number, const char* description) {
   throw vb::Error(number, description, "TreeView");
 }
 
@@ -206,7 +206,7 @@ NodePtr TreeView::SelectedItem() const {
 
 void TreeView::SetSelectedItem(const NodePtr& node) {
   Node* n = node.get();
-  if (n && n->tree_ != this) Raise(35601, "Element not found");
+  if (n && n->tree_ != this) RaiseTreeView(35601, "Element not found");
   if (n == selected_) return;
   selected_ = n;
   Changed(Prop::Selection);
@@ -222,13 +222,13 @@ void TreeView::SetSorted(bool v) {
 }
 
 void TreeView::SetLineStyle(int v) {
-  if (v != tvwTreeLines && v != tvwRootLines) Raise(380, "Invalid property value");
+  if (v != tvwTreeLines && v != tvwRootLines) RaiseTreeView(380, "Invalid property value");
   lineStyle_ = v;
   Changed(Prop::Other);
 }
 
 void TreeView::SetIndentation(long twips) {
-  if (twips < 0) Raise(380, "Invalid property value");
+  if (twips < 0) RaiseTreeView(380, "Invalid property value");
   indentation_ = twips;
   Changed(Prop::Other);
 }
@@ -239,39 +239,40 @@ void TreeView::SetHideSelection(bool v) {
 }
 
 void TreeView::SetLabelEdit(int v) {
-  if (v != tvwAutomatic && v != tvwManual) Raise(380, "Invalid property value");
+  if (v != tvwAutomatic && v != tvwManual) RaiseTreeView(380, "Invalid property value");
   labelEdit_ = v;
 }
 
 Node* TreeView::Resolve(const NodeArg& which) const {
   if (which.node) {
-    if (which.node->tree_ != this) Raise(35601, "Element not found");
+    if (which.node->tree_ != this) RaiseTreeView(35601, "Element not found");
     return which.node;
   }
   if (!which.key.empty()) {
     auto it = byKey_.find(which.key);
-    if (it == byKey_.end()) Raise(35601, "Element not found");
+    if (it == byKey_.end()) RaiseTreeView(35601, "Element not found");
     return it->second;
   }
   if (which.index < 1 || which.index > static_cast<long>(byIndex_.size()))
-    Raise(35600, "Index out of bounds");
+    RaiseTreeView(35600, "Index out of bounds");
   return byIndex_[static_cast<size_t>(which.index - 1)].get();
 }
 
 void TreeView::CheckKey(std::string_view key, const Node* except) const {
   if (key.empty()) return;
-  if (vb::IsNumeric(vb::Variant(key))) Raise(35603, "Invalid key");
+  if (vb::IsNumeric(vb::Variant(key))) RaiseTreeView(35603, "Invalid key");
   auto it = byKey_.find(std::string(key));
-  if (it != byKey_.end() && it->second != except) Raise(35602, "Key is not unique in collection");
+  if (it != byKey_.end() && it->second != except)
+    RaiseTreeView(35602, "Key is not unique in collection");
 }
 
 void TreeView::CheckImage(const ImageArg& image) const {
   if (image.IsNone()) return;
-  if (!imageList_) Raise(35613, "ImageList must be initialized before it can be used");
+  if (!imageList_) RaiseTreeView(35613, "ImageList must be initialized before it can be used");
   if (!image.key.empty()) {
-    if (imageList_->ListImages.Find(image.key) == 0) Raise(35601, "Element not found");
+    if (imageList_->ListImages.Find(image.key) == 0) RaiseTreeView(35601, "Element not found");
   } else if (image.index < 1 || image.index > imageList_->ListImages.Count()) {
-    Raise(35600, "Index out of bounds");
+    RaiseTreeView(35600, "Index out of bounds");
   }
 }
 
@@ -371,7 +372,7 @@ NodePtr TreeView::NodeCollection::Add(const NodeArg& relative, int relationship,
                                       const ImageArg& image, const ImageArg& selectedImage) {
   TreeView& t = tree_;
   if (relationship < tvwFirst || relationship > tvwChild)
-    Raise(5, "Invalid procedure call or argument");
+    RaiseTreeView(5, "Invalid procedure call or argument");
   Node* rel = relative.given ? t.Resolve(relative) : nullptr;
   t.CheckKey(key, nullptr);
   t.CheckImage(image);

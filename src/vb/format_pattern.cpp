@@ -10,7 +10,7 @@
 namespace vb::format_detail {
 namespace {
 
-char Lower(char c) {
+char FormatPatternLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -20,7 +20,7 @@ bool HasNoCase(std::string_view s, size_t i, std::string_view lit) {
 
 size_t RunLength(std::string_view s, size_t i, char lower) {
   size_t n = 0;
-  while (i + n < s.size() && Lower(s[i + n]) == lower) ++n;
+  while (i + n < s.size() && FormatPatternLower(s[i + n]) == lower) ++n;
   return n;
 }
 
@@ -59,7 +59,7 @@ Kind ClassifySection(std::string_view s) {
       ReadLiteral(s, i);
       continue;
     }
-    switch (Lower(c)) {
+    switch (FormatPatternLower(c)) {
       case '@':
       case '&':
         return Kind::Text;
@@ -117,7 +117,7 @@ void ParseDateSection(std::string_view s, Section& sec) {
   };
   for (size_t i = 0; i < s.size();) {
     const char c = s[i];
-    const char l = Lower(c);
+    const char l = FormatPatternLower(c);
     if (c == '"' || c == '\\') {
       AddDateLiteral(toks, ReadLiteral(s, i));
       continue;

@@ -19,21 +19,21 @@ using namespace detail;
 namespace {
 
 // An operand reduced to a numeric kind, ordered by how the language widens.
-enum class Kind { Bool, Int, Long, Single, Double, Cur, Date };
+enum class NumKind { Bool, Int, Long, Single, Double, Cur, Date };
 
 struct Num {
-  Kind kind;
+  NumKind kind;
   int64_t i = 0;  // Bool, Int, Long
   double d = 0;   // Single, Double, Date
   Currency c{};   // Cur
 
   double AsDouble() const {
     switch (kind) {
-      case Kind::Bool:
-      case Kind::Int:
-      case Kind::Long:
+      case NumKind::Bool:
+      case NumKind::Int:
+      case NumKind::Long:
         return static_cast<double>(i);
-      case Kind::Cur:
+      case NumKind::Cur:
         return c.ToDouble();
       default:
         return d;
@@ -41,40 +41,40 @@ struct Num {
   }
   Currency AsCurrency() const {
     switch (kind) {
-      case Kind::Bool:
-      case Kind::Int:
-      case Kind::Long:
+      case NumKind::Bool:
+      case NumKind::Int:
+      case NumKind::Long:
         return Currency{i * 10000};
-      case Kind::Cur:
+      case NumKind::Cur:
         return c;
       default:
         return Currency::FromDouble(d);
     }
   }
-  bool Integral() const { return kind <= Kind::Long; }
+  bool Integral() const { return kind <= NumKind::Long; }
 };
 
 // Empty counts as Integer 0, a text as the Double it reads as.
 Num ToNum(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty:
-      return Num{Kind::Int};
+      return Num{NumKind::Int};
     case VarType::Boolean:
-      return Num{Kind::Bool, v.asBool() ? -1 : 0};
+      return Num{NumKind::Bool, v.asBool() ? -1 : 0};
     case VarType::Integer:
-      return Num{Kind::Int, v.asInteger()};
+      return Num{NumKind::Int, v.asInteger()};
     case VarType::Long:
-      return Num{Kind::Long, v.asLong()};
+      return Num{NumKind::Long, v.asLong()};
     case VarType::Single:
-      return Num{Kind::Single, 0, v.asSingle()};
+      return Num{NumKind::Single, 0, v.asSingle()};
     case VarType::Double:
-      return Num{Kind::Double, 0, v.asDouble()};
+      return Num{NumKind::Double, 0, v.asDouble()};
     case VarType::Currency:
-      return Num{Kind::Cur, 0, 0, v.asCurrency()};
+      return Num{NumKind::Cur, 0, 0, v.asCurrency()};
     case VarType::Date:
-      return Num{Kind::Date, 0, v.asDate().serial};
+      return Num{NumKind::Date, 0, v.asDate().serial};
     case VarType::String:
-      return Num{Kind::Double, 0, TextToDouble(v.asString())};
+      return Num{NumKind::Double, 0, TextToDouble(v.asString())};
     case VarType::Null:
       break;
   }
@@ -87,8 +87,8 @@ Variant DoubleResult(double d) {
 }
 
 // Integer results widen Integer -> Long -> Double instead of overflowing.
-Variant WholeResult(int64_t r, Kind kind) {
-  if (kind <= Kind::Int && r >= INT16_MIN && r <= INT16_MAX) return static_cast<int16_t>(r);
+Variant WholeResult(int64_t r, NumKind kind) {
+  if (kind <= NumKind::Int && r >= INT16_MIN && r <= INT16_MAX) return static_cast<int16_t>(r);
   if (r >= INT32_MIN && r <= INT32_MAX) return static_cast<int32_t>(r);
   return static_cast<double>(r);
 }
@@ -107,14 +107,14 @@ enum class Op { Add, Sub, Mul };
 
 // The result kind of + and - (Currency outranks Double) or of *
 // (Double outranks Currency); Single with Long needs a Double.
-Kind ResultKind(Kind a, Kind b, Op op) {
-  if (op == Op::Mul && (a == Kind::Double || b == Kind::Double)) return Kind::Double;
-  if (a == Kind::Cur || b == Kind::Cur) return Kind::Cur;
-  if (a == Kind::Double || b == Kind::Double) return Kind::Double;
-  if (a == Kind::Single || b == Kind::Single)
-    return (a == Kind::Long || b == Kind::Long) ? Kind::Double : Kind::Single;
-  if (a == Kind::Long || b == Kind::Long) return Kind::Long;
-  return Kind::Int;
+NumKind ResultKind(NumKind a, NumKind b, Op op) {
+  if (op == Op::Mul && (a == NumKind::Double || b == NumKind::Double)) return NumKind::Double;
+  if (a == NumKind::Cur || b == NumKind::Cur) return NumKind::Cur;
+  if (a == NumKind::Double || b == NumKind::Double) return NumKind::Double;
+  if (a == NumKind::Single || b == NumKind::Single)
+    return (a == NumKind::Long || b == NumKind::Long) ? NumKind::Double : NumKind::Single;
+  if (a == NumKind::Long || b == NumKind::Long) return NumKind::Long;
+  return NumKind::Int;
 }
 
 Variant Arith(const Num& a, const Num& b, Op op) {
@@ -122,14 +122,15 @@ Variant Arith(const Num& a, const Num& b, Op op) {
     return op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
   };
   switch (ResultKind(a.kind, b.kind, op)) {
-    case Kind::Int:
-    case Kind::Long: {
-      Kind k = (a.kind == Kind::Long || b.kind == Kind::Long) ? Kind::Long : Kind::Int;
+    case NumKind::Int:
+    case NumKind::Long: {
+      NumKind k =
+          (a.kind == NumKind::Long || b.kind == NumKind::Long) ? NumKind::Long : NumKind::Int;
       return WholeResult(apply(a.i, b.i), k);
     }
-    case Kind::Single:
+    case NumKind::Single:
       return SingleResult(apply(a.AsDouble(), b.AsDouble()));
-    case Kind::Cur: {
+    case NumKind::Cur: {
       __int128 x = a.AsCurrency().scaled, y = b.AsCurrency().scaled;
       if (op != Op::Mul) return CurrencyResult(apply(x, y));
       // The product of two scaled values, back to four decimals.
@@ -148,7 +149,8 @@ Variant Add(const Variant& a, const Variant& b) {
   if (b.isString() && a.isEmpty()) return b;
   if (a.isEmpty() && b.isEmpty()) return int16_t{0};
   Num x = ToNum(a), y = ToNum(b);
-  if (x.kind == Kind::Date || y.kind == Kind::Date) return CheckedDate(x.AsDouble() + y.AsDouble());
+  if (x.kind == NumKind::Date || y.kind == NumKind::Date)
+    return CheckedDate(x.AsDouble() + y.AsDouble());
   return Arith(x, y, Op::Add);
 }
 
@@ -156,16 +158,17 @@ Variant Sub(const Variant& a, const Variant& b) {
   if (a.isNull() || b.isNull()) return Null;
   if (a.isEmpty() && b.isEmpty()) return int16_t{0};
   Num x = ToNum(a), y = ToNum(b);
-  if (x.kind == Kind::Date && y.kind == Kind::Date) return DoubleResult(x.d - y.d);
-  if (x.kind == Kind::Date || y.kind == Kind::Date) return CheckedDate(x.AsDouble() - y.AsDouble());
+  if (x.kind == NumKind::Date && y.kind == NumKind::Date) return DoubleResult(x.d - y.d);
+  if (x.kind == NumKind::Date || y.kind == NumKind::Date)
+    return CheckedDate(x.AsDouble() - y.AsDouble());
   return Arith(x, y, Op::Sub);
 }
 
 Variant Mul(const Variant& a, const Variant& b) {
   if (a.isNull() || b.isNull()) return Null;
   Num x = ToNum(a), y = ToNum(b);
-  if (x.kind == Kind::Date) x.kind = Kind::Double;
-  if (y.kind == Kind::Date) y.kind = Kind::Double;
+  if (x.kind == NumKind::Date) x.kind = NumKind::Double;
+  if (y.kind == NumKind::Date) y.kind = NumKind::Double;
   return Arith(x, y, Op::Mul);
 }
 
@@ -231,16 +234,16 @@ Variant Neg(const Variant& a) {
   if (a.isNull()) return Null;
   Num x = ToNum(a);
   switch (x.kind) {
-    case Kind::Bool:
-    case Kind::Int:
-      return WholeResult(-x.i, Kind::Int);
-    case Kind::Long:
-      return WholeResult(-x.i, Kind::Long);
-    case Kind::Single:
+    case NumKind::Bool:
+    case NumKind::Int:
+      return WholeResult(-x.i, NumKind::Int);
+    case NumKind::Long:
+      return WholeResult(-x.i, NumKind::Long);
+    case NumKind::Single:
       return static_cast<float>(-x.d);
-    case Kind::Cur:
+    case NumKind::Cur:
       return CurrencyResult(-static_cast<__int128>(x.c.scaled));
-    case Kind::Date:
+    case NumKind::Date:
       return CheckedDate(-x.d);
     default:
       return -x.d;
@@ -335,7 +338,7 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b, Compare
 
 std::strong_ordering CompareNum(const Num& a, const Num& b) {
   if (a.Integral() && b.Integral()) return a.i <=> b.i;
-  if (a.kind == Kind::Cur && b.kind == Kind::Cur) return a.c.scaled <=> b.c.scaled;
+  if (a.kind == NumKind::Cur && b.kind == NumKind::Cur) return a.c.scaled <=> b.c.scaled;
   double x = a.AsDouble(), y = b.AsDouble();
   return x < y   ? std::strong_ordering::less
          : x > y ? std::strong_ordering::greater
@@ -359,7 +362,7 @@ std::optional<std::strong_ordering> Compare(const Variant& a, const Variant& b,
       // A number is less than a text, unless the text reads as a number.
       double d;
       if (ParseNumericText(text, d) && !std::isinf(d))
-        textVsOther = CompareNum(Num{Kind::Double, 0, d}, ToNum(other));
+        textVsOther = CompareNum(Num{NumKind::Double, 0, d}, ToNum(other));
     }
     return sa ? textVsOther : 0 <=> textVsOther;
   }
@@ -435,7 +438,7 @@ int64_t TruncCur(int64_t s) {
   return s / 10000;
 }
 
-double RoundDigits(double x, int digits) {
+double OperatorsRoundDigits(double x, int digits) {
   if (digits == 0) return RoundHalfEven(x);
   if (digits > 22) return x;
   double factor = std::pow(10.0, digits);
@@ -465,9 +468,9 @@ Variant Abs(const Variant& v) {
     case VarType::Boolean:
       return int16_t(v.asBool() ? 1 : 0);
     case VarType::Integer:
-      return WholeResult(std::abs(int64_t{v.asInteger()}), Kind::Int);
+      return WholeResult(std::abs(int64_t{v.asInteger()}), NumKind::Int);
     case VarType::Long:
-      return WholeResult(std::abs(int64_t{v.asLong()}), Kind::Long);
+      return WholeResult(std::abs(int64_t{v.asLong()}), NumKind::Long);
     case VarType::Single:
       return std::fabs(v.asSingle());
     case VarType::Currency: {
@@ -497,7 +500,7 @@ Variant Round(const Variant& v, int digits) {
     return CurrencyResult(DivideHalfEven(v.asCurrency().scaled, unit) * unit);
   }
   return RoundKeepingType(
-      v, [digits](double d) { return RoundDigits(d, digits); },
+      v, [digits](double d) { return OperatorsRoundDigits(d, digits); },
       [](int64_t s) { return s / 10000; });
 }
 

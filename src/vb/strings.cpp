@@ -100,6 +100,10 @@ bool IsValSpace(char c) {
 
 }  // namespace
 
+bool Blank(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
 std::string Trim(std::string_view s) {
   size_t b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};

@@ -11,6 +11,8 @@
 namespace vb {
 
 std::string Trim(std::string_view s);  // spaces only, as the language trims
+// True when the text holds nothing but spaces.
+bool Blank(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Left(std::string_view s, long n);  // error 5 on negative n

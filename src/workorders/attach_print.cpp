@@ -21,10 +21,7 @@ namespace workorders {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // Hands the file to the shell's print; false when it was not printed.
 bool ShellPrint(core::Program& p, const std::string& stored) {

@@ -20,9 +20,9 @@ namespace workorders {
 
 namespace {
 
-constexpr core::Failure kLoadFail{"PV188", "Retrieval Failure",
-                                  "Could not retrieve data from database."};
-constexpr core::Failure kSaveFail{"PV179", "Update Failed", "Could not update database."};
+constexpr core::Failure kAttachLoadFail{"PV188", "Retrieval Failure",
+                                        "Could not retrieve data from database."};
+constexpr core::Failure kAttachSaveFail{"PV179", "Update Failed", "Could not update database."};
 
 constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kSeparator = " \xC2\xB7 \xC2\xB7 ";
@@ -55,7 +55,7 @@ bool LoadAttachments(core::Program& p, const std::string& key, int mode) {
     return true;
   }
   return ReadLines(
-      p, kLoadFail, lines, [&] { a.Clear(); },
+      p, kAttachLoadFail, lines, [&] { a.Clear(); },
       [&](jet::Recordset& rs) {
         auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
         a.Add(text("AttachTitle"), text("AttachPath"), text("AttachPic"));
@@ -71,7 +71,7 @@ bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::st
   const AttachArrays& a = p.Get<AttachArrays>();
   const std::string number = Caps(woNum);
   const std::string task = vb::UCase(vb::Trim(taskNum));
-  return core::Retry(p, kSaveFail, [&] {
+  return core::Retry(p, kAttachSaveFail, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
     // Delete and insert together: a failed insert keeps the old rows.
     db.BeginTrans();

@@ -15,11 +15,6 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 // The longest path a row can hold (WOAttach.AttachPath).
 constexpr long kMaxPath = 255;
 constexpr int kIconCodes = 8;

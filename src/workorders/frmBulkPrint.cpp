@@ -25,10 +25,7 @@ namespace workorders {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // A date as the workstation writes it (the date-range picker's answers).
 std::optional<vb::Date> WorkstationDate(core::Program& p, const std::string& text) {

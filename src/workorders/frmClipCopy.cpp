@@ -17,10 +17,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 enum class Kind {
   Line,      // title and value on one line

@@ -25,10 +25,7 @@ namespace workorders {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 std::string Money(double v) { return vb::Format(vb::Variant(v), "0.00"); }
 

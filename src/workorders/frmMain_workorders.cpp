@@ -27,10 +27,7 @@ namespace workorders {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 // The guards busy and row.
 bool Ready(core::Program& p) { return !queue::Busy(p) && queue::RowSelected(p); }

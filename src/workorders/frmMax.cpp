@@ -18,18 +18,13 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+using ui::kWhite;
 constexpr ui::Color kBand = ui::RGB(0, 51, 102);
 constexpr ui::Color kCaption = ui::RGB(85, 85, 85);
 constexpr ui::Color kPanel = ui::RGB(245, 245, 240);
 constexpr ui::Color kBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kRed = ui::RGB(200, 0, 0);
-constexpr ui::Color kGrey = ui::RGB(0xE0, 0xE0, 0xE0);
+constexpr ui::Color kMaxGrey = ui::RGB(0xE0, 0xE0, 0xE0);
 
 constexpr int kWidth = 12000;
 constexpr int kHeight = 8700;
@@ -72,10 +67,7 @@ void HoursMinutesRow(ui::Label& caption, const char* text, ui::TextBox& hours, u
   d(mins).In(box).Caption("Mins.").Clear().At(4640, top + 45, 600, 255);
 }
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 }  // namespace
 
@@ -397,7 +389,7 @@ void frmMax::Form_Load() {
     }
     Step(p_, [&] { Picture11.SetTop(1200); });
   }
-  const ui::Color back = s.IndLogging ? kGrey : kWhite;
+  const ui::Color back = s.IndLogging ? kMaxGrey : kWhite;
   for (ui::TextBox* t : {&Text4, &Text5, &Text10, &Text11})
     Step(p_, [&] { t->SetBackColor(back); });
   const bool maximize = core::GuardIf(p_, [&] { return core::RegFlagIsSet(p_, "PV_WOEditMax"); });

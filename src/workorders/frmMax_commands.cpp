@@ -39,10 +39,7 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 void Critical(core::Program& p, const std::string& text, const char* title) {
   Step(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbCritical, title); });

@@ -34,14 +34,9 @@
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // A hidden date text in the workstation's order (or month first).
 std::optional<vb::Date> DateOf(const std::string& text, bool monthFirst) {

@@ -27,14 +27,9 @@ namespace workorders {
 
 namespace {
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 constexpr core::Failure kZoomRead{"PV117", "Retrieval Failure",
                                   "Could not retrieve data from database."};

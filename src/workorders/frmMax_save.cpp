@@ -33,16 +33,11 @@ namespace {
 constexpr core::Failure kUpdate{"PV122", "Update Failure", "Could not update database.",
                                 core::kReportNoLog | core::kReportTightTitle};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
-std::string Caps(const std::string& text) {
+std::string MaxSaveCaps(const std::string& text) {
   return vb::UCase(vb::Trim(text));
 }
 
@@ -95,7 +90,7 @@ bool EntriesValid(core::Program& p, frmMax& f) {
   if (!f.MultiItem() && Blank(f.Combo1.Text()) && Blank(f.Combo4.Text()))
     return refuse("You must assign this work order to an individual or class.", "Missing Field",
                   {&f.Combo1});
-  if (Caps(f.Label35.Caption()) == "PROJECT" && Blank(f.Combo3.Text()))
+  if (MaxSaveCaps(f.Label35.Caption()) == "PROJECT" && Blank(f.Combo3.Text()))
     return refuse("You must select a PROJECT NAME since your task type is set to PROJECT.",
                   "Missing Field", {&f.Combo3});
   return true;
@@ -125,7 +120,8 @@ OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   e.contracted = contracted;
   const std::string item = f.Label26.Caption();
   const size_t colon = item.find(':');
-  const std::string itemKey = Caps(colon == std::string::npos ? item : item.substr(0, colon));
+  const std::string itemKey =
+      MaxSaveCaps(colon == std::string::npos ? item : item.substr(0, colon));
 
   auto add = [&](const char* column, vb::Variant value) {
     e.columns.emplace_back(column, std::move(value));
@@ -146,21 +142,22 @@ OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   add("AuditTrail", vb::Trim(f.Text3.Text()));
   add("WorkInst", vb::Trim(f.Text1.Text()));
   add("SafetyInst", vb::Trim(f.Text2.Text()));
-  add("Priority", Caps(f.Combo2.Text()));
-  add("Project", Caps(f.Combo3.Text()));
+  add("Priority", MaxSaveCaps(f.Combo2.Text()));
+  add("Project", MaxSaveCaps(f.Combo3.Text()));
   add("CmpMin", e.worked);
   add("Downtime", downtime);
   add("EstTime", e.estimate);
   add("NWOProj", f.Check4.Value() == ui::vbChecked ? "1" : "0");
-  add("Class", Caps(f.Combo1.Text()));
+  add("Class", MaxSaveCaps(f.Combo1.Text()));
   add("StaffQty", NumberText(vb::Val(f.Text6.Text())));
   add("Resp", contracted ? "1" : "0");
-  add(contracted ? "Contractor" : "AssignTo", Caps(f.Combo4.Text()));
+  add(contracted ? "Contractor" : "AssignTo", MaxSaveCaps(f.Combo4.Text()));
   // The completion against the estimate just written.
   const double est = vb::Val(e.estimate);
   add("PerComp",
       est == 0 ? std::string("0") : vb::Format(vb::Variant(100 * vb::Val(e.worked) / est), "0"));
-  if (contracted && Caps(f.Label24.Caption()) != "N/A") e.taskNum = vb::Trim(f.Label24.Caption());
+  if (contracted && MaxSaveCaps(f.Label24.Caption()) != "N/A")
+    e.taskNum = vb::Trim(f.Label24.Caption());
   return e;
 }
 
@@ -242,7 +239,7 @@ void frmMax::Command21_Click() {
   if (written == Written::Removed) return ShowRemoved(p_);
 
   frmMain& m = p_.Form<frmMain>();
-  const std::string priority = Caps(Combo2.Text());
+  const std::string priority = MaxSaveCaps(Combo2.Text());
   Step(p_, [&] { m.Command13.SetPicture(Command13.GetPicture()); });
   RecolourQueueCell(p_, m, priority);
   Command20_Click();

@@ -19,10 +19,7 @@ namespace {
 
 constexpr core::Failure kSave{"PV307", "Update Failed", "Could not update database."};
 
-template <class F>
-void Step(core::Program& p, F&& fn) {
-  core::Guard(p, fn);
-}
+using core::Step;
 
 std::string DesignCaption(int n) {
   return "Custom Field (" + std::to_string(n + 1) + "):";

@@ -39,7 +39,7 @@ void ShowRCFAReqs(core::Program& p) {
 namespace {
 
 // Selects or clears every entry, keeping the current one.
-void SelectAll(ui::ListBox& list, bool on) {
+void RCFAReqsSelectAll(ui::ListBox& list, bool on) {
   const int current = list.ListIndex();
   for (int i = 0; i < list.ListCount(); ++i) list.SetSelected(i, on);
   list.SetListIndex(current);
@@ -66,10 +66,10 @@ frmRCFAReqs::frmRCFAReqs(core::Program& p) : Form(p.Driver(), "frmRCFAReqs"), p_
   // clang-format on
   for (ui::ListBox* list : {&List1, &List2}) list->SetMultiSelect(1);
   Load = [this] { Form_Load(); };
-  Command4.Click = [this] { core::Guard(p_, [&] { SelectAll(List1, true); }); };
-  Command2.Click = [this] { core::Guard(p_, [&] { SelectAll(List1, false); }); };
-  Command6.Click = [this] { core::Guard(p_, [&] { SelectAll(List2, true); }); };
-  Command5.Click = [this] { core::Guard(p_, [&] { SelectAll(List2, false); }); };
+  Command4.Click = [this] { core::Guard(p_, [&] { RCFAReqsSelectAll(List1, true); }); };
+  Command2.Click = [this] { core::Guard(p_, [&] { RCFAReqsSelectAll(List1, false); }); };
+  Command6.Click = [this] { core::Guard(p_, [&] { RCFAReqsSelectAll(List2, true); }); };
+  Command5.Click = [this] { core::Guard(p_, [&] { RCFAReqsSelectAll(List2, false); }); };
   Command3.Click = [this] { Command3_Click(); };
   Command1.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
 }

@@ -23,16 +23,9 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
+using ui::kNavy;
 
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 std::string Quantity(double value) {
   return vb::Format(vb::Variant(value), "#####0.00#");

@@ -12,15 +12,6 @@
 #include "vb/format.h"
 #include "vb/strings.h"
 
-namespace {
-
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
-}  // namespace
-
 // clang-format off
 frmToolsEdit::frmToolsEdit(core::Program& p) : Form(p.Driver(), "frmToolsEdit"), p_(p) {
   SetCaption("Edit Entry");

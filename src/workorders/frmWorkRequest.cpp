@@ -30,17 +30,10 @@
 
 namespace {
 
-template <class C>
-ui::Designer<C> d(C& control) {
-  return ui::Design(control);
-}
-
 constexpr ui::Color kTeal = ui::RGB(0, 128, 128);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+using ui::kYellow;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 bool IsDigit(int key) {
   return key >= '0' && key <= '9';

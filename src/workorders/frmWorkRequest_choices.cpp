@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kTeal = ui::RGB(0, 128, 128);
+using ui::kWhite;
+constexpr ui::Color kChoiceGrey = ui::RGB(224, 224, 224);
+constexpr ui::Color kChoiceTeal = ui::RGB(0, 128, 128);
 constexpr ui::Color kProjectBlue = ui::RGB(0, 0, 150);
 
 constexpr core::Failure kRetrieval(const char* code, unsigned flags = 0) {
@@ -42,9 +42,7 @@ constexpr core::Failure kRetrieval(const char* code, unsigned flags = 0) {
 constexpr unsigned kMissingRow =
     core::kReportTightTitle | core::kReportNoLog | core::kReportNoErrorText;
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
 // Where the items of a type, and an item's picture, come from.
 struct ItemSource {
@@ -85,7 +83,7 @@ std::string ItemListSql(core::Program& p, const std::string& type) {
 }
 
 // An item entry's key: the text before its first ":", trimmed.
-std::string ItemKey(const std::string& entry) {
+std::string EntryItemKey(const std::string& entry) {
   const size_t colon = entry.find(':');
   return vb::Trim(colon == std::string::npos ? entry : entry.substr(0, colon));
 }
@@ -326,7 +324,7 @@ void frmWorkRequest::Combo4_Click() {
 void frmWorkRequest::Combo10_Click() {
   const std::string type = vb::Trim(Combo4.Text());
   const ItemSource* source = SourceOf(p_, type);
-  const std::string key = vb::UCase(ItemKey(Combo10.Text()));
+  const std::string key = vb::UCase(EntryItemKey(Combo10.Text()));
   const std::string pictureKey = type == "CONTACT" ? vb::UCase(vb::Trim(Combo10.Text())) : key;
   std::string file;
   bool missing = false;
@@ -379,7 +377,7 @@ void frmWorkRequest::LockDowntime(bool locked) {
     core::Guard(p_, [&] {
       if (locked) box->SetText("0");
       box->SetEnabled(!locked);
-      box->SetBackColor(locked ? kGrey : kWhite);
+      box->SetBackColor(locked ? kChoiceGrey : kWhite);
     });
   }
 }
@@ -515,7 +513,7 @@ void frmWorkRequest::FillRequesterPhone() {
 // --- Project request and new timespan ---
 
 void frmWorkRequest::Check1_Click() {
-  const ui::Color colour = Check1.Value() == ui::vbChecked ? kProjectBlue : kTeal;
+  const ui::Color colour = Check1.Value() == ui::vbChecked ? kProjectBlue : kChoiceTeal;
   for (ui::Label* header : {&Label24, &Label25, &Label26, &Label27, &Label28})
     core::Guard(p_, [&] { header->SetForeColor(colour); });
 }

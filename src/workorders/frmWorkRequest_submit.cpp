@@ -25,11 +25,9 @@
 
 namespace {
 
-bool Blank(const std::string& text) {
-  return vb::Trim(text).empty();
-}
+using vb::Blank;
 
-std::string Caps(const std::string& text) {
+std::string WorkRequestSubmitCaps(const std::string& text) {
   return vb::UCase(vb::Trim(text));
 }
 
@@ -64,7 +62,7 @@ std::optional<Refusal> CheckRequest(core::Program& p, frmWorkRequest& f, bool en
   if (Blank(f.Combo1.Text()))
     return Refusal{"You must select a TASK TYPE prior to saving work request.", kMissing,
                    &f.Combo1};
-  if (Caps(f.Combo1.Text()) == "PROJECT" && Blank(f.Combo2.Text()))
+  if (WorkRequestSubmitCaps(f.Combo1.Text()) == "PROJECT" && Blank(f.Combo2.Text()))
     return Refusal{"You must select a PROJECT NAME since your task type is set to PROJECT.",
                    kMissing, &f.Combo2};
   if (Blank(f.Combo4.Text()))
@@ -76,7 +74,7 @@ std::optional<Refusal> CheckRequest(core::Program& p, frmWorkRequest& f, bool en
     return Refusal{"You must select a DUE DATE prior to saving work request.", kMissing, nullptr,
                    true};
   if (Blank(f.Combo11.Text())) f.Combo11.SetText(p.UserInfo.FullName);
-  if (!entryLog && Caps(f.Combo11.Text()) == "SYSTEM")
+  if (!entryLog && WorkRequestSubmitCaps(f.Combo11.Text()) == "SYSTEM")
     return Refusal{"Invalid REQUESTED BY value. You cannot use the keyword SYSTEM.", kInvalid,
                    &f.Combo11};
   if (Blank(f.Text6.Text()))

@@ -101,7 +101,7 @@ struct ItemBlock {
   std::string picture;
 };
 
-struct ItemSource {
+struct PrintoutItemSource {
   const char* type;
   std::array<const char*, 7> labels;
   std::string core::Program::*folder;
@@ -111,7 +111,7 @@ struct ItemSource {
   const char* picture;
 };
 
-const ItemSource kItemSources[] = {
+const PrintoutItemSource kItemSources[] = {
     {"INVENTORY",
      {"Description", "Item Type:", "UOM:", "Stocking Method:", "Expires?", "Active?", ""},
      &core::Program::InvDLOC,
@@ -153,7 +153,7 @@ ItemBlock ReadItemBlock(core::Program& p, const Row& order) {
     b.values[0] = "(" + std::to_string(items.size()) + ") " + joined;
     return b;
   }
-  for (const ItemSource& src : kItemSources) {
+  for (const PrintoutItemSource& src : kItemSources) {
     if (type != src.type) continue;
     for (size_t i = 0; i < 7; ++i) b.labels[i] = src.labels[i];
     const std::string& folder = p.*src.folder;

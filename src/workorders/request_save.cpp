@@ -28,8 +28,8 @@ namespace workorders {
 
 namespace {
 
-constexpr core::Failure kSaveFail{"PV176", "Update Failed",
-                                  "Could not retrieve data from database."};
+constexpr core::Failure kRequestSaveFail{"PV176", "Update Failed",
+                                         "Could not retrieve data from database."};
 
 // The OpenWO row of a hand-entered order, in this order.
 constexpr const char* kColumns[] = {
@@ -204,7 +204,7 @@ Request FromWindow(core::Program& p, frmWorkRequest& f, int mode) {
 
 // Writes the order and everything that belongs to it on the caller's
 // transaction; answers the lines for the part reservation.
-std::vector<std::string> WriteOrder(core::Program& p, jet::Database& db, Request& r) {
+std::vector<std::string> RequestSaveWriteOrder(core::Program& p, jet::Database& db, Request& r) {
   const std::string& number = r.row[0];
   jet::Params values(r.row.begin(), r.row.end());
   db.Execute(InsertOrderSql(), values);
@@ -253,18 +253,18 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     request = FromWindow(p, *f, mode);
   } catch (...) {
     p.RecordError();
-    core::ReportFailure(p, kSaveFail);
+    core::ReportFailure(p, kRequestSaveFail);
     return false;
   }
 
   std::vector<std::string> reservations;
   std::optional<jet::Database> db;
-  const bool committed = core::Retry(p, kSaveFail, [&] {
+  const bool committed = core::Retry(p, kRequestSaveFail, [&] {
     db.reset();
     db.emplace(p.OpenData(core::kQTasks));
     db->BeginTrans();
     request.row[0] = GetNextWONum(p, *db);
-    reservations = WriteOrder(p, *db, request);
+    reservations = RequestSaveWriteOrder(p, *db, request);
     db->CommitTrans();
   });
   if (!committed) return false;

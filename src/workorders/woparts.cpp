@@ -22,22 +22,22 @@ namespace workorders {
 
 namespace {
 
-constexpr core::Failure kLoadFail{"PV189", "Retrieval Failure",
-                                  "Could not retrieve data from database."};
+constexpr core::Failure kPartsLoadFail{"PV189", "Retrieval Failure",
+                                       "Could not retrieve data from database."};
 constexpr core::Failure kGridFail{"PV195", "Retrieval Failure",
                                   "Could not retrieve data from database."};
 constexpr core::Failure kListFail{"PV181", "Retrieval Failure",
                                   "Could not retrieve data from database."};
-constexpr core::Failure kSaveFail{"PV178", "Update Failed", "Could not update database."};
+constexpr core::Failure kPartsSaveFail{"PV178", "Update Failed", "Could not update database."};
 
 // Joins the lines that go to the inventory add-in.
-constexpr const char* kMiddleDot = "\xC2\xB7";
+constexpr const char* kPartsMiddleDot = "\xC2\xB7";
 
-std::string Number(const core::Hook<std::string()>& hook) {
+std::string WopartsNumber(const core::Hook<std::string()>& hook) {
   return vb::UCase(vb::Trim(hook()));
 }
 
-std::string Amount(double value) {
+std::string WopartsAmount(double value) {
   return vb::Format(vb::Variant(value), "#####0.00#####");
 }
 
@@ -70,7 +70,7 @@ bool LoadParts(core::Program& p, const std::string& key, int mode) {
   // are the costs window's.
   if (mode == 1) lines.where.And("Inventoried <> 2");
   return ReadLines(
-      p, kLoadFail, lines, [&] { a.Clear(); },
+      p, kPartsLoadFail, lines, [&] { a.Clear(); },
       [&](jet::Recordset& rs) {
         auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
         a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
@@ -131,8 +131,8 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
       g.SetTextMatrix(i, 0, inventory ? "YES" : "NO");
       g.SetTextMatrix(i, 1, item);
       g.SetTextMatrix(i, 2, a.PartQtys[i]);
-      g.SetTextMatrix(i, 3, Amount(vb::Val(a.PartCosts[i])));
-      g.SetTextMatrix(i, 4, Amount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
+      g.SetTextMatrix(i, 3, WopartsAmount(vb::Val(a.PartCosts[i])));
+      g.SetTextMatrix(i, 4, WopartsAmount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
     }
     const PartHooks& h = p.Get<PartHooks>();
     if (e.Picture2 && h.logoPicture) e.Picture2->SetPicture(h.logoPicture());
@@ -146,7 +146,7 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
 
 void SaveWOParts(core::Program& p) {
   const PartHooks& h = p.Get<PartHooks>();
-  SaveWOParts(p, Number(h.editedWONum), Number(h.detailTaskNum));
+  SaveWOParts(p, WopartsNumber(h.editedWONum), WopartsNumber(h.detailTaskNum));
 }
 
 void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {
@@ -154,7 +154,7 @@ void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   const std::string number = vb::UCase(vb::Trim(woNum));
   const std::string task = vb::UCase(vb::Trim(taskNum));
   std::vector<std::string> reservations;
-  const bool saved = core::Retry(p, kSaveFail, [&] {
+  const bool saved = core::Retry(p, kPartsSaveFail, [&] {
     reservations.clear();
     jet::Database db = p.OpenData(core::kQTasks);
     // Delete and insert together: a failure rolls back to the old lines.
@@ -171,12 +171,12 @@ void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
     db.CommitTrans();
   });
   if (!saved) return;
-  core::Retry(p, kSaveFail, [&] { ReserveParts(p, number, reservations); });
+  core::Retry(p, kPartsSaveFail, [&] { ReserveParts(p, number, reservations); });
 }
 
 std::string ReservationLine(const std::string& woNum, const std::string& part,
                             const std::string& qty) {
-  return woNum + kMiddleDot + part + kMiddleDot + qty;
+  return woNum + kPartsMiddleDot + part + kPartsMiddleDot + qty;
 }
 
 void ReserveParts(core::Program& p, const std::string& woNum, std::vector<std::string> lines) {

@@ -17,8 +17,8 @@ namespace {
 using test::Rows;
 using Strings = std::vector<std::string>;
 
-struct LogSite : test::LookupSite {
-  LogSite() {
+struct LogTotalsTestLogSite : test::LookupSite {
+  LogTotalsTestLogSite() {
     p().Get<core::Settings>().IndLogging = true;
     Add(site, test::EMPS{.EmpNo = "E7", .EmpName = " LEE PARK "});
     Add(site, test::EMPS{.EmpNo = "E8", .EmpName = "O'NEIL"});
@@ -66,7 +66,7 @@ TEST(ActivityLogTotals, TotalsAndTextOfOpenAndClosedOrders) {
   for (int closed : {0, 1}) {
     for (bool ownFile : {true, false}) {
       SCOPED_TRACE(std::to_string(closed) + (ownFile ? " own file" : " other file"));
-      LogSite f;
+      LogTotalsTestLogSite f;
       f.Row("E8", "03/19/2025 04:30:00 pm", "90", "0", " First visit ");
       f.Row("E7", "03/20/2025 10:00:00 am", "45", "30", "Second visit");
       jet::Database db = f.p().OpenData((closed != 0) == ownFile ? core::kQWoc : core::kQTasks);
@@ -79,7 +79,7 @@ TEST(ActivityLogTotals, TotalsAndTextOfOpenAndClosedOrders) {
 }
 
 TEST(ActivityLogTotals, AccountsWithoutAnEmployeeAndDatesThatAreNone) {
-  LogSite f;
+  LogTotalsTestLogSite f;
   f.Row("SYSTEM", "03/18/2025 08:00:00 am", "0", "0", "Created");
   f.Row("E9 ", "someday", "61", "125", "Undated");
   f.Row("E7", "03/19/2025 08:00:00 am", "1", "0", "Newest");
@@ -94,14 +94,14 @@ TEST(ActivityLogTotals, AccountsWithoutAnEmployeeAndDatesThatAreNone) {
 
 TEST(ActivityLogTotals, NoRowsLoggingOffAndMinutesThatAreNoNumber) {
   {
-    LogSite f;  // the last row deleted
+    LogTotalsTestLogSite f;  // the last row deleted
     jet::Database db = f.p().OpenData(core::kQTasks);
     EXPECT_TRUE(activity::SyncWOFromLog(f.p(), db, "000041", 0));
     EXPECT_EQ(f.Order(0), Strings{"0|0|0|"});
     EXPECT_FALSE(activity::HasLogEntries(f.p(), db, "000041", 0));
   }
   {
-    LogSite f;
+    LogTotalsTestLogSite f;
     f.Row("E7", "03/19/2025 08:00:00 am", "5", "0", "x");
     f.p().Get<core::Settings>().IndLogging = false;
     jet::Database db = f.p().OpenData(core::kQTasks);
@@ -112,7 +112,7 @@ TEST(ActivityLogTotals, NoRowsLoggingOffAndMinutesThatAreNoNumber) {
     EXPECT_TRUE(activity::HasLogEntries(f.p(), db, "000041", 0));
   }
   {
-    LogSite f;
+    LogTotalsTestLogSite f;
     f.Row("E7", "03/19/2025 08:00:00 am", "5", "0", "x");
     f.Row("E7", "03/19/2025 09:00:00 am", "a while", "0", "y");
     jet::Database db = f.p().OpenData(core::kQTasks);

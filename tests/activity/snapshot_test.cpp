@@ -23,8 +23,8 @@ using activity_test::kThird;
 using activity_test::LogSite;
 using activity_test::Strings;
 
-void AddLog(LogSite& f, const std::string& wo, const char* account, const char* date,
-            const char* worked, const char* down, const char* notes) {
+void SnapshotTestAddLog(LogSite& f, const std::string& wo, const char* account, const char* date,
+                        const char* worked, const char* down, const char* notes) {
   test::Add(f.site, test::Ind_Audit{.WONum = wo, .AccountID = account, .LogDate = date,
                                     .CmpMin = worked, .Downtime = down, .AuditTrail = notes});
 }
@@ -56,12 +56,13 @@ Strings Column(frmActivitySnap& s, long col) {
 TEST(ActivitySnapshot, ListsCountsSortsAndExports) {
   LogSite f;
   ClearLogs(f);
-  AddLog(f, kFirst, "BOB", "03/09/2025 11:30:00 am", "60", "5", "Morning");
-  AddLog(f, kFirst, "JIMBOB", "03/09/2025 12:30:00 pm", "65", "0", "Afternoon");
-  AddLog(f, kSecond, "SYSTEM", "03/09/2025 01:00:00 pm", "0", "0", "AUTOMATICALLY APPROVED");
-  AddLog(f, kSecond, "SYSTEM", "03/09/2025 01:00:00 pm", "7", "0", "CREATION RECORD");
-  AddLog(f, kThird, "1001", "03/09/2024 11:00:00 am", "99", "0", "Last year");
-  AddLog(f, kThird, "1001", "not a date", "99", "0", "No date");
+  SnapshotTestAddLog(f, kFirst, "BOB", "03/09/2025 11:30:00 am", "60", "5", "Morning");
+  SnapshotTestAddLog(f, kFirst, "JIMBOB", "03/09/2025 12:30:00 pm", "65", "0", "Afternoon");
+  SnapshotTestAddLog(f, kSecond, "SYSTEM", "03/09/2025 01:00:00 pm", "0", "0",
+                     "AUTOMATICALLY APPROVED");
+  SnapshotTestAddLog(f, kSecond, "SYSTEM", "03/09/2025 01:00:00 pm", "7", "0", "CREATION RECORD");
+  SnapshotTestAddLog(f, kThird, "1001", "03/09/2024 11:00:00 am", "99", "0", "Last year");
+  SnapshotTestAddLog(f, kThird, "1001", "not a date", "99", "0", "No date");
   AddClosedLog(f, "777777", "03/10/2025 08:00:00 am", "Vanished");
   test::Add(f.site, test::WOC{.WONum = "777778", .RoutType = "EQUIPMENT",
                               .RoutItem = activity_test::kPress, .TaskDesc = "OLD JOB",
@@ -138,9 +139,9 @@ TEST(ActivitySnapshot, DayFirstDatesAreComparedAsDates) {
   f.p().Flags.DateFmt = "dd/mm/yyyy";
   f.p().Get<core::PrefSwitches>().ActivityDefRange = 4;
   ClearLogs(f);
-  AddLog(f, kFirst, "1001", "09/03/2025 11:30:00", "10", "0", "This year");
-  AddLog(f, kFirst, "1001", "09/03/2024 11:30:00", "10", "0", "Last year");
-  AddLog(f, kFirst, "1001", "28/12/2024 11:30:00", "10", "0", "Winter");
+  SnapshotTestAddLog(f, kFirst, "1001", "09/03/2025 11:30:00", "10", "0", "This year");
+  SnapshotTestAddLog(f, kFirst, "1001", "09/03/2024 11:30:00", "10", "0", "Last year");
+  SnapshotTestAddLog(f, kFirst, "1001", "28/12/2024 11:30:00", "10", "0", "Winter");
   WithSnapshot(f, [&](frmActivitySnap& s) {
     EXPECT_TRUE(s.Option5.Value());
     EXPECT_EQ(Column(s, 7), Strings{"This year"});

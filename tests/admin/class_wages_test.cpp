@@ -16,7 +16,7 @@
 namespace {
 
 // The administration window as the user has it open.
-frmAdmin& Admin(core::Program& p) {
+frmAdmin& ClassWagesTestAdmin(core::Program& p) {
   frmAdmin& a = p.Form<frmAdmin>();
   if (!a.Visible()) a.Show();
   return a;
@@ -51,11 +51,11 @@ struct WageSite : test::LookupSite {
   }
   void Open(std::function<void(frmClassCost&)> inside) {
     driver.OnModalOnce<frmClassCost>(std::move(inside));
-    Click(Admin(p()).Command4);
+    Click(ClassWagesTestAdmin(p()).Command4);
   }
 };
 
-int Count(const std::string& text, const std::string& part) {
+int ClassWagesTestCount(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
@@ -102,7 +102,7 @@ TEST(ClassWages, AddChangeAndDeleteAssociations) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.Wages(), (Rows{"ELEC|15.5", "MECH|7"}));
   const std::string log = f.site.HostLogText();
-  EXPECT_EQ(Count(log, "Updated Cost Association: "), 1);
+  EXPECT_EQ(ClassWagesTestCount(log, "Updated Cost Association: "), 1);
   EXPECT_NE(log.find("Updated Cost Association: MECH = 7.00 (Palveron)"), std::string::npos);
 
   // Deleted without a question and, with confirmations bypassed, without a

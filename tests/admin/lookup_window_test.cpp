@@ -79,7 +79,7 @@ class ListWindow : public ui::Form {
   ui::ComboBox Combo1{this, "Combo1"};
 };
 
-struct Kind {
+struct LookupKind {
   const char* type;
   fs::path (*file)(const test::Site&);
   const char* table;
@@ -93,7 +93,7 @@ fs::path Tasks(const test::Site& s) {
   return s.qtasks();
 }
 
-const Kind kKinds[] = {
+const LookupKind kKinds[] = {
     {"TY", Tasks, "tType", "TaskType", "Task Type already exists!",
      "Task Type has been added successfully.", "Task Type has been deleted successfully."},
     {"PJ", Tasks, "Projects", "prjName", "Project Name already exists!",
@@ -110,7 +110,7 @@ const Kind kKinds[] = {
      "Entry has been added successfully.", "Entry has been deleted successfully."},
 };
 
-Strings Stored(const test::Site& s, const Kind& k, const std::string& value) {
+Strings Stored(const test::Site& s, const LookupKind& k, const std::string& value) {
   return test::Rows(
       k.file(s),
       std::string("SELECT ") + k.column + " FROM " + k.table + " WHERE " + k.column + " = ?",
@@ -121,7 +121,7 @@ Strings Stored(const test::Site& s, const Kind& k, const std::string& value) {
 // deletes it answering No, then Yes.
 TEST(AdminLookupWindow, EachKindAddsAndDeletes) {
   test::DemoProgramFixture f;
-  for (const Kind& k : kKinds) {
+  for (const LookupKind& k : kKinds) {
     SCOPED_TRACE(k.type);
     InLookup(f, k.type, [&](frmLookup& w) {
       Click(w.Command14);

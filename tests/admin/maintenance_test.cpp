@@ -19,6 +19,7 @@
 #include "admin/frmFunctions.h"
 #include "admin/frmSummary.h"
 #include "admin/maintenance.h"
+#include "common/processes.h"
 #include "core/activity_hooks.h"
 #include "core/option_store.h"
 #include "core/pictures.h"
@@ -28,12 +29,13 @@
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
 #include "support/rows.h"
+#include "support/upgraded_site.h"
 #include "ui/testing.h"
 
 namespace {
 
 // The administration window as the user has it open.
-frmAdmin& Admin(core::Program& p) {
+frmAdmin& MaintenanceTestAdmin(core::Program& p) {
   frmAdmin& a = p.Form<frmAdmin>();
   if (!a.Visible()) a.Show();
   return a;
@@ -44,7 +46,7 @@ using Rows = std::vector<std::string>;
 using test::Add;
 using ui::testing::Click;
 
-long Count(const fs::path& file, const std::string& sql) {
+long MaintenanceTestCount(const fs::path& file, const std::string& sql) {
   const Rows rows = test::Rows(file, sql);
   return rows.empty() ? -1 : std::stol(rows[0]);
 }
@@ -152,7 +154,7 @@ TEST(Cleanup, UnreadableUsersDeleteNoRule) {
   test::Broken users(f.users());
   f.driver.ExpectMsgBox("Data cleanup complete.");
   admin::CleanupDatabase(f.p());
-  EXPECT_EQ(Count(f.site.qtasks(), "SELECT Count(*) FROM NotifyRules"), 4);
+  EXPECT_EQ(MaintenanceTestCount(f.site.qtasks(), "SELECT Count(*) FROM NotifyRules"), 4);
 }
 
 TEST(Cleanup, AsksFirstAboveTenThousandClosedOrders) {
@@ -170,7 +172,9 @@ TEST(Cleanup, AsksFirstAboveTenThousandClosedOrders) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.driver.MsgBoxes().back().Buttons,
             ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
-  EXPECT_EQ(Count(f.site.qtasks(), "SELECT Count(*) FROM WOParts WHERE WONum = 'GONE'"), 1);
+  EXPECT_EQ(
+      MaintenanceTestCount(f.site.qtasks(), "SELECT Count(*) FROM WOParts WHERE WONum = 'GONE'"),
+      1);
 
   // An unreadable count asks too.
   test::Broken history(f.site.qwoc());
@@ -215,7 +219,7 @@ TEST(HistorySize, OneNoticeAtTheHighestLevelReachedForAdministratorsOnly) {
 
 TEST(Summary, CountsBothDatabasesTables) {
   test::DemoProgramFixture f;
-  core::WriteProgramPictures(f.site.appFolder());
+  test::WritePictures(f.site.appFolder());
   f.driver.OnModalOnce<frmSummary>([&](frmSummary& s) {
     const Rows counts = {s.Label8.Caption(),  s.Label9.Caption(), s.Label10.Caption(),
                          s.Label11.Caption(), s.Label6.Caption(), s.Label7.Caption()};
@@ -231,7 +235,7 @@ TEST(Summary, CountsBothDatabasesTables) {
     EXPECT_FALSE(s.picHealthHot.GetPicture().IsNothing());
     ui::testing::Click(s.Command15);
   });
-  ui::testing::Click(Admin(f.p()).Command18);
+  ui::testing::Click(MaintenanceTestAdmin(f.p()).Command18);
   EXPECT_EQ(f.driver.Shown().back().Name, "frmSummary");
 }
 
@@ -306,7 +310,7 @@ const char* const kOpenTables[] = {"OpenWO", "WOAttach", "WOParts", "Ind_Audit",
 std::vector<long> OpenTableCounts(const fs::path& qtasks) {
   std::vector<long> counts;
   for (const char* t : kOpenTables)
-    counts.push_back(Count(qtasks, std::string("SELECT Count(*) FROM ") + t));
+    counts.push_back(MaintenanceTestCount(qtasks, std::string("SELECT Count(*) FROM ") + t));
   return counts;
 }
 
@@ -320,7 +324,7 @@ TEST(DeleteAll, AFailingDeleteLeavesAllFiveTables) {
   f.driver.ExpectMsgBox("Confirmation", ui::vbYes);
   f.driver.ExpectMsgBox("2nd Confirmation", ui::vbYes);
   f.driver.ExpectMsgBox("PV205 : Update Failed");
-  ui::testing::Click(Admin(f.p()).Command25);
+  ui::testing::Click(MaintenanceTestAdmin(f.p()).Command25);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(OpenTableCounts(f.site.qtasks()), before);
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV205 : Update Failed"), std::string::npos);
@@ -330,7 +334,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
   test::DemoProgramFixture f;
   const std::vector<long> before = OpenTableCounts(f.site.qtasks());
   f.driver.ExpectMsgBox("Confirmation", ui::vbNo);
-  ui::testing::Click(Admin(f.p()).Command25);
+  ui::testing::Click(MaintenanceTestAdmin(f.p()).Command25);
   EXPECT_EQ(OpenTableCounts(f.site.qtasks()), before);
 
   int generated = 0;
@@ -347,7 +351,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
     shownAgain = true;
     ui::testing::Close(a);
   });
-  ui::testing::Click(Admin(f.p()).Command25);
+  ui::testing::Click(MaintenanceTestAdmin(f.p()).Command25);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(generated, 1);
   EXPECT_TRUE(shownAgain);
@@ -359,7 +363,7 @@ TEST(DeleteAll, EmptiesTheOpenTablesThenGeneratesAndShowsTheWindowAgain) {
 
 void ExpectRepaired(test::DemoProgramFixture& f) {
   f.driver.ExpectMsgBox("Databases succesfully compacted & repaired.");
-  ui::testing::Click(Admin(f.p()).Command5);
+  ui::testing::Click(MaintenanceTestAdmin(f.p()).Command5);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
 }
 
@@ -394,7 +398,7 @@ TEST(Repair, StopsAtACompactCopyThatMayBeTheOnlyGoodOne) {
     }
     const auto qwocTime = fs::last_write_time(f.site.qwoc());
     f.driver.ExpectMsgBox("PV049 : Repair Failed");
-    ui::testing::Click(Admin(f.p()).Command5);
+    ui::testing::Click(MaintenanceTestAdmin(f.p()).Command5);
     ASSERT_TRUE(f.driver.VerifyAllExpectationsUsed());
     const ui::MsgBoxCall& box = f.driver.MsgBoxes().back();
     EXPECT_EQ(box.Prompt.find("Could not repair database(s).\r\n("), 0u);
@@ -417,13 +421,15 @@ TEST(Repair, AWorkstationMidWriteMakesItFailAndKeepsTheFile) {
         "UPDATE WOC SET TaskNotes = 'mid-write' WHERE WONum = (SELECT Min(WONum) "
         "FROM WOC)");
     f.driver.ExpectMsgBox("PV049 : Repair Failed");
-    ui::testing::Click(Admin(f.p()).Command5);
+    ui::testing::Click(MaintenanceTestAdmin(f.p()).Command5);
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
     EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("already in use"), std::string::npos);
     writer.CommitTrans();
   }
   jet::SetLockTimeout(3000);
-  EXPECT_EQ(Count(f.site.qwoc(), "SELECT Count(*) FROM WOC WHERE TaskNotes = 'mid-write'"), 1);
+  EXPECT_EQ(
+      MaintenanceTestCount(f.site.qwoc(), "SELECT Count(*) FROM WOC WHERE TaskNotes = 'mid-write'"),
+      1);
   ExpectRepaired(f);
 }
 
@@ -431,6 +437,7 @@ TEST(Repair, AWorkstationMidWriteMakesItFailAndKeepsTheFile) {
 // write it saw committed is in the compacted file.
 TEST(Repair, AWriterInAnotherProcessLosesNoCommittedRow) {
   test::DemoProgramFixture f;
+  test_processes::GenerousLockWait wait;
   jet::CloseAllCached();
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);

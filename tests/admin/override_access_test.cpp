@@ -15,7 +15,7 @@
 namespace {
 
 // The administration window as the user has it open.
-frmAdmin& Admin(core::Program& p) {
+frmAdmin& OverrideAccessTestAdmin(core::Program& p) {
   frmAdmin& a = p.Form<frmAdmin>();
   if (!a.Visible()) a.Show();
   return a;
@@ -45,7 +45,7 @@ struct OverrideSite : test::LookupSite {
   // work on it.
   void Open(std::function<void(frmOverride&)> inside) {
     driver.OnModalOnce<frmOverride>(std::move(inside));
-    Click(Admin(p()).Command1);
+    Click(OverrideAccessTestAdmin(p()).Command1);
   }
 };
 

@@ -79,14 +79,14 @@ std::vector<Entry> ReadCorpus() {
 
 // A few rows in the tables the statements read: "Col|Col|..." and one
 // "value|value|..." per row, every value bound as text.
-struct Rows {
+struct SeedRows {
   const char* file;
   const char* table;
   const char* columns;
   std::vector<const char*> rows;
 };
 
-const Rows kRows[] = {
+const SeedRows kRows[] = {
     {"QTASKS",
      "OpenWO",
      "WONum|DueOn|RoutNum|RoutType|RoutItem|WOGenDate|PerComp|TaskNum|TaskDesc|TaskType|Project|"
@@ -263,7 +263,7 @@ class ProgramSqlTest : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
     site_ = std::make_unique<test::UpgradedProgramFixture>();
-    for (const Rows& t : kRows) {
+    for (const SeedRows& t : kRows) {
       const auto cols = Split(t.columns);
       std::string sql = std::string("INSERT INTO [") + t.table + "] (";
       for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", [" : "[") + cols[i] + "]";

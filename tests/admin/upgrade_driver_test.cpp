@@ -20,7 +20,7 @@ using core::kQMParm;
 using core::kQTasks;
 using core::kQWoc;
 
-int Count(const std::string& text, const std::string& what) {
+int UpgradeDriverTestCount(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -117,7 +117,9 @@ TEST(AdminUpgradeDriver, QmparmThatCannotBeOpenedIsReportedOnceAfterItsAttempts)
     EXPECT_EQ(box.Buttons, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(box.Prompt, "Could not retrieve data from database.\r\n(" + s.p().LastErrText + ")");
     EXPECT_NE(s.p().LastErrText.find("3024"), std::string::npos);
-    EXPECT_EQ(Count(s.site.HostLogText(), "ERROR: PV241 : Retrieval Error (Palveron)"), 1);
+    EXPECT_EQ(
+        UpgradeDriverTestCount(s.site.HostLogText(), "ERROR: PV241 : Retrieval Error (Palveron)"),
+        1);
     EXPECT_TRUE(s.driver.Shown().empty());
     const auto tables = s.p().OpenData(kQTasks).TableDefNames();
     EXPECT_EQ(std::find(tables.begin(), tables.end(), "Reports"), tables.end());
@@ -179,7 +181,8 @@ TEST(AdminUpgradeDriver, V20FailingAfterItsMarkerIsRetriedThenReportedOnceAndCou
   EXPECT_EQ(box.Buttons, ui::vbOKOnly | ui::vbCritical);
   EXPECT_EQ(box.Prompt, "Attempt to update the system has failed.\r\n(" + s.p().LastErrText + ")");
   EXPECT_NE(s.p().LastErrText.find("3265"), std::string::npos);
-  EXPECT_EQ(Count(s.site.HostLogText(), "ERROR: PV242 : Update Failed (Palveron)"), 1);
+  EXPECT_EQ(UpgradeDriverTestCount(s.site.HostLogText(), "ERROR: PV242 : Update Failed (Palveron)"),
+            1);
   // Three attempts wrote the marker and the settings once.
   const auto keys = s.Keys();
   ASSERT_EQ(keys.size(), 42u);

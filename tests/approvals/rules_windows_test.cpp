@@ -43,7 +43,7 @@ struct RulesSite : ApprovalsSite {
   }
 };
 
-Strings Entries(const ui::ListBox& l) {
+Strings RulesWindowsTestEntries(const ui::ListBox& l) {
   Strings out;
   for (int i = 0; i < l.ListCount(); ++i) out.push_back(l.List(i));
   return out;
@@ -53,9 +53,9 @@ TEST(ApprovalsRulesWindow, ListsEditedWithThePickerAreSavedWithTheSwitches) {
   RulesSite f;
   f.settings().NotifyOrgClose = true;
   f.WithRules([&](frmMailNotify& w) {
-    EXPECT_EQ(Entries(w.List2), (Strings{"MARY LOWER", "O'NEIL"}));
+    EXPECT_EQ(RulesWindowsTestEntries(w.List2), (Strings{"MARY LOWER", "O'NEIL"}));
     EXPECT_EQ(w.lblCount2.Caption(), "2");
-    EXPECT_EQ(Entries(w.List5), Strings{"BOB FIXER"});
+    EXPECT_EQ(RulesWindowsTestEntries(w.List5), Strings{"BOB FIXER"});
     EXPECT_EQ(w.Check5.Value(), 1);
     EXPECT_EQ(w.Check1.Value(), 0);
     // The picker finds the account the host stores with small letters.
@@ -68,7 +68,7 @@ TEST(ApprovalsRulesWindow, ListsEditedWithThePickerAreSavedWithTheSwitches) {
       t::Click(s.cmdSave);
     });
     t::Click(w.Command2);
-    EXPECT_EQ(Entries(w.List2), (Strings{"BOB FIXER", "O'NEIL", "MARY LOWER"}));
+    EXPECT_EQ(RulesWindowsTestEntries(w.List2), (Strings{"BOB FIXER", "O'NEIL", "MARY LOWER"}));
     EXPECT_EQ(w.lblCount2.Caption(), "3");
     // Closing the picker changes nothing; saving it with nothing selected
     // empties the list.

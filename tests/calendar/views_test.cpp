@@ -16,9 +16,9 @@ namespace t = ui::testing;
 
 // Cells of the fixture's grid (cell 1 is Sunday 1 March 2026).
 constexpr int kSunday8 = 8;
-constexpr int kMonday9 = 9;
+constexpr int kViewsTestMonday9 = 9;
 constexpr int kTuesday10 = 10;
-constexpr int kThursday12 = 12;
+constexpr int kViewsTestThursday12 = 12;
 
 TEST(CalendarSummary, CountsHoursAndCompletionOfADay) {
   CalendarSite f;
@@ -34,11 +34,11 @@ TEST(CalendarSummary, CountsHoursAndCompletionOfADay) {
   f.Order("000099", "12/30/2025");
   f.Order("000106", "03/08/2026", {.Priority = "EMERGENCY"});
   f.WithCalendar([&](frmCalSched& w) {
-    EXPECT_EQ(w.lblDetail[kMonday9].Caption(),
+    EXPECT_EQ(w.lblDetail[kViewsTestMonday9].Caption(),
               "3 Due\r\n0 Emergency\r\n5 Total WO's Open\r\n50% Complete\r\n\r\n"
               "2.00 Hours (Est) \r\n0.75 Hours (Act)");
-    EXPECT_TRUE(w.picPCholder[kMonday9].Visible());
-    EXPECT_EQ(w.picPCBar[kMonday9].Left(), w.picPCholder[kMonday9].Width() / 2);
+    EXPECT_TRUE(w.picPCholder[kViewsTestMonday9].Visible());
+    EXPECT_EQ(w.picPCBar[kViewsTestMonday9].Left(), w.picPCholder[kViewsTestMonday9].Width() / 2);
     // A day without orders shows only its date.
     EXPECT_EQ(w.lblDetail[kTuesday10].Caption(), " ");
     EXPECT_FALSE(w.picPCholder[kTuesday10].Visible());
@@ -63,7 +63,7 @@ TEST(CalendarSummary, ProjectRequestsAloneWhileTheQueueShowsThem) {
   f.Order("000101", "03/09/2026");
   f.Order("000102", "03/09/2026", {.NWOProj = "1"});
   f.WithCalendar([&](frmCalSched& w) {
-    EXPECT_EQ(w.lblDetail[kMonday9].Caption().substr(0, 6), "1 Due\r");
+    EXPECT_EQ(w.lblDetail[kViewsTestMonday9].Caption().substr(0, 6), "1 Due\r");
     EXPECT_EQ(w.lblWOCount.Caption(), "1");
     EXPECT_EQ(w.picType.GetPicture(), core::ProgramPicture(f.p(), core::kPicViewPR));
   });
@@ -82,10 +82,10 @@ TEST(CalendarBars, StackedFromTheCellTopWiderThanTheCell) {
     Strings tops;
     for (int n = 2; n <= 6; ++n) {
       ui::PictureBox& bar = w.picWOBg[n];
-      EXPECT_EQ(bar.Container(), &w.picMain[kThursday12]);
-      EXPECT_EQ(bar.Tag(), std::to_string(kThursday12) + "|" + std::to_string(n));
+      EXPECT_EQ(bar.Container(), &w.picMain[kViewsTestThursday12]);
+      EXPECT_EQ(bar.Tag(), std::to_string(kViewsTestThursday12) + "|" + std::to_string(n));
       EXPECT_EQ(bar.Left(), -20);
-      EXPECT_EQ(bar.Width(), w.picMain[kThursday12].Width() + 40);
+      EXPECT_EQ(bar.Width(), w.picMain[kViewsTestThursday12].Width() + 40);
       tops.push_back(std::to_string(bar.Top()));
     }
     EXPECT_EQ(tops, (Strings{"260", "500", "740", "980", "1220"}));

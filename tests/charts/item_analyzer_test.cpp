@@ -19,7 +19,7 @@ namespace {
 
 using test::Add;
 
-std::string Stored(vb::Date d) {
+std::string ItemAnalyzerTestStored(vb::Date d) {
   return vb::Format(vb::Variant(d), "mm/dd/yyyy");
 }
 
@@ -197,13 +197,13 @@ TEST(ItemAnalyzer, RoutinesThroughAStubForecast) {
   }
   Add(s.site, test::qTasks{.TaskNum = "T1", .TaskDesc = "Lubricate"});
   Add(s.site, test::OpenWO{.WONum = "000010",
-                           .DueOn = Stored(vb::Date{today.serial - 1}),
+                           .DueOn = ItemAnalyzerTestStored(vb::Date{today.serial - 1}),
                            .RoutNum = "R1",
                            .RoutType = "EQUIPMENT",
                            .RoutItem = "P-100",
                            .NWOProj = "0"});
   Add(s.site, test::OpenWO{.WONum = "000011",
-                           .DueOn = Stored(vb::Date{today.serial + 3}),
+                           .DueOn = ItemAnalyzerTestStored(vb::Date{today.serial + 3}),
                            .RoutNum = "R2",
                            .RoutType = "EQUIPMENT",
                            .RoutItem = "P-100",
@@ -221,9 +221,9 @@ TEST(ItemAnalyzer, RoutinesThroughAStubForecast) {
     EXPECT_EQ(Column(f.MF1, 0), (Strings{"R1", "R2", "R3", "R4", "R6"}));
     EXPECT_EQ(Column(f.MF1, 2),
               (Strings{"04/09/2005", "No History", "No History", "No History", "No History"}));
-    EXPECT_EQ(Column(f.MF1, 3),
-              (Strings{Stored(vb::Date{today.serial - 1}), Stored(vb::Date{today.serial + 3}),
-                       "No Open WO's", "No Open WO's", "No Open WO's"}));
+    EXPECT_EQ(Column(f.MF1, 3), (Strings{ItemAnalyzerTestStored(vb::Date{today.serial - 1}),
+                                         ItemAnalyzerTestStored(vb::Date{today.serial + 3}),
+                                         "No Open WO's", "No Open WO's", "No Open WO's"}));
     EXPECT_EQ(Column(f.MF1, 4),
               (Strings{"Unknown", "Casc:R9", "Meter-based", ">365 Days", "12/01/2030"}));
     f.MF1.SetRow(1);
@@ -284,7 +284,8 @@ TEST(ItemAnalyzer, Histograms) {
   ItemSite s;
   s.AddPump();
   for (int m = 1; m <= 15; ++m) {
-    const std::string closed = Stored(vb::DateSerial(2004 + (m - 1) / 12, (m - 1) % 12 + 1, 5));
+    const std::string closed =
+        ItemAnalyzerTestStored(vb::DateSerial(2004 + (m - 1) / 12, (m - 1) % 12 + 1, 5));
     Add(s.site, test::WOC{.WONum = vb::Format(vb::Variant(m), "000000"),
                           .RoutNum = "R1",
                           .RoutType = "EQUIPMENT",
@@ -323,7 +324,7 @@ TEST(ItemAnalyzer, BesideTheCatalogueEachKeepsItsOwnKind) {
   ItemSite s;
   s.AddPump();
   s.p().Get<core::Settings>().ProjReqOn = true;
-  const std::string today = Stored(vb::Today());
+  const std::string today = ItemAnalyzerTestStored(vb::Today());
   s.AddHistory(1, today, today, "0", "0");
   s.AddHistory(2, today, today, "0", "1");
   s.Analyze("P-100 : PUMP", [&](frmChartPerform& a) {

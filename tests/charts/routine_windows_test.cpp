@@ -32,7 +32,7 @@ void AddClosed(ChartsSite& s, int n, int delta) {
                 .CloseDate = vb::Format(vb::Variant(vb::Date{due.serial + delta}), "mm/dd/yyyy")});
 }
 
-std::vector<std::string> Texts(const ui::PictureBox& box) {
+std::vector<std::string> RoutineWindowsTestTexts(const ui::PictureBox& box) {
   std::vector<std::string> out;
   for (const ui::DrawCommand& c : box.Drawing().Commands)
     if (c.kind == ui::DrawCommand::Kind::Text) out.push_back(c.Text);
@@ -86,17 +86,17 @@ TEST(RoutineAnalyzerWindow, ItsOwnBoxesTheCopyAndThePen) {
     EXPECT_EQ(f.Label1.Caption(),
               "Closure Chart from the last 10 closed work orders for routine #R1");
     EXPECT_EQ(f.txtBuff.Text(), "0");
-    EXPECT_EQ(Texts(f.Picture1).back(), "On-Time: 50%");
+    EXPECT_EQ(RoutineWindowsTestTexts(f.Picture1).back(), "On-Time: 50%");
     ASSERT_EQ(f.List1.ListCount(), 3);
     EXPECT_EQ(f.List1.ListIndex(), 0);
 
     f.txtBuff.SetText("2.6");  // rounds to 3
     Click(f.Command12);
-    EXPECT_EQ(Texts(f.Picture1).back(), "On-Time: 100%");
+    EXPECT_EQ(RoutineWindowsTestTexts(f.Picture1).back(), "On-Time: 100%");
     f.Check1.SetValue(ui::vbChecked);
     f.txtBuff.SetText("x");  // no number: 0
     Click(f.Command12);
-    EXPECT_EQ(Texts(f.Picture1).back(), "On-Time: 50%");
+    EXPECT_EQ(RoutineWindowsTestTexts(f.Picture1).back(), "On-Time: 50%");
 
     Click(f.Command20);
     EXPECT_EQ(s.driver.ClipboardGetText(),

@@ -88,6 +88,74 @@ inline Outcome RunKilledAt(long n, const std::function<bool()>& work) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Finished : Outcome::Failed;
 }
 
+// Runs `work` killed at one point after another, forking each run from a
+// small process made once: the test's own process is then forked once, not
+// once per point, and does not pay for its memory turning copy-on-write
+// each time. Each run starts from the state of the test process when the
+// Runner was made (close the database connections kept for reuse first).
+class Runner {
+ public:
+  explicit Runner(std::function<bool()> work) {
+    int toZygote[2], fromZygote[2];
+    if (::pipe(toZygote) != 0 || ::pipe(fromZygote) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(toZygote[1]);
+      ::close(fromZygote[0]);
+      Serve(toZygote[0], fromZygote[1], work);
+    }
+    ::close(toZygote[0]);
+    ::close(fromZygote[1]);
+    if (pid < 0) {
+      ::close(toZygote[1]);
+      ::close(fromZygote[0]);
+      return;
+    }
+    zygote_ = pid;
+    commands_ = toZygote[1];
+    answers_ = fromZygote[0];
+  }
+  ~Runner() {
+    if (zygote_ <= 0) return;
+    ::close(commands_);  // the zygote ends when its command pipe closes
+    ::close(answers_);
+    int status = 0;
+    ::waitpid(zygote_, &status, 0);
+  }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // The outcome of a run killed at point `n`, as RunKilledAt answers it.
+  Outcome RunKilledAt(long n) {
+    if (zygote_ <= 0) return Outcome::Failed;
+    int status = 0;
+    if (::write(commands_, &n, sizeof n) != sizeof n) return Outcome::Failed;
+    if (::read(answers_, &status, sizeof status) != sizeof status) return Outcome::Failed;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Outcome::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Finished : Outcome::Failed;
+  }
+
+ private:
+  [[noreturn]] static void Serve(int commands, int answers, const std::function<bool()>& work) {
+    for (long n; ::read(commands, &n, sizeof n) == sizeof n;) {
+      int status = -1;
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        KillAt(n);
+        const bool ok = work();
+        ::_exit(ok ? 0 : 1);
+      }
+      if (pid < 0 || ::waitpid(pid, &status, 0) != pid) status = -1;
+      if (::write(answers, &status, sizeof status) != sizeof status) break;
+    }
+    ::_exit(0);
+  }
+
+  pid_t zygote_ = -1;
+  int commands_ = -1;
+  int answers_ = -1;
+};
+
 // How many points `work` passes when nothing stops it (0 when it failed).
 inline long CountPoints(const std::function<bool()>& work) {
   int fds[2];

@@ -9,11 +9,32 @@
 #include <stdexcept>
 #include <vector>
 
+#include "jet/database.h"
+
 namespace test_processes {
+
+// How long a process of a test waits for a lock that another one holds. The
+// program's few seconds are too short on a busy machine, where the holder
+// may not be scheduled for that long; a test waits on the lock itself.
+inline constexpr int kOtherProcessLockWaitMs = 120000;
+
+// Sets that wait for the scope of a test (and the children it forks), and
+// then the program's own again.
+class GenerousLockWait {
+ public:
+  GenerousLockWait() : before_(jet::LockTimeout()) { jet::SetLockTimeout(kOtherProcessLockWaitMs); }
+  ~GenerousLockWait() { jet::SetLockTimeout(before_); }
+  GenerousLockWait(const GenerousLockWait&) = delete;
+  GenerousLockWait& operator=(const GenerousLockWait&) = delete;
+
+ private:
+  int before_;
+};
 
 // Runs `work(id)` for ids 0 to count - 1, each in a child process, and
 // answers their exit statuses in id order: work's answer, 3 when it threw,
-// -1 when the child did not end normally. Close the database connections
+// -1 when the child did not end normally. Each child waits for the others'
+// locks as long as kOtherProcessLockWaitMs. Close the database connections
 // kept for reuse first (jet::CloseAllCached): none may cross the fork.
 inline std::vector<int> InChildProcesses(int count, const std::function<int(int id)>& work) {
   std::vector<pid_t> children;
@@ -21,6 +42,7 @@ inline std::vector<int> InChildProcesses(int count, const std::function<int(int 
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+      jet::SetLockTimeout(kOtherProcessLockWaitMs);
       int status = 3;
       try {
         status = work(id);

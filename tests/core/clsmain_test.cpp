@@ -11,6 +11,7 @@
 
 #include "common/kill_points.h"
 
+#include "common/processes.h"
 #include "core/frmLogo.h"
 #include "core/program.h"
 #include "jet/error.h"
@@ -23,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::vector<std::string>;
+using RowList = std::vector<std::string>;
 
 std::vector<std::string> Texts(const vb::Collection& c) {
   std::vector<std::string> out;
@@ -35,8 +36,8 @@ TEST(CoreClsMain, IdentificationAnswersComeFromTheProfile) {
   test::ProgramFixture f;
   core::clsMain m(f.p());
   EXPECT_EQ(m.Identify(), "test-identity");
-  EXPECT_EQ(Texts(m.Author()), (Rows{"Test Maker", "MSVS", "6.2"}));
-  EXPECT_EQ(Texts(m.Register()), (Rows{"Palveron", "Version 9.9"}));
+  EXPECT_EQ(Texts(m.Author()), (RowList{"Test Maker", "MSVS", "6.2"}));
+  EXPECT_EQ(Texts(m.Register()), (RowList{"Palveron", "Version 9.9"}));
   EXPECT_EQ(m.Cert(), "TSTCERT");
   EXPECT_EQ(m.CertDet(), "TEST-CERTIFICATE-TX-023");
   EXPECT_EQ(m.Ping(), "Version 9.9");
@@ -192,13 +193,13 @@ TEST(CoreClsMain, RetrieveMembersReadOneOrderOrAll) {
                  std::string("INSERT INTO ") + t.table + " (WONum, " + t.column + ") VALUES (?, ?)",
                  {wo, std::string("item of ") + wo});
     EXPECT_EQ(Column((m.*t.member)("*", tag), t.column),
-              (Rows{"item of 000001", "item of 000002"}));
-    EXPECT_EQ(Column((m.*t.member)("000002", tag), t.column), Rows{"item of 000002"});
-    EXPECT_EQ(Column((m.*t.member)("000009", tag), t.column), Rows{});
+              (RowList{"item of 000001", "item of 000002"}));
+    EXPECT_EQ(Column((m.*t.member)("000002", tag), t.column), RowList{"item of 000002"});
+    EXPECT_EQ(Column((m.*t.member)("000009", tag), t.column), RowList{});
     // The number is a value, never a part of the statement.
-    EXPECT_EQ(Column((m.*t.member)("x' OR '1'='1", tag), t.column), Rows{});
+    EXPECT_EQ(Column((m.*t.member)("x' OR '1'='1", tag), t.column), RowList{});
     // A tag in another letter case gives no object.
-    EXPECT_EQ(Column((m.*t.member)("*", vb::LCase(tag)), t.column), Rows{"(no object)"});
+    EXPECT_EQ(Column((m.*t.member)("*", vb::LCase(tag)), t.column), RowList{"(no object)"});
   }
 
   // A missing file raises the error to the caller.
@@ -217,12 +218,12 @@ TEST(CoreClsMain, CallersSqlRunsOnTheOpenOrdersFileWithTheTag) {
   const std::string tag = test::kAccessTag;
   EXPECT_EQ(m.DI_EXTDC("INSERT INTO OpenWO (WONum, TaskDesc) VALUES ('000005', 'Oil')", tag), "");
   EXPECT_EQ(m.DI_EXTDC("INSERT INTO OpenWO (WONum) VALUES ('000006')", "wrong"), "");
-  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), Rows{"000005"});
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), RowList{"000005"});
   EXPECT_NE(m.DI_EXTDC("DELETE FROM NoSuchTable", tag), "");
 
-  EXPECT_EQ(Column(m.DR_EXTDC("SELECT TaskDesc FROM OpenWO", tag), "TaskDesc"), Rows{"Oil"});
+  EXPECT_EQ(Column(m.DR_EXTDC("SELECT TaskDesc FROM OpenWO", tag), "TaskDesc"), RowList{"Oil"});
   EXPECT_EQ(Column(m.DR_EXTDC("SELECT TaskDesc FROM OpenWO", "Tk5#Q"), "TaskDesc"),
-            Rows{"(no object)"});
+            RowList{"(no object)"});
   EXPECT_THROW(m.DR_EXTDC("SELECT * FROM NoSuchTable", tag), vb::Error);
 }
 
@@ -254,7 +255,7 @@ TEST(CoreClsMain, LogoPictureGoesToTheClipboard) {
 }
 
 // Row counts of the four files RRP compacts.
-Rows Counts(test::CoreSite& f) {
+RowList Counts(test::CoreSite& f) {
   return {test::Rows(f.site.appFolder() / "FMAIN.MDB", "SELECT Count(*) FROM mPath")[0],
           test::Rows(f.site.qwoc(), "SELECT Count(*) FROM WOC")[0],
           test::Rows(f.site.qtasks(), "SELECT Count(*) FROM OpenWO")[0],
@@ -327,7 +328,7 @@ TEST(CoreClsMain, RepairCompactsEachFileInPlace) {
 
   core::clsMain m(f.p());
   EXPECT_EQ(m.RRP(), 1);
-  EXPECT_EQ(Counts(f), (Rows{"1", "1", "1", "1"}));
+  EXPECT_EQ(Counts(f), (RowList{"1", "1", "1", "1"}));
   EXPECT_LT(fs::file_size(f.site.qtasks()), before);
   EXPECT_FALSE(fs::exists(orphan));
   ExpectNothingBeside(f);
@@ -363,7 +364,7 @@ TEST(CoreClsMain, RepairStopsAtAFileItCannotCompact) {
   EXPECT_EQ(m.RRP(), 0);
   EXPECT_EQ(test::ReadFile(f.site.qmparm()), "not a database");
   ExpectNothingBeside(f);
-  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), Rows{"000002"});
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO"), RowList{"000002"});
 
   // A file another workstation keeps locked is reported in use.
   test::WriteFile(f.site.qmparm(), "");
@@ -404,6 +405,7 @@ int Workstation(const std::string& qtasks, int out, int stop) {
 // commits while the files are compacted is kept, and it keeps working.
 TEST(CoreClsMain, RepairLosesNoWriteOfAnotherWorkstation) {
   test::CoreSite f;
+  test_processes::GenerousLockWait wait;
   FillQTasks(f);
   jet::CloseAllCached();
   int out[2], stop[2];
@@ -445,7 +447,7 @@ TEST(CoreClsMain, RepairKilledPartWaySucceedsNextTime) {
   test::CoreSite f;
   test::Exec(f.site.qwoc(), "INSERT INTO WOC (WONum) VALUES ('000001')");
   FillQTasks(f);
-  const Rows counts = Counts(f);
+  const RowList counts = Counts(f);
   const bool shared = GiveToAnotherUser(f);
   core::clsMain m(f.p());
   auto repair = [&] { return m.RRP() == 1; };

@@ -20,7 +20,7 @@ using test::Broken;
 using test::Exec;
 using test::LookupSite;
 
-std::vector<std::string> Entries(const ui::ListControl& list) {
+std::vector<std::string> PicklistsTestEntries(const ui::ListControl& list) {
   std::vector<std::string> out;
   for (int i = 0; i < list.ListCount(); ++i) out.push_back(list.List(i));
   return out;
@@ -57,9 +57,9 @@ TEST(CorePickLists, TableFillersTrimAndCapitaliseInTableOrder) {
   ui::ComboBox meters(nullptr, "Combo4"), types(nullptr, "Combo1");
   meters.AddItem("OLD");
   core::LoadMeterTypes(p, &meters);
-  EXPECT_EQ(Entries(meters), (Strings{"HOURS", "MILES", "HOURS"}));
+  EXPECT_EQ(PicklistsTestEntries(meters), (Strings{"HOURS", "MILES", "HOURS"}));
   core::LoadHistTaskTypes(p, &types);
-  EXPECT_EQ(Entries(types), (Strings{"PROJECT", "REPAIR", "INSPECT"}));
+  EXPECT_EQ(PicklistsTestEntries(types), (Strings{"PROJECT", "REPAIR", "INSPECT"}));
 
   // Projects go into both lists, the zoom window's even while it is shown.
   ZoomWindow zoom(f.driver);
@@ -67,8 +67,8 @@ TEST(CorePickLists, TableFillersTrimAndCapitaliseInTableOrder) {
   zoom.Combo3.AddItem("STALE");
   ui::ComboBox history(nullptr, "Combo3");
   core::LoadProjects(p, {&zoom.Combo3, &history});
-  EXPECT_EQ(Entries(zoom.Combo3), (Strings{"NORTH WING", "SOUTH"}));
-  EXPECT_EQ(Entries(history), Entries(zoom.Combo3));
+  EXPECT_EQ(PicklistsTestEntries(zoom.Combo3), (Strings{"NORTH WING", "SOUTH"}));
+  EXPECT_EQ(PicklistsTestEntries(history), PicklistsTestEntries(zoom.Combo3));
   ui::Unload(zoom);
 }
 
@@ -79,8 +79,8 @@ TEST(CorePickLists, RoutineCategoriesStartWithABlankEntry) {
   cat3.AddItem("OLD");
   core::LoadRoutCategories(f.p(), 1, &cat1);
   core::LoadRoutCategories(f.p(), 3, &cat3);
-  EXPECT_EQ(Entries(cat1), (Strings{" ", "ZONE A"}));
-  EXPECT_EQ(Entries(cat3), (Strings{" "}));
+  EXPECT_EQ(PicklistsTestEntries(cat1), (Strings{" ", "ZONE A"}));
+  EXPECT_EQ(PicklistsTestEntries(cat3), (Strings{" "}));
 }
 
 TEST(CorePickLists, ContractorsNeedTheContactAddIn) {
@@ -105,13 +105,13 @@ TEST(CorePickLists, ContractorsNeedTheContactAddIn) {
   shown.Combo4.AddItem("TYPED");
   ui::ComboBox xtra(nullptr, "Combo8"), mi(nullptr, "Combo8");
   core::LoadContractors(f.p(), {&xtra, &mi, &shown.Combo4});
-  EXPECT_EQ(Entries(xtra), (Strings{"ACME", "BOLT & CO"}));
-  EXPECT_EQ(Entries(mi), Entries(xtra));
-  EXPECT_EQ(Entries(shown.Combo4), Strings{"TYPED"});
+  EXPECT_EQ(PicklistsTestEntries(xtra), (Strings{"ACME", "BOLT & CO"}));
+  EXPECT_EQ(PicklistsTestEntries(mi), PicklistsTestEntries(xtra));
+  EXPECT_EQ(PicklistsTestEntries(shown.Combo4), Strings{"TYPED"});
   ui::Unload(shown);
   ZoomWindow hidden(f.driver);
   core::LoadContractors(f.p(), {nullptr, nullptr, &hidden.Combo4});
-  EXPECT_EQ(Entries(hidden.Combo4), (Strings{"ACME", "BOLT & CO"}));
+  EXPECT_EQ(PicklistsTestEntries(hidden.Combo4), (Strings{"ACME", "BOLT & CO"}));
 }
 
 TEST(CorePickLists, CostCentersAndUnitsFromTheEquipmentAddIn) {
@@ -121,10 +121,10 @@ TEST(CorePickLists, CostCentersAndUnitsFromTheEquipmentAddIn) {
     a.AddItem("OLD");
     units.AddItem("KEPT");
     core::LoadCostCenters(f.p(), {&a, nullptr, &b});
-    EXPECT_EQ(Entries(a), Strings{"NONE"});
-    EXPECT_EQ(Entries(b), Strings{"NONE"});
+    EXPECT_EQ(PicklistsTestEntries(a), Strings{"NONE"});
+    EXPECT_EQ(PicklistsTestEntries(b), Strings{"NONE"});
     core::LoadUnits(f.p(), &units);
-    EXPECT_EQ(Entries(units), Strings{"KEPT"});
+    EXPECT_EQ(PicklistsTestEntries(units), Strings{"KEPT"});
   }
   FillSite f;
   Exec(f.equip(), "INSERT INTO CostCenters (Account) VALUES (' cc-10 ')");
@@ -132,9 +132,9 @@ TEST(CorePickLists, CostCentersAndUnitsFromTheEquipmentAddIn) {
   ui::ComboBox a(nullptr, "Combo5"), units(nullptr, "Combo3");
   units.AddItem("OLD");
   core::LoadCostCenters(f.p(), {&a});
-  EXPECT_EQ(Entries(a), (Strings{"NONE", "CC-10"}));
+  EXPECT_EQ(PicklistsTestEntries(a), (Strings{"NONE", "CC-10"}));
   core::LoadUnits(f.p(), &units);
-  EXPECT_EQ(Entries(units), Strings{"DAYS"});
+  EXPECT_EQ(PicklistsTestEntries(units), Strings{"DAYS"});
 }
 
 TEST(CorePickLists, SafetyTemplatesWithTheirCountAndSelection) {
@@ -149,7 +149,7 @@ TEST(CorePickLists, SafetyTemplatesWithTheirCountAndSelection) {
   f.Tasks("INSERT INTO Safety (template, details) VALUES (' lockout ', 'x')");
   f.Tasks("INSERT INTO Safety (template, details) VALUES ('Gloves', 'y')");
   core::LoadSafetyTemplates(f.p(), &list, &count);
-  EXPECT_EQ(Entries(list), (Strings{" LOCKOUT ", "GLOVES"}));  // capitals only
+  EXPECT_EQ(PicklistsTestEntries(list), (Strings{" LOCKOUT ", "GLOVES"}));  // capitals only
   EXPECT_EQ(count.Caption(), "2");
   EXPECT_EQ(list.ListIndex(), 0);
 }
@@ -159,8 +159,8 @@ TEST(CorePickLists, ItemTypesAreFixed) {
   ui::ComboBox a(nullptr, "Combo1"), b(nullptr, "Combo4");
   a.AddItem("OLD");
   core::LoadItemTypes(f.p(), {&a, nullptr, &b});
-  EXPECT_EQ(Entries(a), (Strings{"EQUIPMENT", "INVENTORY", "CONTACT"}));
-  EXPECT_EQ(Entries(b), Entries(a));
+  EXPECT_EQ(PicklistsTestEntries(a), (Strings{"EQUIPMENT", "INVENTORY", "CONTACT"}));
+  EXPECT_EQ(PicklistsTestEntries(b), PicklistsTestEntries(a));
 }
 
 TEST(CorePickLists, PrioritiesLeaveAShownZoomWindowAlone) {
@@ -171,8 +171,9 @@ TEST(CorePickLists, PrioritiesLeaveAShownZoomWindowAlone) {
   zoom.Combo2.AddItem("OPEN EDIT");
   ui::ComboBox history(nullptr, "Combo2"), task(nullptr, "Combo4");
   core::LoadPriorities(f.p(), {&zoom.Combo2, &history, &task});
-  EXPECT_EQ(Entries(zoom.Combo2), Strings{"OPEN EDIT"});
-  EXPECT_EQ(Entries(history), (Strings{"(1) EMERGENCY", "(2) HIGH", "(3) NORMAL", "(4) LOW"}));
+  EXPECT_EQ(PicklistsTestEntries(zoom.Combo2), Strings{"OPEN EDIT"});
+  EXPECT_EQ(PicklistsTestEntries(history),
+            (Strings{"(1) EMERGENCY", "(2) HIGH", "(3) NORMAL", "(4) LOW"}));
   EXPECT_EQ(task.Text(), "(3) NORMAL");
   ui::Unload(zoom);
 }
@@ -187,10 +188,10 @@ TEST(CorePickLists, EmployeesAndClassesAreFilledOncePerOpening) {
       miClasses(nullptr, "Combo6"), zoomClasses(nullptr, "Combo1"), closeUser(nullptr, "Combo12");
   const core::EmpClassLists lists{&emps, &classes, &miEmps, &miClasses, &zoomClasses, &closeUser};
   core::LoadEmpsAndClasses(p, lists);
-  EXPECT_EQ(Entries(emps), (Strings{"ANNA", "ANNA"}));
-  EXPECT_EQ(Entries(miEmps), Entries(emps));
-  EXPECT_EQ(Entries(classes), Strings{"MECH"});
-  EXPECT_EQ(Entries(zoomClasses), Strings{"MECH"});
+  EXPECT_EQ(PicklistsTestEntries(emps), (Strings{"ANNA", "ANNA"}));
+  EXPECT_EQ(PicklistsTestEntries(miEmps), PicklistsTestEntries(emps));
+  EXPECT_EQ(PicklistsTestEntries(classes), Strings{"MECH"});
+  EXPECT_EQ(PicklistsTestEntries(zoomClasses), Strings{"MECH"});
   EXPECT_EQ(closeUser.Text(), "Ada Byron");
   EXPECT_EQ(p.Get<core::PickLists>().EmpListBusy, 1);
 
@@ -204,7 +205,7 @@ TEST(CorePickLists, EmployeesAndClassesAreFilledOncePerOpening) {
 
   p.Get<core::PickLists>().EmpListBusy = 0;
   core::LoadEmpsAndClasses(p, lists);
-  EXPECT_EQ(Entries(emps), (Strings{"ANNA", "ANNA", "CARL"}));
+  EXPECT_EQ(PicklistsTestEntries(emps), (Strings{"ANNA", "ANNA", "CARL"}));
 }
 
 TEST(CorePickLists, WithASiteOnlyItsEmployeesAreOffered) {
@@ -221,16 +222,16 @@ TEST(CorePickLists, WithASiteOnlyItsEmployeesAreOffered) {
   Add(f.site, test::uClass{.Class = "MECH"});
   ui::ComboBox emps(nullptr, "Combo7"), assignees(nullptr, "Combo4"), classes(nullptr, "Combo1");
   core::LoadEmpsAndClasses(p, {&emps});
-  EXPECT_EQ(Entries(emps), Strings{"ANNA"});
+  EXPECT_EQ(PicklistsTestEntries(emps), Strings{"ANNA"});
 
   // The assignee lists ignore EmpListBusy and end with a blank entry.
   core::LoadAssigneeList(p, 2, {&assignees, &classes});
-  EXPECT_EQ(Entries(assignees), (Strings{"ANNA", " "}));
-  EXPECT_EQ(Entries(classes), (Strings{"MECH", " "}));
+  EXPECT_EQ(PicklistsTestEntries(assignees), (Strings{"ANNA", " "}));
+  EXPECT_EQ(PicklistsTestEntries(classes), (Strings{"MECH", " "}));
 
   p.Paths.SiteFolder = " ";
   core::LoadAssigneeList(p, 2, {&assignees, &classes});
-  EXPECT_EQ(Entries(assignees), (Strings{"ANNA", "BRUNO", "CARLA", " "}));
+  EXPECT_EQ(PicklistsTestEntries(assignees), (Strings{"ANNA", "BRUNO", "CARLA", " "}));
 }
 
 // Every filler that reads a table reports its own code once its attempts
@@ -293,7 +294,7 @@ TEST(CorePickLists, AfterAFailureTheListsKeepWhatTheLastAttemptLeft) {
     cc.AddItem("OLD");
     f.driver.ExpectMsgBox("PV174 : Retrieval Failure");
     core::LoadCostCenters(p, {&cc});
-    EXPECT_EQ(Entries(cc), Strings{"NONE"});
+    EXPECT_EQ(PicklistsTestEntries(cc), Strings{"NONE"});
   }
   {
     // The safety count is written before the report.

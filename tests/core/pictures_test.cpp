@@ -1,9 +1,9 @@
 // The program's pictures: every file is a PNG that decodes to the picture
-// drawn (the deflate stream is read back with a small decoder of its fixed
-// codes), files are written once, and windows share one handle per file.
+// drawn, files are written once, and windows share one handle per file.
 #include "core/pictures.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -33,80 +33,23 @@ uint32_t Crc32(const std::string& data) {
   return ~crc;
 }
 
-// Inflates a zlib stream made of blocks with the fixed codes.
+// Inflates a zlib stream, checking its checksum.
 std::string Inflate(const std::string& z) {
-  if (z.size() < 6 || (uint8_t(z[0]) * 256 + uint8_t(z[1])) % 31 != 0)
-    throw std::runtime_error("bad zlib header");
-  size_t pos = 2;
-  int bit = 0;
-  auto get = [&](int n) {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) {
-      if (pos >= z.size()) throw std::runtime_error("stream ends early");
-      v |= uint32_t((uint8_t(z[pos]) >> bit) & 1u) << i;
-      if (++bit == 8) {
-        bit = 0;
-        ++pos;
-      }
-    }
-    return v;
-  };
-  // A Huffman code continues `prefix` by `n` more bits, most significant first.
-  auto code = [&](int n, uint32_t prefix) {
-    for (int i = 0; i < n; ++i) prefix = (prefix << 1) | get(1);
-    return prefix;
-  };
-  static const std::array<int, 29> lenBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                              15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                              67, 83, 99, 115, 131, 163, 195, 227, 258};
-  static const std::array<int, 29> lenExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  static const std::array<int, 30> distBase = {
-      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  static const std::array<int, 30> distExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
-                                                4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
-                                                9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) throw std::runtime_error("inflateInit failed");
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data()));
+  stream.avail_in = static_cast<uInt>(z.size());
   std::string out;
-  for (bool last = false; !last;) {
-    last = get(1);
-    if (get(2) != 1) throw std::runtime_error("not a block with the fixed codes");
-    for (;;) {
-      uint32_t c = code(7, 0);
-      int sym;
-      if (c <= 23) {
-        sym = 256 + int(c);
-      } else {
-        c = code(1, c);
-        if (c >= 0x30 && c <= 0xBF) {
-          sym = int(c) - 0x30;
-        } else if (c >= 0xC0 && c <= 0xC7) {
-          sym = 280 + int(c) - 0xC0;
-        } else {
-          sym = 144 + int(code(1, c)) - 0x190;
-        }
-      }
-      if (sym < 256) {
-        out += char(sym);
-      } else if (sym == 256) {
-        break;
-      } else {
-        const int li = sym - 257;
-        const int len = lenBase.at(li) + int(get(lenExtra.at(li)));
-        const int di = int(code(5, 0));
-        const size_t dist = size_t(distBase.at(di)) + get(distExtra.at(di));
-        if (dist > out.size()) throw std::runtime_error("distance too far");
-        for (int k = 0; k < len; ++k) out += out[out.size() - dist];
-      }
-    }
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    char buffer[65536];
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    rc = inflate(&stream, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
   }
-  if (bit) ++pos;
-  uint32_t a = 1, b = 0;
-  for (unsigned char ch : out) {
-    a = (a + ch) % 65521;
-    b = (b + a) % 65521;
-  }
-  if (Be32(z, pos) != ((b << 16) | a)) throw std::runtime_error("bad checksum");
+  inflateEnd(&stream);
+  if (rc != Z_STREAM_END) throw std::runtime_error("not a whole zlib stream");
   return out;
 }
 

@@ -15,7 +15,7 @@ namespace {
 using test::Exec;
 using test::Rows;
 
-vb::Date D(int y, int m, int d) {
+vb::Date PlacementTestD(int y, int m, int d) {
   return vb::DateSerial(y, m, d);
 }
 
@@ -54,19 +54,22 @@ TEST(GenerationPlacement, MovesOffNonWorkingDaysAndSeasons) {
     const char* routStart;
   };
   const Case cases[] = {
-      {"working day", D(2025, 3, 12), false, "", "03/12/2025", "03/12/2025"},
-      {"Saturday back", D(2025, 3, 15), false, "", "03/14/2025", "03/15/2025"},
-      {"Saturday forward", D(2025, 3, 15), true, "", "03/17/2025", "03/17/2025"},
-      {"NoDay back", D(2025, 3, 19), false, "", "03/18/2025", "03/19/2025"},
-      {"NoDay forward", D(2025, 3, 19), true, "", "03/20/2025", "03/20/2025"},
-      {"in season", D(2025, 7, 4), false, "06/01-08/31", "", "07/04/2025"},
-      {"season over the new year, January", D(2026, 1, 15), false, "11/01-02/28", "", "01/15/2026"},
-      {"moved into the season", D(2025, 3, 15), false, "03/14-03/14", "", "03/15/2025"},
-      {"after the season", D(2025, 3, 12), false, "11/01-02/28", "03/12/2025", "03/12/2025"},
+      {"working day", PlacementTestD(2025, 3, 12), false, "", "03/12/2025", "03/12/2025"},
+      {"Saturday back", PlacementTestD(2025, 3, 15), false, "", "03/14/2025", "03/15/2025"},
+      {"Saturday forward", PlacementTestD(2025, 3, 15), true, "", "03/17/2025", "03/17/2025"},
+      {"NoDay back", PlacementTestD(2025, 3, 19), false, "", "03/18/2025", "03/19/2025"},
+      {"NoDay forward", PlacementTestD(2025, 3, 19), true, "", "03/20/2025", "03/20/2025"},
+      {"in season", PlacementTestD(2025, 7, 4), false, "06/01-08/31", "", "07/04/2025"},
+      {"season over the new year, January", PlacementTestD(2026, 1, 15), false, "11/01-02/28", "",
+       "01/15/2026"},
+      {"moved into the season", PlacementTestD(2025, 3, 15), false, "03/14-03/14", "",
+       "03/15/2025"},
+      {"after the season", PlacementTestD(2025, 3, 12), false, "11/01-02/28", "03/12/2025",
+       "03/12/2025"},
       // Without past posting a day before today gets no order.
-      {"Saturday before today, back", D(2025, 3, 8), false, "", "", "03/08/2025"},
-      {"Saturday before today, forward to today", D(2025, 3, 8), true, "", "03/10/2025",
-       "03/10/2025"},
+      {"Saturday before today, back", PlacementTestD(2025, 3, 8), false, "", "", "03/08/2025"},
+      {"Saturday before today, forward to today", PlacementTestD(2025, 3, 8), true, "",
+       "03/10/2025", "03/10/2025"},
   };
   PlaceSite f;
   for (const Case& c : cases) {
@@ -92,19 +95,19 @@ TEST(GenerationPlacement, MovesOffNonWorkingDaysAndSeasons) {
 TEST(GenerationPlacement, TodayMovedBackIsDroppedWithoutPastPosting) {
   PlaceSite f;
   Exec(f.site.qmparm(), "INSERT INTO NoDay (NoDays) VALUES ('03/10')");
-  f.Place(D(2025, 3, 10));
+  f.Place(PlacementTestD(2025, 3, 10));
   EXPECT_TRUE(f.Orders().empty());
   EXPECT_EQ(f.RoutineField("000010", "RoutStart"), "03/10/2025");
   // With past posting the order is due on the Friday before.
   f.SetKey("PASTPOST", "1");
-  f.Place(D(2025, 3, 10));
+  f.Place(PlacementTestD(2025, 3, 10));
   EXPECT_EQ(f.Orders(), std::vector<std::string>{"000010|03/07/2025"});
 }
 
 TEST(GenerationPlacement, AnEmptyWeekdayValueIsAWorkingDay) {
   PlaceSite f;
   Exec(f.site.qmparm(), "UPDATE MaintDay SET Sat = ''");
-  f.Place(D(2025, 3, 15));
+  f.Place(PlacementTestD(2025, 3, 15));
   EXPECT_EQ(f.Orders(), std::vector<std::string>{"000010|03/15/2025"});
 }
 
@@ -116,7 +119,7 @@ TEST(GenerationPlacement, ASearchWithoutAWorkingDayFailsAfterAYear) {
        "UPDATE MaintDay SET Sun = '1', Mon = '1', Tue = '1', Wed = '1', "
        "Thu = '1', Fri = '1', Sat = '1'");
   f.driver.ExpectMsgBox("PV052 : Schedule Failure");
-  EXPECT_THROW(f.Place(D(2025, 3, 12)), generation::OccurrenceFailed);
+  EXPECT_THROW(f.Place(PlacementTestD(2025, 3, 12)), generation::OccurrenceFailed);
   EXPECT_TRUE(f.Orders().empty());
   EXPECT_EQ(f.RoutineField("000010", "RoutStart"), "01/01/2025");
   EXPECT_NE(f.LogText().find("ERROR: PV052 : Schedule Failure"), std::string::npos);

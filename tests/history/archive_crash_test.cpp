@@ -104,13 +104,14 @@ TEST(HistoryArchiveCrash, AKilledRunLeavesEveryOrderWholeInOneFile) {
     return at + 10;
   };
 
+  kill_points::Runner runner(run);
   long point = 1;
   long tried = 0;
   long inBetween = 0;  // kills that found some orders moved and some not
   for (;; point = next(point)) {
     restore();
     ++tried;
-    const auto outcome = kill_points::RunKilledAt(point, run);
+    const auto outcome = runner.RunKilledAt(point);
     if (outcome == kill_points::Outcome::Finished) break;
     ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
     const auto kept = RowsByNumber(f.site.qwoc());

@@ -125,7 +125,7 @@ void PartsOnly(TransferSite& f, const std::string& inventoried) {
   test::Exec(f.site.qtasks(), "DELETE FROM WOParts WHERE Inventoried NOT IN (" + inventoried + ")");
 }
 
-const std::string kKey = test::kReservationKey;
+const std::string kCloseTestKey = test::kReservationKey;
 
 const CloseCase kCloseCases[] = {
     {"no parts: no cParts row and no add-in call", [](TransferSite& f) { PartsOnly(f, "-1"); }, "",
@@ -148,11 +148,11 @@ const CloseCase kCloseCases[] = {
      },
      "",
      [](TransferSite& f) {
-       EXPECT_EQ(
-           f.inventory->calls,
-           (Strings{"SetOverride /sites/east " + std::string(test::kOverrideKey), "R_PATH",
-                    "R_USER", "R_FLAG", "ConsumeParts 000041 " + kKey + " month-first " + kFull,
-                    "DeleteReserved 000041 " + kKey + " " + kFull, "Drop"}));
+       EXPECT_EQ(f.inventory->calls,
+                 (Strings{"SetOverride /sites/east " + std::string(test::kOverrideKey), "R_PATH",
+                          "R_USER", "R_FLAG",
+                          "ConsumeParts 000041 " + kCloseTestKey + " month-first " + kFull,
+                          "DeleteReserved 000041 " + kCloseTestKey + " " + kFull, "Drop"}));
        ASSERT_EQ(f.inventory->handedOver.size(), 3u);
        // Eight folders, seventeen user items (the date a Date), eleven flags
        // (three of them numbers).

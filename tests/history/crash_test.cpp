@@ -165,15 +165,16 @@ TEST_P(TransferCrash, AKilledMoveLeavesTheOrderWholeInOnePlace) {
   const Strings after = Snapshot(f);
   ASSERT_NE(before, after);
 
+  kill_points::Runner runner([&] {
+    history::SetMoveStatementHook(
+        [](const char*, int, std::string_view) { kill_points::Reached(); });
+    move.run(f);
+    return true;
+  });
   long point = 1;
   for (;; ++point) {
     saved->Restore();
-    const auto outcome = kill_points::RunKilledAt(point, [&] {
-      history::SetMoveStatementHook(
-          [](const char*, int, std::string_view) { kill_points::Reached(); });
-      move.run(f);
-      return true;
-    });
+    const auto outcome = runner.RunKilledAt(point);
     if (outcome == kill_points::Outcome::Finished) break;
     ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
     const Strings found = Snapshot(f);

@@ -16,7 +16,7 @@ namespace {
 using test::Add;
 using test::WOC;
 
-void AddOrders(const test::Site& site) {
+void PickersTestAddOrders(const test::Site& site) {
   Add(site, WOC{.WONum = "000701",
                 .RoutType = "EQUIPMENT",
                 .RoutItem = "PUMP-1",
@@ -77,7 +77,7 @@ TEST(HistoryPickers, EachKindOffersItsValues) {
       {"ITEMTYPE", "", "$DESCRIPTION", "$Description", {}},
   };
   HistorySite s;
-  AddOrders(s.site);
+  PickersTestAddOrders(s.site);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.itemType);
     s.state().HistSelKind = c.kind;
@@ -93,7 +93,7 @@ TEST(HistoryPickers, EachKindOffersItsValues) {
 
 TEST(HistoryPickers, PreselectsByKeyAndAcceptsTheChosenKeys) {
   HistorySite s;
-  AddOrders(s.site);
+  PickersTestAddOrders(s.site);
   s.state().HistSelKind = "ITEM";
   s.state().HistSelItemType = "EQUIPMENT";
   s.state().HistSelItem = {"PUMP-2", "GONE"};
@@ -168,7 +168,7 @@ TEST(HistoryPickers, TheItemTypePickerOffersTheInstalledAddIns) {
 
 TEST(HistoryFilterMenu, ButtonsColourTheirLabelsAndClearButtonsEmptyThem) {
   HistorySite s;
-  AddOrders(s.site);
+  PickersTestAddOrders(s.site);
   frmSelWO& f = s.OpenViewer("EQUIPMENT");
   EXPECT_EQ(f.lblItemType.ForeColor(), kRed);
   EXPECT_EQ(f.lblTaskType.ForeColor(), kNavy);

@@ -15,7 +15,7 @@ using test::Rows;
 using test::Strings;
 using test::TransferSite;
 
-const std::string kKey = test::kReservationKey;
+const std::string kSkipDeleteTestKey = test::kReservationKey;
 
 // Order 000041 started the running timespan of PUMP-7; 000043 is linked to
 // it, 000044 runs on another item.
@@ -70,7 +70,8 @@ TEST(TransferSkip, FilesTheOrderAsSkipped) {
   EXPECT_EQ(f.Open("000041"), Strings{});
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Count(*) FROM oMultiItem"), Strings{"0"});
   // Reservations released, nothing consumed; one notice.
-  EXPECT_EQ(f.inventory->calls, (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
+  EXPECT_EQ(f.inventory->calls,
+            (Strings{"DeleteReserved 000041 " + kSkipDeleteTestKey + " Dana Reyes", "Drop"}));
   EXPECT_EQ(f.events, (Strings{"refill", "skipped 000041", "unload frmMax"}));
 }
 
@@ -117,7 +118,8 @@ TEST(TransferDelete, RemovesTheOrderWithoutHistory) {
   EXPECT_EQ(f.History("000041"), Strings{});
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT miWONum FROM oMultiItem"), Strings{"000043"});
   EXPECT_EQ(f.Flags(), (Strings{"000043|N", "000044|A"}));
-  EXPECT_EQ(f.inventory->calls, (Strings{"DeleteReserved 000041 " + kKey + " Dana Reyes", "Drop"}));
+  EXPECT_EQ(f.inventory->calls,
+            (Strings{"DeleteReserved 000041 " + kSkipDeleteTestKey + " Dana Reyes", "Drop"}));
   EXPECT_EQ(f.events, (Strings{"deleted 000041, open rows 8", "refill", "unload frmMax"}));
   EXPECT_NE(f.LogText().find("Deleted work order #000041 (Palveron)"), std::string::npos);
 }

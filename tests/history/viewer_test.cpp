@@ -21,7 +21,7 @@ using test::Add;
 using test::WOC;
 
 // Five orders that differ in every field the selections read.
-void AddOrders(const test::Site& site) {
+void ViewerTestAddOrders(const test::Site& site) {
   Add(site, WOC{.WONum = "000101",
                 .DueOn = "03/01/2024",
                 .RoutNum = "R1",
@@ -283,7 +283,7 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.name);
     HistorySite s;
-    AddOrders(s.site);
+    ViewerTestAddOrders(s.site);
     frmSelWO& f = s.OpenViewer();
     c.set(s.state(), f);
     f.LoadHistoryList();
@@ -297,7 +297,7 @@ TEST(HistoryViewerList, SelectionsBoxesAndTextsNarrowTheList) {
 
 TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
   HistorySite s;
-  AddOrders(s.site);
+  ViewerTestAddOrders(s.site);
   s.p().Get<core::Settings>().ProjReqOn = true;
   frmSelWO& f = s.OpenViewer();
   s.state().HistSelItemType.clear();
@@ -316,7 +316,7 @@ TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
 
 TEST(HistoryViewerList, CountsAndTotals) {
   HistorySite s;
-  AddOrders(s.site);
+  ViewerTestAddOrders(s.site);
   frmSelWO& f = s.OpenViewer();
   s.state().HistSelItemType.clear();
   s.p().Get<core::Settings>().ProjReqOn = true;
@@ -344,7 +344,7 @@ TEST(HistoryViewerList, CountsAndTotals) {
 
 TEST(HistoryViewerList, EachSortOrdersAndWritesItsRows) {
   HistorySite s;
-  AddOrders(s.site);
+  ViewerTestAddOrders(s.site);
   frmSelWO& f = s.OpenViewer();
   s.state().HistSelItemType = "EQUIPMENT";
   struct Case {

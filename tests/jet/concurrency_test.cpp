@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "common/processes.h"
 #include "dao_fixture.h"
 
 namespace jet::test {
@@ -55,6 +56,7 @@ TEST_F(JetConcurrency, TwoProcessesLoseNoWrite) {
       NewDb("QTASKS.MDB", {"CREATE TABLE Log (Station LONG, Step LONG)",
                            "CREATE TABLE Counter (Value LONG)", "INSERT INTO Counter VALUES (0)"});
   constexpr int kSteps = 500;
+  test_processes::GenerousLockWait wait;
   std::vector<pid_t> children;
   for (int id = 1; id <= 2; ++id) {
     pid_t pid = ::fork();

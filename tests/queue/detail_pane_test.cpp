@@ -9,6 +9,7 @@
 #include "core/shared.h"
 #include "pane_site.h"
 #include "ui/testing.h"
+#include "support/upgraded_site.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST(DetailPane, ItemPictureAndItsFailures) {
     const char* shows;  // "none", "bad", "file"
   };
   test::TempDir files;
-  core::WriteProgramPictures(files.path());
+  test::WritePictures(files.path());
   const std::string good = (files.path() / core::kPicLogo).string();
   const std::string bad = (files.path() / "broken.png").string();
   std::ofstream(bad) << "not a picture";

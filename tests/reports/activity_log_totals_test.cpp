@@ -18,8 +18,8 @@ const char* kWorkedNote =
     "Time Worked is calculated from both OPEN and CLOSED work orders. Skipped work orders are not "
     "included.";
 
-void Open(ReportsSite& s, const char* wo, const char* type, const char* item,
-          const char* taskType) {
+void ActivityLogTotalsTestOpen(ReportsSite& s, const char* wo, const char* type, const char* item,
+                               const char* taskType) {
   test::Add(
       s.site,
       test::OpenWO{
@@ -51,8 +51,8 @@ void AddEntries(ReportsSite& s) {
   s.p().InvDLOC = s.site.addInDataFolder("Inventory").string();
   test::Add(s.site, test::Equip{.e_ID = "PUMP-1", .e_Desc = "Feed pump"});
   test::Add(s.site, test::qItems{.Item = "BOLT-9", .Desc = "Hex bolt"});
-  Open(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
-  Open(s, "000302", "INVENTORY", "BOLT-9", "CM");
+  ActivityLogTotalsTestOpen(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
+  ActivityLogTotalsTestOpen(s, "000302", "INVENTORY", "BOLT-9", "CM");
   Closed(s, "000401", "EQUIPMENT", "PUMP-1", "INSP", "0");
   Closed(s, "000402", "", "FAN'S-2", "PM", "1");
   LogOpen(s, "000301", "02/01/2024 12:00:00 am", "60", "30");
@@ -131,7 +131,7 @@ TEST(ActivityLogTotals, MonthsAndItemsOverOpenAndClosedEntries) {
 TEST(ActivityLogTotals, LogDatesInBothStoredFormsUnderADayFirstHost) {
   ReportsSite s({.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
   s.p().MonthFirst = false;
-  Open(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
+  ActivityLogTotalsTestOpen(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
   LogOpen(s, "000301", "03/13/2024 09:05:17 am", "60", "0");   // 13 March
   LogOpen(s, "000301", "14/03/2024 08:00:00", "30", "0");      // 14 March
   LogOpen(s, "000301", "05/03/2024 10:00:00", "15", "0");      // 5 March
@@ -166,10 +166,10 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
     ReportsSite s({.clientReportSet = "2"});
     if (!c.group.empty())
       test::Add(s.site, test::PrefVar{.PrefVar = "OTHERS_GROUP", .PrefVal = c.group});
-    Open(s, "000501", "", "A", "PM");
-    Open(s, "000502", "", "B", "CALIB");
-    Open(s, "000503", "", "C", "CM");
-    Open(s, "000505", "", "E", "Cal");
+    ActivityLogTotalsTestOpen(s, "000501", "", "A", "PM");
+    ActivityLogTotalsTestOpen(s, "000502", "", "B", "CALIB");
+    ActivityLogTotalsTestOpen(s, "000503", "", "C", "CM");
+    ActivityLogTotalsTestOpen(s, "000505", "", "E", "Cal");
     Closed(s, "000601", "", "F", "INSP", "0");
     LogOpen(s, "000501", "03/01/2024 08:00:00 am", "60", "0");
     LogOpen(s, "000502", "03/12/2024 08:00:00 am", "15", "0");

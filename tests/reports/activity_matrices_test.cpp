@@ -30,8 +30,9 @@ std::string Row(const std::string& label, int width, long opened, long closed,
                      opened + closed, last);
 }
 
-void Open(ReportsSite& s, const char* wo, const char* gen, const char* type, const char* prio,
-          const char* freqType, const char* freqAmount, const char* proj = "0") {
+void ActivityMatricesTestOpen(ReportsSite& s, const char* wo, const char* gen, const char* type,
+                              const char* prio, const char* freqType, const char* freqAmount,
+                              const char* proj = "0") {
   test::Add(s.site, test::OpenWO{.WONum = wo,
                                  .WOGenDate = gen,
                                  .TaskType = type,
@@ -59,12 +60,12 @@ void Closed(ReportsSite& s, const char* wo, const char* gen, const char* closed,
 // March) and one after it; four closed or skipped in it; one project
 // request on each side.
 void AddOrders(ReportsSite& s) {
-  Open(s, "000001", "01/05/2024", "PM", "(2) HIGH", "2", "1");
-  Open(s, "000002", "01/20/2024", "PM", "(2) HIGH", "2", "3");
-  Open(s, "000003", "01/31/2024", "CM", "(1) EMERGENCY", "1", "7");
-  Open(s, "000004", "03/05/2024", "CM", "(1) EMERGENCY", "1", "14");
-  Open(s, "000005", "04/01/2024", "PM", "(2) HIGH", "2", "1");
-  Open(s, "000006", "01/10/2024", "PM", "(2) HIGH", "2", "1", "1");
+  ActivityMatricesTestOpen(s, "000001", "01/05/2024", "PM", "(2) HIGH", "2", "1");
+  ActivityMatricesTestOpen(s, "000002", "01/20/2024", "PM", "(2) HIGH", "2", "3");
+  ActivityMatricesTestOpen(s, "000003", "01/31/2024", "CM", "(1) EMERGENCY", "1", "7");
+  ActivityMatricesTestOpen(s, "000004", "03/05/2024", "CM", "(1) EMERGENCY", "1", "14");
+  ActivityMatricesTestOpen(s, "000005", "04/01/2024", "PM", "(2) HIGH", "2", "1");
+  ActivityMatricesTestOpen(s, "000006", "01/10/2024", "PM", "(2) HIGH", "2", "1", "1");
   Closed(s, "000011", "01/02/2024", "01/25/2024", "0", "PM", "(2) HIGH", "2", "6");
   Closed(s, "000012", "12/01/2023", "02/15/2024", "1", "CM", "(3) LOW", std::nullopt, "");
   Closed(s, "000013", "02/10/2024", "02/20/2024", "0", "PM", "(3) LOW", "3", "1");
@@ -179,15 +180,16 @@ TEST(ActivityMatrices, AFailingQueryReportsInsteadOfShowingPartialTotals) {
   RunBody(s, 80, false);
 }
 
-// Logged hours by priority and by task type. Open orders of priority HIGH
+// Logged hours by priority and by task type. ActivityMatricesTestOpen orders of priority HIGH
 // of three task types and closed ones of two; one open order without a
 // priority; minute texts blank, Null and "12 MIN".
 void AddLoggedOrders(ReportsSite& s) {
-  Open(s, "000021", "01/01/2024", "PM", "(2) HIGH", "2", "1");
-  Open(s, "000022", "01/01/2024", "CM", "(2) HIGH", "2", "1");
-  Open(s, "000023", "01/01/2024", "INSP", "(2) HIGH", "2", "1");
-  Open(s, "000024", "01/01/2024", "PM", "", "2", "1");
-  Open(s, "000025", "01/01/2024", "PM", "(1) EMERGENCY", "2", "1");  // nothing logged
+  ActivityMatricesTestOpen(s, "000021", "01/01/2024", "PM", "(2) HIGH", "2", "1");
+  ActivityMatricesTestOpen(s, "000022", "01/01/2024", "CM", "(2) HIGH", "2", "1");
+  ActivityMatricesTestOpen(s, "000023", "01/01/2024", "INSP", "(2) HIGH", "2", "1");
+  ActivityMatricesTestOpen(s, "000024", "01/01/2024", "PM", "", "2", "1");
+  ActivityMatricesTestOpen(s, "000025", "01/01/2024", "PM", "(1) EMERGENCY", "2",
+                           "1");  // nothing logged
   Closed(s, "000031", "01/01/2024", "01/30/2024", "0", "PM", "(2) HIGH", "2", "1");
   Closed(s, "000032", "01/01/2024", "01/30/2024", "0", "CM", "(2) HIGH", "2", "1");
   auto open = [&](const char* wo, const char* when, test::Cell worked, test::Cell down) {
@@ -233,7 +235,7 @@ TEST(ActivityMatrices, BreakdownsFoldRowsByLabelAndShareHours) {
        {h70, kDash70, line("(2) HIGH", "4.70", "1.50"), kDash70, "Total activity records: 6", "",
         "Time worked breakdown: ", "40% from Open Work Orders; 60% from Closed Work Orders.", "",
         "Downtime breakdown:", "33% from Open Work Orders; 67% from Closed Work Orders."}},
-      // Open orders' labels first, then those found only among closed ones.
+      // ActivityMatricesTestOpen orders' labels first, then those found only among closed ones.
       {71,
        "01/01/2024",
        "01/31/2024",

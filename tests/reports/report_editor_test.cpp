@@ -17,15 +17,15 @@ namespace {
 
 using custom_test::CustomSite;
 
-struct Row {
+struct StoredRow {
   std::string sql, level;
 };
 
-std::optional<Row> Stored(CustomSite& s, const std::string& title) {
+std::optional<StoredRow> Stored(CustomSite& s, const std::string& title) {
   jet::Recordset rs = s.Tasks().OpenRecordset(
       "SELECT RepSQL, MinAccess FROM Reports WHERE RepTitle = ?", {vb::Variant(title)});
   if (rs.Eof()) return std::nullopt;
-  return Row{vb::CStr(rs.Value(0)), vb::CStr(rs.Value(1))};
+  return StoredRow{vb::CStr(rs.Value(0)), vb::CStr(rs.Value(1))};
 }
 
 int IndexOf(const ui::ListBox& list, const std::string& text) {

@@ -15,11 +15,12 @@ namespace {
 using reports_test::Strings;
 using reports_test::ViewerCapture;
 
-struct DemoReports : test::DemoProgramFixture {
-  explicit DemoReports(test::SiteOptions options = {}) : DemoProgramFixture(std::move(options)) {
+struct ScheduleTaskDemoTestDemoReports : test::DemoProgramFixture {
+  explicit ScheduleTaskDemoTestDemoReports(test::SiteOptions options = {})
+      : DemoProgramFixture(std::move(options)) {
     InstallAll(p());
   }
-  ~DemoReports() { jet::CloseAllCached(); }
+  ~ScheduleTaskDemoTestDemoReports() { jet::CloseAllCached(); }
   core::Pickers& answers() { return p().Get<core::Pickers>(); }
 
   // Runs `code` after `ask` arms its pickers; the body's lines.
@@ -38,7 +39,7 @@ struct DemoReports : test::DemoProgramFixture {
 };
 
 TEST(ScheduleTaskReports, RunToTheirEndOnTheDemoSite) {
-  DemoReports s;
+  ScheduleTaskDemoTestDemoReports s;
   std::string type, item;
   {
     jet::Database db = s.p().OpenData(core::kQWoc);
@@ -94,7 +95,7 @@ TEST(ScheduleTaskReports, RunToTheirEndOnTheDemoSite) {
 }
 
 TEST(ScheduleTaskReports, AccountabilityShowsItsThirteenFiguresOnTheDemoSite) {
-  DemoReports s(test::SiteOptions{.clientReportSet = "4"});
+  ScheduleTaskDemoTestDemoReports s(test::SiteOptions{.clientReportSet = "4"});
   const Strings lines = s.Run(702, [&] {
     s.driver.OnModalOnce<frmDateRange>([&](frmDateRange& w) {
       s.answers().SelOK = "x";

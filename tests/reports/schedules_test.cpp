@@ -25,7 +25,7 @@ struct Today {
   ~Today() { vb::ResetClock(); }
 };
 
-void AddOrders(ReportsSite& s) {
+void SchedulesTestAddOrders(ReportsSite& s) {
   auto add = [&](test::OpenWO o) {
     o.NWOProj = o.NWOProj ? o.NWOProj : test::Cell("0");
     test::Add(s.site, o);
@@ -109,7 +109,7 @@ TEST(Schedules, UpcomingDaysFromTomorrowThroughN) {
   ReportsSite s;
   Today today;
   reports_test::WorkOrdersOnly(s);
-  AddOrders(s);
+  SchedulesTestAddOrders(s);
   const char* none = "   ( No Items Due )";
   auto week = [&](Strings wed, Strings thu, Strings tue) {
     Strings all = {" "};
@@ -162,7 +162,7 @@ TEST(Schedules, PickedRangeByProjectAssignmentAndCategory) {
   ReportsSite s;
   Today today;
   reports_test::WorkOrdersOnly(s);
-  AddOrders(s);
+  SchedulesTestAddOrders(s);
   auto userCont = [&](const char* contractor, const char* user) {
     s.driver.OnModalOnce<frmSelUserCont>([&s, contractor, user](frmSelUserCont& w) {
       s.answers().SelOK = "x";

@@ -15,11 +15,11 @@ using reports_test::Strings;
 
 const std::string kRule(90, '-');
 
-struct Today {
-  Today() {
+struct TaskReportsTestToday {
+  TaskReportsTestToday() {
     vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 1, 16).serial + 0.5}; });
   }
-  ~Today() { vb::ResetClock(); }
+  ~TaskReportsTestToday() { vb::ResetClock(); }
 };
 
 void Task(ReportsSite& s, const char* num, const char* desc, const char* type, const char* freqType,
@@ -34,8 +34,8 @@ void Task(ReportsSite& s, const char* num, const char* desc, const char* type, c
                                  .FreqAmount = amount,
                                  .MeterUnit = unit});
 }
-void Routine(ReportsSite& s, const char* rout, const char* type, const char* item,
-             const char* task) {
+void TaskReportsTestRoutine(ReportsSite& s, const char* rout, const char* type, const char* item,
+                            const char* task) {
   test::Add(s.site,
             test::rTasks{.RoutNum = rout, .RoutType = type, .RoutItem = item, .TaskNum = task});
 }
@@ -59,16 +59,16 @@ void Due(ReportsSite& s, const char* wo, const char* item, const char* task, con
       test::OpenWO{.WONum = wo, .DueOn = due, .RoutItem = item, .TaskNum = task, .NWOProj = "0"});
 }
 
-// PUMP-1 has two routines of task T1; FAN-2 (a contact) one of T2. Today is
+// PUMP-1 has two routines of task T1; FAN-2 (a contact) one of T2. TaskReportsTestToday is
 // 01/16/2024.
-void AddSite(ReportsSite& s) {
+void TaskReportsTestAddSite(ReportsSite& s) {
   Task(s, "T1", "LUBRICATE", "PM", "1", "30");
   Task(s, "T2", "CHECK BELTS", "INSPECT", "6", "2|3", "ACME");
   Task(s, "T3", "READ METER", "METER", "4", "500", "ACME", "HOURS");
   Task(s, "T5", "ODD JOB", "PM", "9", "1");
-  Routine(s, "000001", "EQUIPMENT", "PUMP-1", "T1");
-  Routine(s, "000002", "EQUIPMENT", "PUMP-1", "T1");
-  Routine(s, "000003", "CONTACT", "FAN-2", "T2");
+  TaskReportsTestRoutine(s, "000001", "EQUIPMENT", "PUMP-1", "T1");
+  TaskReportsTestRoutine(s, "000002", "EQUIPMENT", "PUMP-1", "T1");
+  TaskReportsTestRoutine(s, "000003", "CONTACT", "FAN-2", "T2");
   History(s, "000010", "000001", "T1", "LUBRICATE", "0", "12/20/2023", "ANN");
   History(s, "000011", "000001", "T1", "LUBRICATE", "0", "01/05/2024", "ANN");
   History(s, "000012", "000001", "T1", "LUBRICATE", "1", "01/10/2024", "BOB");
@@ -88,9 +88,9 @@ void AddSite(ReportsSite& s) {
 
 TEST(TaskReports, RoutinesByItemWithLastCompletionAndOverdueState) {
   ReportsSite s;
-  Today today;
+  TaskReportsTestToday today;
   reports_test::WorkOrdersOnly(s);
-  AddSite(s);
+  TaskReportsTestAddSite(s);
   const Strings fan = {" ", "FAN-2", kRule};
   const Strings pump = {" ", "PUMP-1 - ", kRule};
   auto join = [](std::initializer_list<Strings> parts) {
@@ -114,7 +114,7 @@ TEST(TaskReports, RoutinesByItemWithLastCompletionAndOverdueState) {
 
 TEST(TaskReports, ClosureHistoryNewestFirstByDate) {
   ReportsSite s;
-  AddSite(s);
+  TaskReportsTestAddSite(s);
   const Strings o13 = {"Task #T1 - LUBRICATE", "Work Order #000013 was generated on 12/01/2023",
                        "BOB closed this work order on 01/16/2024", " "};
   const Strings o12 = {"Task #T1 - LUBRICATE", "Work Order #000012 was generated on 12/01/2023",
@@ -137,7 +137,7 @@ TEST(TaskReports, ClosureHistoryNewestFirstByDate) {
 
 TEST(TaskReports, GroupedSummariesAndFrequencyTexts) {
   ReportsSite s;
-  AddSite(s);
+  TaskReportsTestAddSite(s);
   const std::string dash40(40, '-');
   EXPECT_EQ(RunBody(s, 11),
             (Strings{" ", "INSPECT", dash40, "T2 - CHECK BELTS", " ", "METER", dash40,

@@ -18,7 +18,7 @@ namespace {
 
 using test::Add;
 using Strings = std::vector<std::string>;
-const std::string kDot = "\xC2\xB7";
+const std::string kHierarchyTestDot = "\xC2\xB7";
 
 Strings TopTexts(const ui::TreeView& tv) {
   Strings out;
@@ -55,11 +55,15 @@ TEST(RoutineHierarchy, ByTypeWithOneGroupExpanded) {
   f.InRoutineTree([&](frmHeirView& w) {
     EXPECT_EQ(w.Caption(), "Routine Hierarchy");
     w.TV1.Nodes.Item("EQUIPMENTX")->SetExpanded(true);
-    EXPECT_EQ(f.Copy(w), "TYPE HIERARCHY\r\n"
-                         "\r\n[]-- CONTACT (2)\r\n"
-                         "\r\n[]-- EQUIPMENT (2)\r\n"
-                         "      |-- PUMP-1 : Feed pump (" + kDot + "R#000010)\r\n"
-                         "      |-- PUMP-2 :  (" + kDot + "R#000011)\r\n");
+    EXPECT_EQ(f.Copy(w),
+              "TYPE HIERARCHY\r\n"
+              "\r\n[]-- CONTACT (2)\r\n"
+              "\r\n[]-- EQUIPMENT (2)\r\n"
+              "      |-- PUMP-1 : Feed pump (" +
+                  kHierarchyTestDot +
+                  "R#000010)\r\n"
+                  "      |-- PUMP-2 :  (" +
+                  kHierarchyTestDot + "R#000011)\r\n");
     EXPECT_EQ(w.TV1.Nodes.Item("PUMP-2 :  (000011)")->Image().key, "CHILDINACTIVE");
   });
 }
@@ -74,8 +78,8 @@ TEST(RoutineHierarchy, HeadingsOfEveryGroupingAndRegroupingKeepsExpandAll) {
       ui::OptionButton& option;
       std::string text;
     } cases[] = {
-        {w.optItem, "ITEM HIERARCHY\r\n\r\n[]-- ACME (1)\r\n      |-- 000045 (" + kDot +
-                        "R#000012)\r\n"},
+        {w.optItem, "ITEM HIERARCHY\r\n\r\n[]-- ACME (1)\r\n      |-- 000045 (" +
+                        kHierarchyTestDot + "R#000012)\r\n"},
         {w.optCascade, "CASCADE HIERARCHY\r\n"},
     };
     for (Case& c : cases) {
@@ -162,7 +166,8 @@ TEST(HierarchyPicker, EquipmentTreeMarksEachItemAndSurvivesADuplicateKey) {
   f.driver.OnModalOnce<frmGenericHier>([&](frmGenericHier& w) {
     EXPECT_EQ(w.Label7.Caption(), "Equipment Hierarchy (By Parent Item):");
     EXPECT_EQ(TopTexts(w.TV1), (Strings{"A : LINE A", "B : LINE B", "C : LINE C"}));
-    EXPECT_EQ(w.TV1.Nodes.Item("A1 : MOTOR")->Text(), "A1 : MOTOR " + kDot + " Non-working asset");
+    EXPECT_EQ(w.TV1.Nodes.Item("A1 : MOTOR")->Text(),
+              "A1 : MOTOR " + kHierarchyTestDot + " Non-working asset");
     EXPECT_EQ(w.TV1.Nodes.Item("A2 : BELT")->Text(), "A2 : BELT");
     EXPECT_EQ(w.TV1.Nodes.Item("B : LINE B")->Children(), 1);
     w.TV1.SetSelectedItem(w.TV1.Nodes.Item("A1 : MOTOR"));

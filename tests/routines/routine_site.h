@@ -17,6 +17,7 @@
 #include "support/lookup_site.h"
 #include "ui/form.h"
 #include "ui/testing.h"
+#include "support/upgraded_site.h"
 
 namespace test {
 
@@ -67,7 +68,7 @@ inline std::vector<std::string> WindowValues(const frmAddRoutine& w) {
 
 struct RoutineSite : LookupSite {
   explicit RoutineSite(SiteOptions options = {}) : LookupSite(options) {
-    core::WriteProgramPictures(site.appFolder());
+    test::WritePictures(site.appFolder());
     InstallAll(p());
     Add(site, qTasks{.TaskNum = "000001", .TaskDesc = "Lubricate bearings", .FreqType = "1"});
     Add(site, qTasks{.TaskNum = "000002", .TaskDesc = "Change filter", .FreqType = "2"});

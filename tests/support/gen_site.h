@@ -19,13 +19,14 @@
 #include "program/install_all.h"
 #include "support/lookup_site.h"
 #include "vb/datetime.h"
+#include "support/upgraded_site.h"
 
 namespace test {
 
 struct GenSite : LookupSite {
   explicit GenSite(SiteOptions options = {}) : LookupSite(options) {
     vb::SetClock([] { return vb::Date{vb::DateSerial(2025, 3, 10).serial + 10.0 / 24}; });
-    core::WriteProgramPictures(site.appFolder());
+    test::WritePictures(site.appFolder());
     InstallAll(p());
     core::LoadSettings(p());
     p().Get<generation::RunPacing>() = {std::chrono::milliseconds(0), std::chrono::milliseconds(0)};

@@ -1,19 +1,46 @@
 #include "support/upgraded_site.h"
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "admin/upgrade.h"
+#include "core/pictures.h"
 #include "jet/database.h"
 
 namespace test {
 
 namespace {
+
+// The program's code this process runs: the test program and the build's
+// own shared libraries. A cached folder belongs to one build of all of them.
+std::string BuildStamp() {
+  std::vector<std::string> files{std::filesystem::read_symlink("/proc/self/exe").string()};
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.rfind(PALVERON_BINARY_DIR, 0) == 0)
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &files);
+  unsigned long long size = 0, newest = 0;
+  for (const std::string& file : files) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) throw std::runtime_error("cannot read " + file);
+    size += static_cast<unsigned long long>(st.st_size);
+    newest = std::max(newest, static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ULL +
+                                  static_cast<unsigned long long>(st.st_mtim.tv_nsec));
+  }
+  return std::to_string(size) + "-" + std::to_string(newest);
+}
 
 constexpr const char* kDataFiles[] = {core::kQTasks, core::kQWoc, core::kQMParm};
 
@@ -40,14 +67,10 @@ const std::filesystem::path& UpgradedFiles() {
 
 std::filesystem::path CachedFolder(const std::string& kind,
                                    const std::function<void(const std::filesystem::path&)>& make) {
-  struct stat st {};
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-  if (::stat(exe.c_str(), &st) != 0) throw std::runtime_error("cannot read the test program");
   const std::string prefix = kind + "-" + exe.filename().string() + "-";
   const std::filesystem::path cache = std::filesystem::path(PALVERON_BINARY_DIR) / "test-cache";
-  const std::filesystem::path dir =
-      cache / (prefix + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) +
-               std::to_string(st.st_mtim.tv_nsec));
+  const std::filesystem::path dir = cache / (prefix + BuildStamp());
   std::filesystem::create_directories(cache);
   const std::string lockPath = (cache / (prefix + "lock")).string();
   const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -69,6 +92,15 @@ std::filesystem::path CachedFolder(const std::string& kind,
   }
   ::close(lock);
   return dir;
+}
+
+void WritePictures(const std::filesystem::path& folder) {
+  static const std::filesystem::path drawn = CachedFolder(
+      "pictures", [](const std::filesystem::path& dir) { core::WriteProgramPictures(dir); });
+  std::filesystem::create_directories(folder);
+  for (const std::string& name : core::ProgramPictureFiles())
+    std::filesystem::copy_file(drawn / name, folder / name,
+                               std::filesystem::copy_options::skip_existing);
 }
 
 void UpgradeSiteDatabases(const Site& site) {

@@ -21,6 +21,10 @@ namespace test {
 std::filesystem::path CachedFolder(const std::string& kind,
                                    const std::function<void(const std::filesystem::path&)>& make);
 
+// Puts the program's pictures into `folder` as WriteProgramPictures does,
+// copied from a set drawn once per build.
+void WritePictures(const std::filesystem::path& folder);
+
 // Replaces the site's QTASKS.MDB, QWOC.MDB and QMPARM.MDB with upgraded ones.
 void UpgradeSiteDatabases(const Site& site);
 

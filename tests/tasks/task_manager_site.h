@@ -14,6 +14,7 @@
 #include "support/demo_program.h"
 #include "tasks/frmTaskMgr.h"
 #include "ui/testing.h"
+#include "support/upgraded_site.h"
 
 namespace test {
 
@@ -22,7 +23,7 @@ struct TaskManagerSite : DemoProgramFixture {
     // Generous attempts cost a failing test minutes; two show the retry.
     p().RetryLimit = 2;
     // The cell icons are program pictures, which the program's start writes.
-    core::WriteProgramPictures(site.appFolder());
+    test::WritePictures(site.appFolder());
   }
 
   // Opens the Task Manager with the main window's button; `act` plays the

@@ -14,7 +14,7 @@ using namespace vb;
 
 namespace {
 
-Date DT(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
+Date FormatTestDT(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
   return Date{DateSerial(y, m, d).serial + TimeSerial(h, n, s).serial};
 }
 
@@ -44,7 +44,7 @@ class VbFormatTest : public ::testing::Test {
 };
 
 // Monday 5 August 2024, 14:05:09.
-const Date kAfternoon = DT(2024, 8, 5, 14, 5, 9);
+const Date kAfternoon = FormatTestDT(2024, 8, 5, 14, 5, 9);
 
 }  // namespace
 
@@ -84,9 +84,9 @@ TEST_F(VbFormatTest, DateAndTimeTokens) {
       {d, "\\W\\e\\e\\k ww", "Week 32"},
       {d, "\"Due\" mmm d", "Due Aug 5"},
       {d, "yyyy.mm.dd", "2024.08.05"},
-      {DT(2024, 1, 1, 0, 30), "h:mm AM/PM", "12:30 AM"},
-      {DT(2024, 1, 1, 12, 0), "h:mm AM/PM", "12:00 PM"},
-      {DT(2024, 1, 1, 23, 59, 59), "hh:mm:ss AMPM", "11:59:59 PM"},
+      {FormatTestDT(2024, 1, 1, 0, 30), "h:mm AM/PM", "12:30 AM"},
+      {FormatTestDT(2024, 1, 1, 12, 0), "h:mm AM/PM", "12:00 PM"},
+      {FormatTestDT(2024, 1, 1, 23, 59, 59), "hh:mm:ss AMPM", "11:59:59 PM"},
       {Date{-1.25}, "mm/dd/yyyy hh:nn", "12/29/1899 06:00"},
       {45292, "mm/dd/yyyy", "01/01/2024"},  // numbers are serial dates
       {45292.5, "hh:mm", "12:00"},
@@ -94,16 +94,16 @@ TEST_F(VbFormatTest, DateAndTimeTokens) {
 }
 
 TEST_F(VbFormatTest, WeekArguments) {
-  EXPECT_EQ(Format(DT(2023, 1, 1), "YYYY-WW", 2, 1), "2023-1");
-  EXPECT_EQ(Format(DT(2023, 1, 2), "YYYY-WW", 2, 1), "2023-2");
-  EXPECT_EQ(Format(DT(2023, 1, 2), "YYYY-WW"), "2023-1");
-  EXPECT_EQ(Format(DT(2024, 12, 31), "ww", 2, 2), "1");
-  EXPECT_EQ(Format(DT(2021, 1, 1), "ww", 2, 2), "53");
+  EXPECT_EQ(Format(FormatTestDT(2023, 1, 1), "YYYY-WW", 2, 1), "2023-1");
+  EXPECT_EQ(Format(FormatTestDT(2023, 1, 2), "YYYY-WW", 2, 1), "2023-2");
+  EXPECT_EQ(Format(FormatTestDT(2023, 1, 2), "YYYY-WW"), "2023-1");
+  EXPECT_EQ(Format(FormatTestDT(2024, 12, 31), "ww", 2, 2), "1");
+  EXPECT_EQ(Format(FormatTestDT(2021, 1, 1), "ww", 2, 2), "53");
   EXPECT_EQ(Format(kAfternoon, "w", 2), "1");
 }
 
 TEST_F(VbFormatTest, NamedDateFormatsFollowTheLocale) {
-  const Date dateOnly = DT(2024, 8, 5);
+  const Date dateOnly = FormatTestDT(2024, 8, 5);
   Check({
       {dateOnly, "General Date", "8/5/2024"},
       {Date{0.25}, "General Date", "6:00:00 AM"},
@@ -198,7 +198,7 @@ TEST(VbFormat, NumberPatterns) {
 
 TEST(VbFormat, NumbersFromOtherTypes) {
   Check({
-      {DT(2024, 1, 1, 12), "0.00", "45292.50"},
+      {FormatTestDT(2024, 1, 1, 12), "0.00", "45292.50"},
       {true, "0", "-1"},
       {Variant(int16_t{-7}), "000", "-007"},
       {Currency{12345000}, "#,##0.00", "1,234.50"},
@@ -257,7 +257,7 @@ TEST(VbFormat, NamedNumberFormats) {
       {0.1234, "Percent", "12.34%"},
       {1234.5, "Scientific", "1.23E+03"},
       {1234567.891, "General Number", "1234567.891"},
-      {DT(2024, 1, 1), "General Number", "45292"},
+      {FormatTestDT(2024, 1, 1), "General Number", "45292"},
       {"x", "General Number", "x"},
       {0, "Yes/No", "No"},
       {5, "Yes/No", "Yes"},
@@ -299,8 +299,8 @@ TEST_F(VbFormatTest, EmptyPatternWritesAsCStr) {
       {1234.5, "", "1234.5"},
       {true, "", "True"},
       {"abc", "", "abc"},
-      {DT(2024, 1, 1), "", "1/1/2024"},
-      {DT(2024, 1, 1, 12), "", "1/1/2024 12:00:00 PM"},
+      {FormatTestDT(2024, 1, 1), "", "1/1/2024"},
+      {FormatTestDT(2024, 1, 1, 12), "", "1/1/2024 12:00:00 PM"},
       {Date{0.25}, "", "6:00:00 AM"},
   });
 }

@@ -33,13 +33,13 @@ Variant D(double serial) {
 }
 const Variant kEmpty;
 
-struct Case {
+struct VariantTestCase {
   const char* what;
   std::function<Variant()> got;
   Variant want;
 };
 
-void CheckAll(const std::vector<Case>& cases) {
+void CheckAll(const std::vector<VariantTestCase>& cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     try {

@@ -21,8 +21,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct AttachSite : test::LookupSite {
-  AttachSite() {
+struct AttachmentsTestAttachSite : test::LookupSite {
+  AttachmentsTestAttachSite() {
     p().Get<workorders::PartHooks>().editedWONum = [this] { return editing; };
     p().Get<workorders::PartHooks>().remoteWONum = [this] { return remote; };
   }
@@ -38,7 +38,7 @@ struct AttachSite : test::LookupSite {
 };
 
 TEST(WorkOrderAttachments, LoadingByMode) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   Add(f.site, test::Attach{.TaskNum = "000007",
                            .AttachTitle = " MANUAL ",
                            .AttachPath = "/DOCS/M.PDF",
@@ -74,7 +74,7 @@ TEST(WorkOrderAttachments, LoadingByMode) {
 }
 
 TEST(WorkOrderAttachments, AFailedLoadAnswersFalseAfterItsReport) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   test::Broken qtasks(f.site.qtasks());
   f.driver.ExpectMsgBox("PV188 : Retrieval Failure");
   EXPECT_FALSE(workorders::LoadAttachments(f.p(), "000007", 0));
@@ -100,7 +100,7 @@ using ui::testing::Type;
 // The window over the arrays: adding, the refusals of the file and the
 // description, removing, and OK writing the tree back; nothing is stored.
 TEST(WorkOrderAttachments, TheWindowEditsTheArrays) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   workorders::AttachArrays& a = f.p().Get<workorders::AttachArrays>();
   a.Add("PLAN", "/DOCS/PLAN.PDF", "6");
   a.Add("OLD", "/DOCS/OLD.XYZ", "9");  // a code without a picture
@@ -166,7 +166,7 @@ TEST(WorkOrderAttachments, TheWindowEditsTheArrays) {
 // Opened by the order's own window, OK stores the arrays as the order's
 // rows: capitals, an apostrophe in a path, and an empty list deleting all.
 TEST(WorkOrderAttachments, OKStoresTheOrdersRowsWhenAsked) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   f.p().Get<workorders::PartHooks>().detailTaskNum = [] { return std::string("000007"); };
   Add(f.site, test::WOAttach{.WONum = "000041", .AttachTitle = "OLD"});
   workorders::AttachArrays& a = f.p().Get<workorders::AttachArrays>();
@@ -183,7 +183,7 @@ TEST(WorkOrderAttachments, OKStoresTheOrdersRowsWhenAsked) {
 }
 
 TEST(WorkOrderAttachments, AFailedSaveKeepsTheOldRows) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   Add(f.site, test::WOAttach{.WONum = "000041", .AttachTitle = "OLD", .AttachPic = "5"});
   test::ExecRaw(f.site.qtasks(),
                 "CREATE TRIGGER refuse BEFORE INSERT ON WOAttach BEGIN SELECT RAISE(ABORT, "
@@ -196,7 +196,7 @@ TEST(WorkOrderAttachments, AFailedSaveKeepsTheOldRows) {
 }
 
 TEST(WorkOrderAttachments, TheEditingButtonsFollowTheOpener) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   using workorders::AttachEditing;
   for (AttachEditing editing :
        {AttachEditing::Hidden, AttachEditing::Disabled, AttachEditing::Enabled}) {
@@ -222,7 +222,7 @@ TEST(WorkOrderAttachments, TheEditingButtonsFollowTheOpener) {
 // Opening: the stored path (capitals, other separators) reaches the real
 // file; a program or script never runs.
 TEST(WorkOrderAttachments, OpeningAStoredAttachment) {
-  AttachSite f;
+  AttachmentsTestAttachSite f;
   const std::filesystem::path docs = f.site.root() / "Docs";
   std::filesystem::create_directories(docs);
   const std::filesystem::path manual = docs / "Pump Manual.pdf";

@@ -19,6 +19,7 @@
 #include "workorders/request_hooks.h"
 #include "workorders/request_site.h"
 #include "workorders/woparts.h"
+#include "support/upgraded_site.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(WorkRequestForm, ThePrioritySetsTheDueDate) {
 
 TEST(WorkRequestForm, TheItemsListsAndPictures) {
   RequestSite f;
-  core::WriteProgramPictures(f.site.root() / "pictures");
+  test::WritePictures(f.site.root() / "pictures");
   const std::filesystem::path image = f.site.root() / "pictures" / core::kPicLogo;
   test::Add(f.site, test::Equip{.e_ID = "PIC-1",
                                 .e_Desc = "WITH PICTURE",
