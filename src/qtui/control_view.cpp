@@ -188,10 +188,48 @@ void ControlView::ApplyFieldColors() {
 // ---------------------------------------------------------------------------
 // Input
 
+bool ControlView::TakesInput() const {
+  return control_ && ui::AcceptsInput(*control_);
+}
+
+namespace {
+
+// Whether an event is the user's input to the control (Qt passes a disabled
+// widget's mouse events to its event filters all the same).
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
   if (!control_ || !widget_) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!target) return false;
+  if (IsInput(event->type()) && !TakesInput()) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+      static_cast<QDropEvent*>(event)->ignore();
+    }
+    pressed_ = false;
+    return true;
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       return MousePress(target, static_cast<QMouseEvent*>(event));
@@ -293,12 +331,9 @@ bool ControlView::MouseRelease(QWidget* target, QMouseEvent* e) {
   const bool inside =
       widget_->rect().contains(MapBetween(target, widget_, e->position()).toPoint());
   ui::Control& c = *control_;
-  if (doublePress_ || !inside || !ClicksOnRelease()) {
-    doublePress_ = false;
-    Call([&] { c.Fire(c.MouseUp, button, shift, x, y); });
-  } else {
-    Call([&] { ui::UserMouseUp(c, button, shift, x, y); });
-  }
+  const bool click = !doublePress_ && inside && ClicksOnRelease();
+  doublePress_ = false;
+  Call([&] { ui::UserMouseUp(c, button, shift, x, y, click); });
   return !PassMouse();
 }
 
@@ -307,7 +342,7 @@ bool ControlView::MouseDoubleClick(QWidget* target, QMouseEvent* e) {
   // The second press of a double click fires DblClick instead of MouseDown;
   // its release fires MouseUp only.
   ui::Control& c = *control_;
-  Call([&] { c.Fire(c.DblClick); });
+  Call([&] { ui::UserDblClick(c); });
   if (!Alive()) return true;
   pressed_ = true;
   doublePress_ = true;
@@ -326,8 +361,8 @@ bool ControlView::MouseMove(QWidget* target, QMouseEvent* e) {
     const QPointF p = Twips(target, e->position());
     ui::Control& c = *control_;
     Call([&] {
-      c.Fire(c.MouseMove, VbButtons(e->buttons()), VbShift(e->modifiers()),
-             static_cast<float>(p.x()), static_cast<float>(p.y()));
+      ui::UserMouseMove(c, VbButtons(e->buttons()), VbShift(e->modifiers()),
+                        static_cast<float>(p.x()), static_cast<float>(p.y()));
     });
   }
   return false;
@@ -387,7 +422,7 @@ bool ControlView::DragEvent(QWidget* target, QEvent* event) {
   ui::Control& c = *control_;
   if (event->type() == QEvent::DragLeave) {
     if (source) {
-      Call([&] { c.Fire(c.DragOver, *source, 0.0f, 0.0f, static_cast<int>(ui::vbLeave)); });
+      Call([&] { ui::UserDragOver(c, *source, 0.0f, 0.0f, static_cast<int>(ui::vbLeave)); });
     }
     return true;
   }
@@ -411,14 +446,14 @@ bool ControlView::DragEvent(QWidget* target, QEvent* event) {
   drop->acceptProposedAction();
   switch (event->type()) {
     case QEvent::DragEnter:
-      Call([&] { c.Fire(c.DragOver, *source, x, y, static_cast<int>(ui::vbEnter)); });
+      Call([&] { ui::UserDragOver(c, *source, x, y, static_cast<int>(ui::vbEnter)); });
       break;
     case QEvent::DragMove:
-      Call([&] { c.Fire(c.DragOver, *source, x, y, static_cast<int>(ui::vbOver)); });
+      Call([&] { ui::UserDragOver(c, *source, x, y, static_cast<int>(ui::vbOver)); });
       break;
     default:
       Call([&] {
-        c.Fire(c.DragDrop, *source, x, y);
+        ui::UserDragDrop(c, *source, x, y);
         if (driver().DragSource() == source) driver().ControlDrag(*source, ui::vbEndDrag);
       });
       break;

@@ -95,6 +95,11 @@ class ControlView : public QObject, public ui::ControlObserver {
   // watched already; lists and text areas add their viewports).
   void Watch(QWidget* w);
 
+  // Whether the user can act on the control now (ui::AcceptsInput): every
+  // input the view passes on, from Qt's events and from its widgets'
+  // signals alike, asks here first.
+  bool TakesInput() const;
+
   // --- Input. Each returns true when Qt must not handle the event. ---
   virtual bool MousePress(QWidget* target, QMouseEvent* e);
   virtual bool MouseRelease(QWidget* target, QMouseEvent* e);

@@ -592,6 +592,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+      if (!ui::AcceptsInput(*form_)) return true;
       return ClientMouse(e);
     default:
       return false;
@@ -647,6 +648,7 @@ bool FormWindow::FormKey(QKeyEvent* e, bool press) {
       if (v->widget() == w) return true;
     }
   }
+  if (!ui::AcceptsInput(*form_)) return true;
   const int code = VbKeyCode(*e);
   const int shift = VbShift(e->modifiers());
   ui::Form& f = *form_;

@@ -67,12 +67,16 @@ class ComboView : public ControlView {
     auto* c = new DropDownCombo(parent);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->beforePopup = [this] {
-      if (!Alive() || combo().Locked()) return false;
+      if (!Alive() || combo().Locked() || !TakesInput()) return false;
       Call([&] { combo().Fire(combo().DropDown); });
       return Alive();
     };
     connect(c, qOverload<int>(&QComboBox::activated), this, [this](int index) {
       if (syncing_ || !Alive()) return;
+      if (!TakesInput()) {
+        Resync();
+        return;
+      }
       Call([&] { combo().UserPick(index); });
       if (Alive()) Resync();
     });
@@ -146,6 +150,10 @@ class ComboView : public ControlView {
   void PullSelection() {
     QLineEdit* e = w()->lineEdit();
     if (syncing_ || !Alive() || !e) return;
+    if (!TakesInput()) {
+      Resync();
+      return;
+    }
     int start = e->cursorPosition(), end = start;
     if (e->hasSelectedText()) {
       start = e->selectionStart();

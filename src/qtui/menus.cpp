@@ -13,6 +13,7 @@
 #include "qtui/form_window.h"
 #include "qtui/qt_driver.h"
 #include "ui/form.h"
+#include "ui/input.h"
 #include "ui/menu.h"
 
 namespace qtui::detail {
@@ -23,6 +24,13 @@ QString MenuText(const ui::Menu& m) {
   QString text = MnemonicText(m.Caption(), true);
   if (!m.Shortcut().empty()) text += QLatin1Char('\t') + ToQ(m.Shortcut());
   return text;
+}
+
+// Whether the user can choose a menu item: it and its menus are visible and
+// enabled, and so is its window.
+bool Chooses(const ui::Menu& item) {
+  const ui::Form* f = item.Parent();
+  return item.Reachable() && f && ui::AcceptsInput(*f);
 }
 
 void DeleteSubMenus(QtDriver& driver, QWidget* parent) {
@@ -101,7 +109,9 @@ void FormWindow::RebuildMenus() {
     if (m->Items().empty()) {
       a = menuBar_->addAction(MenuText(*m));
       connect(a, &QAction::triggered, this, [this, a] {
-        if (ui::Menu* item = MenuOf(a)) Guarded(driver_, [&] { item->Fire(item->Click); });
+        if (ui::Menu* item = MenuOf(a); item && Chooses(*item)) {
+          Guarded(driver_, [&] { item->Fire(item->Click); });
+        }
       });
     } else {
       auto* sub = new QMenu(MenuText(*m), menuBar_);
@@ -164,7 +174,9 @@ void FormWindow::FillMenu(QMenu* qmenu, ui::Menu& menu, bool popup, ui::Menu* bo
       // From the bar the chosen item clicks; a pop-up menu returns it.
       if (!popup) {
         connect(a, &QAction::triggered, this, [this, a] {
-          if (ui::Menu* m = MenuOf(a)) Guarded(driver_, [&] { m->Fire(m->Click); });
+          if (ui::Menu* m = MenuOf(a); m && Chooses(*m)) {
+            Guarded(driver_, [&] { m->Fire(m->Click); });
+          }
         });
       }
     }

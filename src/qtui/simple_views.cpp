@@ -209,6 +209,12 @@ class TextBoxView : public ControlView {
   // (paste, cut, undo, input methods).
   void UserEdited() {
     if (syncing_ || !Alive()) return;
+    if (!TakesInput()) {
+      ++syncing_;
+      ShowText();
+      --syncing_;
+      return;
+    }
     std::string text = ModelText(Shown(), multi_);
     const int limit = box().MaxLength();
     if (limit > 0 && ui::utf8::Length(text) > limit) text = FirstChars(text, limit);
@@ -258,7 +264,7 @@ class ButtonView : public ControlView {
 
   void Connect(QAbstractButton* b) {
     connect(b, &QAbstractButton::clicked, this, [this] {
-      if (syncing_ || !Alive()) return;
+      if (syncing_ || !Alive() || !TakesInput()) return;
       Call([&] { KeyboardClick(); });
       if (!Alive()) return;
       ++syncing_;
@@ -444,11 +450,17 @@ class RangeView : public ControlView {
 
   void Connect(QAbstractSlider* s) {
     connect(s, &QAbstractSlider::sliderMoved, this, [this](int v) {
-      if (syncing_ || !Alive()) return;
+      if (syncing_ || !Alive() || !TakesInput()) return;
       Call([&] { range().UserScroll(v); });
     });
     connect(s, &QAbstractSlider::valueChanged, this, [this](int v) {
       if (syncing_ || !Alive() || w()->isSliderDown()) return;
+      if (!TakesInput()) {
+        ++syncing_;
+        w()->setValue(range().Value());
+        --syncing_;
+        return;
+      }
       Call([&] { range().SetValue(v); });
       if (Alive() && range().Value() != v) {
         ++syncing_;

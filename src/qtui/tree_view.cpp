@@ -45,7 +45,7 @@ class TreeControlView : public ControlView {
             [this](QTreeWidgetItem* item) { UserExpanded(item, false); });
     connect(t, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
       // A node chosen with the keyboard.
-      if (syncing_ || !Alive() || !item) return;
+      if (syncing_ || !Alive() || !item || !TakesInput()) return;
       ui::NodePtr node = NodeOf(item);
       if (!node || node == tree().SelectedItem()) return;
       Call([&] {
@@ -159,7 +159,7 @@ class TreeControlView : public ControlView {
     if (syncing_ || !Alive()) return;
     ui::NodePtr node = NodeOf(item);
     if (!node) return;
-    if (node->Expanded() != expanded) Call([&] { node->SetExpanded(expanded); });
+    if (node->Expanded() != expanded && TakesInput()) Call([&] { node->SetExpanded(expanded); });
     if (Alive() && node->Tree() && node->Expanded() != item->isExpanded()) {
       ++syncing_;
       item->setExpanded(node->Expanded());

@@ -5,6 +5,7 @@
 
 #include "ui/driver.h"
 #include "ui/form.h"
+#include "ui/input.h"
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -475,6 +476,7 @@ void Chart::EditCopy() {
 }
 
 void Chart::UserClickSeries(int series, int mouseFlags) {
+  if (!AcceptsInput(*this)) return;
   if (series >= 1 && series <= cols_ && allowSelections_ && allowSeriesSelection_) {
     int cancel = 0;
     Fire(SeriesSelected, series, mouseFlags, cancel);
@@ -488,6 +490,7 @@ void Chart::UserClickSeries(int series, int mouseFlags) {
 }
 
 void Chart::UserClickPoint(int series, int point, int mouseFlags) {
+  if (!AcceptsInput(*this)) return;
   if (series >= 1 && series <= cols_ && point >= 1 && point <= rows_ && allowSelections_) {
     int cancel = 0;
     Fire(PointSelected, series, point, mouseFlags, cancel);
@@ -501,6 +504,7 @@ void Chart::UserClickPoint(int series, int point, int mouseFlags) {
 }
 
 void Chart::UserDblClick() {
+  if (!AcceptsInput(*this)) return;
   Fire(DblClick);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/driver.h"
 #include "ui/errors.h"
 #include "ui/form.h"
+#include "ui/input.h"
 #include "ui/utf8.h"
 #include "vb/error.h"
 
@@ -158,6 +159,7 @@ void TextBox::SetSelText(std::string_view v) {
 }
 
 bool TextBox::UserTypeChar(int keyAscii) {
+  if (!AcceptsInput(*this)) return false;
   if (locked_ || keyAscii <= 0) return false;
   const std::string before = text_;
   if (keyAscii == vbKeyBack) {
@@ -182,6 +184,7 @@ bool TextBox::UserTypeChar(int keyAscii) {
 }
 
 void TextBox::UserSetText(std::string v) {
+  if (!AcceptsInput(*this)) return;
   if (locked_ || v == text_) return;
   text_ = std::move(v);
   selStart_ = utf8::Length(text_);
@@ -288,6 +291,7 @@ void CheckBox::SetStyle(int v) {
 }
 
 void CheckBox::UserToggle() {
+  if (!AcceptsInput(*this)) return;
   SetValue(value_ == vbUnchecked ? vbChecked : vbUnchecked);
 }
 
@@ -672,6 +676,7 @@ void RangeControl::SetLargeChange(int v) {
 }
 
 void RangeControl::UserScroll(int value) {
+  if (!AcceptsInput(*this)) return;
   value = Clamp(value);
   if (value == value_) return;
   value_ = value;

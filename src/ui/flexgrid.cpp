@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/flexgrid_rows.h"
+#include "ui/input.h"
 #include "vb/error.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
@@ -728,6 +729,7 @@ void FlexGrid::SelectByMouse(long row, long col, int shift) {
 }
 
 void FlexGrid::UserMouseDown(int button, int shift, float x, float y) {
+  if (!AcceptsInput(*this)) return;
   long r, c;
   HitTest(x, y, r, c);
   mouseRow_ = r;
@@ -737,21 +739,25 @@ void FlexGrid::UserMouseDown(int button, int shift, float x, float y) {
 }
 
 void FlexGrid::UserMouseMove(int button, int shift, float x, float y) {
+  if (!AcceptsInput(*this)) return;
   HitTest(x, y, mouseRow_, mouseCol_);
   Fire(MouseMove, button, shift, x, y);
 }
 
 void FlexGrid::UserMouseUp(int button, int shift, float x, float y) {
+  if (!AcceptsInput(*this)) return;
   HitTest(x, y, mouseRow_, mouseCol_);
   Fire(MouseUp, button, shift, x, y);
   if (button == vbLeftButton) Fire(Click);
 }
 
 void FlexGrid::UserDblClick() {
+  if (!AcceptsInput(*this)) return;
   Fire(DblClick);
 }
 
 void FlexGrid::UserClickCell(long row, long col, int button, int shift) {
+  if (!AcceptsInput(*this)) return;
   CheckCell(row, col);
   mouseRow_ = row;
   mouseCol_ = col;
@@ -764,17 +770,20 @@ void FlexGrid::UserClickCell(long row, long col, int button, int shift) {
 }
 
 void FlexGrid::UserDblClickCell(long row, long col) {
+  if (!AcceptsInput(*this)) return;
   UserClickCell(row, col);
   Fire(DblClick);
 }
 
 void FlexGrid::UserKeyDown(int keyCode, int shift) {
+  if (!AcceptsInput(*this)) return;
   int key = keyCode;
   Fire(KeyDown, key, shift);
   if (key != 0) UserNavigate(key, shift);
 }
 
 void FlexGrid::UserNavigate(int key, int shift) {
+  if (!AcceptsInput(*this)) return;
   if (rows_ <= fixedRows_ || cols_ <= fixedCols_) return;
   bool extend = (shift & vbShiftMask) != 0;
   long r = extend ? rowSel_ : row_, c = extend ? colSel_ : col_;
@@ -828,10 +837,12 @@ void FlexGrid::UserNavigate(int key, int shift) {
 }
 
 void FlexGrid::UserKeyPress(int keyAscii) {
+  if (!AcceptsInput(*this)) return;
   Fire(KeyPress, keyAscii);
 }
 
 void FlexGrid::UserScroll(long topRow, long leftCol) {
+  if (!AcceptsInput(*this)) return;
   if (topRow >= 0 && topRow < rows_) SetTopRow(topRow);
   if (leftCol >= 0 && leftCol < cols_) SetLeftCol(leftCol);
 }

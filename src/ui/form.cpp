@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/driver.h"
 #include "ui/errors.h"
+#include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/region.h"
 #include "ui/timer.h"
@@ -326,23 +327,31 @@ void Form::NotifyMoved(int left, int top, int width, int height) {
   SetBounds(left, top, width, height);
 }
 
+// Keys go to the focused control while the user can act on it; a focused
+// control that was disabled or hidden since leaves them to the form.
+Control* Form::KeyTarget() const {
+  return activeControl_ && AcceptsInput(*activeControl_) ? activeControl_ : nullptr;
+}
+
 bool Form::UserKeyDown(int& keyCode, int shift) {
+  if (!AcceptsInput(*this)) return false;
   HandlerScope scope(this);
-  Control* focus = activeControl_;
+  Control* focus = KeyTarget();
   if (keyCode == vbKeyReturn) {
     auto* text = dynamic_cast<TextBox*>(focus);
-    if (auto* button = dynamic_cast<CommandButton*>(focus)) {
+    if (auto* button = dynamic_cast<CommandButton*>(focus); button && AcceptsInput(*button)) {
       button->Fire(button->Click);
       return false;
     }
     if (!(text && text->MultiLine())) {
-      if (auto* def = dynamic_cast<CommandButton*>(DefaultButton())) {
+      if (auto* def = dynamic_cast<CommandButton*>(DefaultButton()); def && AcceptsInput(*def)) {
         def->Fire(def->Click);
         return false;
       }
     }
   } else if (keyCode == vbKeyEscape) {
-    if (auto* cancel = dynamic_cast<CommandButton*>(CancelButton())) {
+    if (auto* cancel = dynamic_cast<CommandButton*>(CancelButton());
+        cancel && AcceptsInput(*cancel)) {
       cancel->Fire(cancel->Click);
       return false;
     }
@@ -356,8 +365,9 @@ bool Form::UserKeyDown(int& keyCode, int shift) {
 }
 
 int Form::UserKeyPress(int keyAscii) {
+  if (!AcceptsInput(*this)) return 0;
   HandlerScope scope(this);
-  Control* focus = activeControl_;
+  Control* focus = KeyTarget();
   int key = keyAscii;
   if (keyPreview_ || !focus) {
     Fire(KeyPress, key);
@@ -368,8 +378,9 @@ int Form::UserKeyPress(int keyAscii) {
 }
 
 void Form::UserKeyUp(int keyCode, int shift) {
+  if (!AcceptsInput(*this)) return;
   HandlerScope scope(this);
-  Control* focus = activeControl_;
+  Control* focus = KeyTarget();
   int code = keyCode;
   if (keyPreview_ || !focus) {
     Fire(KeyUp, code, shift);

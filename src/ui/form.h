@@ -222,6 +222,7 @@ class Form {
   void Changed(Prop what);
 
  private:
+  Control* KeyTarget() const;
   friend class Control;
   void SetActiveControl(Control* c);
   void SetBounds(int left, int top, int width, int height);

@@ -5,6 +5,7 @@
 
 #include "ui/constants.h"
 #include "ui/errors.h"
+#include "ui/input.h"
 #include "ui/utf8.h"
 #include "vb/error.h"
 
@@ -196,11 +197,13 @@ void ComboBox::SetDropHeight(int pixels) {
 }
 
 void ComboBox::UserPick(int index) {
+  if (!AcceptsInput(*this)) return;
   if (index < 0 || index >= ListCount() || locked_) return;
   SetListIndex(index);
 }
 
 void ComboBox::UserSetText(std::string v) {
+  if (!AcceptsInput(*this)) return;
   if (style_ == 2 || locked_ || v == text_) return;
   text_ = std::move(v);
   listIndex_ = -1;
@@ -211,6 +214,7 @@ void ComboBox::UserSetText(std::string v) {
 }
 
 bool ComboBox::UserTypeChar(int keyAscii) {
+  if (!AcceptsInput(*this)) return false;
   if (locked_ || keyAscii <= 0) return false;
   if (style_ == 2) {
     if (keyAscii < 32) return false;
@@ -352,6 +356,7 @@ void ListBox::SetColumns(int v) {
 }
 
 void ListBox::UserClickItem(int index, int shift) {
+  if (!AcceptsInput(*this)) return;
   if (index < 0 || index >= ListCount()) return;
   if (style_ == 1) {
     Item& it = items_[static_cast<size_t>(index)];

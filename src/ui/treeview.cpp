@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/input.h"
 #include "vb/error.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
@@ -450,11 +451,13 @@ void TreeView::DetachAll() {
 // Input
 
 void TreeView::UserMouseDown(int button, int shift, float x, float y, const NodePtr& node) {
+  if (!AcceptsInput(*this)) return;
   if (button == vbLeftButton && node && node->tree_ == this) SetSelectedItem(node);
   Fire(MouseDown, button, shift, x, y);
 }
 
 void TreeView::UserMouseUp(int button, int shift, float x, float y, const NodePtr& node) {
+  if (!AcceptsInput(*this)) return;
   Fire(MouseUp, button, shift, x, y);
   if (button != vbLeftButton) return;
   Fire(Click);
@@ -462,19 +465,23 @@ void TreeView::UserMouseUp(int button, int shift, float x, float y, const NodePt
 }
 
 void TreeView::UserClickNode(const NodePtr& node) {
+  if (!AcceptsInput(*this)) return;
   UserMouseDown(vbLeftButton, 0, 0, 0, node);
   UserMouseUp(vbLeftButton, 0, 0, 0, node);
 }
 
 void TreeView::UserDblClick() {
+  if (!AcceptsInput(*this)) return;
   Fire(DblClick);
 }
 
 void TreeView::UserToggle(const NodePtr& node) {
+  if (!AcceptsInput(*this)) return;
   if (node && node->tree_ == this && node->childCount_ > 0) node->SetExpanded(!node->expanded_);
 }
 
 void TreeView::UserEditLabel(const NodePtr& node, std::string text) {
+  if (!AcceptsInput(*this)) return;
   if (labelEdit_ != tvwAutomatic || !node || node->tree_ != this) return;
   SetSelectedItem(node);
   int cancel = 0;

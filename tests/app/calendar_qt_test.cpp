@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/qt_app.h"
 #include "calendar/calendar.h"
 #include "calendar/frmCalSched.h"
 #include "core/settings.h"
@@ -23,28 +24,7 @@
 
 namespace {
 
-std::unique_ptr<QApplication> app;
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { app.reset(); }
-};
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using app_test::Settle;
 
 // The demo site's files with a program of their own under the Qt driver;
 // Wednesday 11 March 2026, five week rows, the work-order view.
