@@ -21,6 +21,7 @@
 #include "jet/sql.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
+#include "vb/maths.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
 
@@ -142,6 +143,12 @@ vb::Date D(const vb::Variant& v) {
 }
 int OptInt(const Args& a, int i, int fallback) {
   return a.n > i ? static_cast<int>(L(a[i])) : fallback;
+}
+double Dbl(const vb::Variant& v) {
+  return vb::CDbl(v);
+}
+double OptDbl(const Args& a, int i) {
+  return a.n > i ? Dbl(a[i]) : 0;
 }
 // Jet's text functions compare without case unless told otherwise.
 vb::CompareMethod OptCompare(const Args& a, int i) {
@@ -277,8 +284,7 @@ const FuncDef kScalars[] = {
     {"jet_cdate", [](const Args& a) -> vb::Variant { return D(a[0]); }, 0, true, FastCDate},
     {"jet_storeddate", [](const Args& a) -> vb::Variant { return StoredDate(a[0]); }, 1, true,
      FastStoredDate},
-    {"jet_dateinorder", [](const Args& a) -> vb::Variant { return DateInOrder(a[0], a[1]); },
-     1},
+    {"jet_dateinorder", [](const Args& a) -> vb::Variant { return DateInOrder(a[0], a[1]); }, 1},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
     {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},
@@ -367,6 +373,117 @@ const FuncDef kScalars[] = {
        return std::sqrt(x);
      },
      1},
+    {"jet_sin", [](const Args& a) -> vb::Variant { return vb::Sin(vb::CDbl(a[0])); }, 1},
+    {"jet_cos", [](const Args& a) -> vb::Variant { return vb::Cos(vb::CDbl(a[0])); }, 1},
+    {"jet_tan", [](const Args& a) -> vb::Variant { return vb::Tan(vb::CDbl(a[0])); }, 1},
+    {"jet_atn", [](const Args& a) -> vb::Variant { return vb::Atn(vb::CDbl(a[0])); }, 1},
+    {"jet_exp", [](const Args& a) -> vb::Variant { return vb::Exp(vb::CDbl(a[0])); }, 1},
+    {"jet_log", [](const Args& a) -> vb::Variant { return vb::Log(vb::CDbl(a[0])); }, 1},
+    {"jet_hex", [](const Args& a) -> vb::Variant { return vb::Hex(a[0]); }, 1},
+    {"jet_oct", [](const Args& a) -> vb::Variant { return vb::Oct(a[0]); }, 1},
+    {"jet_cbyte", [](const Args& a) -> vb::Variant { return vb::CByte(a[0]); }, 0},
+    {"jet_cdec", [](const Args& a) -> vb::Variant { return vb::CDec(a[0]); }, 0},
+    {"jet_vartype", [](const Args& a) -> vb::Variant { return static_cast<int>(a[0].type()); }, 0},
+    {"jet_typename", [](const Args& a) -> vb::Variant { return vb::TypeName(a[0]); }, 0},
+    {"jet_ascw", [](const Args& a) -> vb::Variant { return vb::AscW(S(a[0])); }, 0},
+    {"jet_chrw", [](const Args& a) -> vb::Variant { return vb::ChrW(L(a[0])); }, 0},
+    {"jet_strreverse", [](const Args& a) -> vb::Variant { return vb::StrReverse(S(a[0])); }, 0},
+    {"jet_strconv",
+     [](const Args& a) -> vb::Variant { return vb::StrConv(S(a[0]), static_cast<int>(L(a[1]))); },
+     1},
+    {"jet_weekdayname",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::WeekdayName(static_cast<int>(L(a[0])),
+                                                    a.n > 1 && vb::CBool(a[1]), OptInt(a, 2, 1));
+                           },
+     0},
+    {"jet_formatnumber",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::FormatNumber(a[0], OptInt(a, 1, -1), OptInt(a, 2, -2),
+                                                     OptInt(a, 3, -2), OptInt(a, 4, -2));
+                           },
+     1},
+    {"jet_formatcurrency",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::FormatCurrency(a[0], OptInt(a, 1, -1), OptInt(a, 2, -2),
+                                                       OptInt(a, 3, -2), OptInt(a, 4, -2));
+                           },
+     1},
+    {"jet_formatpercent",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::FormatPercent(a[0], OptInt(a, 1, -1), OptInt(a, 2, -2),
+                                                      OptInt(a, 3, -2), OptInt(a, 4, -2));
+                           },
+     1},
+    {"jet_formatdatetime",
+     [](const Args& a) -> vb::Variant { return vb::FormatDateTime(a[0], OptInt(a, 1, 0)); }, 1},
+    // The financial functions; optional arguments are 0 when left out.
+    {"jet_pmt",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::Pmt(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), OptDbl(a, 3),
+                                            OptInt(a, 4, 0));
+                           },
+     0},
+    {"jet_ipmt",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::IPmt(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), Dbl(a[3]),
+                                             OptDbl(a, 4), OptInt(a, 5, 0));
+                           },
+     0},
+    {"jet_ppmt",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::PPmt(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), Dbl(a[3]),
+                                             OptDbl(a, 4), OptInt(a, 5, 0));
+                           },
+     0},
+    {"jet_fv",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::FV(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), OptDbl(a, 3),
+                                           OptInt(a, 4, 0));
+                           },
+     0},
+    {"jet_pv",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::PV(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), OptDbl(a, 3),
+                                           OptInt(a, 4, 0));
+                           },
+     0},
+    {"jet_nper",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::NPer(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), OptDbl(a, 3),
+                                             OptInt(a, 4, 0));
+                           },
+     0},
+    {"jet_rate",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::Rate(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), OptDbl(a, 3),
+                                             OptInt(a, 4, 0), a.n > 5 ? Dbl(a[5]) : 0.1);
+                           },
+     0},
+    {"jet_ddb",
+     [](const Args& a) -> vb::
+                           Variant {
+                             return vb::DDB(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), Dbl(a[3]),
+                                            a.n > 4 ? Dbl(a[4]) : 2);
+                           },
+     0},
+    {"jet_sln",
+     [](const Args& a) -> vb::Variant { return vb::SLN(Dbl(a[0]), Dbl(a[1]), Dbl(a[2])); }, 0},
+    {"jet_syd",
+     [](const Args& a)
+         -> vb::Variant { return vb::SYD(Dbl(a[0]), Dbl(a[1]), Dbl(a[2]), Dbl(a[3])); },
+     0},
     {"jet_isnumeric", [](const Args& a) -> vb::Variant { return vb::IsNumeric(a[0]); }, 0},
     {"jet_isdate", [](const Args& a) -> vb::Variant { return vb::IsDate(a[0]); }, 0},
     // Operators whose Jet meaning SQLite's differ from.

@@ -162,7 +162,7 @@ bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) 
     if (!rs.Eof() && !rs.Value(0).isNull()) text = vb::CStr(rs.Value(0));
     rs.Close();
     text = vb::Replace(text, "~", "'");
-    if (runner == CustomRunner::Test) text = vb::UCase(text);
+    if (runner == CustomRunner::Test) text = CapitalsOutsideLiterals(text);
     history = NamesHistory(text);
     const vb::Variant now(vb::Now());
     tags = {};

@@ -2,9 +2,11 @@
 #include "reports/custom_sql.h"
 
 #include <cctype>
+#include <optional>
 
 #include "jet/error.h"
 #include "jet/sql.h"
+#include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
@@ -13,18 +15,18 @@ namespace reports {
 
 namespace {
 
-enum class SqlPart { Other, Text, Date };
+enum class SqlPart { Other, Name, Text, Date };
 
 struct SqlSegment {
   SqlPart kind = SqlPart::Other;
-  std::string text;  // Other: as written; Text and Date: the literal's content
-  std::string raw;   // as written, quotes included
+  std::string text;  // Other: as written; Name: inside the brackets; Text and Date: the content
+  std::string raw;   // as written, quotes and brackets included
 };
 
-// Splits the text into literals and the rest as the database layer reads
-// them: quotes doubled inside a literal stand for one, a bracketed name is
-// part of the rest (so a quote inside it starts nothing), an unclosed
-// literal runs to the end and is left for the parser to refuse.
+// Splits the text into literals, bracketed names and the rest as the
+// database layer reads them: quotes doubled inside a literal stand for one,
+// a quote inside a bracketed name starts nothing, an unclosed literal or
+// name runs to the end and is left for the parser to refuse.
 std::vector<SqlSegment> Split(std::string_view s) {
   std::vector<SqlSegment> out;
   auto other = [&]() -> SqlSegment& {
@@ -36,11 +38,16 @@ std::vector<SqlSegment> Split(std::string_view s) {
     const char c = s[i];
     if (c == '[') {
       const size_t close = s.find(']', i);
-      const size_t end = close == std::string_view::npos ? s.size() : close + 1;
-      SqlSegment& o = other();
-      o.text.append(s.substr(i, end - i));
-      o.raw.append(s.substr(i, end - i));
-      i = end;
+      if (close == std::string_view::npos) {
+        SqlSegment& o = other();
+        o.text.append(s.substr(i));
+        o.raw.append(s.substr(i));
+        i = s.size();
+      } else {
+        out.push_back({SqlPart::Name, std::string(s.substr(i + 1, close - i - 1)),
+                       std::string(s.substr(i, close - i + 1))});
+        i = close + 1;
+      }
     } else if (c == '\'' || c == '"') {
       SqlSegment lit{SqlPart::Text, {}, {}};
       size_t j = i + 1;
@@ -167,12 +174,22 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
   // administrator's own SQL; the text is then read again.
   std::string pasted;
   for (const SqlSegment& s : Split(text)) {
-    pasted += s.kind == SqlPart::Other ? ResolvePrefVars(s.text, tags) : s.raw;
+    const bool admins = s.kind == SqlPart::Other || s.kind == SqlPart::Name;
+    pasted += admins ? ResolvePrefVars(s.raw, tags) : s.raw;
   }
   FinishedSql done;
   for (const SqlSegment& s : Split(pasted)) {
     if (s.kind == SqlPart::Other) {
       done.sql += ReplaceTags(s.text, tags, true, nullptr);
+      continue;
+    }
+    if (s.kind == SqlPart::Name) {
+      // A tag in a bracketed name becomes part of the name (a column
+      // heading "[Costs for _!UN_]"); a value that would close the
+      // brackets is refused.
+      const std::string name = ReplaceTags(s.text, tags, false, nullptr);
+      if (name.find(']') != std::string::npos) Refuse(s.raw);
+      done.sql += "[" + name + "]";
       continue;
     }
     bool replaced = false;
@@ -186,13 +203,24 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
     }
     done.sql += '?';
     if (s.kind == SqlPart::Date) {
-      if (!vb::IsDate(vb::Variant(value))) Refuse(s.raw);
-      done.params.push_back(vb::Variant(vb::CDate(vb::Variant(value))));
+      // Read month first whatever the workstation's order, as the database
+      // layer reads a #...# literal.
+      const std::optional<vb::Date> date = vb::ParseDate(value, vb::DateOrder::MonthFirst);
+      if (!date) Refuse(s.raw);
+      done.params.push_back(vb::Variant(*date));
     } else {
       done.params.push_back(vb::Variant(std::move(value)));
     }
   }
   return done;
+}
+
+std::string CapitalsOutsideLiterals(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const SqlSegment& s : Split(text))
+    out += s.kind == SqlPart::Text || s.kind == SqlPart::Date ? s.raw : vb::UCase(s.raw);
+  return out;
 }
 
 void RequireOneSelect(std::string_view sql) {

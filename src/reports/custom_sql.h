@@ -2,15 +2,16 @@
 // to the grid window.
 //
 // Tags are found in any mix of capitals. The text is split into its
-// literals ('...', "..." and #...#) and the rest, as the database layer
-// reads them: a literal that holds tags becomes one "?" whose bound value is
-// the literal with its tags replaced (a date for #...#), so no value can
-// leave its literal. Outside literals, "_&QTASK_" and "_&QHIST_" become
-// references to the data folder's files (without a password: the database
-// layer opens them with the program's), preference variables are the
-// administrator's own text and are pasted, and any other tag takes only a
-// plain number. The finished statement must be one SELECT (UNION allowed),
-// which the grid window runs read-only.
+// literals ('...', "..." and #...#), its bracketed names and the rest, as
+// the database layer reads them: a literal that holds tags becomes one "?"
+// whose bound value is the literal with its tags replaced (a date for
+// #...#, read month first), so no value can leave its literal. In a
+// bracketed name a tag becomes part of the name. Elsewhere "_&QTASK_" and
+// "_&QHIST_" become references to the data folder's files (without a
+// password: the database layer opens them with the program's), preference
+// variables are the administrator's own text and are pasted, and any other
+// tag takes only a plain number. The finished statement must be one SELECT
+// (UNION allowed), which the grid window runs read-only.
 #pragma once
 
 #include <functional>
@@ -45,9 +46,14 @@ struct FinishedSql {
 bool HoldsTag(std::string_view text, std::string_view tag);
 
 // The statement with its tags replaced as described above. Throws
-// vb::Error 3075 when a value tag outside a literal is not a plain number
-// or a #...# literal is no date after its tags are replaced.
+// vb::Error 3075 when a value tag outside a literal is not a plain number,
+// a #...# literal is no date after its tags are replaced, or a value would
+// close a bracketed name.
 FinishedSql ExpandTags(std::string_view text, const TagValues& tags);
+
+// The text in capitals except its literals ('...', "..." and #...#), which
+// keep the letters they were typed with.
+std::string CapitalsOutsideLiterals(std::string_view text);
 
 // Throws jet::Error unless `sql` is one SELECT statement (UNION allowed,
 // a parenthesised first member and one trailing ";" too).

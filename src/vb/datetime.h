@@ -20,7 +20,7 @@ enum class DateOrder { MonthFirst, DayFirst, YearFirst };
 struct Locale {
   DateOrder order = DateOrder::MonthFirst;
   std::string shortDate = "m/d/yyyy";           // a Format pattern
-  std::string longDate = "dddd, mmmm d, yyyy";  // a Format pattern
+  std::string longDate = "dddd, mmmm dd, yyyy";  // a Format pattern
   std::string longTime = "h:mm:ss AMPM";        // a Format pattern
 };
 const Locale& CurrentLocale();

@@ -373,7 +373,7 @@ std::string RenderSection(const Section& sec, double x, int fdow, int fwoy, bool
   return RenderNumber(sec.number, x, zero);
 }
 
-std::string FormatNumber(const Parsed& p, double x, int fdow, int fwoy) {
+std::string FormatParsedNumber(const Parsed& p, double x, int fdow, int fwoy) {
   if (!std::isfinite(x)) throw Error(kErrInvalidCall);
   const auto& secs = p.sections;
   auto has = [&](size_t i) { return secs.size() > i && !secs[i].empty; };
@@ -392,6 +392,34 @@ std::string FormatNumber(const Parsed& p, double x, int fdow, int fwoy) {
   }
   if (x == 0 && has(2)) return RenderSection(secs[2], 0, fdow, fwoy, zero);
   return RenderSection(secs[0], x, fdow, fwoy, zero);
+}
+
+// x rounded to `decimals` places, half away from zero, from its exact binary
+// value rather than from its 15-digit decimal text: 0.01005 * 100 is a shade
+// under 1.005 and rounds to 1.00.
+double RoundFromBinary(double x, int decimals) {
+  if (!std::isfinite(x)) throw Error(kErrInvalidCall);
+  char buf[400];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, decimals + 25);
+  if (res.ec != std::errc()) return x;
+  std::string digits(buf, res.ptr);
+  const size_t point = digits.find('.');
+  const size_t cut = point + 1 + static_cast<size_t>(decimals);
+  const bool up = digits[cut] >= '5';
+  digits.resize(cut);
+  double r = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), r);
+  if (up) r += std::pow(10.0, -decimals);
+  // The sum is read back through its decimal text so that it carries no
+  // binary remainder into the pattern's own rounding.
+  r = std::stod(NumberToString(r));
+  return x < 0 ? -r : r;
+}
+
+// x as a percentage with a number pattern: x * 100 rounded from the double.
+std::string PercentText(double x, int decimals, std::string_view pattern) {
+  return Format(Variant(RoundFromBinary(x * 100, decimals)), pattern) + "%";
 }
 
 // The number a text reads as, as IsNumeric and CDbl read it; nullopt when it
@@ -415,6 +443,8 @@ std::string FormatSpecial(Special special, const Variant& value) {
   switch (special) {
     case Special::GeneralNumber:
       return value.type() == VarType::Single ? NumberToString(x, 7) : NumberToString(x);
+    case Special::Percent:
+      return PercentText(x, 2, "0.00");
     case Special::YesNo:
       return x != 0 ? "Yes" : "No";
     case Special::TrueFalse:
@@ -450,19 +480,21 @@ std::string FormatParsed(const Parsed& parsed, const Variant& value, int firstDa
   double x;
   if (value.isString()) {
     const std::string& s = value.asString();
+    // A text that reads as a number is that number of days, even under a
+    // date pattern ("3.9" is 1 January 1900 21:36); other texts are read
+    // as dates there.
     std::optional<Date> d;
-    if (first.kind == Kind::Date) d = ParseDate(s);
-    if (d) {
-      x = d->serial;
-    } else if (const std::optional<double> n = NumberInText(s)) {
+    if (const std::optional<double> n = NumberInText(s)) {
       x = *n;
+    } else if (first.kind == Kind::Date && (d = ParseDate(s))) {
+      x = d->serial;
     } else {
       return s;
     }
   } else {
     x = CDbl(value);
   }
-  return FormatNumber(parsed, x, firstDayOfWeek, firstWeekOfYear);
+  return FormatParsedNumber(parsed, x, firstDayOfWeek, firstWeekOfYear);
 }
 
 }  // namespace
@@ -471,6 +503,69 @@ std::string Format(const Variant& value, std::string_view pattern, int firstDayO
                    int firstWeekOfYear) {
   if (pattern.empty()) return General(value);
   return FormatParsed(*Lookup(pattern), value, firstDayOfWeek, firstWeekOfYear);
+}
+
+namespace {
+
+// A tri-state argument: -2 (use the default), -1 (true) or 0 (false).
+bool TriState(int value, bool fallback) {
+  if (value == -2) return fallback;
+  if (value == -1) return true;
+  if (value == 0) return false;
+  throw Error(kErrInvalidCall);
+}
+
+// The number pattern of FormatNumber and its kin: `prefix` before the
+// digits, the negative in parentheses or after a minus sign.
+std::string NumberFunctionPattern(std::string_view prefix, int decimals, int leadingDigit,
+                                  int parensForNegative, int groupDigits, bool parensByDefault) {
+  if (decimals == -1) decimals = 2;
+  if (decimals < 0 || decimals > 99) throw Error(kErrInvalidCall);
+  std::string digits = TriState(groupDigits, true) ? "#,##" : "#";
+  digits += TriState(leadingDigit, true) ? "0" : "#";
+  if (decimals > 0) digits += "." + std::string(static_cast<size_t>(decimals), '0');
+  const std::string body = std::string(prefix) + digits;
+  return body + (TriState(parensForNegative, parensByDefault) ? ";(" + body + ")" : ";-" + body);
+}
+
+double NumberArgument(const Variant& v) {
+  if (v.isString() && !IsNumeric(v)) throw Error(kErrTypeMismatch);
+  return CDbl(v);
+}
+
+}  // namespace
+
+std::string FormatNumber(const Variant& value, int decimals, int leadingDigit,
+                         int parensForNegative, int groupDigits) {
+  return Format(
+      Variant(NumberArgument(value)),
+      NumberFunctionPattern("", decimals, leadingDigit, parensForNegative, groupDigits, false));
+}
+
+std::string FormatCurrency(const Variant& value, int decimals, int leadingDigit,
+                           int parensForNegative, int groupDigits) {
+  return Format(
+      Variant(NumberArgument(value)),
+      NumberFunctionPattern("$", decimals, leadingDigit, parensForNegative, groupDigits, true));
+}
+
+std::string FormatPercent(const Variant& value, int decimals, int leadingDigit,
+                          int parensForNegative, int groupDigits) {
+  const std::string pattern =
+      NumberFunctionPattern("", decimals, leadingDigit, parensForNegative, groupDigits, false);
+  const double x = NumberArgument(value);
+  std::string text = PercentText(x, decimals == -1 ? 2 : decimals, pattern);
+  // The sign's parentheses close after the percent sign.
+  if (text.size() > 2 && text.front() == '(' && text[text.size() - 2] == ')')
+    text = text.substr(0, text.size() - 2) + "%)";
+  return text;
+}
+
+std::string FormatDateTime(const Variant& value, int namedFormat) {
+  static constexpr std::string_view kNames[] = {"General Date", "Long Date", "Short Date",
+                                                "Long Time", "Short Time"};
+  if (namedFormat < 0 || namedFormat > 4) throw Error(kErrInvalidCall);
+  return Format(Variant(CDate(value)), kNames[namedFormat]);
 }
 
 FormatPattern::FormatPattern(std::string_view pattern)

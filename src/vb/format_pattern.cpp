@@ -24,15 +24,25 @@ size_t RunLength(std::string_view s, size_t i, char lower) {
   return n;
 }
 
-// Reads one literal at s[i] (quoted text, a backslash escape or a plain
-// character, whole UTF-8 sequences kept together); advances i.
-std::string_view ReadLiteral(std::string_view s, size_t& i) {
+// Reads one literal at s[i] (quoted text, in which two quotes stand for one,
+// a backslash escape or a plain character, whole UTF-8 sequences kept
+// together); advances i.
+std::string ReadLiteral(std::string_view s, size_t& i) {
   if (s[i] == '"') {
-    const size_t start = i + 1;
-    size_t end = s.find('"', start);
-    if (end == std::string_view::npos) end = s.size();
-    i = end < s.size() ? end + 1 : end;
-    return s.substr(start, end - start);
+    std::string text;
+    ++i;
+    while (i < s.size()) {
+      if (s[i] != '"') {
+        text += s[i++];
+      } else if (i + 1 < s.size() && s[i + 1] == '"') {
+        text += '"';
+        i += 2;
+      } else {
+        ++i;
+        break;
+      }
+    }
+    return text;
   }
   if (s[i] == '\\') {
     ++i;
@@ -41,7 +51,7 @@ std::string_view ReadLiteral(std::string_view s, size_t& i) {
   const size_t start = i;
   ++i;
   while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  return s.substr(start, i - start);
+  return std::string(s.substr(start, i - start));
 }
 
 bool IsAmPmAt(std::string_view s, size_t i) {
@@ -304,7 +314,7 @@ void ParseTextSection(std::string_view s, TextSection& text) {
       text.leftToRight = true;
       ++i;
     } else {
-      const std::string_view lit = ReadLiteral(s, i);
+      const std::string lit = ReadLiteral(s, i);
       if (lit.empty()) continue;
       if (!text.tokens.empty() && !text.tokens.back().placeholder) {
         text.tokens.back().text.append(lit);
@@ -345,15 +355,16 @@ std::string_view NamedPattern(std::string_view name, Special& special) {
       {"Medium Time", "hh:mm AMPM"},
       {"Short Time", "hh:mm"},
       {"Currency", "$#,##0.00;($#,##0.00)"},
+      {"Euro", "\u20AC#,##0.00;(\u20AC#,##0.00)"},
       {"Fixed", "0.00"},
       {"Standard", "#,##0.00"},
-      {"Percent", "0.00%"},
-      {"Scientific", "0.00E+00"},
+      {"Scientific", "0.00E+0"},
   };
   for (const auto& [n, p] : kNamed)
     if (EqualsNoCase(name, n)) return p;
   static constexpr std::pair<std::string_view, Special> kSpecial[] = {
       {"General Number", Special::GeneralNumber},
+      {"Percent", Special::Percent},
       {"Yes/No", Special::YesNo},
       {"True/False", Special::TrueFalse},
       {"On/Off", Special::OnOff},

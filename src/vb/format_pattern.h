@@ -90,7 +90,7 @@ struct Section {
 };
 
 // Named formats that aren't patterns.
-enum class Special : uint8_t { None, GeneralNumber, YesNo, TrueFalse, OnOff };
+enum class Special : uint8_t { None, GeneralNumber, Percent, YesNo, TrueFalse, OnOff };
 
 struct Parsed {
   std::string pattern;

@@ -440,6 +440,46 @@ std::string Chr(long code) {
   return out;
 }
 
+int AscW(std::string_view s) {
+  if (s.empty()) Fail(kErrInvalidCall);
+  size_t i = 0;
+  char32_t c = utf8::Next(s, i);
+  if (c > 0xFFFF) c = 0xD800 + ((c - 0x10000) >> 10);  // the high surrogate
+  return c >= 0x8000 ? static_cast<int>(c) - 0x10000 : static_cast<int>(c);
+}
+
+std::string ChrW(long code) {
+  if (code < -32768 || code > 65535) Fail(kErrInvalidCall);
+  char32_t c = static_cast<char32_t>(code < 0 ? code + 65536 : code);
+  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  std::string out;
+  utf8::Append(out, c);
+  return out;
+}
+
+std::string StrConv(std::string_view s, int conversion) {
+  switch (conversion) {
+    case 1:
+      return UCase(s);
+    case 2:
+      return LCase(s);
+    case 3: {
+      std::string out;
+      out.reserve(s.size());
+      bool wordStart = true;
+      for (size_t i = 0; i < s.size();) {
+        const char32_t c = utf8::Next(s, i);
+        utf8::Append(out, wordStart ? utf8::ToUpper(c) : utf8::ToLower(c));
+        wordStart =
+            c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0;
+      }
+      return out;
+    }
+    default:
+      Fail(kErrInvalidCall);
+  }
+}
+
 // --- Like -------------------------------------------------------------------
 
 namespace {

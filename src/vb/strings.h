@@ -53,6 +53,16 @@ double Val(std::string_view s);
 std::string Str(const Variant& v);
 int Asc(std::string_view s);  // code of the first character; error 5 on ""
 std::string Chr(long code);   // the character of a code (0..255 as Windows-1252, above as Unicode)
+// The first UTF-16 unit of the text as a signed 16-bit number; error 5 on "".
+int AscW(std::string_view s);
+// The character of a UTF-16 unit, -32768 to 65535 (negatives count from
+// 65536); error 5 outside. A lone surrogate gives U+FFFD.
+std::string ChrW(long code);
+// StrConv's letter-case conversions: 1 upper case, 2 lower case, 3 proper
+// case (the first letter of each word in capitals, the rest small; words
+// are separated by spaces, tabs, line breaks and NUL). Other conversions
+// raise error 5.
+std::string StrConv(std::string_view s, int conversion);
 
 // The language's Like operator: `*`, `?`, `#`, `[a-c]`, `[!x]`; other
 // characters match themselves. Text compare ignores letter case.

@@ -5,5 +5,6 @@
 #include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/format.h"
+#include "vb/maths.h"
 #include "vb/strings.h"
 #include "vb/variant.h"

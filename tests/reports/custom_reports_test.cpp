@@ -13,6 +13,7 @@
 #include "reports/custom_sql.h"
 #include "reports/frmRepQuery.h"
 #include "reports/frmReports.h"
+#include "vb/datetime.h"
 
 namespace {
 
@@ -177,6 +178,42 @@ TEST(ReportsCustomRun, HostileTextsAndValuesChangeNothing) {
   EXPECT_EQ(s.Count(s.Tasks(), "SELECT COUNT(*) FROM OPENWO"), openwo);
   for (const std::string& table : s.History().TableDefNames()) EXPECT_NE(vb::UCase(table), "T");
   EXPECT_NE(s.site.HostLogText().find("ERROR: PV239 : Retrieval Error"), std::string::npos);
+}
+
+// On a day-first workstation: #...# dates read month first, tags in a
+// bracketed name join it, the test run keeps the literals' letters, and the
+// engine's own functions answer.
+TEST(ReportsCustomRun, TextsReadAsTheDatabaseEngineReadsThem) {
+  CustomSite s;
+  vb::SetDateOrder(vb::DateOrder::DayFirst);
+  struct Restore {
+    ~Restore() { vb::SetDateOrder(vb::DateOrder::MonthFirst); }
+  } restore;
+  s.Store("ENGINE",
+          "SELECT TOP 1 Format(#03/04/2025#, 'yyyy-mm-dd') AS [On], "
+          "Format(#{SELDATESTART}#, 'yyyy-mm-dd') AS [From], 'Done by' AS [Who _!CU_], "
+          "Format(#3/4/2025 14:00#, 'h am/pm') AS [At], FormatCurrency(-5) AS [Owed], "
+          "StrConv('abc def', 3) AS [Name], Hex(255) & Oct(8) AS [Bases], "
+          "Round(Pmt(0.1 / 12, 24, -1000), 2) AS [Due] FROM WOC");
+  const std::string who = s.p().UserInfo.AcctID;
+  const std::vector<std::string> row = {"2025-03-04", "2025-03-04", "Done by", "2 pm",
+                                        "($5.00)",    "Abc Def",    "FF10",    "46.14"};
+  s.AnswerRange("03/04/2025", "03/05/2025");
+  ASSERT_TRUE(s.Run("ENGINE"));
+  Grid g = s.Cells();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[0], (std::vector<std::string>{"On", "From", "Who " + who, "At", "Owed", "Name",
+                                            "Bases", "Due"}));
+  EXPECT_EQ(g[1], row);
+
+  s.AnswerRange("03/04/2025", "03/05/2025");
+  ASSERT_TRUE(s.Run("ENGINE", CustomRunner::Test));
+  g = s.Cells();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[0], (std::vector<std::string>{"ON", "FROM", "WHO " + who, "AT", "OWED", "NAME",
+                                            "BASES", "DUE"}));
+  EXPECT_EQ(g[1], row);
+  EXPECT_TRUE(s.driver.MsgBoxes().empty());
 }
 
 TEST(ReportsCustomRun, EverySeededReportFillsTheGrid) {

@@ -7,6 +7,7 @@
 
 #include "jet/error.h"
 #include "reports/custom_sql.h"
+#include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/variant.h"
 
@@ -78,6 +79,51 @@ TEST(ReportsCustomSql, DateLiteralIsBoundAsDate) {
   EXPECT_EQ(done.sql, "SELECT * FROM WOC WHERE D >= ?");
   ASSERT_EQ(done.params.size(), 1u);
   EXPECT_TRUE(done.params[0].isDate());
+}
+
+// A day-first workstation reads the bound date month first, as the
+// database layer reads a #...# literal.
+TEST(ReportsCustomSql, DateLiteralIsReadMonthFirst) {
+  vb::SetDateOrder(vb::DateOrder::DayFirst);
+  reports::TagValues tags = Values();
+  tags.values.emplace_back("{SELDATEEND}", "03/04/2025");
+  const reports::FinishedSql done =
+      reports::ExpandTags("SELECT * FROM WOC WHERE D <= #{SELDATEEND} 10:30#", tags);
+  vb::SetDateOrder(vb::DateOrder::MonthFirst);
+  ASSERT_EQ(done.params.size(), 1u);
+  EXPECT_EQ(done.params[0], vb::Variant(vb::Date{vb::DateSerial(2025, 3, 4).serial +
+                                                 vb::TimeSerial(10, 30, 0).serial}));
+}
+
+// A tag in a bracketed name becomes part of the name, whatever its value
+// (a text too); a value that would close the brackets is refused.
+TEST(ReportsCustomSql, TagsInBracketedNamesJoinTheName) {
+  const reports::FinishedSql done = reports::ExpandTags(
+      "SELECT COUNT(*) AS [Closed by _!CU_], MAX(D) AS [{selitem} (->{AREA})] FROM WOC", Values());
+  EXPECT_EQ(done.sql, "SELECT COUNT(*) AS [Closed by JSMITH], MAX(D) AS [PUMP-1 (NORTH)] FROM WOC");
+  EXPECT_TRUE(done.params.empty());
+
+  reports::TagValues tags = Values();
+  tags.values.emplace_back("{SELPROJECT}", "X], 1 AS [Y");
+  EXPECT_THROW(reports::ExpandTags("SELECT 1 AS [{SELPROJECT}] FROM WOC", tags), vb::Error);
+  EXPECT_THROW(reports::ExpandTags("SELECT 1 AS [_&QTASK_] FROM WOC", tags), vb::Error);
+}
+
+TEST(ReportsCustomSql, CapitalsLeaveLiteralsAsTyped) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"select 'Done by' as [Who] from woc", "SELECT 'Done by' AS [WHO] FROM WOC"},
+      {"select \"it's\" & 'say \"x\"', 'o''k' from t",
+       "SELECT \"it's\" & 'say \"x\"', 'o''k' FROM T"},
+      {"select format(d, 'hh am/pm') from t where d > #1-jan-2025#",
+       "SELECT FORMAT(D, 'hh am/pm') FROM T WHERE D > #1-jan-2025#"},
+      {"select [o'neil], {selitem} from t where x = 'a",
+       "SELECT [O'NEIL], {SELITEM} FROM T WHERE X = 'A"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reports::CapitalsOutsideLiterals(c.text), c.expected) << c.text;
 }
 
 TEST(ReportsCustomSql, ValueOutsideLiteralMustBeANumber) {

@@ -61,7 +61,7 @@ TEST_F(VbFormatTest, DateAndTimeTokens) {
       {d, "ddd", "Mon"},
       {d, "dddd", "Monday"},
       {d, "ddddd", "8/5/2024"},
-      {d, "dddddd", "Monday, August 5, 2024"},
+      {d, "dddddd", "Monday, August 05, 2024"},
       {d, "w", "2"},
       {d, "ww", "32"},
       {d, "q", "3"},
@@ -109,7 +109,7 @@ TEST_F(VbFormatTest, NamedDateFormatsFollowTheLocale) {
       {Date{0.25}, "General Date", "6:00:00 AM"},
       {Date{0}, "General Date", "12:00:00 AM"},
       {kAfternoon, "General Date", "8/5/2024 2:05:09 PM"},
-      {kAfternoon, "Long Date", "Monday, August 5, 2024"},
+      {kAfternoon, "Long Date", "Monday, August 05, 2024"},
       {kAfternoon, "Medium Date", "05-Aug-24"},
       {kAfternoon, "Short Date", "8/5/2024"},
       {kAfternoon, "short date", "8/5/2024"},
@@ -138,6 +138,10 @@ TEST_F(VbFormatTest, TextsGivenToDatePatternsAreReadAsDates) {
       {Null, "mm/dd/yyyy", ""},
       {"12/31/2024", "Short Date", "12/31/2024"},
       {"soon", "Long Date", "soon"},
+      // A text that reads as a number is that many days after day zero.
+      {"3.9", "mm/dd/yyyy hh:nn", "01/02/1900 21:36"},
+      {"-1.25", "mm/dd/yyyy hh:nn", "12/29/1899 06:00"},
+      {" 0.5 ", "hh:nn AMPM", "12:00 PM"},
   });
 
   // Day-first systems read stored month-first texts day first where they can.
@@ -255,7 +259,16 @@ TEST(VbFormat, NamedNumberFormats) {
       {1234567.891, "Standard", "1,234,567.89"},
       {"1,234.5", "Standard", "1,234.50"},
       {0.1234, "Percent", "12.34%"},
-      {1234.5, "Scientific", "1.23E+03"},
+      {0.125, "Percent", "12.50%"},
+      {-0.125, "Percent", "-12.50%"},
+      {0.01005, "Percent", "1.00%"},  // 0.01005 * 100 is a shade under 1.005
+      {0.00125, "Percent", "0.13%"},
+      {"0.5", "Percent", "50.00%"},
+      {1234.5, "Scientific", "1.23E+3"},
+      {0.000123, "Scientific", "1.23E-4"},
+      {0, "Scientific", "0.00E+0"},
+      {1234.5, "Euro", "\u20AC1,234.50"},
+      {-1234.5, "euro", "(\u20AC1,234.50)"},
       {1234567.891, "General Number", "1234567.891"},
       {FormatTestDT(2024, 1, 1), "General Number", "45292"},
       {"x", "General Number", "x"},
@@ -266,6 +279,16 @@ TEST(VbFormat, NamedNumberFormats) {
       {true, "True/False", "True"},
       {0, "On/Off", "Off"},
       {-1, "on/off", "On"},
+  });
+}
+
+TEST(VbFormat, DoubledQuotesInAQuotedLiteralStandForOne) {
+  Check({
+      {5, "0 \"in\"\"\"", "5 in\""},
+      {5, "\"say \"\"\"0\"\"\"\"", "say \"5\""},
+      {5, "0\"a\";0\"b\"\";\"c\"", "5a"},
+      {-5, "0\"a\";0\"b\"\";\"c\"", "5b\";c"},
+      {kAfternoon, "yyyy \"is \"\"y\"\"\"", "2024 is \"y\""},
   });
 }
 
@@ -329,7 +352,46 @@ TEST_F(VbFormatTest, ManyPatternsInTurn) {
       const std::string zeros(static_cast<size_t>(i % 12 + 1), '0');
       EXPECT_EQ(Format(7, zeros), std::string(zeros.size() - 1, '0') + "7");
       EXPECT_EQ(Format(kAfternoon, i % 2 ? "General Date" : "dddddd ttttt"),
-                i % 2 ? "8/5/2024 2:05:09 PM" : "Monday, August 5, 2024 2:05:09 PM");
+                i % 2 ? "8/5/2024 2:05:09 PM" : "Monday, August 05, 2024 2:05:09 PM");
     }
   }
+}
+
+TEST(VbFormat, NumberFunctions) {
+  struct NumberCase {
+    std::string got, expected;
+  };
+  const NumberCase cases[] = {
+      {FormatNumber(1234.5), "1,234.50"},
+      {FormatNumber(-1234.5), "-1,234.50"},
+      {FormatNumber("1234.567", 1), "1,234.6"},
+      {FormatNumber(0.5, 0), "1"},
+      {FormatNumber(0.5, 2, 0), ".50"},
+      {FormatNumber(-1234.5, 2, -2, -1), "(1,234.50)"},
+      {FormatNumber(1234.5, 2, -2, -2, 0), "1234.50"},
+      {FormatNumber(-0.001), "0.00"},
+      {FormatCurrency(1234.5), "$1,234.50"},
+      {FormatCurrency(-5), "($5.00)"},
+      {FormatCurrency(-5, 2, -2, 0), "-$5.00"},
+      {FormatCurrency(0.125, 0), "$0"},
+      {FormatPercent(0.125), "12.50%"},
+      {FormatPercent(-0.125), "-12.50%"},
+      {FormatPercent(-0.125, 1, -2, -1), "(12.5%)"},
+      {FormatPercent(12.345, 0), "1,235%"},
+      {FormatPercent(0.01005), "1.00%"},
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(c.got, c.expected);
+  EXPECT_EQ(ErrorOf([] { FormatNumber("abc"); }), kErrTypeMismatch);
+  EXPECT_EQ(ErrorOf([] { FormatNumber(1, -2); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([] { FormatCurrency(1, 2, 5); }), kErrInvalidCall);
+}
+
+TEST_F(VbFormatTest, FormatDateTimeNamedFormats) {
+  EXPECT_EQ(FormatDateTime(kAfternoon), "8/5/2024 2:05:09 PM");
+  EXPECT_EQ(FormatDateTime(kAfternoon, 1), "Monday, August 05, 2024");
+  EXPECT_EQ(FormatDateTime(kAfternoon, 2), "8/5/2024");
+  EXPECT_EQ(FormatDateTime(kAfternoon, 3), "2:05:09 PM");
+  EXPECT_EQ(FormatDateTime(kAfternoon, 4), "14:05");
+  EXPECT_EQ(FormatDateTime("12/31/2024"), "12/31/2024");
+  EXPECT_EQ(ErrorOf([] { FormatDateTime(kAfternoon, 5); }), kErrInvalidCall);
 }

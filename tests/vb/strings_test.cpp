@@ -174,6 +174,38 @@ TEST(VbStrings, StrAscChr) {
   EXPECT_EQ(ErrorOf([] { Chr(-1); }), kErrInvalidCall);
 }
 
+TEST(VbStrings, AscWChrWAreUtf16Units) {
+  const std::vector<std::pair<long, std::string>> units = {
+      {65, "A"}, {8364, "€"}, {233, "é"}, {150, "\u0096"}, {-1, "\uFFFF"}, {-24576, "\uA000"}};
+  for (const auto& [code, ch] : units) {
+    EXPECT_EQ(ChrW(code), ch) << code;
+    EXPECT_EQ(AscW(ch), code) << ch;
+  }
+  EXPECT_EQ(ChrW(65535), "\uFFFF");
+  EXPECT_EQ(AscW("\U0001F600"), 0xD83D - 0x10000);  // the high surrogate
+  EXPECT_EQ(ErrorOf([] { AscW(""); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([] { ChrW(65536); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([] { ChrW(-32769); }), kErrInvalidCall);
+}
+
+TEST(VbStrings, StrConvLetterCases) {
+  const struct {
+    const char* text;
+    int conversion;
+    const char* expected;
+  } cases[] = {
+      {"abc def", 1, "ABC DEF"},
+      {"ÄBC Déf", 2, "äbc déf"},
+      {"abc def", 3, "Abc Def"},
+      {"HELLO wORLD", 3, "Hello World"},
+      {"o'neil-smith\tjr\nélan", 3, "O'neil-smith\tJr\nÉlan"},
+      {"  two  spaces", 3, "  Two  Spaces"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrConv(c.text, c.conversion), c.expected) << c.text;
+  for (int bad : {0, 4, 8, 64, 128})
+    EXPECT_EQ(ErrorOf([bad] { StrConv("a", bad); }), kErrInvalidCall) << bad;
+}
+
 TEST(VbStrings, LikePatterns) {
   struct C {
     const char* text;
