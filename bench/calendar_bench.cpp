@@ -8,8 +8,8 @@
 //   BM_CalendarWorkOrdersQt         the work-order view drawn by the Qt driver
 //                                   (offscreen), when the benchmark has Qt
 //   BM_CalendarWorkOrdersQt_Baseline the same statement
-// Targets: the summary at most 3x, the work-order view at most 4x, and under
-// Qt at most 10x its baseline.
+// Targets: each view at most 3x its baseline, under Qt as well. The
+// work-order view loads the controls of the bars that can be seen only.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

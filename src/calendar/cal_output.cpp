@@ -92,9 +92,8 @@ std::string CalendarPrintHtml(frmCalSched& w) {
         for (long bar : it->second) {
           const bool forecast = w.IsForecastBar(bar);
           html += forecast ? "<FONT COLOR='blue'><b>" : "<FONT COLOR='black'><b>";
-          html += std::to_string(++number) + ".</b> " +
-                  core::HtmlEscape(Caption(w.lblWODesc, bar)) + (forecast ? "*<br>" : "<br>") +
-                  sep;
+          html += std::to_string(++number) + ".</b> " + core::HtmlEscape(w.BarText(bar)) +
+                  (forecast ? "*<br>" : "<br>") + sep;
         }
       }
       html += "<BR></SPAN></TD>";
@@ -175,7 +174,7 @@ void ExportCalendar(frmCalSched& w) {
           long number = 0;
           if (const auto it = byCell.find(k); it != byCell.end()) {
             for (long bar : it->second) {
-              text += std::to_string(++number) + ". " + Caption(w.lblWODesc, bar) +
+              text += std::to_string(++number) + ". " + w.BarText(bar) +
                       (w.IsForecastBar(bar) ? "*" : "") + "\r\n";
             }
           }

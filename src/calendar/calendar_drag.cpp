@@ -43,10 +43,15 @@ void frmCalSched::RestackDay(long cell) {
   const calendar::Geometry& g = p_.Get<calendar::Geometry>();
   long offset = g.CalBarTop + g.CalBarPitch;
   for (long n = 1; n <= BarCount(); ++n) {
-    if (BarCell(n) != cell) continue;
-    Step(p_, [&] { picWOBg[static_cast<int>(n)].SetTop(static_cast<int>(offset)); });
+    if (bars_[n - 1].cell != cell) continue;
+    bars_[n - 1].top = offset;
+    if (picWOBg.Exists(static_cast<int>(n))) {
+      Step(p_, [&] { picWOBg[static_cast<int>(n)].SetTop(static_cast<int>(offset)); });
+    }
     offset += g.CalBarPitch;
   }
+  // A bar moved up from below the cell's bottom shows now.
+  Step(p_, [&] { ShowVisibleBars(); });
 }
 
 void frmCalSched::picMain_DragDrop(int index, ui::Control& source) {

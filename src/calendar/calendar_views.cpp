@@ -236,6 +236,8 @@ void frmCalSched::DrawWorkOrderView() {
   if (CalDrawn == 1) ClearControls();
   const calendar::Geometry& g = p.Get<calendar::Geometry>();
   const bool forecastShown = CalDataPath != calendar::LiveDataPath(p);
+  const std::string urgent = vb::UCase(s.PriorityName1), high = vb::UCase(s.PriorityName2),
+                    rest = vb::UCase(s.PriorityName3), low = vb::UCase(s.PriorityName4);
   core::Retry(p, kBarsFailure, [&] {
     ClearControls();
     picMaster.SetVisible(false);
@@ -292,43 +294,37 @@ void frmCalSched::DrawWorkOrderView() {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.cell < b.cell; });
     long n = 0, lastCell = 0, offset = 0;
-    for (const Row& r : rows) {
+    bars_.reserve(rows.size());
+    for (Row& r : rows) {
       if (r.cell != lastCell) {
         lastCell = r.cell;
         offset = g.CalBarTop;
       }
       ++n;
-      const int i = static_cast<int>(n);
-      const bool forecast = !liveKnown || (forecastShown && !live.count(vb::UCase(r.wo)));
-      ui::PictureBox& bg = picWOBg.Load(i);
-      ui::Label& caption = lblWODesc.Load(i);
-      caption.SetContainer(&bg);
-      const std::string priority = vb::UCase(r.priority);
-      if (forecast) {
-        bg.SetPicture(picColorForecast.GetPicture());
-      } else if (priority == vb::UCase(s.PriorityName1)) {
-        bg.SetPicture(picColorUrgent.GetPicture());
-        caption.SetForeColor(ui::RGB(255, 255, 255));
-      } else if (priority == vb::UCase(s.PriorityName2)) {
-        bg.SetPicture(picColorHigh.GetPicture());
-      } else if (priority == vb::UCase(s.PriorityName3)) {
-        bg.SetPicture(picColorRest.GetPicture());
-      } else if (priority == vb::UCase(s.PriorityName4)) {
-        bg.SetPicture(picColorLow.GetPicture());
-      }
-      bg.SetContainer(&picMain[static_cast<int>(r.cell)]);
       offset += g.CalBarPitch;
-      bg.Move(static_cast<int>(g.CalBarLeft), static_cast<int>(offset),
-              static_cast<int>(g.CalCellWidth + 40), bg.Height());
-      bg.SetVisible(true);
-      caption.SetFontSize(g.CalBarFontSize);
-      caption.SetVisible(true);
-      bg.SetTag(std::to_string(r.cell) + "|" + std::to_string(n));
-      caption.SetCaption(r.caption);
-      caption.SetToolTipText(r.tip);
-      caption.SetTag(r.wo);
-      bars_.push_back({r.cell, r.cell, forecast});
+      Bar b;
+      b.cell = b.captionCell = r.cell;
+      b.forecast = !liveKnown || (forecastShown && !live.count(vb::UCase(r.wo)));
+      b.top = offset;
+      const std::string priority = vb::UCase(r.priority);
+      if (b.forecast) {
+        b.colour = &picColorForecast;
+      } else if (priority == urgent) {
+        b.colour = &picColorUrgent;
+        b.whiteText = true;
+      } else if (priority == high) {
+        b.colour = &picColorHigh;
+      } else if (priority == rest) {
+        b.colour = &picColorRest;
+      } else if (priority == low) {
+        b.colour = &picColorLow;
+      }
+      b.wo = std::move(r.wo);
+      b.caption = std::move(r.caption);
+      b.tip = std::move(r.tip);
+      bars_.push_back(std::move(b));
     }
+    ShowVisibleBars();
     lblWOCount.SetCaption(std::to_string(n));
   });
   Step(p, [&] { FinishCells(); });
@@ -339,9 +335,53 @@ bool frmCalSched::IsForecastBar(long bar) const {
 }
 
 long frmCalSched::BarCell(long bar) const {
-  if (!picWOBg.Exists(static_cast<int>(bar))) return 0;
-  const std::string& tag = picWOBg[static_cast<int>(bar)].Tag();
-  return static_cast<long>(vb::Val(tag.substr(0, tag.find('|'))));
+  return bar >= 1 && bar <= BarCount() ? bars_[bar - 1].cell : 0;
+}
+
+const std::string& frmCalSched::BarWONum(long bar) const {
+  static const std::string none;
+  return bar >= 1 && bar <= BarCount() ? bars_[bar - 1].wo : none;
+}
+
+const std::string& frmCalSched::BarText(long bar) const {
+  static const std::string none;
+  return bar >= 1 && bar <= BarCount() ? bars_[bar - 1].caption : none;
+}
+
+bool frmCalSched::BarCanBeSeen(const Bar& bar) const {
+  const calendar::Geometry& g = p_.Get<calendar::Geometry>();
+  if (bar.top >= g.CalCellHeight || !picMain.Exists(static_cast<int>(bar.cell))) return false;
+  const ui::PictureBox& cell = picMain[static_cast<int>(bar.cell)];
+  const long top = cell.Top() + picScroller[0].Top();
+  return top < picMaster.Height() && top + cell.Height() > 0;
+}
+
+void frmCalSched::LoadBar(long n) {
+  const int i = static_cast<int>(n);
+  if (n < 1 || n > BarCount() || picWOBg.Exists(i)) return;
+  const Bar& b = bars_[n - 1];
+  const calendar::Geometry& g = p_.Get<calendar::Geometry>();
+  ui::PictureBox& bg = picWOBg.Load(i);
+  ui::Label& caption = lblWODesc.Load(i);
+  caption.SetContainer(&bg);
+  if (b.colour) bg.SetPicture(b.colour->GetPicture());
+  if (b.whiteText) caption.SetForeColor(ui::RGB(255, 255, 255));
+  bg.SetContainer(&picMain[static_cast<int>(b.cell)]);
+  bg.Move(static_cast<int>(g.CalBarLeft), static_cast<int>(b.top),
+          static_cast<int>(g.CalCellWidth + 40), bg.Height());
+  bg.SetVisible(true);
+  caption.SetFontSize(g.CalBarFontSize);
+  caption.SetVisible(true);
+  bg.SetTag(std::to_string(b.cell) + "|" + std::to_string(n));
+  caption.SetCaption(b.caption);
+  caption.SetToolTipText(b.tip);
+  caption.SetTag(b.wo);
+}
+
+void frmCalSched::ShowVisibleBars() {
+  for (long n = 1; n <= BarCount(); ++n) {
+    if (BarCanBeSeen(bars_[n - 1])) LoadBar(n);
+  }
 }
 
 long frmCalSched::CaptionCell(long bar) const {
@@ -373,8 +413,8 @@ void frmCalSched::cmdSearch_Click() {
   if (text.empty() || vb::Val(text) == 0) return;
   const double wanted = vb::Val(text);
   for (long n = 1; n <= BarCount(); ++n) {
-    if (!lblWODesc.Exists(static_cast<int>(n))) continue;
-    if (vb::Val(lblWODesc[static_cast<int>(n)].Tag()) == wanted) {
+    if (vb::Val(bars_[n - 1].wo) == wanted) {
+      Step(p, [&] { LoadBar(n); });
       FoundBarIndex = n;
       Step(p, [&] { Timer3.SetEnabled(true); });
       return;

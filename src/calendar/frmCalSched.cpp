@@ -471,6 +471,8 @@ void frmCalSched::Form_Resize() {
       Picture4.SetLeft(w - 3000);
     }
   });
+  // A taller grid shows more weeks before the redraw.
+  Step(p, [&] { ShowVisibleBars(); });
   if (ResizeSeen) {
     Step(p, [&] { Timer2.SetEnabled(true); });
   } else {
@@ -543,6 +545,7 @@ void frmCalSched::cmdExpandSize_Click() {
 void frmCalSched::VScroll1_Change() {
   const double factor = p_.Get<calendar::Geometry>().CalScrollFactor;
   Step(p_, [&] { picScroller[0].SetTop(static_cast<int>(-VScroll1.Value() * factor)); });
+  Step(p_, [&] { ShowVisibleBars(); });
   Step(p_, [&] { p_.Driver().DoEvents(); });
 }
 

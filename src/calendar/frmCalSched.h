@@ -180,8 +180,18 @@ class frmCalSched : public ui::Form {
   bool IsForecastBar(long bar) const;
   // The number of bars of the last draw.
   long BarCount() const { return static_cast<long>(bars_.size()); }
-  // The day cell a bar stands in, from its background's tag.
+  // The day cell a bar stands in.
   long BarCell(long bar) const;
+  // A bar's order number and caption, whether or not its controls are
+  // loaded.
+  const std::string& BarWONum(long bar) const;
+  const std::string& BarText(long bar) const;
+  // Loads the controls of a bar (picWOBg and lblWODesc of its number) if
+  // they are not loaded yet.
+  void LoadBar(long bar);
+  // Loads the bars that can be seen now: in a week row inside the visible
+  // part of the grid and not below the bottom of their cell.
+  void ShowVisibleBars();
   // The day cell a bar's caption records (the printout groups by it).
   long CaptionCell(long bar) const;
   // The date a cell shows.
@@ -235,11 +245,19 @@ class frmCalSched : public ui::Form {
   core::Program& Prog() { return p_; }
 
  private:
+  // A bar of the work-order view. The draw keeps every bar here and loads
+  // the controls of those that can be seen; the others get theirs when
+  // scrolled to.
   struct Bar {
     long cell = 0;         // where the bar stands (its background's tag)
     long captionCell = 0;  // the day its caption records
     bool forecast = false;
+    long top = 0;  // its top in the cell
+    std::string wo, caption, tip;
+    const ui::PictureBox* colour = nullptr;  // the box whose picture is its background
+    bool whiteText = false;
   };
+  bool BarCanBeSeen(const Bar& bar) const;
   friend struct CalSchedDraw;
 
   void BindHandlers();

@@ -117,7 +117,7 @@ void FormWindow::BuildView(ui::Control& control) {
   driver_.AddView(control, v);
   v->Build(ContentFor(control.Container()));
   v->ApplyGeometry();
-  ApplyTabOrder();
+  ScheduleTabOrder();
   ContainerChanged(control);
 }
 
@@ -503,6 +503,17 @@ void FormWindow::ApplyTabOrder() {
   for (size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
   }
+}
+
+// A window that loads hundreds of controls at once puts them in order once,
+// before the next key can reach it.
+void FormWindow::ScheduleTabOrder() {
+  if (tabOrderScheduled_) return;
+  tabOrderScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    tabOrderScheduled_ = false;
+    ApplyTabOrder();
+  });
 }
 
 void FormWindow::SchedulePaint() {

@@ -123,6 +123,7 @@ class FormWindow : public QWidget {
   // Restacks the widgets of one container by their ranks.
   void Restack(QWidget* container);
   void ApplyTabOrder();
+  void ScheduleTabOrder();
   // The parent widget for a control: its container's content, or the
   // client area.
   QWidget* ContentFor(const ui::Control* container) const;
@@ -202,6 +203,7 @@ class FormWindow : public QWidget {
   bool building_ = false;
   bool placed_ = false;
   bool paintScheduled_ = false;
+  bool tabOrderScheduled_ = false;
   bool menuRebuildScheduled_ = false;
   int openMenus_ = 0;
   int keyTaken_ = 0;

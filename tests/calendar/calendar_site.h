@@ -92,7 +92,7 @@ struct CalendarSite : test::DemoProgramFixture {
   // The bar of an order in the last draw, 0 when none shows it.
   static long BarOf(frmCalSched& w, const std::string& wo) {
     for (long n = 1; n <= w.BarCount(); ++n) {
-      if (w.lblWODesc[static_cast<int>(n)].Tag() == wo) return n;
+      if (w.BarWONum(n) == wo) return n;
     }
     return 0;
   }

@@ -97,7 +97,7 @@ struct FilterSite : CalendarSite {
   }
   static Strings Bars(frmCalSched& w) {
     Strings out;
-    for (long n = 1; n <= w.BarCount(); ++n) out.push_back(w.lblWODesc[static_cast<int>(n)].Tag());
+    for (long n = 1; n <= w.BarCount(); ++n) out.push_back(w.BarWONum(n));
     std::sort(out.begin(), out.end());
     return out;
   }

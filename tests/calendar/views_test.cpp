@@ -1,10 +1,12 @@
 // The two views: the summary of a day (counts, completion, hours, the
 // open-up-to count, backgrounds), the bars (places, captions in the eleven
 // formats, colours, forecast bars) and the search.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "calendar/cal_output.h"
 #include "calendar_site.h"
 #include "queue/frmWOSearch.h"
 
@@ -165,6 +167,42 @@ TEST(CalendarBars, ColoursByPriorityClassAndForecastBarsByTheLiveFile) {
     EXPECT_EQ(w.picWOBg[4].GetPicture(), w.picColorForecast.GetPicture());
     EXPECT_FALSE(w.IsForecastBar(1));
     EXPECT_EQ(w.picWOBg[1].GetPicture(), w.picColorUrgent.GetPicture());
+  });
+}
+
+// Bars get their controls when they can be seen: the weeks below the grid's
+// visible part when scrolled to, the bars below a cell's bottom when a drag
+// moves them up, a found one when searched for. The printout lists them all.
+TEST(CalendarBars, LoadedWhenTheyCanBeSeen) {
+  CalendarSite f;
+  test::Exec(f.site.qmparm(), "Update WODays set WODays = 35");  // eight week rows
+  for (int k = 201; k <= 210; ++k) f.Order("000" + std::to_string(k), "03/12/2026");
+  f.Order("000300", "04/25/2026");  // the grid's last day
+  f.driver.OnModalOnce<frmWOSearch>([](frmWOSearch& s) { t::Type(s.Text1, "210\n"); });
+  f.WithCalendar([&](frmCalSched& w) {
+    ASSERT_EQ(w.CalCellCount, 56);
+    ASSERT_EQ(w.BarCount(), 11);
+    EXPECT_EQ(w.lblWOCount.Caption(), "11");
+    // Eight bars fit in a cell; the last day's week is out of sight.
+    EXPECT_TRUE(w.lblWODesc.Exists(8));
+    EXPECT_FALSE(w.lblWODesc.Exists(9));
+    EXPECT_FALSE(w.lblWODesc.Exists(11));
+    EXPECT_THAT(calendar::CalendarPrintHtml(w), testing::HasSubstr("10.</b> 0% TASK 000210"));
+
+    t::DragDrop(w.lblWODesc[1], w.picMain[kViewsTestMonday9]);
+    ASSERT_TRUE(w.picWOBg.Exists(9));
+    EXPECT_EQ(w.picWOBg[9].Top(), 1940);
+    EXPECT_EQ(w.lblWODesc[9].Tag(), "000209");
+
+    w.VScroll1.SetValue(w.VScroll1.Max());
+    ASSERT_TRUE(w.lblWODesc.Exists(11));
+    EXPECT_EQ(w.lblWODesc[11].Tag(), "000300");
+    EXPECT_EQ(w.picWOBg[11].Container(), &w.picMain[56]);
+    EXPECT_TRUE(w.picWOBg[11].Visible());
+
+    t::Click(w.cmdSearch);
+    EXPECT_EQ(w.FoundBarIndex, 10);
+    EXPECT_EQ(w.lblWODesc[10].Tag(), "000210");
   });
 }
 
