@@ -262,6 +262,7 @@ void frmLog::Form_Load() {
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     Picture3.Move(9030, 360);
+    Picture12.SetLeft(9100);
     Label25.SetLeft(Picture3.Left() - 40);
   });
   core::Guard(p, [&] { core::SetDropWidth(Combo12, 250); });
@@ -513,7 +514,7 @@ void ShowLog(core::Program& p, const core::LogPresets& c) {
   // Whether the selected order shows the timespan indicator (true when it
   // cannot be read).
   bool tsActive = true;
-  core::Guard(p, [&] { tsActive = m ? m->picTS.Visible() : false; });
+  if (m) core::Guard(p, [&] { tsActive = m->picTS.Visible(); });
   p.Get<LogState>().LogTSActive = tsActive;
   frmLog* f = nullptr;
   core::Guard(p, [&] { f = &p.Form<frmLog>(); });

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "activity/frmHealthConfig.h"
 #include "admin/frmDefaultViews.h"
 #include "admin/window_frame.h"
-#include "activity/frmHealthConfig.h"
 #include "approvals/frmMailNotify.h"
 #include "calendar/calendar.h"
+#include "charts/frmRoutineAnalyzerDefaults.h"
 #include "core/ekeys.h"
 #include "core/entry_keys.h"
 #include "core/failure.h"
@@ -227,6 +228,7 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   Command11.Click = [this] { core::Guard(p_, [&] { approvals::ShowMailNotify(p_); }); };
   cmdVisSchedCfg.Click = [this] { calendar::ShowCalSchedConfig(p_); };
   Command5.Click = [this] { activity::ShowHealthConfig(p_); };
+  Command12.Click = [this] { charts::ShowRoutineAnalyzerDefaults(p_); };
   cmdAttachPrint.Click = [this] { core::Guard(p_, [&] { workorders::ShowAttachDefaults(p_); }); };
   Load = [this] { admin::ShowBanner(p_, *this, Picture2, Picture4); };
   Activate = [this] { Form_Activate(); };

@@ -155,7 +155,7 @@ void frmApprovals::Command5_Click() {
   // The edit state.
   Step(p_, [&] { f.SetCaption("Work Order Zoom (Edit Mode)"); });
   Step(p_, [&] { f.SetLeft((p_.Driver().ScreenWidth() - f.Width()) / 2); });
-  workorders::ApplyEditControls(p_, f, false);
+  workorders::ApplyEditControls(p_, f, true);
   Step(p_, [&] { f.Command15.SetEnabled(core::IsAdministrator(p_) || core::HasRight(p_, 16)); });
   Step(p_, [&] { f.Command7.SetEnabled(m.Command7.Enabled()); });
   Step(p_, [&] { f.Show(ui::vbModal, *this); });

@@ -252,16 +252,17 @@ void frmApprovals::ClearApprovalDetails() {
 
 void frmApprovals::DrawRemovedStamp(int flag) {
   if (flag != 1) return;
+  // A blue shadow under the red stamp.
+  Step(p_, [&] { Picture3.SetForeColor(ui::RGB(0, 0, 200)); });
   Step(p_, [&] {
     core::PrintRotated(Picture3, "REMOVED", 1520, 1000, "Arial", 40, 700, 125, false, false,
                        false);
   });
-  Step(p_, [&] { Picture3.SetForeColor(ui::RGB(0, 0, 200)); });
+  Step(p_, [&] { Picture3.SetForeColor(ui::RGB(200, 0, 10)); });
   Step(p_, [&] {
     core::PrintRotated(Picture3, "REMOVED", 1500, 980, "Arial", 40, 700, 125, false, false,
                        false);
   });
-  Step(p_, [&] { Picture3.SetForeColor(ui::RGB(200, 0, 10)); });
 }
 
 void frmApprovals::ShowApprovalDetails() {

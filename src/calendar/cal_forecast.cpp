@@ -131,11 +131,12 @@ void CalForecastPanel::cmdGenForecast_Click() {
     req.ForecastPath = made->Path();
     req.ForecastDays = days;
     req.ForecastRoutNum.clear();
-    generation::RunScheduler(p, 1, &pb1);
+    generation::RunScheduler(p, 1, &pb1, false);
     runFailed = p.Get<generation::RunReport>().failed;
   });
+  if (generated && runFailed) core::ReportFailure(p, kForecastFailure);
   if (!generated || runFailed) {
-    // The run reports its own failure; either way nothing of it is kept.
+    // Nothing of a failed forecast is kept.
     made.reset();
     g.CalWeeks = weeksBefore;
     Step(p, [&] { w.picWait.SetVisible(false); });

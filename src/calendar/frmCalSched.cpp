@@ -362,6 +362,8 @@ void frmCalSched::Form_Load() {
   });
   ResizeSeen = false;
   if (h.loadCalFilterGroups.IsSet()) Step(p, [&] { h.loadCalFilterGroups(*this, ""); });
+  // Each opening starts without the multiple selections of the last one.
+  p.Get<calendar::CalFilterLists>() = {};
   // A forecast copy of its own per opening, in the data folder.
   Step(p, [&] {
     std::mt19937 random{std::random_device{}()};

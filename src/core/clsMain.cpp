@@ -259,22 +259,29 @@ jet::Recordset clsMain::RetrieveClosedWOAttach(const std::string& strWONum,
 
 namespace {
 
-uint8_t View(Program& p, const ClsMainHooks::View& view, const std::string& item,
-             const std::string& dateFmt) {
-  if (vb::Trim(item).empty() || !view.IsSet()) return 0;
+uint8_t ShowView(Program& p, const ClsMainHooks::View& view, const std::string& item,
+                 const std::string& dateFmt) {
+  if (!view.IsSet()) return 0;
   p.RemoteMode = 1;
   uint8_t shown = 0;
   Guard(p, [&] { shown = view(item, dateFmt); });
   return shown;
 }
 
+uint8_t View(Program& p, const ClsMainHooks::View& view, const std::string& item,
+             const std::string& dateFmt) {
+  if (vb::Trim(item).empty()) return 0;
+  return ShowView(p, view, item, dateFmt);
+}
+
 }  // namespace
 
-// A contact is found by its name, not its code.
+// A contact is found by its name, not its code; a code alone still opens
+// the view, on the blank name.
 uint8_t clsMain::eView(const std::string& strCode, const std::string& strName, const std::string&,
                        const std::string&, const std::string& strDateFM) {
   if (vb::Trim(strCode).empty() && vb::Trim(strName).empty()) return 0;
-  return View(p_, p_.Get<ClsMainHooks>().showContactWOs, strName, strDateFM);
+  return ShowView(p_, p_.Get<ClsMainHooks>().showContactWOs, strName, strDateFM);
 }
 
 uint8_t clsMain::eqView(const std::string& strEqCode, const std::string&, const std::string&,

@@ -64,8 +64,12 @@ using vb::Blank;
 
 class Run {
  public:
-  Run(core::Program& p, bool forecast, ui::ProgressBar* progress)
-      : p_(p), forecast_(forecast), progress_(progress), inventory_(p) {}
+  Run(core::Program& p, bool forecast, ui::ProgressBar* progress, bool reportFailure)
+      : p_(p),
+        forecast_(forecast),
+        reportFailure_(reportFailure),
+        progress_(progress),
+        inventory_(p) {}
 
   void Go();
 
@@ -89,6 +93,7 @@ class Run {
 
   core::Program& p_;
   const bool forecast_;
+  const bool reportFailure_;  // false: a failed run is the caller's to report
   ui::ProgressBar* progress_;
   RunReport& report_ = p_.Get<RunReport>();
   const RunPacing& pacing_ = p_.Get<RunPacing>();
@@ -124,7 +129,7 @@ void Run::Go() {
       st.ForecastMode = false;
       report_.failed = true;
       core::Guard(p_, [&] { p_.Form<frmMain>().Picture5.SetVisible(true); });
-      ReportOnce();
+      if (reportFailure_) ReportOnce();
       return;
     }
   }
@@ -435,8 +440,8 @@ void Run::End() {
 
 }  // namespace
 
-void RunScheduler(core::Program& p, int mode, ui::ProgressBar* progress) {
-  Run(p, mode == 1, progress).Go();
+void RunScheduler(core::Program& p, int mode, ui::ProgressBar* progress, bool reportFailure) {
+  Run(p, mode == 1, progress, reportFailure).Go();
 }
 
 }  // namespace generation

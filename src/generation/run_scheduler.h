@@ -28,7 +28,10 @@ class ProgressBar;
 
 namespace generation {
 
-void RunScheduler(core::Program& p, int mode, ui::ProgressBar* progress = nullptr);
+// `reportFailure` false leaves the report of a run that fails after its
+// attempts to the caller (RunReport::failed, the error recorded).
+void RunScheduler(core::Program& p, int mode, ui::ProgressBar* progress = nullptr,
+                  bool reportFailure = true);
 
 // What the last run did (for the busy window's line and the tests).
 struct RunReport {

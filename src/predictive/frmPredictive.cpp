@@ -407,6 +407,23 @@ std::optional<vb::Date> frmPredictive::BeginDate() const {
   return vb::ParseDate(text, vb::DateOrder::DayFirst);
 }
 
+// The date box is kept behind the date label until a begin date that is
+// not a date is refused: it is then shown, so that the date can be typed
+// over, with its whole text selected.
+void frmPredictive::RefuseBeginDate() {
+  core::Program& p = p_;
+  core::Guard(p, [&] {
+    p.Driver().MsgBox("The 'begin on' date appears to be invalid. Please enter a valid date.",
+                      ui::vbOKOnly | ui::vbCritical, "Invalid Date");
+  });
+  core::Guard(p, [&] { Text1.SetVisible(true); });
+  core::Guard(p, [&] {
+    Text1.SetSelStart(0);
+    Text1.SetSelLength(static_cast<int>(Text1.Text().size()));
+  });
+  core::Guard(p, [&] { Text1.SetFocus(); });
+}
+
 void frmPredictive::Command29_Click() {
   core::Program& p = p_;
   const std::optional<vb::Date> current = BeginDate();
@@ -424,6 +441,7 @@ void frmPredictive::Command29_Click() {
     Label28.SetCaption(vb::Format(vb::Variant(picked), p.Flags.DateFmt));
     Text1.SetText(vb::Format(vb::Variant(picked), "mm/dd/yyyy"));
   });
+  core::Guard(p, [&] { Text1.SetVisible(false); });
 }
 
 void frmPredictive::Command1_Click() {

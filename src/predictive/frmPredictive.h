@@ -189,6 +189,8 @@ class frmPredictive : public ui::Form {
   // The begin date of Text1: "MM/DD/YYYY", or a day-first text when only
   // that reading works.
   std::optional<vb::Date> BeginDate() const;
+  // The "Invalid Date" refusal of a begin date that is not a date.
+  void RefuseBeginDate();
 
  private:
   void Design();

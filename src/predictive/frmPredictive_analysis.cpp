@@ -87,14 +87,7 @@ std::optional<predictive::ClosureFilter> frmPredictive::CheckedFilter() {
     return std::nullopt;
   }
   if (Option2.Value() && !f.beginOn) {
-    p.Driver().MsgBox("The 'begin on' date appears to be invalid. Please enter a valid date.",
-                      ui::vbOKOnly | ui::vbCritical, "Invalid Date");
-    // The begin date is picked through the calendar button beside it.
-    core::Guard(p, [&] {
-      Text1.SetSelStart(0);
-      Text1.SetSelLength(static_cast<int>(Text1.Text().size()));
-      Command29.SetFocus();
-    });
+    RefuseBeginDate();
     return std::nullopt;
   }
   return f;

@@ -135,16 +135,7 @@ void frmPredictive::LoadPredFilterGroup() {
 
 void frmPredictive::Command16_Click() {
   core::Program& p = p_;
-  if (Option2.Value() && !BeginDate()) {
-    p.Driver().MsgBox("The 'begin on' date appears to be invalid. Please enter a valid date.",
-                      ui::vbOKOnly | ui::vbCritical, "Invalid Date");
-    core::Guard(p, [&] {
-      Text1.SetSelStart(0);
-      Text1.SetSelLength(static_cast<int>(Text1.Text().size()));
-      Command29.SetFocus();
-    });
-    return;
-  }
+  if (Option2.Value() && !BeginDate()) return RefuseBeginDate();
   std::vector<std::string> names;
   for (int i = 0; i < Combo2.ListCount(); ++i) names.push_back(Combo2.List(i));
   core::Guard(p, [&] { calendar::ShowSavePredFilterGroup(p, names, vb::Trim(Combo2.Text())); });

@@ -332,7 +332,7 @@ BodyEnd PartsCheck(ReportRun& r) {
     ++count;
     const std::string owner = core::FieldText(rs.Value(0));
     if (tasks && !items.empty())
-      r.Put("Task #" + owner + " uses the non-existent part " + part);
+      r.Put("Task #" + owner + " uses the non-existent part " + vb::Trim(part));
     else
       r.Put((tasks ? "Task #" : "Work Order #") + vb::Trim(owner) + " uses the non-existent part " +
             vb::Trim(part));

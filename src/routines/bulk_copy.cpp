@@ -193,7 +193,9 @@ std::optional<CopyOutcome> CopyItemRoutines(core::Program& p, const CopyTarget& 
       between);
 }
 
-void FillItemList(core::Program& p, const std::string& type, ui::ComboBox& list) {
+namespace {
+
+void FillItemEntries(core::Program& p, const std::string& type, ui::ComboBox& list) {
   core::Guard(p, [&] { list.Clear(); });
   for (const ItemSource& s : kSources) {
     if (type != s.type || vb::Trim(p.*s.folder).empty()) continue;
@@ -206,6 +208,16 @@ void FillItemList(core::Program& p, const std::string& type, ui::ComboBox& list)
       }
     });
   }
+}
+
+}  // namespace
+
+void FillItemList(core::Program& p, const std::string& type, ui::ComboBox& list) {
+  ui::Driver& d = p.Driver();
+  core::Guard(p, [&] { d.SetScreenMousePointer(ui::vbHourglass); });
+  core::Guard(p, [&] { d.DoEvents(); });
+  FillItemEntries(p, type, list);
+  core::Guard(p, [&] { d.SetScreenMousePointer(ui::vbDefault); });
 }
 
 std::string ItemKey(const std::string& entry) {

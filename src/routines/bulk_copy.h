@@ -85,6 +85,7 @@ std::optional<CopyOutcome> CopyItemRoutines(core::Program& p, const CopyTarget& 
 // The item list of a type: every in-service equipment item, inventory item
 // ("ID : DESCRIPTION") or contact, trimmed and in capitals, in table order.
 // Left empty when the type's add-in is not installed or cannot be read.
+// The hourglass shows while it fills.
 void FillItemList(core::Program& p, const std::string& type, ui::ComboBox& list);
 
 // The key of an item entry: the text before its first colon, trimmed and

@@ -37,8 +37,10 @@ void SetUpWindow(core::Program& p, ui::PictureBox& background, ui::PictureBox& l
     if (p.Driver().TwipsPerPixelX() == 12)
       logoBox.Move(background.Width() - logoBox.Width() - 200, 360);
   });
-  for (const auto& [combo, size] : drops)
+  for (const auto& [combo, size] : drops) {
+    core::Guard(p, [&] { combo->SetDropHeight(size.first); });
     core::Guard(p, [&] { core::SetDropWidth(*combo, size.second); });
+  }
 }
 
 // Shows the wait notice and keeps the window from starting a second copy

@@ -368,7 +368,10 @@ void ShowHierarchy(core::Program& p, const std::string& kind, bool canEdit) {
   frmHeirView& w = p.Form<frmHeirView>();
   const bool tasks = kind == "1";
   w.lblMgr.SetCaption(kind);
+  // The Routine Manager shows the wait pointer while the tree is built.
+  if (!tasks) Step(p, [&] { p.Driver().SetScreenMousePointer(ui::vbHourglass); });
   LoadHierarchy(p);
+  if (!tasks) Step(p, [&] { p.Driver().SetScreenMousePointer(ui::vbDefault); });
   Step(p, [&] { w.SetCaption(tasks ? "Task Hierarchy" : "Routine Hierarchy"); });
   Step(p, [&] { w.Picture1.SetVisible(!tasks); });
   Step(p, [&] { w.Picture4.SetVisible(tasks); });

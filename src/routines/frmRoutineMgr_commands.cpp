@@ -115,6 +115,8 @@ void frmRoutineMgr::Command10_Click() {
   core::Guard(p, [&] { w.Check6.SetEnabled(s.ProjReqOn); });
   core::Guard(p, [&] { w.List1.Clear(); });
   core::Guard(p, [&] { w.Label51.SetCaption("0"); });
+  // The Task Manager's task last: its choice sets the window up for it.
+  routines::ChooseGenByTask(p, w);
   core::Guard(p, [&] { w.Show(ui::vbModal); });
 }
 

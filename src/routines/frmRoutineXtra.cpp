@@ -235,8 +235,10 @@ void frmRoutineXtra::Combo7_Click() {
 
 void frmRoutineXtra::CategoryLookup(int n) {
   core::Program& p = p_;
-  core::LookupIntoList(p, CategoryList(n), [&p, n] {
+  const std::string caption = CategoryLabel(n).Caption();
+  core::LookupIntoList(p, CategoryList(n), [&p, n, &caption] {
     p.Get<core::Pickers>().LookupType = "L" + std::to_string(n);
+    p.Get<core::Pickers>().LookupCaption = caption;
     p.Get<core::AdminLookupHooks>().showLookup();
   });
 }

@@ -27,14 +27,16 @@ void LoadRoutineTaskList(core::Program& p, frmAddRoutine& w) {
     }
   });
   if (!filled) return;
-  const std::string chosen = p.Get<core::WindowModes>().GenByTaskNum;
-  if (!vb::Trim(chosen).empty()) {
-    core::Guard(p, [&] {
-      const int index = w.Combo3.FindExact(chosen);
-      if (index >= 0) w.Combo3.SetListIndex(index);
-    });
-  }
   LoadCascadeParents(p, w);
+}
+
+void ChooseGenByTask(core::Program& p, frmAddRoutine& w) {
+  const std::string chosen = p.Get<core::WindowModes>().GenByTaskNum;
+  if (vb::Trim(chosen).empty()) return;
+  core::Guard(p, [&] {
+    const int index = w.Combo3.FindExact(chosen);
+    if (index >= 0) w.Combo3.SetListIndex(index);
+  });
 }
 
 void LoadCascadeParents(core::Program& p, frmAddRoutine& w) {

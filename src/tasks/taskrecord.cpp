@@ -26,18 +26,21 @@ namespace tasks {
 
 namespace {
 
-// The counter offers 000000 to 999998; 999999 is never a task number.
+// The counter offers 000001 to 999998, as routine numbers go: neither
+// 000000 nor 999999 is ever offered.
+constexpr long kFirstTaskNumber = 1;
 constexpr long kNoTaskNumber = 999999;
 
 std::string SixDigits(long n) {
   return vb::Format(vb::Variant(n), "000000");
 }
 
-// The number a counter text stands for: its whole numeric value, 0 for
-// "999999", for an empty or non-numeric text and for a value out of range.
+// The number a counter text stands for: its whole numeric value, the first
+// number for "999999", for an empty or non-numeric text and for a value out
+// of range.
 long CounterValue(const std::string& text) {
   const double v = std::floor(vb::Val(text));
-  if (!(v >= 0) || v >= kNoTaskNumber) return 0;
+  if (!(v >= kFirstTaskNumber) || v >= kNoTaskNumber) return kFirstTaskNumber;
   return static_cast<long>(v);
 }
 
@@ -89,9 +92,9 @@ std::string GetNextTaskNum(core::Program& p) {
       if (rs.Eof()) return;
       start = CounterValue(vb::Trim(core::FieldText(rs.Value("TaskNum"))));
     }
-    // After 999998 the numbers start again at 000000.
+    // After 999998 the numbers start again at 000001.
     long free = FirstFree(db, start, kNoTaskNumber - 1);
-    if (free < 0 && start > 0) free = FirstFree(db, 0, start - 1);
+    if (free < 0 && start > kFirstTaskNumber) free = FirstFree(db, kFirstTaskNumber, start - 1);
     if (free < 0) return;
     offer = SixDigits(free);
     // The counter moves past the used numbers it met; the free one is not

@@ -8,6 +8,7 @@
 #include "activity/frmLog.h"
 #include "core/picklists.h"
 #include "log_site.h"
+#include "support/upgraded_site.h"
 #include "vb/strings.h"
 
 namespace {
@@ -88,6 +89,27 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
                   std::to_string(w.List1.Selected(2)),
               "011");
   });
+}
+
+// On large fonts the header and its panel move right.
+TEST(ActivityLogWindow, LargeFontsPlaceTheHeaderAndItsPanel) {
+  LogSite f;
+  f.driver.SetTwipsPerPixel(12, 12);
+  f.Log(kFirst, [&](frmLog& w) {
+    EXPECT_EQ(w.Picture3.Left(), 9030);
+    EXPECT_EQ(w.Picture3.Top(), 360);
+    EXPECT_EQ(w.Picture12.Left(), 9100);
+    EXPECT_EQ(w.Label25.Left(), 8990);
+  });
+}
+
+// Without a main window to read, the order counts as showing a timespan.
+TEST(ActivityLogWindow, AnUnreadableTimespanIndicatorCountsAsShown) {
+  test::UpgradedProgramFixture f;
+  InstallAll(f.p());
+  f.driver.OnModalOnce<frmLog>([](frmLog& w) { ui::Unload(w); });
+  activity::ShowLog(f.p(), core::LogPresets{});
+  EXPECT_TRUE(f.p().Get<activity::LogState>().LogTSActive);
 }
 
 TEST(ActivityLogWindow, UserAndCodeLists) {

@@ -131,11 +131,9 @@ TEST(AdminWindow, ApprovalButtonsOpenTheirWindows) {
   a.Show();
   d.Show();
   const std::pair<ui::CommandButton*, const char*> cases[] = {
-      {&a.cmdAppUsers, "frmAppUsers"},
-      {&a.Command3, "frmTaskTypesAppr"},
-      {&d.Command11, "frmMailNotify"},
-      {&d.cmdAttachPrint, "frmAttachDefaults"},
-      {&d.Command5, "frmHealthConfig"},
+      {&a.cmdAppUsers, "frmAppUsers"},  {&a.Command3, "frmTaskTypesAppr"},
+      {&d.Command11, "frmMailNotify"},  {&d.cmdAttachPrint, "frmAttachDefaults"},
+      {&d.Command5, "frmHealthConfig"}, {&d.Command12, "frmRoutineAnalyzerDefaults"},
   };
   for (const auto& [button, form] : cases) {
     bool opened = false;

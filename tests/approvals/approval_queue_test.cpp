@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "approvals/auto_approve.h"
@@ -12,12 +13,13 @@
 #include "common/processes.h"
 #include "core/frmMain.h"
 #include "core/main_command_hooks.h"
+#include "core/option_store.h"
 #include "core/registry.h"
 #include "core/startup.h"
-#include "support/demo_program.h"
 #include "history/frmDeleteSI.h"
 #include "history/frmSkipSI.h"
 #include "jet/database.h"
+#include "support/demo_program.h"
 #include "ui/testing.h"
 #include "workorders/frmMax.h"
 
@@ -328,9 +330,19 @@ TEST(ApprovalQueue, DetailsPanelShowsTheOrderAndAGoneOneIsStamped) {
   EXPECT_EQ(w.Label37.Caption(), "R-9");
   EXPECT_EQ(w.Label51.Caption(), "1");
   test::Exec(f.site.qtasks(), "Delete from OpenWO where WONum = 'G1'");
+  w.Picture3.Cls();
   w.ShowApprovalDetails();
   EXPECT_EQ(w.Label35.Caption(), "");
   EXPECT_EQ(w.Label26.Caption(), "NO HISTORY");
+  // The stamp: a blue shadow, then the red copy above and left of it.
+  Strings stamp;
+  for (const ui::DrawCommand& c : w.Picture3.Drawing().Commands) {
+    if (c.kind != ui::DrawCommand::Kind::Text) continue;
+    stamp.push_back(c.Text + "@" + std::to_string(static_cast<int>(c.X1)) + "," +
+                    std::to_string(static_cast<int>(c.Y1)) + ":" + std::to_string(c.PenColor));
+  }
+  EXPECT_EQ(stamp, (Strings{"REMOVED@1520,1000:" + std::to_string(ui::RGB(0, 0, 200)),
+                            "REMOVED@1500,980:" + std::to_string(ui::RGB(200, 0, 10))}));
 }
 
 TEST(ApprovalQueue, SkipAndDeleteAskUnlessConfirmationsAreBypassed) {
@@ -411,6 +423,42 @@ TEST(ApprovalQueue, EditFillsTheZoomWindowFromPanelAndRow) {
   EXPECT_TRUE(seen.multi);
   EXPECT_FALSE(seen.responsibility);
   EXPECT_FALSE(seen.editItem);
+}
+
+// The activity-log box of the edit is open to typing, also under
+// individual logging; only AUDITLOCK locks it, for non-administrators.
+TEST(ApprovalQueue, EditLocksTheActivityLogOnlyUnderAuditLock) {
+  struct Case {
+    bool indLogging;
+    const char* level;
+    bool auditLock;
+    bool locked;
+  };
+  const Case cases[] = {
+      {true, "2", false, false}, {true, "1", false, false},  {true, "2", true, false},
+      {true, "1", true, true},   {false, "1", false, false}, {false, "1", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.indLogging ? "logging " : "") + "level " + c.level +
+                 (c.auditLock ? " AUDITLOCK" : ""));
+    QueueSite f;
+    Add(f.site, Complete("K1"));
+    // A regular account edits as an approver.
+    Add(f.site, test::WOApprovers{.UserName = f.p().UserInfo.FullName});
+    f.settings().IndLogging = c.indLogging;
+    f.p().Get<core::OptionStore>().SetChecked(core::kBoxLockLogsInEdit, c.auditLock);
+    std::optional<bool> locked;
+    f.driver.OnModal<frmMax>([&](frmMax& m) {
+      locked = m.Text3.Locked();
+      ui::Unload(m);
+    });
+    frmApprovals& w = f.Window({"K1"});
+    f.p().UserInfo.AccessLevel = c.level;
+    w.ShowApprovalDetails();
+    t::Click(w.Command5);
+    ASSERT_TRUE(locked.has_value());
+    EXPECT_EQ(*locked, c.locked);
+  }
 }
 
 // The main window's approvals command on the demo site: the presets, an

@@ -218,6 +218,56 @@ TEST(CalendarFilters, ListingKeysAndMarks) {
   });
 }
 
+// Each opening starts with no multiple selection: a group saved then
+// carries none of the last opening's lists.
+TEST(CalendarFilters, MultipleSelectionsDoNotOutliveTheirOpening) {
+  FilterSite f;
+  Add(f.site, test::rTasks{.RoutNum = "123456", .RoutType = "EQUIPMENT", .RoutItem = "P-1"});
+  Add(f.site, test::qTasks{.TaskNum = "123", .TaskDesc = "PUMP"});
+  f.WithCalendar([&](frmCalSched& w) {
+    calendar::CalFilterPanel& fp = w.filter;
+    t::Click(w.cmdShowFilterOptions);
+    const std::pair<ui::CheckBox*, ui::CommandButton*> multis[] = {
+        {&fp.chkRoutineFilter, &fp.cmdRoutineMulti},
+        {&fp.chkTaskFilter, &fp.cmdTaskMulti},
+        {&fp.chkTaskTypeFilter, &fp.cmdTaskTypeMulti},
+        {&fp.chkAssignmentFilter, &fp.cmdContractorMulti}};
+    for (const auto& [box, button] : multis) {
+      t::Click(*box);
+      t::Click(*button);
+      ui::ListBox* list = fp.VisibleList();
+      ASSERT_NE(list, nullptr);
+      list->SetSelected(0, true);
+      t::Click(fp.Command4);
+    }
+    EXPECT_FALSE(f.Lists().CalFilterRouts.empty());
+    EXPECT_FALSE(f.Lists().CalFilterTasks.empty());
+    EXPECT_FALSE(f.Lists().CalFilterTaskTypes.empty());
+    EXPECT_FALSE(f.Lists().CalFilterContractors.empty());
+    t::Click(fp.cmdSaveFilter);
+  });
+  f.WithCalendar([&](frmCalSched& w) {
+    EXPECT_TRUE(f.Lists().CalFilterRouts.empty());
+    EXPECT_TRUE(f.Lists().CalFilterTasks.empty());
+    EXPECT_TRUE(f.Lists().CalFilterTaskTypes.empty());
+    EXPECT_TRUE(f.Lists().CalFilterContractors.empty());
+    calendar::CalFilterPanel& fp = w.filter;
+    t::Click(w.cmdShowFilterOptions);
+    t::Click(fp.chkPrjFilter);
+    t::Pick(fp.cboProject, "O'NEIL SITE");
+    f.driver.OnModalOnce<frmSaveFilterGroup>([&](frmSaveFilterGroup& d) {
+      t::Type(d.cboGroup, "PROJECT ONLY");
+      f.driver.ExpectMsgBox("Group saved successfully.");
+      t::Click(d.cmdSave);
+    });
+    t::Click(fp.Command8);
+  });
+  EXPECT_EQ(test::Rows(f.site.qtasks(),
+                       "Select RoutineSel & '|' & TaskSel & '|' & TaskTypeSel & '|' & "
+                       "AssignmentSel from GPFilter where GroupName = 'PROJECT ONLY'"),
+            Strings{"|||"});
+}
+
 // The lists follow the add-ins; retired equipment is left out; a failing
 // fill is reported.
 TEST(CalendarFilters, ListsFollowTheAddIns) {
@@ -294,7 +344,6 @@ TEST(CalendarFilterGroups, SaveReopenLoadApplyDelete) {
     t::Click(fp.Command8);
     EXPECT_EQ(fp.cboGroup.Text(), "MINE");
   });
-  f.Lists() = {};
   f.WithCalendar([&](frmCalSched& w) {
     calendar::CalFilterPanel& fp = w.filter;
     EXPECT_EQ(FilterSite::Bars(w).size(), 4u);
@@ -346,8 +395,10 @@ TEST(CalendarFilterGroups, AContractorListRoundTrip) {
       t::Click(d.cmdSave);
     });
     t::Click(fp.Command8);
-    t::Click(fp.Command2);
-    f.Lists() = {};
+  });
+  f.WithCalendar([&](frmCalSched& w) {
+    calendar::CalFilterPanel& fp = w.filter;
+    t::Click(w.cmdShowFilterOptions);
     t::Pick(fp.cboGroup, "CONTRACTORS");
     EXPECT_FALSE(fp.cboContractor.Enabled());
     EXPECT_EQ(f.Lists().CalFilterContractors, (Strings{"O'NEIL ELECTRIC", "ACME, INC."}));

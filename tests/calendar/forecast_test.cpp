@@ -141,4 +141,28 @@ TEST(CalendarForecast, AFailingCopyKeepsTheLiveView) {
   EXPECT_EQ(Copies(f.site.dataFolder()).size(), 400u);
 }
 
+// A run that fails inside the calendar is the forecast's failure: PV379
+// with the run's error, and the live view kept.
+TEST(CalendarForecast, AFailingRunIsAForecastingFailure) {
+  CalendarSite f;
+  f.p().RetryLimit = 2;
+  f.Order("000501", "03/12/2026");
+  f.WithCalendar([&](frmCalSched& w) {
+    test::Exec(f.site.qmparm(), "DROP TABLE WODays");
+    t::Click(w.Command5);
+    f.driver.ExpectMsgBox(Question(30), ui::vbYes);
+    f.driver.ExpectMsgBox("PV379 : Forecasting Failure");
+    t::Click(w.forecast.cmdGenForecast);
+    const std::string prompt = f.driver.MsgBoxes().back().Prompt;
+    EXPECT_EQ(prompt.rfind("Could not generate forecast.\r\n(", 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("WODays"), std::string::npos) << prompt;
+    EXPECT_EQ(w.CalDataPath, calendar::LiveDataPath(f.p()));
+    EXPECT_FALSE(w.picForecasted.Visible());
+    EXPECT_FALSE(w.picForecastSplash.Visible());
+  });
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV379 : Forecasting Failure"), std::string::npos);
+  EXPECT_EQ(f.site.HostLogText().find("PV051"), std::string::npos);
+  EXPECT_TRUE(Copies(f.site.dataFolder()).empty());
+}
+
 }  // namespace

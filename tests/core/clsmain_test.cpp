@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "common/kill_points.h"
@@ -237,6 +238,49 @@ TEST(CoreClsMain, ViewMembersRefuseWhileTheirWindowIsNotInstalled) {
   m.ShowCWO("000001", "", test::kAccessTag);
   EXPECT_EQ(f.p().RemoteMode, 0);
   EXPECT_TRUE(f.driver.Shown().empty());
+}
+
+// A view member opens its view unless what names the record is blank; the
+// contact view goes by the name, so a code alone opens it on a blank name.
+TEST(CoreClsMain, ViewMembersOpenTheirViewUnlessAllIsBlank) {
+  struct Case {
+    const char* name;
+    std::function<uint8_t(core::clsMain&)> call;
+    uint8_t result;
+    std::string opened;  // "view:item:date format", or "" for none
+  };
+  const Case cases[] = {
+      {"contact, both blank", [](core::clsMain& m) { return m.eView(" ", "", "u", "r"); }, 0, ""},
+      {"contact, code only",
+       [](core::clsMain& m) { return m.eView("C-7", " ", "u", "r", "DD/MM/YYYY"); }, 1,
+       "contact: :DD/MM/YYYY"},
+      {"contact, name only", [](core::clsMain& m) { return m.eView("", "ACME", "u", "r"); }, 1,
+       "contact:ACME:"},
+      {"equipment, blank", [](core::clsMain& m) { return m.eqView("  ", "u", "r"); }, 0, ""},
+      {"equipment", [](core::clsMain& m) { return m.eqView("PUMP-1", "u", "r"); }, 1,
+       "equipment:PUMP-1:"},
+      {"part, blank", [](core::clsMain& m) { return m.inView("", "u", "r"); }, 0, ""},
+      {"part", [](core::clsMain& m) { return m.inView("BELT", "u", "r"); }, 1, "part:BELT:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramFixture f;
+    std::string opened;
+    core::ClsMainHooks& h = f.p().Get<core::ClsMainHooks>();
+    auto record = [&opened](const char* view) {
+      return [&opened, view](const std::string& item, const std::string& fmt) -> uint8_t {
+        opened = std::string(view) + ":" + item + ":" + fmt;
+        return 1;
+      };
+    };
+    h.showContactWOs = record("contact");
+    h.showEquipWOs = record("equipment");
+    h.showPartWOs = record("part");
+    core::clsMain m(f.p());
+    EXPECT_EQ(c.call(m), c.result);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(f.p().RemoteMode, c.opened.empty() ? 0 : 1);
+  }
 }
 
 TEST(CoreClsMain, LogoPictureGoesToTheClipboard) {

@@ -219,6 +219,11 @@ TEST(PredictiveAnalysis, MissingSelectionsAndABadBeginDateStopBeforeReading) {
     t::Click(w.Command1);
     EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Invalid Date");
     EXPECT_EQ(w.grd1.Rows(), 1);
+    // The date can be typed over where the focus went.
+    EXPECT_TRUE(w.Text1.Visible());
+    ASSERT_NE(w.ActiveControl(), nullptr);
+    EXPECT_EQ(w.ActiveControl()->Name(), "Text1");
+    EXPECT_EQ(w.Text1.SelLength(), 10);
   });
 }
 

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "activity_run.h"
+#include "admin/frmDefaults.h"
+#include "charts/frmRoutineAnalyzerDefaults.h"
 #include "core/frmSelType.h"
 #include "core/settings.h"
 #include "jet/database.h"
+#include "ui/testing.h"
 
 namespace {
 
@@ -199,6 +202,26 @@ TEST(RoutineReports, OnTimeFiguresByTheSavedRule) {
     ui::Unload(w);
   });
   RunBody(s, 79, false);
+}
+
+// The on-time settings reached from the defaults window's button are those
+// the report runs by.
+TEST(RoutineReports, OnTimeSettingsFromTheDefaultsWindowReachTheReport) {
+  ReportsSite s;
+  AddRoutines(s);
+  s.p().Get<core::Settings>().OnTimeSample = 10;
+  s.driver.OnModalOnce<frmRoutineAnalyzerDefaults>([&](frmRoutineAnalyzerDefaults& w) {
+    w.txtBuff.SetText("3");
+    s.driver.ExpectMsgBox("Default settings updated successfully.");
+    ui::testing::Click(w.cmdSave);
+  });
+  frmDefaults& d = s.p().Form<frmDefaults>();
+  d.Show();
+  ui::testing::Click(d.Command12);
+  ui::Unload(d);
+  const Strings lines = RunBody(s, 78);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Variance +/- 3 days.");
 }
 
 TEST(RoutineReports, LastPerformedDatesByRoutineAndByDescription) {

@@ -206,7 +206,7 @@ TEST(TaskReports, TaskPartsCheck) {
   test::Add(s.site, test::qItems{.Item = "BELT"});
   test::Add(s.site, test::Parts{.TaskNum = "T1", .Part = "BELT", .Inventoried = 1});
   EXPECT_EQ(RunBody(s, 37), (Strings{" ", "All tasks are OK."}));
-  test::Add(s.site, test::Parts{.TaskNum = "T2", .Part = "OLD SEAL", .Inventoried = 1});
+  test::Add(s.site, test::Parts{.TaskNum = "T2", .Part = " OLD SEAL ", .Inventoried = 1});
   EXPECT_EQ(RunBody(s, 37), (Strings{" ", "Task #T2 uses the non-existent part OLD SEAL", "",
                                      "1 item needs to be corrected."}));
 }

@@ -3,8 +3,9 @@
 // captions of the categories in use.
 #include <gtest/gtest.h>
 
-#include "routines/frmRoutineXtra.h"
+#include "admin/frmLookup.h"
 #include "routine_site.h"
+#include "routines/frmRoutineXtra.h"
 
 namespace {
 
@@ -48,6 +49,26 @@ TEST(RoutineAddendums, ADeletedCategoryValueIsKeptAndCaptionsFollowTheEditor) {
                   ui::testing::Click(w.Command3);
                 },
                 [](frmAddRoutine& r) { EXPECT_EQ(r.lblCat1.Caption(), "SOUTH"); });
+}
+
+// The lookup of a category asks for a new value under that category's
+// caption, as the category headers set it.
+TEST(RoutineAddendums, ACategoryLookupAsksUnderTheCategorysCaption) {
+  XtraSite f;
+  test::Exec(f.site.qtasks(),
+             "UPDATE tRoutineHdr SET rHeader = 'SHIFT', rEnabled = '1' "
+             "WHERE rHdrType = '3'");
+  std::vector<std::string> prompts;
+  f.driver.OnModal<frmLookup>([&](frmLookup& l) {
+    prompts.push_back(l.Label2.Caption());
+    ui::Unload(l);
+  });
+  f.InAddendums([](frmAddRoutine&) {},
+                [&](frmRoutineXtra& w) {
+                  for (int n : {1, 3}) ui::testing::Click(w.CategoryButton(n));
+                },
+                [](frmAddRoutine&) {});
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Enter new AREA:", "Enter new SHIFT:"}));
 }
 
 TEST(RoutineAddendums, TheContractTaxLiesBetweenZeroAndOneHundred) {

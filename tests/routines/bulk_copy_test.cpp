@@ -106,6 +106,30 @@ TEST(BulkCopy, TheListRefusesTheSourceAndDuplicatesAndStaggersMonthFirst) {
   EXPECT_EQ(Rows(s.site.qtasks(), "SELECT count(*) FROM rMultiItem"), Strings{"1"});
 }
 
+// The item lists drop down at their heights, and a type's items are
+// filled under the hourglass, in both windows.
+TEST(BulkCopy, ItemListsDropAtTheirHeightsAndFillUnderTheHourglass) {
+  CopySite s;
+  std::vector<int> pointers;
+  s.driver.OnDoEvents([&] { pointers.push_back(s.driver.ScreenMousePointer()); });
+  s.driver.OnModalOnce<frmBulkCopy>([&](frmBulkCopy& w) {
+    EXPECT_EQ(w.Combo2.DropHeight(), 310);
+    Pick(w.Combo1, "EQUIPMENT");
+    Click(w.Command2);
+  });
+  routines::ShowBulkCopy(s.p(), "000701", "EQUIPMENT", "PUMP-1 : Feed pump");
+  s.driver.OnModalOnce<frmBulkCopyAll>([&](frmBulkCopyAll& w) {
+    EXPECT_EQ(w.Combo2.DropHeight(), 250);
+    EXPECT_EQ(w.Combo3.DropHeight(), 250);
+    Pick(w.Combo1, "EQUIPMENT");
+    Pick(w.Combo4, "INVENTORY");
+    Click(w.Command2);
+  });
+  routines::ShowBulkCopyAll(s.p());
+  EXPECT_EQ(pointers, (std::vector<int>{ui::vbHourglass, ui::vbHourglass, ui::vbHourglass}));
+  EXPECT_EQ(s.driver.ScreenMousePointer(), ui::vbDefault);
+}
+
 // The third insert fails: nothing of the copy stays, the counter neither,
 // and the window keeps its list; the retry once the fault is gone makes
 // each copy once, and a repeat makes none.

@@ -68,6 +68,25 @@ TEST(RoutineHierarchy, ByTypeWithOneGroupExpanded) {
   });
 }
 
+// The routine tree is built under the wait pointer, which is back by the
+// time the hierarchy shows; the task tree leaves the pointer alone.
+TEST(RoutineHierarchy, TheRoutineTreeIsBuiltUnderTheWaitPointer) {
+  HierarchySite f;
+  f.p().RetryLimit = 1;
+  test::ExecRaw(f.site.qtasks(), "DROP TABLE rTasks");
+  std::vector<int> pointers;
+  f.driver.OnMsgBox([&](const ui::MsgBoxCall& c) -> std::optional<int> {
+    if (c.Title != "PV264 : Retrieval Error") return std::nullopt;
+    pointers.push_back(f.driver.ScreenMousePointer());
+    return ui::vbOK;
+  });
+  f.InRoutineTree([&](frmHeirView&) { pointers.push_back(f.driver.ScreenMousePointer()); });
+  f.driver.OnModalOnce<frmHeirView>([&](frmHeirView& w) { ui::Unload(w); });
+  test::ExecRaw(f.site.qtasks(), "DROP TABLE qTasks");
+  f.p().Get<tasks::TaskManagerHooks>().showTaskHierarchy(true);
+  EXPECT_EQ(pointers, (std::vector<int>{ui::vbHourglass, ui::vbDefault, ui::vbDefault}));
+}
+
 // Each grouping's heading; an empty tree copies its heading alone; after
 // Expand all a new grouping shows expanded.
 TEST(RoutineHierarchy, HeadingsOfEveryGroupingAndRegroupingKeepsExpandAll) {

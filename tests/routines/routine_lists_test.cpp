@@ -42,6 +42,8 @@ TEST(RoutineLists, TheTaskManagersTaskIsChosen) {
   f.p().Get<core::WindowModes>().GenByTaskNum = "000005 : Clean Strainer";
   frmAddRoutine& w = f.Window();
   routines::LoadRoutineTaskList(f.p(), w);
+  EXPECT_EQ(w.Combo3.ListIndex(), -1);
+  routines::ChooseGenByTask(f.p(), w);
   EXPECT_EQ(w.Combo3.Text(), test::kCascadeTask);
   EXPECT_TRUE(w.Picture10.Visible());
 }

@@ -13,17 +13,18 @@
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "generation/meter_recording.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "manager_site.h"
 #include "queue/frmWOSearch.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_list.h"
-#include "tasks/frmWOSetup.h"
-#include "tasks/hooks.h"
 #include "support/rows.h"
 #include "support/workstations.h"
 #include "support/xlsx_reader.h"
+#include "tasks/frmWOSetup.h"
+#include "tasks/hooks.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
@@ -520,6 +521,34 @@ TEST(RoutineManager, NewRoutineForATaskIsPreset) {
   EXPECT_TRUE(shown);
   // A manager loaded only for the command does not stay loaded.
   EXPECT_EQ(s.p().IfLoaded<frmRoutineMgr>(), nullptr);
+}
+
+// A routine made for a meter task keeps the meter section the task asks
+// for: it is saved on its meter and falls due at the meter's reading.
+TEST(RoutineManager, NewRoutineForAMeterTaskFallsDueAtItsReading) {
+  ManagerSite s;
+  test::Exec(s.site.qtasks(),
+             "UPDATE qTasks SET TaskType = 'PM', TaskStatus = '0', Resp = '0', FreqAmount = '100', "
+             "SuspendWO = '0', TaxOpt = '3' WHERE TaskNum = '000004'");
+  test::Exec(s.site.qtasks(), "UPDATE Counters SET RouteNum = '000400'");
+  s.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
+    EXPECT_EQ(w.Combo3.Text(), test::kMeterTask);
+    EXPECT_TRUE(w.Frame1.Enabled());
+    EXPECT_TRUE(w.Picture9.Visible());
+    EXPECT_FALSE(w.Text2.Enabled());
+    ui::testing::Pick(w.Combo2, "PUMP-1 : FEED PUMP");
+    ui::testing::Pick(w.Combo4, "HOURMETER");
+    w.Text3.SetText("0");
+    w.Text4.SetText("9999");
+    w.Text5.SetText("0");
+    ui::testing::Click(w.Command4);
+    EXPECT_TRUE(w.IsUnloaded());
+  });
+  s.p().Get<core::WindowModes>().GenByTaskNum = test::kMeterTask;
+  s.p().Get<tasks::TaskManagerHooks>().newRoutineForTask();
+  EXPECT_EQ(s.Column("000400", "metType"), "HOURMETER");
+  EXPECT_TRUE(generation::RecordMeterReading(s.p(), "HOURMETER", "150"));
+  EXPECT_EQ(test::Rows(s.site.qtasks(), "SELECT RoutNum FROM OpenWO"), Strings{"000400"});
 }
 
 TEST(RoutineManager, ViewTaskFollowsTheLinksOption) {

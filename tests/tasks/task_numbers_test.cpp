@@ -36,14 +36,16 @@ TEST(TaskNumbers, TheOfferSkipsNumbersInUse) {
     const char* counterAfter;  // moved past the used numbers, else as it was
   };
   const Case cases[] = {
-      {"999999", {}, "000000", "999999"},
+      {"999999", {}, "000001", "999999"},
+      {"0", {}, "000001", "0"},
       {"124", {}, "000124", "124"},
       {"000124", {"000124", "000125"}, "000126", "126"},
       {"000124", {"000124", "00125", "000125A", "000126"}, "000125", "125"},
       {"999998", {"999998", "000000", "000001"}, "000002", "2"},
-      {"", {"000001"}, "000000", ""},
-      {"abc", {"000000"}, "000001", "1"},
-      {"1000000", {}, "000000", "1000000"},
+      {"999998", {"999998"}, "000001", "1"},
+      {"", {"000001"}, "000002", "2"},
+      {"abc", {"000000"}, "000001", "abc"},
+      {"1000000", {}, "000001", "1000000"},
   };
   NumberSite f;
   for (const Case& c : cases) {
@@ -99,7 +101,7 @@ TEST(TaskNumbers, ASavedNewTaskMovesTheCounterPastIt) {
   EXPECT_EQ(f.Counter(), "000124");
   tasks::SetNextTaskNum(f.p(), "999998");
   EXPECT_EQ(f.Counter(), "999999");
-  EXPECT_EQ(tasks::GetNextTaskNum(f.p()), "000000");
+  EXPECT_EQ(tasks::GetNextTaskNum(f.p()), "000001");
 }
 
 }  // namespace
