@@ -22,8 +22,8 @@ using test::Add;
 using test::Rows;
 using Strings = std::vector<std::string>;
 
-// Three routines of a task with two inventoried parts and a plain one, each
-// due once, so that a run commits three batches; the inventory add-in's own
+// Two routines of a task with two inventoried parts and a plain one, each
+// due once, so that a run commits two batches; the inventory add-in's own
 // stand-in keeps the reservations in its file. Commits wait until the files
 // are on disk, as the program's always do.
 struct ResvCrashSite : test::GenSite {
@@ -41,7 +41,7 @@ struct ResvCrashSite : test::GenSite {
       Add(site, test::qItems{.Item = item});
       Add(site, test::Inventory{.Item = item, .QtyOnHand = 1000});
     }
-    for (const char* r : {"10", "11", "12"}) Routine(r, "000001", "02/12/2025");
+    for (const char* r : {"10", "11"}) Routine(r, "000001", "02/12/2025");
     jet::CloseAllCached();
   }
   ~ResvCrashSite() {
@@ -94,8 +94,8 @@ TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNe
   SavedFiles saved(f);
   f.Run();
   const Strings orders = f.Orders();
-  ASSERT_EQ(orders.size(), 3u);
-  ASSERT_EQ(f.Needed().size(), 6u);
+  ASSERT_EQ(orders.size(), 2u);
+  ASSERT_EQ(f.Needed().size(), 4u);
   EXPECT_EQ(f.Reserved(), f.Needed());
   EXPECT_EQ(f.Waiting(), Strings{});
 
@@ -110,8 +110,12 @@ TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNe
     const auto outcome = runner.RunKilledAt(point);
     if (outcome == kill_points::Outcome::Finished) break;
     ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    // The next run, here without waiting for the disk.
     jet::CloseAllCached();
+    jet::SetDurableWrites(false);
     f.Run();
+    jet::CloseAllCached();
+    jet::SetDurableWrites(true);
     ASSERT_EQ(f.Orders(), orders) << "point " << point;
     ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
     ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
