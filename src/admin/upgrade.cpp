@@ -41,12 +41,14 @@ void HideProgress(core::Program& p) {
   p.Driver().DoEvents();
 }
 
-// The indexes of the program's lookups that a site made before them lacks;
-// each is one statement, so a failure leaves the others in place.
+// The program's own tables and the indexes of its lookups that a site made
+// before them lacks; each is one statement, so a failure leaves the others
+// in place.
 void AddMissingIndexes(core::Program& p) {
   for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
     core::Guard(p, [&] {
       jet::Database db = p.OpenData(file);
+      host::CreateProgramTables(db, file);
       host::CreateSiteIndexes(db, file);
     });
   }

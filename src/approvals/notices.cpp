@@ -224,7 +224,16 @@ class Notice {
   void Deliver(const char* copy, const std::string& name, Lookup lookup) {
     std::unique_ptr<host::MailAddin> addin =
         p_.Automation().CreateObjectAs<host::MailAddin>(host::kMailProgId);
-    const std::string address = vb::Trim(lookup());
+    std::string address = vb::Trim(lookup());
+    // The address comes from a stored field that holds one person's address;
+    // a list there would add recipients nobody chose for this notice.
+    if (address.find_first_of(",;") != std::string::npos) {
+      if (handed_.insert(std::string(copy) + ":list:" + vb::LCase(address)).second) {
+        core::WriteHostLog(p_, "Send Refused - " + subject_ + " - " + name +
+                                   " - the address field holds more than one address: " + address);
+      }
+      address.clear();
+    }
     const std::string key = std::string(copy) + ":" + vb::LCase(address);
     const bool wanted =
         !address.empty() && !(k_.skipOwnAddress && SameAddress(address, p_.UserInfo.EMailAddr));

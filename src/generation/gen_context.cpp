@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "generation/run_state.h"
+#include "host/host_schema.h"
 #include "jet/where.h"
 #include "vb/strings.h"
 
@@ -42,6 +43,7 @@ constexpr const char* kMultiItemColumns[12] = {
 GenContext::GenContext(core::Program& p, const std::string& target) : p_(p) {
   if (target.empty()) {
     tasks_ = p.OpenData(core::kQTasks);
+    host::CreateProgramTables(tasks_, core::kQTasks);
   } else {
     tasks_ = jet::Database(target, p.DbPassword());
     onCopy_ = true;
@@ -248,8 +250,7 @@ std::optional<RoutineFacts> GenContext::TakeRoutine(const std::string& routNum) 
 
 // --- Units ---
 
-GenContext::Unit::Unit(GenContext& ctx)
-    : ctx_(ctx), lines_(ctx.lines_.size()), orders_(ctx.orders_.size()) {
+GenContext::Unit::Unit(GenContext& ctx) : ctx_(ctx), orders_(ctx.orders_.size()) {
   ctx_.tasks_.BeginTrans();
   ++ctx_.depth_;
 }
@@ -265,7 +266,6 @@ GenContext::Unit::~Unit() {
     ctx_.draws_ = {};
     ctx_.preloaded_.clear();
   }
-  ctx_.lines_.resize(lines_);
   ctx_.orders_.resize(orders_);
 }
 
@@ -279,8 +279,9 @@ void GenContext::AddOrder(const std::string& woNum, bool live) {
   orders_.push_back({woNum, live});
 }
 
-void GenContext::AddReservation(std::string line) {
-  lines_.push_back(std::move(line));
+void GenContext::AddReservation(const std::string& woNum, const std::string& line) {
+  if (onCopy_ || vb::Blank(p_.InvResvDLOC)) return;
+  tasks_.Execute("Insert into ResvPending (WONum, ResvLine) values (?, ?)", {woNum, line});
 }
 
 // The outermost unit has committed: its orders are there for good.
@@ -288,10 +289,6 @@ void GenContext::Flush() {
   // The write lock is let go: other workstations may draw and write.
   draws_ = {};
   preloaded_.clear();
-  RunState& run = p_.Get<RunState>();
-  run.ResvList.insert(run.ResvList.end(), std::make_move_iterator(lines_.begin()),
-                      std::make_move_iterator(lines_.end()));
-  lines_.clear();
   std::vector<NewOrder> orders = std::move(orders_);
   orders_.clear();
   ordersMade_ += static_cast<long>(orders.size());

@@ -5,8 +5,11 @@
 // the placement direction, the non-working dates), and its units of work.
 //
 // A unit is a transaction on the target nested in those open: it commits
-// whole or leaves nothing. What a new live order does beyond the database
-// (its reservation lines, its notices) waits with the unit and takes effect
+// whole or leaves nothing. The reservation lines of a new live order are
+// rows of ResvPending written in the unit, so that they are kept exactly
+// when the order is, a crash included; the inventory add-in gets them at
+// the end of a live run (InventoryUse::Reserve). What a new live order does
+// beyond the database (its notices) waits with the unit and takes effect
 // only when the outermost unit commits, since a nested commit is undone
 // when an enclosing transaction fails. The meter recording opens a context
 // of its own around its placements, and writes its own rows of rTasks
@@ -18,7 +21,7 @@
 //   generation::GenContext::Unit unit(ctx);
 //   generation::PlaceOccurrence(p, ctx, taskNum, routNum, tomorrow, suspendWO,
 //                               suspendStart, suspendEnd);  // throws OccurrenceFailed
-//   unit.Commit();  // the reservation lines and the notices now
+//   unit.Commit();  // the notices now
 #pragma once
 
 #include <array>
@@ -151,14 +154,16 @@ class GenContext {
 
    private:
     GenContext& ctx_;
-    size_t lines_, orders_;
+    size_t orders_;
     bool open_ = true;
   };
   bool InUnit() const { return depth_ > 0; }
 
-  // A new order made in the open unit, and a reservation line of a live one.
+  // A new order made in the open unit, and a reservation line of a live one
+  // ("order·part·quantity"), written in the unit when the inventory add-in
+  // serves reservations.
   void AddOrder(const std::string& woNum, bool live);
-  void AddReservation(std::string line);
+  void AddReservation(const std::string& woNum, const std::string& line);
   // Orders made in committed outermost units.
   long OrdersMade() const { return ordersMade_; }
   // What the number draws of the open outermost unit keep between them.
@@ -178,7 +183,6 @@ class GenContext {
   std::optional<jet::Database> history_;
   bool onCopy_ = false;
   int depth_ = 0;
-  std::vector<std::string> lines_;
   std::vector<NewOrder> orders_;
   long ordersMade_ = 0;
   workorders::WONumberDraws draws_;

@@ -29,10 +29,11 @@ class InventoryUse {
   explicit InventoryUse(core::Program& p) : p_(p) {}
   ~InventoryUse();
   void Create();
-  // Hands RunState::ResvList to the add-in when reservations are served and
-  // the list holds a line, and takes back the lines it could not reserve;
-  // when it answers false, writes the report and the host-log line. A call
-  // that fails throws, the lines given to it being gone with it.
+  // Hands the lines of ResvPending (of orders still open) to the add-in when
+  // reservations are served and the table holds a line, and removes them;
+  // when the add-in answers false, writes the report of the lines it could
+  // not reserve and the host-log line. A call that fails throws and leaves
+  // the lines for the next.
   void Reserve();
   void Drop();
 

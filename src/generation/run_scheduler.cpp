@@ -145,6 +145,8 @@ void Run::Attempt() {
   const ForecastRequest& request = p_.Get<ForecastRequest>();
   if (!forecast_) {
     inventory_.Create();
+    // Lines left by a run that ended before handing them over.
+    inventory_.Reserve();
     ShowBusy();
   }
   lookAhead_ = LookAhead();
@@ -431,7 +433,6 @@ void Run::End() {
   core::Guard(p_, [&] { m.MF1.SetFocus(); });
   core::Guard(p_, [&] { m.Picture5.SetVisible(true); });
   inventory_.Drop();
-  p_.Get<RunState>().ResvList.clear();
   if (frmWOSplash* s = p_.IfLoaded<frmWOSplash>()) {
     core::Guard(p_, [&] { s->Timer1.SetEnabled(false); });
     core::Guard(p_, [&] { ui::Unload(*s); });

@@ -1,7 +1,7 @@
 // What a generation run shares with its procedures and with the meter
 // recording, p.Get<...>() of each:
-//   RunState        the mode of the run, its horizon and the part
-//                   reservation list (kept while the program runs);
+//   RunState        the mode of the run and its horizon (kept while the
+//                   program runs);
 //   ForecastRequest what a forecast's maker sets before RunScheduler(p, 1);
 //   SchedOptions    the scheduler options LoadSchedOptions reads;
 //   RunPacing       how often a run yields and commits (tests shorten it).
@@ -26,10 +26,6 @@ struct RunState {
   bool ForecastMode = false;
   // Today plus the look-ahead days: due dates on or before it are handled.
   vb::Date HorizonDate{};
-  // Reservation lines "work order·part·quantity" of live orders made and
-  // committed, handed to the inventory add-in at the end of the next live
-  // run and emptied then.
-  std::vector<std::string> ResvList;
   // Tasks whose bypass count LastCount cannot hold, logged once per run.
   std::set<std::string> WideBypassLogged;
 };

@@ -11,6 +11,8 @@
 #include "history/transfer.h"
 #include "history/transfer_move.h"
 #include "jet/database.h"
+#include "ui/constants.h"
+#include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -28,12 +30,12 @@ struct OpenRow {
   std::string resp, assignee, cls, routNum, rVariable;
 };
 
-OpenRow ReadOpenRow(Move& m, const std::string& n) {
+// Nothing when the order is no longer open: another workstation closed it
+// (or skipped or deleted it) since this one looked.
+std::optional<OpenRow> ReadOpenRow(Move& m, const std::string& n) {
   jet::Recordset rs =
       m.Read("Select Resp, AssignTo, Class, RoutNum, RVariable from OpenWO where WONum = ?", {n});
-  // A missing row (closed meanwhile elsewhere) fails the attempt as reading
-  // its fields would.
-  if (rs.Eof()) throw jet::Error(3021, "No current record.");
+  if (rs.Eof()) return std::nullopt;
   OpenRow r;
   r.resp = vb::Trim(core::FieldText(rs.Value(0)));
   if (r.resp == "0") r.assignee = vb::Trim(core::FieldText(rs.Value(1)));
@@ -87,10 +89,18 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
   const std::string n = vb::Trim(woNum);
   const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
   bool inventoryPart = false;
+  bool gone = false;
   const bool closed = core::Retry(p, kCloseFail, [&] {
+    gone = false;
     Move m(p, "close", n, true);
     const std::string& q = m.Q();
-    const OpenRow row = ReadOpenRow(m, n);
+    const std::optional<OpenRow> open = ReadOpenRow(m, n);
+    // Another attempt would find the same: the close ends here.
+    if (!open) {
+      gone = true;
+      return;
+    }
+    const OpenRow& row = *open;
     const std::string classWage = detail::ClassWage(p, row.cls);
     const std::string indWage = detail::IndividualWage(p, row.resp, row.assignee, false);
 
@@ -117,6 +127,13 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     m.Commit();
   });
   if (!closed) return false;
+  if (gone) {
+    core::Guard(p, [&] {
+      p.Driver().MsgBox("Another user has already closed this work order. Cannot close work order.",
+                        ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+    });
+    return false;
+  }
   if (inventoryPart && !vb::Trim(p.InvResvDLOC).empty()) detail::ConsumeReservedParts(p, n);
   return true;
 }

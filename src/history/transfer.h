@@ -35,7 +35,8 @@ namespace history {
 // moved to the closing date for a variable routine with no other open
 // order. After the commit, the inventory add-in consumes the order's
 // reserved parts and releases the reservations. False after the PV199
-// report.
+// report, or at once when the order is no longer open (closed meanwhile by
+// another workstation), after the box that says so.
 bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& closedBy,
                  vb::Date closeDate);
 

@@ -463,6 +463,37 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
   }
 }
 
+namespace {
+
+struct ProgramTable {
+  const char* file;
+  const char* table;
+  const char* create;
+};
+
+constexpr ProgramTable kProgramTables[] = {
+    {"QTASKS.MDB", "ResvPending",
+     "CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255))"},
+};
+
+}  // namespace
+
+void CreateProgramTables(jet::Database& db, std::string_view fileName) {
+  std::vector<std::string> tables;
+  for (const ProgramTable& t : kProgramTables) {
+    if (!SameNoCase(t.file, fileName)) continue;
+    if (tables.empty()) tables = db.TableDefNames();
+    if (std::any_of(tables.begin(), tables.end(),
+                    [&](const std::string& name) { return SameNoCase(name, t.table); }))
+      continue;
+    try {
+      db.Execute(t.create);
+    } catch (const jet::Error& e) {
+      if (e.number() != jet::kErrTableExists) throw;
+    }
+  }
+}
+
 void DropSiteIndexes(jet::Database& db, std::string_view fileName) {
   for (const SiteIndex& index : kSiteIndexes) {
     if (SameNoCase(index.file, fileName)) {

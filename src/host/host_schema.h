@@ -60,6 +60,17 @@ std::span<const SiteIndex> SiteIndexes();
 // step adds gets its indexes once the step has run). Writes through `db`,
 // in the caller's transaction if one is open; rows are not touched.
 void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
+// Tables of the program's own that sites made before them lack, made in
+// the file `fileName` (any case) when it has none of that name: by the
+// start-up upgrade, and by the code that writes them before its first use.
+// A site that has them takes no write lock; a table made meanwhile by
+// another workstation counts as made.
+//   QTASKS.MDB ResvPending: the part reservations of live orders made
+//   (ResvID, WONum, ResvLine "order·part·quantity"), written in the
+//   transaction of their orders and removed once handed to the inventory
+//   add-in.
+void CreateProgramTables(jet::Database& db, std::string_view fileName);
+
 // Drops those indexes where the file has them: a writer of many rows builds
 // them again afterwards, which is quicker than keeping them up row by row.
 void DropSiteIndexes(jet::Database& db, std::string_view fileName);

@@ -26,10 +26,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
+#include "jet/database.h"
 #include "jet/sql.h"
 
 namespace jet::detail {
@@ -41,6 +44,41 @@ constexpr size_t kIdleTotal = 16;
 
 std::atomic<int> gLockTimeoutMs{3000};
 std::atomic<bool> gDurableWrites{true};
+std::atomic<int> gTextBytes{QueryLimits{}.textBytes};
+std::atomic<int> gUserTextBytes{QueryLimits{}.userTextBytes};
+std::atomic<int> gUserMilliseconds{QueryLimits{}.userMilliseconds};
+
+// How many virtual-machine steps pass between two looks at the clock.
+constexpr int kProgressSteps = 4096;
+
+int64_t SteadyNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Stops a statement of a read-only connection that has run past its time.
+int StopAtDeadline(void* arg) {
+  auto* conn = static_cast<Connection*>(arg);
+  if (conn->deadlineNs == 0 || SteadyNs() < conn->deadlineNs) return 0;
+  conn->timedOut = true;
+  return 1;
+}
+
+// Times one step of a statement on a read-only connection.
+class StepTimer {
+ public:
+  explicit StepTimer(Connection& c) : c_(c) {
+    c_.timedOut = false;
+    if (c_.readOnly()) c_.deadlineNs = SteadyNs() + int64_t(gUserMilliseconds.load()) * 1000000;
+  }
+  ~StepTimer() { c_.deadlineNs = 0; }
+  StepTimer(const StepTimer&) = delete;
+  StepTimer& operator=(const StepTimer&) = delete;
+
+ private:
+  Connection& c_;
+};
 
 int64_t Ns(const timespec& t) {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -170,6 +208,7 @@ std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, gLockTimeoutMs.load());
   sqlite3_set_authorizer(db, Authorize, conn.get());
+  ApplyQueryLimits(*conn);
   // Also makes a double-quoted unknown name an error rather than a text.
   RegisterFunctions(db);
   // Reads the header, so that a file that is no database fails here.
@@ -330,6 +369,7 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly) {
   stale.clear();  // closed outside the lock
   if (found) {
     sqlite3_busy_timeout(found->db(), gLockTimeoutMs.load());
+    ApplyQueryLimits(*found);
     return Share(std::move(found));
   }
   return Share(OpenIdentified(path, readOnly));
@@ -375,9 +415,17 @@ Stmt::~Stmt() {
 }
 
 bool Stmt::Step() {
-  int rc = sqlite3_step(stmt_);
+  int rc;
+  {
+    StepTimer timer(conn_);
+    rc = sqlite3_step(stmt_);
+  }
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_INTERRUPT && conn_.timedOut) {
+    sqlite3_reset(stmt_);
+    throw QueryTooLongError();
+  }
   ErrorContext ctx(sqlite3_sql(stmt_), &conn_.path());
   Error err =
       MapError(&conn_, sqlite3_extended_errcode(conn_.db()), sqlite3_errmsg(conn_.db()), ctx);
@@ -388,6 +436,21 @@ bool Stmt::Step() {
 void Stmt::Reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
+}
+
+void ApplyQueryLimits(Connection& c) {
+  const int text =
+      c.readOnly() ? std::min(gUserTextBytes.load(), gTextBytes.load()) : gTextBytes.load();
+  sqlite3_limit(c.db(), SQLITE_LIMIT_LENGTH, text);
+  if (c.readOnly()) sqlite3_progress_handler(c.db(), kProgressSteps, StopAtDeadline, &c);
+}
+
+Error QueryTooLongError() {
+  const int ms = gUserMilliseconds.load();
+  const std::string after = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
+                                           : std::to_string(ms) + " milliseconds";
+  return Error(3234, "The query took too long and was stopped after " + after +
+                         ". Narrow its conditions and run it again.");
 }
 
 [[noreturn]] void ThrowError(Connection& conn, int rc, const ErrorContext& ctx) {
@@ -408,6 +471,17 @@ int LockTimeout() {
 
 void SetLockTimeout(int milliseconds) {
   detail::gLockTimeoutMs.store(milliseconds < 0 ? 0 : milliseconds);
+}
+
+void SetQueryLimits(const QueryLimits& limits) {
+  if (limits.textBytes > 0) detail::gTextBytes.store(limits.textBytes);
+  if (limits.userTextBytes > 0) detail::gUserTextBytes.store(limits.userTextBytes);
+  if (limits.userMilliseconds > 0) detail::gUserMilliseconds.store(limits.userMilliseconds);
+}
+
+QueryLimits GetQueryLimits() {
+  return {detail::gTextBytes.load(), detail::gUserTextBytes.load(),
+          detail::gUserMilliseconds.load()};
 }
 
 void SetDurableWrites(bool durable) {

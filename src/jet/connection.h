@@ -79,6 +79,10 @@ class Connection {
   // Set when SQLite found the file moved or unlinked under the connection: it
   // is never handed out again.
   bool moved = false;
+  // While a statement of a read-only connection steps: when it is stopped
+  // (steady clock, nanoseconds; 0 when not timed), and whether it was.
+  int64_t deadlineNs = 0;
+  bool timedOut = false;
 
  private:
   sqlite3* db_;
@@ -123,6 +127,10 @@ void DropCached(const std::string* path);
 void BeginWrite(Connection& c);
 int LockTimeoutMs();
 bool DurableWrites();
+// Sets the length limit and, on a read-only connection, the time limit.
+void ApplyQueryLimits(Connection& c);
+// 3234, the query stopped at the time limit.
+Error QueryTooLongError();
 
 // A prepared statement borrowed from a connection for one use.
 class Stmt {

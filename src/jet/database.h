@@ -129,6 +129,19 @@ void CloseCached(std::string_view path);
 void SetLockTimeout(int milliseconds);
 int LockTimeout();
 
+// How far one statement may go. Every connection refuses a text or a value
+// longer than `textBytes` (the longest memo the program keeps, with room);
+// read-only connections, which run the SQL that users type, have the lower
+// `userTextBytes` and stop a statement after `userMilliseconds` with 3234
+// "The query took too long ...". A value of 0 or below keeps the current one.
+struct QueryLimits {
+  int textBytes = 16 << 20;
+  int userTextBytes = 4 << 20;
+  int userMilliseconds = 30000;
+};
+void SetQueryLimits(const QueryLimits& limits);
+QueryLimits GetQueryLimits();
+
 // Whether a commit waits until the file is safely on disk (the default).
 // Tests that make throw-away files switch it off for connections opened
 // afterwards; the program never does.

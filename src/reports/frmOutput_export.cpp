@@ -26,7 +26,34 @@
 
 namespace reports {
 
+namespace {
+
+// A negative number as the grid shows it ("-12", "-1,234.50"): a spreadsheet
+// reads it as a number, and it cannot hold a formula.
+bool CsvNegativeNumber(std::string_view text) {
+  if (text.size() < 2 || text[0] != '-') return false;
+  bool digit = false;
+  for (const char c : text.substr(1)) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digit = true;
+    } else if (c != '.' && c != ',') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 std::string CsvField(std::string_view text) {
+  // A spreadsheet takes a cell that begins with one of these as a formula;
+  // the apostrophe makes it show the text as written.
+  std::string guarded;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+      !CsvNegativeNumber(text)) {
+    guarded = "'" + std::string(text);
+    text = guarded;
+  }
   if (text.find_first_of(",\"'\r\n") == std::string_view::npos) return std::string(text);
   std::string out = "\"";
   for (const char c : text) {

@@ -226,6 +226,30 @@ TEST(ApprovalsNotices, ARefusedMessageIsLoggedAndShownUnlessQuietAndTheNextStill
   }
 }
 
+// A stored field that holds a list of addresses mails nobody from that
+// field; the reason is logged and the other recipients still get theirs.
+TEST(ApprovalsNotices, AnAddressListInAStoredFieldIsRefused) {
+  for (const std::string list : {"rita.direct@plant.example, outsider@example.org",
+                                 "rita.direct@plant.example;outsider@example.org"}) {
+    SCOPED_TRACE(list);
+    ApprovalsSite f;
+    Add(f.site, test::EMPS{.EmpNo = "T-9", .EmpName = "LISTED", .EMail = list, .Role = "1"});
+    test::Exec(f.site.qwoc(), "UPDATE WOC SET ReqBy = ? WHERE WONum = ?", {list, kClosedOrder});
+    f.Rule("CLOSURE", {"BOB FIXER", "LISTED", "O'NEIL"});
+    f.settings().NotifyOrgClose = true;
+    approvals::NotifyWOClosed(f.p(), kClosedOrder);
+    EXPECT_EQ(f.mail->Addresses(), (Strings{"bob@plant.example", "oneil@plant.example"}));
+    const std::string log = f.site.HostLogText();
+    for (const std::string& who : {std::string("LISTED"), list}) {
+      EXPECT_NE(log.find("Send Refused - Work Order #900002 has been closed. - " + who +
+                         " - the address field holds more than one address: " + list),
+                std::string::npos)
+          << log;
+    }
+    EXPECT_EQ(log.find("ERROR"), std::string::npos);
+  }
+}
+
 TEST(ApprovalsNotices, ClassMembersByMainOrExtraClassAndSite) {
   ApprovalsSite f;
   f.settings().NotifyAssign = true;

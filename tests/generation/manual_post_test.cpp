@@ -150,7 +150,7 @@ TEST(ManualPost, PostingTwiceMakesTwoOrdersAndLeavesTheRoutine) {
             (Strings{first + "|BELT|2", second + "|BELT|2"}));
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT COUNT(*) FROM WOAttach"), (Strings{"2"}));
   EXPECT_EQ(f.notices, (Strings{first, second}));
-  EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT Count(*) FROM ResvPending"), Strings{"0"});
 }
 
 TEST(ManualPost, AMultiItemCellWithoutAColonIsTheItem) {

@@ -89,7 +89,7 @@ TEST(GenerationEnd, ACancelKeepsTheOrdersReservesTheirPartsAndRefillsTheQueue) {
   EXPECT_EQ(f.inventory->calls, (Strings{"AddReserved [" + Line(n[0]) + "] [" + Line(n[1]) +
                                              "] month-first " + test::kReservationKey,
                                          "Drop"}));
-  EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT Count(*) FROM ResvPending"), Strings{"0"});
   EXPECT_EQ(f.RoutineField("12", "RoutStart"), "02/12/2025");
   frmMain& m = f.p().Form<frmMain>();
   EXPECT_TRUE(m.Picture17.Visible());
@@ -109,7 +109,7 @@ TEST(GenerationEnd, NoReservationsWithoutTheAddIn) {
   f.p().InvResvDLOC = "";
   f.Run();
   EXPECT_EQ(f.inventory->calls, Strings{});
-  EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT Count(*) FROM ResvPending"), Strings{"0"});
   EXPECT_EQ(f.Numbers().size(), 1u);
 }
 
@@ -174,7 +174,6 @@ TEST(GenerationEnd, AForecastWorksOnItsCopyAndDrawsLiveNumbers) {
   EXPECT_EQ(f.RoutineField("10", "RoutStart"), "03/06/2025");
   EXPECT_EQ(notices, 0);
   EXPECT_TRUE(f.inventory->calls.empty());
-  EXPECT_TRUE(f.p().Get<generation::RunState>().ResvList.empty());
   EXPECT_FALSE(f.p().Get<generation::RunState>().ForecastMode);
   for (const ui::ShownForm& s : f.driver.Shown()) EXPECT_NE(s.Name, "frmWOSplash");
   // From 0, one step per routine examined: four passes with an order, one without.

@@ -259,15 +259,23 @@ TEST(TransferClose, AnEntryLogRefillsNothingAndNotifiesNobody) {
   EXPECT_EQ(f.driver.MsgBoxes()[0].Buttons, ui::vbOKOnly | ui::vbInformation);
 }
 
-TEST(TransferClose, AnOrderNoLongerOpenEndsInTheReport) {
+// Closed meanwhile by another workstation: one attempt, the edit window's
+// sentence, nothing in the host log, the other's history row untouched.
+TEST(TransferClose, AnOrderNoLongerOpenEndsAtOnce) {
   TransferSite f;
-  f.driver.ExpectMsgBox("PV199 : Update Failed");
-  history::CloseWO(f.p(), "000041", false, "", f.Day(2025, 3, 20));
-  EXPECT_EQ(f.driver.MsgBoxes().at(0).Prompt,
-            "Could not update database.\r\n(" + f.p().LastErrText + ")");
-  EXPECT_NE(f.LogText().find("ERROR: PV199 : Update Failed (Palveron)"), std::string::npos);
+  f.Order("000041");
+  ASSERT_TRUE(history::CloseWOCore(f.p(), "000041", "", f.Day(2025, 3, 20)));
+  const Strings history = f.History("000041");
+  f.events.clear();
+  f.driver.ExpectMsgBox(
+      "Another user has already closed this work order. Cannot close work order.");
+  history::CloseWO(f.p(), "000041", false, "", f.Day(2025, 3, 21));
+  EXPECT_EQ(f.driver.MsgBoxes().at(0).Title, "Work Order Removed");
+  EXPECT_EQ(f.driver.MsgBoxes().at(0).Buttons, ui::vbOKOnly | ui::vbCritical);
+  EXPECT_EQ(f.p().RetryCount, 0);
+  EXPECT_EQ(f.LogText().find("ERROR"), std::string::npos) << f.LogText();
   EXPECT_EQ(f.events, Strings{});
-  EXPECT_EQ(f.History("000041"), Strings{});
+  EXPECT_EQ(f.History("000041"), history);
 }
 
 struct RestartCase {

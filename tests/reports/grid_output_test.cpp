@@ -129,6 +129,39 @@ TEST(ReportsGridOutput, CsvIsRfc4180WithATrailingComma) {
   EXPECT_NE(s.site.HostLogText().find("ERROR: PV310 : File Error"), std::string::npos);
 }
 
+// A text cell that a spreadsheet would take as a formula gets a leading
+// apostrophe; numbers, negative ones too, stay numbers.
+TEST(ReportsGridOutput, CsvCellsNeverStartAFormula) {
+  GridSite s;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"=HYPERLINK(\"http://x.example/\",\"go\")", "'=HYPERLINK(\"http://x.example/\",\"go\")"},
+      {"+1+2", "'+1+2"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tcmd", "'\tcmd"},
+      {"\rcmd", "'\rcmd"},
+      {"-", "'-"},
+      {"-12", "-12"},
+      {"-1,234.50", "-1,234.50"},
+      {"12.50", "12.50"},
+      {"a=b", "a=b"},
+  };
+  jet::Database db = s.Tasks();
+  db.Execute("CREATE TABLE Formulas (N LONG, A TEXT(100))");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    db.Execute("INSERT INTO Formulas (N, A) VALUES (?, ?)",
+               {vb::Variant(static_cast<int32_t>(i)), vb::Variant(cases[i].first)});
+  }
+  s.Store("FORMULAS", "SELECT A FROM Formulas ORDER BY N");
+  const std::filesystem::path file = s.site.root() / "formulas.csv";
+  s.driver.ExpectFileDialog(file.string());
+  s.driver.ExpectMsgBox("Data successfully exported.");
+  s.Loaded("FORMULAS").Command3_Click();
+  Records expected = {{"A", ""}};
+  for (const auto& c : cases) expected.push_back({c.second, ""});
+  EXPECT_EQ(ReadCsv(ReadAll(file).substr(3)), expected);
+}
+
 TEST(ReportsGridOutput, WorkbookKeepsLeadingZerosAsText) {
   GridSite s;
   s.Loaded("CASES").Command1_Click();

@@ -1,0 +1,127 @@
+// The part reservations of a generation run killed at every point of its
+// file work (each write, truncation and deletion): after the next run every
+// inventoried part line of an open order is reserved exactly once, and no
+// reservation line is left waiting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/kill_points.h"
+#include "host/addins.h"
+#include "jet/database.h"
+#include "support/gen_site.h"
+#include "support/versioned_inventory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::Add;
+using test::Rows;
+using Strings = std::vector<std::string>;
+
+// Two routines of a task with two inventoried parts and a plain one, each
+// due once, so that a run commits two batches; the inventory add-in's own
+// stand-in keeps the reservations in its file. Commits wait until the files
+// are on disk, as the program's always do.
+struct ResvCrashSite : test::GenSite {
+  ResvCrashSite() {
+    jet::CloseAllCached();
+    jet::SetDurableWrites(true);
+    p().Automation().Register(host::kInventoryProgId, [profile = site.sharedProfile()] {
+      return std::make_unique<test::VersionedInventory>(profile, "Version 2.0");
+    });
+    Task("000001", "1", "30");
+    Add(site, test::Parts{.TaskNum = "000001", .Part = "OIL", .PartQty = "2", .Inventoried = 1});
+    Add(site, test::Parts{.TaskNum = "000001", .Part = "BELT", .PartQty = "1", .Inventoried = 1});
+    Add(site, test::Parts{.TaskNum = "000001", .Part = "RAG", .PartQty = "5", .Inventoried = 0});
+    for (const char* item : {"OIL", "BELT"}) {
+      Add(site, test::qItems{.Item = item});
+      Add(site, test::Inventory{.Item = item, .QtyOnHand = 1000});
+    }
+    for (const char* r : {"10", "11"}) Routine(r, "000001", "02/12/2025");
+    jet::CloseAllCached();
+  }
+  ~ResvCrashSite() {
+    jet::CloseAllCached();
+    jet::SetDurableWrites(false);
+  }
+  fs::path Inventory() const { return site.addInDataFolder("Inventory") / "qInvm.mdb"; }
+  std::vector<fs::path> Files() const {
+    return {site.qtasks(), site.qwoc(), site.qmparm(), Inventory()};
+  }
+
+  // What must be reserved: each order's inventoried parts; and what is.
+  Strings Needed() {
+    return Rows(site.qtasks(),
+                "SELECT WONum, Part, CLng(Sum(Val(PartQty))) FROM WOParts WHERE Inventoried = 1 "
+                "GROUP BY WONum, Part ORDER BY WONum, Part");
+  }
+  Strings Reserved() {
+    if (!fs::exists(Inventory())) return {};
+    return Rows(Inventory(), "SELECT WONum, Item, CLng(Qty) FROM Reserved ORDER BY WONum, Item");
+  }
+  Strings Waiting() { return Rows(site.qtasks(), "SELECT ResvLine FROM ResvPending"); }
+};
+
+// The files as prepared, kept beside the site and put back before each run.
+class SavedFiles {
+ public:
+  explicit SavedFiles(const ResvCrashSite& f) : files_(f.Files()), dir_(f.site.root() / "saved") {
+    jet::CloseAllCached();
+    fs::create_directories(dir_);
+    for (size_t i = 0; i < files_.size(); ++i) {
+      if (fs::exists(files_[i])) fs::copy_file(files_[i], dir_ / std::to_string(i));
+    }
+  }
+  void Restore() {
+    jet::CloseAllCached();
+    for (size_t i = 0; i < files_.size(); ++i) {
+      for (const char* tail : {"", "-journal"}) fs::remove(files_[i].string() + tail);
+      if (fs::exists(dir_ / std::to_string(i))) fs::copy_file(dir_ / std::to_string(i), files_[i]);
+    }
+  }
+
+ private:
+  std::vector<fs::path> files_;
+  fs::path dir_;
+};
+
+TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNext) {
+  ResvCrashSite f;
+  SavedFiles saved(f);
+  f.Run();
+  const Strings orders = f.Orders();
+  ASSERT_EQ(orders.size(), 2u);
+  ASSERT_EQ(f.Needed().size(), 4u);
+  EXPECT_EQ(f.Reserved(), f.Needed());
+  EXPECT_EQ(f.Waiting(), Strings{});
+
+  saved.Restore();
+  kill_points::Runner runner([&] {
+    f.Run();
+    return true;
+  });
+  long point = 1;
+  for (;; ++point) {
+    saved.Restore();
+    const auto outcome = runner.RunKilledAt(point);
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    // The next run, here without waiting for the disk.
+    jet::CloseAllCached();
+    jet::SetDurableWrites(false);
+    f.Run();
+    jet::CloseAllCached();
+    jet::SetDurableWrites(true);
+    ASSERT_EQ(f.Orders(), orders) << "point " << point;
+    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+  }
+  RecordProperty("points", static_cast<int>(point - 1));
+  EXPECT_GT(point, 20);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// How far one statement may go: a text longer than the connection's limit
+// is refused before it is built, and on a read-only connection (the SQL
+// users type) a statement that runs past its time is stopped.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <string>
+
+#include "dao_fixture.h"
+#include "jet/recordset.h"
+
+namespace jet::test {
+namespace {
+
+long PeakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+class JetQueryLimits : public DaoTest {
+ protected:
+  void TearDown() override {
+    SetQueryLimits(before_);
+    DaoTest::TearDown();
+  }
+  std::string Sites() {
+    std::string path = NewDb("limits.mdb", {"CREATE TABLE T (N LONG)"});
+    Database db(path);
+    db.Execute("INSERT INTO T (N) VALUES (1)");
+    return path;
+  }
+  std::string Value(Database& db, const std::string& sql) {
+    Recordset rs = db.OpenRecordset(sql);
+    return vb::CStr(rs.Value(0));
+  }
+  const QueryLimits before_ = GetQueryLimits();
+};
+
+TEST_F(JetQueryLimits, AGigabyteOfTextFailsAtOnceOnEveryConnection) {
+  const std::string path = Sites();
+  for (const OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
+    SCOPED_TRACE(mode == OpenMode::ReadOnly ? "read-only" : "read-write");
+    Database db(path, {}, mode);
+    const long peak = PeakKb();
+    const auto start = std::chrono::steady_clock::now();
+    ExpectDaoError([&] { Value(db, "SELECT Len(Space(1000000000)) FROM T"); }, 14,
+                   "Out of string space");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(PeakKb() - peak, 256 * 1024);
+  }
+}
+
+TEST_F(JetQueryLimits, UserSqlHasTheLowerTextLimit) {
+  const std::string path = Sites();
+  const QueryLimits limits = GetQueryLimits();
+  ASSERT_LT(limits.userTextBytes, limits.textBytes);
+  // The longest text the program keeps fits both.
+  ASSERT_GE(limits.userTextBytes, 1 << 20);
+  const std::string between = std::to_string(limits.userTextBytes + 1);
+  Database writer(path);
+  EXPECT_EQ(Value(writer, "SELECT Len(Space(" + between + ")) FROM T"), between);
+  Database user(path, {}, OpenMode::ReadOnly);
+  ExpectDaoError([&] { Value(user, "SELECT Len(Space(" + between + ")) FROM T"); }, 14);
+  EXPECT_EQ(Value(user, "SELECT Len(Space(1048576)) FROM T"), "1048576");
+}
+
+TEST_F(JetQueryLimits, AUserQueryIsStoppedAtItsTimeLimit) {
+  const std::string path = NewDb("slow.mdb", {"CREATE TABLE T (N LONG)"});
+  {
+    Database db(path);
+    db.Execute("INSERT INTO T (N) VALUES (1)");
+    for (int i = 0; i < 10; ++i) db.Execute("INSERT INTO T (N) SELECT N + 1 FROM T");  // 1024 rows
+  }
+  SetQueryLimits({.userMilliseconds = 300});
+  Database user(path, {}, OpenMode::ReadOnly);
+  const auto start = std::chrono::steady_clock::now();
+  ExpectDaoError([&] { Value(user, "SELECT Count(*) FROM T AS a, T AS b, T AS c"); }, 3234,
+                 "The query took too long and was stopped after 300 milliseconds. Narrow its "
+                 "conditions and run it again.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // The connection is fit for the next query, and a quick one is not timed
+  // by the one before.
+  EXPECT_EQ(Value(user, "SELECT Count(*) FROM T"), "1024");
+}
+
+}  // namespace
+}  // namespace jet::test
