@@ -6,7 +6,9 @@
 # TEST_ENV holds NAME=VALUE settings for every suite's environment, separated
 # by "|"; suites whose names match KILL_SUITES (a regular expression) get
 # KILL_ENV after them, and run case by case: they kill forked copies of the
-# program at every point of its work, which makes each case long.
+# program at every point of its work, which makes each case long. Their cases
+# whose names match KILL_SHARDED run as KILL_SHARDS tests each, the k-th with
+# PALVERON_KILL_SHARD=k/KILL_SHARDS (each trying every KILL_SHARDS-th point).
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -43,9 +45,19 @@ foreach(line IN LISTS lines)
       list(APPEND envs "env")
     endif()
   elseif(split AND line MATCHES "^  ([A-Za-z_0-9/]+)")
-    list(APPEND names "${TEST_PREFIX}:${suite}.${CMAKE_MATCH_1}")
-    list(APPEND filters "${suite}.${CMAKE_MATCH_1}")
-    list(APPEND envs "killEnv")
+    set(case "${CMAKE_MATCH_1}")
+    if(KILL_SHARDED AND KILL_SHARDS GREATER 1 AND case MATCHES "${KILL_SHARDED}")
+      foreach(k RANGE 1 ${KILL_SHARDS})
+        list(APPEND names "${TEST_PREFIX}:${suite}.${case} [${k}/${KILL_SHARDS}]")
+        list(APPEND filters "${suite}.${case}")
+        set(shardEnv${k} "${killEnv};PALVERON_KILL_SHARD=${k}/${KILL_SHARDS}")
+        list(APPEND envs "shardEnv${k}")
+      endforeach()
+    else()
+      list(APPEND names "${TEST_PREFIX}:${suite}.${case}")
+      list(APPEND filters "${suite}.${case}")
+      list(APPEND envs "killEnv")
+    endif()
   endif()
 endforeach()
 

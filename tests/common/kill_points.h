@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -71,6 +73,25 @@ inline void KillAt(long n) {
 }
 
 enum class Outcome { Killed, Finished, Failed };
+
+// The points a test process tries, as `for (long n = points.first; ;
+// n += points.step)` until a run finishes: every point, or with
+// PALVERON_KILL_SHARD=k/n in the environment every n-th from the k-th, so
+// that one long case can run as n shorter processes side by side.
+struct Points {
+  long first = 1;
+  long step = 1;
+};
+inline Points PointsOfThisProcess() {
+  Points p;
+  long k = 0, n = 0;
+  if (const char* shard = std::getenv("PALVERON_KILL_SHARD");
+      shard && std::sscanf(shard, "%ld/%ld", &k, &n) == 2 && n > 0 && k >= 1 && k <= n) {
+    p.first = k;
+    p.step = n;
+  }
+  return p;
+}
 
 // Runs `work` in a child process that kills itself at point `n`. Finished:
 // the work ended before point n (true); Failed: it ended false or the child

@@ -105,10 +105,12 @@ TEST(HistoryArchiveCrash, AKilledRunLeavesEveryOrderWholeInOneFile) {
   };
 
   kill_points::Runner runner(run);
+  const kill_points::Points points = kill_points::PointsOfThisProcess();
   long point = 1;
   long tried = 0;
   long inBetween = 0;  // kills that found some orders moved and some not
-  for (;; point = next(point)) {
+  for (long index = 0;; point = next(point), ++index) {
+    if (index % points.step != points.first - 1) continue;
     restore();
     ++tried;
     const auto outcome = runner.RunKilledAt(point);
@@ -127,7 +129,7 @@ TEST(HistoryArchiveCrash, AKilledRunLeavesEveryOrderWholeInOneFile) {
     if (!archived.empty() && archived.size() < 5) ++inBetween;
   }
   RecordProperty("points", static_cast<int>(tried));
-  EXPECT_GT(tried, ends[1] - ends[0]);
+  EXPECT_GT(tried * points.step, ends[1] - ends[0]);
   EXPECT_GT(inBetween, 0);
   const auto archived = RowsByNumber(archive);
   EXPECT_EQ(history_test::Numbers(archived),

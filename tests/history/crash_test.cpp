@@ -171,8 +171,9 @@ TEST_P(TransferCrash, AKilledMoveLeavesTheOrderWholeInOnePlace) {
     move.run(f);
     return true;
   });
-  long point = 1;
-  for (;; ++point) {
+  const kill_points::Points points = kill_points::PointsOfThisProcess();
+  long point = points.first;
+  for (;; point += points.step) {
     saved->Restore();
     const auto outcome = runner.RunKilledAt(point);
     if (outcome == kill_points::Outcome::Finished) break;
