@@ -104,8 +104,9 @@ TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNe
     f.Run();
     return true;
   });
-  long point = 1;
-  for (;; ++point) {
+  const kill_points::Points points = kill_points::PointsOfThisProcess();
+  long point = points.first;
+  for (;; point += points.step) {
     saved.Restore();
     const auto outcome = runner.RunKilledAt(point);
     if (outcome == kill_points::Outcome::Finished) break;
