@@ -17,6 +17,7 @@
 #include "core/program.h"
 #include "core/shared.h"
 #include "jet/database.h"
+#include "routines/assignment.h"
 #include "routines/frmAddRoutine.h"
 #include "ui/constants.h"
 #include "ui/design.h"
@@ -27,12 +28,9 @@ namespace {
 
 constexpr const char* kMIRoutineDot = "\xC2\xB7";
 constexpr core::Failure kItems{"PV358", "Retrieval Failure", "Could not retrieve data from database."};
-constexpr core::Failure kAssigneesAfterClass{"PV359", "Retrieval Failure",
-                                             "Could not retrieve data from database."};
-constexpr core::Failure kClassesAfterDelete{"PV360", "Retrieval Failure",
-                                            "Could not retrieve data from database."};
-constexpr core::Failure kClassesAfterAssignee{"PV361", "Retrieval Failure",
-                                              "Could not retrieve data from database."};
+// The assignee list after a class choice, the class list after the Delete
+// key, the class list after an assignee choice.
+constexpr routines::Assignment::Codes kMIRoutineAssignmentCodes{"PV359", "PV360", "PV361"};
 using ui::kBlack;
 using ui::kWhite;
 
@@ -149,8 +147,8 @@ frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"),
   Combo10.Click = [this] { ShowAssocPicture(Combo4.Text(), Combo10.Text()); };
   Combo6.Click = [this] { Combo6_Click(); };
   Combo7.Click = [this] { Combo7_Click(); };
-  Option4.Click = [this] { ChooseSide(true); };
-  Option3.Click = [this] { ChooseSide(false); };
+  Option4.Click = [this] { Assign().ChooseSide(true); };
+  Option3.Click = [this] { Assign().ChooseSide(false); };
   Image1.Click = [this] { core::ShowImageZoom(p_, Image1.GetPicture()); };
   BindKeys();
 }
@@ -209,7 +207,7 @@ void frmMIRoutine::BindKeys() {
   Combo9.KeyDown = [this](int& k, int) {
     if (k == ui::vbKeyF2) core::LookupCostCenter(p_, Combo9, Combo5, {});
   };
-  Combo6.KeyDown = [this](int& k, int) { ClassListKeyDown(k); };
+  Combo6.KeyDown = [this](int& k, int) { Assign().ClassListKeyDown(k); };
 }
 
 void frmMIRoutine::Form_Load() {
@@ -516,49 +514,16 @@ void frmMIRoutine::ShowAssocPicture(const std::string& type, const std::string& 
   }
 }
 
-void frmMIRoutine::ChooseSide(bool inHouse) {
-  Step(p_, [&] { FRAME4.SetEnabled(inHouse); });
-  Step(p_, [&] { FRAME5.SetEnabled(!inHouse); });
-  ui::ComboBox& costs = inHouse ? Combo5 : Combo9;
-  if (costs.ListCount() == 1) Step(p_, [&] { costs.SetListIndex(0); });
-}
-
-void frmMIRoutine::FillAssignees(const core::Failure& failure) {
-  core::Program& p = p_;
-  core::Retry(p, failure, [&] {
-    Combo7.Clear();
-    jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
-    for (jet::Recordset rs = core::OpenEmployees(p, users); !rs.Eof(); rs.MoveNext())
-      Combo7.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("EmpName")))));
-    if (Combo7.ListCount() == 0) Combo7.AddItem("SYSTEM");
-  });
-}
-
-void frmMIRoutine::FillClasses(const core::Failure& failure) {
-  core::Program& p = p_;
-  core::Retry(p, failure, [&] {
-    Combo6.Clear();
-    jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
-    for (jet::Recordset rs = users.OpenRecordset("SELECT * from uClass"); !rs.Eof(); rs.MoveNext())
-      Combo6.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("Class")))));
-  });
+routines::Assignment frmMIRoutine::Assign() {
+  return routines::Assignment::Of(p_, *this, kMIRoutineAssignmentCodes);
 }
 
 void frmMIRoutine::Combo6_Click() {
-  FillAssignees(kAssigneesAfterClass);
+  Assign().ClassChosen();
 }
 
 void frmMIRoutine::Combo7_Click() {
-  FillClasses(kClassesAfterAssignee);
-  Step(p_, [&] { Text7.SetText("1"); });
-}
-
-void frmMIRoutine::ClassListKeyDown(int& keyCode) {
-  if (keyCode == ui::vbKeyDelete) {
-    FillClasses(kClassesAfterDelete);
-    Combo6_Click();
-  }
-  if (Combo7.ListCount() == 0) Step(p_, [&] { Combo7.AddItem("SYSTEM"); });
+  Assign().AssigneeChosen();
 }
 
 void frmMIRoutine::Command5_Click() {

@@ -13,7 +13,9 @@
 
 namespace core {
 class Program;
-struct Failure;
+}
+namespace routines {
+class Assignment;
 }
 
 class frmMIRoutine : public ui::Form {
@@ -83,12 +85,10 @@ class frmMIRoutine : public ui::Form {
   void BindKeys();
   // Steps 1 and 2 of Add and Update: false when a mandatory field is empty.
   bool FieldsComplete();
-  void ClassListKeyDown(int& keyCode);
-  void FillAssignees(const core::Failure& failure);
-  void FillClasses(const core::Failure& failure);
+  // The class, assignee and responsibility fields as one assignment.
+  routines::Assignment Assign();
   void Command5_Click();
   void Command12_Click();
-  void ChooseSide(bool inHouse);
 
   core::Program& p_;
 };

@@ -9,96 +9,51 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "routines/routine_list.h"
+#include "tasks/manager_window.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
 
-namespace {
-
-using ui::kNavy;
-
-}  // namespace
-
 frmRoutineMgr::frmRoutineMgr(core::Program& p) : Form(p.Driver(), "frmRoutineMgr"), p_(p) {
-  SetCaption("Routine Manager");
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetShowInTaskbar(false);
-  SetKeyPreview(true);
-  Move(0, 0, 12000, 8400);
+  tasks::DesignManagerFrame(*this, "Routine Manager");
   Design();
   DesignMenus();
   BindHandlers();
 }
 
-// clang-format off
 void frmRoutineMgr::Design() {
   core::Program& p = p_;
+  tasks::DesignManagerControls(
+      p, *this,
+      {.logoLeft = 9015,
+       .cols = routines::kRoutineCols,
+       .countTip = "Displays the total number of routines.",
+       .hint = "Right-click on the routine listing to display sorting options. Press M to "
+               "mark/unmark routine.",
+       .closeTip = "Close the routine manager."});
+  tasks::DesignPictureButtons(p, {{Command10, "new", "Add a new routine."},
+                                  {Command1, "clipboard", "Copy the selected routine."},
+                                  {Command11, "edit", "Edit the selected routine."},
+                                  {Command8, "delete", "Delete the selected routine."},
+                                  {Command5, "new", "Manually post the selected routine."},
+                                  {Command3, "clipboard", "Bulk copy individual routines."},
+                                  {Command6, "clipboard", "Bulk copy all routines."},
+                                  {Command7, "calendar", "Update routine start dates."},
+                                  {cmdHeir, "hierarchy", "Click to view routine hierarchy."},
+                                  {Command12, "analyzer", "Routine Analyzer."},
+                                  {Command9, "skip", "Occurrence Bypass Viewer."}});
+  tasks::DesignPictureButton(p, {cmdShowFilterOptions, "filter", "Filter options."}, 9540);
+  tasks::DesignPictureButton(p, {Command4, "tasks", "Display the task manager."}, 10860);
+
   auto pic = [&p](std::string_view file) { return core::ProgramPicture(p, file); };
-  auto button = [&p](std::string_view role) {
-    return core::ProgramPicture(p, core::ButtonPicture(role));
-  };
-  d(Picture5).Border(0).At(0, 0, 24000, 690);
-  d(Picture3).In(Picture5).Border(0).At(9015, 0, 2200, 690);
-  d(Picture2).In(Picture3).Border(0).At(0, 0, 2200, 690);
-  Shape1.SetShape(ui::vbShapeRectangle);
-  d(Shape1).Line(ui::RGB(160, 170, 185)).At(-300, 690, 12600, 15);
-
-  d(Label4).Caption("Exporting Report to Excel... Please wait.").Clear().Bold().Size(12)
-      .Fore(kNavy).Align(ui::vbCenter).At(0, 3250, 12000, 330);
-  d(Label3).Caption("0%").Clear().Bold().Size(12).Fore(kNavy).Align(ui::vbCenter)
-      .At(0, 3730, 12000, 330);
-
-  d(Picture1).Border(0).At(120, 720, 11640, 5130);
+  // clang-format off
   d(lblFilter).In(Picture1).Caption(" Listing is Filtered - Click any key to remove filter")
       .Back(ui::RGB(255, 255, 192)).Bold().Hidden().At(0, 0, 11620, 220);
-  d(Flx1).In(Picture1).At(0, 0, 11620, 5110);
-  Flx1.SetRows(1);
-  Flx1.SetCols(routines::kRoutineCols);
-  Flx1.SetFixedCols(0);
-  Flx1.SetAllowBigSelection(true);
-
   d(Image1).Tip("Click to view image at normal size.").At(120, 20, 1300, 650);
   d(Image3).Picture(pic(core::kPicNoImage)).At(0, 9600, 300, 300);
   d(Image4).Picture(pic(core::kPicBadImage)).At(400, 9600, 300, 300);
-
-  d(Check1).Caption("Maximize on startup.").At(9750, 5880, 2100, 255);
-  d(label2).Caption("0").Bold().Clear().Tip("Displays the total number of routines.")
-      .At(120, 6325, 900, 255);
-  d(Label1).Caption("Right-click on the routine listing to display sorting options. Press M to "
-                    "mark/unmark routine.").Clear().At(1080, 6325, 7800, 255);
-
-  struct PictureButton {
-    ui::CommandButton& button;
-    const char* role;
-    const char* tip;
-  };
-  const PictureButton left[] = {
-      {Command10, "new", "Add a new routine."},
-      {Command1, "clipboard", "Copy the selected routine."},
-      {Command11, "edit", "Edit the selected routine."},
-      {Command8, "delete", "Delete the selected routine."},
-      {Command5, "new", "Manually post the selected routine."},
-      {Command3, "clipboard", "Bulk copy individual routines."},
-      {Command6, "clipboard", "Bulk copy all routines."},
-      {Command7, "calendar", "Update routine start dates."},
-      {cmdHeir, "hierarchy", "Click to view routine hierarchy."},
-      {Command12, "analyzer", "Routine Analyzer."},
-      {Command9, "skip", "Occurrence Bypass Viewer."}};
-  int x = 120;
-  for (const PictureButton& b : left) {
-    d(b.button).Style(1).Tip(b.tip).Picture(button(b.role)).At(x, 7050, 600, 555);
-    x += 660;
-  }
-  d(cmdShowFilterOptions).Style(1).Tip("Filter options.").Picture(button("filter"))
-      .At(9540, 7050, 600, 555);
-  d(cmdExport).Style(1).Tip("Click to export listing to an excel spreadsheet.")
-      .Picture(button("reports")).At(10200, 7050, 600, 555);
-  d(Command4).Style(1).Tip("Display the task manager.").Picture(button("tasks"))
-      .At(10860, 7050, 600, 555);
-  d(Command2).Style(1).Tip("Close the routine manager.").Picture(button("exit"))
-      .At(11520, 7050, 600, 555);
+  // clang-format on
 }
-// clang-format on
 
 void frmRoutineMgr::DesignMenus() {
   menPopup.SetCaption("Popup");
@@ -229,8 +184,7 @@ void frmRoutineMgr::Form_Resize() {
 }
 
 void frmRoutineMgr::SelectRow(long first, long last) {
-  core::Guard(p_, [&] { Flx1.SetCol(first); });
-  core::Guard(p_, [&] { Flx1.SetColSel(last); });
+  tasks::SelectRowCells(p_, Flx1, first, last);
 }
 
 bool frmRoutineMgr::Marked(long row) const {

@@ -32,6 +32,7 @@
 #include "routines/routine_record.h"
 #include "tasks/frmTaskMgr.h"
 #include "tasks/hourglass.h"
+#include "tasks/manager_window.h"
 #include "tasks/task_manager.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -43,20 +44,6 @@ namespace {
 constexpr long kLastCol = routines::kRoutineCols - 1;
 // The filter banner's room above the grid.
 constexpr int kBannerRoom = 220;
-
-// QuietMode held on for the life of the object, then put back as it was.
-class QuietForTheRun {
- public:
-  explicit QuietForTheRun(core::Settings& s) : s_(s), was_(s.QuietMode) { s_.QuietMode = true; }
-  ~QuietForTheRun() { Restore(); }
-  QuietForTheRun(const QuietForTheRun&) = delete;
-  QuietForTheRun& operator=(const QuietForTheRun&) = delete;
-  void Restore() { s_.QuietMode = was_; }
-
- private:
-  core::Settings& s_;
-  bool was_;
-};
 
 }  // namespace
 
@@ -209,12 +196,7 @@ void frmRoutineMgr::Command4_Click() {
 
 void frmRoutineMgr::Command2_Click() {
   core::Guard(p_, [&] { ui::Unload(*this); });
-  if (p_.Visible<frmTaskMgr>()) return;
-  if (frmMain* m = p_.IfLoaded<frmMain>()) {
-    core::Guard(p_, [&] { m->MF1.SetCol(0); });
-    core::Guard(p_, [&] { m->MF1.SetColSel(3); });
-    core::Guard(p_, [&] { m->MF1.SetFocus(); });
-  }
+  if (!p_.Visible<frmTaskMgr>()) tasks::FocusQueueGrid(p_);
 }
 
 void frmRoutineMgr::Form_QueryUnload(bool&, int) {
@@ -294,7 +276,7 @@ void frmRoutineMgr::menViewAssoc_Click() {
 }
 
 void frmRoutineMgr::mnuBulkDel_Click() {
-  QuietForTheRun quiet(p_.Get<core::Settings>());
+  tasks::QuietForTheRun quiet(p_.Get<core::Settings>());
   ui::Driver& d = p_.Driver();
   const long remembered = Flx1.Row();
   core::Guard(p_, [&] { Flx1.SetVisible(false); });
@@ -425,12 +407,7 @@ void frmRoutineMgr::Flx1_KeyDown(int& keyCode, int) {
       if (Command11.Enabled()) Command11_Click();
       break;
     case ui::vbKeyM:
-      for (long c = 0; c < Flx1.Cols(); ++c) {
-        core::Guard(p_, [&] {
-          Flx1.SetCol(c);
-          Flx1.SetCellFontStrikeThrough(!Flx1.CellFontStrikeThrough());
-        });
-      }
+      tasks::ToggleRowMark(p_, Flx1);
       SelectRow(1, 17);
       break;
     default:
@@ -446,24 +423,10 @@ void frmRoutineMgr::Form_KeyDown(int& keyCode, int shift) {
   if (keyCode != ui::vbKeyF || !(shift & ui::vbCtrlMask)) return;
   keyCode = 0;
   p_.Get<queue::SearchAnswer>().SearchText.clear();
-  core::Guard(p_, [&] {
-    frmWOSearch& search = p_.Form<frmWOSearch>();
-    search.SetCaption("Routine Search");
-    search.Label5.SetCaption("Enter Routine #:");
-    search.Show(ui::vbModal, this);
-  });
-  const std::string text = vb::Trim(p_.Get<queue::SearchAnswer>().SearchText);
-  if (text.empty() || vb::Val(text) == 0) return;
-  const double wanted = vb::Val(text);
-  for (long r = 1; r < Flx1.Rows(); ++r) {
-    if (vb::Val(Flx1.TextMatrix(r, routines::kColRoutine)) != wanted) continue;
-    core::Guard(p_, [&] { Flx1.SetTopRow(r); });
-    core::Guard(p_, [&] { Flx1.SetRow(r); });
-    SelectRow(0, kLastCol);
-    return;
-  }
-  core::Guard(p_, [&] {
-    p_.Driver().MsgBox("Routine number not found.", ui::vbOKOnly | ui::vbInformation,
-                       "No Routine Found");
-  });
+  tasks::SearchByNumber(p_, *this, Flx1,
+                        {.caption = "Routine Search",
+                         .prompt = "Enter Routine #:",
+                         .notFound = "Routine number not found.",
+                         .title = "No Routine Found",
+                         .lastCol = kLastCol});
 }

@@ -14,6 +14,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
+#include "routines/assignment.h"
 #include "routines/frmAddRoutine.h"
 #include "ui/constants.h"
 #include "ui/design.h"
@@ -24,14 +25,11 @@ namespace {
 
 constexpr core::Failure kHeaders{"PV306", "Retrieval Failure",
                                  "Could not retrieve data from database."};
-constexpr core::Failure kRoutineXtraAssigneesAfterClass{"PV299", "Retrieval Failure",
-                                                        "Could not retrieve data from database."};
-constexpr core::Failure kRoutineXtraClassesAfterDelete{"PV303", "Retrieval Failure",
-                                                       "Could not retrieve data from database."};
-constexpr core::Failure kRoutineXtraClassesAfterAssignee{"PV304", "Retrieval Failure",
-                                                         "Could not retrieve data from database."};
-constexpr core::Failure kAssigneesAfterDelete{"PV305", "Retrieval Failure",
-                                              "Could not retrieve data from database."};
+// The assignee list after a class choice, the class list after the Delete
+// key, the class list after an assignee choice; the assignee list after the
+// Delete key.
+constexpr routines::Assignment::Codes kRoutineXtraAssignmentCodes{"PV299", "PV303", "PV304"};
+constexpr const char* kRoutineXtraAssigneesAfterDelete = "PV305";
 
 using core::Step;
 
@@ -122,8 +120,8 @@ frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineX
     p_.Get<core::ItemLinks>().ContactSource = 1;
     if (!Blank(Combo8.Text())) Step(p_, [&] { core::ShowContactDetails(p_); });
   };
-  Option4.Click = [this] { ChooseSide(true); };
-  Option3.Click = [this] { ChooseSide(false); };
+  Option4.Click = [this] { Assign().ChooseSide(true); };
+  Option3.Click = [this] { Assign().ChooseSide(false); };
   Combo6.Click = [this] { Combo6_Click(); };
   Combo7.Click = [this] { Combo7_Click(); };
   BindKeys();
@@ -174,15 +172,9 @@ void frmRoutineXtra::BindKeys() {
   Combo8.KeyDown = [this](int& k, int) {
     if (k == ui::vbKeyF2) Command12.Fire(Command12.Click);
   };
-  Combo6.KeyDown = [this](int& k, int) {
-    if (k == ui::vbKeyDelete) {
-      FillClasses(kRoutineXtraClassesAfterDelete);
-      Combo6_Click();
-    }
-    if (Combo7.ListCount() == 0) Step(p_, [&] { Combo7.AddItem("SYSTEM"); });
-  };
+  Combo6.KeyDown = [this](int& k, int) { Assign().ClassListKeyDown(k); };
   Combo7.KeyDown = [this](int& k, int) {
-    if (k == ui::vbKeyDelete) FillAssignees(kAssigneesAfterDelete);
+    if (k == ui::vbKeyDelete) Assign().FillAssignees(kRoutineXtraAssigneesAfterDelete);
   };
 }
 
@@ -196,41 +188,16 @@ void frmRoutineXtra::Form_Load() {
   }
 }
 
-void frmRoutineXtra::ChooseSide(bool inHouse) {
-  Step(p_, [&] { FRAME4.SetEnabled(inHouse); });
-  Step(p_, [&] { FRAME5.SetEnabled(!inHouse); });
-  ui::ComboBox& costs = inHouse ? Combo5 : Combo9;
-  if (costs.ListCount() == 1) Step(p_, [&] { costs.SetListIndex(0); });
-}
-
-void frmRoutineXtra::FillAssignees(const core::Failure& failure) {
-  core::Program& p = p_;
-  core::Retry(p, failure, [&] {
-    Combo7.Clear();
-    jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
-    for (jet::Recordset rs = core::OpenEmployees(p, users); !rs.Eof(); rs.MoveNext())
-      Combo7.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("EmpName")))));
-    if (Combo7.ListCount() == 0) Combo7.AddItem("SYSTEM");
-  });
-}
-
-void frmRoutineXtra::FillClasses(const core::Failure& failure) {
-  core::Program& p = p_;
-  core::Retry(p, failure, [&] {
-    Combo6.Clear();
-    jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
-    for (jet::Recordset rs = users.OpenRecordset("SELECT * from uClass"); !rs.Eof(); rs.MoveNext())
-      Combo6.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("Class")))));
-  });
+routines::Assignment frmRoutineXtra::Assign() {
+  return routines::Assignment::Of(p_, *this, kRoutineXtraAssignmentCodes);
 }
 
 void frmRoutineXtra::Combo6_Click() {
-  FillAssignees(kRoutineXtraAssigneesAfterClass);
+  Assign().ClassChosen();
 }
 
 void frmRoutineXtra::Combo7_Click() {
-  FillClasses(kRoutineXtraClassesAfterAssignee);
-  Step(p_, [&] { Text7.SetText("1"); });
+  Assign().AssigneeChosen();
 }
 
 void frmRoutineXtra::CategoryLookup(int n) {

@@ -10,7 +10,9 @@
 
 namespace core {
 class Program;
-struct Failure;
+}
+namespace routines {
+class Assignment;
 }
 
 class frmRoutineXtra : public ui::Form {
@@ -78,9 +80,8 @@ class frmRoutineXtra : public ui::Form {
  private:
   void Form_Load();
   void BindKeys();
-  void ChooseSide(bool inHouse);
-  void FillAssignees(const core::Failure& failure);
-  void FillClasses(const core::Failure& failure);
+  // The class, assignee and responsibility fields as one assignment.
+  routines::Assignment Assign();
   void CategoryLookup(int n);
   // A refusal of OK: its message, the focus on `field`.
   bool Refuse(const char* text, const char* title, ui::Control& field);

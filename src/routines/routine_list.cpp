@@ -23,6 +23,7 @@
 #include "core/shared.h"
 #include "jet/database.h"
 #include "routines/frmRoutineMgr.h"
+#include "tasks/manager_list.h"
 #include "vb/strings.h"
 
 namespace routines {
@@ -42,18 +43,11 @@ constexpr long kWidths[kColCat1] = {1000, 480,  950,  1350, 3675, 800,  3150, 10
 constexpr long kCategoryWidth = 2550;
 constexpr long kRowHeight = 190;
 
-constexpr ui::Color kHeaderBack = ui::RGB(64, 64, 64);
 using ui::kBlue;
 using ui::kRed;
 using ui::kWhite;
 using ui::kYellow;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
-
-// A colour kept as a decimal text (the settings' colours).
-ui::Color ColorNumber(const std::string& text) {
-  const double v = vb::Val(text);
-  return v >= 0 && v <= 0xFFFFFF ? static_cast<ui::Color>(v) : 0;
-}
 
 // One record of the list, as read.
 struct Routine {
@@ -125,14 +119,7 @@ std::string ItemText(const Routine& r, const Extras& x) {
 
 // The grid with the header row alone.
 void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, ui::Color fore) {
-  g.SetFillStyle(ui::flexFillSingle);
-  g.SetRows(1);
-  g.SetCols(kRoutineCols);
-  g.SetFixedRows(1);
-  g.SetFixedCols(0);
-  g.Clear();
-  g.SetBackColorBkg(back);
-  g.SetGridColorFixed(back);
+  tasks::ResetListGrid(g, kRoutineCols, back);
   // Rows take the list's colours as the grid's own; only a suspended row
   // and the highlighted cells carry colours of their own.
   g.SetBackColor(back);
@@ -148,18 +135,9 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, u
       header = state.captions[static_cast<size_t>(c - kColCat1)];
       width = vb::Trim(header).empty() ? 0 : kCategoryWidth;
     }
-    g.SetColWidth(c, width);
-    g.SetColAlignment(c, ui::flexAlignLeftCenter);
-    g.SetFixedAlignment(c, ui::flexAlignLeftCenter);
-    g.SetTextMatrix(0, c, header);
+    tasks::WriteListHeader(g, c, header, width);
   }
-  g.SetRow(0);
-  g.SetCol(0);
-  g.SetColSel(kRoutineCols - 1);
-  g.SetFillStyle(ui::flexFillRepeat);
-  g.SetCellBackColor(kHeaderBack);
-  g.SetCellForeColor(kWhite);
-  g.SetFillStyle(ui::flexFillSingle);
+  tasks::PaintListHeader(g);
 }
 
 // Stored dates as shown, each distinct text converted once per fill.
@@ -204,14 +182,7 @@ void FillRow(ui::FlexGrid& g, long r, const Routine& t, const Extras& x, ShownDa
   g.SetRowHeight(r, kRowHeight);
 
   g.SetRow(r);
-  if (suspended) {
-    g.SetCol(0);
-    g.SetColSel(kRoutineCols - 1);
-    g.SetFillStyle(ui::flexFillRepeat);
-    g.SetCellBackColor(kRed);
-    g.SetCellForeColor(kWhite);
-    g.SetFillStyle(ui::flexFillSingle);
-  }
+  if (suspended) tasks::PaintCurrentRow(g, kRed, kWhite);
   auto highlight = [&](long c) {
     g.SetCol(c);
     g.SetCellBackColor(kYellow);
@@ -299,8 +270,8 @@ void LoadRoutineList(core::Program& p) {
   ui::FlexGrid& g = f.Flx1;
   const RoutineListState& state = p.Get<RoutineListState>();
   const core::Settings& s = p.Get<core::Settings>();
-  const ui::Color back = ColorNumber(s.ColorRoutMgr);
-  const ui::Color fore = ColorNumber(s.ColorRoutMgrFont);
+  const ui::Color back = tasks::SettingColor(s.ColorRoutMgr);
+  const ui::Color fore = tasks::SettingColor(s.ColorRoutMgrFont);
   ui::Picture multiIcon;
   core::Guard(p, [&] { multiIcon = core::ProgramPicture(p, core::kPicTaskMulti); });
 
@@ -318,8 +289,7 @@ void LoadRoutineList(core::Program& p) {
     ~Filling() { f.Filling = false; }
   } filling(f);
   const bool filled = core::Retry(p, kFail, [&] {
-    f.Picture1.SetVisible(false);
-    g.SetRedraw(false);
+    tasks::HideListForFill(f.Picture1, g);
     Extras x;
     x.equip = ReadLookup(p, p.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip");
     x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
@@ -351,10 +321,7 @@ void LoadRoutineList(core::Program& p) {
       }
     }
   });
-  if (filled) core::Guard(p, [&] { f.label2.SetCaption(std::to_string(g.Rows() - 1)); });
-  // After a failure too, so that the grid is not left hidden.
-  core::Guard(p, [&] { f.Picture1.SetVisible(true); });
-  core::Guard(p, [&] { g.SetRedraw(true); });
+  tasks::ShowFilledList(p, filled, f.label2, f.Picture1, g);
 }
 
 }  // namespace routines

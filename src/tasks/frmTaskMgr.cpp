@@ -6,88 +6,44 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "tasks/manager_window.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 
-namespace {
-
-using ui::kNavy;
-
-}  // namespace
-
 frmTaskMgr::frmTaskMgr(core::Program& p) : Form(p.Driver(), "frmTaskMgr"), p_(p) {
-  SetCaption("Task Manager");
-  SetStartUpPosition(ui::vbStartUpScreen);
-  SetShowInTaskbar(false);
-  SetKeyPreview(true);
-  Move(0, 0, 12000, 8400);
+  tasks::DesignManagerFrame(*this, "Task Manager");
   Design();
   DesignMenus();
   BindHandlers();
 }
 
-// clang-format off
 void frmTaskMgr::Design() {
   core::Program& p = p_;
+  tasks::DesignManagerControls(
+      p, *this,
+      {.logoLeft = 9545,
+       .cols = 11,
+       .countTip = "Displays the total number of tasks.",
+       .hint = "Right-click on the task listing to display sorting options. Press M to "
+               "mark/unmark task.",
+       .closeTip = "Close the task manager."});
+  tasks::DesignPictureButtons(p, {{Command10, "new", "Create a new task."},
+                                  {Command1, "clipboard", "Copy the selected task."},
+                                  {Command11, "edit", "Edit the selected task."},
+                                  {Command8, "delete", "Delete the selected task."},
+                                  {Command16, "analyzer", "Estimation analysis."},
+                                  {cmdHeir, "hierarchy", "Click to view task hierarchy."}});
+  tasks::DesignPictureButton(p, {Command9, "routines", "Display the routine manager."}, 10860);
+
   auto pic = [&p](std::string_view file) { return core::ProgramPicture(p, file); };
-  auto button = [&p](std::string_view role) {
-    return core::ProgramPicture(p, core::ButtonPicture(role));
-  };
-  d(Picture5).Border(0).At(0, 0, 24000, 690);
-  d(Picture3).In(Picture5).Border(0).At(9545, 0, 2200, 690);
-  d(Picture2).In(Picture3).Border(0).At(0, 0, 2200, 690);
-  Shape1.SetShape(ui::vbShapeRectangle);
-  d(Shape1).Line(ui::RGB(160, 170, 185)).At(-300, 690, 12600, 15);
-
-  d(Label4).Caption("Exporting Report to Excel... Please wait.").Clear().Bold().Size(12)
-      .Fore(kNavy).Align(ui::vbCenter).At(0, 3250, 12000, 330);
-  d(Label3).Caption("0%").Clear().Bold().Size(12).Fore(kNavy).Align(ui::vbCenter)
-      .At(0, 3730, 12000, 330);
-
-  d(Picture1).Border(0).At(120, 720, 11640, 5130);
-  d(Flx1).In(Picture1).At(0, 0, 11620, 5110);
-  Flx1.SetRows(1);
-  Flx1.SetCols(11);
-  Flx1.SetFixedCols(0);
-  Flx1.SetAllowBigSelection(true);
-
-  d(Check1).Caption("Maximize on startup.").At(9750, 5880, 2100, 255);
-  d(label2).Caption("0").Bold().Clear().Tip("Displays the total number of tasks.")
-      .At(120, 6325, 900, 255);
-  d(Label1).Caption("Right-click on the task listing to display sorting options. Press M to "
-                    "mark/unmark task.").Clear().At(1080, 6325, 7800, 255);
-
-  struct PictureButton {
-    ui::CommandButton& button;
-    const char* role;
-    const char* tip;
-  };
-  const PictureButton left[] = {
-      {Command10, "new", "Create a new task."},
-      {Command1, "clipboard", "Copy the selected task."},
-      {Command11, "edit", "Edit the selected task."},
-      {Command8, "delete", "Delete the selected task."},
-      {Command16, "analyzer", "Estimation analysis."},
-      {cmdHeir, "hierarchy", "Click to view task hierarchy."}};
-  int x = 120;
-  for (const PictureButton& b : left) {
-    d(b.button).Style(1).Tip(b.tip).Picture(button(b.role)).At(x, 7050, 600, 555);
-    x += 660;
-  }
-  d(cmdExport).Style(1).Tip("Click to export listing to an excel spreadsheet.")
-      .Picture(button("reports")).At(10200, 7050, 600, 555);
-  d(Command9).Style(1).Tip("Display the routine manager.").Picture(button("routines"))
-      .At(10860, 7050, 600, 555);
-  d(Command2).Style(1).Tip("Close the task manager.").Picture(button("exit"))
-      .At(11520, 7050, 600, 555);
-
+  // clang-format off
   d(picTaskAttach).Border(0).Hidden().Picture(pic(core::kPicTaskAttach)).At(0, 0, 180, 180);
   d(Picture4).Border(0).Hidden().Picture(pic(core::kPicSeason)).At(0, 0, 180, 180);
+  // clang-format on
   ImageList1.SetImageWidth(12);
   ImageList1.SetImageHeight(12);
   ImageList1.ListImages.Add("multi", pic(core::kPicTaskMulti));
 }
-// clang-format on
 
 void frmTaskMgr::DesignMenus() {
   menPopup.SetCaption("Popup");
@@ -179,8 +135,7 @@ void frmTaskMgr::Form_Resize() {
 }
 
 void frmTaskMgr::SelectRow(long first, long last) {
-  core::Guard(p_, [&] { Flx1.SetCol(first); });
-  core::Guard(p_, [&] { Flx1.SetColSel(last); });
+  tasks::SelectRowCells(p_, Flx1, first, last);
 }
 
 bool frmTaskMgr::Marked(long row) const {

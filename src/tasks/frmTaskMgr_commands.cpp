@@ -16,28 +16,11 @@
 #include "tasks/estimation.h"
 #include "tasks/frmTaskMgr.h"
 #include "tasks/hooks.h"
+#include "tasks/manager_window.h"
 #include "tasks/task_list.h"
 #include "tasks/tasks.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
-
-namespace {
-
-// QuietMode held on for the life of the object, then put back as it was.
-class QuietForTheRun {
- public:
-  explicit QuietForTheRun(core::Settings& s) : s_(s), was_(s.QuietMode) { s_.QuietMode = true; }
-  ~QuietForTheRun() { s_.QuietMode = was_; }
-  QuietForTheRun(const QuietForTheRun&) = delete;
-  QuietForTheRun& operator=(const QuietForTheRun&) = delete;
-  void Restore() { s_.QuietMode = was_; }
-
- private:
-  core::Settings& s_;
-  bool was_;
-};
-
-}  // namespace
 
 std::string frmTaskMgr::SelectedTask() {
   SelectRow(0, 10);
@@ -115,12 +98,7 @@ void frmTaskMgr::Command2_Click() {
   bool beneath = false;
   core::Guard(p_, [&] { beneath = p_.Get<tasks::TaskManagerHooks>().routineManagerOpen(); });
   core::Guard(p_, [&] { ui::Unload(*this); });
-  if (beneath) return;
-  if (frmMain* m = p_.IfLoaded<frmMain>()) {
-    core::Guard(p_, [&] { m->MF1.SetCol(0); });
-    core::Guard(p_, [&] { m->MF1.SetColSel(3); });
-    core::Guard(p_, [&] { m->MF1.SetFocus(); });
-  }
+  if (!beneath) tasks::FocusQueueGrid(p_);
 }
 
 void frmTaskMgr::Check1_Click() {
@@ -137,7 +115,7 @@ void frmTaskMgr::menGenByTask_Click() {
 }
 
 void frmTaskMgr::mnuBulkDel_Click() {
-  QuietForTheRun quiet(p_.Get<core::Settings>());
+  tasks::QuietForTheRun quiet(p_.Get<core::Settings>());
   ui::Driver& d = p_.Driver();
   const long remembered = Flx1.Row();
   core::Guard(p_, [&] { Flx1.SetVisible(false); });
@@ -210,12 +188,7 @@ void frmTaskMgr::Flx1_KeyDown(int& keyCode, int) {
       break;
     case 77:   // M
     case 109:  // the keypad's minus
-      for (long c = 0; c < Flx1.Cols(); ++c) {
-        core::Guard(p_, [&] {
-          Flx1.SetCol(c);
-          Flx1.SetCellFontStrikeThrough(!Flx1.CellFontStrikeThrough());
-        });
-      }
+      tasks::ToggleRowMark(p_, Flx1);
       SelectRow(1, 9);
       break;
     default:
@@ -230,23 +203,10 @@ void frmTaskMgr::Flx1_MouseDown(int button, int, float, float) {
 void frmTaskMgr::Form_KeyDown(int& keyCode, int shift) {
   if (keyCode != ui::vbKeyF || !(shift & ui::vbCtrlMask)) return;
   keyCode = 0;
-  core::Guard(p_, [&] {
-    frmWOSearch& search = p_.Form<frmWOSearch>();
-    search.SetCaption("Task Search");
-    search.Label5.SetCaption("Enter Task #:");
-    search.Show(ui::vbModal, this);
-  });
-  const std::string text = vb::Trim(p_.Get<queue::SearchAnswer>().SearchText);
-  if (text.empty() || vb::Val(text) == 0) return;
-  const double wanted = vb::Val(text);
-  for (long r = 1; r < Flx1.Rows(); ++r) {
-    if (vb::Val(Flx1.TextMatrix(r, 0)) != wanted) continue;
-    core::Guard(p_, [&] { Flx1.SetTopRow(r); });
-    core::Guard(p_, [&] { Flx1.SetRow(r); });
-    SelectRow(0, 10);
-    return;
-  }
-  core::Guard(p_, [&] {
-    p_.Driver().MsgBox("Task number not found.", ui::vbOKOnly | ui::vbInformation, "No Task Found");
-  });
+  tasks::SearchByNumber(p_, *this, Flx1,
+                        {.caption = "Task Search",
+                         .prompt = "Enter Task #:",
+                         .notFound = "Task number not found.",
+                         .title = "No Task Found",
+                         .lastCol = 10});
 }

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "jet/database.h"
 #include "tasks/frmTaskMgr.h"
+#include "tasks/manager_list.h"
 #include "vb/strings.h"
 
 namespace tasks {
@@ -48,18 +49,11 @@ enum Col : long {
   kNotes = 10
 };
 
-constexpr ui::Color kHeaderBack = ui::RGB(64, 64, 64);
 using ui::kBlue;
 using ui::kRed;
 using ui::kWhite;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
 using ui::kBlack;
-
-// A colour kept as a decimal text (the settings' colours).
-ui::Color ColorNumber(const std::string& text) {
-  const double v = vb::Val(text);
-  return v >= 0 && v <= 0xFFFFFF ? static_cast<ui::Color>(v) : 0;
-}
 
 // What every row is drawn with, read once per fill.
 struct Look {
@@ -71,12 +65,12 @@ struct Look {
 Look LookOf(core::Program& p, frmTaskMgr& f) {
   const core::Settings& s = p.Get<core::Settings>();
   Look l;
-  l.back = ColorNumber(s.ColorTaskMgr);
-  l.fore = ColorNumber(s.ColorTaskMgrFont);
-  l.classes[0] = {s.PriorityName1, ColorNumber(s.ColorEmergency)};
-  l.classes[1] = {s.PriorityName2, ColorNumber(s.ColorHigh)};
-  l.classes[2] = {s.PriorityName3, ColorNumber(s.ColorNormal)};
-  l.classes[3] = {s.PriorityName4, ColorNumber(s.ColorLow)};
+  l.back = SettingColor(s.ColorTaskMgr);
+  l.fore = SettingColor(s.ColorTaskMgrFont);
+  l.classes[0] = {s.PriorityName1, SettingColor(s.ColorEmergency)};
+  l.classes[1] = {s.PriorityName2, SettingColor(s.ColorHigh)};
+  l.classes[2] = {s.PriorityName3, SettingColor(s.ColorNormal)};
+  l.classes[3] = {s.PriorityName4, SettingColor(s.ColorLow)};
   core::Guard(p, [&] { l.attach = f.picTaskAttach.GetPicture(); });
   core::Guard(p, [&] { l.season = f.Picture4.GetPicture(); });
   core::Guard(p, [&] {
@@ -113,27 +107,9 @@ Task ReadTask(jet::Recordset& rs) {
 
 // The grid with the header row alone and the eleven headers.
 void ResetGrid(ui::FlexGrid& g, const Look& look) {
-  g.SetFillStyle(ui::flexFillSingle);
-  g.SetRows(1);
-  g.SetCols(kCols);
-  g.SetFixedRows(1);
-  g.SetFixedCols(0);
-  g.Clear();
-  g.SetBackColorBkg(look.back);
-  g.SetGridColorFixed(look.back);
-  for (long c = 0; c < kCols; ++c) {
-    g.SetColWidth(c, kWidths[c]);
-    g.SetColAlignment(c, ui::flexAlignLeftCenter);
-    g.SetFixedAlignment(c, ui::flexAlignLeftCenter);
-    g.SetTextMatrix(0, c, kHeaders[c]);
-  }
-  g.SetRow(0);
-  g.SetCol(0);
-  g.SetColSel(kCols - 1);
-  g.SetFillStyle(ui::flexFillRepeat);
-  g.SetCellBackColor(kHeaderBack);
-  g.SetCellForeColor(kWhite);
-  g.SetFillStyle(ui::flexFillSingle);
+  ResetListGrid(g, kCols, look.back);
+  for (long c = 0; c < kCols; ++c) WriteListHeader(g, c, kHeaders[c], kWidths[c]);
+  PaintListHeader(g);
 }
 
 // The current cell is (row, col).
@@ -161,12 +137,8 @@ void FillFirstPart(ui::FlexGrid& g, long r, const Task& t, const Look& look,
 
   // The row's colours, then the PRIORITY cell's class.
   step([&] {
-    At(g, r, 0);
-    g.SetColSel(kCols - 1);
-    g.SetFillStyle(ui::flexFillRepeat);
-    g.SetCellBackColor(suspended ? kRed : look.back);
-    g.SetCellForeColor(suspended ? kWhite : look.fore);
-    g.SetFillStyle(ui::flexFillSingle);
+    g.SetRow(r);
+    PaintCurrentRow(g, suspended ? kRed : look.back, suspended ? kWhite : look.fore);
   });
   if (!suspended) {
     step([&] {
@@ -277,8 +249,7 @@ void LoadTaskList(core::Program& p) {
     rs = jet::Recordset();
     db.reset();
     first.reset();
-    f.Picture1.SetVisible(false);
-    g.SetRedraw(false);
+    HideListForFill(f.Picture1, g);
     db.emplace(p.OpenData(core::kQTasks));
     rs = db->OpenRecordset(sql);
     attached = AttachedTasks(p, *db);
@@ -327,10 +298,7 @@ void LoadTaskList(core::Program& p) {
   }
   db.reset();
 
-  if (opened) core::Guard(p, [&] { f.label2.SetCaption(std::to_string(g.Rows() - 1)); });
-  // After a failure too, so that the grid is not left hidden.
-  core::Guard(p, [&] { f.Picture1.SetVisible(true); });
-  core::Guard(p, [&] { g.SetRedraw(true); });
+  ShowFilledList(p, opened, f.label2, f.Picture1, g);
 }
 
 }  // namespace tasks

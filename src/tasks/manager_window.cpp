@@ -1,0 +1,81 @@
+// The pieces the Task Manager and the Routine Manager share.
+#include "tasks/manager_window.h"
+
+#include <string>
+
+#include "core/failure.h"
+#include "core/frmMain.h"
+#include "core/pictures.h"
+#include "queue/frmWOSearch.h"
+#include "ui/driver.h"
+#include "vb/strings.h"
+
+namespace tasks {
+
+void DesignPictureButton(core::Program& p, const PictureButton& b, int left) {
+  d(b.button)
+      .Style(1)
+      .Tip(b.tip)
+      .Picture(core::ProgramPicture(p, core::ButtonPicture(b.role)))
+      .At(left, 7050, 600, 555);
+}
+
+void DesignPictureButtons(core::Program& p, std::initializer_list<PictureButton> buttons) {
+  int x = 120;
+  for (const PictureButton& b : buttons) {
+    DesignPictureButton(p, b, x);
+    x += 660;
+  }
+}
+
+void DesignManagerFrame(ui::Form& f, const char* caption) {
+  f.SetCaption(caption);
+  f.SetStartUpPosition(ui::vbStartUpScreen);
+  f.SetShowInTaskbar(false);
+  f.SetKeyPreview(true);
+  f.Move(0, 0, 12000, 8400);
+}
+
+void SelectRowCells(core::Program& p, ui::FlexGrid& g, long first, long last) {
+  core::Guard(p, [&] { g.SetCol(first); });
+  core::Guard(p, [&] { g.SetColSel(last); });
+}
+
+void ToggleRowMark(core::Program& p, ui::FlexGrid& g) {
+  for (long c = 0; c < g.Cols(); ++c) {
+    core::Guard(p, [&] {
+      g.SetCol(c);
+      g.SetCellFontStrikeThrough(!g.CellFontStrikeThrough());
+    });
+  }
+}
+
+void SearchByNumber(core::Program& p, ui::Form& owner, ui::FlexGrid& g, const NumberSearch& s) {
+  core::Guard(p, [&] {
+    frmWOSearch& search = p.Form<frmWOSearch>();
+    search.SetCaption(s.caption);
+    search.Label5.SetCaption(s.prompt);
+    search.Show(ui::vbModal, &owner);
+  });
+  const std::string text = vb::Trim(p.Get<queue::SearchAnswer>().SearchText);
+  if (text.empty() || vb::Val(text) == 0) return;
+  const double wanted = vb::Val(text);
+  for (long r = 1; r < g.Rows(); ++r) {
+    if (vb::Val(g.TextMatrix(r, 0)) != wanted) continue;
+    core::Guard(p, [&] { g.SetTopRow(r); });
+    core::Guard(p, [&] { g.SetRow(r); });
+    SelectRowCells(p, g, 0, s.lastCol);
+    return;
+  }
+  core::Guard(p, [&] { p.Driver().MsgBox(s.notFound, ui::vbOKOnly | ui::vbInformation, s.title); });
+}
+
+void FocusQueueGrid(core::Program& p) {
+  if (frmMain* m = p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] { m->MF1.SetCol(0); });
+    core::Guard(p, [&] { m->MF1.SetColSel(3); });
+    core::Guard(p, [&] { m->MF1.SetFocus(); });
+  }
+}
+
+}  // namespace tasks
