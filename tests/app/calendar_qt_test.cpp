@@ -15,6 +15,7 @@
 #include "calendar/frmCalSched.h"
 #include "core/settings.h"
 #include "program/install_all.h"
+#include "qt_app_env.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "support/demo_program.h"
@@ -22,29 +23,6 @@
 #include "support/rows.h"
 
 namespace {
-
-std::unique_ptr<QApplication> app;
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { app.reset(); }
-};
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
 
 // The demo site's files with a program of their own under the Qt driver;
 // Wednesday 11 March 2026, five week rows, the work-order view.
@@ -70,13 +48,13 @@ struct QtCalendar {
     p.Get<calendar::Geometry>().CalWeeks = 5;
     w = &p.Form<frmCalSched>();
     w->Show();
-    Settle();
+    app_test::Settle();
   }
   ~QtCalendar() {
     if (w && !w->IsUnloaded()) ui::Unload(*w);
-    Settle();
+    app_test::Settle();
     program.reset();
-    Settle();
+    app_test::Settle();
     vb::ResetClock();
   }
   // Drops the bar on the widget of `target` at a point (pixels) of it.
@@ -91,7 +69,7 @@ struct QtCalendar {
     QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &drop);
     bar.Drag(ui::vbCancelDrag);
-    Settle();
+    app_test::Settle();
   }
   std::string DueOn(const char* wo) {
     return test::Rows(f.site.qtasks(), "Select DueOn from OpenWO where WONum = ?", {wo}).at(0);
@@ -130,12 +108,12 @@ TEST(CalendarQt, AClickAndADoubleClickOnABarStayClicks) {
   QWidget* bar = qtui::WidgetOf(w.lblWODesc[2]);
   ASSERT_NE(bar, nullptr);
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
-  Settle();
+  app_test::Settle();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(w.DragBarIndex, 2);
   EXPECT_EQ(c.driver.DragSource(), nullptr);
   QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
-  Settle();
+  app_test::Settle();
   EXPECT_TRUE(w.picWODetails.Visible());
   EXPECT_EQ(w.lblWONum.Caption(), "000123");
   EXPECT_EQ(c.driver.DragSource(), nullptr);
