@@ -45,8 +45,7 @@ void DropTrailingSeparator(ui::TextBox& field) {
 // ("$APP" the program folder), matched without regard to case.
 bool ActiveDatabaseExists(core::Program& p, const frmAdmin& a) {
   std::string folder = p.Paths.SiteFolder;
-  if (vb::Trim(folder).empty())
-    folder = IsAppToken(a.Text1.Text()) ? p.AppFolder : vb::UCase(a.Text1.Text());
+  if (vb::Trim(folder).empty()) folder = IsAppToken(a.Text1.Text()) ? p.AppFolder : a.Text1.Text();
   return jet::FindPath(core::JoinPath(folder, core::kQTasks)).has_value();
 }
 

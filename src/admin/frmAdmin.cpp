@@ -233,7 +233,8 @@ void frmAdmin::Command9_Click() {
 }
 
 // The chosen file's folder goes into the field: the path less the
-// separator and the ten characters of the file name, trimmed, in capitals.
+// separator and the ten characters of the file name, trimmed, in the letter
+// case it has (paths on this system tell cases apart).
 void frmAdmin::BrowseFolder(const Browse& b, ui::TextBox& field) {
   core::Guard(p_, [&] {
     CommonDialog1.SetFilter(b.filter);
@@ -248,7 +249,7 @@ void frmAdmin::BrowseFolder(const Browse& b, ui::TextBox& field) {
       p_.Driver().MsgBox(b.refusal, ui::vbCritical, "Invalid Database");
       return;
     }
-    field.SetText(vb::UCase(vb::Trim(vb::Left(chosen, std::max(0L, vb::Len(chosen) - 11)))));
+    field.SetText(vb::Trim(vb::Left(chosen, std::max(0L, vb::Len(chosen) - 11))));
   });
 }
 

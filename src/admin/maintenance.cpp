@@ -36,8 +36,8 @@ std::string WithoutTrailingSeparator(std::string folder) {
 
 // A folder field as the maintenance functions read it.
 std::string FolderShown(core::Program& p, const std::string& field) {
-  const std::string text = vb::UCase(vb::Trim(field));
-  return WithoutTrailingSeparator(text == "$APP" ? vb::UCase(p.AppFolder) : text);
+  const std::string text = vb::Trim(field);
+  return WithoutTrailingSeparator(vb::UCase(text) == "$APP" ? p.AppFolder : text);
 }
 
 int Ask(core::Program& p, const std::string& prompt, int buttons, const char* title) {

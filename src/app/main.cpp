@@ -11,6 +11,11 @@
 // until it ends. With --demo the demo site in DIR is made first (unless DIR
 // already holds one) and its profile and program folder are used.
 // --new-site makes an empty site for real use and ends; it needs no screen.
+//
+// Exit status: 0 after a normal end; 1 when the site, the profile or the
+// screen cannot be used (or a picture cannot be written); 2 for a wrong
+// command line; 3 when --screenshot gave up waiting; 4 when one of the
+// start's checks refused the start (and told the user why).
 #include <unistd.h>
 
 #include <charconv>
@@ -265,6 +270,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.newSite) return MakeNewSite(*options.newSite);
+  // Before anything is made or read: a start without a screen goes no further.
+  if (!HasDisplay()) {
+    std::fputs(
+        "palveron: no desktop session to show the window on (DISPLAY, WAYLAND_DISPLAY and "
+        "QT_QPA_PLATFORM are unset); start it from a desktop, or save a picture without one: "
+        "QT_QPA_PLATFORM=offscreen palveron ... --screenshot FILE\n",
+        stderr);
+    return 1;
+  }
 
   fs::path profilePath;
   fs::path appFolder;
@@ -287,20 +301,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "palveron: %s\n", e.what());
     return 1;
   }
-  if (!HasDisplay()) {
-    std::fputs(
-        "palveron: no desktop session to show the window on (DISPLAY, WAYLAND_DISPLAY and "
-        "QT_QPA_PLATFORM are unset); start it from a desktop, or save a picture without one: "
-        "QT_QPA_PLATFORM=offscreen palveron ... --screenshot FILE\n",
-        stderr);
-    return 1;
-  }
   vb::SetShortDateFormat(host::ShortDateFormat(profile.get()));
   if (options.screenshot) StartDeadline();
 
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
     // Nobody is there to answer under --screenshot.
     driver.SetUnattended(options.screenshot.has_value());
+    driver.SetPdfFolder(host::ExportFolder(profile.get()).string());
     core::Program::Config config;
     config.driver = &driver;
     config.profile = profile;
@@ -347,6 +354,9 @@ int main(int argc, char** argv) {
     // The main window goes before the program, so that its screen window is
     // closed before the controls it shows are destroyed.
     program.Slot<frmMain>().Unload();
+    // A start refused by one of its checks has told the user why; the
+    // status tells whoever started it.
+    if (program.Get<core::StartUpState>().refused) return 4;
     return status ? status : code;
   });
 }

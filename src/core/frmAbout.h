@@ -14,9 +14,8 @@ class Program;
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 3;
-// The maker's web site and the online documentation of the main window.
+// The maker's web site.
 inline constexpr const char* kMakerWebSite = "https://www.palveron.example/";
-inline constexpr const char* kHelpPage = "https://www.palveron.example/docs/main-window";
 }  // namespace core
 
 class frmAbout : public ui::Form {

@@ -11,6 +11,7 @@
 #include "core/frmBigLogo.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
+#include "core/help_page.h"
 #include "core/helpers.h"
 #include "core/pictures.h"
 #include "core/program.h"
@@ -552,7 +553,19 @@ void frmMain::Check4_Click() {
 
 void frmMain::Command43_Click() {
   if (core::BusyBarVisible(p_)) return;
-  core::Guard(p_, [&] { p_.Shell().Open(core::kHelpPage); });
+  const std::string page = core::HelpPageAddress(p_.Profile());
+  if (page.empty()) {
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox("The help guide (help/index.html) is not installed with the program.",
+                         ui::vbOKOnly | ui::vbExclamation, "Help");
+    });
+  } else {
+    core::Guard(p_, [&] {
+      if (p_.Shell().Open(page) > 32) return;
+      p_.Driver().MsgBox("No program on this computer opens the help page:\r\n" + page,
+                         ui::vbOKOnly | ui::vbExclamation, "Help");
+    });
+  }
   core::Guard(p_, [&] { MF1.SetFocus(); });
 }
 

@@ -111,6 +111,10 @@ frmPrint::frmPrint(core::Program& p) : Form(p.Driver(), "frmPrint"), p_(p) {
   Design(lblWONum).In(Picture6).Clear().At(120, 60, 3000, 255);
   Design(Label1).In(Picture6).Clear().At(9000, 60, 2400, 255);
   // clang-format on
+  // Escape closes the preview as its close button does, whichever control
+  // has the focus.
+  SetKeyPreview(true);
+  KeyDown = [this](int& key, int shift) { Form_KeyDown(key, shift); };
   Activate = [this] { Form_Activate(); };
   Resize = [this] { Form_Resize(); };
   Picture3.Click = [this] { Picture3_Click(); };
@@ -205,3 +209,9 @@ void frmPrint::Picture7_Click() {
 }
 
 void frmPrint::Picture2_Click() { Close(); }
+
+void frmPrint::Form_KeyDown(int& key, int shift) {
+  if (key != ui::vbKeyEscape || shift != 0) return;
+  key = 0;
+  Close();
+}

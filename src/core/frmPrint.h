@@ -67,6 +67,7 @@ class frmPrint : public ui::Form {
 
   void Form_Activate();
   void Form_Resize();
+  void Form_KeyDown(int& key, int shift);
   void Picture3_Click();
   void Picture4_Click();
   void Picture7_Click();

@@ -21,6 +21,9 @@ constexpr long kStepTime = 200;  // milliseconds between steps
 }  // namespace
 
 frmWOSplash::frmWOSplash(core::Program& p) : Form(p.Driver(), "frmWOSplash"), p_(p) {
+  // The window system names the window by its caption (task switchers,
+  // window lists), though it has no title bar.
+  SetCaption("Generating Work Orders");
   SetBorderStyle(ui::vbBSNone);
   SetShowInTaskbar(false);
   SetStartUpPosition(ui::vbStartUpScreen);

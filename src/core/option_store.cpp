@@ -54,8 +54,13 @@ bool SaveOptionStore(Program& p) {
   const OptionStore& admin = p.Get<OptionStore>();
   Settings& s = p.Get<Settings>();
   const bool site = !vb::Trim(p.Paths.SiteFolder).empty();
-  const std::string active = vb::UCase(vb::Trim(admin.activeFolder.text));
-  const std::string backup = vb::UCase(vb::Trim(admin.backupFolder.text));
+  // A folder is stored as typed (paths here tell letter cases apart); the
+  // program-folder token as "$APP".
+  auto stored = [](const std::string& text) {
+    return IsAppToken(text) ? std::string("$APP") : vb::Trim(text);
+  };
+  const std::string active = stored(admin.activeFolder.text);
+  const std::string backup = stored(admin.backupFolder.text);
   const std::string dataFolder =
       site ? p.Paths.SiteFolder : (IsAppToken(active) ? p.AppFolder : active);
   const std::string backupFolder =

@@ -451,7 +451,8 @@ void LoadSettings(Program& p) {
       admin.backupFolder.text = site;
       admin.foldersLocked = true;
     } else {
-      const std::string app = vb::UCase(vb::Trim(p.AppFolder));
+      // Folders keep their letter case: paths on this system tell them apart.
+      const std::string app = vb::Trim(p.AppFolder);
       jet::Database fmain = p.OpenFile(p.AppFolder, kFMain);
       jet::Recordset rs = fmain.OpenRecordset("SELECT ActiveDB, BackupDB  FROM mPath");
       std::string active;
@@ -471,18 +472,18 @@ void LoadSettings(Program& p) {
           p.DataFolder = app;
           admin.activeFolder = {"$APP", "The path of the active database. $APP = " + p.AppFolder};
         } else {
-          p.DataFolder = vb::UCase(vb::Trim(active));
+          p.DataFolder = vb::Trim(active);
           admin.activeFolder = {p.DataFolder, "The path of the active database."};
         }
         std::string backup = FieldText(rs.Value("BackupDB"));
-        std::string upper = vb::UCase(vb::Trim(backup));
-        if (upper.empty() || upper == "$APP") {
+        const std::string kept = vb::Trim(backup);
+        if (kept.empty() || vb::UCase(kept) == "$APP") {
           p.BackupFolder = app;
           admin.backupFolder = {
               "$APP", "The path where the backup database will be saved. $APP = " + p.AppFolder};
         } else {
-          p.BackupFolder = upper;
-          admin.backupFolder = {upper, "The path where the backup database will be saved. "};
+          p.BackupFolder = kept;
+          admin.backupFolder = {kept, "The path where the backup database will be saved. "};
         }
       }
     }

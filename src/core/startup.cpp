@@ -505,6 +505,7 @@ constexpr FatalNotice kSystemClosed{
 
 // Closes the wait window, shows the notice and ends the program.
 void StopAtStart(Program& p, const FatalNotice& notice) {
+  p.Get<StartUpState>().refused = true;
   CloseWaitWindow(p);
   Msg(p, notice.text, ui::vbOKOnly | ui::vbCritical, notice.title);
   EndProgram(p);

@@ -87,6 +87,9 @@ struct StartUpState {
   std::optional<std::filesystem::path> instanceLockFile;
   std::unique_ptr<InstanceLock> instanceLock;
   bool upgraded = false;  // the database upgrade runs once per process
+  // A check at start (screen, second instance, date formats, system closed)
+  // refused the start: whoever started the program reports a failure.
+  bool refused = false;
   // Told when the sequence has shown the main window and finished: what
   // started the program may wait for it (the console's screenshot, tests).
   std::function<void()> started;

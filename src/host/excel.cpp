@@ -17,6 +17,9 @@
 #include "host/shell.h"
 #include "host/system.h"
 #include "host/text.h"
+#include "ui/driver.h"
+#include "ui/form.h"
+#include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -683,8 +686,8 @@ void Workbook::Close(bool saveChanges) {
 
 // --- Application ---
 
-Application::Application(std::shared_ptr<Shell> shell, std::string shortDateFormat)
-    : shell_(std::move(shell)), dateFormat_(std::move(shortDateFormat)) {}
+Application::Application(std::shared_ptr<Shell> shell, std::string shortDateFormat, ShowPlace place)
+    : shell_(std::move(shell)), dateFormat_(std::move(shortDateFormat)), place_(std::move(place)) {}
 
 Application::~Application() = default;
 
@@ -721,25 +724,56 @@ Range Application::Rows(long row) {
   return ActiveSheet().Rows(row);
 }
 
+// "<what it holds> yyyy-mm-dd hh.mm.ss.xlsx" in the export folder; " (2)"
+// and on before the extension when that file exists already.
+std::string Application::ShownFilePath(const Workbook& book) const {
+  std::string what;
+  if (place_.driver) {
+    if (const ui::Form* active = place_.driver->ActiveForm()) what = active->Caption();
+  }
+  // Marks a file name may not hold, or that trouble other programs, become
+  // blanks, and runs of blanks one.
+  std::string base;
+  for (char c : what) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool keep = u >= 0x80 || std::isalnum(u) || c == '-' || c == '_' || c == '(' ||
+                      c == ')' || c == ',' || c == '.';
+    if (keep) {
+      base += c;
+    } else if (!base.empty() && base.back() != ' ') {
+      base += ' ';
+    }
+  }
+  base = TrimBlanks(base);
+  if (base.empty()) base = "Palveron " + book.Name();
+  base += " " + vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh.nn.ss");
+  const std::filesystem::path folder =
+      place_.folder.empty() ? ExportFolder(nullptr) : std::filesystem::path(place_.folder);
+  std::filesystem::path path = folder / (base + ".xlsx");
+  for (int n = 2; std::filesystem::exists(path); ++n) {
+    path = folder / (base + " (" + std::to_string(n) + ").xlsx");
+  }
+  return path.string();
+}
+
 void Application::SetVisible(bool visible) {
   if (!visible || visible_) {
     visible_ = visible;
     return;
   }
-  if (!shell_) Fail("The workbook cannot be shown: no desktop handler.");
   for (auto& book : workbooks_) {
-    std::string folder = TempFolder() + "palveron-XXXXXX";
-    if (!::mkdtemp(folder.data())) Fail("The workbook cannot be shown: no temporary folder.");
-    std::string path = folder + "/" + book->Name() + ".xlsx";
-    try {
-      book->SaveAs(path);
-      if (shell_->Open(path) <= 32) Fail("The workbook cannot be shown: no program opens it.");
-    } catch (...) {
-      // A copy that is not shown is not left behind.
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-      throw;
-    }
+    const std::string path = ShownFilePath(*book);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    book->SaveAs(path);
+    if (shell_ && shell_->Open(path) > 32) continue;
+    // The file stays where it is: the user can open it elsewhere.
+    if (!place_.driver) Fail("The workbook is saved as " + path + ", but no program opens it.");
+    place_.driver->MsgBox("The workbook is saved as:\r\n" + path +
+                              "\r\n\r\nNo program on this computer opens workbooks (.xlsx files). "
+                              "Open the file with a spreadsheet program, or copy it to a computer "
+                              "that has one.",
+                          ui::vbOKOnly | ui::vbExclamation, "Workbook Saved");
   }
   visible_ = true;
 }

@@ -2,8 +2,9 @@
 // drives them: an application with workbooks, worksheets, ranges of cells
 // with values, number formats, fonts, fill colours, alignment, borders,
 // column widths and row heights, pictures, saving, and showing the workbook
-// to the user (saved to a temporary .xlsx file and opened with the desktop's
-// handler). Workbooks are kept in memory and written with libxlsxwriter.
+// to the user (saved as an .xlsx file in the export folder and opened with
+// the desktop's handler). Workbooks are kept in memory and written with
+// libxlsxwriter.
 //
 // Values follow the spreadsheet's rules for assignment: a text that begins
 // with an apostrophe is kept as text without it, a text that reads as a
@@ -21,6 +22,10 @@
 
 #include "host/addins.h"
 #include "vb/variant.h"
+
+namespace ui {
+class Driver;
+}
 
 namespace host {
 
@@ -204,13 +209,23 @@ class Workbook {
   size_t active_ = 0;
 };
 
+// Where workbooks made visible go and whom to tell about them.
+struct ShowPlace {
+  // The folder the files are saved in (made when missing); "" for the
+  // default export folder (see ExportFolder in system.h).
+  std::string folder;
+  // Names the file after the active window's caption, and tells the user
+  // where the file is when no program opens it; may be null.
+  ui::Driver* driver = nullptr;
+};
+
 // "Excel.Application".
 class Application : public AutomationObject {
  public:
-  // `shell` shows workbooks made visible (may be null: showing then fails);
-  // `shortDateFormat` is the system's, in the platform's notation
-  // ("M/d/yyyy"), used for dates written without a number format.
-  Application(std::shared_ptr<Shell> shell, std::string shortDateFormat);
+  // `shell` shows workbooks made visible (may be null: no program opens
+  // them then); `shortDateFormat` is the system's, in the platform's
+  // notation ("M/d/yyyy"), used for dates written without a number format.
+  Application(std::shared_ptr<Shell> shell, std::string shortDateFormat, ShowPlace place = {});
   ~Application() override;
 
   // Workbooks.Add: a new workbook with one sheet, which becomes active.
@@ -229,7 +244,10 @@ class Application : public AutomationObject {
 
   bool Visible() const { return visible_; }
   // Making the application visible shows every open workbook to the user:
-  // each is saved to a temporary .xlsx file that the desktop opens.
+  // each is saved as an .xlsx file in the export folder, named after what
+  // it holds (the active window's caption) and the time, and the desktop
+  // opens it. When no program opens it the file stays, and the user is told
+  // where it is (an error when there is no driver to tell).
   void SetVisible(bool visible);
   void Quit();
 
@@ -239,8 +257,10 @@ class Application : public AutomationObject {
  private:
   friend class Workbook;
   void Remove(Workbook* workbook);
+  std::string ShownFilePath(const Workbook& book) const;
   std::shared_ptr<Shell> shell_;
   std::string dateFormat_;
+  ShowPlace place_;
   std::vector<std::unique_ptr<Workbook>> workbooks_;
   size_t active_ = 0;
   int nextBook_ = 1;

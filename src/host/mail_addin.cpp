@@ -4,11 +4,15 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 #include "host/ini.h"
 #include "host/mail_message.h"
@@ -34,6 +38,90 @@ std::string FileName(const std::string& path) {
 std::string DomainOf(const std::string& address) {
   size_t at = address.find('@');
   return at == std::string::npos ? "localhost" : address.substr(at + 1);
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `what` starts in `text` from `from` on, letter case aside.
+size_t FindNoCase(const std::string& text, std::string_view what, size_t from) {
+  for (size_t i = from; i + what.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < what.size() && LowerAscii(text[i + k]) == what[k]) ++k;
+    if (k == what.size()) return i;
+  }
+  return std::string::npos;
+}
+
+// Each picture an HTML body shows from this computer (an <img> whose src
+// is a file name, relative to `base`, a path or a file:// address) goes
+// into the message with a Content-ID that the src then names; one whose
+// file cannot be read is left out of the body. Web addresses stay.
+void InlineBodyPictures(MailMessage& message, const std::filesystem::path& base) {
+  std::string& html = message.body;
+  size_t at = 0;
+  while ((at = FindNoCase(html, "<img", at)) != std::string::npos) {
+    const size_t end = html.find('>', at);
+    if (end == std::string::npos) break;
+    // The src attribute's value: quoted or bare.
+    size_t name = at + 4;
+    size_t valueStart = std::string::npos, valueEnd = std::string::npos;
+    while ((name = FindNoCase(html, "src", name)) != std::string::npos && name < end) {
+      const bool separate = std::isspace(static_cast<unsigned char>(html[name - 1]));
+      size_t i = name + 3;
+      while (i < end && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
+      if (!separate || i >= end || html[i] != '=') {
+        name += 3;
+        continue;
+      }
+      ++i;
+      while (i < end && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
+      if (i < end && (html[i] == '"' || html[i] == '\'')) {
+        const size_t close = html.find(html[i], i + 1);
+        if (close == std::string::npos || close > end) break;
+        valueStart = i + 1;
+        valueEnd = close;
+      } else {
+        valueStart = i;
+        valueEnd = i;
+        while (valueEnd < end && !std::isspace(static_cast<unsigned char>(html[valueEnd])) &&
+               html[valueEnd] != '/')
+          ++valueEnd;
+      }
+      break;
+    }
+    if (valueStart == std::string::npos) {
+      at = end;
+      continue;
+    }
+    std::string src = html.substr(valueStart, valueEnd - valueStart);
+    if (FindNoCase(src, "file://", 0) == 0) src = src.substr(7);
+    const bool local = src.find("://") == std::string::npos && FindNoCase(src, "cid:", 0) != 0 &&
+                       FindNoCase(src, "data:", 0) != 0 && !src.empty();
+    if (!local) {
+      at = end;
+      continue;
+    }
+    std::filesystem::path file = src;
+    if (file.is_relative()) file = base.empty() ? std::filesystem::path() : base / file;
+    MailAttachment picture;
+    try {
+      if (file.empty()) throw std::runtime_error("no folder");
+      picture.data = ReadTextFile(file.string());
+    } catch (const std::exception&) {
+      html.erase(at, end + 1 - at);
+      continue;
+    }
+    picture.fileName = file.filename().string();
+    picture.contentType = ContentTypeFor(picture.fileName);
+    picture.contentId = "picture" + std::to_string(message.pictures.size() + 1) + "." +
+                        RandomHex(12) + "@" + DomainOf(message.fromAddress);
+    const std::string cid = "cid:" + picture.contentId;
+    html.replace(valueStart, valueEnd - valueStart, cid);
+    message.pictures.push_back(std::move(picture));
+    at = end + cid.size() - (valueEnd - valueStart);
+  }
 }
 
 struct UploadState {
@@ -146,6 +234,11 @@ std::string MailStandIn::Send(const std::string& accessTag, const std::string& s
       break;
     default:
       return "The message body kind " + std::to_string(bodyKind) + " is not known.";
+  }
+
+  if (message.html) {
+    InlineBodyPictures(message, bodyKind == 1 ? std::filesystem::path(body).parent_path()
+                                              : std::filesystem::path());
   }
 
   for (const std::string& path : attachments) {

@@ -357,19 +357,33 @@ std::string ComposeMessage(const MailMessage& m, std::string_view date,
   h += "MIME-Version: 1.0\r\n";
 
   std::string bodyType = m.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8";
-  std::string body = QuotedPrintableEncode(ToUtf8(m.body));
-  if (m.attachments.empty()) {
-    h += "Content-Type: " + bodyType + "\r\n";
-    h += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
-    return h + body + "\r\n";
+  // The body part: the text, or the HTML with the pictures it shows.
+  std::string body = "Content-Type: " + bodyType +
+                     "\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                     QuotedPrintableEncode(ToUtf8(m.body)) + "\r\n";
+  if (m.html && !m.pictures.empty()) {
+    const std::string related = Boundary();
+    std::string part =
+        "Content-Type: multipart/related; type=\"text/html\"; boundary=\"" + related + "\"\r\n\r\n";
+    part += "--" + related + "\r\n" + body;
+    for (const MailAttachment& a : m.pictures) {
+      part += "--" + related + "\r\n";
+      part += "Content-Type: " + NoBreaks(a.contentType) + "\r\n";
+      part += "Content-Transfer-Encoding: base64\r\n";
+      part += "Content-ID: <" + NoBreaks(a.contentId) + ">\r\n";
+      part +=
+          "Content-Disposition: inline; " + FileNameParameter(NoBreaks(a.fileName)) + "\r\n\r\n";
+      part += Base64Encode(a.data) + "\r\n";
+    }
+    part += "--" + related + "--\r\n";
+    body = std::move(part);
   }
+  if (m.attachments.empty()) return h + body;
   std::string boundary = Boundary();
   h += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
   h += "This is a multi-part message in MIME format.\r\n";
   h += "--" + boundary + "\r\n";
-  h += "Content-Type: " + bodyType + "\r\n";
-  h += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
-  h += body + "\r\n";
+  h += body;
   for (const MailAttachment& a : m.attachments) {
     h += "--" + boundary + "\r\n";
     h += "Content-Type: " + NoBreaks(a.contentType) + "\r\n";

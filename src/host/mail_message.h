@@ -1,6 +1,7 @@
 // Composition of Internet mail messages (RFC 5322 with MIME): headers with
-// encoded words for non-ASCII texts, a quoted-printable body, and attachments
-// as base64 parts of a multipart/mixed message.
+// encoded words for non-ASCII texts, a quoted-printable body, the pictures
+// an HTML body shows as base64 parts of a multipart/related part, and
+// attachments as base64 parts of a multipart/mixed message.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ struct MailAttachment {
   std::string fileName;     // the name shown to the recipient
   std::string contentType;  // e.g. "application/pdf"
   std::string data;         // the file's bytes
+  std::string contentId;    // a picture the HTML body shows as "cid:" + this
 };
 
 struct MailMessage {
@@ -25,6 +27,8 @@ struct MailMessage {
   std::string body;
   bool html = false;
   std::vector<MailAttachment> attachments;
+  // The pictures the HTML body shows, each with its contentId.
+  std::vector<MailAttachment> pictures;
 };
 
 // True when a text may not go into a header field: a line break (which

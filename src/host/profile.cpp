@@ -125,7 +125,9 @@ std::vector<SectionRule> Rules() {
                     {"CurSiteName", PV_FIELD(p.flags.CurSiteName)}}});
   rules.push_back({"System",
                    {{"ShortDateFormat", PV_FIELD(p.shortDateFormat)},
-                    {"ClientReportSet", PV_FIELD(p.clientReportSet)}}});
+                    {"ClientReportSet", PV_FIELD(p.clientReportSet)},
+                    {"ExportFolder", PV_FIELD(p.exportFolder)},
+                    {"HelpPage", PV_FIELD(p.helpPage)}}});
   SectionRule inventory{"Inventory", folders(&HostProfile::inventory)};
   inventory.keys.push_back({"Version", PV_FIELD(p.inventoryVersion)});
   rules.push_back(std::move(inventory));

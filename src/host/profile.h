@@ -119,6 +119,11 @@ struct HostProfile {
   // The installation's set of client-specific reports: "4", "2" or "0";
   // empty when the profile does not name one.
   std::string clientReportSet;
+  // Where workbooks and documents for the user go; empty: the default (see
+  // ExportFolder in system.h).
+  std::string exportFolder;
+  // The address Help opens; empty: the guide installed with the program.
+  std::string helpPage;
   AddInFolders inventory;
   std::string inventoryVersion;  // item 2 of the inventory add-in's Register answer
   AddInFolders equipment;

@@ -68,6 +68,7 @@ IniDocument SiteProfileFolders(const fs::path& folder) {
     ini.Set(addIn, "DataFolder", (folder / "addindata" / addIn).string());
   }
   ini.Set("Mail", "OutboxFolder", at("outbox"));
+  ini.Set("System", "ExportFolder", at("exports"));
   return ini;
 }
 

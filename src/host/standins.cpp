@@ -18,8 +18,10 @@ void RegisterStandIns(Automation& automation, const StandInContext& context) {
   automation.Register(kHostLibraryProgId, [profile, driver] {
     return std::make_unique<HostLibraryStandIn>(profile, driver);
   });
-  automation.Register(kExcelProgId, [profile, shell] {
-    return std::make_unique<excel::Application>(shell, ShortDateFormat(profile.get()));
+  automation.Register(kExcelProgId, [profile, shell, driver] {
+    return std::make_unique<excel::Application>(
+        shell, ShortDateFormat(profile.get()),
+        excel::ShowPlace{ExportFolder(profile.get()).string(), driver});
   });
   if (profile->mailAddIn.installed()) {
     automation.Register(kMailProgId, [profile] { return std::make_unique<MailStandIn>(profile); });

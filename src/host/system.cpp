@@ -109,4 +109,9 @@ std::filesystem::path UserConfigFolder() {
   return HomeFolder() / ".config" / "palveron";
 }
 
+std::filesystem::path ExportFolder(const HostProfile* profile) {
+  if (profile && !profile->exportFolder.empty()) return profile->exportFolder;
+  return HomeFolder() / "Palveron exports";
+}
+
 }  // namespace host

@@ -42,4 +42,9 @@ std::filesystem::path HomeFolder();
 // $XDG_CONFIG_HOME/palveron, else ~/.config/palveron.
 std::filesystem::path UserConfigFolder();
 
+// Where the program saves what it hands to the user (workbooks, documents
+// printed without a printer): the profile's ExportFolder, else
+// "Palveron exports" in the home folder.
+std::filesystem::path ExportFolder(const HostProfile* profile);
+
 }  // namespace host

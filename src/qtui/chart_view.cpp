@@ -242,12 +242,23 @@ class ChartControlView : public ControlView {
     return axis;
   }
 
+  // An axis whose series are empty, or all of one value, has no range of
+  // its own, and Qt cannot lay out labels for an empty one: it gets the
+  // unit above its value.
+  static void GiveRange(QValueAxis* axis) {
+    double lo = axis->min(), hi = axis->max();
+    if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0;
+    if (hi <= lo) axis->setRange(lo, lo + 1);
+  }
+
   void FinishValueAxis(QValueAxis* axis, int id) const {
     if (chart().AxisAt(id).autoScale) {
       if (axis->min() > 0) axis->setMin(0);                   // bars and lines rise from zero
       if (axis->max() > 0) axis->setMax(axis->max() * 1.05);  // room above the highest
+      GiveRange(axis);
       axis->applyNiceNumbers();
     }
+    GiveRange(axis);
     axis->setLabelFormat(QStringLiteral("%g"));
   }
 
@@ -425,6 +436,7 @@ class ChartControlView : public ControlView {
     }
     FinishValueAxis(y, ui::VtChAxisIdY);
     if (y2) FinishValueAxis(y2, ui::VtChAxisIdY2);
+    if (xy) GiveRange(static_cast<QValueAxis*>(x));
   }
 
   // One pie per row, side by side; the slices are the series.

@@ -320,7 +320,7 @@ void FormWindow::ApplyGeometry() {
   if (!form_) return;
   const int state = form_->WindowState();
   if (state == ui::vbMaximized) {
-    if (isVisible() && !isMaximized()) showMaximized();
+    if (isVisible() && !isMaximized()) ShowMaximizedOnScreen();
     return;
   }
   if (state == ui::vbMinimized) {
@@ -432,7 +432,7 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
   if (form_) {
     switch (form_->WindowState()) {
       case ui::vbMaximized:
-        showMaximized();
+        ShowMaximizedOnScreen();
         break;
       case ui::vbMinimized:
         showMinimized();
@@ -445,6 +445,20 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     activateWindow();
   }
   --syncing_;
+}
+
+// Maximised: a window manager may honour the request, and without one the
+// window still covers the screen's free area by its own size.
+void FormWindow::ShowMaximizedOnScreen() {
+  QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
+                                                               : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(area);
+  }
+  showMaximized();
 }
 
 void FormWindow::EndModal() {

@@ -167,6 +167,7 @@ class FormWindow : public QWidget {
   friend class ClientArea;
   void ApplyFlags();
   void ApplyGeometry();
+  void ShowMaximizedOnScreen();
   void ApplyColors();
   void ApplyShape();
   void ApplyPointer();

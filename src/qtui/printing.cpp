@@ -53,6 +53,7 @@ void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documen
     return;
   }
   const QDir folder(pdfFolder_.empty() ? QDir::tempPath() : ToQ(pdfFolder_));
+  QDir().mkpath(folder.absolutePath());
   const QString base = SafeName(documentName);
   QString path = folder.filePath(base + QStringLiteral(".pdf"));
   for (int n = 2; QFileInfo::exists(path); ++n) {
@@ -91,6 +92,18 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
     detail::PaintDrawList(painter, job.Pages[i].Drawing, scale, Qt::white);
   }
   painter.end();
+  TellSavedAsPdf(printer);
+}
+
+// A document that went to a PDF file for want of a printer: the user is
+// told so, and where the file is.
+void QtDriver::TellSavedAsPdf(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat ||
+      !QPrinterInfo::availablePrinterNames().isEmpty())
+    return;
+  MsgBox("No printer is installed on this computer. The document is saved as:\r\n" +
+             detail::FromQ(printer.outputFileName()),
+         ui::vbOKOnly | ui::vbExclamation, "No Printer");
 }
 
 ui::Extent QtDriver::PrinterPageSize(int orientation) const {
@@ -122,6 +135,7 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     UsePdfWhenNoPrinter(printer, QFileInfo(path).completeBaseName().toStdString());
   }
   doc.print(&printer);
+  TellSavedAsPdf(printer);
   return true;
 }
 

@@ -462,7 +462,25 @@ bool QtDriver::ShellOpen(const std::string& target, const std::string& verb) {
   }
   const QUrl url = address ? QUrl(t) : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
   if (!address && !QFileInfo::exists(t)) return false;
-  return QDesktopServices::openUrl(url);
+  const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (address || xdgOpen.isEmpty()) return QDesktopServices::openUrl(url);
+  // The desktop's opener says by its exit status whether a program took the
+  // file; one still running after a while has started the program.
+  auto* opener = new QProcess;
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  opener->start(xdgOpen, {QFileInfo(t).absoluteFilePath()});
+  if (!opener->waitForStarted(3000)) {
+    delete opener;
+    return false;
+  }
+  if (opener->waitForFinished(3000)) {
+    const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+    delete opener;
+    return opened;
+  }
+  QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+  return true;
 }
 
 bool QtDriver::SavePicture(const ui::Picture& picture, const std::string& path) {

@@ -52,7 +52,7 @@ class QtDriver : public ui::Driver {
   }
   void ReportError(const std::string& message);
   // Where documents go when no printer is installed, as PDF files (the
-  // system's temporary folder when not set).
+  // system's temporary folder when not set); the user is told each time.
   void SetPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
   // A run that nobody watches (palveron --screenshot): nothing may wait for
   // a person. A message box with only an OK button is written to standard
@@ -149,6 +149,7 @@ class QtDriver : public ui::Driver {
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists.
   void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
+  void TellSavedAsPdf(const QPrinter& printer);
   // In an unattended run: writes a notice and answers true (OK), or writes
   // what would wait for an answer and ends the program. False otherwise.
   bool NoticeUnattended(const std::string& title, const std::string& text);

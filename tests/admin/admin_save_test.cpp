@@ -290,7 +290,6 @@ TEST(AdminWindowSave, ANewFolderGetsTheSettingsBeforeItIsNamed) {
   fs::copy_file(f.site.qtasks(), other / "qtasks.mdb");
   fs::copy_file(f.site.qmparm(), other / "QMPARM.MDB");
   fs::copy_file(f.site.qwoc(), other / "QWOC.MDB");
-  const std::string upper = vb::UCase(other.string());
   f.driver.ExpectMsgBox("Parameters successfully updated.");
   WithAdminWindow(f, [&](frmAdmin& a) {
     a.Text1.SetText(other.string() + "\\");
@@ -299,9 +298,10 @@ TEST(AdminWindowSave, ANewFolderGetsTheSettingsBeforeItIsNamed) {
     Click(a.Command13);
   });
   EXPECT_EQ(test::Rows(f.site.appFolder() / "FMAIN.MDB", "SELECT ActiveDB, BackupDB FROM mPath"),
-            Rows{upper + "|$APP"});
-  EXPECT_EQ(f.p().DataFolder, upper);
-  EXPECT_EQ(f.p().BackupFolder, vb::UCase(f.p().AppFolder));
+            Rows{other.string() + "|$APP"});
+  // Folders keep their letter case, as the system's paths do.
+  EXPECT_EQ(f.p().DataFolder, other.string());
+  EXPECT_EQ(f.p().BackupFolder, f.p().AppFolder);
   EXPECT_EQ(test::Rows(other / "QMPARM.MDB", "SELECT sysPar14 FROM sysP"), Rows{"1"});
   EXPECT_EQ(test::Rows(f.site.qmparm(), "SELECT sysPar14 FROM sysP"), Rows{"0"});
 }
@@ -355,7 +355,7 @@ TEST(AdminWindow, BrowseTakesTheChosenDatabasesFolder) {
 
     f.driver.ExpectFileDialog("/srv/Site Data/qtasks.mdb");
     Click(a.Command8);
-    EXPECT_EQ(a.Text1.Text(), "/SRV/SITE DATA");
+    EXPECT_EQ(a.Text1.Text(), "/srv/Site Data");
 
     a.Text2.SetText("/srv/old");
     f.driver.ExpectFileDialog("/srv/old/QTASKS.MDB");
@@ -363,7 +363,7 @@ TEST(AdminWindow, BrowseTakesTheChosenDatabasesFolder) {
     Click(a.Command9);
     f.driver.ExpectFileDialog("/srv/bak/qtasks.bak");
     Click(a.Command9);
-    EXPECT_EQ(a.Text2.Text(), "/SRV/BAK");
+    EXPECT_EQ(a.Text2.Text(), "/srv/bak");
     const ui::DialogCall& backup = f.driver.Dialogs().back();
     EXPECT_EQ(backup.Filter, "Backup Database (QTASKS.BAK)");
     EXPECT_EQ(backup.FileName, "*.BAK");

@@ -38,9 +38,9 @@ TEST(AdminSettingsSave, WritesFoldersRightsAndExistingOptionRows) {
   const auto fmain = f.site.appFolder() / "FMAIN.MDB";
   const auto parm = f.site.appFolder() / "QMPARM.MDB";
   EXPECT_EQ(test::Rows(fmain, "SELECT ActiveDB, BackupDB FROM mPath"),
-            Rows{"$APP|" + vb::UCase(f.site.backupFolder().string())});
+            Rows{"$APP|" + f.site.backupFolder().string()});
   EXPECT_EQ(f.p().DataFolder, f.p().AppFolder);
-  EXPECT_EQ(f.p().BackupFolder, vb::UCase(f.site.backupFolder().string()));
+  EXPECT_EQ(f.p().BackupFolder, f.site.backupFolder().string());
 
   EXPECT_EQ(test::Rows(parm, "SELECT sysPar1, sysPar2, sysPar12, sysPar16 FROM sysP"),
             Rows{"0|1|1|2"});

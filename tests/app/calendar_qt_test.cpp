@@ -50,13 +50,13 @@ struct QtCalendar {
     p.Get<calendar::Geometry>().CalWeeks = 5;
     w = &p.Form<frmCalSched>();
     w->Show();
-    Settle();
+    app_test::Settle();
   }
   ~QtCalendar() {
     if (w && !w->IsUnloaded()) ui::Unload(*w);
-    Settle();
+    app_test::Settle();
     program.reset();
-    Settle();
+    app_test::Settle();
     vb::ResetClock();
   }
   // Drops the bar on the widget of `target` at a point (pixels) of it.
@@ -71,7 +71,7 @@ struct QtCalendar {
     QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &drop);
     bar.Drag(ui::vbCancelDrag);
-    Settle();
+    app_test::Settle();
   }
   std::string DueOn(const char* wo) {
     return test::Rows(f.site.qtasks(), "Select DueOn from OpenWO where WONum = ?", {wo}).at(0);
@@ -110,12 +110,12 @@ TEST(CalendarQt, AClickAndADoubleClickOnABarStayClicks) {
   QWidget* bar = qtui::WidgetOf(w.lblWODesc[2]);
   ASSERT_NE(bar, nullptr);
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
-  Settle();
+  app_test::Settle();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(w.DragBarIndex, 2);
   EXPECT_EQ(c.driver.DragSource(), nullptr);
   QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
-  Settle();
+  app_test::Settle();
   EXPECT_TRUE(w.picWODetails.Visible());
   EXPECT_EQ(w.lblWONum.Caption(), "000123");
   EXPECT_EQ(c.driver.DragSource(), nullptr);

@@ -272,6 +272,35 @@ TEST(AppOffscreenStart, WithoutAWindowSystem) {
   EXPECT_TRUE(StartsWith(start.output, "palveron: no desktop session")) << start.output;
   EXPECT_TRUE(Has(start, "QT_QPA_PLATFORM=offscreen")) << start.output;
   EXPECT_EQ(start.output.find('\n'), start.output.size() - 1) << start.output;
+
+  // The screen is the first thing looked at: no demo site is made for a
+  // start that cannot show it.
+  const fs::path demo = dir / "demo";
+  const Outcome demoStart = RunProgram(dir, {"--demo", demo.string()}, Screen::None);
+  EXPECT_EQ(demoStart.status, 1);
+  EXPECT_TRUE(StartsWith(demoStart.output, "palveron: no desktop session")) << demoStart.output;
+  EXPECT_FALSE(fs::exists(demo));
+}
+
+// A check at start that refuses the start tells the user and ends with a
+// status that says so.
+TEST(AppOffscreenStart, ARefusedStartEndsWithAFailureStatus) {
+  test::TempDir dir;
+  const fs::path site = dir / "site";
+  ASSERT_EQ(RunProgram(dir, {"--new-site", site.string()}).status, 0);
+  // The host's date format puts the day first, the system's the month.
+  EditProfile(site / "profile.ini", [](const std::string& section, const std::string& line) {
+    if (section == "Flags" && StartsWith(line, "DateFmt"))
+      return std::string("DateFmt = DD/MM/YYYY");
+    if (section == "System" && StartsWith(line, "ShortDateFormat"))
+      return std::string("ShortDateFormat = M/d/yyyy");
+    return line;
+  });
+  const Outcome out = RunProgram(dir, {"--profile", (site / "profile.ini").string(), "--screenshot",
+                                       (dir / "main.png").string()});
+  EXPECT_EQ(out.status, 4) << out.output;
+  EXPECT_TRUE(Has(out, "message box \"Date Formatting Error\"")) << out.output;
+  EXPECT_FALSE(fs::exists(dir / "main.png"));
 }
 
 TEST(AppOffscreenStart, RefusesWhatItCannotStart) {

@@ -3,13 +3,17 @@
 // switches and the lock, closing, help, the About box and the picture zoom.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/frmAbout.h"
 #include "core/frmBigLogo.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
+#include "core/help_page.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "host/profile.h"
 #include "support/start_site.h"
 
 namespace {
@@ -245,7 +249,20 @@ TEST(CoreMainWindow, HelpOpensTheDocumentationUnlessBusy) {
   ui::Unload(f.p().Form<frmWOSplash>());
   m.Command43.Fire(m.Command43.Click);
   ASSERT_EQ(f.driver.ShellCalls().size(), 1u);
-  EXPECT_EQ(f.driver.ShellCalls()[0].Target, core::kHelpPage);
+  // The guide that comes with the program, on this computer.
+  const std::filesystem::path page = f.driver.ShellCalls()[0].Target;
+  EXPECT_EQ(page.filename(), "index.html");
+  EXPECT_EQ(page.parent_path().filename(), "help");
+  EXPECT_NE(test::ReadFile(page).find("<title>Palveron: the main window</title>"),
+            std::string::npos);
+  // Nothing opens it: the user is told where it is.
+  f.driver.SetShellResult(false);
+  f.driver.ExpectMsgBox("No program on this computer opens the help page:\r\n" + page.string());
+  m.Command43.Fire(m.Command43.Click);
+  // A profile may name a page of its own.
+  host::HostProfile own = f.p().Profile();
+  own.helpPage = "https://intranet.example/palveron-help";
+  EXPECT_EQ(core::HelpPageAddress(own), "https://intranet.example/palveron-help");
 }
 
 TEST(CoreMainWindow, AboutBoxShowsTheUser) {

@@ -22,9 +22,6 @@ frmAdmin& Admin(test::CoreSite& f) {
   f.p().Slot<frmAdmin>().Unload();
   return f.p().Form<frmAdmin>();
 }
-std::string Upper(const std::filesystem::path& p) {
-  return vb::UCase(p.string());
-}
 // Copies the site's QMPARM and QTASKS into the program folder, which serves
 // as the data folder when mPath names it.
 void CopyDataToProgramFolder(test::CoreSite& f) {
@@ -41,9 +38,9 @@ TEST(CoreSettings, AnEmptyKeyTableGivesEveryDefault) {
   const core::Settings& s = S(f);
   frmAdmin& a = Admin(f);
 
-  EXPECT_EQ(f.p().DataFolder, Upper(f.site.dataFolder()));
-  EXPECT_EQ(f.p().BackupFolder, Upper(f.site.backupFolder()));
-  EXPECT_EQ(a.Text1.Text(), Upper(f.site.dataFolder()));
+  EXPECT_EQ(f.p().DataFolder, f.site.dataFolder().string());
+  EXPECT_EQ(f.p().BackupFolder, f.site.backupFolder().string());
+  EXPECT_EQ(a.Text1.Text(), f.site.dataFolder().string());
   EXPECT_EQ(a.Text1.ToolTipText(), "The path of the active database.");
   EXPECT_EQ(a.Text2.ToolTipText(), "The path where the backup database will be saved. ");
   EXPECT_FALSE(a.Visible());
@@ -209,8 +206,8 @@ TEST(CoreSettings, ProgramFolderTokenAndEmptyBackup) {
   CopyDataToProgramFolder(f);
   core::LoadSettings(f.p());
   frmAdmin& a = Admin(f);
-  EXPECT_EQ(f.p().DataFolder, vb::UCase(f.p().AppFolder));
-  EXPECT_EQ(f.p().BackupFolder, vb::UCase(f.p().AppFolder));
+  EXPECT_EQ(f.p().DataFolder, f.p().AppFolder);
+  EXPECT_EQ(f.p().BackupFolder, f.p().AppFolder);
   EXPECT_EQ(a.Text1.Text(), "$APP");
   EXPECT_EQ(a.Text1.ToolTipText(), "The path of the active database. $APP = " + f.p().AppFolder);
   EXPECT_EQ(a.Text2.Text(), "$APP");
@@ -227,7 +224,7 @@ TEST(CoreSettings, AnEmptyActiveFolderIsTheProgramFolderAndIsSavedBack) {
   f.SeedOptionKeys();
   CopyDataToProgramFolder(f);
   core::LoadSettings(f.p());
-  const std::string app = vb::UCase(f.p().AppFolder);
+  const std::string app = f.p().AppFolder;
   EXPECT_EQ(f.p().DataFolder, app);
   EXPECT_EQ(Admin(f).Text1.Text(), app);
   EXPECT_EQ(Admin(f).Text2.Text(), app);
@@ -253,7 +250,7 @@ TEST(CoreSettings, WithoutAFolderRowTheLoadSkipsFailingStepsAndSaves) {
   f.p().RetryLimit = 5;
   core::LoadSettings(f.p());
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
-  EXPECT_EQ(f.p().DataFolder, vb::UCase(f.p().AppFolder));
+  EXPECT_EQ(f.p().DataFolder, f.p().AppFolder);
   EXPECT_EQ(S(f).Health0, 7);
   EXPECT_FALSE(Admin(f).IsChecked(core::kBoxGenerateAtStart));
   EXPECT_TRUE(Admin(f).IsChecked(core::kBoxViewTaskMgr));

@@ -6,9 +6,11 @@
 #include "host/excel.h"
 #include "host/shell.h"
 #include "host_fixtures.h"
+#include "support/xlsx_reader.h"
+#include "ui/form.h"
+#include "ui/headless_driver.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
-#include "support/xlsx_reader.h"
 
 namespace {
 
@@ -148,28 +150,64 @@ TEST(HostExcel, SheetsPicturesAndFailures) {
   EXPECT_EQ(ErrorOf([&] { book.SaveAs((dir / "no" / "such" / "x.xlsx").string()); }), 1004);
 }
 
-TEST(HostExcel, VisibleSavesATemporaryWorkbookAndOpensIt) {
+// Shown workbooks are saved in the export folder under the name of what
+// they hold, and stay there; the user is told where when no program opens
+// them.
+TEST(HostExcel, VisibleSavesTheWorkbookInTheExportFolderAndOpensIt) {
+  host_test::TempDir dir;
+  const std::filesystem::path exports = dir / "exports";
+  ui::HeadlessDriver driver;
+  ui::Form window(driver, "frmTaskMgr");
+  window.SetCaption("Task Manager: All Tasks");
+  window.Show();
+  int status = 0;
   std::vector<std::vector<std::string>> calls;
   auto shell = std::make_shared<host::Shell>([&](const std::vector<std::string>& argv) {
     calls.push_back(argv);
-    return 0;
+    return status;
   });
-  Application app(shell, "M/d/yyyy");
-  app.AddWorkbook();
-  app.Cells(1, 1).SetValue(vb::Variant("'shown"));
-  app.SetVisible(true);
+  auto show = [&] {
+    Application app(shell, "M/d/yyyy", {exports.string(), &driver});
+    app.AddWorkbook();
+    app.Cells(1, 1).SetValue(vb::Variant("'shown"));
+    app.SetVisible(true);
+    app.SetVisible(true);  // already shown: nothing more
+  };
+
+  show();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0][0], "xdg-open");
-  std::filesystem::path shown = calls[0][1];
-  EXPECT_EQ(shown.extension(), ".xlsx");
-  EXPECT_EQ(host_test::ReadXlsxSheet(shown.string()).cells.at("A1").text, "shown");
-  app.SetVisible(true);
-  EXPECT_EQ(calls.size(), 1u) << "already shown";
-  std::filesystem::remove_all(shown.parent_path());
+  const std::filesystem::path opened = calls[0][1];
+  EXPECT_EQ(opened.parent_path(), exports);
+  EXPECT_EQ(opened.filename().string().rfind("Task Manager All Tasks 20", 0), 0u) << opened;
+  EXPECT_EQ(opened.extension(), ".xlsx");
+  EXPECT_EQ(host_test::ReadXlsxSheet(opened.string()).cells.at("A1").text, "shown");
+  EXPECT_TRUE(driver.MsgBoxes().empty());
 
-  Application headless(nullptr, "M/d/yyyy");
+  // No program opens it: the file stays, and the message says where.
+  status = 3;
+  driver.ExpectMsgBox("Workbook Saved");
+  show();
+  ASSERT_EQ(calls.size(), 2u);
+  const std::string kept = calls[1][1];
+  EXPECT_NE(kept, opened.string());
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_TRUE(std::filesystem::exists(opened));
+  ASSERT_EQ(driver.MsgBoxes().size(), 1u);
+  const ui::MsgBoxCall& told = driver.MsgBoxes()[0];
+  EXPECT_EQ(told.Title, "Workbook Saved");
+  EXPECT_EQ(told.Prompt, "The workbook is saved as:\r\n" + kept +
+                             "\r\n\r\nNo program on this computer opens workbooks (.xlsx "
+                             "files). Open the file with a spreadsheet program, or copy it to a "
+                             "computer that has one.");
+
+  // With nobody to tell, it is an error that names the file.
+  Application headless(nullptr, "M/d/yyyy", {exports.string(), nullptr});
   headless.AddWorkbook();
   EXPECT_EQ(ErrorOf([&] { headless.SetVisible(true); }), 1004);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(exports),
+                          std::filesystem::directory_iterator()),
+            3);
   Application empty(nullptr, "M/d/yyyy");
   EXPECT_EQ(ErrorOf([&] { empty.Cells(1, 1); }), 1004);
 }

@@ -178,6 +178,54 @@ TEST(HostMail, LongFormCarriesAttachments) {
   EXPECT_EQ(server.messages().size(), 2u);
 }
 
+// The pictures of an HTML page travel with it: the header picture next to
+// the page goes inline with a Content-ID that the page names; a picture
+// whose file is missing is left out, one on the web stays as it is.
+TEST(HostMail, AnHtmlPageCarriesItsPicturesInline) {
+  host_test::TempDir dir;
+  const std::string jpeg("\xFF\xD8\xFF\xE0header picture\x00\x01", 20);
+  host_test::WriteFile(dir / "CMP.JPG", jpeg);
+  host_test::WriteFile(dir / "tbltmp.htm",
+                       "<html><body><img src=\"CMP.JPG\" alt=\"\"><IMG alt='x' SRC='GONE.JPG'>"
+                       "<img src=\"https://example.invalid/logo.png\"><p>Order 000123</p>"
+                       "</body></html>");
+  SmtpServer server;
+  host::MailStandIn addin = AddIn(RelayProfile(server.port()));
+  MailArgs args;
+  args.kind = 1;
+  args.body = (dir / "tbltmp.htm").string();
+  ASSERT_EQ(SendWith(addin, args, {}), "");
+  // With an attachment as well, the page and its picture stay one part.
+  host_test::WriteFile(dir / "notes.txt", "notes");
+  ASSERT_EQ(SendWith(addin, args, {(dir / "notes.txt").string()}), "");
+  const std::vector<SmtpServer::Message> got = server.messages();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NE(
+      Header(got[0].data, "Content-Type").find("multipart/related; type=\"text/html\"; boundary="),
+      std::string::npos);
+  EXPECT_NE(Header(got[1].data, "Content-Type").find("multipart/mixed; boundary="),
+            std::string::npos);
+  for (const SmtpServer::Message& sent : got) {
+    const std::string& m = sent.data;
+    const size_t html = m.find("Content-Type: text/html; charset=UTF-8");
+    ASSERT_NE(html, std::string::npos);
+    const size_t htmlStart = m.find("\r\n\r\n", html) + 4;
+    const std::string page = QpDecode(m.substr(htmlStart, m.find("\r\n--", htmlStart) - htmlStart));
+    const size_t cid = page.find("<img src=\"cid:");
+    ASSERT_NE(cid, std::string::npos) << page;
+    const std::string id = page.substr(cid + 14, page.find('"', cid + 14) - cid - 14);
+    EXPECT_EQ(page.substr(page.find('"', cid + 14)),
+              "\" alt=\"\"><img src=\"https://example.invalid/logo.png\"><p>Order 000123</p>"
+              "</body></html>");
+    const size_t part = m.find("Content-ID: <" + id + ">");
+    ASSERT_NE(part, std::string::npos) << m;
+    EXPECT_NE(m.rfind("Content-Type: image/jpeg", part), std::string::npos);
+    EXPECT_NE(m.find("Content-Disposition: inline; filename=\"CMP.JPG\"", part), std::string::npos);
+    const size_t start = m.find("\r\n\r\n", part) + 4;
+    EXPECT_EQ(Base64Decode(m.substr(start, m.find("--", start) - start)), jpeg);
+  }
+}
+
 TEST(HostMail, RefusesHeaderInjectionAndBadRequests) {
   SmtpServer server;
   host::MailStandIn addin = AddIn(RelayProfile(server.port()));

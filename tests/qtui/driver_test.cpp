@@ -652,6 +652,48 @@ TEST(QtDriverChart, EveryChartTypeDrawsItsSeries) {
   Settle();
 }
 
+// A chart of empty series, or of one value throughout, still has a value
+// axis to draw, and Qt has nothing to complain about.
+TEST(QtDriverChart, EmptyAndFlatSeriesGetAValueRange) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("NaN")) || text.contains(QLatin1String("range")))
+          warnings << text;
+      });
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  form.Show();
+  for (bool empty : {true, false}) {
+    for (int r = 1; r <= c.RowCount(); ++r) {
+      for (int col = 1; col <= c.ColumnCount(); ++col) {
+        if (empty) {
+          c.SetNull(r, col);
+        } else {
+          c.SetValue(r, col, 0);
+        }
+      }
+    }
+    for (int type : {ui::VtChChartType2dBar, ui::VtChChartType2dLine, ui::VtChChartType2dXY}) {
+      c.SetChartType(type);
+      Grab(form);
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      for (QAbstractAxis* axis : view->chart()->axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+          EXPECT_LT(values->min(), values->max()) << "empty " << empty << ", chart type " << type;
+        }
+      }
+    }
+  }
+  ui::Unload(form);
+  Settle();
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // A pie's legend names its slices even while their labels show percentages.
 TEST(QtDriverChart, APiesLegendNamesItsSlices) {
   qtui::QtDriver driver;
@@ -736,11 +778,22 @@ TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
   printer.Print("Work order 004711");
   printer.NewPage();
   printer.Line(0, 0, 1440, 1440);
+  // The user is told that there is no printer, and where the file went.
+  QString told;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    told = box->windowTitle() + QLatin1Char('|') + box->text();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
   printer.EndDoc();
   ASSERT_EQ(driver.PdfFiles().size(), 1u);
   const QFileInfo pdf(QString::fromStdString(driver.PdfFiles().front()));
   EXPECT_EQ(pdf.fileName(), QStringLiteral("Work order 004711.pdf"));
   EXPECT_GT(pdf.size(), 500);
+  EXPECT_EQ(told, QStringLiteral("No Printer|No printer is installed on this computer. The "
+                                 "document is saved as:\n") +
+                      pdf.filePath());
 }
 
 TEST(QtDriverConversions, FileFiltersBecomeQtNameFilters) {

@@ -43,6 +43,7 @@ std::string ProfileText(const std::filesystem::path& root, const SiteOptions& o)
   s += "DateFmt = " + o.dateFmt + "\nCurSiteName =\n";
   s += "[System]\nShortDateFormat = " + o.shortDateFormat + "\n";
   if (!o.clientReportSet.empty()) s += "ClientReportSet = " + o.clientReportSet + "\n";
+  s += "ExportFolder = " + (root / "exports").string() + "\n";
   s += AddInSection("Inventory", root, o.addIns);
   s += o.addIns ? "Version = Version 2.1\n" : "Version =\n";
   s += AddInSection("Equipment", root, o.addIns);

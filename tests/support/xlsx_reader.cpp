@@ -191,7 +191,7 @@ XlsxSheet ReadXlsxSheet(const std::string& path, int sheet) {
 
 XlsxSheet TakeShownWorkbook(const std::string& path) {
   XlsxSheet sheet = ReadXlsxSheet(path);
-  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
   return sheet;
 }
 

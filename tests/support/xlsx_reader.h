@@ -33,8 +33,8 @@ struct XlsxSheet {
 // Sheet n (1-based) of a workbook.
 XlsxSheet ReadXlsxSheet(const std::string& path, int sheet = 1);
 
-// The first sheet of a workbook the program showed (saved in a temporary
-// folder of its own for the desktop to open); the folder is removed.
+// The first sheet of a workbook the program showed (saved in the export
+// folder for the desktop to open); the file is removed.
 XlsxSheet TakeShownWorkbook(const std::string& path);
 
 }  // namespace host_test
