@@ -41,7 +41,7 @@ frmActiveTS::frmActiveTS(core::Program& p) : Form(p.Driver(), "frmActiveTS"), p_
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 8100, 6420);
+  Move(0, 0, 8100, 6720);
   // clang-format off
   d(Picture1).Border(0).At(0, 0, 8100, 1080);
   d(Picture2).In(Picture1).Border(0).At(6085, 150, 1815, 780);

@@ -31,6 +31,9 @@ frmTimer::frmTimer(core::Program& p) : Form(p.Driver(), "frmTimer"), p_(p) {
   d(Command1).In(Picture2).Tip("Record the time in the log.").At(1920, 840, 540, 420);
   d(Command5).In(Picture2).Tip("Cancel.").At(2520, 840, 540, 420);
   d(Command4).In(Picture2).Tip("Move to the corner of the screen.").At(3120, 840, 540, 420);
+  for (auto [button, role] : {std::pair{&Command3, "start"}, {&Command2, "pause"}, {&Command6, "refresh"},
+                              {&Command1, "logwork"}, {&Command5, "exit"}, {&Command4, "corner"}})
+    core::PictureButton(p_, *button, role);
   // clang-format on
   Command2.SetEnabled(false);
   Timer1.SetInterval(1000);

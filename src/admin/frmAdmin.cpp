@@ -17,14 +17,15 @@
 #include "admin/frmPriorEditor.h"
 #include "admin/frmSizing.h"
 #include "admin/maintenance.h"
+#include "admin/report_tags.h"
 #include "admin/window_frame.h"
 #include "approvals/approver_lists.h"
 #include "core/failure.h"
-#include "admin/report_tags.h"
-#include "core/frmRepHdr.h"
 #include "core/frmMain.h"
+#include "core/frmRepHdr.h"
 #include "core/frmWOSplash.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "history/frmArchive.h"
@@ -155,6 +156,8 @@ void frmAdmin::DesignFunctions() {
   // clang-format off
   d(Command13).Tip("Save the settings.").At(120, 8700, 600, 540);
   d(Command2).Tip("Close without saving.").At(840, 8700, 600, 540);
+  core::PictureButton(p_, Command13, "save");
+  core::PictureButton(p_, Command2, "exit");
   // clang-format on
 }
 

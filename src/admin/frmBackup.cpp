@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "jet/path.h"
@@ -33,6 +34,8 @@ frmBackup::frmBackup(core::Program& p) : Form(p.Driver(), "frmBackup"), p_(p) {
   ui::Design(Label5).Clear().At(240, 3300, 6720, 255);
   ui::Design(Command1).Tip("Perform the selected activity.").At(5040, 3840, 600, 540);
   ui::Design(Command15).Tip("Close.").At(5760, 3840, 600, 540);
+  core::PictureButton(p_, Command1, "admin");
+  core::PictureButton(p_, Command15, "exit");
   // clang-format on
   Option1.SetValue(true);
   Load = [this] { admin::ShowBanner(p_, *this, Picture5, Picture1); };

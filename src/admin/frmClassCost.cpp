@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -50,6 +51,10 @@ frmClassCost::frmClassCost(core::Program& p) : Form(p.Driver(), "frmClassCost"),
   ui::Design(Command10).Tip("Add a new association.").At(4080, 2400, 600, 540);
   ui::Design(Command8).Tip("Delete the selected association.").At(4800, 2400, 600, 540);
   ui::Design(Command2).Tip("Close associated costs screen.").At(5520, 2400, 600, 540);
+  core::PictureButton(p_, Command21, "save");
+  core::PictureButton(p_, Command10, "new");
+  core::PictureButton(p_, Command8, "delete");
+  core::PictureButton(p_, Command2, "exit");
   // clang-format on
   Text4.SetText("0.00");
   Text4.SetMaxLength(50);
@@ -101,6 +106,8 @@ frmAddCost::frmAddCost(core::Program& p) : Form(p.Driver(), "frmAddCost"), p_(p)
   ui::Design(Text4).Tip("Average wage.").At(240, 2040, 1500, 315);
   ui::Design(Command4).Tip("Save association.").At(4440, 1980, 600, 540);
   ui::Design(Command2).Tip("Close association window.").At(5160, 1980, 600, 540);
+  core::PictureButton(p_, Command4, "save");
+  core::PictureButton(p_, Command2, "exit");
   // clang-format on
   Combo1.SetStyle(2);  // a drop-down list: choice only
   Text4.SetMaxLength(10);

@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "ui/design.h"
@@ -58,6 +59,8 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
   ui::Design(Label5).In(Frame7).Clear().At(120, 1740, 4800, 255);
   ui::Design(cmdSave).Tip("Save the views.").At(7920, 7560, 600, 540);
   ui::Design(cmdCancel).Tip("Close without saving.").At(8640, 7560, 600, 540);
+  core::PictureButton(p_, cmdSave, "save");
+  core::PictureButton(p_, cmdCancel, "exit");
   // clang-format on
   Text2.SetMultiLine(true);
   Text2.SetMaxLength(kMessageLength);

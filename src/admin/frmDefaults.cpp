@@ -15,6 +15,7 @@
 #include "core/entry_keys.h"
 #include "core/failure.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "routines/frmRoutineHdrs.h"
@@ -179,20 +180,26 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
     top += 390;
   }
 
-  const std::pair<ui::CommandButton*, const char*> buttons[] = {
-      {&cmdSaveDef, "Save the defaults."},
-      {&cmdExitFilter, "Close without saving."},
-      {&Command2, "Default views."},
-      {&Command1, "Routine categories."},
-      {&cmdAttachPrint, "Attachment printing."},
-      {&Command5, "Activity health."},
-      {&Command11, "E-mail notifications."},
-      {&cmdVisSchedCfg, "Visual scheduler settings."},
-      {&Command12, "On-time % settings."},
+  struct PictureButtonDesign {
+    ui::CommandButton* button;
+    const char* tip;
+    const char* role;
+  };
+  const PictureButtonDesign buttons[] = {
+      {&cmdSaveDef, "Save the defaults.", "save"},
+      {&cmdExitFilter, "Close without saving.", "exit"},
+      {&Command2, "Default views.", "queue"},
+      {&Command1, "Routine categories.", "routines"},
+      {&cmdAttachPrint, "Attachment printing.", "print"},
+      {&Command5, "Activity health.", "timespans"},
+      {&Command11, "E-mail notifications.", "mail"},
+      {&cmdVisSchedCfg, "Visual scheduler settings.", "scheduler"},
+      {&Command12, "On-time % settings.", "dashboard"},
   };
   int left = 5760;
-  for (const auto& [button, tip] : buttons) {
+  for (const auto& [button, tip, role] : buttons) {
     ui::Design(*button).Tip(tip).At(left, 7800, 540, 540);
+    core::PictureButton(p_, *button, role);
     left += 600;
   }
 

@@ -6,6 +6,7 @@
 #include "approvals/approver_lists.h"
 #include "core/failure.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "ui/design.h"
@@ -30,6 +31,8 @@ frmOverride::frmOverride(core::Program& p) : Form(p.Driver(), "frmOverride"), p_
   ui::Design(Label3).Caption("0").Tip("Displays the total number of users with override access.").Clear().At(4700, 5400, 1200, 255);
   ui::Design(Command16).Tip("Save override configuration.").At(6780, 5460, 600, 480);
   ui::Design(Command2).Tip("Close override menu.").At(7500, 5460, 600, 480);
+  core::PictureButton(p_, Command16, "save");
+  core::PictureButton(p_, Command2, "exit");
   // clang-format on
   Command2.SetCancel(true);
 

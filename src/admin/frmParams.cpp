@@ -8,6 +8,7 @@
 #include "core/entry_keys.h"
 #include "core/failure.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "reports/frmPreferences.h"
@@ -45,6 +46,9 @@ frmParams::frmParams(core::Program& p) : Form(p.Driver(), "frmParams"), p_(p) {
   ui::Design(Command1).Tip("Preference variables.").At(240, 3480, 600, 540);
   ui::Design(Command3).Tip("Save the parameters.").At(6600, 3480, 600, 540);
   ui::Design(Command2).Tip("Close without saving.").At(7380, 3480, 600, 540);
+  core::PictureButton(p_, Command1, "setup");
+  core::PictureButton(p_, Command3, "save");
+  core::PictureButton(p_, Command2, "exit");
   // clang-format on
   for (ui::TextBox* box : {&Text1, &Text2, &Text3}) {
     core::DigitKeys(*box);

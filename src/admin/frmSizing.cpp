@@ -7,6 +7,7 @@
 #include "admin/window_frame.h"
 #include "core/ekeys.h"
 #include "core/failure.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "ui/design.h"
@@ -25,6 +26,8 @@ frmSizing::frmSizing(core::Program& p) : Form(p.Driver(), "frmSizing"), p_(p) {
   ui::Design(Label4).Caption("Minimum Height/Width Markers").Clear().At(240, 2160, 3600, 255);
   ui::Design(Command3).Tip("Save the size.").At(4200, 240, 600, 540);
   ui::Design(Command2).Tip("Close without saving.").At(4920, 240, 600, 540);
+  core::PictureButton(p_, Command3, "save");
+  core::PictureButton(p_, Command2, "exit");
   ui::Design(picA).Border(0).At(0, 0, 480, 480);
   // clang-format on
   Line1.SetX1(kMinWidth - 120);

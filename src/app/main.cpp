@@ -1,7 +1,7 @@
 // The palveron program: plays the host console and starts the add-in.
 //
 //   palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]
-//            [--screenshot FILE]
+//            [--screenshot FILE | --gallery DIR]
 //            [--demo DIR [--demo-size small|large] [--demo-seed N]]
 //   palveron --new-site DIR
 //   palveron --help
@@ -46,8 +46,10 @@
 #include "jet/database.h"
 #include "jet/path.h"
 #include "program/install_all.h"
+#include "program/window_tour.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
+#include "ui/form.h"
 #include "vb/collection.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
@@ -62,6 +64,7 @@ struct Options {
   std::optional<std::string> user;         // --user
   std::optional<std::string> alert;        // --alert
   std::optional<fs::path> screenshot;      // --screenshot
+  std::optional<fs::path> gallery;         // --gallery
   std::optional<fs::path> demo;            // --demo
   std::optional<host::DemoSize> demoSize;  // --demo-size
   std::optional<uint64_t> demoSeed;        // --demo-seed
@@ -71,7 +74,8 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]\n"
-    "                [--screenshot FILE] [--demo DIR [--demo-size small|large] [--demo-seed N]]\n"
+    "                [--screenshot FILE | --gallery DIR]\n"
+    "                [--demo DIR [--demo-size small|large] [--demo-seed N]]\n"
     "       palveron --new-site DIR\n"
     "       palveron --help\n";
 
@@ -88,6 +92,10 @@ constexpr const char* kHelp =
     "  --alert WONUM      start at a work order\n"
     "  --screenshot FILE  save a picture of the main window as PNG and end; a\n"
     "                     message box that waits for an answer ends the run\n"
+    "  --gallery DIR      save a picture of every window as PNG into DIR (the\n"
+    "                     main window at its sizes, each other window at its\n"
+    "                     design size and, when it can be resized, at\n"
+    "                     1920x1080; questions asked on the way are closed) and end\n"
     "  --demo DIR         make a demo site in DIR unless it holds one, and start on it\n"
     "  --demo-size small|large, --demo-seed N   the demo site's size and seed\n"
     "  --new-site DIR     make an empty site for real use in DIR (new or empty),\n"
@@ -98,8 +106,10 @@ constexpr const char* kHelp =
     "Without a desktop session, take a screenshot under the offscreen platform:\n"
     "  QT_QPA_PLATFORM=offscreen palveron --profile FILE --screenshot main.png\n";
 
-// How long a start with --screenshot may take before the program gives up.
+// How long a start with --screenshot or --gallery may take before the
+// program gives up.
 constexpr auto kScreenshotDeadline = std::chrono::minutes(3);
+constexpr auto kGalleryDeadline = std::chrono::minutes(10);
 
 // Reads the command line into `o`; the reason when it cannot.
 std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
@@ -130,6 +140,8 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
       error = text(o.alert, "a work-order number");
     } else if (arg == "--screenshot") {
       error = text(o.screenshot, "a file");
+    } else if (arg == "--gallery") {
+      error = text(o.gallery, "a folder");
     } else if (arg == "--demo") {
       error = text(o.demo, "a folder");
     } else if (arg == "--demo-size") {
@@ -149,7 +161,7 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     if (error) return error;
   }
   if (!o.demo && (o.demoSize || o.demoSeed)) return "--demo-size and --demo-seed go with --demo";
-  if (o.newSite && (o.profile || o.app || o.user || o.alert || o.screenshot || o.demo))
+  if (o.newSite && (o.profile || o.app || o.user || o.alert || o.screenshot || o.gallery || o.demo))
     return "--new-site takes no other option";
   return std::nullopt;
 }
@@ -248,13 +260,45 @@ void UseAccount(host::HostProfile& profile, const std::string& account) {
 
 // A start that shows a picture of the main window must not wait for a user
 // that is not there: it gives up after a while.
-void StartDeadline() {
-  std::thread([] {
-    std::this_thread::sleep_for(kScreenshotDeadline);
+void StartDeadline(std::chrono::minutes deadline) {
+  std::thread([deadline] {
+    std::this_thread::sleep_for(deadline);
     std::fputs("palveron: the main window did not show in time\n", stderr);
     std::fflush(stderr);
     _exit(3);
   }).detach();
+}
+
+// The detail pane's deferred stage fires 10 ms after the pane is filled;
+// a picture waits for it (two seconds at most).
+void WaitForDetailPane(core::Program& program) {
+  frmMain& m = program.Form<frmMain>();
+  for (int i = 0; i < 200 && m.Timer2.Enabled(); ++i) {
+    program.Driver().DoEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Pictures of every window into `folder`, named after the window and its
+// size ("frmMain.png", "frmMain-800x600.png"); the status to end with.
+int SaveGallery(core::Program& program, const fs::path& folder) {
+  std::error_code made;
+  fs::create_directories(folder, made);
+  qtui::QuestionCloser closer;
+  int saved = 0, failed = 0;
+  const program::TourVisit save = [&](ui::Form& w, const std::string& size) {
+    const fs::path file = folder / (w.Name() + (size == "design" ? "" : "-" + size) + ".png");
+    if (qtui::SaveScreenshot(w, file.string())) {
+      ++saved;
+    } else {
+      ++failed;
+      std::fprintf(stderr, "palveron: cannot write %s\n", file.c_str());
+    }
+  };
+  program::VisitMainWindow(program, save);
+  for (const program::TourWindow& w : program::TourWindows()) program::VisitWindow(program, w, save);
+  std::printf("palveron: %d window pictures in %s\n", saved, folder.c_str());
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -302,7 +346,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   vb::SetShortDateFormat(host::ShortDateFormat(profile.get()));
-  if (options.screenshot) StartDeadline();
+  if (options.screenshot) StartDeadline(kScreenshotDeadline);
+  if (options.gallery) StartDeadline(kGalleryDeadline);
 
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
     // Nobody is there to answer under --screenshot.
@@ -318,17 +363,18 @@ int main(int argc, char** argv) {
     int status = 0;
     if (options.screenshot) {
       program.Get<core::StartUpState>().started = [&] {
-        // The detail pane's deferred stage fires 10 ms after the pane is
-        // filled; the picture waits for it (two seconds at most).
-        frmMain& m = program.Form<frmMain>();
-        for (int i = 0; i < 200 && m.Timer2.Enabled(); ++i) {
-          program.Driver().DoEvents();
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        WaitForDetailPane(program);
         if (!qtui::SaveScreenshot(program.Form<frmMain>(), options.screenshot->string())) {
           std::fprintf(stderr, "palveron: cannot write %s\n", options.screenshot->c_str());
           status = 1;
         }
+        core::EndProgram(program);
+      };
+    }
+    if (options.gallery) {
+      program.Get<core::StartUpState>().started = [&] {
+        WaitForDetailPane(program);
+        status = SaveGallery(program, *options.gallery);
         core::EndProgram(program);
       };
     }

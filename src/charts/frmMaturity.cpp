@@ -35,7 +35,7 @@ frmMaturity::frmMaturity(core::Program& p) : Form(p.Driver(), "frmMaturity"), p_
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetMaxButton(false);
-  Move(0, 0, 9600, 4500);
+  Move(0, 0, 9600, 4830);
   Design(Picture2).Border(0).At(0, 0, 9600, 600);
   Design(Label6).Caption("ROUTINE MATURITY LEVELS").Bold().At(240, 700, 6000, 255);
   for (int i = 0; i < 5; ++i) {

@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/helpers.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -37,6 +38,11 @@ frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"),
   Text1.SetLocked(true);
   Text1.Move(1680, 600, 1680, 315);
   Command1.Move(3420, 600, 375, 315);
+  // The calendar buttons are the only way to change the read-only dates.
+  for (ui::CommandButton* b : {&Command29, &Command1}) {
+    core::PictureButton(p_, *b, "calendar");
+    b->SetToolTipText("Click to display Calendar.");
+  }
   Label2.SetVisible(false);
   Label3.SetVisible(false);
   Command3.SetCaption("&OK");

@@ -200,6 +200,14 @@ class ResizeSteps {
     step([&] { m.Label2.SetWidth(m.Picture17.Width()); });
     step([&] { m.Label18.SetLeft(m.Picture4.Left()); });
     step([&] { m.Label18.SetWidth(m.Picture4.Width()); });
+    // The two switches on the title row keep their place from the detail
+    // pane's right edge, and stay right of the title's text.
+    const int right = m.Picture4.Left() + m.Picture4.Width();
+    const int first = std::max(right - 6425, m.Picture4.Left() + 2200);
+    step([&] { m.Picture30.SetLeft(first); });
+    step([&] { m.Label71.SetLeft(first + 270); });
+    step([&] { m.Picture31.SetLeft(first + 2400); });
+    step([&] { m.Label72.SetLeft(first + 2670); });
   }
 
   // Step 19: the buttons under the queue (the dashboard moves right of the

@@ -550,6 +550,38 @@ const std::vector<Entry>& Entries() {
         im.RoundRect(s * 0.1, s * (0.1 + i * 0.3), s * 0.9, s * (0.3 + i * 0.3), 1,
                      i == 0 ? kOrange : kBlue);
     });
+    // --- The picture buttons of the dialogs ---
+    button("save", 18, [](Image& im, double s) {
+      im.RoundRect(s * 0.08, s * 0.08, s * 0.92, s * 0.92, 1.5, kNavy);
+      im.Rect(s * 0.26, s * 0.08, s * 0.74, s * 0.36, kLight);
+      im.Rect(s * 0.58, s * 0.12, s * 0.68, s * 0.32, kNavy);
+      im.Rect(s * 0.2, s * 0.54, s * 0.8, s * 0.92, kPaper);
+    });
+    button("select", 18,
+           [](Image& im, double s) { CheckMark(im, s * 0.1, s * 0.5, s * 0.8, 2.6, kLeaf); });
+    button("deselect", 18, [](Image& im, double s) {
+      im.Line(s * 0.18, s * 0.18, s * 0.82, s * 0.82, 2.6, kRed);
+      im.Line(s * 0.82, s * 0.18, s * 0.18, s * 0.82, 2.6, kRed);
+    });
+    button("export", 18, [](Image& im, double s) {
+      im.Rect(s * 0.06, s * 0.1, s * 0.7, s * 0.9, kLeaf);
+      for (double y : {0.3, 0.5, 0.7}) im.Line(s * 0.06, s * y, s * 0.7, s * y, 1, kWhite);
+      im.Line(s * 0.38, s * 0.1, s * 0.38, s * 0.9, 1, kWhite);
+      im.Polygon({{s * 0.6, s * 0.34}, {s * 0.98, s * 0.5}, {s * 0.6, s * 0.66}}, kNavy);
+    });
+    button("start", 18, [](Image& im, double s) {
+      im.Polygon({{s * 0.24, s * 0.12}, {s * 0.86, s * 0.5}, {s * 0.24, s * 0.88}}, kLeaf);
+    });
+    button("pause", 18, [](Image& im, double s) {
+      im.Rect(s * 0.22, s * 0.14, s * 0.42, s * 0.86, kBlue);
+      im.Rect(s * 0.58, s * 0.14, s * 0.78, s * 0.86, kBlue);
+    });
+    button("corner", 18, [](Image& im, double s) {
+      im.RoundRect(s * 0.06, s * 0.06, s * 0.94, s * 0.94, 1.5, kGrey);
+      im.Rect(s * 0.12, s * 0.12, s * 0.88, s * 0.88, kPaper);
+      im.Rect(s * 0.56, s * 0.6, s * 0.88, s * 0.88, kBlue);
+      im.Line(s * 0.24, s * 0.24, s * 0.54, s * 0.56, 1.8, kNavy);
+    });
     button("hierarchy", 16, [](Image& im, double s) {
       im.Rect(s * 0.06, s * 0.06, s * 0.4, s * 0.34, kBlue);
       im.Line(s * 0.23, s * 0.34, s * 0.23, s * 0.8, 1.4, kGrey);
@@ -571,6 +603,11 @@ const std::vector<Entry>& Entries() {
 }
 
 }  // namespace
+
+void PictureButton(Program& p, ui::CommandButton& button, std::string_view role) {
+  button.SetStyle(1);
+  button.SetPicture(ProgramPicture(p, ButtonPicture(role)));
+}
 
 std::string ButtonPicture(std::string_view role) {
   return "btn_" + std::string(role) + ".png";

@@ -17,6 +17,10 @@
 #include "ui/picture.h"
 
 namespace ui {
+class CommandButton;
+}
+
+namespace ui {
 class Image;
 class PictureBox;
 }  // namespace ui
@@ -101,6 +105,10 @@ std::string TreePicture(int n);
 
 // The face of a command button, "btn_" + its role + ".png" ("btn_exit.png").
 std::string ButtonPicture(std::string_view role);
+
+// Makes `button` a picture button with the face of `role`, as the main
+// window's buttons are (its tooltip says what it does).
+void PictureButton(Program& p, ui::CommandButton& button, std::string_view role);
 
 // The picture of a file of the program folder, loaded once per program;
 // an empty picture when the file is missing or unreadable.

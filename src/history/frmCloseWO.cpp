@@ -50,7 +50,7 @@ frmCloseWO::frmCloseWO(core::Program& p) : Form(p.Driver(), "frmCloseWO"), p_(p)
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 10260, 8655);
+  Move(0, 0, 10260, 8880);
   DesignHeader();
   DesignSummary();
   DesignEntry();

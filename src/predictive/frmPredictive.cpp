@@ -140,6 +140,7 @@ void frmPredictive::Design() {
   d(Text1).In(Picture8).Hidden().At(2840, 40, 1300, 285);
   d(Command29).In(Picture8).Tip("Click to select a different due date.").At(4200, 30, 400, 330);
   Command29.SetEnabled(false);
+  core::PictureButton(p_, Command29, "calendar");
 
   d(Label11).Clear().Caption("Filter Group:").At(6560, 3660, 1200, 255);
   d(Combo2).At(6560, 3900, 2800, 315);
@@ -161,6 +162,14 @@ void frmPredictive::Design() {
       .Tip("Click to view average metrics for items in results listing.")
       .At(1080, 7000, 400, 400);
   d(cmdExport).Tip("Click to export listing to an excel spreadsheet.").At(1560, 7000, 400, 400);
+  for (auto [button, role] : {std::pair{&Command16, "save"},
+                              {&Command8, "delete"},
+                              {&Command6, "select"},
+                              {&Command7, "deselect"},
+                              {&Command19, "charts"},
+                              {&cmdExport, "export"},
+                              {&Command2, "exit"}})
+    core::PictureButton(p_, *button, role);
   d(Command2).Tip("Close.").At(14580, 7000, 540, 400);
   d(Label4)
       .Clear()

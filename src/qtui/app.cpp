@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
@@ -131,6 +132,16 @@ bool SaveScreenshot(ui::Form& form, const std::string& path) {
       form.BorderStyle() == ui::vbBSNone ? content : Framed(content, detail::ToQ(form.Caption()));
   return shot.save(detail::ToQ(path), "PNG");
 }
+
+QuestionCloser::QuestionCloser() : timer_(std::make_unique<QTimer>()) {
+  auto* timer = static_cast<QTimer*>(timer_.get());
+  QObject::connect(timer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  timer->start(20);
+}
+
+QuestionCloser::~QuestionCloser() = default;
 
 QWidget* WindowOf(ui::Form& form) {
   auto* driver = dynamic_cast<QtDriver*>(&form.GetDriver());

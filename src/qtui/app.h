@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ui {
@@ -9,6 +10,7 @@ class Form;
 class Control;
 }  // namespace ui
 
+class QObject;
 class QWidget;
 
 namespace qtui {
@@ -30,6 +32,21 @@ void ApplyClassicLook();
 // a PNG file. The form's window is made if it was never shown. False when
 // the form has no Qt driver or the file cannot be written.
 bool SaveScreenshot(ui::Form& form, const std::string& path);
+
+// While it lives, every window that waits for an answer (a message box, an
+// input box, a file dialog, a modal form) is closed soon after it shows, as
+// its close button does: for walks through the windows that nobody
+// watches (the window gallery, the window tests).
+class QuestionCloser {
+ public:
+  QuestionCloser();
+  ~QuestionCloser();
+  QuestionCloser(const QuestionCloser&) = delete;
+  QuestionCloser& operator=(const QuestionCloser&) = delete;
+
+ private:
+  std::unique_ptr<QObject> timer_;
+};
 
 // The Qt widgets behind a form and a control (nullptr when there is none),
 // for tests and tools that drive the windows with Qt events.

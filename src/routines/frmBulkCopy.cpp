@@ -11,6 +11,7 @@
 #include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -152,6 +153,8 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   d(Text1).Tip("Starting date.").At(1500, 5500, 1400, 315);
   d(Text3).Hidden().At(3000, 5500, 1400, 315);
   d(Command29).Tip("Click to display Calendar.").At(2950, 5500, 400, 315);
+  core::PictureButton(p_, Command5, "item");
+  core::PictureButton(p_, Command29, "calendar");
   d(Text2).Tip("Stagger day value.").At(1500, 5900, 600, 315);
   d(Command1).Caption("Start").Tip("Start bulk copy.").At(5200, 6500, 1100, 400);
   d(Command2).Caption("Close").Tip("Close bulk copy window.").At(6400, 6500, 1100, 400);
@@ -280,6 +283,9 @@ frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopy
   d(Text1).Tip("Starting date.").At(1500, 3400, 1400, 315);
   d(Text3).Hidden().At(3000, 3400, 1400, 315);
   d(Command29).Tip("Click to display Calendar.").At(2950, 3400, 400, 315);
+  core::PictureButton(p_, Command5, "item");
+  core::PictureButton(p_, Command1, "item");
+  core::PictureButton(p_, Command29, "calendar");
   d(Text2).Tip("Stagger day value.").At(1500, 3800, 600, 315);
   d(Check1).Caption("Keep Visible").Tip("Enable to keep for visible.").At(1500, 4300, 1800, 255);
   d(Label9).Caption("Multi-Item routines are NOT included in the bulk-copying process.").Clear()

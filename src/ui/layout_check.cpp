@@ -1,0 +1,258 @@
+// The checks of layout_check.h. Sizes are measured with the driver's own
+// text metrics, so that under the Qt driver a caption is measured in the
+// font the screen shows. The small allowances (a pixel at an edge, a few
+// pixels of a line's descent) are what a reader does not notice.
+#include "ui/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "ui/controls.h"
+#include "ui/driver.h"
+#include "ui/form.h"
+#include "ui/utf8.h"
+
+namespace ui {
+namespace {
+
+std::string ShownName(const Control& c) {
+  return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+bool IsAny(const Control& c, std::initializer_list<std::string_view> types) {
+  return std::find(types.begin(), types.end(), c.TypeName()) != types.end();
+}
+
+// Controls with no place on screen.
+bool Unseen(const Control& c) {
+  return IsAny(c, {"Timer", "Menu", "CommonDialog", "ImageList", "Data"});
+}
+
+// Controls that make a background: others may lie on them (as long as they
+// are not drawn over what lies on them).
+bool IsBackground(const Control& c) {
+  return IsAny(c, {"Frame", "PictureBox", "Image", "Shape", "Line"});
+}
+
+// Labels, images, shapes and lines are painted on what holds them, under
+// every control with a window of its own.
+bool IsWindowed(const Control& c) {
+  return !IsAny(c, {"Label", "Image", "Shape", "Line"});
+}
+
+// Whether `a` is drawn above `b` (same container): windowed controls above
+// painted ones, then by z-order, then by creation order.
+bool DrawnAbove(const Control& a, size_t orderA, const Control& b, size_t orderB) {
+  if (IsWindowed(a) != IsWindowed(b)) return IsWindowed(a);
+  if (a.ZOrderRank() != b.ZOrderRank()) return a.ZOrderRank() > b.ZOrderRank();
+  return orderA > orderB;
+}
+
+// A label with nothing to show draws nothing over its neighbours.
+bool DrawsNothing(const Control& c) {
+  if (const auto* l = dynamic_cast<const Label*>(&c)) {
+    return l->BackStyle() == vbTransparent && l->BorderStyle() == 0 &&
+           StripAccessKeys(l->Caption()).find_first_not_of(' ') == std::string::npos;
+  }
+  return false;
+}
+
+struct Area {
+  int width, height;
+};
+
+Area ClientArea(const Form& f, const Control* container, int px) {
+  if (!container) return {f.ScaleWidth(), f.ScaleHeight()};
+  int border = 0;
+  if (const auto* pic = dynamic_cast<const PictureBox*>(container))
+    border = pic->BorderStyle() ? 2 * px : 0;
+  return {container->Width() - 2 * border, container->Height() - 2 * border};
+}
+
+// The rows a caption takes when wrapped at word boundaries into `width`;
+// 0 when a single word is wider than the width.
+int WrappedRows(const Driver& d, const Font& font, std::string_view text, double width) {
+  int rows = 0;
+  for (std::string_view line : utf8::SplitLines(text)) {
+    ++rows;
+    double used = 0;
+    size_t at = 0;
+    while (at <= line.size()) {
+      size_t end = line.find(' ', at);
+      if (end == std::string_view::npos) end = line.size();
+      const std::string_view word = line.substr(at, end - at);
+      const double w = d.TextWidth(font, word);
+      if (w > width) return 0;
+      const double space = used > 0 ? d.TextWidth(font, " ") : 0;
+      if (used > 0 && used + space + w > width) {
+        ++rows;
+        used = w;
+      } else {
+        used += space + w;
+      }
+      at = end + 1;
+    }
+  }
+  return std::max(rows, 1);
+}
+
+double WidestLine(const Driver& d, const Font& font, std::string_view text) {
+  double widest = 0;
+  for (std::string_view line : utf8::SplitLines(text))
+    widest = std::max(widest, d.TextWidth(font, line));
+  return widest;
+}
+
+// Why a control's caption does not show whole; empty when it does.
+std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
+  const Font& font = c.GetFont();
+  const double lineHeight = d.TextHeight(font);
+  const double slack = 3 * px;  // the descent of the last line may be cut
+  auto tooNarrow = [&](const std::string& text, double room) {
+    return WidestLine(d, font, text) > room + px;
+  };
+  if (const auto* l = dynamic_cast<const Label*>(&c)) {
+    const std::string text = l->UseMnemonic() ? StripAccessKeys(l->Caption()) : l->Caption();
+    if (text.find_first_not_of(" \r\n") == std::string::npos) return {};
+    const int frame = l->BorderStyle() ? 2 * px : 0;
+    const double room = c.Width() - 2 * frame;
+    // The screen wraps a caption that is too wide, unless the label sizes
+    // itself to its one line.
+    const int rows = WrappedRows(d, font, text, room + px);
+    if (rows == 0) return "a word of its caption is wider than the label";
+    if (rows * lineHeight > c.Height() - 2 * frame + slack)
+      return "its caption needs " + std::to_string(rows) + " line(s) and the label has room for " +
+             std::to_string(static_cast<int>((c.Height() - 2 * frame + slack) / lineHeight));
+    return {};
+  }
+  if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
+    const std::string text = StripAccessKeys(b->Caption());
+    if (text.empty() || (b->Style() == 1 && b->GetPicture())) return {};
+    if (tooNarrow(text, c.Width() - 6 * px)) return "its caption is wider than the button";
+    if (lineHeight > c.Height() - 2 * px + slack) return "its caption is taller than the button";
+    return {};
+  }
+  std::string caption;
+  if (const auto* k = dynamic_cast<const CheckBox*>(&c)) caption = k->Caption();
+  if (const auto* o = dynamic_cast<const OptionButton*>(&c)) caption = o->Caption();
+  if (!caption.empty()) {
+    // The box or circle and its gap come before the caption.
+    if (tooNarrow(StripAccessKeys(caption), c.Width() - 18 * px))
+      return "its caption is wider than the control";
+    if (lineHeight > c.Height() + slack) return "its caption is taller than the control";
+    return {};
+  }
+  if (const auto* fr = dynamic_cast<const Frame*>(&c)) {
+    const std::string text = StripAccessKeys(fr->Caption());
+    if (!text.empty() && tooNarrow(text, c.Width() - 12 * px))
+      return "its caption is wider than the frame";
+  }
+  return {};
+}
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+// Where a control draws: a label with a clear background draws only its
+// caption's lines; every other control its whole rectangle.
+Box DrawnBox(const Control& c, const Driver& d) {
+  Box box{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+  const auto* l = dynamic_cast<const Label*>(&c);
+  if (!l || l->BackStyle() != vbTransparent || l->BorderStyle() != 0) return box;
+  const std::string text = l->UseMnemonic() ? StripAccessKeys(l->Caption()) : l->Caption();
+  const int rows = std::max(1, WrappedRows(d, c.GetFont(), text, c.Width()));
+  const int used = static_cast<int>(std::ceil(
+      std::min<double>(c.Width(), rows > 1 ? c.Width() : WidestLine(d, c.GetFont(), text))));
+  if (l->Alignment() == vbRightJustify) {
+    box.left = box.right - used;
+  } else if (l->Alignment() == vbCenter) {
+    box.left += (c.Width() - used) / 2;
+    box.right = box.left + used;
+  } else {
+    box.right = box.left + used;
+  }
+  box.bottom = std::min(box.bottom, box.top + static_cast<int>(rows * d.TextHeight(c.GetFont())));
+  return box;
+}
+
+// What cuts part of a control off: the first container (nullptr for the
+// window) whose client area does not hold all of it, or the control itself
+// when nothing does. A pane that scrolls inside its holder shows all of
+// its content in turn, so the search stops there.
+const Control* Cutter(const Form& form, const Control& c, const std::set<std::string>& scrolled,
+                      int px) {
+  int left = c.Left(), top = c.Top(), right = left + c.Width(), bottom = top + c.Height();
+  for (const Control* holder = c.Container();; holder = holder->Container()) {
+    const Area area = ClientArea(form, holder, px);
+    if (left < -px || top < -px || right > area.width + px || bottom > area.height + px)
+      return holder;
+    if (!holder || scrolled.count(ShownName(*holder))) return &c;
+    left += holder->Left();
+    right += holder->Left();
+    top += holder->Top();
+    bottom += holder->Top();
+  }
+}
+
+bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
+  const Box x = DrawnBox(a, d), y = DrawnBox(b, d);
+  const int w = std::min(x.right, y.right) - std::max(x.left, y.left);
+  const int h = std::min(x.bottom, y.bottom) - std::max(x.top, y.top);
+  return w > px && h > px;
+}
+
+}  // namespace
+
+std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::string>& scrolled) {
+  const Driver& d = form.GetDriver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  std::vector<const Control*> shown;
+  for (const Control* c : form.Controls()) {
+    if (!Unseen(*c) && c->EffectivelyVisible() && c->Width() > 0 && c->Height() > 0)
+      shown.push_back(c);
+  }
+  std::vector<LayoutProblem> out;
+  auto report = [&](const Control& c, const std::string& what) {
+    out.push_back({ShownName(c), ShownName(c) + ": " + what});
+  };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Control& c = *shown[i];
+    if (!IsBackground(c)) {
+      if (const Control* cut = Cutter(form, c, scrolled, px); cut != &c)
+        report(c, "lies outside " + (cut ? ShownName(*cut) : std::string("the window")));
+    }
+    if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
+    if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
+      const bool picture = b->Style() == 1 && b->GetPicture();
+      if (StripAccessKeys(b->Caption()).empty()) {
+        if (!picture)
+          report(c, "a button with neither caption nor picture");
+        else if (b->ToolTipText().empty())
+          report(c, "a picture button without a tooltip");
+      }
+    }
+    if (DrawsNothing(c) || IsAny(c, {"Line"})) continue;
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const Control& o = *shown[j];
+      if (o.Container() != c.Container() || DrawsNothing(o) || IsAny(o, {"Line"})) continue;
+      if (IsBackground(c) && IsBackground(o)) continue;
+      if (!Intersect(c, o, d, px)) continue;
+      if (IsBackground(c) || IsBackground(o)) {
+        // Lying on a background is the design; being covered by it is not.
+        const bool cBack = IsBackground(c);
+        const Control& back = cBack ? c : o;
+        const Control& front = cBack ? o : c;
+        if (DrawnAbove(back, cBack ? i : j, front, cBack ? j : i))
+          report(front, "is covered by " + ShownName(back));
+        continue;
+      }
+      report(c, "overlaps " + ShownName(o));
+    }
+  }
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+// What a window looks like on screen, checked from its controls: a visible
+// control outside the area of what holds it, visible neighbours lying over
+// each other, a caption wider or taller than its control in the font the
+// driver draws it with, a button with nothing on it, a picture button
+// nobody can name by pointing at it. The windows' own tests and the
+// program's window tour run it on every window at every size it takes.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+
+// One finding, named so that a reader can find the control: "Command5
+// overlaps Command6", "Label3(2): caption \"LATE\" does not fit".
+struct LayoutProblem {
+  std::string control;  // name, with "(index)" for an array member
+  std::string text;     // the whole finding, starting with the control
+};
+
+// The findings for a form as it is now, in control order. Controls that
+// only make a background (frames, picture boxes, images, shapes, lines)
+// may have anything over them and may reach past the window; everything
+// else must stand alone and be whole on screen. `scrolled` names the panes
+// whose content scrolls inside their holder (their content may reach past
+// the holder).
+std::vector<LayoutProblem> CheckLayout(const Form& form,
+                                       const std::set<std::string>& scrolled = {});
+
+}  // namespace ui

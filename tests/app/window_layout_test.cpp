@@ -1,0 +1,156 @@
+// Every window of the program on the demo site, under the Qt driver, at its
+// design size and at the sizes it can be resized to: no visible control
+// outside what holds it, no neighbours over each other, every caption
+// whole in the font the screen uses, every button with a caption or a
+// picture and every picture button with a tooltip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/qt_app.h"
+#include "app/window_layout_known.h"
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/pictures.h"
+#include "core/registry.h"
+#include "core/startup.h"
+#include "program/install_all.h"
+#include "program/window_tour.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "support/demo_program.h"
+#include "support/lookup_site.h"
+#include "ui/layout_check.h"
+
+namespace {
+
+// Findings the design keeps on purpose, as "window size: control: finding".
+const std::set<std::string> kLayeredByDesign = {};
+
+// Every finding that is allowed is still there: an entry the windows no
+// longer need is dropped from the lists.
+void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window) {
+  for (const std::set<std::string>* list : {&kLayeredByDesign, &kNotYetWhole}) {
+    for (const std::string& entry : *list) {
+      if (entry.rfind(window, 0) == 0 && entry[window.size()] == ' ' &&
+          std::find(seen.begin(), seen.end(), entry) == seen.end())
+        ADD_FAILURE() << "allowed but no longer found: " << entry;
+    }
+  }
+}
+
+// The demo site's program under the Qt driver with an administrator's
+// account, its main window shown; questions are closed as they come.
+class QtProgram {
+ public:
+  QtProgram() {
+    core::WriteProgramPictures(site_.site.appFolder());
+    core::Program::Config config;
+    config.driver = &driver_;
+    config.profile = site_.site.sharedProfile();
+    config.appFolder = site_.site.appFolder();
+    program_ = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program_;
+    core::TakeProfile(p, site_.site.profile());
+    p.DataFolder = site_.site.dataFolder().string();
+    p.BackupFolder = (site_.site.root() / "backup").string();
+    test::KnowSite(p, site_.site, true);
+    InstallAll(p);
+    p.Get<core::StartUpState>().instanceLockFile = site_.site.root() / "run" / "instance.lock";
+    p.Get<core::Registry>().UseFile(site_.site.root() / "config" / "registry.ini");
+    core::clsMain(p).M_Execute();
+    frmMain& m = p.Form<frmMain>();
+    for (int i = 0; i < 500 && (m.Timer1.Enabled() || m.Timer2.Enabled()); ++i) {
+      driver_.DoEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    app_test::Settle();
+  }
+  ~QtProgram() {
+    program_->Slot<frmMain>().Unload();
+    app_test::Settle();
+    program_.reset();
+    app_test::Settle();
+  }
+  core::Program& p() { return *program_; }
+
+ private:
+  test::DemoProgramFixture site_;
+  qtui::QtDriver driver_;
+  qtui::QuestionCloser closer_;
+  std::unique_ptr<core::Program> program_;
+};
+
+// Panes whose content scrolls, by window.
+const std::map<std::string, std::set<std::string>> kScrolledPanes = {
+    {"frmMain", {"Picture6"}},
+};
+
+// What the check finds in a window at a size, less what the design layers.
+void CheckWindow(ui::Form& w, const std::string& size, std::vector<std::string>& found,
+                 std::vector<std::string>& seen) {
+  const auto panes = kScrolledPanes.find(w.Name());
+  for (const ui::LayoutProblem& problem : ui::CheckLayout(
+           w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second)) {
+    const std::string line = w.Name() + " " + size + ": " + problem.text;
+    seen.push_back(line);
+    if (!kLayeredByDesign.count(line) && !kNotYetWhole.count(line)) found.push_back(line);
+  }
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+TEST(WindowLayout, TheMainWindowIsWholeAtEverySize) {
+  QtProgram program;
+  std::vector<std::string> found, seen;
+  std::vector<std::string> sizes;
+  program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
+    sizes.push_back(size);
+    CheckWindow(w, size, found, seen);
+  });
+  ExpectAllowedSeen(seen, "frmMain");
+  EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));
+  EXPECT_TRUE(found.empty()) << Lines(found);
+}
+
+// The other windows in two halves, each on its own program.
+void CheckWindows(size_t part, size_t parts) {
+  QtProgram program;
+  const auto& all = program::TourWindows();
+  const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
+  std::vector<std::string> found, seen, opened, closed;
+  for (size_t i = from; i < to; ++i) {
+    const bool shown =
+        program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
+          if (size == "design") opened.push_back(all[i].name);
+          CheckWindow(w, size, found, seen);
+        });
+    if (!shown) closed.push_back(all[i].name);
+    ExpectAllowedSeen(seen, all[i].name);
+    app_test::Settle();
+  }
+  EXPECT_TRUE(found.empty()) << Lines(found);
+  // Most windows show without an order or item chosen.
+  EXPECT_GT(opened.size(), (to - from) / 2) << "not shown:\n" << Lines(closed);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeFirstHalf) {
+  CheckWindows(0, 2);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeSecondHalf) {
+  CheckWindows(1, 2);
+}
+
+}  // namespace
