@@ -26,6 +26,7 @@
 #include "jet/path.h"
 #include "jet/safe_files.h"
 #include "support/demo_program.h"
+#include "support/start_site.h"
 #include "ui/testing.h"
 
 namespace {
@@ -236,6 +237,37 @@ TEST(BackupRestore, PermissionsOfBackupsAndRestoredFiles) {
   admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false);
   EXPECT_EQ(fs::status(f.mdb("QTASKS")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A restore killed after its set was committed, and the program started
+// again: start-up completes it before it reads the settings on, and says so.
+TEST(BackupRestore, StartUpCompletesARestoreThatWasKilledPartWay) {
+  test::StartSite f;
+  const fs::path backup = f.site.backupFolder() / "QMPARM.BAK";
+  fs::create_directories(f.site.backupFolder());
+  fs::copy_file(f.site.qmparm(), backup);
+  test::Exec(backup, "INSERT INTO eKeys (Variable, [Value]) VALUES ('RESTORED', 'yes')");
+  const std::string restored = Content(backup);
+  {
+    jet::ReplacementSet set((f.site.dataFolder() / "RESTORE.JNL").string(), jet::Access::OfTarget,
+                            [](const char* step) {
+                              if (std::string(step) == "committed")
+                                throw std::runtime_error("kill");
+                            });
+    set.Add(backup.string(), f.site.qmparm().string());
+    EXPECT_THROW(set.Commit(), std::runtime_error);
+  }
+  ASSERT_NE(Content(f.site.qmparm()), restored);
+  f.driver.ExpectMsgBox("Restoration Completed");
+  f.Start();
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.driver.MsgBoxes().front().Prompt,
+            "A database restoration was interrupted. It has now been completed: QMPARM.MDB "
+            "restored from the backup.");
+  EXPECT_EQ(Content(f.site.qmparm()), restored);
+  EXPECT_FALSE(fs::exists(f.site.dataFolder() / "RESTORE.JNL"));
+  EXPECT_NE(f.site.HostLogText().find("An interrupted database restoration was completed."),
+            std::string::npos);
 }
 
 // --- Killed part-way ----------------------------------------------------------------
