@@ -1,7 +1,9 @@
 // The backup and restore window, and the backup and restore of the data
-// files through the database layer's checked replacement.
+// files, each done as one set through the database layer's replacement of
+// several files (all of them or none).
 #include "admin/frmBackup.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,11 +159,13 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
       }
       restored.push_back(name);
     }
-    jet::ReplacementSet set(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
+    std::optional<jet::ReplacementSet> set;
+    if (!restored.empty())
+      set.emplace(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
     for (const std::string& name : restored) {
       try {
-        set.Add(core::JoinPath(backupFolder, name + ".BAK"),
-                core::JoinPath(activeFolder, name + ".MDB"));
+        set->Add(core::JoinPath(backupFolder, name + ".BAK"),
+                 core::JoinPath(activeFolder, name + ".MDB"));
       } catch (const vb::Error& e) {
         if (e.number() != 3049 && e.number() != 3343) throw;
         // A damaged backup stops the restore before any database changes.
@@ -173,7 +177,7 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
         return;
       }
     }
-    set.Commit();
+    if (set) set->Commit();
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);
