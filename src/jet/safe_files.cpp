@@ -240,6 +240,18 @@ class Copy {
     if (::fchmod(fd_, mode) != 0) throw NoPermissionError(path_);
   }
 
+  void Write(const char* data, size_t n) {
+    while (n > 0) {
+      const ssize_t done = ::write(fd_, data, n);
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        throw SystemError(errno, path_);
+      }
+      data += done;
+      n -= static_cast<size_t>(done);
+    }
+  }
+
   // From now on the copy stays when this object goes.
   void Keep() { named_ = true; }
 
@@ -288,28 +300,32 @@ void WriteCopy(const std::string& source, Copy& copy) {
   copy.Sync();
 }
 
-// Writes into the empty `copy` the pages of the database `source`, as they
-// are at one moment (a read transaction on the source).
+// Writes into the empty `copy` the bytes of the database `source` as they
+// are at one moment: read through the source connection's own file handle
+// while it holds a read transaction, so that no writer changes the file in
+// between and no lock of the process is dropped by a second handle's close.
 void WritePageCopy(const std::string& source, Copy& copy) {
   InUseWhenLocked(source, [&] {
     ConnectionPtr from = detail::OpenPrivateConnection(source, true);
-    ConnectionPtr to = detail::OpenPrivateConnection(copy.path(), false);
-    InternalScope inFrom(*from);
-    InternalScope inTo(*to);
-    // A copy that fails is removed, never rolled back; it is flushed once,
-    // when complete.
-    to->ExecInternal("PRAGMA journal_mode = OFF");
-    to->ExecInternal("PRAGMA synchronous = OFF");
+    InternalScope in(*from);
     from->ExecInternal("BEGIN");
     {
       Stmt first(*from, "SELECT count(*) FROM sqlite_master");
       first.Step();
     }
-    sqlite3_backup* b = sqlite3_backup_init(to->db(), "main", from->db(), "main");
-    if (!b) detail::ThrowError(*to, sqlite3_extended_errcode(to->db()));
-    const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) detail::ThrowError(*to, rc);
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(from->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+      throw detail::CantOpenError(source);
+    std::vector<char> buffer(size_t{1} << 20);
+    for (sqlite3_int64 at = 0; at < size;) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(buffer.size(), size - at));
+      if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK)
+        throw detail::CantOpenError(source);
+      copy.Write(buffer.data(), static_cast<size_t>(n));
+      at += n;
+    }
     from->ExecInternal("COMMIT");
   });
   Step("copied");

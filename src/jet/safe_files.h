@@ -61,7 +61,7 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target,
 
 // Several database files replaced together, all or none (a backup set made,
 // a set of databases restored). Each target becomes a copy of its source,
-// page for page, written beside the target under a new name, checked (PRAGMA
+// byte for byte, written beside the target under a new name, checked (PRAGMA
 // integrity_check) and flushed. A small journal beside the targets lists the
 // copies before they are written; once every copy is sound, one byte of the
 // journal marks the set committed, and only then are the copies renamed over

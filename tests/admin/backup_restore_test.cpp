@@ -381,20 +381,18 @@ TEST(KilledPartWay, RepairLeavesEveryFileWhole) {
   expectDone("after part-way");
 }
 
-// Backup or restore of a set killed at every point (each write SQLite makes
-// and each step of the file operations), then the program started again:
+// Backup or restore of a set killed at every point (each step of the file
+// operations and each write SQLite makes), then the program started again:
 // the backups are all of the old set or all of the new, and so are the
 // databases; start-up says what it did with a restore it found part-way;
-// the next run completes. The set is QWOC and QMPARM, the two smaller
-// files: each member is handled alike, and QTASKS's many pages would only
-// add points of the same kind.
+// the next run completes.
 void SetKilledEverywhere(bool backup) {
   NoSyncs noSyncs;
   KillSite f;
   f.Backup();
   f.Change();
   std::vector<fs::path> backups, databases;
-  for (const char* name : {"QWOC", "QMPARM"}) {
+  for (const char* name : kNames) {
     backups.push_back(f.bak(name));
     databases.push_back(f.mdb(name));
   }
@@ -430,9 +428,9 @@ void SetKilledEverywhere(bool backup) {
   f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
   auto run = [&] {
     if (backup) {
-      admin::BackupDatabases(f.p(), f.data(), f.backups(), false, true, true);
+      admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true);
     } else {
-      admin::RestoreDatabases(f.p(), f.data(), f.backups(), false, true, true);
+      admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
     }
   };
   jet::CloseAllCached();
