@@ -1,8 +1,11 @@
 // The administrator's maintenance on the large demo site, each against
 // SQLite alone doing the same work:
-// - BM_Backup: the three data files backed up (admin::BackupDatabases);
-//   BM_Backup_Baseline: VACUUM INTO a new file, PRAGMA integrity_check,
-//   fsync, rename over the backup, fsync of the folder. At most 1.3 times.
+// - BM_Backup: the three data files backed up as one set and restored from
+//   it (admin::BackupDatabases, admin::RestoreDatabases);
+//   BM_Backup_Baseline: plain file copies the same both ways, each copy
+//   flushed, given the PRAGMA integrity_check that every backup and every
+//   restore makes, and renamed into place, the folder flushed. At most 1.3
+//   times.
 // - BM_Repair: QWOC, QTASKS, QMPARM and FMAIN compacted
 //   (admin::RepairDatabases); BM_Repair_Baseline: VACUUM of each in place.
 //   At most 1.3 times.
@@ -123,31 +126,39 @@ void BM_Backup(benchmark::State& state) {
     ProgramOnCopy on(copy);
     const auto start = Clock::now();
     admin::BackupDatabases(*on.p, copy.dir().string(), copy.backups().string(), true, true, true);
+    admin::RestoreDatabases(*on.p, copy.dir().string(), copy.backups().string(), true, true, true);
     state.SetIterationTime(Seconds(start));
-    if (!fs::exists(copy.backups() / "QMPARM.BAK")) state.SkipWithError("no backup made");
+    if (on.driver.MsgBoxes().size() != 2 || on.driver.MsgBoxes().back().Title != "Success")
+      state.SkipWithError("backup or restore failed");
   }
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Copies `from` to `to` as a plain file copy, flushed and checked.
+void PlainCheckedCopy(const fs::path& from, const fs::path& to) {
+  const fs::path temp = to.string() + ".new";
+  fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
+  Sync(temp, O_RDONLY);
+  {
+    Raw check(temp);
+    if (check.Column("PRAGMA integrity_check") != std::vector<std::string>{"ok"})
+      throw std::runtime_error("damaged copy");
+  }
+  fs::rename(temp, to);
+  Sync(to.parent_path(), O_RDONLY | O_DIRECTORY);
+}
 
 void BM_Backup_Baseline(benchmark::State& state) {
   for (auto _ : state) {
     Copy copy;
     const auto start = Clock::now();
-    for (const char* name : {"QTASKS", "QWOC", "QMPARM"}) {
-      const fs::path copyPath = copy.backups() / (std::string(name) + ".BAK.new");
-      {
-        Raw source(copy.dir() / (std::string(name) + ".MDB"));
-        source.Exec("VACUUM INTO '" + copyPath.string() + "'");
-      }
-      {
-        Raw check(copyPath);
-        if (check.Column("PRAGMA integrity_check") != std::vector<std::string>{"ok"})
-          throw std::runtime_error("damaged copy");
-      }
-      Sync(copyPath, O_RDONLY);
-      fs::rename(copyPath, copy.backups() / (std::string(name) + ".BAK"));
-      Sync(copy.backups(), O_RDONLY | O_DIRECTORY);
-    }
+    const char* names[] = {"QTASKS", "QWOC", "QMPARM"};
+    for (const char* name : names)
+      PlainCheckedCopy(copy.dir() / (std::string(name) + ".MDB"),
+                       copy.backups() / (std::string(name) + ".BAK"));
+    for (const char* name : names)
+      PlainCheckedCopy(copy.backups() / (std::string(name) + ".BAK"),
+                       copy.dir() / (std::string(name) + ".MDB"));
     state.SetIterationTime(Seconds(start));
   }
 }

@@ -1,8 +1,11 @@
 // The backup and restore window, and the backup and restore of the data
-// files through the database layer's checked replacement.
+// files, each done as one set through the database layer's replacement of
+// several files (all of them or none).
 #include "admin/frmBackup.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "admin/maintenance.h"
 #include "admin/window_frame.h"
@@ -90,6 +93,25 @@ void Tell(core::Program& p, const std::string& prompt, int icon, const char* tit
   core::Guard(p, [&] { p.Driver().MsgBox(prompt, ui::vbOKOnly | icon, title); });
 }
 
+// The journals of a backup set and of a restored set, beside their files.
+constexpr const char* kBackupJournal = "BACKUP.JNL";
+constexpr const char* kRestoreJournal = "RESTORE.JNL";
+
+// The names of the chosen databases as restored and as left, for the
+// message of a restore that stopped at a missing backup. `restored` is the
+// first part of `chosen`.
+std::string WhatWasRestored(const std::vector<std::string>& chosen,
+                            const std::vector<std::string>& restored) {
+  std::string done, left;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    std::string& list = i < restored.size() ? done : left;
+    if (!list.empty()) list += ", ";
+    list += chosen[i] + ".MDB";
+  }
+  if (done.empty()) return "No database has been restored.";
+  return "Restored from the backup: " + done + ". Not restored: " + left + ".";
+}
+
 void UnloadWindow(core::Program& p) {
   if (frmBackup* f = p.IfLoaded<frmBackup>()) core::Guard(p, [&] { ui::Unload(*f); });
 }
@@ -106,15 +128,16 @@ void ShowBackup(core::Program& p) {
 
 void BackupDatabases(core::Program& p, const std::string& activeFolder,
                      const std::string& backupFolder, bool tasks, bool history, bool params) {
-  for (const std::string& name : Chosen(tasks, history, params)) {
-    try {
-      jet::ReplaceDatabaseFile(core::JoinPath(activeFolder, name + ".MDB"),
-                               core::JoinPath(backupFolder, name + ".BAK"), jet::Access::OfSource);
-    } catch (...) {
-      p.RecordError();
-      core::ReportFailure(p, kActivity);
-      return;
-    }
+  try {
+    jet::ReplacementSet set(core::JoinPath(backupFolder, kBackupJournal), jet::Access::OfSource);
+    for (const std::string& name : Chosen(tasks, history, params))
+      set.Add(core::JoinPath(activeFolder, name + ".MDB"),
+              core::JoinPath(backupFolder, name + ".BAK"));
+    set.Commit();
+  } catch (...) {
+    p.RecordError();
+    core::ReportFailure(p, kActivity);
+    return;
   }
   core::WriteHostLog(p, "Database backup performed.");
   Tell(p, "Backup has been completed.", ui::vbInformation, "Success");
@@ -123,30 +146,96 @@ void BackupDatabases(core::Program& p, const std::string& activeFolder,
 
 void RestoreDatabases(core::Program& p, const std::string& activeFolder,
                       const std::string& backupFolder, bool tasks, bool history, bool params) {
-  for (const std::string& name : Chosen(tasks, history, params)) {
-    const std::string backup = core::JoinPath(backupFolder, name + ".BAK");
-    if (!jet::FindPath(backup)) {
-      Tell(p,
-           "The backup path does not contain a " + name +
-               ".BAK database.\r\n\r\nRestoring your database could not be performed.",
-           ui::vbCritical, "No Database Found");
-      return;
+  const std::vector<std::string> chosen = Chosen(tasks, history, params);
+  // The backups of the chosen databases up to the first that is missing:
+  // those are restored, together or not at all.
+  std::vector<std::string> restored;
+  std::string missing;
+  try {
+    // A backup that was killed part-way is finished first, so that the
+    // files read are of one set.
+    jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    for (const std::string& name : chosen) {
+      if (!jet::FindPath(core::JoinPath(backupFolder, name + ".BAK"))) {
+        missing = name;
+        break;
+      }
+      restored.push_back(name);
     }
-    try {
-      // Checked before it replaces anything: a damaged backup ends the
-      // restore with this database and the later ones as they were.
-      jet::ReplaceDatabaseFile(backup, core::JoinPath(activeFolder, name + ".MDB"));
-    } catch (...) {
-      p.RecordError();
-      core::ReportFailure(p, kActivity);
-      return;
+    std::optional<jet::ReplacementSet> set;
+    if (!restored.empty())
+      set.emplace(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
+    for (const std::string& name : restored) {
+      try {
+        set->Add(core::JoinPath(backupFolder, name + ".BAK"),
+                 core::JoinPath(activeFolder, name + ".MDB"));
+      } catch (const vb::Error& e) {
+        if (e.number() != 3049 && e.number() != 3343) throw;
+        // A damaged backup stops the restore before any database changes.
+        p.RecordError();
+        const std::string sentence = "The backup file " + name +
+                                     ".BAK is damaged and cannot be restored.\r\nNo database "
+                                     "has been restored.";
+        core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
+        return;
+      }
     }
+    if (set) set->Commit();
+  } catch (...) {
+    p.RecordError();
+    core::ReportFailure(p, kActivity);
+    return;
+  }
+  if (!missing.empty()) {
+    Tell(p,
+         "The backup path does not contain a " + missing +
+             ".BAK database.\r\n\r\nRestoring your database could not be performed.\r\n\r\n" +
+             WhatWasRestored(chosen, restored),
+         ui::vbCritical, "No Database Found");
+    return;
   }
   core::WriteHostLog(p, "Database restoration performed.");
   Tell(p, "Restoration has been completed.\r\nYou will need to restart this application.",
        ui::vbInformation, "Success");
   UnloadWindow(p);
   core::EndProgram(p);
+}
+
+bool FinishInterruptedSets(core::Program& p) {
+  if (!p.BackupFolder.empty()) {
+    const jet::FinishedSet backup =
+        jet::FinishReplacementSet(core::JoinPath(p.BackupFolder, kBackupJournal));
+    if (backup.outcome == jet::SetOutcome::Completed) {
+      core::WriteHostLog(p, "An interrupted database backup was completed.");
+    } else if (backup.outcome == jet::SetOutcome::KeptOld) {
+      core::WriteHostLog(p,
+                         "An interrupted database backup was undone; the earlier backup is kept.");
+    }
+  }
+  if (p.DataFolder.empty()) return false;
+  const jet::FinishedSet restore =
+      jet::FinishReplacementSet(core::JoinPath(p.DataFolder, kRestoreJournal));
+  if (restore.outcome == jet::SetOutcome::Completed) {
+    std::string files;
+    for (const std::string& target : restore.targets) {
+      if (!files.empty()) files += ", ";
+      files += target.substr(target.find_last_of('/') + 1);
+    }
+    core::WriteHostLog(p, "An interrupted database restoration was completed.");
+    Tell(p,
+         "A database restoration was interrupted. It has now been completed: " + files +
+             " restored from the backup.",
+         ui::vbInformation, "Restoration Completed");
+    return true;
+  }
+  if (restore.outcome == jet::SetOutcome::KeptOld) {
+    core::WriteHostLog(p, "An interrupted database restoration was undone.");
+    Tell(p,
+         "A database restoration was interrupted before it changed any database. The databases "
+         "are as they were; nothing was restored.",
+         ui::vbExclamation, "Restoration Not Performed");
+  }
+  return false;
 }
 
 }  // namespace admin

@@ -24,6 +24,7 @@ void Install(core::Program& p) {
   core::StartUpHooks& start = p.Get<core::StartUpHooks>();
   start.upgradeDatabases = [&p] { UpgradeDatabases(p); };
   start.checkHistorySize = [&p] { CheckHistorySize(p); };
+  start.finishInterruptedSets = [&p] { return FinishInterruptedSets(p); };
   core::SettingsHooks& settings = p.Get<core::SettingsHooks>();
   settings.showOptions = [&p] {
     if (frmAdmin* f = p.IfLoaded<frmAdmin>()) f->ShowOptions();

@@ -48,13 +48,22 @@ void CheckHistorySize(core::Program& p);
 
 // "BACKUP / RESTORE DB": frmBackup preset with the two folders and shown.
 void ShowBackup(core::Program& p);
-// The action of frmBackup: each checked database ("QTASKS", "QWOC",
+// The action of frmBackup: the checked databases ("QTASKS", "QWOC",
 // "QMPARM", in that order) backed up into, or restored from, the backup
-// folder. A restore that completes ends the program.
+// folder, each as one set: all of its files replaced or none. A restore
+// checks every backup before it changes a database; one that stops at a
+// missing backup restores those before it and says which. A restore that
+// completes ends the program.
 void BackupDatabases(core::Program& p, const std::string& activeFolder,
                      const std::string& backupFolder, bool tasks, bool history, bool params);
 void RestoreDatabases(core::Program& p, const std::string& activeFolder,
                       const std::string& backupFolder, bool tasks, bool history, bool params);
+
+// At start-up, once the folders are known: finishes a backup or a restore
+// that a killed run left part-way (each done as a whole set), logs it and,
+// for a restore, tells the user whether it was completed or undone. True
+// when a restore was completed, so that what was read before is stale.
+bool FinishInterruptedSets(core::Program& p);
 
 // "ADDITIONAL FUNCTIONS".
 void ShowFunctions(core::Program& p);

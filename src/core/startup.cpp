@@ -519,12 +519,16 @@ void StartValuesAndWaitWindow(Program& p) {
   Step(p, [&] { ShowWaitWindow(p); });
 }
 
-// Steps 3 to 5: the sibling add-ins, the retry limit and the settings.
+// Steps 3 to 5: the sibling add-ins, the retry limit and the settings, read
+// again when a restore that a killed run left part-way was completed.
 void ReadHostAndSettings(Program& p) {
   Step(p, [&] { DetectAddIns(p); });
   p.Get<PrintFlags>().PrintAttachments = false;
   Step(p, [&] { GetRetryCount(p); });
   Step(p, [&] { LoadSettings(p); });
+  bool finished = false;
+  Step(p, [&] { finished = p.Get<StartUpHooks>().finishInterruptedSets(); });
+  if (finished) Step(p, [&] { LoadSettings(p); });
 }
 
 // Step 7: no add-in to make work orders for.

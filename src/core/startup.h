@@ -35,6 +35,9 @@ struct StartUpHooks : HookGroup<StartUpHooks> {
   Hook<void(const std::string& woNum)> loadWODetails{this, "StartUpHooks::loadWODetails"};
   // The database upgrade steps not yet run (UpgradeDatabases).
   Hook<void()> upgradeDatabases{this, "StartUpHooks::upgradeDatabases"};
+  // Finishes a backup or restore that a killed run left part-way; true
+  // when a restore was completed (the settings are then read again).
+  Hook<bool()> finishInterruptedSets{this, "StartUpHooks::finishInterruptedSets"};
   // CheckHistorySize of the administration subsystem.
   Hook<void()> checkHistorySize{this, "StartUpHooks::checkHistorySize"};
   // Refreshes the open orders' downtime timespan marks (RefreshTSLinks).

@@ -161,6 +161,9 @@ void RemoveLeftOverCopies(const std::string& target) {
 
 // A copy being written beside its target, under a unique name and locked
 // while this object lives; removed unless it was given the target's name.
+}  // namespace
+// Named, not anonymous: a set's state holds them.
+namespace files {
 class Copy {
  public:
   explicit Copy(const std::string& target) {
@@ -190,6 +193,12 @@ class Copy {
       fd_ = -1;
     }
     throw SystemError(EEXIST, target);
+  }
+  // A copy under the name `path`, chosen beforehand, which must not exist.
+  Copy(std::string path, bool /*exact*/) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ < 0) throw SystemError(errno, path_);
+    LockCopy(fd_);
   }
   ~Copy() {
     if (!named_) {
@@ -231,6 +240,21 @@ class Copy {
     if (::fchmod(fd_, mode) != 0) throw NoPermissionError(path_);
   }
 
+  void Write(const char* data, size_t n) {
+    while (n > 0) {
+      const ssize_t done = ::write(fd_, data, n);
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        throw SystemError(errno, path_);
+      }
+      data += done;
+      n -= static_cast<size_t>(done);
+    }
+  }
+
+  // From now on the copy stays when this object goes.
+  void Keep() { named_ = true; }
+
   // Renames the copy over `target`.
   void ReplaceInto(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) throw SystemError(errno, target);
@@ -258,6 +282,9 @@ class Copy {
   int fd_ = -1;
   bool named_ = false;
 };
+}  // namespace files
+namespace {
+using files::Copy;
 
 // Writes a compacted copy of the database `source` into the empty `copy`, in
 // one read transaction: the file as it was at one moment.
@@ -268,6 +295,38 @@ void WriteCopy(const std::string& source, Copy& copy) {
     Stmt st(*conn, "VACUUM INTO ?1");
     sqlite3_bind_text(st, 1, copy.path().c_str(), -1, SQLITE_TRANSIENT);
     st.Step();
+  });
+  Step("copied");
+  copy.Sync();
+}
+
+// Writes into the empty `copy` the bytes of the database `source` as they
+// are at one moment: read through the source connection's own file handle
+// while it holds a read transaction, so that no writer changes the file in
+// between and no lock of the process is dropped by a second handle's close.
+void WritePageCopy(const std::string& source, Copy& copy) {
+  InUseWhenLocked(source, [&] {
+    ConnectionPtr from = detail::OpenPrivateConnection(source, true);
+    InternalScope in(*from);
+    from->ExecInternal("BEGIN");
+    {
+      Stmt first(*from, "SELECT count(*) FROM sqlite_master");
+      first.Step();
+    }
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(from->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+      throw detail::CantOpenError(source);
+    std::vector<char> buffer(size_t{1} << 20);
+    for (sqlite3_int64 at = 0; at < size;) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(buffer.size(), size - at));
+      if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK)
+        throw detail::CantOpenError(source);
+      copy.Write(buffer.data(), static_cast<size_t>(n));
+      at += n;
+    }
+    from->ExecInternal("COMMIT");
   });
   Step("copied");
   copy.Sync();
@@ -355,6 +414,9 @@ void CheckCopy(const std::string& source, const Copy& copy) {
 // Holds a database file's write lock while it lives, so that nobody is
 // between a write and its commit. A file that is no database needs none:
 // nobody can be using it as one.
+}  // namespace
+// Named, not anonymous: a set's state holds them.
+namespace files {
 class WriteLock {
  public:
   explicit WriteLock(const std::string& path) {
@@ -381,6 +443,9 @@ class WriteLock {
  private:
   ConnectionPtr conn_;
 };
+}  // namespace files
+namespace {
+using files::WriteLock;
 
 bool IsHex(std::string_view s) {
   for (char c : s) {
@@ -532,6 +597,230 @@ void CompactDatabase(std::string_view source, std::string_view destination,
   CheckCopy(*src, copy);
   copy.NameAs(*dst);
   Step("swapped");
+}
+
+// --- Sets of files ----------------------------------------------------------------
+//
+// The journal: a header line whose first byte is the set's state, then one
+// line per member, "<copy path> TAB <target path>", each written and flushed
+// before its copy is made. A line without its end was cut by a kill before
+// its copy existed.
+
+namespace {
+
+constexpr char kPrepared = 'P';
+constexpr char kCommitted = 'C';
+constexpr std::string_view kJournalHeader = " replacement set\n";
+constexpr std::string_view kSetMark = ".set-";
+
+std::string SetCopyName(const std::string& target) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = target + std::string(kSetMark);
+  for (size_t i = 0; i < kCopySuffix; ++i) name += kChars[rng() % (sizeof kChars - 1)];
+  return name;
+}
+
+void WriteAll(int fd, std::string_view text, const std::string& path) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw SystemError(errno, path);
+    }
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void SyncFile(int fd, const std::string& path) {
+  if (detail::DurableWrites() && ::fsync(fd) != 0) throw SystemError(errno, path);
+}
+
+struct JournalLine {
+  std::string copy, target;
+};
+
+// The state byte (0 when the header is incomplete) and the complete lines.
+char ReadJournal(int fd, std::vector<JournalLine>& lines) {
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  const size_t header = 1 + kJournalHeader.size();
+  if (text.size() < header || text.compare(1, kJournalHeader.size(), kJournalHeader) != 0) return 0;
+  for (size_t start = header;;) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    const std::string line = text.substr(start, end - start);
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    start = end + 1;
+  }
+  return text[0];
+}
+
+// Whether `fd` is the file that `path` names now.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat mine {};
+  struct stat named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+void RemoveCopyFile(const std::string& path) {
+  ::unlink((path + "-journal").c_str());
+  ::unlink(path.c_str());
+}
+
+}  // namespace
+
+FinishedSet FinishReplacementSet(std::string_view journal) {
+  FinishedSet done;
+  const auto path = ResolveNewPath(journal);
+  if (!path) return done;
+  const int fd = ::open(path->c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return done;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (!LockCopy(fd)) throw InUseError(*path);
+  // Finished by another run between the open and the lock.
+  if (!StillNamed(fd, *path)) return done;
+  std::vector<JournalLine> lines;
+  const bool committed = ReadJournal(fd, lines) == kCommitted;
+  for (const JournalLine& line : lines) done.targets.push_back(line.target);
+  if (committed) {
+    for (const JournalLine& line : lines) {
+      if (::access(line.copy.c_str(), F_OK) != 0) continue;  // renamed before the kill
+      detail::DropCached(&line.target);
+      WriteLock lock(line.target);
+      if (::rename(line.copy.c_str(), line.target.c_str()) != 0)
+        throw SystemError(errno, line.target);
+      SyncFolder(FolderOf(line.target));
+      detail::DropCached(&line.target);
+    }
+  } else {
+    for (const JournalLine& line : lines) RemoveCopyFile(line.copy);
+  }
+  ::unlink(path->c_str());
+  SyncFolder(FolderOf(*path));
+  done.outcome = committed ? SetOutcome::Completed : SetOutcome::KeptOld;
+  return done;
+}
+
+struct ReplacementSet::State {
+  struct Member {
+    std::string target;
+    std::unique_ptr<WriteLock> lock;
+    std::unique_ptr<Copy> copy;
+  };
+  std::string journal;
+  int fd = -1;
+  Access access = Access::OfTarget;
+  FileStepObserver observer;
+  // Destroyed before the journal goes: the copies are removed first.
+  std::vector<Member> members;
+  bool committed = false;
+  bool finished = false;
+};
+
+ReplacementSet::ReplacementSet(std::string_view journal, Access access,
+                               const FileStepObserver& observer)
+    : s_(std::make_unique<State>()) {
+  s_->access = access;
+  s_->observer = observer;
+  ObserverScope observed(s_->observer);
+  const auto path = ResolveNewPath(journal);
+  if (!path) throw detail::NotValidPathError(journal);
+  s_->journal = *path;
+  FinishReplacementSet(s_->journal);
+  s_->fd = ::open(s_->journal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (s_->fd < 0) {
+    if (errno == EEXIST) throw InUseError(s_->journal);
+    throw SystemError(errno, s_->journal);
+  }
+  try {
+    if (!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) throw InUseError(s_->journal);
+    WriteAll(s_->fd, std::string(1, kPrepared) + std::string(kJournalHeader), s_->journal);
+    SyncFile(s_->fd, s_->journal);
+    SyncFolder(FolderOf(s_->journal));
+  } catch (...) {
+    ::unlink(s_->journal.c_str());
+    ::close(s_->fd);
+    throw;
+  }
+}
+
+ReplacementSet::~ReplacementSet() {
+  if (!s_->committed) {
+    s_->members.clear();
+    ::unlink(s_->journal.c_str());
+  } else if (!s_->finished) {
+    // Marked but not all renamed: FinishReplacementSet completes it.
+    s_->members.clear();
+  }
+  ::close(s_->fd);
+}
+
+void ReplacementSet::Add(std::string_view source, std::string_view target) {
+  ObserverScope observed(s_->observer);
+  const auto src = FindPath(source);
+  if (!src) throw detail::FileNotFoundError(source);
+  const auto dst = ResolveNewPath(target);
+  if (!dst) throw detail::NotValidPathError(target);
+  struct stat s {
+  }, t{};
+  if (::stat(src->c_str(), &s) != 0) throw SystemError(errno, *src);
+  if (::stat(dst->c_str(), &t) == 0) {
+    if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
+    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
+  }
+  InUseWhenLocked(*src, [&] { detail::OpenPrivateConnection(*src, true); });
+  RemoveLeftOverCopies(*dst);
+  detail::DropCached(&*dst);
+  State::Member m;
+  m.target = *dst;
+  m.lock = std::make_unique<WriteLock>(*dst);
+  Step("locked");
+  const std::string name = SetCopyName(*dst);
+  WriteAll(s_->fd, name + "\t" + *dst + "\n", s_->journal);
+  SyncFile(s_->fd, s_->journal);
+  Step("listed");
+  m.copy = std::make_unique<Copy>(name, true);
+  Step("copy created");
+  WritePageCopy(*src, *m.copy);
+  CheckCopy(*src, *m.copy);
+  if (s_->access == Access::OfSource) {
+    m.copy->TakeAccessOf(s);
+    Step("owner kept");
+  } else if (struct stat old{}; ::stat(dst->c_str(), &old) == 0) {
+    m.copy->KeepOwnerOf(old, *dst);
+    Step("owner kept");
+  }
+  m.copy->Sync();
+  s_->members.push_back(std::move(m));
+}
+
+void ReplacementSet::Commit() {
+  ObserverScope observed(s_->observer);
+  if (::pwrite(s_->fd, &kCommitted, 1, 0) != 1) throw SystemError(errno, s_->journal);
+  s_->committed = true;
+  for (State::Member& m : s_->members) m.copy->Keep();
+  SyncFile(s_->fd, s_->journal);
+  Step("committed");
+  for (State::Member& m : s_->members) {
+    m.copy->ReplaceInto(m.target);
+    Step("swapped");
+  }
+  ::unlink(s_->journal.c_str());
+  SyncFolder(FolderOf(s_->journal));
+  s_->finished = true;
+  Step("journal removed");
+  for (State::Member& m : s_->members) {
+    m.lock.reset();
+    detail::DropCached(&m.target);
+  }
 }
 
 int RemoveOrphanSuperJournals(std::string_view folder) {

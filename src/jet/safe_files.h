@@ -19,7 +19,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace jet {
 
@@ -56,6 +59,57 @@ enum class Access {
 void ReplaceDatabaseFile(std::string_view source, std::string_view target,
                          Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
+// Several database files replaced together, all or none (a backup set made,
+// a set of databases restored). Each target becomes a copy of its source,
+// byte for byte, written beside the target under a new name, checked (PRAGMA
+// integrity_check) and flushed. A small journal beside the targets lists the
+// copies before they are written; once every copy is sound, one byte of the
+// journal marks the set committed, and only then are the copies renamed over
+// their targets. Killed before that mark, the targets are as they were;
+// after it, the set is complete once FinishReplacementSet has run. The
+// targets' write locks are held from Add to the end, so that no writer is
+// between a write and its commit when a file is replaced.
+class ReplacementSet {
+ public:
+  // `journal`: where the set's journal goes, beside the targets. The set
+  // that a killed run left unfinished there is finished first (3045 while
+  // another process replaces a set there).
+  ReplacementSet(std::string_view journal, Access access, const FileStepObserver& observer = {});
+  // Without Commit, or when Commit failed before the mark, every target
+  // stays as it was and the copies go.
+  ~ReplacementSet();
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+
+  // Writes and checks the copy of `source` that is to replace `target`.
+  // 3049 when the copy is not sound (a damaged source), 3343 when the source
+  // is no database, 3024 when it is missing, 3045 when the target stays in
+  // use, 3033 when the owner or group cannot be kept.
+  void Add(std::string_view source, std::string_view target);
+  // Marks the set committed and renames every copy over its target.
+  void Commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// What FinishReplacementSet found.
+enum class SetOutcome {
+  None,       // no unfinished set
+  KeptOld,    // killed before its mark: the targets are as they were
+  Completed,  // killed after it: every target now holds its copy
+};
+struct FinishedSet {
+  SetOutcome outcome = SetOutcome::None;
+  std::vector<std::string> targets;  // the targets the journal names
+};
+
+// Finishes the set that a killed run left at `journal`: before its mark, the
+// copies are removed; after it, the copies not yet renamed are renamed over
+// their targets. 3045 while another process replaces a set there.
+FinishedSet FinishReplacementSet(std::string_view journal);
+
 // Removes the super-journals that SQLite left beside the databases of
 // `folder` when a process died during a commit to several files: those that
 // none of the journals they list names any more (and that are older than a
@@ -64,8 +118,9 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target,
 int RemoveOrphanSuperJournals(std::string_view folder);
 
 // For tests: called with the name of each step of the operations above
-// ("locked", "copy created", "copied", "checked", "owner kept", "swapped",
-// "compacting", "compacted"), so that a test can stop the process there.
+// ("locked", "listed", "copy created", "copied", "checked", "owner kept",
+// "committed", "swapped", "journal removed", "compacting", "compacted"), so that a test can stop
+// the process there.
 void SetFileStepHook(std::function<void(const char* step)> hook);
 
 }  // namespace jet

@@ -20,11 +20,13 @@
 #include "admin/frmAdmin.h"
 #include "admin/frmBackup.h"
 #include "admin/maintenance.h"
+#include "common/kill_points.h"
 #include "core/frmDataZoom.h"
 #include "jet/database.h"
 #include "jet/path.h"
 #include "jet/safe_files.h"
 #include "support/demo_program.h"
+#include "support/start_site.h"
 #include "ui/testing.h"
 
 namespace {
@@ -82,12 +84,18 @@ std::string Content(const fs::path& file) {
 }
 
 std::string Check(const fs::path& file) {
-  try {
-    jet::Database db(file.string());
-    return db.IntegrityCheck();
-  } catch (const vb::Error& e) {
-    return e.description();
+  sqlite3* db = nullptr;
+  std::string out;
+  // Read-write, so that a journal a killed writer left is rolled back.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
   }
+  sqlite3_close(db);
+  return out.empty() ? "(unreadable)" : out;
 }
 
 const char* const kNames[] = {"QTASKS", "QWOC", "QMPARM"};
@@ -172,20 +180,22 @@ TEST(BackupRestore, AMissingBackupEndsTheRestoreThere) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
             "The backup path does not contain a QWOC.BAK database.\r\n\r\nRestoring your "
-            "database could not be performed.");
+            "database could not be performed.\r\n\r\nRestored from the backup: QTASKS.MDB. Not "
+            "restored: QWOC.MDB, QMPARM.MDB.");
   EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
   EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
   EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
   EXPECT_EQ(f.driver.EndCount(), 0);
 }
 
-// A damaged backup is refused before it replaces anything: its database and
-// the later ones stay, the earlier ones are restored.
-TEST(BackupRestore, ADamagedBackupIsRefusedAndItsDatabaseKept) {
+// A damaged backup stops the restore before any database changes, and the
+// message names it.
+TEST(BackupRestore, ADamagedBackupStopsTheRestoreBeforeAnyDatabaseChanges) {
   BackupSite f;
   f.Backup();
   f.Change();
-  const std::string qwoc = Content(f.mdb("QWOC")), qmparm = Content(f.mdb("QMPARM"));
+  std::vector<std::string> before;
+  for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
   {
     // Pages from the middle of the file overwritten.
     std::fstream damage(f.bak("QWOC"), std::ios::in | std::ios::out | std::ios::binary);
@@ -196,12 +206,15 @@ TEST(BackupRestore, ADamagedBackupIsRefusedAndItsDatabaseKept) {
   admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-            "Activity has failed. Please re-start the activity.");
+            "The backup file QWOC.BAK is damaged and cannot be restored.\r\nNo database has "
+            "been restored.");
   EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
-  EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
-  EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
-  EXPECT_EQ(Check(f.mdb("QWOC")), "ok");
-  EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
+    EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
+  }
+  for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
+    EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
   EXPECT_EQ(f.driver.EndCount(), 0);
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV142 : Activity Failed"), std::string::npos);
 }
@@ -224,6 +237,37 @@ TEST(BackupRestore, PermissionsOfBackupsAndRestoredFiles) {
   admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false);
   EXPECT_EQ(fs::status(f.mdb("QTASKS")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A restore killed after its set was committed, and the program started
+// again: start-up completes it before it reads the settings on, and says so.
+TEST(BackupRestore, StartUpCompletesARestoreThatWasKilledPartWay) {
+  test::StartSite f;
+  const fs::path backup = f.site.backupFolder() / "QMPARM.BAK";
+  fs::create_directories(f.site.backupFolder());
+  fs::copy_file(f.site.qmparm(), backup);
+  test::Exec(backup, "INSERT INTO eKeys (Variable, [Value]) VALUES ('RESTORED', 'yes')");
+  const std::string restored = Content(backup);
+  {
+    jet::ReplacementSet set((f.site.dataFolder() / "RESTORE.JNL").string(), jet::Access::OfTarget,
+                            [](const char* step) {
+                              if (std::string(step) == "committed")
+                                throw std::runtime_error("kill");
+                            });
+    set.Add(backup.string(), f.site.qmparm().string());
+    EXPECT_THROW(set.Commit(), std::runtime_error);
+  }
+  ASSERT_NE(Content(f.site.qmparm()), restored);
+  f.driver.ExpectMsgBox("Restoration Completed");
+  f.Start();
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.driver.MsgBoxes().front().Prompt,
+            "A database restoration was interrupted. It has now been completed: QMPARM.MDB "
+            "restored from the backup.");
+  EXPECT_EQ(Content(f.site.qmparm()), restored);
+  EXPECT_FALSE(fs::exists(f.site.dataFolder() / "RESTORE.JNL"));
+  EXPECT_NE(f.site.HostLogText().find("An interrupted database restoration was completed."),
+            std::string::npos);
 }
 
 // --- Killed part-way ----------------------------------------------------------------
@@ -267,79 +311,56 @@ struct NoSyncs {
   ~NoSyncs() { jet::SetDurableWrites(true); }
 };
 
-enum class Kind { Repair, Backup, Restore };
+// The small site of the killed runs: the demo site's open orders and
+// history cut to a few dozen, backed up, then changed, so that each backup
+// and its database differ.
+struct KillSite : BackupSite {
+  KillSite() {
+    test::ExecRaw(mdb("QWOC"),
+                  "DELETE FROM WOC WHERE rowid > 30; DELETE FROM cParts WHERE WONum NOT IN "
+                  "(SELECT WONum FROM WOC); DELETE FROM cAttach WHERE WONum NOT IN (SELECT WONum "
+                  "FROM WOC); DELETE FROM cAudit WHERE WONum NOT IN (SELECT WONum FROM WOC); "
+                  "VACUUM");
+    test::ExecRaw(mdb("QTASKS"),
+                  "DELETE FROM OpenWO WHERE rowid > 20; DELETE FROM Ind_Audit WHERE WONum NOT IN "
+                  "(SELECT WONum FROM OpenWO); DELETE FROM WOParts WHERE WONum NOT IN (SELECT "
+                  "WONum FROM OpenWO); VACUUM");
+    p().DataFolder = data();
+    p().BackupFolder = backups();
+  }
+};
 
-// Kills the operation at each step, then part-way through writing a file:
-// every database and backup stays whole, old or new, and the next run
-// completes. The demo site's open orders and history are cut to a few
-// hundred first, and backup and restore handle QTASKS alone (the steps are
-// the same for each file), so that the many runs stay quick.
-void KilledEverywhere(Kind kind) {
+// Repair killed at each step, then part-way through writing a file: every
+// database stays whole and the next run completes.
+TEST(KilledPartWay, RepairLeavesEveryFileWhole) {
   NoSyncs noSyncs;
-  BackupSite f;
-  test::ExecRaw(f.mdb("QWOC"),
-                "DELETE FROM WOC WHERE rowid > 300; DELETE FROM cParts WHERE WONum NOT IN (SELECT "
-                "WONum FROM WOC); DELETE FROM cAttach WHERE WONum NOT IN (SELECT WONum FROM WOC); "
-                "DELETE FROM cAudit WHERE WONum NOT IN (SELECT WONum FROM WOC); VACUUM");
-  test::ExecRaw(f.mdb("QTASKS"),
-                "DELETE FROM OpenWO WHERE rowid > 100; DELETE FROM Ind_Audit WHERE WONum NOT IN "
-                "(SELECT WONum FROM OpenWO); DELETE FROM WOParts WHERE WONum NOT IN (SELECT WONum "
-                "FROM OpenWO); VACUUM");
+  KillSite f;
   f.Backup();
   f.Change();
-  f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
-  // Every database and backup, with what it holds before and what the
-  // operation makes of it.
   std::vector<fs::path> files = {f.site.appFolder() / "FMAIN.MDB"};
-  for (const char* name : kNames) {
-    files.push_back(f.mdb(name));
-    files.push_back(f.bak(name));
-  }
+  for (const char* name : kNames) files.push_back(f.mdb(name));
   const fs::path pristine = f.site.root() / "pristine";
   fs::create_directories(pristine);
-  auto kept = [&](const fs::path& file) {
-    return pristine / (file.parent_path().filename().string() + file.filename().string());
-  };
   std::map<fs::path, std::string> before;
   for (const fs::path& file : files) {
-    fs::copy_file(file, kept(file));
+    fs::copy_file(file, pristine / file.filename());
     before[file] = Content(file);
   }
   auto reset = [&] {
     jet::CloseAllCached();
     for (const fs::path& file : files)
-      fs::copy_file(kept(file), file, fs::copy_options::overwrite_existing);
+      fs::copy_file(pristine / file.filename(), file, fs::copy_options::overwrite_existing);
   };
-  std::function<void()> run;
-  std::function<std::string(const fs::path&)> after;  // the new content of a file
-  switch (kind) {
-    case Kind::Repair:
-      run = [&] { admin::RepairDatabases(f.p()); };
-      after = [&](const fs::path& file) { return before[file]; };
-      break;
-    case Kind::Backup:
-      run = [&] { admin::BackupDatabases(f.p(), f.data(), f.backups(), true, false, false); };
-      after = [&](const fs::path& file) {
-        return file == f.bak("QTASKS") ? before[f.mdb("QTASKS")] : before[file];
-      };
-      break;
-    case Kind::Restore:
-      run = [&] { admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, false, false); };
-      after = [&](const fs::path& file) {
-        return file == f.mdb("QTASKS") ? before[f.bak("QTASKS")] : before[file];
-      };
-      break;
-  }
+  f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
+  auto run = [&] { admin::RepairDatabases(f.p()); };
   auto expectWhole = [&](const std::string& at) {
     for (const fs::path& file : files) {
-      ASSERT_TRUE(fs::exists(file)) << at << ": " << file;
       ASSERT_EQ(Check(file), "ok") << at << ": " << file;
-      const std::string now = Content(file);
-      ASSERT_TRUE(now == before[file] || now == after(file)) << at << ": " << file;
+      ASSERT_EQ(Content(file), before[file]) << at << ": " << file;
     }
   };
   auto expectDone = [&](const std::string& at) {
-    for (const fs::path& file : files) ASSERT_EQ(Content(file), after(file)) << at << ": " << file;
+    expectWhole(at);
     for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
       ASSERT_EQ(e.path().filename().string().find(".copy-"), std::string::npos) << e.path();
   };
@@ -360,16 +381,105 @@ void KilledEverywhere(Kind kind) {
   expectDone("after part-way");
 }
 
-TEST(KilledPartWay, RepairLeavesEveryFileWhole) {
-  KilledEverywhere(Kind::Repair);
+// Backup or restore of a set killed at every point (each step of the file
+// operations and each write SQLite makes), then the program started again:
+// the backups are all of the old set or all of the new, and so are the
+// databases; start-up says what it did with a restore it found part-way;
+// the next run completes.
+void SetKilledEverywhere(bool backup) {
+  NoSyncs noSyncs;
+  KillSite f;
+  f.Backup();
+  f.Change();
+  std::vector<fs::path> backups, databases;
+  for (const char* name : kNames) {
+    backups.push_back(f.bak(name));
+    databases.push_back(f.mdb(name));
+  }
+  const fs::path pristine = f.site.root() / "pristine";
+  fs::create_directories(pristine);
+  auto all = [&] {
+    std::vector<fs::path> files = backups;
+    files.insert(files.end(), databases.begin(), databases.end());
+    return files;
+  }();
+  auto contents = [](const std::vector<fs::path>& files) {
+    std::vector<std::string> out;
+    for (const fs::path& file : files) out.push_back(Content(file));
+    return out;
+  };
+  for (const fs::path& file : all) fs::copy_file(file, pristine / file.filename());
+  const std::vector<std::string> oldBackups = contents(backups);
+  const std::vector<std::string> oldDatabases = contents(databases);
+  const std::vector<std::string>& newBackups = backup ? oldDatabases : oldBackups;
+  const std::vector<std::string>& newDatabases = backup ? oldDatabases : oldBackups;
+  ASSERT_NE(oldBackups, oldDatabases);
+  auto reset = [&] {
+    jet::CloseAllCached();
+    for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
+      if (e.path().extension() == ".JNL" || e.path().string().find(".set-") != std::string::npos)
+        fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(f.site.backupFolder()))
+      if (e.path().extension() == ".JNL" || e.path().string().find(".set-") != std::string::npos)
+        fs::remove(e.path());
+    for (const fs::path& file : all)
+      fs::copy_file(pristine / file.filename(), file, fs::copy_options::overwrite_existing);
+  };
+  f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
+  auto run = [&] {
+    if (backup) {
+      admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true);
+    } else {
+      admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+    }
+  };
+  jet::CloseAllCached();
+  kill_points::Runner runner([&] {
+    run();
+    return true;
+  });
+  long point = 1;
+  for (;; ++point) {
+    const std::string at = "point " + std::to_string(point);
+    reset();
+    const auto outcome = runner.RunKilledAt(point);
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << at;
+    // The program starts again.
+    const size_t boxes = f.driver.MsgBoxes().size();
+    const bool completed = admin::FinishInterruptedSets(f.p());
+    ASSERT_EQ(completed, !backup && f.driver.MsgBoxes().size() > boxes &&
+                             f.driver.MsgBoxes().back().Title == "Restoration Completed")
+        << at;
+    for (const fs::path& file : all) ASSERT_EQ(Check(file), "ok") << at << ": " << file;
+    const std::vector<std::string> b = contents(backups), d = contents(databases);
+    ASSERT_TRUE(b == oldBackups || b == newBackups) << at;
+    ASSERT_TRUE(d == oldDatabases || d == newDatabases) << at;
+    if (f.driver.MsgBoxes().size() > boxes) {
+      ASSERT_FALSE(backup) << at;
+      EXPECT_EQ(f.driver.MsgBoxes().back().Title,
+                d == newDatabases ? "Restoration Completed" : "Restoration Not Performed")
+          << at;
+    }
+    for (const fs::path& folder : {f.site.dataFolder(), f.site.backupFolder()})
+      for (const auto& e : fs::directory_iterator(folder))
+        ASSERT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << at << e.path();
+    if ((backup ? b : d) == (backup ? oldBackups : oldDatabases)) {
+      run();  // the next run completes
+      ASSERT_EQ(contents(backups), newBackups) << at;
+      ASSERT_EQ(contents(databases), newDatabases) << at;
+    }
+  }
+  testing::Test::RecordProperty("points", static_cast<int>(point - 1));
+  EXPECT_GT(point, 20);
 }
 
-TEST(KilledPartWay, BackupLeavesEveryFileWholeOldOrNew) {
-  KilledEverywhere(Kind::Backup);
+TEST(KilledPartWay, BackupLeavesTheOldSetOrTheNewWhole) {
+  SetKilledEverywhere(true);
 }
 
-TEST(KilledPartWay, RestoreLeavesEveryFileWholeOldOrNew) {
-  KilledEverywhere(Kind::Restore);
+TEST(KilledPartWay, RestoreLeavesTheDatabasesOfOneSet) {
+  SetKilledEverywhere(false);
 }
 
 }  // namespace
