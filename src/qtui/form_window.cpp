@@ -203,6 +203,12 @@ void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
 
 void FormWindow::Detach() {
   EndModal();
+  // The window goes first: its widgets, hidden one by one below, then only
+  // drop out of a window nobody sees, without a focus move or a repaint
+  // each.
+  ++syncing_;
+  hide();
+  --syncing_;
   ReleaseDeferred();
   for (ControlView* v : views_) {
     if (v->control()) driver_.RemoveView(*v->control(), v);

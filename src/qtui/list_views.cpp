@@ -4,6 +4,7 @@
 // of AddItem costs one refill). The list's selection is the window layer's:
 // clicks and keys go to the control, and the widget shows what it holds.
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -275,18 +276,36 @@ class ListBoxView : public ControlView {
     const int n = list().ListCount();
     if (w()->count() != n) return;
     const bool checks = list().Style() == 1;
-    for (int i = 0; i < n; ++i) {
-      QListWidgetItem* item = w()->item(i);
-      const bool selected = list().Selected(i);
-      if (checks) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(i == list().ListIndex());
-      } else {
-        item->setSelected(selected);
+    const int index = list().ListIndex();
+    // The highlighted entries go to the selection model in one call, as
+    // runs: an item at a time costs a selection change per entry, which
+    // for a list of thousands is most of the window's opening.
+    QItemSelection highlighted;
+    QAbstractItemModel* model = w()->model();
+    int runStart = -1;
+    for (int i = 0; i <= n; ++i) {
+      bool on = false;
+      if (i < n) {
+        const bool selected = list().Selected(i);
+        if (checks) {
+          QListWidgetItem* item = w()->item(i);
+          if (!(item->flags() & Qt::ItemIsUserCheckable))
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+          const Qt::CheckState state = selected ? Qt::Checked : Qt::Unchecked;
+          if (item->data(Qt::CheckStateRole).isNull() || item->checkState() != state)
+            item->setCheckState(state);
+          on = i == index;
+        } else {
+          on = selected;
+        }
+      }
+      if (on && runStart < 0) runStart = i;
+      if (!on && runStart >= 0) {
+        highlighted.select(model->index(runStart, 0), model->index(i - 1, 0));
+        runStart = -1;
       }
     }
-    const int index = list().ListIndex();
+    w()->selectionModel()->select(highlighted, QItemSelectionModel::ClearAndSelect);
     if (index >= 0 && index < n) {
       w()->setCurrentRow(index, QItemSelectionModel::NoUpdate);
     }

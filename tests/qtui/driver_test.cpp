@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -163,6 +164,48 @@ TEST(QtDriverForms, ValuesSetByTheProgramFireTheirEventOnce) {
   EXPECT_EQ(qobject_cast<QComboBox*>(qtui::WidgetOf(form.cboPriority))->currentIndex(), 1);
   EXPECT_TRUE(qobject_cast<QAbstractButton*>(qtui::WidgetOf(form.optClosed))->isChecked());
   EXPECT_FALSE(qobject_cast<QAbstractButton*>(qtui::WidgetOf(form.optOpen))->isChecked());
+  ui::Unload(form);
+  Settle();
+}
+
+TEST(QtDriverForms, ListBoxesShowTheirSelectionAndCheckMarks) {
+  // A multiple-selection list highlights its selected entries; a check-box
+  // list checks them and highlights only the entry with the focus.
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::ListBox picks(&form, "lstPicks"), checks(&form, "lstChecks");
+  picks.SetMultiSelect(2);
+  checks.SetStyle(1);
+  for (ui::ListBox* l : {&picks, &checks}) {
+    for (const char* t : {"A", "B", "C", "D", "E", "F"}) l->AddItem(t);
+  }
+  picks.Move(100, 600, 1200, 1200);
+  checks.Move(1400, 600, 1200, 1200);
+  auto shown = [](ui::ListBox& l) {
+    std::string rows, marks;
+    auto* w = qobject_cast<QListWidget*>(qtui::WidgetOf(l));
+    for (int i = 0; i < w->count(); ++i) {
+      if (w->item(i)->isSelected()) rows += std::to_string(i);
+      if (w->item(i)->checkState() == Qt::Checked) marks += std::to_string(i);
+    }
+    return rows + "/" + marks;
+  };
+  for (int i : {1, 2, 4}) {
+    picks.SetSelected(i, true);
+    checks.SetSelected(i, true);
+  }
+  checks.SetListIndex(2);
+  form.Show();
+  Settle();
+  EXPECT_EQ(shown(picks), "124/");
+  EXPECT_EQ(shown(checks), "2/124");
+  picks.SetSelected(2, false);
+  picks.SetSelected(5, true);
+  checks.SetSelected(1, false);
+  checks.SetListIndex(5);
+  Settle();
+  EXPECT_EQ(shown(picks), "145/");
+  EXPECT_EQ(shown(checks), "5/24");
   ui::Unload(form);
   Settle();
 }
