@@ -138,7 +138,15 @@ void Run::Attempt() {
   RunState& st = p_.Get<RunState>();
   st.ForecastMode = forecast_;
   const ForecastRequest& request = p_.Get<ForecastRequest>();
+  // A live run's notices go to the mail queue: the run does not wait for
+  // the relay.
+  struct Queueing {
+    core::NoticeQueueing& q;
+    const bool was = q.on;
+    ~Queueing() { q.on = was; }
+  } queueing{p_.Get<core::NoticeQueueing>()};
   if (!forecast_) {
+    queueing.q.on = true;
     inventory_.Create();
     ShowBusy();
   }
