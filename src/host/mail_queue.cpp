@@ -12,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/ini.h"
 #include "host/mail_addin.h"
 
 namespace host {
@@ -107,15 +106,31 @@ std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
   std::snprintf(stamp, sizeof stamp, "%020lld-%08ld-%010lu",
                 static_cast<long long>(std::chrono::nanoseconds(now).count()),
                 static_cast<long>(::getpid()), ++count);
+  // Written whole under a temporary name, then renamed: the sender never
+  // sees half a message. It is not synced to the disk: a notice is made for
+  // every order of a run, and the queue is to outlive the program, which the
+  // system's cache does; a power cut may lose the newest notices.
   const fs::path tmp = folder / (std::string(".tmp-") + stamp);
-  if (int err = WriteNewFile(tmp, Encode(mail), 0600))
-    return "The mail queue cannot be written: " + std::string(std::strerror(err));
-  if (::rename(tmp.c_str(), (folder / (std::string(stamp) + kQueuedExt)).c_str()) != 0) {
-    const int err = errno;
+  const std::string text = Encode(mail);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "The mail queue cannot be written: " + std::string(std::strerror(errno));
+  int err = 0;
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(tmp.c_str(), (folder / (std::string(stamp) + kQueuedExt)).c_str()) != 0)
+    err = errno;
+  if (err) {
     ::unlink(tmp.c_str());
     return "The mail queue cannot be written: " + std::string(std::strerror(err));
   }
-  SyncFolder(folder);
   return "";
 }
 
@@ -190,9 +205,16 @@ void MailSender::Run() {
 
 // Hands the oldest queued message to the relay: false when there is none.
 bool MailSender::SendOldest() {
-  const std::vector<fs::path> files = QueuedFiles(folder_);
-  if (files.empty()) return false;
-  const fs::path& file = files.front();
+  // The folder is listed again once the messages of the last listing are
+  // sent: later ones sort after them.
+  while (!pending_.empty() && !fs::exists(pending_.front())) pending_.pop_front();
+  if (pending_.empty()) {
+    const std::vector<fs::path> files = QueuedFiles(folder_);
+    pending_.assign(files.begin(), files.end());
+  }
+  if (pending_.empty()) return false;
+  const fs::path file = pending_.front();
+  pending_.pop_front();
   QueuedMail m;
   std::string reason;
   if (!Decode(ReadAll(file), m)) {

@@ -2,8 +2,8 @@
 // they are made and handed to the mail relay by a thread of their own, one
 // at a time with a pause between them, so that nobody waits for the relay.
 //
-// A queued message is a file (written and synced before the caller goes
-// on) holding its envelope and the composed message. It leaves the queue
+// A queued message is a file (whole before the caller goes on) holding its
+// envelope and the composed message. It leaves the queue
 // as soon as the relay has taken it; a message the relay does not take
 // moves to "queue/refused", and its reason waits for the program to log
 // it. One sender works on a folder at a time (a lock file), so two
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -71,6 +72,7 @@ class MailSender {
   std::condition_variable wake_, emptied_;
   bool stop_ = false, woken_ = false, empty_ = false;
   std::vector<Refusal> refusals_;
+  std::deque<std::filesystem::path> pending_;  // the sender thread's own
   std::thread thread_;
 };
 
