@@ -12,9 +12,11 @@
 //   BM_WorkloadPerformance         the three grouped reads of the workload
 //                                  analysis
 //   BM_WorkloadPerformance_Baseline the same groupings
-//   BM_ItemAnalyzerForecast        the forecast column, time per routine
+//   BM_ItemForecastColumn          the forecast column of the item with
+//                                  about 20 routines: one copy, one run
+//   BM_ItemForecastColumn_Baseline one routine's forecast (ForecastNextDue)
 // Targets (Release): the rule and the item analyzer at most 3x, the
-// workload analysis at most 2x its baseline.
+// workload analysis and the forecast column at most 2x its baseline.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -256,18 +258,44 @@ void BM_WorkloadPerformance_Baseline(benchmark::State& state) {
   sqlite3_close(tasks);
 }
 
-// The forecast column alone, per routine of the item (each forecast works
-// on its own copy of the task file).
-void BM_ItemAnalyzerForecast(benchmark::State& state) {
+// The forecast column of the item with about 20 routines: every routine's
+// next due date from one copy and one run, against one routine's forecast
+// (ForecastNextDue: its own copy and run).
+const std::vector<charts::ItemRoutine>& ColumnRoutines() {
+  static const std::vector<charts::ItemRoutine> routines = [] {
+    Analyzers& a = Site();
+    jet::Database tasks = a.p().OpenData(core::kQTasks);
+    jet::Recordset rs = tasks.OpenRecordset(
+        "Select Top 1 RoutType, RoutItem from rTasks where RoutSuspend = '0' group by RoutType, "
+        "RoutItem order by Abs(Count(*) - 20), RoutItem");
+    const charts::ItemRef item{core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1)),
+                               charts::ItemKind::kWorkOrders};
+    return charts::ReadItemRoutines(a.p(), item);
+  }();
+  return routines;
+}
+
+void BM_ItemForecastColumn(benchmark::State& state) {
   Analyzers& a = Site();
-  const std::vector<charts::ItemRoutine> routines = charts::ReadItemRoutines(a.p(), a.item);
-  size_t i = 0;
+  std::vector<std::string> numbers;
+  for (const charts::ItemRoutine& r : ColumnRoutines()) numbers.push_back(r.routNum);
+  long dated = 0;
+  for (auto _ : state) {
+    dated = 0;
+    for (const std::string& answer : generation::ForecastNextDues(a.p(), numbers))
+      dated += answer.find('/') != std::string::npos;
+  }
+  state.counters["routines"] = static_cast<double>(numbers.size());
+  state.counters["dated"] = static_cast<double>(dated);
+}
+
+void BM_ItemForecastColumn_Baseline(benchmark::State& state) {
+  Analyzers& a = Site();
+  const std::vector<charts::ItemRoutine>& routines = ColumnRoutines();
   for (auto _ : state) {
     if (routines.empty()) break;
-    benchmark::DoNotOptimize(
-        generation::ForecastNextDue(a.p(), routines[i++ % routines.size()].routNum));
+    benchmark::DoNotOptimize(generation::ForecastNextDue(a.p(), routines.front().routNum));
   }
-  state.counters["routines"] = static_cast<double>(routines.size());
 }
 
 BENCHMARK(BM_AnalyzeRoutineAll_Baseline)->Unit(benchmark::kMillisecond);
@@ -276,6 +304,7 @@ BENCHMARK(BM_ItemAnalyzerCompile_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemAnalyzerCompile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkloadPerformance_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkloadPerformance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ItemAnalyzerForecast)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ItemForecastColumn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ItemForecastColumn_Baseline)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -13,6 +13,9 @@
 //   BM_NothingDue       a second run, with nothing due.
 //   BM_NothingDue_Baseline  the active routines joined with their tasks,
 //                       read once.
+//   BM_LiveRunNotices   the live run with a notice of every order to two
+//                       accounts through a mail relay; at most 1.5x
+//   BM_LiveRunNotices_Baseline  the same run with the notices off.
 //
 // The site is made on the first run of a day (about half a minute) and kept
 // for the day's later runs: in $PALVERON_BENCH_SITE-<yyyymmdd>, else
@@ -30,16 +33,22 @@
 #include <string>
 #include <vector>
 
+#include "approvals/mail.h"
 #include "core/approval_hooks.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "generation/run_scheduler.h"
+#include "host/addins.h"
+#include "host/automation.h"
 #include "host/demo_site.h"
+#include "host/mail_addin.h"
+#include "host/mail_queue.h"
 #include "jet/database.h"
 #include "large_site.h"
 #include "program/install_all.h"
+#include "support/smtp_server.h"
 #include "ui/headless_driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
@@ -276,9 +285,87 @@ void BM_NothingDue_Baseline(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// The live run with the notices on: two accounts told of every order made,
+// through the e-mail stand-in and a mail relay on the loopback interface
+// (a sink that takes every message). The run queues the notices; the
+// queue's sender hands them to the relay in the background.
+struct Notices {
+  Notices() {
+    Site& s = TheSite();
+    core::Program& p = *s.program;
+    jet::Database users = p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
+    jet::Recordset rs =
+        users.OpenRecordset("Select Top 2 EmpName from EMPS where EMail like '*@*' order by EmpNo");
+    for (; !rs.Eof(); rs.MoveNext()) accounts.push_back(core::FieldText(rs.Value(0)));
+    auto profile = std::make_shared<host::HostProfile>(p.Profile());
+    profile->mail.relayHost = "127.0.0.1";
+    profile->mail.relayPort = relay.port();
+    profile->mail.tls = host::MailTls::None;
+    profile->mail.outboxFolder = (s.folder / "bench" / "outbox").string();
+    settings = profile->mail;
+    p.Automation().Register(host::kMailProgId,
+                            [profile] { return std::make_unique<host::MailStandIn>(profile); });
+  }
+  // Notices on for a run on `data`, with a sender of the queue.
+  void On(const fs::path& data) {
+    core::Program& p = *TheSite().program;
+    p.MailCLOC = "/mail";
+    jet::Database tasks((data / "QTASKS.MDB").string());
+    tasks.Execute("Delete from NotifyRules");
+    for (const std::string& a : accounts)
+      tasks.Execute("Insert into NotifyRules (Account, Rule) values (?, 'CREATED')", {a});
+    p.Get<approvals::QueuedMailSender>().sender =
+        std::make_unique<host::MailSender>(settings, std::chrono::milliseconds(300));
+  }
+  void Off() {
+    core::Program& p = *TheSite().program;
+    p.MailCLOC.clear();
+    p.Get<approvals::QueuedMailSender>().sender.reset();
+    std::error_code ec;
+    fs::remove_all(settings.outboxFolder, ec);
+  }
+  testing_support::SmtpServer relay;
+  host::MailSettings settings;
+  std::vector<std::string> accounts;
+};
+
+Notices& TheNotices() {
+  static Notices n;
+  return n;
+}
+
+void BM_LiveRunNotices(benchmark::State& state) {
+  Site& s = TheSite();
+  TheReference();
+  Notices& n = TheNotices();
+  size_t queued = 0;
+  for (auto _ : state) {
+    const fs::path data = CopyData(s.folder, "live");
+    n.On(data);
+    state.SetIterationTime(s.LiveRun(data));
+    queued = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(n.settings.outboxFolder) / "queue"))
+      queued += e.path().extension() == ".msg";
+    n.Off();
+  }
+  Report(state, s.program->Get<generation::RunReport>());
+  state.counters["accounts"] = static_cast<double>(n.accounts.size());
+  state.counters["queued"] = static_cast<double>(queued);
+}
+
+// The same run with the notices off.
+void BM_LiveRunNotices_Baseline(benchmark::State& state) {
+  BM_LiveRun(state);
+}
+
 BENCHMARK(BM_LiveRun_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LiveRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NothingDue_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NothingDue)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveRunNotices_Baseline)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LiveRunNotices)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -8,8 +8,8 @@
 //   TextSearch  a text search in TaskDesc and AuditTrail.
 // Each viewer case should take at most 3 times its baseline.
 //
-// The site is made once, in $PALVERON_BENCH_SITE (default
-// ./bench-site-large), and reused by later runs.
+// The site is the benchmarks' shared large demo site (bench/large_site.h),
+// made once and reused by later runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,6 +29,7 @@
 #include "host/site_setup.h"
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "large_site.h"
 #include "program/install_all.h"
 #include "ui/headless_driver.h"
 #include "vb/datetime.h"
@@ -42,8 +43,7 @@ namespace fs = std::filesystem;
 constexpr const char* kTerm = "leak";
 
 fs::path SiteFolder() {
-  const char* env = std::getenv("PALVERON_BENCH_SITE");
-  return fs::absolute(env && *env ? env : "bench-site-large");
+  return fs::absolute(bench::LargeSiteFolder());
 }
 
 struct Viewer {

@@ -9,15 +9,16 @@
 #include "approvals/frmApprovals.h"
 #include "approvals/frmAutoApprove.h"
 #include "approvals/frmEMail.h"
+#include "approvals/mail.h"
 #include "approvals/notices.h"
 #include "approvals/pending.h"
 #include "core/approval_hooks.h"
 #include "core/itemlinks.h"
 #include "core/mail_hooks.h"
 #include "core/main_command_hooks.h"
+#include "core/program.h"
 #include "core/startup.h"
 #include "workorders/frmMax.h"
-#include "core/program.h"
 
 namespace approvals {
 
@@ -30,6 +31,7 @@ void Install(core::Program& p) {
   h.notifyWOSkipped = [&p](const std::string& wo) { NotifyWOSkipped(p, wo); };
   h.notifyWODeleted = [&p](const std::string& wo) { NotifyWODeleted(p, wo); };
   h.notifyWOFinished = [&p](const std::string& wo) { NotifyWOFinished(p, wo); };
+  h.resumeQueuedMail = [&p] { SendQueuedMail(p); };
   p.Get<core::MailHooks>().showEMail = [&p](const std::string& wo) { ShowEMail(p, wo); };
 
   // The approval queue window, automatic approval and the badge.

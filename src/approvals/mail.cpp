@@ -48,6 +48,20 @@ void PauseAfterRecipient(core::Program& p, int ms) {
   p.Driver().DoEvents();
 }
 
+void SendQueuedMail(core::Program& p) {
+  std::unique_ptr<host::MailSender>& s = p.Get<QueuedMailSender>().sender;
+  if (!s) {
+    const host::MailSettings& settings = p.Profile().mail;
+    if (host::MailQueueFolder(settings).empty()) return;
+    s = std::make_unique<host::MailSender>(settings, std::chrono::milliseconds(300));
+  }
+  s->Wake();
+  for (const host::MailSender::Refusal& r : s->TakeRefusals()) {
+    core::WriteHostLog(p, "ERROR: PV412 : Send Failed - " + r.subject + " - " + r.recipientName +
+                              " - " + vb::Trim(r.reason));
+  }
+}
+
 std::string GetComputerNameText() {
   try {
     return host::ComputerName();

@@ -7,7 +7,10 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "host/mail_queue.h"
 
 namespace core {
 class Program;
@@ -26,6 +29,16 @@ struct MailPause {
 
 // Lets window events run, waits `ms` and lets them run again.
 void PauseAfterRecipient(core::Program& p, int ms = 300);
+
+// The sender of the mail relay's queue, made from the profile on first use
+// (unless set before) and stopped with the program after the message in
+// hand.
+struct QueuedMailSender {
+  std::unique_ptr<host::MailSender> sender;
+};
+// Wakes the sender (making it when the profile has a relay queue) and logs
+// each message the relay refused since the last call (PV412).
+void SendQueuedMail(core::Program& p);
 
 // The workstation's name, "" when it cannot be read.
 std::string GetComputerNameText();

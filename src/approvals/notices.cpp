@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approvals/mail.h"
+#include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
@@ -224,6 +225,7 @@ class Notice {
   void Deliver(const char* copy, const std::string& name, Lookup lookup) {
     std::unique_ptr<host::MailAddin> addin =
         p_.Automation().CreateObjectAs<host::MailAddin>(host::kMailProgId);
+    const bool queued = p_.Get<core::NoticeQueueing>().on && addin->QueueLater();
     std::string address = vb::Trim(lookup());
     // The address comes from a stored field that holds one person's address;
     // a list there would add recipients nobody chose for this notice.
@@ -248,7 +250,12 @@ class Notice {
       handed_.insert(key);
       if (!MailWentOut(answer)) Refused(name, answer);
     }
-    PauseAfterRecipient(p_);
+    // The relay needs a pause between messages: the queue's sender keeps it.
+    if (queued) {
+      SendQueuedMail(p_);
+    } else {
+      PauseAfterRecipient(p_);
+    }
   }
 
   void Refused(const std::string& name, const std::string& answer) {

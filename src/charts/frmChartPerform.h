@@ -22,10 +22,11 @@ class Program;
 }
 
 namespace charts {
-// The next due date of a routine for the routines grid, as the forecast
-// answers it ("X" unknown routine, "*" nothing within a year, else a date).
+// The next due dates of the routines grid's routines, in their order, as the
+// forecast answers each ("X" unknown routine, "*" nothing within a year,
+// else a date).
 struct ItemAnalyzerForecast {
-  std::function<std::string(core::Program&, const std::string&)> nextDue;
+  std::function<std::vector<std::string>(core::Program&, const std::vector<std::string>&)> nextDues;
 };
 }  // namespace charts
 

@@ -139,18 +139,22 @@ void frmChartPerform::CompileRoutines(long compile) {
   });
   ShowOnHeader(p, MF1);
 
-  // The forecasts, one routine at a time; the window stays usable between
-  // them, and a newer compile or the closing stops this one.
+  // The forecasts, all routines in one run; the window stays usable while
+  // it lasts, and a newer compile or the closing drops its answers.
   const charts::ItemAnalyzerForecast& f = p.Get<charts::ItemAnalyzerForecast>();
+  core::Guard(p, [&] { p.Driver().DoEvents(); });
+  if (!*alive || Stale(compile)) return;
+  std::vector<std::string> numbers;
+  for (const charts::ItemRoutine& r : routines) numbers.push_back(r.routNum);
+  std::vector<std::string> answers(numbers.size());
+  core::Guard(p, [&] {
+    answers = f.nextDues ? f.nextDues(p, numbers) : generation::ForecastNextDues(p, numbers);
+  });
+  answers.resize(numbers.size());
+  core::Guard(p, [&] { p.Driver().DoEvents(); });
+  if (!*alive || Stale(compile)) return;
   for (size_t i = 0; i < routines.size(); ++i) {
-    core::Guard(p, [&] { p.Driver().DoEvents(); });
-    if (!*alive || Stale(compile)) return;
-    const std::string& routine = routines[i].routNum;
-    std::string answer;
-    core::Guard(p, [&] {
-      answer = f.nextDue ? f.nextDue(p, routine) : generation::ForecastNextDue(p, routine);
-    });
-    if (!*alive || Stale(compile)) return;
+    const std::string& answer = answers[i];
     const long r = static_cast<long>(i) + 1;
     std::string shown = answer;
     ui::Color fore = kBlack;
@@ -160,21 +164,13 @@ void frmChartPerform::CompileRoutines(long compile) {
     } else if (answer == "*") {
       shown = ">365 Days";
       fore = ui::RGB(200, 0, 0);
-      core::Retry(p, kFail, [&] {
-        jet::Database db = p.OpenData(core::kQTasks);
-        jet::Recordset rs = db.OpenRecordset(
-            "Select CascRoutine, MetType from rTasks where RoutNum = ?", {routine});
-        if (rs.Eof()) return;
-        const std::string casc = vb::Trim(core::FieldText(rs.Value(0)));
-        const std::string meter = vb::Trim(core::FieldText(rs.Value(1)));
-        if (!casc.empty()) {
-          shown = "Casc:" + casc;
-          fore = ui::RGB(0, 0, 200);
-        } else if (!meter.empty()) {
-          shown = "Meter-based";
-          fore = ui::RGB(0, 0, 200);
-        }
-      });
+      if (!routines[i].cascRoutine.empty()) {
+        shown = "Casc:" + routines[i].cascRoutine;
+        fore = ui::RGB(0, 0, 200);
+      } else if (!routines[i].metType.empty()) {
+        shown = "Meter-based";
+        fore = ui::RGB(0, 0, 200);
+      }
     }
     core::Guard(p, [&] {
       MF1.SetTextMatrix(r, 4, shown);

@@ -246,14 +246,15 @@ std::vector<ItemRoutine> ReadItemRoutines(core::Program& p, const ItemRef& item)
   w.And("r.RoutItem = ?", item.key);
   w.And("r.RoutSuspend = '0'");
   jet::Recordset rs = db.OpenRecordset(
-      "Select r.RoutNum, q.TaskDesc, r.TimesGen from rTasks r Inner join qTasks q on r.TaskNum = "
-      "q.TaskNum" +
+      "Select r.RoutNum, q.TaskDesc, r.TimesGen, r.CascRoutine, r.MetType from rTasks r Inner "
+      "join qTasks q on r.TaskNum = q.TaskNum" +
           w.Sql(),
       w.Params());
   std::vector<ItemRoutine> out;
   for (; !rs.Eof(); rs.MoveNext())
     out.push_back({ItemAnalyzerDataText(rs.Value(0)), ItemAnalyzerDataText(rs.Value(1)),
-                   ItemAnalyzerDataText(rs.Value(2))});
+                   ItemAnalyzerDataText(rs.Value(2)), ItemAnalyzerDataText(rs.Value(3)),
+                   ItemAnalyzerDataText(rs.Value(4))});
   return out;
 }
 

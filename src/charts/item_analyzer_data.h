@@ -84,6 +84,7 @@ std::vector<MonthTotals> ReadHistograms(core::Program& p, const ItemRef& item);
 
 struct ItemRoutine {
   std::string routNum, taskDesc, timesGen;
+  std::string cascRoutine, metType;  // trimmed
 };
 // The item's routines that are not suspended, of the kind.
 std::vector<ItemRoutine> ReadItemRoutines(core::Program& p, const ItemRef& item);

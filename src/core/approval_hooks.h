@@ -35,6 +35,16 @@ struct ApprovalHooks : HookGroup<ApprovalHooks> {
   // "Bypass Confirmations" (Check1 of frmApprovals) is ticked: the skip and
   // the delete show no success message.
   Hook<bool()> bypassConfirmations{this, "ApprovalHooks::bypassConfirmations"};
+  // Starts sending the notices still queued for the mail relay (from an
+  // earlier session too) and logs the ones it refused.
+  Hook<void()> resumeQueuedMail{this, "ApprovalHooks::resumeQueuedMail"};
+};
+
+// While `on`, the work-order notices go to the mail relay's queue, sent in
+// the background, instead of being sent while the caller waits; a live
+// generation run sets it, so that it ends when its orders are committed.
+struct NoticeQueueing {
+  bool on = false;
 };
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/approval_hooks.h"
 #include "core/clsMain.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -646,6 +647,8 @@ void Finish(Program& p, frmMain& m) {
   Step(p, [&] { m.MF1.SetFocus(); });
   if (DashboardAtStart(p)) Step(p, [&] { h.showDashboard(); });
   Step(p, [&] { h.checkPendingApprovals(); });
+  if (ApprovalHooks& a = p.Get<ApprovalHooks>(); a.resumeQueuedMail)
+    Step(p, [&] { a.resumeQueuedMail(); });
   const StartUpState& st = p.Get<StartUpState>();
   Step(p, [&] {
     if (st.started) st.started();

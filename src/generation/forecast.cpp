@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <unordered_map>
 
 #include "core/failure.h"
 #include "core/helpers.h"
@@ -14,6 +15,7 @@
 #include "generation/run_state.h"
 #include "jet/database.h"
 #include "jet/path.h"
+#include "jet/where.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/format.h"
@@ -141,6 +143,85 @@ std::string ForecastNextDue(core::Program& p, const std::string& routNum) {
     if (!answer.empty()) return answer;
   }
   return "*";
+}
+
+std::vector<std::string> ForecastNextDues(core::Program& p,
+                                          const std::vector<std::string>& routNums) {
+  std::vector<std::string> answers(routNums.size(), "X");
+  std::vector<std::string> keys;
+  for (const std::string& r : routNums) keys.push_back(vb::FoldCase(vb::Trim(r)));
+  if (keys.empty()) return answers;
+
+  // Each routine's start, as stored and as a date.
+  std::unordered_map<std::string, std::string> starts;
+  {
+    jet::Where w;
+    w.And("RoutNum in", keys);
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs =
+        db.OpenRecordset("Select RoutNum, RoutStart from rTasks" + w.Sql(), w.Params());
+    for (; !rs.Eof(); rs.MoveNext())
+      starts.emplace(vb::FoldCase(vb::Trim(core::FieldText(rs.Value(0)))),
+                     core::FieldText(rs.Value(1)));
+  }
+  std::map<std::string, long> horizons;
+  std::unordered_map<std::string, vb::Date> startDates;
+  for (const std::string& key : keys) {
+    const auto it = starts.find(key);
+    if (it == starts.end()) continue;
+    const std::optional<vb::Date> d = core::StoredDate(it->second);
+    if (!d) continue;
+    startDates.emplace(key, *d);
+    horizons.emplace(key, ForecastDaysFrom(it->second, 365));
+  }
+
+  std::unordered_map<std::string, std::string> firstDue;
+  if (!horizons.empty()) {
+    ForecastRequest& request = p.Get<ForecastRequest>();
+    // The request is the program's; it is left as a single forecast expects it.
+    struct Restore {
+      ForecastRequest& r;
+      ~Restore() { r.ForecastRoutines.clear(); }
+    } restore{request};
+    long widest = 0;
+    for (const auto& [key, days] : horizons) widest = std::max(widest, days);
+    request.ForecastRoutNum.clear();
+    request.ForecastRoutines = horizons;
+    request.ForecastDays = widest;
+
+    ForecastCopy copy(p, 100, 499, true);
+    request.ForecastPath = copy.Path();
+    core::Guard(p, [&] {
+      jet::Database db(copy.Path(), p.DbPassword());
+      db.BeginTrans();
+      for (const auto& [key, d] : startDates)
+        db.Execute("Update rTasks set RoutStart = ? where RoutNum = ?", {StoredDateText(d), key});
+      db.CommitTrans();
+    });
+    RunScheduler(p, 1);
+    core::Guard(p, [&] {
+      jet::Where w;
+      w.And("RoutNum in", keys);
+      jet::Database db(copy.Path(), p.DbPassword());
+      // The copy holds the forecast's orders only, each routine's in the
+      // order the run made them: its first is its next due date.
+      jet::Recordset rs =
+          db.OpenRecordset("Select RoutNum, DueOn from OpenWO" + w.Sql(), w.Params());
+      for (; !rs.Eof(); rs.MoveNext())
+        firstDue.emplace(vb::FoldCase(vb::Trim(core::FieldText(rs.Value(0)))),
+                         core::FieldText(rs.Value(1)));
+    });
+  }
+
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!starts.count(keys[i])) continue;
+    answers[i] = "*";
+    const auto it = firstDue.find(keys[i]);
+    if (it == firstDue.end()) continue;
+    if (const std::optional<vb::Date> due = core::StoredDate(it->second))
+      answers[i] = vb::Trim(vb::Format(vb::Variant(*due), p.Flags.DateFmt));
+  }
+  return answers;
 }
 
 }  // namespace generation

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace core {
 class Program;
@@ -38,6 +39,12 @@ class ForecastCopy {
 // does not exist, "*" when no order falls due within 365 days. Reports
 // nothing; a failure before the first copy is made throws.
 std::string ForecastNextDue(core::Program& p, const std::string& routNum);
+
+// The same answer for each of several routines, in their order, from one
+// copy and one run in which each routine looks 365 days past its own
+// RoutStart; a routine whose start is not a date answers "*".
+std::vector<std::string> ForecastNextDues(core::Program& p,
+                                          const std::vector<std::string>& routNums);
 
 // The days from today to `start` plus `days`: a forecast's ForecastDays.
 long ForecastDaysFrom(const std::string& storedStart, long days);

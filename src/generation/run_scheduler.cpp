@@ -143,7 +143,15 @@ void Run::Attempt() {
   RunState& st = p_.Get<RunState>();
   st.ForecastMode = forecast_;
   const ForecastRequest& request = p_.Get<ForecastRequest>();
+  // A live run's notices go to the mail queue: the run does not wait for
+  // the relay.
+  struct Queueing {
+    core::NoticeQueueing& q;
+    const bool was = q.on;
+    ~Queueing() { q.on = was; }
+  } queueing{p_.Get<core::NoticeQueueing>()};
   if (!forecast_) {
+    queueing.q.on = true;
     inventory_.Create();
     // Lines left by a run that ended before handing them over.
     inventory_.Reserve();
@@ -263,8 +271,13 @@ std::vector<RoutineRow> Run::ReadRoutines(bool first) {
   };
   jet::Where base;
   base.And("AutoGen = '1'").And("RoutSuspend = '0'");
-  if (forecast_ && !Blank(request.ForecastRoutNum))
+  if (forecast_ && !Blank(request.ForecastRoutNum)) {
     base.And("RoutNum = ?", request.ForecastRoutNum);
+  } else if (forecast_ && !request.ForecastRoutines.empty()) {
+    std::vector<std::string> numbers;
+    for (const auto& [routNum, days] : request.ForecastRoutines) numbers.push_back(routNum);
+    base.And("RoutNum in", numbers);
+  }
   if (first) {
     read(base);
     return rows;
@@ -323,8 +336,14 @@ std::optional<Occurrence> Run::Plan(const RoutineRow& row) {
     SetAside(row.RoutNum, true);
     return std::nullopt;
   }
+  long days = lookAhead_;
+  if (forecast_) {
+    const std::map<std::string, long>& own = p_.Get<ForecastRequest>().ForecastRoutines;
+    if (const auto it = own.find(vb::FoldCase(vb::Trim(row.RoutNum))); it != own.end())
+      days = it->second;
+  }
   RunState& st = p_.Get<RunState>();
-  st.HorizonDate = vb::DateAdd("d", static_cast<double>(lookAhead_), today);
+  st.HorizonDate = vb::DateAdd("d", static_cast<double>(days), today);
   o.place = o.due <= st.HorizonDate;
   if (!o.place && !(o.drop && o.dropped <= st.HorizonDate)) return std::nullopt;
   return o;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct ForecastRequest {
   std::string ForecastPath;     // the copy of QTASKS the run works on
   long ForecastDays = 0;        // the look-ahead, from today
   std::string ForecastRoutNum;  // one routine, or "" for all
+  // Several routines instead, each with its own look-ahead from today, keyed
+  // by the routine number in vb::FoldCase; empty for the cases above.
+  std::map<std::string, long> ForecastRoutines;
 };
 
 struct SchedOptions {

@@ -139,6 +139,10 @@ class MailAddin : public SiblingAddin {
                                const std::string& attachment1, const std::string& attachment2,
                                const std::string& attachment3, const std::string& attachment4,
                                const std::string& attachment5) = 0;
+  // Asks that the following messages be handed to a queue that delivers
+  // them later, so that SendMail does not wait for delivery; true when it
+  // will (its answer then says whether the message was queued).
+  virtual bool QueueLater() { return false; }
 };
 
 }  // namespace host

@@ -271,9 +271,10 @@ const FileSpec kFiles[] = {
     {"QPCMAIN.MDB", &SiteLayout::purchasingFolder, kPurchasingTables, {}, NoRows, false},
 };
 
-// What the program looks up one row or one group of rows by. WOC's close
-// date has none: the history filters compare it through CDate and Format,
-// and as text "MM/DD/YYYY" it does not sort by date anyway.
+// What the program looks up one row or one group of rows by (WOC's project:
+// the in-use check of a project delete). WOC's close date has none: the
+// history filters compare it through CDate and Format, and as text
+// "MM/DD/YYYY" it does not sort by date anyway.
 constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
     {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
@@ -293,6 +294,7 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QWOC.MDB", "WOC", "WONum", "WONum"},
     {"QWOC.MDB", "WOC", "RoutNum_TaskNum", "RoutNum, TaskNum"},
     {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem"},
+    {"QWOC.MDB", "WOC", "Project", "Project"},
     {"QWOC.MDB", "cParts", "WONum", "WONum"},
     {"QWOC.MDB", "cAttach", "WONum", "WONum"},
     {"QWOC.MDB", "cAudit", "WONum", "WONum"},

@@ -16,6 +16,7 @@
 
 #include "host/ini.h"
 #include "host/mail_message.h"
+#include "host/mail_queue.h"
 #include "host/profile.h"
 #include "host/system.h"
 
@@ -184,6 +185,13 @@ std::string MailStandIn::SendMail(
               bodyKind, {attachment1, attachment2, attachment3, attachment4, attachment5});
 }
 
+bool MailStandIn::QueueLater() {
+  const MailSettings& m = profile().mail;
+  if (!m.relayHost.empty() && m.outboxFolder.empty()) return false;
+  queue_ = true;
+  return true;
+}
+
 std::string MailStandIn::Send(const std::string& accessTag, const std::string& senderName,
                               const std::string& senderAddr, const std::string& recipientName,
                               const std::string& recipientAddr, const std::string& subject,
@@ -259,6 +267,10 @@ std::string MailStandIn::Send(const std::string& accessTag, const std::string& s
   std::string composed = ComposeMessage(message, Rfc5322Date(), id);
 
   if (!p.mail.relayHost.empty()) {
+    if (queue_) {
+      return QueueMail(MailQueueFolder(p.mail),
+                       {message.toName, message.fromAddress, message.to, composed});
+    }
     return SendThroughRelay(p.mail, message.fromAddress, message.to, composed);
   }
   if (!p.mail.outboxFolder.empty()) return WriteToOutbox(p.mail.outboxFolder, composed);

@@ -41,6 +41,9 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
                        const std::string& body, int bodyKind, const std::string& attachment1,
                        const std::string& attachment2, const std::string& attachment3,
                        const std::string& attachment4, const std::string& attachment5) override;
+  // With a relay, into the relay's queue (host/mail_queue.h); without one
+  // the outbox is written at once anyway.
+  bool QueueLater() override;
 
  private:
   std::string Send(const std::string& accessTag, const std::string& senderName,
@@ -48,6 +51,7 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
                    const std::string& recipientAddr, const std::string& subject,
                    const std::string& body, int bodyKind,
                    const std::vector<std::string>& attachments);
+  bool queue_ = false;
 };
 
 // Delivers a composed message through the SMTP relay of the settings: ""

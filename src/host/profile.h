@@ -88,7 +88,9 @@ struct MailSettings {
   std::string relayPassword;
   MailTls tls = MailTls::Required;
   std::string fromAddress;   // envelope and header sender; the user's own address when empty
-  std::string outboxFolder;  // where .eml files go when there is no relay
+  // Where .eml files go when there is no relay; with one, its "queue"
+  // folder holds the messages waiting for the relay (host/mail_queue.h).
+  std::string outboxFolder;
 };
 
 // The values that the program, the host library and the sibling add-ins

@@ -88,7 +88,9 @@ std::string Part(core::Program& p, const Member& m, bool closed, const std::stri
       keys = orders + ".ROUTITEM, " + orders + ".ROUTTYPE";
       break;
     case Family::TaskTypes:
-      keys = logDate + " AS D, " + orders + ".TASKTYPE";
+      // A computed column compares with letter case where the stored one
+      // does not: the task types group as stored.
+      keys = logDate + " AS D, " + orders + ".TASKTYPE & '' AS TASKTYPE";
       break;
   }
   w = OrdersWhere(p);
@@ -134,8 +136,9 @@ std::vector<TotalRow> ReadTotals(core::Program& p, const Member& m,
 void WriteTotals(ReportRun& r, const Member& m, const Labels& l,
                  const std::vector<TotalRow>& rows) {
   double grand = 0;
-  // One connection to each item file for the whole list.
+  // The whole list's descriptions read once; one item alone is looked up.
   ItemDescriptions descriptions(r.p);
+  if (m.family == Family::Item) descriptions.ReadAll();
   for (const TotalRow& row : rows) {
     grand += vb::Val(row.hours);
     if (m.family == Family::Monthly) {

@@ -23,6 +23,13 @@ long RowCount(jet::Recordset& rs) {
 
 std::string ItemDescriptions::Of(const std::string& itemType, const std::string& item) {
   const std::string type = vb::UCase(vb::Trim(itemType));
+  const auto* all = type == "EQUIPMENT"   ? &allEquip_
+                    : type == "INVENTORY" ? &allInventory_
+                                          : nullptr;
+  if (all && *all) {
+    const auto it = (*all)->find(vb::UCase(vb::Trim(item)));
+    return it == (*all)->end() ? std::string() : it->second;
+  }
   std::string answer;
   core::Guard(p_, [&] {
     if (type == "EQUIPMENT" && !vb::Trim(p_.EquipDLOC).empty()) {
@@ -34,6 +41,23 @@ std::string ItemDescriptions::Of(const std::string& itemType, const std::string&
     }
   });
   return answer;
+}
+
+void ItemDescriptions::ReadAll() {
+  const auto read = [&](const std::string& folder, const char* file, const char* sql,
+                        std::optional<std::unordered_map<std::string, std::string>>& into) {
+    into.emplace();
+    if (vb::Trim(folder).empty()) return;
+    core::Guard(p_, [&] {
+      jet::Database db = p_.OpenFile(folder, file);
+      jet::Recordset rs = db.OpenRecordset(sql);
+      for (; !rs.Eof(); rs.MoveNext())
+        into->emplace(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))),
+                      vb::Trim(core::FieldText(rs.Value(1))));
+    });
+  };
+  read(p_.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip", allEquip_);
+  read(p_.InvDLOC, core::kInvDb, "Select Item, Desc from qItems", allInventory_);
 }
 
 std::string ItemDescriptions::Suffix(const std::string& itemType, const std::string& item) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "jet/database.h"
 #include "jet/recordset.h"
@@ -36,10 +37,15 @@ class ItemDescriptions {
   // " - " and the description for EQUIPMENT and INVENTORY items (also
   // when it is empty), nothing for other kinds.
   std::string Suffix(const std::string& itemType, const std::string& item);
+  // Reads every description of both add-ins in one statement each, for a
+  // report that names many items; Of answers from them afterwards.
+  void ReadAll();
 
  private:
   core::Program& p_;
   std::optional<jet::Database> equip_, inventory_;
+  // Filled by ReadAll: descriptions by item key in capitals.
+  std::optional<std::unordered_map<std::string, std::string>> allEquip_, allInventory_;
 };
 
 // The run's project-request conditions and CloseType = `closeType`

@@ -92,7 +92,7 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   EXPECT_EQ(profile.programFolder, (site.folder / "app").string());
   // The lookups' indexes, built after the rows.
   EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "15");
-  EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "6");
+  EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "7");
   EXPECT_EQ(
       One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
       profile.user.FullName + "|2");

@@ -88,6 +88,7 @@ const OneRowStatement kStatements[] = {
     {core::kQWoc,
      "Select count(RoutItem) as CNT from WOC where RoutType = 'EQUIPMENT' and RoutItem = 'PUMP-01'",
      "WOC_RoutType_RoutItem"},
+    {core::kQWoc, "Select Top 1 Project from WOC where Project = ?", "WOC_Project"},
     {core::kQWoc, "Select * from CParts where WONum = '000123'", "cParts_WONum"},
     {core::kQWoc, "Select count(*) as CNT from CAttach where WONum = '000123'", "cAttach_WONum"},
     {core::kQWoc, "Select * from CAUDIT where WONum = '000123' order by cdate(LogDate) desc",

@@ -3,10 +3,14 @@
 // outbox.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
+#include "approvals/mail.h"
 #include "approvals_site.h"
 #include "core/approval_hooks.h"
 #include "host/mail_addin.h"
@@ -18,6 +22,7 @@ using approvals_test::ApprovalsSite;
 using approvals_test::kClosedOrder;
 using approvals_test::Strings;
 using testing_support::SmtpServer;
+namespace fs = std::filesystem;
 
 // The stand-in that raises once, at its second message, before handing it
 // on: an add-in that fails in the middle of a notice.
@@ -85,6 +90,52 @@ TEST(ApprovalsDelivery, ClosedNoticeThroughTheRelayMailsEachRecipientOnce) {
       log.find("ERROR: PV412 : Send Failed - Work Order #900002 has been closed. - O'NEIL");
   EXPECT_NE(line, std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR", line + 1), std::string::npos) << log;
+}
+
+// Notices queued while a generation run lasts: the run waits for no relay,
+// and each message reaches the relay once, also when the program's sender
+// stops part-way and the next one takes the queue over.
+TEST(ApprovalsDelivery, QueuedNoticesReachTheRelayOnceAcrossARestart) {
+  SmtpServer server;
+  ApprovalsSite f;
+  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
+  profile->mail.relayHost = "127.0.0.1";
+  profile->mail.relayPort = server.port();
+  profile->mail.tls = host::MailTls::None;
+  profile->mail.outboxFolder = (f.site.root() / "outbox").string();
+  f.p().Automation().Register(host::kMailProgId,
+                              [profile] { return std::make_unique<host::MailStandIn>(profile); });
+  // The sender a program with this profile makes.
+  std::unique_ptr<host::MailSender>& sender = f.p().Get<approvals::QueuedMailSender>().sender;
+  const auto start = [&] {
+    sender = std::make_unique<host::MailSender>(profile->mail, std::chrono::milliseconds(300));
+  };
+  start();
+  f.Rule("CLOSURE", {"BOB FIXER", "O'NEIL"});
+  f.settings().NotifyOrgClose = true;
+  f.p().Get<core::NoticeQueueing>().on = true;
+
+  for (int i = 0; i < 3; ++i) f.p().Get<core::ApprovalHooks>().notifyWOClosed(kClosedOrder);
+  EXPECT_EQ(f.pausedMs, 0);
+
+  // The sender goes with the first message delivered; the others wait on disk.
+  for (int wait = 0; wait < 2000 && server.messages().empty(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  sender.reset();
+  const size_t before = server.messages().size();
+  EXPECT_GE(before, 1u);
+  EXPECT_LT(before, 9u);
+
+  start();
+  f.p().Get<core::ApprovalHooks>().resumeQueuedMail();
+  EXPECT_TRUE(sender->WaitEmpty(std::chrono::seconds(30)));
+  std::map<std::string, int> to;
+  for (const SmtpServer::Message& m : server.messages())
+    for (const std::string& r : m.recipients) ++to[r];
+  EXPECT_EQ(to, (std::map<std::string, int>{{"bob@plant.example", 3},
+                                            {"oneil@plant.example", 3},
+                                            {"rita.direct@plant.example", 3}}));
+  EXPECT_FALSE(fs::exists(f.site.root() / "outbox" / "queue" / "refused"));
 }
 
 TEST(ApprovalsDelivery, TheDemoSitesCreatedNoticeReachesTheOutboxEscaped) {

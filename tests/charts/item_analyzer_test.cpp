@@ -213,9 +213,13 @@ TEST(ItemAnalyzer, RoutinesThroughAStubForecast) {
   s.AddHistory(3, "05/10/2005", "05/09/2005", "1", "0", "R1");
   s.p().Get<core::Settings>().OnTimeSample = 10;
   std::vector<std::string> asked;
-  s.p().Get<charts::ItemAnalyzerForecast>().nextDue = [&](core::Program&, const std::string& r) {
-    asked.push_back(r);
-    return r == "R1" ? std::string("X") : r == "R6" ? std::string("12/01/2030") : std::string("*");
+  s.p().Get<charts::ItemAnalyzerForecast>().nextDues = [&](core::Program&, const Strings& rs) {
+    Strings answers;
+    for (const std::string& r : rs) {
+      asked.push_back(r);
+      answers.push_back(r == "R1" ? "X" : r == "R6" ? "12/01/2030" : "*");
+    }
+    return answers;
   };
   s.Analyze("P-100 : PUMP", [&](frmChartPerform& f) {
     EXPECT_EQ(Column(f.MF1, 0), (Strings{"R1", "R2", "R3", "R4", "R6"}));
@@ -363,9 +367,9 @@ TEST(ItemAnalyzer, ANewerChoiceStopsTheCompileInProgress) {
                            .RProj = "0"});
   Add(s.site, test::qTasks{.TaskNum = "T1", .TaskDesc = "Lubricate"});
   std::vector<std::string> asked;
-  s.p().Get<charts::ItemAnalyzerForecast>().nextDue = [&](core::Program&, const std::string& r) {
-    asked.push_back(r);
-    return std::string("01/01/2030");
+  s.p().Get<charts::ItemAnalyzerForecast>().nextDues = [&](core::Program&, const Strings& rs) {
+    asked.insert(asked.end(), rs.begin(), rs.end());
+    return Strings(rs.size(), "01/01/2030");
   };
   bool switched = false;
   s.driver.OnDoEvents([&] {
@@ -380,7 +384,7 @@ TEST(ItemAnalyzer, ANewerChoiceStopsTheCompileInProgress) {
     EXPECT_EQ(Column(f.MF1, 4), Strings{"01/01/2030"});
     EXPECT_FALSE(f.Label8.Visible());
   });
-  EXPECT_EQ(asked, (Strings{"R1", "R8"}));
+  EXPECT_EQ(asked, (Strings{"R1", "R2", "R8"}));
   s.driver.OnDoEvents(nullptr);
 }
 

@@ -69,6 +69,26 @@ TEST(Forecast, NextDueDate) {
   EXPECT_EQ(f.RoutineField("000010", "RoutStart"), "03/06/2025");
 }
 
+// Several routines in one run answer as each alone: each looks a year past
+// its own start, however far another's start lies.
+TEST(Forecast, NextDueDatesOfSeveralRoutinesInOneRun) {
+  ForecastSite f;
+  f.Task("000002", "4", "100");  // by meter
+  f.Task("000003", "1", "400");
+  f.Routine("000020", "000002", "");
+  f.Routine("000030", "000003", "03/06/2025");  // next 04/10/2026, past its year
+  f.Routine("000040", "000001", "03/02/2026");
+  const Strings routines = {"000040", "NONE", "000010", "000030", "000020"};
+  const Strings answers = {"03/09/2026", "X", "03/13/2025", "*", "*"};
+  EXPECT_EQ(generation::ForecastNextDues(f.p(), routines), answers);
+  Strings alone;
+  for (const std::string& r : routines) alone.push_back(generation::ForecastNextDue(f.p(), r));
+  EXPECT_EQ(alone, answers);
+  EXPECT_TRUE(f.Copies().empty());
+  EXPECT_TRUE(f.Orders().empty());
+  EXPECT_EQ(f.RoutineField("000040", "RoutStart"), "03/02/2026");
+}
+
 TEST(Forecast, TheForecasterListsEveryOccurrenceWithinTheSpan) {
   ForecastSite f;
   frmAddRoutineForecast& w = f.Forecast("03/06/2025", &frmAddRoutineForecast::Option8);

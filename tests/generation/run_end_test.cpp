@@ -152,7 +152,8 @@ TEST(GenerationEnd, AForecastWorksOnItsCopyAndDrawsLiveNumbers) {
   fs::copy_file(f.site.qtasks(), copy);
   Exec(copy, "DELETE FROM OpenWO");
   generation::ForecastRequest& request = f.p().Get<generation::ForecastRequest>();
-  request = {copy.string(), 30, ""};
+  request.ForecastPath = copy.string();
+  request.ForecastDays = 30;
   int notices = 0;
   core::ApprovalHooks& h = f.p().Get<core::ApprovalHooks>();
   h.notifyWOCreated = [&](const std::string&) { ++notices; };
@@ -185,8 +186,9 @@ TEST(GenerationEnd, AForecastWorksOnItsCopyAndDrawsLiveNumbers) {
 // as live.
 TEST(GenerationEnd, AFailedForecastLeavesTheModeLive) {
   EndSite f(1);
-  f.p().Get<generation::ForecastRequest>() = {(f.site.dataFolder() / "QWOFORC404.MDB").string(), 30,
-                                              ""};
+  generation::ForecastRequest& request = f.p().Get<generation::ForecastRequest>();
+  request.ForecastPath = (f.site.dataFolder() / "QWOFORC404.MDB").string();
+  request.ForecastDays = 30;
   f.driver.ExpectMsgBox("PV051 : Schedule Failure");
   generation::RunScheduler(f.p(), 1);
   EXPECT_TRUE(f.p().Get<generation::RunReport>().failed);

@@ -327,6 +327,7 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   EXPECT_EQ(
       indexes("data/QWOC.MDB"),
       (std::vector<std::string>{
+          "WOC_Project: CREATE INDEX \"WOC_Project\" ON \"WOC\" (\"Project\")",
           "WOC_RoutNum_TaskNum: CREATE INDEX \"WOC_RoutNum_TaskNum\" ON \"WOC\" (\"RoutNum\", "
           "\"TaskNum\")",
           "WOC_RoutType_RoutItem: CREATE INDEX \"WOC_RoutType_RoutItem\" ON \"WOC\" "

@@ -145,7 +145,7 @@ TEST(ActivityLogTotals, LogDatesInBothStoredFormsUnderADayFirstHost) {
                      "TOTAL TIME WORKED (Hrs): 1.85", "", kWorkedNote}));
 }
 
-TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
+TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroupAndKeepsCase) {
   auto entry = [](const std::string& type, const char* hours) {
     return "     " + type + std::string(30 - type.size(), ' ') + hours;
   };
@@ -154,12 +154,14 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
     Strings march;      // the task type lines of March
   };
   const Case cases[] = {
-      // CALIB is part of a name in the group; "Cal" differs in case.
+      // CALIB is part of a name in the group; "Cal" differs in case; "pm"
+      // is a task type of its own beside "PM".
       {"INSP,CALIBRATION",
-       {entry("CM", "0.10"), entry("Cal", "0.50"), entry("OTHERS", "1.00"), entry("PM", "1.00")}},
+       {entry("CM", "0.10"), entry("Cal", "0.50"), entry("OTHERS", "1.00"), entry("PM", "1.00"),
+        entry("pm", "0.20")}},
       {"",
        {entry("CALIB", "0.25"), entry("CM", "0.10"), entry("Cal", "0.50"), entry("INSP", "0.75"),
-        entry("PM", "1.00")}},
+        entry("PM", "1.00"), entry("pm", "0.20")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
@@ -170,11 +172,13 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
     ActivityLogTotalsTestOpen(s, "000502", "", "B", "CALIB");
     ActivityLogTotalsTestOpen(s, "000503", "", "C", "CM");
     ActivityLogTotalsTestOpen(s, "000505", "", "E", "Cal");
+    ActivityLogTotalsTestOpen(s, "000506", "", "G", "pm");
     Closed(s, "000601", "", "F", "INSP", "0");
     LogOpen(s, "000501", "03/01/2024 08:00:00 am", "60", "0");
     LogOpen(s, "000502", "03/12/2024 08:00:00 am", "15", "0");
     LogOpen(s, "000503", "03/13/2024 08:00:00 am", "6", "0");
     LogOpen(s, "000505", "03/14/2024 08:00:00 am", "30", "0");
+    LogOpen(s, "000506", "03/16/2024 08:00:00 am", "12", "0");
     LogClosed(s, "000601", "03/15/2024 08:00:00 am", "45", "0");
     LogOpen(s, "000501", "02/20/2024 08:00:00 am", "120", "0");
     s.AnswerRange("02/01/2024", "03/31/2024");
@@ -182,12 +186,12 @@ TEST(ActivityLogTotals, TaskTypeBreakdownMergesTheOthersGroup) {
                         "DATE RANGE   : 02/01/2024 - 03/31/2024",
                         " ",
                         "Year / Month : 2024/03",
-                        "Total Time Worked (Hrs): 2.60",
+                        "Total Time Worked (Hrs): 2.80",
                         ""};
     expected.insert(expected.end(), c.march.begin(), c.march.end());
     expected.insert(expected.end(),
                     {"", "Year / Month : 2024/02", "Total Time Worked (Hrs): 2.00", "",
-                     entry("PM", "2.00"), "", "TOTAL TIME WORKED (Hrs): 4.60", "", kWorkedNote});
+                     entry("PM", "2.00"), "", "TOTAL TIME WORKED (Hrs): 4.80", "", kWorkedNote});
     EXPECT_EQ(RunBody(s, 97), expected);
 
     s.AnswerRange("01/01/2020", "12/31/2020");
