@@ -29,7 +29,7 @@ bool Confirmed(core::Program& p, const char* question) {
 }  // namespace
 
 frmFunctions::frmFunctions(core::Program& p) : Form(p.Driver(), "frmFunctions"), p_(p) {
-  core::DesignDialogFrame(*this, "Additional Functions", 6000, 3600);
+  core::DesignDialogFrame(*this, "Additional Functions", 6000, 3855);
   admin::DesignHeader(6000, Picture2, Picture3, Picture1);
   // clang-format off
   ui::Design(Command1).Caption("Set ALL Routines to Project Requests").At(480, 960, 5040, 390);

@@ -139,9 +139,9 @@ frmBalance::frmBalance(core::Program& p) : Form(p.Driver(), "frmBalance"), p_(p)
   d(Label3).At(240, 7335, 9000, 255);
   d(Command2).Caption("Close").At(11205, 7450, 600, 600);
   d(Command1).Caption("Day").At(10545, 7450, 600, 600);
-  d(Command28).Caption("Calendar").At(9885, 7450, 600, 600);
-  d(Command5).Caption("-7").At(10220, 780, 480, 375);
-  d(Command4).Caption("Default").At(10760, 780, 480, 375);
+  d(Command28).Caption("Calendar").At(9585, 7450, 900, 600);
+  d(Command5).Caption("-7").At(9980, 780, 480, 375);
+  d(Command4).Caption("Default").At(10520, 780, 720, 375);
   d(Command3).Caption("+7").At(11300, 780, 480, 375);
   // clang-format on
   m1.SetChartType(ui::VtChChartType2dBar);
@@ -175,15 +175,16 @@ void frmBalance::Form_Resize() {
   Step(p_, [&] { m1.Move(m1.Left(), m1.Top(), w - 700, h - 2300); });
   Step(p_, [&] { Command2.Move(w - 795, h - 1050); });
   Step(p_, [&] { Command1.Move(Command2.Left() - 660, h - 1050); });
-  Step(p_, [&] { Command28.Move(Command1.Left() - 660, h - 1050); });
+  Step(p_, [&] { Command28.Move(Command1.Left() - 960, h - 1050); });
   Step(p_, [&] {
     const int right = m1.Left() + m1.Width();
     Command3.Move(right - 540, m1.Top() - 420);
-    Command4.Move(right - 1080, m1.Top() - 420);
-    Command5.Move(right - 1620, m1.Top() - 420);
+    Command4.Move(right - 1320, m1.Top() - 420);
+    Command5.Move(right - 1860, m1.Top() - 420);
   });
   Step(p_, [&] { Label1.SetTop(h - 765); });
-  Step(p_, [&] { Label3.SetTop(Label1.Top() - 400); });
+  // The note sits between the chart and the selected point, clear of both.
+  Step(p_, [&] { Label3.SetTop(Label1.Top() - 310); });
 }
 
 void frmBalance::PointSelected(int row) {

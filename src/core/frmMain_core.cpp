@@ -93,13 +93,37 @@ class ResizeSteps {
     mainH = m.Picture3.Height();
   }
 
-  // Step 6: the right-hand buttons of the bottom row, right to left.
+  // Step 6: the right-hand buttons of the bottom row, right to left. When
+  // the window is too narrow for both groups at their design pitch, the
+  // whole row takes a smaller pitch and narrower buttons. The left-hand
+  // buttons keep their slots (the options move some of them), read from
+  // their places at the pitch they have now.
   void RightButtons() {
-    step([&] { m.Command43.SetLeft(W - 780); });
+    ui::CommandButton* left[] = {&m.Command2,  &m.Command10, &m.Command5,
+                                 &m.Command31, &m.Command24, &m.Command28,
+                                 &m.Command23, &m.Command29, &m.Command16};
     ui::CommandButton* chain[] = {&m.Command43, &m.Command3,  &m.Command1, &m.Command30,
                                   &m.Command7,  &m.Command25, &m.Command6, &m.Command9,
                                   &m.Command4,  &m.Command26, &m.Command12};
-    for (int i = 1; i < 11; ++i) step([&] { chain[i]->SetLeft(chain[i - 1]->Left() - 660); });
+    const int was = std::max(1, m.Command10.Left() - m.Command2.Left());
+    int slot[9] = {}, slots = 0;
+    for (int i = 0; i < 9; ++i) {
+      slot[i] = static_cast<int>(std::lround((left[i]->Left() - 60) / static_cast<double>(was)));
+      if (left[i]->Visible()) slots = std::max(slots, slot[i] + 1);
+    }
+    const bool fits = W - 780 - 10 * 660 >= 60 + slots * 660;
+    const int pitch = fits ? 660 : (m.ScaleWidth() - 60) / (slots + 11);
+    for (int i = 0; i < 9; ++i) {
+      step([&] {
+        left[i]->Move(60 + slot[i] * pitch, left[i]->Top(), pitch - 45, left[i]->Height());
+      });
+    }
+    const int first = fits ? W - 780 : 60 + (slots + 10) * pitch;
+    for (int i = 0; i < 11; ++i) {
+      step([&] {
+        chain[i]->Move(first - i * pitch, chain[i]->Top(), pitch - 45, chain[i]->Height());
+      });
+    }
   }
 
   // Step 7: the count of open orders, the hidden lock box and the lock.
@@ -112,7 +136,9 @@ class ResizeSteps {
 
   // Step 8: the split between the queue and the detail pane.
   void QueueAndDetailSplit() {
-    step([&] { m.Picture17.SetWidth(Twips(mainW * 0.27)); });
+    // The queue keeps at least its design width, the room its quick
+    // buttons and the buttons under it need.
+    step([&] { m.Picture17.SetWidth(std::max(Twips(mainW * 0.27), 3670)); });
     step([&] { m.Picture4.SetLeft(m.Picture17.Width() + 250); });
     step([&] { m.Picture4.SetWidth(mainW - m.Picture4.Left() - 150); });
     step([&] { m.Picture6.SetWidth(m.Picture4.Width()); });
@@ -120,10 +146,13 @@ class ResizeSteps {
     step([&] { m.Picture4.SetHeight(mainH - m.Picture4.Top() - 740); });
   }
 
-  // Step 9: the approval-count badge on the approvals button.
+  // Step 9: the approval-count badge on the approvals button's upper right
+  // corner, clear of the next button.
   void ApprovalBadge() {
     step([&] { m.picAppCount.SetTop(m.Command31.Top() - 90); });
-    step([&] { m.picAppCount.SetLeft(m.Command31.Left() + 400); });
+    step([&] {
+      m.picAppCount.SetLeft(m.Command31.Left() + m.Command31.Width() - m.picAppCount.Width());
+    });
   }
 
   // Step 10: the quick-button panel (lowered out of sight when collapsed)
@@ -157,6 +186,23 @@ class ResizeSteps {
       step([&] { b->SetTop(m.Command18.Top()); });
     }
     step([&] { m.Command18.SetLeft(m.Picture4.Left() + 5); });
+    // Too narrow a pane for the two groups at their design places: the
+    // fourteen buttons are spaced evenly under it, narrower.
+    ui::CommandButton* all[] = {&m.Command18,  &m.Command19,   &m.Command21, &m.Command11,
+                                &m.cmdLogWork, &m.cmdSnapshot, &m.Command22, &m.Command8,
+                                &m.Command20,  &m.Command15,   &m.Command14, &m.cmdMail,
+                                &m.Command13,  &m.Command17};
+    const int room = m.Picture4.Width() - 5;
+    if (room < 3280 + 600 + 120 + 8 * 640) {
+      const int pitch = room / 14;
+      int at = m.Command18.Left();
+      for (ui::CommandButton* b : all) {
+        step([&] { b->Move(at, b->Top(), pitch - 40, b->Height()); });
+        at += pitch;
+      }
+      return;
+    }
+    for (ui::CommandButton* b : all) step([&] { b->SetWidth(600); });
     step([&] { m.Command19.SetLeft(m.Command18.Left() + 680); });
     step([&] { m.Command21.SetLeft(m.Command19.Left() + 690); });
     step([&] { m.Command11.SetLeft(m.Command21.Left() + 630); });
@@ -244,8 +290,18 @@ class ResizeSteps {
   }
 
   // Step 22: the two columns of fields, the second at 48 % of the content.
+  // When its values would have no room there for a date and time, they come
+  // closer to their captions, and the column moves left as far as needed.
   void FieldColumns() {
-    const int column2 = Twips(contentW * 0.48);
+    int column2 = Twips(contentW * 0.48);
+    const int valueRoom = 2250, valueEnd = m.Picture5.Width() - 60;
+    if (column2 - 140 + m.Label40.Width() + 540 + valueRoom > valueEnd) {
+      double widest = 0;
+      for (ui::Label* l : {&m.Label34, &m.Label40, &m.Label3, &m.Label60, &m.Label61})
+        widest = std::max(widest, p.Driver().TextWidth(l->GetFont(), l->Caption()));
+      valueGap = std::min(m.Label40.Width() + 540, Twips(widest + 150));
+      column2 = std::min(column2, valueEnd - valueRoom - valueGap + 140);
+    }
     step([&] { m.Label44.SetLeft(column2); });
     step([&] { m.Label42.SetLeft(column2); });
     step([&] { m.Label45.SetLeft(m.Label44.Left() + m.Label44.Width() + 70); });
@@ -273,7 +329,7 @@ class ResizeSteps {
          std::initializer_list<ui::Control*>{&m.Label17, &m.Label50, &m.Picture18}) {
       step([&] { c->SetLeft(m.Label26.Left()); });
     }
-    step([&] { m.Label48.SetLeft(m.Label40.Left() + m.Label40.Width() + 540); });
+    step([&] { m.Label48.SetLeft(m.Label40.Left() + valueGap); });
     for (ui::Label* l : {&m.Label52, &m.Label64, &m.Label65, &m.Label59, &m.Label36}) {
       step([&] { l->SetLeft(m.Label48.Left()); });
     }
@@ -288,7 +344,11 @@ class ResizeSteps {
     step([&] { m.Label17.SetWidth(m.Label26.Width()); });
     step([&] { m.Label50.SetWidth(m.Label26.Width()); });
     step([&] { m.Label48.SetWidth(contentW - 620 - m.Label48.Left()); });
-    for (ui::Label* l : {&m.Label52, &m.Label64, &m.Label65, &m.Label36}) {
+    // The times and the last date reach into the right margin; the count of
+    // activity logs leaves it to the history button.
+    step([&] { m.Label64.SetWidth(m.Label48.Width()); });
+    step([&] { m.Label48.SetWidth(m.Picture5.Width() - 60 - m.Label48.Left()); });
+    for (ui::Label* l : {&m.Label52, &m.Label65, &m.Label36}) {
       step([&] { l->SetWidth(m.Label48.Width()); });
     }
   }
@@ -373,6 +433,7 @@ class ResizeSteps {
   bool collapsed = false;
   int mainW = 0, mainH = 0;  // the main panel, after step 5
   int contentW = 0;          // the detail pane's content, from step 20
+  int valueGap = 2040;       // from a right-hand caption to its value, step 22
 };
 
 }  // namespace

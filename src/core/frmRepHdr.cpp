@@ -56,7 +56,7 @@ using ui::Design;
 }
 
 frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
-  core::DesignDialogFrame(*this, "Reporting Options", 9360, 6000);
+  core::DesignDialogFrame(*this, "Reporting Options", 9360, 6315);
   // clang-format off
   Design(Picture2).At(0, 0, 9360, 840).Picture(core::FadePicture(p));
   Design(Picture4).In(Picture2).At(7680, 120, 1560, 600);

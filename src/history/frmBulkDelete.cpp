@@ -34,9 +34,9 @@ constexpr const char* kBeforePrompt =
 }  // namespace
 
 frmBulkDelete::frmBulkDelete(core::Program& p) : Form(p.Driver(), "frmBulkDelete"), p_(p) {
-  core::DesignDialogFrame(*this, "Bulk Delete", 6960, 4680);
+  core::DesignDialogFrame(*this, "Bulk Delete", 6960, 4860);
   // clang-format off
-  Design(Picture2).Border(0).At(0, 0, 6960, 4680);
+  Design(Picture2).Border(0).At(0, 0, 6960, 4860);
   Design(Picture5).In(Picture2).Border(0).At(5280, 120, 1455, 735);
   Design(Picture4).In(Picture5).Border(0).AutoSize().At(0, 0, 1455, 735);
   Design(Label1).In(Picture2).Clear().Bold().Wrap().Caption(kAfterText).At(240, 960, 6480, 495);

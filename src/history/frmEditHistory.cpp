@@ -75,7 +75,7 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
   SetMaxButton(false);
   SetShowInTaskbar(false);
   SetKeyPreview(true);
-  Move(0, 0, 9480, 8280);
+  Move(0, 0, 9480, 8460);
   d(Picture9).Border(0).At(0, 0, 9480, 3240);
   d(Picture4).In(Picture9).Border(0).At(7800, 120, 1455, 735);
   d(Picture3).In(Picture4).Border(0).At(0, 0, 1455, 735);

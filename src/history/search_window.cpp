@@ -27,9 +27,9 @@ SearchWindow::SearchWindow(core::Program& p, const Kind& kind)
   Design(Picture2).In(Picture1).Border(0).AutoSize().At(0, 0, 1215, 615);
   Design(Label1).In(Picture5).Clear().Bold().Caption("Enter Search Word/Phrase:")
       .At(180, 240, 3000, 255);
-  Design(Text1).In(Picture5).Tip("Search word or phrase.").At(180, 540, 4155, 315);
+  Design(Text1).In(Picture5).Tip("Search word or phrase.").At(180, 540, 3555, 315);
   Design(Command1).In(Picture5).Caption("Search").Tip("Start the search.")
-      .At(4440, 510, 1035, 375);
+      .At(3840, 510, 1035, 375);
   Design(Check3).In(Picture5).Caption("+Search Work Orders").At(180, 960, 2400, 255);
   Design(Check1).In(Picture5).Caption(kind.partsCaption).At(180, 1230, 2400, 255);
   Design(Check2).In(Picture5).Caption(kind.attachCaption).At(180, 1500, 2400, 255);

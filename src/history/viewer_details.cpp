@@ -618,7 +618,8 @@ void frmSelWO::Form_Resize() {
     Label46.SetTop((List1.Top() + List1.Height()) / 2);
   });
   core::Guard(p_, [&] {
-    Picture1.SetHeight(List1.Height() + 1340);
+    // The details end above the bottom row of buttons, their tabs in sight.
+    Picture1.SetHeight(std::max(2000, h - 980 - 100 - Picture1.Top()));
     Picture21.SetTop(Picture1.Height() - Picture21.Height() - 50);
     const int room = Picture21.Top() - Line1.Y1();
     if (room > 615) {

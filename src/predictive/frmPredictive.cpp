@@ -277,6 +277,8 @@ void frmPredictive::DesignGrids() {
     }
     g->SetColWidth(8, 0);
   }
+  // The prediction's date stands right, clear of its status picture.
+  grd1.SetColAlignment(7, ui::flexAlignRightCenter);
   grd2.SetCols(6);
   grd2.SetRows(1);
   const char* headers[] = {"Beginning Date", "Ending Date",    "Occurrences",

@@ -180,7 +180,7 @@ void frmAddRoutine::DesignSetup() {
   Command13.SetEnabled(false);
   CaptionLabel(capLastOcc, Picture5, "Last Occurrence:", 120, 2400);
   d(txtOC).In(Picture5).At(1740, 2370, 600, 315).Hidden();
-  d(lblBypCount).In(Picture5).Clear().At(2400, 2400, 600, 255);
+  d(lblBypCount).In(Picture5).Clear().Hidden().At(2400, 2400, 600, 255);
   d(Label33).In(Picture5).Caption("Not applicable").Clear().At(1740, 2400, 1800, 255);
   d(Image1).In(Picture5).Stretch().Border(1).At(4560, 2370, 2160, 1500)
       .Picture(core::ProgramPicture(p_, core::kPicNoImage));

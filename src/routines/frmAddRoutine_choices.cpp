@@ -252,6 +252,7 @@ void frmAddRoutine::ReadBypassRule(jet::Database& qtasks, const std::string& tas
     txtOC.SetVisible(false);
     txtOC.SetText("");
     Label33.SetVisible(true);
+    lblBypCount.SetVisible(false);
     lblBypCount.SetCaption("0");
     return;
   }
@@ -261,6 +262,7 @@ void frmAddRoutine::ReadBypassRule(jet::Database& qtasks, const std::string& tas
   const double count = last.Eof() ? 0 : vb::Val(core::FieldText(last.Value("LastCount")));
   txtOC.SetText(vb::CStr(vb::Variant(count)));
   txtOC.SetVisible(true);
+  lblBypCount.SetVisible(true);
   Label33.SetVisible(false);
 }
 

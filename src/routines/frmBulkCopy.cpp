@@ -135,20 +135,22 @@ void BindDateFields(core::Program& p, const BulkCopyDates& dates, ui::CommandBut
 // --- frmBulkCopy ---
 
 frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_(p) {
-  core::DesignDialogFrame(*this, "Bulk Copy Individual Routines", 7800, 7200);
-  d(Picture2).Border(0).At(0, 0, 7800, 7200);
+  core::DesignDialogFrame(*this, "Bulk Copy Individual Routines", 7800, 7425);
+  // clang-format off
+  d(Picture2).Border(0).At(0, 0, 7800, 7425);
   d(Picture3).Border(0).At(5400, 0, 2200, 690);
   d(Picture1).In(Picture3).Border(0).At(0, 0, 2200, 690);
-  d(Label23).Clear().Bold().At(1500, 1000, 1500, 255);
-  d(Label9).Clear().Bold().At(1500, 1300, 3000, 255);
-  d(Label10).Clear().Bold().At(1500, 1600, 6000, 255);
+  d(Label23).In(Picture2).Clear().Bold().At(1500, 1000, 1500, 255);
+  d(Label9).In(Picture2).Clear().Bold().At(1500, 1300, 3000, 255);
+  d(Label10).In(Picture2).Clear().Bold().At(1500, 1600, 6000, 255);
   d(Combo1).Style(2).Tip("Type of routine classification.").At(1500, 2300, 2400, 315);
   d(Combo2).Style(2).Tip("Item selection.").At(1500, 2700, 4800, 315);
   d(Command5).Tip("Click for item details.").At(6400, 2700, 400, 315);
   d(Command10).Caption("Add").Tip("Add item to listing.").At(6900, 2700, 700, 315);
   d(List1).Tip("Items in which the routine will be copied.").At(1500, 3100, 5400, 1800);
   d(Command8).Caption("Delete").Tip("Delete selected item.").At(6900, 3100, 700, 315);
-  d(Label12).Caption("0").Clear().Tip("Displays the total number of destination items.")
+  d(Label12).In(Picture2).Caption("0").Clear()
+      .Tip("Displays the total number of destination items.")
       .At(1500, 4950, 900, 255);
   d(Text1).Tip("Starting date.").At(1500, 5500, 1400, 315);
   d(Text3).Hidden().At(3000, 5500, 1400, 315);
@@ -158,21 +160,23 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   d(Text2).Tip("Stagger day value.").At(1500, 5900, 600, 315);
   d(Command1).Caption("Start").Tip("Start bulk copy.").At(5200, 6500, 1100, 400);
   d(Command2).Caption("Close").Tip("Close bulk copy window.").At(6400, 6500, 1100, 400);
-  d(Label13).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
+  d(Label13).In(Picture2).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
       .At(600, 6550, 4000, 255);
   d(Picture5).Border(0).Hidden().At(120, 6500, 400, 400);
-  d(capSource).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
-  d(capRoutNum).Caption("Routine #").Clear().At(300, 1000, 1150, 255);
-  d(capType).Caption("Type:").Clear().At(300, 1300, 1150, 255);
-  d(capItem).Caption("Item:").Clear().At(300, 1600, 1150, 255);
-  d(capDest).Caption("DESTINATION ITEM(S)").Clear().Bold().At(120, 2000, 3000, 255);
-  d(capDestType).Caption("Type:").Clear().At(300, 2330, 1150, 255);
-  d(capDestItem).Caption("Item:").Clear().At(300, 2730, 1150, 255);
-  d(capItems).Caption("Items to be copied:").Clear().Wrap().At(120, 3130, 1350, 500);
-  d(capParams).Caption("PARAMETERS").Clear().Bold().At(120, 5230, 3000, 255);
-  d(capStart).Caption("Starting Date:").Clear().At(120, 5530, 1350, 255);
-  d(capStagger).Caption("Stagger each entry by").Clear().Wrap().At(120, 5880, 1350, 420);
-  d(capDays).Caption("days.").Clear().At(2150, 5930, 800, 255);
+  d(capSource).In(Picture2).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
+  d(capRoutNum).In(Picture2).Caption("Routine #").Clear().At(300, 1000, 1150, 255);
+  d(capType).In(Picture2).Caption("Type:").Clear().At(300, 1300, 1150, 255);
+  d(capItem).In(Picture2).Caption("Item:").Clear().At(300, 1600, 1150, 255);
+  d(capDest).In(Picture2).Caption("DESTINATION ITEM(S)").Clear().Bold().At(120, 2000, 3000, 255);
+  d(capDestType).In(Picture2).Caption("Type:").Clear().At(300, 2330, 1150, 255);
+  d(capDestItem).In(Picture2).Caption("Item:").Clear().At(300, 2730, 1150, 255);
+  d(capItems).In(Picture2).Caption("Items to be copied:").Clear().Wrap().At(120, 3130, 1350, 500);
+  d(capParams).In(Picture2).Caption("PARAMETERS").Clear().Bold().At(120, 5230, 3000, 255);
+  d(capStart).In(Picture2).Caption("Starting Date:").Clear().At(120, 5530, 1350, 255);
+  d(capStagger).In(Picture2).Caption("Stagger each entry by").Clear().Wrap()
+      .At(120, 5880, 1350, 420);
+  d(capDays).In(Picture2).Caption("days.").Clear().At(2150, 5930, 800, 255);
+  // clang-format on
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
   Text3.SetLocked(true);
@@ -268,8 +272,9 @@ void frmBulkCopy::Command1_Click() {
 // --- frmBulkCopyAll ---
 
 frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopyAll"), p_(p) {
-  core::DesignDialogFrame(*this, "Bulk Copy All Routines", 7800, 6000);
-  d(Picture2).Border(0).At(0, 0, 7800, 6000);
+  core::DesignDialogFrame(*this, "Bulk Copy All Routines", 7800, 6225);
+  // clang-format off
+  d(Picture2).Border(0).At(0, 0, 7800, 6225);
   d(Picture3).Border(0).At(5400, 0, 2200, 690);
   d(Picture1).In(Picture3).Border(0).At(0, 0, 2200, 690);
   d(Combo1).Style(2).Tip("Type of routine classification (Source).").At(1500, 1000, 2400, 315);
@@ -288,23 +293,26 @@ frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopy
   core::PictureButton(p_, Command29, "calendar");
   d(Text2).Tip("Stagger day value.").At(1500, 3800, 600, 315);
   d(Check1).Caption("Keep Visible").Tip("Enable to keep for visible.").At(1500, 4300, 1800, 255);
-  d(Label9).Caption("Multi-Item routines are NOT included in the bulk-copying process.").Clear()
+  d(Label9).In(Picture2)
+      .Caption("Multi-Item routines are NOT included in the bulk-copying process.").Clear()
       .At(120, 4700, 7000, 255);
   d(Command3).Caption("Start").Tip("Start bulk copy.").At(5200, 5300, 1100, 400);
   d(Command2).Caption("Close").Tip("Close bulk copy window.").At(6400, 5300, 1100, 400);
-  d(Label13).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
+  d(Label13).In(Picture2).Caption("Creating routines... please wait.").Clear().Bold().Hidden()
       .At(600, 5350, 4000, 255);
   d(Picture5).Border(0).Hidden().At(120, 5300, 400, 400);
-  d(capSource).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
-  d(capType).Caption("Type:").Clear().At(300, 1030, 1150, 255);
-  d(capItem).Caption("Item:").Clear().At(300, 1430, 1150, 255);
-  d(capDest).Caption("DESTINATION ITEM").Clear().Bold().At(120, 1900, 3000, 255);
-  d(capDestType).Caption("Type:").Clear().At(300, 2230, 1150, 255);
-  d(capDestItem).Caption("Item:").Clear().At(300, 2630, 1150, 255);
-  d(capParams).Caption("PARAMETERS").Clear().Bold().At(120, 3100, 3000, 255);
-  d(capStart).Caption("Starting Date:").Clear().At(120, 3430, 1350, 255);
-  d(capStagger).Caption("Stagger each entry by").Clear().Wrap().At(120, 3780, 1350, 420);
-  d(capDays).Caption("days.").Clear().At(2150, 3830, 800, 255);
+  d(capSource).In(Picture2).Caption("SOURCE ITEM").Clear().Bold().At(120, 700, 3000, 255);
+  d(capType).In(Picture2).Caption("Type:").Clear().At(300, 1030, 1150, 255);
+  d(capItem).In(Picture2).Caption("Item:").Clear().At(300, 1430, 1150, 255);
+  d(capDest).In(Picture2).Caption("DESTINATION ITEM").Clear().Bold().At(120, 1900, 3000, 255);
+  d(capDestType).In(Picture2).Caption("Type:").Clear().At(300, 2230, 1150, 255);
+  d(capDestItem).In(Picture2).Caption("Item:").Clear().At(300, 2630, 1150, 255);
+  d(capParams).In(Picture2).Caption("PARAMETERS").Clear().Bold().At(120, 3100, 3000, 255);
+  d(capStart).In(Picture2).Caption("Starting Date:").Clear().At(120, 3430, 1350, 255);
+  d(capStagger).In(Picture2).Caption("Stagger each entry by").Clear().Wrap()
+      .At(120, 3780, 1350, 420);
+  d(capDays).In(Picture2).Caption("days.").Clear().At(2150, 3830, 800, 255);
+  // clang-format on
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
   Text3.SetLocked(true);

@@ -77,19 +77,19 @@ constexpr ColumnSpec kColumns[] = {{"#", 330},           {"ITEM TYPE", 1020}, {"
 }  // namespace
 
 frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"), p_(p) {
-  core::DesignDialogFrame(*this, "Multi-Item Associations & Responsibilities", 8400, 8100);
+  core::DesignDialogFrame(*this, "Multi-Item Associations & Responsibilities", 8400, 8445);
   // clang-format off
-  d(Picture3).Border(0).At(0, 0, 8400, 8100);
+  d(Picture3).Border(0).At(0, 0, 8400, 8445);
   d(Picture2).In(Picture3).Border(0).AutoSize().At(6500, 120);
   d(Picture18).In(Picture3).Border(1).At(120, 840, 4000, 1300);
-  d(capItemHead).In(Picture18).Caption("ASSOCIATED ITEM").Bold().At(0, 0, 4000, 255);
+  d(capItemHead).In(Picture18).Caption("ASSOCIATED ITEM").Bold().At(0, 0, 3940, 255);
   d(capType).In(Picture18).Caption("Item Type:").Clear().At(120, 360, 1000, 255);
   d(Combo4).In(Picture18).Style(2).Tip("Type of routine classification.").At(1200, 330, 2600, 315);
   d(capItem).In(Picture18).Caption("Item:").Clear().At(120, 780, 1000, 255);
   d(Combo10).In(Picture18).Tip("Item to associate routine.").At(1200, 750, 2300, 315);
   d(Command5).In(Picture18).Caption("...").At(3540, 750, 315, 315);
   d(Picture19).In(Picture3).Border(1).At(4200, 840, 4080, 3000);
-  d(capResp).In(Picture19).Caption("RESPONSIBILITY").Bold().At(0, 0, 4080, 255);
+  d(capResp).In(Picture19).Caption("RESPONSIBILITY").Bold().At(0, 0, 4020, 255);
   d(Option4).In(Picture19).Caption("In-House Staff").Tip("Select for in-house staff.").At(120, 330, 1800, 255);
   d(Option3).In(Picture19).Caption("Contracted Work").Tip("Select for contracted work.").At(2040, 330, 1900, 255);
   d(FRAME4).In(Picture19).At(60, 660, 1980, 2280);
@@ -105,7 +105,7 @@ frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"),
   d(Combo9).In(FRAME5).Tip("Cost Center.").At(60, 1320, 1500, 315);
   d(Command10).In(FRAME5).Caption("...").At(1600, 1320, 315, 315);
   d(Picture5).In(Picture3).Border(1).At(120, 2220, 4000, 900);
-  d(capEstimate).In(Picture5).Caption("ESTIMATED TIME TO COMPLETE").Bold().At(0, 0, 4000, 255);
+  d(capEstimate).In(Picture5).Caption("ESTIMATED TIME TO COMPLETE").Bold().At(0, 0, 3940, 255);
   d(Text9).In(Picture5).Tip("Hours").At(1200, 420, 600, 315);
   d(Text10).In(Picture5).Tip("Minutes").At(2800, 420, 600, 315);
   d(Image1).In(Picture3).Stretch().At(120, 3200, 1200, 700);

@@ -22,11 +22,11 @@ constexpr ui::Color kHeader = ui::RGB(0, 128, 128);
 }  // namespace
 
 frmRoutineView::frmRoutineView(core::Program& p) : Form(p.Driver(), "frmRoutineView"), p_(p) {
-  core::DesignDialogFrame(*this, "Routine View", 5280, 2790);
+  core::DesignDialogFrame(*this, "Routine View", 5280, 2970);
   // clang-format off
   d(Picture5).Border(1).At(120, 120, 4920, 1830);
   d(Label18).In(Picture5).Caption("ROUTINE INFORMATION").Bold().Fore(kWhite).Back(kHeader)
-      .At(0, 0, 4920, 270);
+      .At(0, 0, 4860, 270);
   d(Label10).In(Picture5).Caption("Routine Number:").Clear().At(120, 390, 1500, 255);
   d(Label7).In(Picture5).Caption("--").Clear().Bold().At(1680, 390, 3000, 255);
   d(Label1).In(Picture5).Caption("Routine Type:").Clear().At(120, 750, 1500, 255);

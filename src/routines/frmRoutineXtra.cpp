@@ -52,9 +52,9 @@ void RateKeys(ui::TextBox& t, int& k) {
 }  // namespace
 
 frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineXtra"), p_(p) {
-  core::DesignDialogFrame(*this, "Routine Addendums", 8800, 7200);
+  core::DesignDialogFrame(*this, "Routine Addendums", 8800, 7445);
   // clang-format off
-  d(Picture5).Border(0).At(0, 0, 8800, 7200);
+  d(Picture5).Border(0).At(0, 0, 8800, 7445);
   d(Picture3).In(Picture5).Border(0).At(6900, 120, 1600, 600);
   d(Picture1).In(Picture3).Border(0).AutoSize().At(0, 0);
   d(capRoutNum).In(Picture5).Caption("Routine Number:").Clear().At(150, 240, 1500, 255);

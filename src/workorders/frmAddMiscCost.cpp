@@ -16,9 +16,9 @@ using ui::Design;
 }
 
 frmAddMiscCost::frmAddMiscCost(core::Program& p) : Form(p.Driver(), "frmAddMiscCost"), p_(p) {
-  core::DesignDialogFrame(*this, "Add Miscellaneous Cost", 5400, 2760);
+  core::DesignDialogFrame(*this, "Add Miscellaneous Cost", 5400, 2955);
   // clang-format off
-  Design(Picture1).At(0, 0, 5400, 2760).Picture(core::FadePicture(p));
+  Design(Picture1).At(0, 0, 5400, 2955).Picture(core::FadePicture(p));
   Design(Picture2).In(Picture1).At(3720, 120, 1560, 600);
   Design(Label1).In(Picture1).Caption("Item:").Clear().At(240, 840, 1200, 255);
   Design(txtItem).In(Picture1).At(1440, 810, 3720, 285);

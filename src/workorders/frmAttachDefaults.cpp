@@ -24,7 +24,7 @@ using ui::Design;
 
 frmAttachDefaults::frmAttachDefaults(core::Program& p)
     : Form(p.Driver(), "frmAttachDefaults"), p_(p) {
-  core::DesignDialogFrame(*this, "Attachment Printing", 7560, 5160);
+  core::DesignDialogFrame(*this, "Attachment Printing", 7560, 5475);
   // clang-format off
   Design(Picture1).At(0, 0, 7560, 840).Picture(core::FadePicture(p));
   Design(Picture3).In(Picture1).At(5760, 120, 1560, 600).Picture(core::LogoPicture(p));

@@ -154,7 +154,7 @@ using ui::Design;
 }
 
 frmCosts::frmCosts(core::Program& p) : Form(p.Driver(), "frmCosts"), p_(p) {
-  core::DesignDialogFrame(*this, "Associated Costs", 9600, 8520);
+  core::DesignDialogFrame(*this, "Associated Costs", 9600, 8715);
   const ui::Picture fade = core::FadePicture(p);
   // clang-format off
   Design(Picture1).At(0, 0, 9600, 840).Picture(fade);
@@ -184,7 +184,7 @@ frmCosts::frmCosts(core::Program& p) : Form(p.Driver(), "frmCosts"), p_(p) {
   Design(Picture17).At(4800, 2880, 4560, 2280);
   Design(Label11).In(Picture17).Caption("MISCELLANEOUS COSTS").Bold().At(0, 0, 3000, 255);
   Design(Label19).In(Picture17).At(3120, 0, 600, 255);
-  Design(List2).In(Picture17).At(0, 300, 4560, 1200);
+  Design(List2).In(Picture17).At(0, 300, 4500, 1200);
   Design(List3).In(Picture17).Hidden();
   Design(List4).In(Picture17).Hidden();
   Design(List5).In(Picture17).Hidden();

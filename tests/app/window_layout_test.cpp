@@ -32,7 +32,12 @@
 namespace {
 
 // Findings the design keeps on purpose, as "window size: control: finding".
-const std::set<std::string> kLayeredByDesign = {};
+// The approval count is a badge on its button's corner.
+const std::set<std::string> kLayeredByDesign = {
+    "frmMain design: Command31: is covered by picAppCount",
+    "frmMain 800x600: Command31: is covered by picAppCount",
+    "frmMain 1920x1080: Command31: is covered by picAppCount",
+};
 
 // Every finding that is allowed is still there: an entry the windows no
 // longer need is dropped from the lists.
