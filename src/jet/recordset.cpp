@@ -735,8 +735,7 @@ void Recordset::Requery() {
     RecordsetState all;
     all.fields = rs.fields;
     all.session = rs.session;
-    std::swap(all.cells, rs.cells);
-    std::swap(all.arena, rs.arena);
+    all.cells.Swap(rs.cells);
     std::swap(all.rowids, rs.rowids);
     std::swap(all.flags, rs.flags);
     all.liveRows = rs.liveRows;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -227,6 +228,130 @@ void BindParams(sqlite3_stmt* stmt, const Params& params) {
   }
 }
 
+// --- Row storage ------------------------------------------------------------------
+
+namespace {
+
+// Blocks of cells and chunks of text are of one size, small enough to come
+// from the heap rather than from a mapping of their own.
+constexpr size_t kBlockCells = 4096;
+constexpr size_t kChunkBytes = kBlockCells * sizeof(Cell);
+constexpr size_t kLongText = kChunkBytes / 4;  // longer texts get their own memory
+constexpr size_t kPooledPieces = (32u << 20) / kChunkBytes;
+
+// Blocks and chunks given back by cleared row stores, and the row numbers
+// and flags of closed recordsets.
+struct SparePieces {
+  std::vector<Cell*> blocks;
+  std::vector<char*> chunks;
+  struct RowLists {
+    std::vector<int64_t> rowids;
+    std::vector<uint8_t> flags;
+  };
+  std::vector<RowLists> lists;
+  ~SparePieces();
+  size_t Count() const { return blocks.size() + chunks.size(); }
+};
+thread_local SparePieces tSpare;
+// Row stores that outlive the thread's spares (a static one, at exit)
+// free their pieces instead.
+thread_local bool tSpareGone = false;
+
+SparePieces::~SparePieces() {
+  tSpareGone = true;
+  for (Cell* b : blocks) delete[] b;
+  for (char* c : chunks) delete[] c;
+}
+
+bool Spare() {
+  return !tSpareGone && tSpare.Count() < kPooledPieces;
+}
+constexpr size_t kPooledLists = 4;
+
+Cell* NewBlock() {
+  if (!tSpareGone && !tSpare.blocks.empty()) {
+    Cell* b = tSpare.blocks.back();
+    tSpare.blocks.pop_back();
+    return b;
+  }
+  return new Cell[kBlockCells];
+}
+
+char* NewChunk() {
+  if (!tSpareGone && !tSpare.chunks.empty()) {
+    char* c = tSpare.chunks.back();
+    tSpare.chunks.pop_back();
+    return c;
+  }
+  return new char[kChunkBytes];
+}
+
+}  // namespace
+
+void RowStore::Swap(RowStore& other) noexcept {
+  std::swap(width_, other.width_);
+  std::swap(blockRows_, other.blockRows_);
+  std::swap(rows_, other.rows_);
+  blocks_.swap(other.blocks_);
+  chunks_.swap(other.chunks_);
+  std::swap(chunkUsed_, other.chunkUsed_);
+  longTexts_.swap(other.longTexts_);
+}
+
+Cell* RowStore::AddRow(size_t width) {
+  if (rows_ == 0) {
+    width_ = width;
+    blockRows_ = width ? std::max<size_t>(1, kBlockCells / width) : kBlockCells;
+  }
+  const size_t slot = rows_ % blockRows_;
+  if (slot == 0 && rows_ / blockRows_ == blocks_.size()) {
+    // A row wider than a block has a block of its own size.
+    blocks_.push_back(width_ > kBlockCells ? new Cell[width_] : NewBlock());
+  }
+  Cell* row = blocks_[rows_ / blockRows_] + slot * width_;
+  ++rows_;
+  return row;
+}
+
+const char* RowStore::AddText(const char* p, size_t n) {
+  if (n == 0) return nullptr;
+  if (n > kLongText) {
+    longTexts_.push_back(std::make_unique<char[]>(n));
+    std::memcpy(longTexts_.back().get(), p, n);
+    return longTexts_.back().get();
+  }
+  if (chunks_.empty() || kChunkBytes - chunkUsed_ < n) {
+    chunks_.push_back(NewChunk());
+    chunkUsed_ = 0;
+  }
+  char* out = chunks_.back() + chunkUsed_;
+  std::memcpy(out, p, n);
+  chunkUsed_ += n;
+  return out;
+}
+
+void RowStore::Clear() {
+  for (Cell* b : blocks_) {
+    if (width_ <= kBlockCells && Spare()) {
+      tSpare.blocks.push_back(b);
+    } else {
+      delete[] b;
+    }
+  }
+  for (char* c : chunks_) {
+    if (Spare()) {
+      tSpare.chunks.push_back(c);
+    } else {
+      delete[] c;
+    }
+  }
+  blocks_.clear();
+  chunks_.clear();
+  longTexts_.clear();
+  chunkUsed_ = 0;
+  rows_ = 0;
+}
+
 // --- Recordset rows --------------------------------------------------------------
 
 Session& RecordsetState::Live() {
@@ -250,9 +375,8 @@ void RecordsetState::SetCell(size_t r, size_t c, const SqlValue& v) {
       cell.d = v.d;
       break;
     case SqlValue::Text:
-      cell.off = arena.size();
       cell.len = static_cast<uint32_t>(v.s.size());
-      arena += v.s;
+      cell.text = cells.AddText(v.s.data(), v.s.size());
       break;
   }
 }
@@ -260,7 +384,7 @@ void RecordsetState::SetCell(size_t r, size_t c, const SqlValue& v) {
 void RecordsetState::BindCell(sqlite3_stmt* stmt, int index, size_t r, size_t c) const {
   const Cell& cell = At_(r, c);
   std::string_view text;
-  if (cell.kind == SqlValue::Text) text = std::string_view(arena).substr(cell.off, cell.len);
+  if (cell.kind == SqlValue::Text) text = cell.Text();
   Bind(stmt, index, cell.kind, cell.kind == SqlValue::Int ? cell.i : 0,
        cell.kind == SqlValue::Real ? cell.d : 0, text);
 }
@@ -269,16 +393,13 @@ void RecordsetState::CopyCell(size_t r, size_t c, const RecordsetState& from, si
   const Cell& source = from.At_(fr, c);
   Cell& cell = At_(r, c);
   cell = source;
-  if (cell.kind == SqlValue::Text) {
-    cell.off = arena.size();
-    arena.append(from.arena, source.off, source.len);
-  }
+  if (cell.kind == SqlValue::Text) cell.text = cells.AddText(source.text, source.len);
 }
 
 vb::Variant RecordsetState::CellVariant(size_t r, size_t c) const {
   const Cell& cell = At_(r, c);
   std::string_view text;
-  if (cell.kind == SqlValue::Text) text = std::string_view(arena).substr(cell.off, cell.len);
+  if (cell.kind == SqlValue::Text) text = cell.Text();
   return ToVariant(cell.kind, cell.kind == SqlValue::Int ? cell.i : 0,
                    cell.kind == SqlValue::Real ? cell.d : 0, text, fields[c].kind);
 }
@@ -286,7 +407,8 @@ vb::Variant RecordsetState::CellVariant(size_t r, size_t c) const {
 size_t RecordsetState::AppendRow(int64_t rowid) {
   rowids.push_back(rowid);
   flags.push_back(0);
-  cells.resize(cells.size() + fields.size());
+  Cell* row = cells.AddRow(fields.size());
+  std::fill(row, row + fields.size(), Cell{});
   ++liveRows;
   return rowids.size() - 1;
 }
@@ -298,53 +420,20 @@ void RecordsetState::Visit(size_t r) {
   }
 }
 
-namespace {
-
-// Row storage of closed recordsets, kept for the next ones: the program
-// opens and closes recordsets all the time, and memory fresh from the system
-// costs a page fault per page on first use, more than the reading itself.
-struct RowBuffers {
-  std::vector<Cell> cells;
-  std::string arena;
-  std::vector<int64_t> rowids;
-  std::vector<uint8_t> flags;
-};
-constexpr size_t kPooledBuffers = 4;
-constexpr size_t kPooledBytes = 24u << 20;  // in all
-thread_local std::vector<RowBuffers> tPool;
-
-size_t Bytes(const RowBuffers& b) {
-  return b.cells.capacity() * sizeof(Cell) + b.arena.capacity() +
-         b.rowids.capacity() * sizeof(int64_t) + b.flags.capacity();
-}
-
-void Recycle(RowBuffers&& b) {
-  size_t bytes = Bytes(b);
-  for (const RowBuffers& kept : tPool) bytes += Bytes(kept);
-  if (Bytes(b) == 0 || bytes > kPooledBytes || tPool.size() >= kPooledBuffers) return;
-  b.cells.clear();
-  b.arena.clear();
-  b.rowids.clear();
-  b.flags.clear();
-  tPool.push_back(std::move(b));
-}
-
-}  // namespace
-
 void RecordsetState::TakeBuffers() {
-  if (tPool.empty() || !cells.empty() || cells.capacity() > 0) return;
-  RowBuffers& b = tPool.back();
-  cells.swap(b.cells);
-  arena.swap(b.arena);
-  rowids.swap(b.rowids);
-  flags.swap(b.flags);
-  tPool.pop_back();
+  if (tSpareGone || tSpare.lists.empty() || rowids.capacity() > 0) return;
+  rowids.swap(tSpare.lists.back().rowids);
+  flags.swap(tSpare.lists.back().flags);
+  tSpare.lists.pop_back();
 }
 
 void RecordsetState::ClearRows() {
-  Recycle(RowBuffers{std::move(cells), std::move(arena), std::move(rowids), std::move(flags)});
-  cells = {};
-  arena = {};
+  cells.Clear();
+  if (!tSpareGone && rowids.capacity() > 0 && tSpare.lists.size() < kPooledLists) {
+    rowids.clear();
+    flags.clear();
+    tSpare.lists.push_back({std::move(rowids), std::move(flags)});
+  }
   rowids = {};
   flags = {};
   liveRows = visitedLive = deletedRows = 0;
@@ -418,32 +507,38 @@ void LoadRows(RecordsetState& rs) {
   rs.TakeBuffers();
   const size_t nf = rs.fields.size();
   for (; haveRow; haveRow = st.Step()) {
-    const size_t r = rs.AppendRow(first ? sqlite3_column_int64(st, 0) : 0);
-    Cell* cell = &rs.cells[r * nf];
+    rs.rowids.push_back(first ? sqlite3_column_int64(st, 0) : 0);
+    Cell* cell = rs.cells.AddRow(nf);
     for (size_t i = 0; i < nf; ++i, ++cell) {
-      const int col = static_cast<int>(i) + first;
-      switch (sqlite3_column_type(st, col)) {
+      // One call per cell into the statement; the value's type, bytes and
+      // text are then read from it directly.
+      sqlite3_value* v = sqlite3_column_value(st, static_cast<int>(i) + first);
+      cell->len = 0;
+      switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
           cell->kind = SqlValue::Int;
-          cell->i = sqlite3_column_int64(st, col);
+          cell->i = sqlite3_value_int64(v);
           break;
         case SQLITE_FLOAT:
           cell->kind = SqlValue::Real;
-          cell->d = sqlite3_column_double(st, col);
+          cell->d = sqlite3_value_double(v);
           break;
         case SQLITE_NULL:
+          cell->kind = SqlValue::Null;
+          cell->i = 0;
           break;
         default: {
-          const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-          const int n = sqlite3_column_bytes(st, col);
+          const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+          const int n = sqlite3_value_bytes(v);
           cell->kind = SqlValue::Text;
-          cell->off = rs.arena.size();
           cell->len = static_cast<uint32_t>(n);
-          if (n > 0) rs.arena.append(p, static_cast<size_t>(n));
+          cell->text = rs.cells.AddText(p, static_cast<size_t>(n));
         }
       }
     }
   }
+  rs.flags.resize(rs.rowids.size());
+  rs.liveRows = rs.rowids.size();
   if (rs.RowCount() > 0) {
     rs.at = RecordsetState::At::Row;
     rs.row = 0;

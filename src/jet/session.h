@@ -3,8 +3,10 @@
 // position and edit buffer), and the steps every statement goes through.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jet/connection.h"
@@ -90,15 +92,52 @@ struct FieldInfo {
   bool updatable = false;
 };
 
-// A stored value; texts live in the recordset's arena.
+// A stored value; a text's bytes live in the row store that holds the cell.
 struct Cell {
   SqlValue::Kind kind = SqlValue::Null;
   uint32_t len = 0;
   union {
     int64_t i = 0;
     double d;
-    uint64_t off;
+    const char* text;
   };
+  std::string_view Text() const { return {text, len}; }
+};
+
+// The rows of a recordset: `width` cells a row, in blocks that stay where
+// they are as rows are added (so no row is ever copied to a bigger buffer),
+// and the texts in chunks of their own. Blocks and chunks of a cleared
+// store are kept for the next recordsets of the thread: the program opens
+// and closes recordsets all the time, and memory fresh from the system
+// costs a page fault per page on first use, more than the reading itself.
+class RowStore {
+ public:
+  RowStore() = default;
+  ~RowStore() { Clear(); }
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+  void Swap(RowStore& other) noexcept;
+
+  size_t Rows() const { return rows_; }
+  // A new last row of `width` cells (the same for every row of the store),
+  // left as they were: the caller sets every one.
+  Cell* AddRow(size_t width);
+  Cell& At(size_t r, size_t c) { return blocks_[r / blockRows_][(r % blockRows_) * width_ + c]; }
+  const Cell& At(size_t r, size_t c) const {
+    return blocks_[r / blockRows_][(r % blockRows_) * width_ + c];
+  }
+  // A copy of `n` bytes, kept as long as the rows.
+  const char* AddText(const char* p, size_t n);
+  void Clear();  // gives the blocks and chunks back for reuse
+
+ private:
+  size_t width_ = 0;
+  size_t blockRows_ = 1;
+  size_t rows_ = 0;
+  std::vector<Cell*> blocks_;
+  std::vector<char*> chunks_;
+  size_t chunkUsed_ = 0;  // bytes used of the last chunk
+  std::vector<std::unique_ptr<char[]>> longTexts_;
 };
 
 struct RecordsetState {
@@ -117,8 +156,7 @@ struct RecordsetState {
   std::vector<FieldInfo> fields;
 
   // Rows: fields.size() cells each.
-  std::vector<Cell> cells;
-  std::string arena;
+  RowStore cells;
   std::vector<int64_t> rowids;
   std::vector<uint8_t> flags;  // kDeleted, kVisited
   static constexpr uint8_t kDeleted = 1, kVisited = 2;
@@ -141,8 +179,8 @@ struct RecordsetState {
   bool findValid = false;
 
   size_t RowCount() const { return rowids.size(); }
-  Cell& At_(size_t r, size_t c) { return cells[r * fields.size() + c]; }
-  const Cell& At_(size_t r, size_t c) const { return cells[r * fields.size() + c]; }
+  Cell& At_(size_t r, size_t c) { return cells.At(r, c); }
+  const Cell& At_(size_t r, size_t c) const { return cells.At(r, c); }
   void SetCell(size_t r, size_t c, const SqlValue& v);
   // Binds a stored value to parameter `index`, its text read in place.
   void BindCell(sqlite3_stmt* stmt, int index, size_t r, size_t c) const;

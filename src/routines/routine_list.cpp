@@ -107,14 +107,16 @@ struct Extras {
   std::unordered_map<std::string, long> openOrders;  // by routine number
 };
 
-std::string ItemText(const Routine& r, const Extras& x) {
-  const std::string item = vb::Trim(r.item);
-  if (item == kMultiItemText && x.multi.count(vb::FoldCase(vb::Trim(r.num))))
-    return std::string(kMultiItemText) + "     ";
+// The item column's text; `multi` tells a multi-item routine with
+// associations (its text keeps trailing spaces).
+std::string ItemText(const Routine& r, const Extras& x, bool& multi) {
+  std::string item = vb::Trim(r.item);
+  multi = item == kMultiItemText && x.multi.count(vb::FoldCase(vb::Trim(r.num)));
+  if (multi) return std::string(kMultiItemText) + "     ";
   const std::string type = vb::UCase(vb::Trim(r.type));
   if (type == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
   if (type == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
-  return vb::Trim(r.item);
+  return item;
 }
 
 // The grid with the header row alone.
@@ -155,14 +157,15 @@ class ShownDates {
   std::unordered_map<std::string, std::string> shown_;
 };
 
-void FillRow(ui::FlexGrid& g, long r, const Routine& t, const Extras& x, ShownDates& date,
-             const ui::Picture& multiIcon) {
+void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, const Extras& x,
+             ShownDates& date, const ui::Picture& multiIcon) {
   const bool suspended = vb::Val(t.suspend) != 0;
-  const std::string item = ItemText(t, x);
+  bool multi = false;
+  const std::string item = ItemText(t, x, multi);
   const bool autoGen = vb::Trim(t.autoGen) == "1";
   const bool override = vb::Trim(t.enableOR) == "1";
   const bool phantom = vb::UCase(vb::Trim(t.phantom)) == "Y";
-  const std::string cells[kColCat1] = {vb::Trim(t.num),
+  const std::string cells[kColCat1] = {num,
                                        "0",
                                        date(t.start),
                                        vb::Trim(t.type),
@@ -192,7 +195,7 @@ void FillRow(ui::FlexGrid& g, long r, const Routine& t, const Extras& x, ShownDa
   if (!autoGen) highlight(kColAutoGen);
   if (override) highlight(kColOverride);
   if (phantom) highlight(kColPhantom);
-  if (item != vb::Trim(item)) {  // a multi-item routine with associations
+  if (multi) {
     g.SetCol(kColItem);
     g.SetCellPicture(multiIcon);
   }
@@ -309,8 +312,9 @@ void LoadRoutineList(core::Program& p) {
     g.SetRows(rows + 1);
     for (long r = 1; r <= rows; ++r, rs.MoveNext()) {
       const Routine t = ReadRoutine(rs);
-      FillRow(g, r, t, x, date, multiIcon);
-      auto it = x.openOrders.find(vb::FoldCase(vb::Trim(t.num)));
+      const std::string num = vb::Trim(t.num);
+      FillRow(g, r, t, num, x, date, multiIcon);
+      auto it = x.openOrders.find(vb::FoldCase(num));
       const long n = it == x.openOrders.end() ? 0 : it->second;
       if (n != 0) {
         g.SetTextMatrix(r, kColOWC, std::to_string(n));

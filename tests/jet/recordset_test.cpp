@@ -292,6 +292,59 @@ TEST_F(JetRecordset, BookmarksReturnToARecord) {
   ExpectDaoError([&] { rs.SetBookmark(mark); }, 3159);
 }
 
+// Thousands of rows with texts short, long and missing: every value reads
+// back as stored, walking either way, in a filtered copy, after rows are
+// added, and in a recordset that reuses the storage of a closed one.
+TEST_F(DaoTest, ALargeRecordsetKeepsEveryValue) {
+  constexpr int kRows = 3000;
+  auto name = [](int i) {
+    return std::string(i % 40, static_cast<char>('a' + i % 26)) + "#" + std::to_string(i);
+  };
+  auto note = [](int i) -> vb::Variant {
+    if (i % 3 == 0) return vb::Null;
+    if (i == 1000) return std::string(70000, 'x');
+    return "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 50), '.');
+  };
+  Database db(NewDb("QTASKS.MDB", {"CREATE TABLE T (N LONG, Name TEXT(50), Notes MEMO)"}));
+  db.BeginTrans();
+  for (int i = 0; i < kRows; ++i)
+    db.Execute("INSERT INTO T VALUES (?, ?, ?)", {i, name(i), note(i)});
+  db.CommitTrans();
+
+  auto expectRow = [&](Recordset& rs, int i) {
+    ASSERT_EQ(rs["N"].Value(), vb::Variant(i));
+    ASSERT_EQ(rs["Name"].Value(), vb::Variant(name(i))) << i;
+    ASSERT_EQ(rs["Notes"].Value(), note(i)) << i;
+  };
+  {
+    Recordset rs = db.OpenRecordset("SELECT * FROM T ORDER BY N");
+    for (int i = 0; i < kRows; ++i, rs.MoveNext()) expectRow(rs, i);
+    EXPECT_TRUE(rs.Eof());
+    for (int i = kRows - 1; i >= kRows - 5; --i) {
+      rs.MovePrevious();
+      expectRow(rs, i);
+    }
+    rs.SetFilter("N >= 990 AND N <= 1010");
+    rs.SetSort("N DESC");
+    Recordset some = rs.OpenRecordset();
+    for (int i = 1010; i >= 990; --i, some.MoveNext()) expectRow(some, i);
+    EXPECT_TRUE(some.Eof());
+  }
+  {
+    // Rows in the other order, into storage the first recordset gave back.
+    Recordset rs = db.OpenRecordset("T");
+    rs.AddNew();
+    rs["N"] = kRows;
+    rs["Name"] = name(kRows);
+    rs.Update();
+    rs.MoveLast();
+    expectRow(rs, kRows);
+    Recordset back = db.OpenRecordset("SELECT * FROM T ORDER BY N DESC");
+    for (int i = kRows; i >= 0; --i, back.MoveNext())
+      expectRow(back, i);  // the new row's notes: Null
+  }
+}
+
 TEST_F(JetRecordset, ClosingTheDatabaseClosesItsRecordsets) {
   Recordset kept;
   {
