@@ -144,8 +144,11 @@ struct NoticesOrder {
 std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind& k,
                                              const std::string& woNum) {
   jet::Database db = p.OpenData(k.file);
-  jet::Recordset rs =
-      db.OpenRecordset(std::string("Select * from ") + k.table + " where WONum = ?", {woNum});
+  jet::Recordset rs = db.OpenRecordset(
+      std::string("Select RoutType, RoutItem, ReqBy, WOGenDate, Priority, TaskType, TaskDesc, "
+                  "EstTime, CmpMin, Downtime from ") +
+          k.table + " where WONum = ?",
+      {woNum});
   if (rs.Eof()) return std::nullopt;
   const std::string number = HtmlText(woNum);
   const std::string type = vb::Trim(core::FieldText(rs.Value("RoutType")));
