@@ -3,6 +3,7 @@
 #include "approvals/notices.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -143,8 +144,11 @@ struct NoticesOrder {
 std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind& k,
                                              const std::string& woNum) {
   jet::Database db = p.OpenData(k.file);
-  jet::Recordset rs =
-      db.OpenRecordset(std::string("Select * from ") + k.table + " where WONum = ?", {woNum});
+  jet::Recordset rs = db.OpenRecordset(
+      std::string("Select RoutType, RoutItem, ReqBy, WOGenDate, Priority, TaskType, TaskDesc, "
+                  "EstTime, CmpMin, Downtime from ") +
+          k.table + " where WONum = ?",
+      {woNum});
   if (rs.Eof()) return std::nullopt;
   const std::string number = HtmlText(woNum);
   const std::string type = vb::Trim(core::FieldText(rs.Value("RoutType")));
@@ -180,6 +184,53 @@ std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind&
   return o;
 }
 
+// What the notices of one live run read once: each rule's accounts and each
+// account's address. Outside a run every notice reads them afresh.
+struct NoticeRunReads {
+  unsigned long run = 0;
+  std::map<std::string, std::vector<std::string>> accounts;
+  std::map<std::string, std::string> addresses;
+};
+
+// The reads of the run under way, emptied when another starts; nullptr
+// outside a run.
+NoticeRunReads* RunReads(core::Program& p) {
+  const core::NoticeQueueing& q = p.Get<core::NoticeQueueing>();
+  NoticeRunReads& r = p.Get<NoticeRunReads>();
+  if (!q.on || q.run == 0) {
+    if (r.run != 0) r = {};
+    return nullptr;
+  }
+  if (r.run != q.run) {
+    r = {};
+    r.run = q.run;
+  }
+  return &r;
+}
+
+std::vector<std::string> RuleAccounts(core::Program& p, const char* rule) {
+  NoticeRunReads* reads = RunReads(p);
+  if (reads) {
+    if (auto it = reads->accounts.find(rule); it != reads->accounts.end()) return it->second;
+  }
+  std::vector<std::string> accounts;
+  jet::Database db = p.OpenData(core::kQTasks);
+  jet::Recordset rs = db.OpenRecordset("Select Account from NotifyRules where Rule = ?", {rule});
+  for (; !rs.Eof(); rs.MoveNext()) accounts.push_back(vb::Trim(core::FieldText(rs.Value(0))));
+  if (reads) reads->accounts.emplace(rule, accounts);
+  return accounts;
+}
+
+std::string AccountAddress(core::Program& p, const std::string& account) {
+  NoticeRunReads* reads = RunReads(p);
+  if (reads) {
+    if (auto it = reads->addresses.find(account); it != reads->addresses.end()) return it->second;
+  }
+  std::string address = GetAccountEMail(p, account);
+  if (reads) reads->addresses.emplace(account, address);
+  return address;
+}
+
 bool SameAddress(const std::string& a, const std::string& b) {
   return vb::UCase(vb::Trim(a)) == vb::UCase(vb::Trim(b));
 }
@@ -198,18 +249,11 @@ class Notice {
     const std::optional<NoticesOrder> order = NoticesReadOrder(p_, k_, woNum_);
     body_ = order ? order->body : kNotFound;
     if (assignee) {
-      Deliver("assignee", *assignee, [&] { return GetAccountEMail(p_, *assignee); });
+      Deliver("assignee", *assignee, [&] { return AccountAddress(p_, *assignee); });
       return;
     }
-    std::vector<std::string> accounts;
-    {
-      jet::Database db = p_.OpenData(core::kQTasks);
-      jet::Recordset rs =
-          db.OpenRecordset("Select Account from NotifyRules where Rule = ?", {k_.rule});
-      for (; !rs.Eof(); rs.MoveNext()) accounts.push_back(vb::Trim(core::FieldText(rs.Value(0))));
-    }
-    for (const std::string& account : accounts) {
-      Deliver("rule", account, [&] { return GetAccountEMail(p_, account); });
+    for (const std::string& account : RuleAccounts(p_, k_.rule)) {
+      Deliver("rule", account, [&] { return AccountAddress(p_, account); });
     }
     if (order && k_.requesterCopy && p_.Get<core::Settings>().*k_.requesterCopy &&
         !order->requester.empty()) {

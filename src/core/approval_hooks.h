@@ -45,6 +45,9 @@ struct ApprovalHooks : HookGroup<ApprovalHooks> {
 // generation run sets it, so that it ends when its orders are committed.
 struct NoticeQueueing {
   bool on = false;
+  // Which live run is under way (0: none): within one run the notices read
+  // the rules' accounts and the recipients' addresses once.
+  unsigned long run = 0;
 };
 
 }  // namespace core

@@ -148,10 +148,16 @@ void Run::Attempt() {
   struct Queueing {
     core::NoticeQueueing& q;
     const bool was = q.on;
-    ~Queueing() { q.on = was; }
+    const unsigned long run = q.run;
+    ~Queueing() {
+      q.on = was;
+      q.run = run;
+    }
   } queueing{p_.Get<core::NoticeQueueing>()};
   if (!forecast_) {
+    static unsigned long runs = 0;
     queueing.q.on = true;
+    queueing.q.run = ++runs;
     inventory_.Create();
     // Lines left by a run that ended before handing them over.
     inventory_.Reserve();

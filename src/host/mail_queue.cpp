@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "host/mail_addin.h"
 
@@ -93,11 +94,6 @@ fs::path MailQueueFolder(const MailSettings& settings) {
 }
 
 std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
-  std::error_code ec;
-  if (fs::create_directories(folder, ec))
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-  if (!fs::is_directory(folder, ec))
-    return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
   // The time in nanoseconds, then this process and a count: names sort in
   // the order the messages were queued.
   static std::atomic<unsigned long> count{0};
@@ -112,7 +108,19 @@ std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
   // system's cache does; a power cut may lose the newest notices.
   const fs::path tmp = folder / (std::string(".tmp-") + stamp);
   const std::string text = Encode(mail);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const auto create = [&] {
+    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  };
+  // The folder is made when the first message finds it missing.
+  int fd = create();
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    std::error_code ec;
+    if (fs::create_directories(folder, ec))
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!fs::is_directory(folder, ec))
+      return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
+    fd = create();
+  }
   if (fd < 0) return "The mail queue cannot be written: " + std::string(std::strerror(errno));
   int err = 0;
   for (size_t done = 0; done < text.size();) {
@@ -151,8 +159,9 @@ MailSender::~MailSender() {
 void MailSender::Wake() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    woken_ = true;
     empty_ = false;
+    // Woken already: the sender looks at the queue before it sleeps again.
+    if (std::exchange(woken_, true)) return;
   }
   wake_.notify_all();
 }
