@@ -188,7 +188,8 @@ void frmActivityHistory::DesignDetails() {
   d(Label12).Caption("Notes:").Clear().Bold().Fore(ui::RGB(0, 0, 255))
       .Tip("Click to read the notes in a larger window.").At(120, top + 780, 1300, 255);
   Label12.SetFontUnderline(true);
-  d(Text1).Tip("The entry's notes.").At(120, top + 1080, 12280, 1980);
+  // The notes start below the last of the figures on the right.
+  d(Text1).Tip("The entry's notes.").At(120, top + 1230, 12280, 1830);
   Text1.SetMultiLine(true);
   Text1.SetScrollBars(ui::vbVertical);
 

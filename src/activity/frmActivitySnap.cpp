@@ -153,13 +153,16 @@ void frmActivitySnap::Form_Resize() {
     if (w < 4000 || h < 7000) return;
     Shape1.Move(0, Shape1.Top(), w + 1000, Shape1.Height());
     const int gridWidth = w - 335;
-    const int gridHeight = static_cast<int>(h * 0.45);
-    Flx1.Move(Flx1.Left(), Flx1.Top(), gridWidth, gridHeight);
     const int buttons = h - 1000 - cmdExport.Height();
     cmdExport.Move(cmdExport.Left(), buttons);
     cmdExit.Move(w - 780 - cmdExit.Width(), buttons);
-    Picture3.Move(Picture3.Left(), buttons - 800 - Picture3.Height(), gridWidth,
-                  Picture3.Height());
+    // The totals stand just above the buttons; the grid takes up to 45% of
+    // the height and leaves the notes at least 600 twips above the totals.
+    const int totals = buttons - 200 - Picture3.Height();
+    Picture3.Move(Picture3.Left(), totals, gridWidth, Picture3.Height());
+    const int gridHeight =
+        std::max(600, std::min(static_cast<int>(h * 0.45), totals - 100 - 900 - Flx1.Top()));
+    Flx1.Move(Flx1.Left(), Flx1.Top(), gridWidth, gridHeight);
     const int below = Flx1.Top() + gridHeight;
     lblCount.Move(Flx1.Left() + gridWidth - lblCount.Width(), below + 30);
     Check2.Move(lblCount.Left() - 2080, below + 30);

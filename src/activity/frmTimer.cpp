@@ -24,7 +24,7 @@ frmTimer::frmTimer(core::Program& p) : Form(p.Driver(), "frmTimer"), p_(p) {
   d(Picture2).Border(0).At(0, 0, 3960, 1980);
   d(Picture1).In(Picture2).Border(1).Back(ui::RGB(0, 0, 0)).At(120, 120, 3600, 600);
   d(Label1).In(Picture1).Caption("00:00:00").Clear().Bold().Size(18).Fore(ui::RGB(0, 255, 0))
-      .Align(ui::vbCenter).At(0, 90, 3600, 435);
+      .Align(ui::vbCenter).At(0, 90, 3540, 435);
   d(Command3).In(Picture2).Tip("Start.").At(120, 840, 540, 420);
   d(Command2).In(Picture2).Tip("Pause or resume.").At(720, 840, 540, 420);
   d(Command6).In(Picture2).Tip("Reset.").At(1320, 840, 540, 420);

@@ -32,9 +32,9 @@ frmAppPreview::frmAppPreview(core::Program& p) : Form(p.Driver(), "frmAppPreview
   d(Picture9).Border(0).At(0, 0, 10800, 6900);
   d(Picture2).Border(0).At(120, 120, 1500, 600);
   d(Picture5).Border(0).At(9000, 120, 1500, 600);
-  d(Label32).Caption("These are work orders that are currently awaiting approval:").Clear().Bold().At(120, 840, 7000, 255);
+  d(Label32).In(Picture9).Caption("These are work orders that are currently awaiting approval:").Clear().Bold().At(120, 840, 7000, 255);
   d(MF1).At(120, 1140, 10400, 4500);
-  d(Label51).Caption("0").Clear().Tip("Unapproved work order count.").At(120, 5760, 1200, 255);
+  d(Label51).In(Picture9).Caption("0").Clear().Tip("Unapproved work order count.").At(120, 5760, 1200, 255);
   d(Command15).Caption("&Close").At(9300, 5760, 1200, 375);
   // clang-format on
   Command15.SetCancel(true);

@@ -164,7 +164,7 @@ frmResource::frmResource(core::Program& p) : Form(p.Driver(), "frmResource"), p_
   d(Label1).Caption("No data point selected.").At(240, 7770, 9000, 255);
   d(Label2).Hidden().At(240, 7770, 1200, 255);
   d(Command3).Caption("Close").At(11205, 7450, 600, 600);
-  d(cmdTransfer).Caption("Transfer").At(10545, 7450, 600, 600);
+  d(cmdTransfer).Caption("Transfer").At(10245, 7450, 900, 600);
   // clang-format on
   m1.SetChartType(ui::VtChChartType2dBar);
   m1.SetAllowSelections(true);
@@ -187,7 +187,7 @@ void frmResource::Form_Resize() {
   const int w = Width(), h = Height();
   Step(p_, [&] { m1.Move(m1.Left(), m1.Top(), w - 700, h - 2300); });
   Step(p_, [&] { Command3.Move(w - 795, h - 1050); });
-  Step(p_, [&] { cmdTransfer.Move(Command3.Left() - 660, h - 1050); });
+  Step(p_, [&] { cmdTransfer.Move(Command3.Left() - cmdTransfer.Width() - 60, h - 1050); });
   Step(p_, [&] { Label1.SetTop(Command3.Top() + 320); });
 }
 

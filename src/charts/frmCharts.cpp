@@ -3,6 +3,7 @@
 // layout. Saving and exporting are in frmCharts_output.cpp.
 #include "charts/frmCharts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "charts/catalogue.h"
@@ -123,9 +124,9 @@ void frmCharts::Design() {
   Shape2.SetShape(ui::vbShapeRectangle);
   d(Label3).Clear().Wrap().Tip("Click to see the whole description.").At(11370, 7040, 3700, 1150);
 
-  d(Check1).Caption("Show &Legend (<26)").At(11240, 8490, 2200, 200);
+  d(Check1).Caption("Show &Legend (<26)").At(11240, 8490, 1960, 200);
   Check1.SetValue(ui::vbChecked);
-  d(Check2).Caption("Show &Values").At(11240, 8695, 2200, 200);
+  d(Check2).Caption("Show &Values").At(11240, 8695, 1960, 200);
   d(Command3).Style(1).Tip("Export the listing to an Excel spreadsheet.").Picture(button("reports"))
       .At(13260, 8520, 600, 500);
   d(cmdClip).Style(1).Tip("Save chart to a file.").Picture(button("print")).At(13920, 8520, 600, 500);
@@ -286,6 +287,9 @@ void frmCharts::Form_Resize() {
   core::Guard(p, [&] { Command2.Move(w - 780, h - 1080); });
   core::Guard(p, [&] { cmdClip.Move(Command2.Left() - 660, Command2.Top()); });
   core::Guard(p, [&] { Command3.Move(cmdClip.Left() - 660, Command2.Top()); });
+  // The switches end short of the export button.
+  for (ui::CheckBox* c : {&Check1, &Check2})
+    core::Guard(p, [&] { c->SetWidth(std::max(600, Command3.Left() - 60 - Picture3.Left())); });
   core::Guard(p, [&] { Check1.Move(Picture3.Left(), Command2.Top() - 30); });
   core::Guard(p, [&] { Check2.Move(Picture3.Left(), Check1.Top() + 205); });
 

@@ -108,8 +108,8 @@ frmPrint::frmPrint(core::Program& p) : Form(p.Driver(), "frmPrint"), p_(p) {
       .Picture(core::ProgramPicture(p, core::ButtonPicture("close")));
   Design(wb).At(0, 600, 11780, 7900);
   Design(Picture6).At(0, 8500, 12200, 350);
-  Design(lblWONum).In(Picture6).Clear().At(120, 60, 3000, 255);
-  Design(Label1).In(Picture6).Clear().At(9000, 60, 2400, 255);
+  Design(lblWONum).In(Picture6).Clear().At(120, 30, 3000, 255);
+  Design(Label1).In(Picture6).Clear().At(9000, 30, 2400, 255);
   // clang-format on
   // Escape closes the preview as its close button does, whichever control
   // has the focus.
@@ -124,10 +124,10 @@ frmPrint::frmPrint(core::Program& p) : Form(p.Driver(), "frmPrint"), p_(p) {
 }
 
 void frmPrint::Layout() {
-  const int t = Height() - ScaleHeight() - (Width() - ScaleWidth());
-  const int barTop = Height() - 350 - t;
+  // The status bar ends at the foot of the window's inside.
+  const int barTop = ScaleHeight() - Picture6.Height();
   Picture6.Move(Picture6.Left(), barTop, Width() + 200, Picture6.Height());
-  wb.Move(0, wb.Top(), Width() - 220, barTop - wb.Top() + 30);
+  wb.Move(0, wb.Top(), Width() - 220, barTop - wb.Top());
   Picture1.SetWidth(Width() + 200);
   Picture2.SetLeft(Width() - 100 - Picture2.Width());
 }

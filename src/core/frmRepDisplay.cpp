@@ -30,8 +30,9 @@ frmRepDisplay::frmRepDisplay(core::Program& p) : Form(p.Driver(), "frmRepDisplay
   d(Picture1).Border(0).Back(white).AutoSize().At(9300, 60)
       .Picture(core::ProgramPicture(p, core::kPicLogo));
   d(Label1).Caption("Exporting Report to Excel... Please wait.").Clear().Size(21.75)
-      .Align(ui::vbCenter).At(0, 3720, 12000, 525);
-  d(Label2).Caption("0%").Clear().Size(21.75).Align(ui::vbCenter).At(0, 4200, 12000, 525);
+      .Align(ui::vbCenter).Hidden().At(0, 3720, 11880, 525);
+  d(Label2).Caption("0%").Clear().Size(21.75).Align(ui::vbCenter).Hidden()
+      .At(0, 4200, 11880, 525);
   d(List1).At(120, 960, 11650, 6330);
   List1.SetFontName("Courier New");
   d(Label3).Caption("Generating report... please wait.").Clear().Bold().Hidden()
@@ -80,12 +81,19 @@ void frmRepDisplay::Form_Resize() {
   core::Guard(p_, [&] { Label3.SetTop(Command8.Top() + 120); });
   core::Guard(p_, [&] { Picture4.SetTop(Label3.Top() - 60); });
   core::Guard(p_, [&] {
-    Label1.SetWidth(w);
-    Label2.SetWidth(w);
+    Label1.SetWidth(ScaleWidth());
+    Label2.SetWidth(ScaleWidth());
     Label2.SetTop(h / 2);
     Label1.SetTop(Label2.Top() - 480);
     Shape1.SetWidth(w + 200);
   });
+}
+
+// The export's progress shows in the list's place while the export runs.
+void frmRepDisplay::ShowExportProgress(bool exporting) {
+  List1.SetVisible(!exporting);
+  Label1.SetVisible(exporting);
+  Label2.SetVisible(exporting);
 }
 
 void frmRepDisplay::List1_DblClick() {
@@ -103,8 +111,8 @@ void frmRepDisplay::Command1_Click() {
   const bool ok = core::RetrySilently(p_, [&] {
     try {
       Label2.SetCaption("0%");
+      ShowExportProgress(true);
       Label2.Refresh();
-      List1.SetVisible(false);
       app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
       const long count = List1.ListCount();
@@ -124,7 +132,7 @@ void frmRepDisplay::Command1_Click() {
       app->ActiveSheet().Columns("A:A").SetColumnWidth(90);
       app->SetVisible(true);
       app.reset();
-      List1.SetVisible(true);
+      ShowExportProgress(false);
     } catch (...) {
       if (app) core::Guard(p_, [&] { app->Quit(); });
       app.reset();
@@ -133,7 +141,7 @@ void frmRepDisplay::Command1_Click() {
     }
   });
   if (ok) return;
-  core::Guard(p_, [&] { List1.SetVisible(true); });
+  core::Guard(p_, [&] { ShowExportProgress(false); });
   core::ReportFailure(p_, kFail);
 }
 

@@ -38,6 +38,8 @@ class frmRepDisplay : public ui::Form {
   void Command2_Click();
 
  private:
+  void ShowExportProgress(bool exporting);
+
   core::Program& p_;
 };
 

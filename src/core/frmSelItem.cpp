@@ -23,6 +23,9 @@ frmSelItem::frmSelItem(core::Program& p) : Form(p.Driver(), "frmSelItem"), p_(p)
   core::DesignDialogFrame(*this, "Item Selection", 5400, 2460);
   Picture1.SetBorderStyle(0);
   Picture1.Move(0, 0, 5400, 2100);
+  // The captions are painted on the panel, which would hide them otherwise.
+  Label1.SetContainer(&Picture1);
+  Label2.SetContainer(&Picture1);
   Label1.SetCaption("Item Type:");
   Label1.Move(120, 120, 1500, 255);
   Combo1.SetStyle(2);

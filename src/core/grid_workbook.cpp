@@ -17,10 +17,14 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
   auto showGrid = [&] {
     Guard(p, [&] { e.grid.SetVisible(true); });
     Guard(p, [&] { e.panel.SetVisible(true); });
+    Guard(p, [&] { e.message.SetVisible(false); });
+    Guard(p, [&] { e.percent.SetVisible(false); });
   };
   Guard(p, [&] { e.percent.SetCaption("0%"); });
   Guard(p, [&] { e.panel.SetVisible(false); });
   Guard(p, [&] { e.grid.SetVisible(false); });
+  Guard(p, [&] { e.message.SetVisible(true); });
+  Guard(p, [&] { e.percent.SetVisible(true); });
 
   std::unique_ptr<host::excel::Application> app;
   try {

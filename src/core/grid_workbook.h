@@ -1,6 +1,7 @@
 // The managers' export of their grid into a new workbook left open in the
 // spreadsheet application: every row, the header included, with the grid
-// and its panel hidden while the cells go over and a percentage shown.
+// and its panel hidden while the cells go over and a message and a
+// percentage shown in their place.
 // One attempt; a failure is told in a message box alone.
 #pragma once
 
@@ -26,6 +27,7 @@ struct GridWorkbook {
   ui::FlexGrid& grid;
   ui::PictureBox& panel;
   ui::Label& percent;
+  ui::Label& message;        // "Exporting ...", shown with the percentage
   long columns;              // the grid columns written, from the first
   std::string headerRange;   // the bold, coloured heading, "A1:Q1"
   // The letter of the last column for the formatted range, asked of the

@@ -100,7 +100,7 @@ void frmSelWO::DesignList() {
   d(Combo1).Style(2).At(840, 120, 3600, 315);
   d(lblFilter).Clear().Bold().Fore(kDarkRed).Back(kYellow).Align(ui::vbCenter)
       .At(4560, 150, 3000, 255);
-  d(Label46).Caption(kLoading).Clear().Bold().Align(ui::vbCenter).At(120, 3600, 7440, 255);
+  d(Label46).Caption(kLoading).Clear().Bold().Align(ui::vbCenter).Hidden().At(120, 3600, 7440, 255);
   d(List1).At(120, 480, 7440, 6525);
   d(Label51).Tip("Displays the total number of work orders.").Bold().At(120, 7005, 1200, 255);
   d(Picture17).Border(0).At(1380, 7005, 6180, 600);
@@ -117,7 +117,7 @@ void frmSelWO::DesignList() {
   d(Label50).Clear().Bold().Align(ui::vbRightJustify).At(6480, 7705, 1080, 255);
   d(Label21).Caption("Work Order Details:").Clear().Bold().At(7660, 165, 3000, 255);
   d(Picture1).Border(1).Back(kWhite).At(7660, 480, 5895, 7400);
-  d(Text4).In(Picture1).At(100, 5800, 5695, 1460);
+  d(Text4).In(Picture1).At(380, 5800, 5415, 1460);
   Text4.SetMultiLine(true);
   Text4.SetLocked(true);
   Text4.SetFontName("Courier New");
@@ -400,7 +400,7 @@ void frmSelWO::LoadHistoryList() {
   long rows = 0, closed = 0, skipped = 0;
   double worked = 0, down = 0, percent = 0;
   auto attempt = [&] {
-    List1.SetVisible(false);
+    ShowList(false);
     List1.Clear();
     rows = closed = skipped = 0;
     worked = down = percent = 0;
@@ -439,7 +439,7 @@ void frmSelWO::LoadHistoryList() {
     lblPerComp.SetCaption(vb::Format(vb::Variant(rows ? percent / rows : 0.0), "##0.00") + "%");
     Label49.SetCaption(vb::Format(vb::Variant(closed), "#,###,##0"));
     Label50.SetCaption(vb::Format(vb::Variant(skipped), "#,###,##0"));
-    List1.SetVisible(true);
+    ShowList(true);
   };
 
   // A failing query clause ends at once with its own message; any other
@@ -453,7 +453,7 @@ void frmSelWO::LoadHistoryList() {
       p_.RecordError();
     }
     if (QueryClauseFailed) {
-      core::Guard(p_, [&] { List1.SetVisible(true); });
+      core::Guard(p_, [&] { ShowList(true); });
       core::Guard(p_, [&] {
         p_.Driver().MsgBox(
             "Your query clause has caused the query to fail. Please correct or remove the query "
@@ -464,8 +464,14 @@ void frmSelWO::LoadHistoryList() {
     }
     if (++p_.RetryCount >= p_.RetryLimit) break;
   }
-  core::Guard(p_, [&] { List1.SetVisible(true); });
+  core::Guard(p_, [&] { ShowList(true); });
   core::ReportFailure(p_, kFail);
+}
+
+// The loading label shows in the list's place while the list is away.
+void frmSelWO::ShowList(bool shown) {
+  List1.SetVisible(shown);
+  Label46.SetVisible(!shown);
 }
 
 void frmSelWO::Combo1_Click() {
@@ -473,10 +479,10 @@ void frmSelWO::Combo1_Click() {
   SortClause = history::SortByCaption(Combo1.Text()).orderBy;
   core::Guard(p_, [&] {
     Label51.SetCaption("");
-    List1.SetVisible(false);
+    ShowList(false);
   });
   LoadHistoryList();
-  core::Guard(p_, [&] { List1.SetVisible(true); });
+  core::Guard(p_, [&] { ShowList(true); });
   core::Guard(p_, [&] { List1.SetFocus(); });
   core::Guard(p_, [&] {
     if (List1.ListCount() > 0) List1.SetListIndex(0);
@@ -495,7 +501,7 @@ void frmSelWO::Command3_Click() {
 void frmSelWO::Command18_Click() {
   // The list makes way for the progress, which its loading label carries.
   auto display = [this](bool shown) {
-    core::Guard(p_, [&] { List1.SetVisible(!shown); });
+    core::Guard(p_, [&] { ShowList(!shown); });
     if (!shown) core::Guard(p_, [&] { Label46.SetCaption(kLoading); });
   };
   auto progress = [this](const std::string& caption) {

@@ -235,6 +235,7 @@ class frmSelWO : public ui::Form {
   void DesignList();
   void DesignBottomRow();
   void DesignFilterMenu();
+  void ShowList(bool shown);
   void BindFilterMenu();
   // The picker of a selection button, then its label's colour.
   void PickSelection(const char* kind, ui::Label& label);

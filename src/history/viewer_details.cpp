@@ -599,7 +599,10 @@ void frmSelWO::Form_Resize() {
       b->SetTop(top);
   });
   core::Guard(p_, [&] {
-    Combo1.SetWidth(std::max(600, Picture1.Left() - 100 - Combo1.Left()));
+    // The filter label ends where the listing does; the sort box fills the
+    // room before it.
+    lblFilter.SetLeft(std::max(Combo1.Left() + 720, Picture1.Left() - 100 - lblFilter.Width()));
+    Combo1.SetWidth(std::max(600, lblFilter.Left() - 120 - Combo1.Left()));
     Label47.SetLeft(Combo1.Left() - 720);
   });
   core::Guard(p_, [&] {
@@ -623,10 +626,12 @@ void frmSelWO::Form_Resize() {
     Picture21.SetTop(Picture1.Height() - Picture21.Height() - 50);
     const int room = Picture21.Top() - Line1.Y1();
     if (room > 615) {
+      // The zoom picture stands left of the text's last line.
       Text4.Move(Text4.Left(), Line1.Y1() + 100, Text4.Width(), Picture21.Top() - Line1.Y1() - 180);
       Text4.SetVisible(true);
       Command1.SetBackColor(kViewerDetailsPressed);
-      Picture24.Move(Text4.Left(), Text4.Top() + Text4.Height() - Picture24.Height());
+      Picture24.Move(Text4.Left() - Picture24.Width() - 40,
+                     Text4.Top() + Text4.Height() - Picture24.Height());
       Picture24.SetVisible(true);
     } else {
       Text4.SetVisible(false);

@@ -123,7 +123,7 @@ frmOpenHier::frmOpenHier(core::Program& p) : Form(p.Driver(), "frmOpenHier"), p_
       .At(7560, 7000, 600, 420);
   ui::Design(Command2).In(Picture5).Caption("Close").Tip("Close.").At(8220, 7000, 600, 420);
   ui::Design(Label2).In(Picture5).Caption("Non-approved work orders do not appear in the hierarchy.")
-      .Clear().At(150, 7300, 5000, 255);
+      .Clear().At(150, 6510, 5000, 255);
   // clang-format on
   TV1.SetLineStyle(ui::tvwRootLines);
   TV1.SetHideSelection(false);
@@ -170,7 +170,8 @@ void frmOpenHier::Form_Resize() {
     Step(p_, [&] { b->Move(left, Command2.Top()); });
     left += 660;
   }
-  Step(p_, [&] { Label2.SetTop(Command2.Top() + 300); });
+  // The note stands in the gap between the tree and the buttons.
+  Step(p_, [&] { Label2.SetTop(TV1.Top() + TV1.Height() + 120); });
   if (p_.Driver().TwipsPerPixelX() == 12) {
     Step(p_, [&] { Picture1.Move(w - Picture1.Width() - 200, 360); });
   } else {

@@ -21,9 +21,10 @@ frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
   d(Picture2).Border(0).Back(white).At(9300, 60, 2400, 720);
   d(Picture1).In(Picture2).Border(0).AutoSize().At(0, 0);
   d(Label1).Caption("Exporting Report to Excel... Please wait.").Clear().Size(21.75)
-      .Align(ui::vbCenter).At(0, 3720, 12000, 525);
-  d(Label2).Caption("0%").Clear().Size(21.75).Align(ui::vbCenter).At(0, 4200, 12000, 525);
-  d(MFG1).At(45, 960, 11910, 6290);
+      .Align(ui::vbCenter).Hidden().At(0, 3720, 11880, 525);
+  d(Label2).Caption("0%").Clear().Size(21.75).Align(ui::vbCenter).Hidden()
+      .At(0, 4200, 11880, 525);
+  d(MFG1).At(45, 960, 11790, 6290);
   d(Picture4).Border(0).Hidden().Picture(core::ProgramPicture(p, core::kPicHourglass))
       .At(3600, 7440, 360, 360);
   d(Label3).Caption("Processing... please wait.").Clear().Bold().Hidden()
@@ -55,10 +56,10 @@ frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
 void frmOutput::Form_Resize() {
   const int w = Width(), h = Height();
   core::Guard(p_, [&] { Shape1.SetWidth(w + 200); });
-  core::Guard(p_, [&] { MFG1.SetWidth(w - 90); });
+  core::Guard(p_, [&] { MFG1.SetWidth(ScaleWidth() - 90); });
   core::Guard(p_, [&] {
-    Label1.SetWidth(w);
-    Label2.SetWidth(w);
+    Label1.SetWidth(ScaleWidth());
+    Label2.SetWidth(ScaleWidth());
     Label2.SetTop(h / 2);
     Label1.SetTop(Label2.Top() - 480);
   });
@@ -76,6 +77,13 @@ void frmOutput::Form_Resize() {
   core::Guard(p_, [&] { MFG1.SetHeight(Command1.Top() - 100 - MFG1.Top()); });
   core::Guard(p_, [&] { Label3.SetTop(Command10.Top() + 135); });
   core::Guard(p_, [&] { Picture4.SetTop(Command10.Top() + 90); });
+}
+
+// The export's progress shows in the grid's place while the export runs.
+void frmOutput::ShowExportProgress(bool exporting) {
+  MFG1.SetVisible(!exporting);
+  Label1.SetVisible(exporting);
+  Label2.SetVisible(exporting);
 }
 
 void frmOutput::MFG1_Click() {

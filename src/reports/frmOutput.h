@@ -47,6 +47,8 @@ class frmOutput : public ui::Form {
   void Command5_Click();
 
  private:
+  void ShowExportProgress(bool exporting);
+
   core::Program& p_;
 };
 

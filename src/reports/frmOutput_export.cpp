@@ -107,7 +107,7 @@ void frmOutput::Command1_Click() {
   std::unique_ptr<host::excel::Application> app;
   const bool ok = core::RetrySilently(p_, [&] {
     try {
-      MFG1.SetVisible(false);
+      ShowExportProgress(true);
       app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
       const long rows = MFG1.Rows(), cols = MFG1.Cols();
@@ -141,11 +141,11 @@ void frmOutput::Command1_Click() {
       head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
       app->SetVisible(true);
       app.reset();
-      MFG1.SetVisible(true);
+      ShowExportProgress(false);
     } catch (...) {
       if (app) core::Guard(p_, [&] { app->Quit(); });
       app.reset();
-      core::Guard(p_, [&] { MFG1.SetVisible(true); });
+      core::Guard(p_, [&] { ShowExportProgress(false); });
       throw;
     }
   });

@@ -173,7 +173,7 @@ void frmRepEdit::Form_Resize() {
   core::Guard(p_, [&] { List1.SetHeight(Command14.Top() - 50 - List1.Top()); });
   core::Guard(p_, [&] { Label4.SetTop(List1.Top() + List1.Height() + 60); });
   core::Guard(p_, [&] { Command5.SetLeft(w - Command5.Width() - 200); });
-  core::Guard(p_, [&] { Command4.SetLeft(Command5.Left() - 660); });
+  core::Guard(p_, [&] { Command4.SetLeft(Command5.Left() - Command4.Width() - 60); });
   core::Guard(p_, [&] {
     Text1.SetWidth(Command5.Left() + Command5.Width() - Text1.Left());
     Text1.SetHeight(List1.Height() - 495);

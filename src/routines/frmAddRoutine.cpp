@@ -5,6 +5,7 @@
 #include "routines/frmAddRoutine.h"
 
 #include <string>
+#include <type_traits>
 
 #include "core/failure.h"
 #include "core/helpers.h"
@@ -31,12 +32,17 @@ constexpr ui::Color kHeaderPlain = ui::RGB(0, 128, 128);
 constexpr ui::Color kGenerating = ui::RGB(64, 64, 64);
 constexpr ui::Color kNotGenerating = ui::RGB(255, 0, 0);
 
+// What a picture box panel's border takes from its width, both sides together.
+constexpr int kPanelBorder = 60;
+
 // A panel (a picture box or a frame) and its coloured header across its top.
 template <class Box>
 void Panel(Box& box, ui::Control& in, ui::Label& header, const char* caption, int left, int top,
            int width, int height) {
   d(box).In(in).Border(1).Back(kPanel).At(left, top, width, height);
-  d(header).In(box).Caption(caption).Bold().Fore(kWhite).Back(kHeaderPlain).At(0, 0, width, 270);
+  // The heading spans the panel inside a picture box's border.
+  const int inside = std::is_same_v<Box, ui::PictureBox> ? width - kPanelBorder : width;
+  d(header).In(box).Caption(caption).Bold().Fore(kWhite).Back(kHeaderPlain).At(0, 0, inside, 270);
 }
 
 void CaptionLabel(ui::Label& l, ui::Control& box, const char* text, int left, int top,
@@ -247,7 +253,7 @@ void frmAddRoutine::DesignInformation() {
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("history")))
       .Tip("View work order history for this routine.").At(3720, 930, 315, 315);
   d(Label25).In(Picture4).Caption("TASK INFORMATION").Bold().Fore(kWhite).Back(kHeaderPlain)
-      .At(0, 1290, 4440, 270);
+      .At(0, 1290, 4440 - kPanelBorder, 270);
   CaptionLabel(capTaskNum, Picture4, "Task Number:", 120, 1650, 1300);
   d(Label29).In(Picture4).Clear().Bold().Tip("Task number.").At(1500, 1650, 1200, 255);
   IconButton(p_, cmdViewTask, Picture4, "tasks", "View task information.", 3720, 1620);

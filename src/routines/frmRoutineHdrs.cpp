@@ -25,13 +25,13 @@ using core::Step;
 }  // namespace
 
 frmRoutineHdrs::frmRoutineHdrs(core::Program& p) : Form(p.Driver(), "frmRoutineHdrs"), p_(p) {
-  core::DesignDialogFrame(*this, "Routine Category Editor", 6600, 3600);
+  core::DesignDialogFrame(*this, "Routine Category Editor", 6600, 4000);
   // clang-format off
-  ui::Design(Picture5).Border(0).At(0, 0, 6600, 3600);
+  ui::Design(Picture5).Border(0).At(0, 0, 6600, 4000);
   ui::Design(Picture3).In(Picture5).Border(0).At(4700, 120, 1600, 600);
   ui::Design(Picture1).In(Picture3).Border(0).AutoSize().At(0, 0);
   ui::Design(Picture2).In(Picture5).Border(1).At(150, 780, 6200, 2000);
-  ui::Design(Label1).In(Picture2).Caption("ROUTINE CATEGORIES").Bold().At(0, 0, 6200, 270);
+  ui::Design(Label1).In(Picture2).Caption("ROUTINE CATEGORIES").Bold().At(0, 0, 6140, 270);
   // clang-format on
   ui::Label* labels[] = {&Label2, &Label3, &Label4, &Label5};
   for (int n = 1; n <= 4; ++n) {

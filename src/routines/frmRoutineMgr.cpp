@@ -168,8 +168,8 @@ void frmRoutineMgr::Form_Resize() {
   });
   core::Guard(p, [&] { lblFilter.SetWidth(Flx1.Width()); });
   core::Guard(p, [&] { Check1.Move(w - 2250, h - 1430); });
-  core::Guard(p, [&] { Label3.Move(0, h / 2, w); });
-  core::Guard(p, [&] { Label4.Move(0, Label3.Top() - 480, w); });
+  core::Guard(p, [&] { Label3.Move(0, h / 2, ScaleWidth()); });
+  core::Guard(p, [&] { Label4.Move(0, Label3.Top() - 480, ScaleWidth()); });
   core::Guard(p, [&] { Image3.SetTop(h + 1200); });
   core::Guard(p, [&] { Image4.SetTop(h + 1200); });
   // TASK DESCRIPTION takes what the columns leave of the grid's width.

@@ -6,7 +6,7 @@
 
 void frmRoutineMgr::cmdExport_Click() {
   core::ExportGridToWorkbook(
-      p_, {Flx1, Picture1, Label3, routines::kRoutineCols, "A1:Q1",
+      p_, {Flx1, Picture1, Label3, Label4, routines::kRoutineCols, "A1:Q1",
            [](host::excel::Application&) { return std::string("S"); },
            {"PV311", "Object Creation Error", "Could not create an Excel object.",
             core::kReportNoLog}});

@@ -66,7 +66,8 @@ void frmEstOptimize::Design() {
   d(Picture4).Border(0).At(8000, 120, 2200, 690);
   d(Picture1).In(Picture4).Border(0).At(0, 0, 2200, 690);
 
-  d(m1).At(180, 1100, 11040, 5150);
+  // The chart starts under its previous and next buttons.
+  d(m1).At(180, 1580, 11040, 4670);
   m1.SetChartType(ui::VtChChartType2dLine);
   m1.SetColumnCount(3);
   m1.SetRowCount(1);
@@ -105,7 +106,7 @@ void frmEstOptimize::Design() {
   d(Label16).In(Picture3).Caption("N/A").Clear().Bold().Size(12).Align(ui::vbRightJustify)
       .Fore(ui::RGB(155, 155, 155)).At(9640, 180, 1200, 330);
 
-  d(Picture5).Border(0).At(3600, 7180, 4200, 240);
+  d(Picture5).Border(0).At(3570, 7180, 4260, 240);
   struct Key {
     ui::Shape& swatch;
     ui::Label& caption;
@@ -319,7 +320,7 @@ void frmEstOptimize::Form_Resize() {
   const int h = Height();
   core::Guard(p, [&] { Picture2.SetWidth(w + 200); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 200); });
-  core::Guard(p, [&] { m1.Move(m1.Left(), m1.Top(), w - 360, h - 3250); });
+  core::Guard(p, [&] { m1.Move(m1.Left(), m1.Top(), w - 360, h - 3730); });
   core::Guard(p, [&] { Command2.Move(w - 840, h - 1100); });
   core::Guard(p, [&] { cmdClip.SetTop(h - 1100); });
   core::Guard(p, [&] { Picture3.Move(Picture3.Left(), h - 1960, w - 360); });

@@ -6,7 +6,7 @@
 
 void frmTaskMgr::cmdExport_Click() {
   core::ExportGridToWorkbook(
-      p_, {Flx1, Picture1, Label3, 11, "A1:G1",
+      p_, {Flx1, Picture1, Label3, Label4, 11, "A1:G1",
            [](host::excel::Application& app) {
              const std::string address = app.Columns(11).AddressLocal();  // "$K:$K"
              return address.substr(address.size() - 1);

@@ -69,9 +69,9 @@ void DesignManagerControls(core::Program& p, Manager& f, const ManagerLook& look
   d(f.Shape1).Line(ui::RGB(160, 170, 185)).At(-300, 690, 12600, 15);
 
   d(f.Label4).Caption("Exporting Report to Excel... Please wait.").Clear().Bold().Size(12)
-      .Fore(ui::kNavy).Align(ui::vbCenter).At(0, 3250, 12000, 330);
+      .Fore(ui::kNavy).Align(ui::vbCenter).Hidden().At(0, 3250, 11880, 330);
   d(f.Label3).Caption("0%").Clear().Bold().Size(12).Fore(ui::kNavy).Align(ui::vbCenter)
-      .At(0, 3730, 12000, 330);
+      .Hidden().At(0, 3730, 11880, 330);
 
   d(f.Picture1).Border(0).At(120, 720, 11640, 5130);
   d(f.Flx1).In(f.Picture1).At(0, 0, 11620, 5110);
