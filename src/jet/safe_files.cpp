@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "jet/connection.h"
@@ -508,6 +509,29 @@ bool NamedByAJournal(const std::string& path, off_t size) {
   return false;
 }
 
+// The source and target of a file replacement, and the source's status:
+// the source must exist, the target be a new or regular file and not the
+// source itself.
+struct Replacement {
+  std::string src;
+  std::string dst;
+  struct stat source;
+};
+Replacement ReplacementPaths(std::string_view source, std::string_view target) {
+  const auto src = FindPath(source);
+  if (!src) throw detail::FileNotFoundError(source);
+  const auto dst = ResolveNewPath(target);
+  if (!dst) throw detail::NotValidPathError(target);
+  struct stat s {
+  }, t{};
+  if (::stat(src->c_str(), &s) != 0) throw SystemError(errno, *src);
+  if (::stat(dst->c_str(), &t) == 0) {
+    if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
+    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
+  }
+  return {*src, *dst, s};
+}
+
 }  // namespace
 
 void SetFileStepHook(std::function<void(const char* step)> hook) {
@@ -543,40 +567,30 @@ void CompactInPlace(std::string_view path, const FileStepObserver& observer) {
 void ReplaceDatabaseFile(std::string_view source, std::string_view target, Access access,
                          const FileStepObserver& observer) {
   ObserverScope observed(observer);
-  const auto src = FindPath(source);
-  if (!src) throw detail::FileNotFoundError(source);
-  const auto dst = ResolveNewPath(target);
-  if (!dst) throw detail::NotValidPathError(target);
-  struct stat s {
-  }, t{};
-  if (::stat(src->c_str(), &s) != 0) throw SystemError(errno, *src);
-  if (::stat(dst->c_str(), &t) == 0) {
-    if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
-    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
-  }
+  const auto [src, dst, s] = ReplacementPaths(source, target);
   // A source that is no database is refused before the target is locked.
-  InUseWhenLocked(*src, [&] { detail::OpenPrivateConnection(*src, true); });
-  RemoveLeftOverCopies(*dst);
-  detail::DropCached(&*dst);
+  InUseWhenLocked(src, [&] { detail::OpenPrivateConnection(src, true); });
+  RemoveLeftOverCopies(dst);
+  detail::DropCached(&dst);
   {
-    WriteLock lock(*dst);
+    WriteLock lock(dst);
     Step("locked");
-    Copy copy(*dst);
+    Copy copy(dst);
     Step("copy created");
-    WriteCopy(*src, copy);
-    CheckCopy(*src, copy);
+    WriteCopy(src, copy);
+    CheckCopy(src, copy);
     if (access == Access::OfSource) {
       copy.TakeAccessOf(s);
       Step("owner kept");
-    } else if (struct stat old{}; ::stat(dst->c_str(), &old) == 0) {
-      copy.KeepOwnerOf(old, *dst);
+    } else if (struct stat old{}; ::stat(dst.c_str(), &old) == 0) {
+      copy.KeepOwnerOf(old, dst);
       Step("owner kept");
     }
     copy.Sync();
-    copy.ReplaceInto(*dst);
+    copy.ReplaceInto(dst);
     Step("swapped");
   }
-  detail::DropCached(&*dst);
+  detail::DropCached(&dst);
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
@@ -765,37 +779,27 @@ ReplacementSet::~ReplacementSet() {
 
 void ReplacementSet::Add(std::string_view source, std::string_view target) {
   ObserverScope observed(s_->observer);
-  const auto src = FindPath(source);
-  if (!src) throw detail::FileNotFoundError(source);
-  const auto dst = ResolveNewPath(target);
-  if (!dst) throw detail::NotValidPathError(target);
-  struct stat s {
-  }, t{};
-  if (::stat(src->c_str(), &s) != 0) throw SystemError(errno, *src);
-  if (::stat(dst->c_str(), &t) == 0) {
-    if (!S_ISREG(t.st_mode)) throw detail::NotValidPathError(target);
-    if (s.st_dev == t.st_dev && s.st_ino == t.st_ino) throw detail::InvalidOperationError();
-  }
-  InUseWhenLocked(*src, [&] { detail::OpenPrivateConnection(*src, true); });
-  RemoveLeftOverCopies(*dst);
-  detail::DropCached(&*dst);
+  const auto [src, dst, s] = ReplacementPaths(source, target);
+  InUseWhenLocked(src, [&] { detail::OpenPrivateConnection(src, true); });
+  RemoveLeftOverCopies(dst);
+  detail::DropCached(&dst);
   State::Member m;
-  m.target = *dst;
-  m.lock = std::make_unique<WriteLock>(*dst);
+  m.target = dst;
+  m.lock = std::make_unique<WriteLock>(dst);
   Step("locked");
-  const std::string name = SetCopyName(*dst);
-  WriteAll(s_->fd, name + "\t" + *dst + "\n", s_->journal);
+  const std::string name = SetCopyName(dst);
+  WriteAll(s_->fd, name + "\t" + dst + "\n", s_->journal);
   SyncFile(s_->fd, s_->journal);
   Step("listed");
   m.copy = std::make_unique<Copy>(name, true);
   Step("copy created");
-  WritePageCopy(*src, *m.copy);
-  CheckCopy(*src, *m.copy);
+  WritePageCopy(src, *m.copy);
+  CheckCopy(src, *m.copy);
   if (s_->access == Access::OfSource) {
     m.copy->TakeAccessOf(s);
     Step("owner kept");
-  } else if (struct stat old{}; ::stat(dst->c_str(), &old) == 0) {
-    m.copy->KeepOwnerOf(old, *dst);
+  } else if (struct stat old{}; ::stat(dst.c_str(), &old) == 0) {
+    m.copy->KeepOwnerOf(old, dst);
     Step("owner kept");
   }
   m.copy->Sync();
