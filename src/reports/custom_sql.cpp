@@ -34,20 +34,25 @@ std::vector<SqlSegment> Split(std::string_view s) {
     return out.back();
   };
   size_t i = 0;
+  // The segment from s[i] to the closing `mark`: one of `kind`, or the rest
+  // of the text as it stands when nothing closes it.
+  auto enclosed = [&](SqlPart kind, char mark, size_t from) {
+    const size_t close = s.find(mark, from);
+    if (close == std::string_view::npos) {
+      SqlSegment& o = other();
+      o.text.append(s.substr(i));
+      o.raw.append(s.substr(i));
+      i = s.size();
+    } else {
+      out.push_back({kind, std::string(s.substr(i + 1, close - i - 1)),
+                     std::string(s.substr(i, close - i + 1))});
+      i = close + 1;
+    }
+  };
   while (i < s.size()) {
     const char c = s[i];
     if (c == '[') {
-      const size_t close = s.find(']', i);
-      if (close == std::string_view::npos) {
-        SqlSegment& o = other();
-        o.text.append(s.substr(i));
-        o.raw.append(s.substr(i));
-        i = s.size();
-      } else {
-        out.push_back({SqlPart::Name, std::string(s.substr(i + 1, close - i - 1)),
-                       std::string(s.substr(i, close - i + 1))});
-        i = close + 1;
-      }
+      enclosed(SqlPart::Name, ']', i);
     } else if (c == '\'' || c == '"') {
       SqlSegment lit{SqlPart::Text, {}, {}};
       size_t j = i + 1;
@@ -75,17 +80,7 @@ std::vector<SqlSegment> Split(std::string_view s) {
       }
       i = j;
     } else if (c == '#') {
-      const size_t close = s.find('#', i + 1);
-      if (close == std::string_view::npos) {
-        SqlSegment& o = other();
-        o.text.append(s.substr(i));
-        o.raw.append(s.substr(i));
-        i = s.size();
-      } else {
-        out.push_back({SqlPart::Date, std::string(s.substr(i + 1, close - i - 1)),
-                       std::string(s.substr(i, close - i + 1))});
-        i = close + 1;
-      }
+      enclosed(SqlPart::Date, '#', i + 1);
     } else {
       SqlSegment& o = other();
       o.text += c;
