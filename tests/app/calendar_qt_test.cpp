@@ -36,14 +36,8 @@ struct QtCalendar {
       Add(f.site, test::OpenWO{.WONum = wo, .DueOn = "03/09/2026", .TaskDesc = "GREASE",
                                .Priority = "NORMAL", .ReqApproval = "0"});
     }
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile = f.site.sharedProfile();
-    config.appFolder = f.site.appFolder();
-    program = std::make_unique<core::Program>(std::move(config));
+    program = app_test::QtProgramOn(f, driver);
     core::Program& p = *program;
-    test::KnowSite(p, f.site, true);
-    InstallAll(p);
     core::LoadSettings(p);
     p.UserInfo.AccessLevel = "2";
     p.Get<core::Settings>().VSStartView = "1";

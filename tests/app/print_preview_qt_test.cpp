@@ -26,14 +26,8 @@ namespace {
 TEST(PrintPreviewQt, FillsTheScreenShowsItsCloseButtonAndClosesOnEscape) {
   test::DemoProgramFixture f;
   qtui::QtDriver driver;
-  core::Program::Config config;
-  config.driver = &driver;
-  config.profile = f.site.sharedProfile();
-  config.appFolder = f.site.appFolder();
-  auto program = std::make_unique<core::Program>(std::move(config));
+  auto program = app_test::QtProgramOn(f, driver);
   core::Program& p = *program;
-  test::KnowSite(p, f.site, true);
-  InstallAll(p);
   core::LoadSettings(p);
   p.Get<core::OptionStore>().SetChecked(core::kBoxNoPrintPreview, false);
   test::WriteFile(core::PageFilePath(p), "<html><body><p>Work order 000120</p></body></html>");

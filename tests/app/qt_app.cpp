@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <memory>
 
+#include "program/install_all.h"
+#include "support/lookup_site.h"
+
 namespace app_test {
 namespace {
 
@@ -25,6 +28,22 @@ class QtEnvironment : public ::testing::Environment {
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+
+std::unique_ptr<core::Program> QtProgramOn(test::DemoProgramFixture& site,
+                                           qtui::QtDriver& driver) {
+  core::Program::Config config;
+  config.driver = &driver;
+  config.profile = site.site.sharedProfile();
+  config.appFolder = site.site.appFolder();
+  auto program = std::make_unique<core::Program>(std::move(config));
+  core::Program& p = *program;
+  core::TakeProfile(p, site.site.profile());
+  p.DataFolder = site.site.dataFolder().string();
+  p.BackupFolder = (site.site.root() / "backup").string();
+  test::KnowSite(p, site.site, true);
+  InstallAll(p);
+  return program;
+}
 
 void Settle() {
   for (int i = 0; i < 3; ++i) {

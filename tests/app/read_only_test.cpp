@@ -197,17 +197,8 @@ using app_test::Settle;
 TEST(ReadOnlyAccount, GreyedButtonsRefuseTheMouseAndKeysUnderQt) {
   test::DemoProgramFixture f(ReadOnlySite::Options());
   qtui::QtDriver driver;
-  core::Program::Config config;
-  config.driver = &driver;
-  config.profile = f.site.sharedProfile();
-  config.appFolder = f.site.appFolder();
-  auto program = std::make_unique<core::Program>(std::move(config));
+  auto program = app_test::QtProgramOn(f, driver);
   core::Program& p = *program;
-  core::TakeProfile(p, f.site.profile());
-  p.DataFolder = f.site.dataFolder().string();
-  p.BackupFolder = (f.site.root() / "backup").string();
-  test::KnowSite(p, f.site, true);
-  InstallAll(p);
   p.Get<core::StartUpState>().instanceLockFile = f.site.root() / "run" / "instance.lock";
   p.Get<core::Registry>().UseFile(f.site.root() / "config" / "registry.ini");
   // Anything that waits for an answer is an opened window here: closed and

@@ -57,17 +57,8 @@ class QtProgram {
  public:
   QtProgram() {
     core::WriteProgramPictures(site_.site.appFolder());
-    core::Program::Config config;
-    config.driver = &driver_;
-    config.profile = site_.site.sharedProfile();
-    config.appFolder = site_.site.appFolder();
-    program_ = std::make_unique<core::Program>(std::move(config));
+    program_ = app_test::QtProgramOn(site_, driver_);
     core::Program& p = *program_;
-    core::TakeProfile(p, site_.site.profile());
-    p.DataFolder = site_.site.dataFolder().string();
-    p.BackupFolder = (site_.site.root() / "backup").string();
-    test::KnowSite(p, site_.site, true);
-    InstallAll(p);
     p.Get<core::StartUpState>().instanceLockFile = site_.site.root() / "run" / "instance.lock";
     p.Get<core::Registry>().UseFile(site_.site.root() / "config" / "registry.ini");
     core::clsMain(p).M_Execute();
