@@ -5,10 +5,12 @@
 // frmMain_<subsystem>.cpp, through MainWindowHooks.)
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "core/failure.h"
 #include "core/frmAbout.h"
 #include "core/frmBigLogo.h"
+#include "core/frmHelpView.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/help_page.h"
@@ -631,6 +633,11 @@ void frmMain::Command43_Click() {
   } else {
     core::Guard(p_, [&] {
       if (p_.Shell().Open(page) > 32) return;
+      // The installed guide needs no other program: the help window shows it.
+      if (std::filesystem::is_regular_file(page)) {
+        core::ShowHelpPage(p_, page);
+        return;
+      }
       p_.Driver().MsgBox("No program on this computer opens the help page:\r\n" + page,
                          ui::vbOKOnly | ui::vbExclamation, "Help");
     });

@@ -56,6 +56,7 @@
 #include "core/frmDataZoom.h"
 #include "core/frmDateDetail.h"
 #include "core/frmDateRange.h"
+#include "core/frmHelpView.h"
 #include "core/frmLogo.h"
 #include "core/frmPrint.h"
 #include "core/frmRepDisplay.h"
@@ -220,6 +221,7 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmGlobalStarts>("frmGlobalStarts"),
       Entry<frmHealthConfig>("frmHealthConfig"),
       Entry<frmHeirView>("frmHeirView"),
+      Entry<frmHelpView>("frmHelpView"),
       Entry<frmInputBox>("frmInputBox"),
       Entry<frmInputBoxWL>("frmInputBoxWL"),
       Entry<frmLog>("frmLog"),

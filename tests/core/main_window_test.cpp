@@ -7,6 +7,7 @@
 
 #include "core/frmAbout.h"
 #include "core/frmBigLogo.h"
+#include "core/frmHelpView.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
 #include "core/help_page.h"
@@ -255,10 +256,17 @@ TEST(CoreMainWindow, HelpOpensTheDocumentationUnlessBusy) {
   EXPECT_EQ(page.parent_path().filename(), "help");
   EXPECT_NE(test::ReadFile(page).find("<title>Palveron: the main window</title>"),
             std::string::npos);
-  // Nothing opens it: the user is told where it is.
+  // Nothing opens it: the program's own help window shows the guide, and
+  // its Close (Escape) closes it.
   f.driver.SetShellResult(false);
-  f.driver.ExpectMsgBox("No program on this computer opens the help page:\r\n" + page.string());
   m.Command43.Fire(m.Command43.Click);
+  frmHelpView* help = f.p().IfLoaded<frmHelpView>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->Visible());
+  EXPECT_EQ(help->wb.Target(), page.string());
+  EXPECT_TRUE(help->cmdClose.Cancel());
+  help->cmdClose.Fire(help->cmdClose.Click);
+  EXPECT_EQ(f.p().IfLoaded<frmHelpView>(), nullptr);
   // A profile may name a page of its own.
   host::HostProfile own = f.p().Profile();
   own.helpPage = "https://intranet.example/palveron-help";
