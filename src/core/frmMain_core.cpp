@@ -335,6 +335,8 @@ class ResizeSteps {
     for (ui::Label* l : {&m.Label52, &m.Label64, &m.Label65, &m.Label59, &m.Label36}) {
       step([&] { l->SetLeft(m.Label48.Left()); });
     }
+    // The activity-log history button follows the count of logs.
+    step([&] { m.picAuditHist.SetLeft(m.Label64.Left() + 628); });
     step([&] { m.Label20.SetLeft(m.Label58.Left() + 550); });
     step([&] { m.Label29.SetLeft(m.Label59.Left() + 1250); });
     step([&] { m.Label16.SetWidth(m.Label12.Left() - 70 - m.Label16.Left()); });

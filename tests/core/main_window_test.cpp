@@ -164,6 +164,15 @@ TEST(CoreMainWindow, ShortContentIsStretchedToItsPanel) {
   EXPECT_EQ(m.MF1.ColWidth(3), m.MF1.Width() - 1445);
 }
 
+TEST(CoreMainWindow, TheActivityLogHistoryButtonFollowsTheCountOfLogs) {
+  StartedSite f;
+  frmMain& m = *f.m;
+  for (const int width : {12000, 15000, 28800}) {
+    m.Move(0, 0, width, 9000);
+    EXPECT_EQ(m.picAuditHist.Left(), m.Label64.Left() + 628) << width;
+  }
+}
+
 TEST(CoreMainWindow, PageButtonsScrollTheDetailPane) {
   StartedSite f;
   frmMain& m = *f.m;
