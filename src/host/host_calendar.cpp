@@ -35,7 +35,9 @@ HostCalendarForm::HostCalendarForm(ui::Driver& driver, vb::Date start, bool view
   grdDays.SetCols(7);
   grdDays.SetFixedRows(1);
   grdDays.SetFixedCols(0);
+  grdDays.SetScrollBars(ui::flexScrollBarNone);  // every day shows; nothing to scroll
   grdDays.Move(120, 540, 7 * kCellWidth + 60, 7 * kCellHeight + 60);
+  for (int r = 0; r < 7; ++r) grdDays.SetRowHeight(r, kCellHeight);
   for (int c = 0; c < 7; ++c) {
     grdDays.SetColWidth(c, kCellWidth);
     grdDays.SetColAlignment(c, ui::flexAlignCenterCenter);
