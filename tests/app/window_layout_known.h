@@ -9,21 +9,6 @@
 namespace {
 
 const std::set<std::string> kNotYetWhole = {
-    "frmMain design: Check1: lies outside Picture3",
-    "frmMain design: VScroll1: lies outside Picture4",
-    "frmMain design: Label45: lies outside Picture5",
-    "frmMain design: Label43: lies outside Picture5",
-    "frmMain design: Label84: lies outside Picture42",
-    "frmMain 800x600: Check1: lies outside Picture3",
-    "frmMain 800x600: VScroll1: lies outside Picture4",
-    "frmMain 800x600: Label45: lies outside Picture5",
-    "frmMain 800x600: Label43: lies outside Picture5",
-    "frmMain 800x600: Label84: lies outside Picture42",
-    "frmMain 1920x1080: Check1: lies outside Picture3",
-    "frmMain 1920x1080: VScroll1: lies outside Picture4",
-    "frmMain 1920x1080: Label45: lies outside Picture5",
-    "frmMain 1920x1080: Label43: lies outside Picture5",
-    "frmMain 1920x1080: Label84: lies outside Picture42",
     "frmCalSched design: VScroll1: lies outside picMaster",
     "frmCalSched design: lblDate(1): lies outside picMain(1)",
     "frmCalSched design: lblDate(2): lies outside picMain(2)",
