@@ -109,13 +109,16 @@ void frmCalSched::LayoutCells() {
       if (cell.Top() + cell.Height() > scroller.Height()) {
         scroller.SetHeight(scroller.Height() + static_cast<int>(g.CalCellHeight));
       }
+      // The date strip spans the inside of the cell's border, its caption
+      // centred on it.
+      const int inside = static_cast<int>(cell.ScaleWidth());
       ui::PictureBox& strip = picTop.Load(i);
       strip.SetContainer(&cell);
-      strip.Move(0, 0, static_cast<int>(g.CalCellWidth), strip.Height());
+      strip.Move(0, 0, inside, strip.Height());
       strip.SetVisible(true);
       ui::Label& date = lblDate.Load(i);
       date.SetContainer(&strip);
-      date.Move(0, static_cast<int>(g.CalDateTop), static_cast<int>(g.CalCellWidth), date.Height());
+      date.Move(0, static_cast<int>(g.CalDateTop), inside, date.Height());
       date.SetCaption(g.CalDayNames[c] + " - " + vb::Format(vb::Variant(day), p.Flags.DateFmt));
       if (day == today) date.SetForeColor(ui::RGB(255, 255, 0));
       date.SetVisible(true);
