@@ -374,6 +374,11 @@ void frmCalSched::LoadBar(long n) {
           static_cast<int>(g.CalCellWidth + 40), bg.Height());
   bg.SetVisible(true);
   caption.SetFontSize(g.CalBarFontSize);
+  // One line of the caption shows (its tooltip names the order): a caption
+  // that wraps keeps its second line out of sight instead of showing half
+  // of it.
+  const int line = static_cast<int>(p_.Driver().TextHeight(caption.GetFont()));
+  caption.SetHeight(std::min(caption.Height(), line));
   caption.SetVisible(true);
   bg.SetTag(std::to_string(b.cell) + "|" + std::to_string(n));
   caption.SetCaption(b.caption);
