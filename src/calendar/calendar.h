@@ -23,7 +23,7 @@ struct Geometry {
   long CalWeeks = 3;
   long CalCellWidth = 2055;
   long CalCellHeight = 2020;
-  long CalDateTop = -10;
+  long CalDateTop = 0;  // higher, the screen cuts the tops of the date's letters
   long CalBarTop = 20;
   long CalBarLeft = -20;
   long CalBarPitch = 240;

@@ -109,13 +109,16 @@ void frmCalSched::LayoutCells() {
       if (cell.Top() + cell.Height() > scroller.Height()) {
         scroller.SetHeight(scroller.Height() + static_cast<int>(g.CalCellHeight));
       }
+      // The date strip spans the inside of the cell's border, its caption
+      // centred on it.
+      const int inside = static_cast<int>(cell.ScaleWidth());
       ui::PictureBox& strip = picTop.Load(i);
       strip.SetContainer(&cell);
-      strip.Move(0, 0, static_cast<int>(g.CalCellWidth), strip.Height());
+      strip.Move(0, 0, inside, strip.Height());
       strip.SetVisible(true);
       ui::Label& date = lblDate.Load(i);
       date.SetContainer(&strip);
-      date.Move(0, static_cast<int>(g.CalDateTop), static_cast<int>(g.CalCellWidth), date.Height());
+      date.Move(0, static_cast<int>(g.CalDateTop), inside, date.Height());
       date.SetCaption(g.CalDayNames[c] + " - " + vb::Format(vb::Variant(day), p.Flags.DateFmt));
       if (day == today) date.SetForeColor(ui::RGB(255, 255, 0));
       date.SetVisible(true);
@@ -371,6 +374,11 @@ void frmCalSched::LoadBar(long n) {
           static_cast<int>(g.CalCellWidth + 40), bg.Height());
   bg.SetVisible(true);
   caption.SetFontSize(g.CalBarFontSize);
+  // One line of the caption shows (its tooltip names the order): a caption
+  // that wraps keeps its second line out of sight instead of showing half
+  // of it.
+  const int line = static_cast<int>(p_.Driver().TextHeight(caption.GetFont()));
+  caption.SetHeight(std::min(caption.Height(), line));
   caption.SetVisible(true);
   bg.SetTag(std::to_string(b.cell) + "|" + std::to_string(n));
   caption.SetCaption(b.caption);

@@ -121,11 +121,11 @@ void frmCalSched::DesignGrid() {
   core::Program& p = p_;
   // clang-format off
   d(picMaster).Border(1).Back(ui::RGB(255, 255, 255)).At(100, 800, 14800, 8280);
-  d(picScroller[0]).In(picMaster).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 14500, 8280);
-  d(VScroll1).In(picMaster).At(14470, 0, 300, 8170);
+  d(picScroller[0]).In(picMaster).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 14460, 8280);
+  d(VScroll1).In(picMaster).At(14440, 0, 300, 8170);
   d(picMain[0]).In(picScroller[0]).Border(1).Back(ui::RGB(255, 255, 255)).Hidden().At(0, 0, 2055, 2020);
-  d(picTop[0]).In(picMain[0]).Border(0).Back(ui::RGB(0, 0, 128)).At(0, 0, 2055, 230);
-  d(lblDate[0]).In(picTop[0]).Clear().Fore(ui::RGB(255, 255, 255)).Bold().Size(7).Align(ui::vbCenter).At(0, -10, 2055, 240);
+  d(picTop[0]).In(picMain[0]).Border(0).Back(ui::RGB(0, 0, 128)).At(0, 0, 1995, 230);
+  d(lblDate[0]).In(picTop[0]).Clear().Fore(ui::RGB(255, 255, 255)).Bold().Size(7).Align(ui::vbCenter).At(0, 0, 1995, 240);
   d(lblDetail[0]).In(picMain[0]).Clear().Size(7).Hidden().At(60, 300, 1900, 1400);
   d(picPCholder[0]).In(picMain[0]).Border(1).Back(ui::RGB(0, 160, 0)).Hidden().At(60, 1740, 1880, 150);
   d(picPCBar[0]).In(picPCholder[0]).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 1880, 150);
@@ -435,7 +435,11 @@ void frmCalSched::Form_Resize() {
   Step(p, [&] { Picture11.Move(cmdExport.Left() - 500, cmdExport.Top() + 130); });
   Step(p, [&] { lblExport.Move(Picture11.Left(), Picture11.Top() - 220); });
   Step(p, [&] { picMaster.Move(picMaster.Left(), picMaster.Top(), w - 200, h - 2220); });
-  Step(p, [&] { picScroller[0].SetWidth(picMaster.Width() - 300); });
+  // The days (20 twips narrower than their scroller) end where the scroll
+  // bar begins.
+  Step(p, [&] {
+    picScroller[0].SetWidth(static_cast<int>(picMaster.ScaleWidth()) - VScroll1.Width() + 20);
+  });
   const int countTop = picMaster.Top() + picMaster.Height() + 45;
   Step(p, [&] { lblWOCount.SetTop(countTop); });
   Step(p, [&] { picOptions.SetTop(countTop + 80); });
@@ -445,7 +449,11 @@ void frmCalSched::Form_Resize() {
   Step(p, [&] { picType.SetTop(countTop + 120); });
   for (ui::CommandButton* b : {&cmdShrinkSize, &cmdResetSize, &cmdExpandSize})
     Step(p, [&] { b->SetTop(countTop + 290); });
-  Step(p, [&] { VScroll1.Move(picMaster.Width() - 330, VScroll1.Top(), VScroll1.Width(), h - 2330); });
+  // The scroll bar stands inside the grid's right border.
+  Step(p, [&] {
+    VScroll1.Move(static_cast<int>(picMaster.ScaleWidth()) - VScroll1.Width(), VScroll1.Top(),
+                  VScroll1.Width(), h - 2330);
+  });
   Step(p, [&] {
     const int right = picFilterNotice.Left() + picFilterNotice.Width();
     picDelete.Move((right + Picture11.Left()) / 2 - picDelete.Width() / 4, toolTop - 30);

@@ -204,7 +204,9 @@ void frmMain::DesignQueue() {
   d(picLock).In(Picture3).Border(0).Back(kPanel).Tip("Lock/Unlock details window.")
       .Picture(pic(core::kPicLockOpen)).At(3655, 7145, 240, 240);
 
-  d(Check1).In(Picture3).Caption("&Lock").At(60, 20000, 1200, 255);
+  // The three boxes hold state only; the lock picture and the title row's
+  // switches show them.
+  d(Check1).In(Picture3).Caption("&Lock").Hidden().At(60, 20000, 1200, 255);
   d(Check3).In(Picture3).Caption("Show Activity Log History").Hidden().At(60, 20000, 2400, 255);
   d(Check4).In(Picture3).Caption("Show Safety").Hidden().At(60, 20000, 1400, 255);
   // clang-format on
@@ -239,7 +241,7 @@ void frmMain::DesignDetail() {
   d(VScroll1).In(Picture4).Hidden();
   VScroll1.SetSmallChange(150);
   VScroll1.SetLargeChange(1500);
-  d(VScroll1).At(9240, 0, 255, 6345);
+  d(VScroll1).At(9210, 0, 255, 6345);  // on the inside of the pane's right border
 
   // The header band.
   d(Picture15).In(Picture6).Border(0).Picture(pic(core::kPicPanel)).At(0, 0, 9165, 600);
@@ -290,9 +292,9 @@ void frmMain::DesignDetail() {
       .At(2250, row(11), 1150, 255);
   d(Label68).In(Picture5).Clear().Bold().Hidden().At(3400, row(11), 900, 255);
   FieldCaption(Label44, Picture5, "Date Last Performed:", 4572, row(0), 1560);
-  FieldValue(Label45, Picture5, 6202, row(0), 3003);
+  FieldValue(Label45, Picture5, 6202, row(0), 2893);
   FieldCaption(Label42, Picture5, "Phone / Extension:", 4572, row(1), 1560);
-  FieldValue(Label43, Picture5, 6202, row(1), 3003);
+  FieldValue(Label43, Picture5, 6202, row(1), 2893);
   FieldCaption(Label21, Picture5, "Type:", 4432, row(2), 600, false);
   FieldValue(Label17, Picture5, 5402, row(2), 3503);
   FieldCaption(Label12, Picture5, "Comp. %", 4432, row(3), 900, false);
@@ -335,7 +337,7 @@ void frmMain::DesignDetail() {
   Label70.SetHeight(1200);
   d(Picture42).In(Picture5).Border(1).Back(ui::RGB(255, 248, 220))
       .Tip("Work orders of this item in history.").Hidden().At(8555, row(2), 500, 255);
-  d(Label84).In(Picture42).Clear().Align(ui::vbCenter).Bold().At(0, 0, 470, 225);
+  d(Label84).In(Picture42).Clear().Align(ui::vbCenter).Bold().At(0, 0, 440, 195);  // its inside
 
   // The task description.
   d(Picture11).In(Picture6).Border(0).Back(white).At(0, 3960, 9155, 900);

@@ -144,7 +144,10 @@ class ResizeSteps {
     step([&] { m.Picture4.SetLeft(m.Picture17.Width() + 250); });
     step([&] { m.Picture4.SetWidth(mainW - m.Picture4.Left() - 150); });
     step([&] { m.Picture6.SetWidth(m.Picture4.Width()); });
-    step([&] { m.VScroll1.SetLeft(m.Picture6.Width() - 285); });
+    // The scroll bar stands inside the pane's right border.
+    step([&] {
+      m.VScroll1.SetLeft(static_cast<int>(m.Picture4.ScaleWidth()) - m.VScroll1.Width());
+    });
     step([&] { m.Picture4.SetHeight(mainH - m.Picture4.Top() - 740); });
   }
 
@@ -311,8 +314,8 @@ class ResizeSteps {
     step([&] { m.Check2.SetLeft(m.Label6.Left()); });
     step([&] { m.Label23.SetWidth(column2 - 70 - m.Label23.Left()); });
     step([&] { m.Label41.SetWidth(column2 - 70 - m.Label41.Left()); });
-    step([&] { m.Label45.SetWidth(contentW - 320 - m.Label45.Left()); });
-    step([&] { m.Label43.SetWidth(contentW - 320 - m.Label43.Left()); });
+    step([&] { m.Label45.SetWidth(valueEnd - m.Label45.Left()); });
+    step([&] { m.Label43.SetWidth(valueEnd - m.Label43.Left()); });
     for (ui::Label* l : {&m.Label12, &m.Label13, &m.Label7, &m.Label21, &m.Label34, &m.Label40,
                          &m.Label3, &m.Label60, &m.Label61, &m.Label58}) {
       step([&] { l->SetLeft(column2 - 140); });

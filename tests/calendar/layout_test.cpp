@@ -112,7 +112,10 @@ TEST(CalendarLayout, ABurstOfResizesCostsOneDraw) {
     // The cells fill the narrower scroller.
     EXPECT_EQ(f.p().Get<calendar::Geometry>().CalCellWidth,
               std::lround((w.picScroller[0].Width() - 20) / 7.0));
-    EXPECT_EQ(w.picScroller[0].Width(), 12000 - 200 - 300);
+    // The scroll bar stands inside the grid's border, the days end where it
+    // begins.
+    EXPECT_EQ(w.VScroll1.Left() + w.VScroll1.Width(), w.picMaster.ScaleWidth());
+    EXPECT_EQ(w.picScroller[0].Width() - 20, w.VScroll1.Left());
   });
 }
 

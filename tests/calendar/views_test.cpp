@@ -92,6 +92,9 @@ TEST(CalendarBars, StackedFromTheCellTopWiderThanTheCell) {
     }
     EXPECT_EQ(tops, (Strings{"260", "500", "740", "980", "1220"}));
     EXPECT_EQ(w.lblWODesc[2].ToolTipText(), "000201 - TASK 000201 - P-1 - PM");
+    // A bar's caption has room for one line: no part of a wrapped second
+    // line shows.
+    EXPECT_LE(w.lblWODesc[2].Height(), f.driver.TextHeight(w.lblWODesc[2].GetFont()));
   });
 }
 
