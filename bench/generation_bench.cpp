@@ -343,9 +343,7 @@ void BM_LiveRunNotices(benchmark::State& state) {
     const fs::path data = CopyData(s.folder, "live");
     n.On(data);
     state.SetIterationTime(s.LiveRun(data));
-    queued = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(n.settings.outboxFolder) / "queue"))
-      queued += e.path().extension() == ".msg";
+    queued = host::QueuedMailCount(host::MailQueueFolder(n.settings));
     n.Off();
   }
   Report(state, s.program->Get<generation::RunReport>());

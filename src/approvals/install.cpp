@@ -32,6 +32,7 @@ void Install(core::Program& p) {
   h.notifyWODeleted = [&p](const std::string& wo) { NotifyWODeleted(p, wo); };
   h.notifyWOFinished = [&p](const std::string& wo) { NotifyWOFinished(p, wo); };
   h.resumeQueuedMail = [&p] { SendQueuedMail(p); };
+  h.queueNoticeBatch = [&p](host::MailQueueBatch& b) { QueueNoticeBatch(p, b); };
   p.Get<core::MailHooks>().showEMail = [&p](const std::string& wo) { ShowEMail(p, wo); };
 
   // The approval queue window, automatic approval and the badge.

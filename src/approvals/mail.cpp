@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "host/addins.h"
 #include "host/system.h"
 #include "jet/database.h"
@@ -60,6 +61,17 @@ void SendQueuedMail(core::Program& p) {
     core::WriteHostLog(p, "ERROR: PV412 : Send Failed - " + r.subject + " - " + r.recipientName +
                               " - " + vb::Trim(r.reason));
   }
+}
+
+void QueueNoticeBatch(core::Program& p, host::MailQueueBatch& batch) {
+  const std::vector<host::MailRefusal> refused = batch.Write();
+  for (const host::MailRefusal& r : refused) {
+    core::WriteHostLog(p, "ERROR: PV412 : Send Failed - " + r.subject + " - " + r.recipientName +
+                              " - " + vb::Trim(r.reason));
+  }
+  if (!refused.empty() && !p.Get<core::Settings>().QuietMode)
+    core::Guard(p, [&] { ShowNotSent(p, refused.front().reason); });
+  SendQueuedMail(p);
 }
 
 std::string GetComputerNameText() {

@@ -40,6 +40,10 @@ struct QueuedMailSender {
 // each message the relay refused since the last call (PV412).
 void SendQueuedMail(core::Program& p);
 
+// Queues the notices gathered in `batch` together, logs each one that cannot
+// be queued (PV412; the message box once unless quiet) and wakes the sender.
+void QueueNoticeBatch(core::Program& p, host::MailQueueBatch& batch);
+
 // The workstation's name, "" when it cannot be read.
 std::string GetComputerNameText();
 

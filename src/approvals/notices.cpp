@@ -269,7 +269,8 @@ class Notice {
   void Deliver(const char* copy, const std::string& name, Lookup lookup) {
     std::unique_ptr<host::MailAddin> addin =
         p_.Automation().CreateObjectAs<host::MailAddin>(host::kMailProgId);
-    const bool queued = p_.Get<core::NoticeQueueing>().on && addin->QueueLater();
+    const core::NoticeQueueing& q = p_.Get<core::NoticeQueueing>();
+    const bool queued = q.on && addin->QueueLater(q.batch);
     std::string address = vb::Trim(lookup());
     // The address comes from a stored field that holds one person's address;
     // a list there would add recipients nobody chose for this notice.
@@ -294,11 +295,12 @@ class Notice {
       handed_.insert(key);
       if (!MailWentOut(answer)) Refused(name, answer);
     }
-    // The relay needs a pause between messages: the queue's sender keeps it.
-    if (queued) {
-      SendQueuedMail(p_);
-    } else {
+    // The relay needs a pause between messages: the queue's sender keeps it
+    // (woken once a gathered batch is queued).
+    if (!queued) {
       PauseAfterRecipient(p_);
+    } else if (!q.batch) {
+      SendQueuedMail(p_);
     }
   }
 

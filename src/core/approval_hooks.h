@@ -8,6 +8,10 @@
 
 #include "core/hooks.h"
 
+namespace host {
+class MailQueueBatch;
+}
+
 namespace core {
 
 struct ApprovalHooks : HookGroup<ApprovalHooks> {
@@ -38,6 +42,9 @@ struct ApprovalHooks : HookGroup<ApprovalHooks> {
   // Starts sending the notices still queued for the mail relay (from an
   // earlier session too) and logs the ones it refused.
   Hook<void()> resumeQueuedMail{this, "ApprovalHooks::resumeQueuedMail"};
+  // Queues the notices gathered in a batch together, logs the ones that
+  // cannot be queued and starts sending.
+  Hook<void(host::MailQueueBatch& batch)> queueNoticeBatch{this, "ApprovalHooks::queueNoticeBatch"};
 };
 
 // While `on`, the work-order notices go to the mail relay's queue, sent in
@@ -48,6 +55,9 @@ struct NoticeQueueing {
   // Which live run is under way (0: none): within one run the notices read
   // the rules' accounts and the recipients' addresses once.
   unsigned long run = 0;
+  // While set (and `on`), the notices wait in it to be queued together, once
+  // the orders they announce have committed (ApprovalHooks::queueNoticeBatch).
+  host::MailQueueBatch* batch = nullptr;
 };
 
 }  // namespace core

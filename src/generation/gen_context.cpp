@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "generation/run_state.h"
 #include "host/host_schema.h"
+#include "host/mail_queue.h"
 #include "jet/where.h"
 #include "vb/strings.h"
 
@@ -294,6 +295,15 @@ void GenContext::Flush() {
   ordersMade_ += static_cast<long>(orders.size());
   const core::Settings& s = p_.Get<core::Settings>();
   core::ApprovalHooks& h = p_.Get<core::ApprovalHooks>();
+  // The notices of a live run go to the mail queue together: one file for
+  // the orders of this commit.
+  host::MailQueueBatch batch;
+  struct Gathering {
+    core::NoticeQueueing& q;
+    host::MailQueueBatch* const was = q.batch;
+    ~Gathering() { q.batch = was; }
+  } gathering{p_.Get<core::NoticeQueueing>()};
+  if (gathering.q.on && h.queueNoticeBatch) gathering.q.batch = &batch;
   for (const NewOrder& o : orders) {
     if (!o.live) continue;
     if (!s.NotifyBypWO && h.notifyNeedsApproval) {
@@ -303,6 +313,8 @@ void GenContext::Flush() {
       core::Guard(p_, [&] { h.notifyWOCreated(o.woNum); });
     }
   }
+  gathering.q.batch = gathering.was;
+  if (!batch.Empty()) core::Guard(p_, [&] { h.queueNoticeBatch(batch); });
 }
 
 }  // namespace generation

@@ -19,6 +19,8 @@ class Collection;
 
 namespace host {
 
+class MailQueueBatch;
+
 inline constexpr std::string_view kHostLibraryProgId = "Qivolib.clsQivo";
 inline constexpr std::string_view kInventoryProgId = "tarvence.clsMain";
 inline constexpr std::string_view kEquipmentProgId = "quenmar.clsMain";
@@ -141,8 +143,9 @@ class MailAddin : public SiblingAddin {
                                const std::string& attachment5) = 0;
   // Asks that the following messages be handed to a queue that delivers
   // them later, so that SendMail does not wait for delivery; true when it
-  // will (its answer then says whether the message was queued).
-  virtual bool QueueLater() { return false; }
+  // will (its answer then says whether the message was queued). With a
+  // `batch`, the messages wait in it until its owner queues them together.
+  virtual bool QueueLater(MailQueueBatch* /*batch*/) { return false; }
 };
 
 }  // namespace host

@@ -185,10 +185,11 @@ std::string MailStandIn::SendMail(
               bodyKind, {attachment1, attachment2, attachment3, attachment4, attachment5});
 }
 
-bool MailStandIn::QueueLater() {
+bool MailStandIn::QueueLater(MailQueueBatch* batch) {
   const MailSettings& m = profile().mail;
   if (!m.relayHost.empty() && m.outboxFolder.empty()) return false;
   queue_ = true;
+  batch_ = batch;
   return true;
 }
 
@@ -268,8 +269,12 @@ std::string MailStandIn::Send(const std::string& accessTag, const std::string& s
 
   if (!p.mail.relayHost.empty()) {
     if (queue_) {
-      return QueueMail(MailQueueFolder(p.mail),
-                       {message.toName, message.fromAddress, message.to, composed});
+      QueuedMail queued{message.toName, message.fromAddress, message.to, std::move(composed)};
+      if (batch_) {
+        batch_->Add(MailQueueFolder(p.mail), std::move(queued));
+        return "";
+      }
+      return QueueMail(MailQueueFolder(p.mail), queued);
     }
     return SendThroughRelay(p.mail, message.fromAddress, message.to, composed);
   }

@@ -41,9 +41,9 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
                        const std::string& body, int bodyKind, const std::string& attachment1,
                        const std::string& attachment2, const std::string& attachment3,
                        const std::string& attachment4, const std::string& attachment5) override;
-  // With a relay, into the relay's queue (host/mail_queue.h); without one
-  // the outbox is written at once anyway.
-  bool QueueLater() override;
+  // With a relay, into the relay's queue (host/mail_queue.h), or into
+  // `batch`; without one the outbox is written at once anyway.
+  bool QueueLater(MailQueueBatch* batch) override;
 
  private:
   std::string Send(const std::string& accessTag, const std::string& senderName,
@@ -52,6 +52,7 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
                    const std::string& body, int bodyKind,
                    const std::vector<std::string>& attachments);
   bool queue_ = false;
+  MailQueueBatch* batch_ = nullptr;
 };
 
 // Delivers a composed message through the SMTP relay of the settings: ""

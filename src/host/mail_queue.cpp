@@ -11,17 +11,34 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "host/mail_addin.h"
 
 namespace host {
 
+// One message of a file of messages queued together: where its mark is and
+// its size.
+struct BatchRecord {
+  size_t mark, size;
+};
+
 namespace {
 
 namespace fs = std::filesystem;
 
+// A file of one message (written before messages were queued together) and
+// a file of messages queued together.
 constexpr const char* kQueuedExt = ".msg";
+constexpr const char* kBatchExt = ".mails";
+
+// A file of messages queued together: this line, then for each message its
+// mark ('-' waiting, '+' taken by the relay or refused), its size in ten
+// digits and a line break, and the message as a file of one would hold it.
+constexpr std::string_view kBatchHead = "Palveron mail queue 1\n";
+constexpr size_t kRecordHead = 12;
+constexpr char kWaiting = '-', kTaken = '+';
 
 // How long an idle sender sleeps before it looks at the queue again (another
 // program may have queued into the same folder).
@@ -38,10 +55,31 @@ void SyncFolder(const fs::path& folder) {
 std::vector<fs::path> QueuedFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == kQueuedExt) files.push_back(it->path());
-  std::sort(files.begin(), files.end());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path ext = it->path().extension();
+    if (ext == kQueuedExt || ext == kBatchExt) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   return files;
+}
+
+// The messages of a batch file's text; false when it is not one.
+bool ParseBatch(const std::string& text, std::vector<BatchRecord>& records) {
+  if (text.compare(0, kBatchHead.size(), kBatchHead) != 0) return false;
+  for (size_t at = kBatchHead.size(); at < text.size();) {
+    if (text.size() - at < kRecordHead || text[at + kRecordHead - 1] != '\n') return false;
+    if (text[at] != kWaiting && text[at] != kTaken) return false;
+    size_t size = 0;
+    for (size_t i = at + 1; i < at + kRecordHead - 1; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      size = size * 10 + static_cast<size_t>(text[i] - '0');
+    }
+    if (text.size() - at - kRecordHead < size) return false;
+    records.push_back({at, size});
+    at += kRecordHead + size;
+  }
+  return true;
 }
 
 // A queued file: its envelope lines ("Name", "From", "To" and a value), a
@@ -86,42 +124,10 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-}  // namespace
-
-fs::path MailQueueFolder(const MailSettings& settings) {
-  if (settings.relayHost.empty() || settings.outboxFolder.empty()) return {};
-  return fs::path(settings.outboxFolder) / "queue";
-}
-
-std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
-  // The time in nanoseconds, then this process and a count: names sort in
-  // the order the messages were queued.
-  static std::atomic<unsigned long> count{0};
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  char stamp[80];
-  std::snprintf(stamp, sizeof stamp, "%020lld-%08ld-%010lu",
-                static_cast<long long>(std::chrono::nanoseconds(now).count()),
-                static_cast<long>(::getpid()), ++count);
-  // Written whole under a temporary name, then renamed: the sender never
-  // sees half a message. It is not synced to the disk: a notice is made for
-  // every order of a run, and the queue is to outlive the program, which the
-  // system's cache does; a power cut may lose the newest notices.
-  const fs::path tmp = folder / (std::string(".tmp-") + stamp);
-  const std::string text = Encode(mail);
-  const auto create = [&] {
-    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  };
-  // The folder is made when the first message finds it missing.
-  int fd = create();
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    std::error_code ec;
-    if (fs::create_directories(folder, ec))
-      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(folder, ec))
-      return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
-    fd = create();
-  }
-  if (fd < 0) return "The mail queue cannot be written: " + std::string(std::strerror(errno));
+// Writes `text` to a new file: 0 or the error number (and no file).
+int WriteAllTo(const fs::path& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
   int err = 0;
   for (size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -133,13 +139,104 @@ std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
     done += static_cast<size_t>(n);
   }
   if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), (folder / (std::string(stamp) + kQueuedExt)).c_str()) != 0)
-    err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    return "The mail queue cannot be written: " + std::string(std::strerror(err));
+  if (err) ::unlink(path.c_str());
+  return err;
+}
+
+}  // namespace
+
+// The batch file the sender works through, open for setting its marks.
+struct MailSender::Batch {
+  fs::path file;
+  int fd = -1;
+  std::string text;
+  std::vector<BatchRecord> records;
+  size_t next = 0;  // no waiting message before it
+  ~Batch() {
+    if (fd >= 0) ::close(fd);
   }
+};
+
+fs::path MailQueueFolder(const MailSettings& settings) {
+  if (settings.relayHost.empty() || settings.outboxFolder.empty()) return {};
+  return fs::path(settings.outboxFolder) / "queue";
+}
+
+std::string QueueMail(const fs::path& folder, const std::vector<QueuedMail>& mails) {
+  // The time in nanoseconds, then this process and a count: names sort in
+  // the order the messages were queued.
+  static std::atomic<unsigned long> count{0};
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  char stamp[80];
+  std::snprintf(stamp, sizeof stamp, "%020lld-%08ld-%010lu",
+                static_cast<long long>(std::chrono::nanoseconds(now).count()),
+                static_cast<long>(::getpid()), ++count);
+  std::string text(kBatchHead);
+  for (const QueuedMail& m : mails) {
+    const std::string one = Encode(m);
+    char head[kRecordHead + 1];
+    std::snprintf(head, sizeof head, "%c%010zu\n", kWaiting, one.size());
+    text.append(head, kRecordHead).append(one);
+  }
+  // Written whole under a temporary name, then renamed: the sender never
+  // sees half a file. It is not synced to the disk: the messages of a
+  // generation run are queued as its orders commit, and the queue is to
+  // outlive the program, which the system's cache does; a power cut may
+  // lose the newest messages.
+  const fs::path tmp = folder / (std::string(".tmp-") + stamp);
+  int err = WriteAllTo(tmp, text);
+  // The folder is made when the first message finds it missing.
+  if (err == ENOENT || err == ENOTDIR) {
+    std::error_code ec;
+    if (fs::create_directories(folder, ec))
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!fs::is_directory(folder, ec))
+      return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
+    err = WriteAllTo(tmp, text);
+  }
+  if (!err && ::rename(tmp.c_str(), (folder / (std::string(stamp) + kBatchExt)).c_str()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+  }
+  if (err) return "The mail queue cannot be written: " + std::string(std::strerror(err));
   return "";
+}
+
+std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
+  return QueueMail(folder, std::vector<QueuedMail>{mail});
+}
+
+size_t QueuedMailCount(const fs::path& folder) {
+  size_t n = 0;
+  for (const fs::path& file : QueuedFiles(folder)) {
+    if (file.extension() == kQueuedExt) {
+      ++n;
+      continue;
+    }
+    const std::string text = ReadAll(file);
+    std::vector<BatchRecord> records;
+    if (!ParseBatch(text, records)) continue;
+    for (const BatchRecord& r : records) n += text[r.mark] == kWaiting;
+  }
+  return n;
+}
+
+void MailQueueBatch::Add(const fs::path& folder, QueuedMail mail) {
+  auto it = std::find_if(folders_.begin(), folders_.end(),
+                         [&](const auto& f) { return f.first == folder; });
+  if (it == folders_.end()) it = folders_.insert(folders_.end(), {folder, {}});
+  it->second.push_back(std::move(mail));
+}
+
+std::vector<MailRefusal> MailQueueBatch::Write() {
+  std::vector<MailRefusal> refused;
+  for (const auto& [folder, mails] : std::exchange(folders_, {})) {
+    const std::string reason = QueueMail(folder, mails);
+    if (reason.empty()) continue;
+    for (const QueuedMail& m : mails)
+      refused.push_back({SubjectOf(m.message), m.recipientName, reason});
+  }
+  return refused;
 }
 
 MailSender::MailSender(MailSettings settings, std::chrono::milliseconds pause)
@@ -214,16 +311,84 @@ void MailSender::Run() {
 
 // Hands the oldest queued message to the relay: false when there is none.
 bool MailSender::SendOldest() {
-  // The folder is listed again once the messages of the last listing are
-  // sent: later ones sort after them.
-  while (!pending_.empty() && !fs::exists(pending_.front())) pending_.pop_front();
-  if (pending_.empty()) {
-    const std::vector<fs::path> files = QueuedFiles(folder_);
-    pending_.assign(files.begin(), files.end());
+  for (;;) {
+    if (batch_) {
+      if (SendFromBatch()) return true;
+      // Every message of the file is marked: it leaves the queue.
+      const bool gone = ::unlink(batch_->file.c_str()) == 0;
+      SyncFolder(folder_);
+      batch_.reset();
+      if (!gone) return false;
+    }
+    // The folder is listed again once the files of the last listing are
+    // sent: later ones sort after them.
+    while (!pending_.empty() && !fs::exists(pending_.front())) pending_.pop_front();
+    if (pending_.empty()) {
+      const std::vector<fs::path> files = QueuedFiles(folder_);
+      pending_.assign(files.begin(), files.end());
+    }
+    if (pending_.empty()) return false;
+    const fs::path file = pending_.front();
+    pending_.pop_front();
+    if (file.extension() == kQueuedExt) {
+      SendSingle(file);
+      return true;
+    }
+    auto batch = std::make_unique<Batch>();
+    batch->file = file;
+    batch->fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (batch->fd >= 0) batch->text = ReadAll(file);
+    if (batch->fd < 0 || !ParseBatch(batch->text, batch->records)) {
+      std::error_code ec;
+      fs::create_directories(folder_ / "refused", ec);
+      fs::rename(file, folder_ / "refused" / file.filename(), ec);
+      if (ec) ::unlink(file.c_str());
+      SyncFolder(folder_);
+      std::lock_guard<std::mutex> guard(mutex_);
+      refusals_.push_back({"", "", "The queued messages cannot be read."});
+      return true;
+    }
+    batch_ = std::move(batch);
   }
-  if (pending_.empty()) return false;
-  const fs::path file = pending_.front();
-  pending_.pop_front();
+}
+
+// Hands the batch's next waiting message to the relay and marks it: false
+// when none is left.
+bool MailSender::SendFromBatch() {
+  Batch& b = *batch_;
+  while (b.next < b.records.size() && b.text[b.records[b.next].mark] != kWaiting) ++b.next;
+  if (b.next == b.records.size()) return false;
+  const BatchRecord& r = b.records[b.next];
+  const std::string one = b.text.substr(r.mark + kRecordHead, r.size);
+  QueuedMail m;
+  std::string reason;
+  if (!Decode(one, m)) {
+    reason = "The queued message cannot be read.";
+  } else {
+    reason = SendThroughRelay(settings_, m.envelopeFrom, m.recipients, m.message);
+  }
+  if (!reason.empty()) {
+    // A file of its own in "refused", as the message was queued.
+    std::error_code ec;
+    fs::create_directories(folder_ / "refused", ec);
+    const fs::path to =
+        folder_ / "refused" / (b.file.stem().string() + "-" + std::to_string(b.next) + kQueuedExt);
+    ::unlink(to.c_str());
+    WriteAllTo(to, one);
+    std::lock_guard<std::mutex> guard(mutex_);
+    refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});
+  }
+  // Marked as soon as the relay has it.
+  b.text[r.mark] = kTaken;
+  while (::pwrite(b.fd, &kTaken, 1, static_cast<off_t>(r.mark)) < 0 && errno == EINTR) {
+  }
+  ::fdatasync(b.fd);
+  ++b.next;
+  return true;
+}
+
+// Hands a file of one message to the relay.
+void MailSender::SendSingle(const fs::path& file) {
   QueuedMail m;
   std::string reason;
   if (!Decode(ReadAll(file), m)) {
@@ -235,7 +400,7 @@ bool MailSender::SendOldest() {
     // Gone from the queue as soon as the relay has it.
     ::unlink(file.c_str());
     SyncFolder(folder_);
-    return true;
+    return;
   }
   std::error_code ec;
   fs::create_directories(folder_ / "refused", ec);
@@ -244,7 +409,6 @@ bool MailSender::SendOldest() {
   SyncFolder(folder_);
   std::lock_guard<std::mutex> guard(mutex_);
   refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});
-  return true;
 }
 
 }  // namespace host

@@ -2,19 +2,23 @@
 // they are made and handed to the mail relay by a thread of their own, one
 // at a time with a pause between them, so that nobody waits for the relay.
 //
-// A queued message is a file (whole before the caller goes on) holding its
-// envelope and the composed message. It leaves the queue
-// as soon as the relay has taken it; a message the relay does not take
-// moves to "queue/refused", and its reason waits for the program to log
-// it. One sender works on a folder at a time (a lock file), so two
-// programs on one outbox never send a message twice; messages left when a
-// program ends are sent by the next one.
+// Messages queued together are one file (whole before the caller goes on)
+// holding each one's envelope and composed message, in their order, and a
+// mark per message that the sender sets as soon as the relay has taken it;
+// the file leaves the queue when every message in it is marked. (A queue
+// may also hold files of one message each, unmarked, from before: such a
+// file leaves as soon as the relay has taken its message.) A message the
+// relay does not take goes to "queue/refused" as a file of its own, and its
+// reason waits for the program to log it. One sender works on a folder at a
+// time (a lock file), so two programs on one outbox never send a message
+// twice; messages left when a program ends are sent by the next one.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,16 +40,37 @@ struct QueuedMail {
   std::string message;  // composed, as the relay receives it
 };
 
-// Writes a message into the queue folder under a name that sorts after
-// every message queued before it: "" on success, else the reason.
+// A message the relay did not take, or that could not be queued.
+struct MailRefusal {
+  std::string subject, recipientName, reason;
+};
+
+// Writes messages into the queue folder as one file, under a name that
+// sorts after every message queued before them: "" on success, else the
+// reason (none of them is queued then).
+std::string QueueMail(const std::filesystem::path& folder, const std::vector<QueuedMail>& mails);
 std::string QueueMail(const std::filesystem::path& folder, const QueuedMail& mail);
+
+// The messages in the queue folder that wait for the relay.
+size_t QueuedMailCount(const std::filesystem::path& folder);
+
+// Messages gathered to be queued together, in the order they were added,
+// once the work they announce is done.
+class MailQueueBatch {
+ public:
+  void Add(const std::filesystem::path& folder, QueuedMail mail);
+  bool Empty() const { return folders_.empty(); }
+  // Queues what was added (one file per queue folder) and empties the
+  // batch; answers the messages that could not be queued.
+  std::vector<MailRefusal> Write();
+
+ private:
+  std::vector<std::pair<std::filesystem::path, std::vector<QueuedMail>>> folders_;
+};
 
 class MailSender {
  public:
-  // A message the relay did not take.
-  struct Refusal {
-    std::string subject, recipientName, reason;
-  };
+  using Refusal = MailRefusal;
 
   MailSender(MailSettings settings, std::chrono::milliseconds pause);
   // Stops after the message in hand; the rest stay queued.
@@ -61,8 +86,11 @@ class MailSender {
   bool WaitEmpty(std::chrono::milliseconds limit);
 
  private:
+  struct Batch;
   void Run();
   bool SendOldest();
+  bool SendFromBatch();
+  void SendSingle(const std::filesystem::path& file);
   bool Sleep(std::chrono::milliseconds d);
 
   const MailSettings settings_;
@@ -72,7 +100,9 @@ class MailSender {
   std::condition_variable wake_, emptied_;
   bool stop_ = false, woken_ = false, empty_ = false;
   std::vector<Refusal> refusals_;
-  std::deque<std::filesystem::path> pending_;  // the sender thread's own
+  // The sender thread's own: the files listed and the queued file in hand.
+  std::deque<std::filesystem::path> pending_;
+  std::unique_ptr<Batch> batch_;
   std::thread thread_;
 };
 

@@ -14,6 +14,7 @@
 #include "approvals_site.h"
 #include "core/approval_hooks.h"
 #include "host/mail_addin.h"
+#include "host/mail_queue.h"
 #include "support/smtp_server.h"
 
 namespace {
@@ -136,6 +137,64 @@ TEST(ApprovalsDelivery, QueuedNoticesReachTheRelayOnceAcrossARestart) {
                                             {"oneil@plant.example", 3},
                                             {"rita.direct@plant.example", 3}}));
   EXPECT_FALSE(fs::exists(f.site.root() / "outbox" / "queue" / "refused"));
+}
+
+// The notices of one generation commit are gathered and queued as one
+// file; a sender stopped part-way through it leaves the rest to the next
+// one, and each message reaches the relay once.
+TEST(ApprovalsDelivery, NoticesQueuedTogetherReachTheRelayOnceAcrossARestart) {
+  SmtpServer server;
+  ApprovalsSite f;
+  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
+  profile->mail.relayHost = "127.0.0.1";
+  profile->mail.relayPort = server.port();
+  profile->mail.tls = host::MailTls::None;
+  profile->mail.outboxFolder = (f.site.root() / "outbox").string();
+  f.p().Automation().Register(host::kMailProgId,
+                              [profile] { return std::make_unique<host::MailStandIn>(profile); });
+  std::unique_ptr<host::MailSender>& sender = f.p().Get<approvals::QueuedMailSender>().sender;
+  const auto start = [&] {
+    sender = std::make_unique<host::MailSender>(profile->mail, std::chrono::milliseconds(300));
+  };
+  start();
+  f.Rule("CLOSURE", {"BOB FIXER", "O'NEIL"});
+  f.settings().NotifyOrgClose = true;
+  host::MailQueueBatch batch;
+  core::NoticeQueueing& q = f.p().Get<core::NoticeQueueing>();
+  q.on = true;
+  q.batch = &batch;
+
+  for (int i = 0; i < 3; ++i) f.p().Get<core::ApprovalHooks>().notifyWOClosed(kClosedOrder);
+  q.batch = nullptr;
+  // Nothing is queued before the batch is.
+  const fs::path queue = f.site.root() / "outbox" / "queue";
+  EXPECT_EQ(host::QueuedMailCount(queue), 0u);
+  f.p().Get<core::ApprovalHooks>().queueNoticeBatch(batch);
+  EXPECT_EQ(f.pausedMs, 0);
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(queue))
+    files += e.path().filename().c_str()[0] != '.';
+  EXPECT_EQ(files, 1u);
+
+  for (int wait = 0; wait < 4000 && server.messages().size() < 2; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  sender.reset();
+  const size_t before = server.messages().size();
+  EXPECT_GE(before, 2u);
+  EXPECT_LT(before, 9u);
+  EXPECT_EQ(host::QueuedMailCount(queue), 9u - before);
+
+  start();
+  f.p().Get<core::ApprovalHooks>().resumeQueuedMail();
+  EXPECT_TRUE(sender->WaitEmpty(std::chrono::seconds(30)));
+  std::map<std::string, int> to;
+  for (const SmtpServer::Message& m : server.messages())
+    for (const std::string& r : m.recipients) ++to[r];
+  EXPECT_EQ(to, (std::map<std::string, int>{{"bob@plant.example", 3},
+                                            {"oneil@plant.example", 3},
+                                            {"rita.direct@plant.example", 3}}));
+  EXPECT_EQ(host::QueuedMailCount(queue), 0u);
+  EXPECT_FALSE(fs::exists(queue / "refused"));
 }
 
 TEST(ApprovalsDelivery, TheDemoSitesCreatedNoticeReachesTheOutboxEscaped) {
