@@ -253,7 +253,7 @@ void frmActivityHistory::BindHandlers() {
 void frmActivityHistory::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { Text1.SetFontSize(vb::Val(s.MemoFontSize)); });

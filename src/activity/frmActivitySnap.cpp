@@ -124,7 +124,7 @@ void frmActivitySnap::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   const core::PrefSwitches& pref = p.Get<core::PrefSwitches>();
-  core::Guard(p, [&] { Picture2.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] {
     if (!s.AutoSizeForms) return;

@@ -61,7 +61,7 @@ frmHealthConfig::frmHealthConfig(core::Program& p) : Form(p.Driver(), "frmHealth
 
 void frmHealthConfig::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture2.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   const char* files[] = {core::kPicHealthHot, core::kPicHealthWarm, core::kPicHealthCold,
                          core::kPicHealthFrozen};

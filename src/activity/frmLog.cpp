@@ -250,7 +250,7 @@ void frmLog::Form_Load() {
   const core::Settings& s = p.Get<core::Settings>();
   for (ui::PictureBox* shade : {&Picture12, &Picture7, &Picture8})
     core::Guard(p, [&] { shade->SetPicture(core::FadePicture(p)); });
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { txtWorkTrail.SetFontSize(vb::Val(s.MemoFontSize)); });
   const std::string level = p.UserInfo.AccessLevel;
   finishAllowed = level == "2" || (level == "1" && s.RegStatusEdit == 1);

@@ -68,7 +68,7 @@ void ShowAdministration(core::Program& p) {
   core::LoadSettings(p);
   frmAdmin& a = p.Form<frmAdmin>();
   a.ShowPage(1);
-  core::Guard(p, [&] { a.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, a.Picture1); });
   core::Guard(p, [&] { a.Show(ui::vbModal, p.IfLoaded<frmMain>()); });
 }
 

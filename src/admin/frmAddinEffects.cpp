@@ -91,7 +91,7 @@ void ShowAddinEffects(core::Program& p) {
   core::Guard(p, [&] { core::DetectAddIns(p); });
   frmAddinEffects& f = p.Form<frmAddinEffects>();
   f.ShowLinks();
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   f.Show(ui::vbModal);
 }
 

@@ -184,9 +184,7 @@ void frmAdmin::BindFunctions() {
   Command12.Click = open(admin::ShowPriorEditor);
   Command14.Click = open(workorders::ShowRCFAReqs);
   Command15.Click = open(admin::ShowAlerts);
-  Command16.Click = [this] {
-    core::Guard(p_, [&] { reports::ShowReportEditor(p_, Picture1.GetPicture()); });
-  };
+  Command16.Click = [this] { core::Guard(p_, [&] { reports::ShowReportEditor(p_); }); };
   Command17.Click = open(admin::ShowDefaults);
   Command20.Click = open(history::ShowBulkDelete);
   Command21.Click = open(history::ShowArchive);

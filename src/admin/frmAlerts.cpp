@@ -22,7 +22,7 @@ namespace admin {
 
 void ShowAlerts(core::Program& p) {
   frmAlerts& f = p.Form<frmAlerts>();
-  core::Guard(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   f.Show(ui::vbModal);
 }
 

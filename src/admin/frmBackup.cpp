@@ -122,7 +122,7 @@ void ShowBackup(core::Program& p) {
   frmBackup& f = p.Form<frmBackup>();
   core::Guard(p, [&] { f.Label4.SetCaption(ActiveFolderShown(p)); });
   core::Guard(p, [&] { f.Label5.SetCaption(BackupFolderShown(p)); });
-  core::Guard(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   f.Show(ui::vbModal);
 }
 

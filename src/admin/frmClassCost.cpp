@@ -86,7 +86,7 @@ void frmClassCost::Command21_Click() {
 void frmClassCost::Command10_Click() {
   admin::LoadUnwagedClasses(p_);
   frmAddCost& add = p_.Form<frmAddCost>();
-  core::Guard(p_, [&] { add.Picture1.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, add.Picture1); });
   add.Show(ui::vbModal, *this);
   Text4.SetText("");
 }
@@ -250,7 +250,7 @@ void AddClassWage(core::Program& p) {
 void ShowClassCosts(core::Program& p) {
   LoadClassWages(p);
   frmClassCost& f = p.Form<frmClassCost>();
-  core::Guard(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   f.Show(ui::vbModal);
 }
 

@@ -84,7 +84,7 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
 
 void frmDefaultViews::Form_Load() {
   admin::ShowBanner(p_, *this, Picture3, Picture2);
-  core::Guard(p_, [&] { Picture1.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   const core::Settings& s = p_.Get<core::Settings>();
   admin::SetChecked(Check4, s.DeltaInWeeks != 0);
   admin::SetChecked(Check1, s.ShowAuditTab != 0);

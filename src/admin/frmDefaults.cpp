@@ -355,7 +355,7 @@ void ShowDefaults(core::Program& p) {
   admin::SetChecked(f.Check2, s.DashStart & 1);
   admin::SetChecked(f.Check3, s.DashStart & 2);
   admin::SetChecked(f.Check4, s.DashStart >= 4);
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   f.Show(ui::vbModal);
 }
 

@@ -39,8 +39,9 @@ frmFunctions::frmFunctions(core::Program& p) : Form(p.Driver(), "frmFunctions"),
   ui::Design(Command2).Caption("Close").At(4320, 2940, 1200, 390);
   // clang-format on
   Load = [this] {
-    core::Guard(p_, [&] { Picture3.SetPicture(core::LogoPicture(p_)); });
     core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
+    for (ui::PictureBox* box : {&Picture3, &Picture1})
+      core::Guard(p_, [&] { core::ShowLogoIn(p_, *box); });
   };
   Command1.Click = [this] {
     Switch("Are you sure you want to set the ALL ROUTINES as Project Requests?",

@@ -105,6 +105,7 @@ frmLookup2::frmLookup2(core::Program& p) : Form(p.Driver(), "frmLookup2"), p_(p)
 
 void frmLookup2::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   admin::PlaceTitle(p_, *this, Picture1);
   const bool allowed = core::HasRight(p_, 14);
   Command14.SetEnabled(allowed);

@@ -55,6 +55,7 @@ frmOverride::frmOverride(core::Program& p) : Form(p.Driver(), "frmOverride"), p_
 void frmOverride::Form_Load() {
   for (ui::PictureBox* box : {&Picture2, &Picture3, &Picture4})
     core::Guard(p_, [&] { box->SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() != 12) return;
     Picture5.Move(Width() - 200 - Picture5.Width(), 360);
@@ -121,7 +122,7 @@ void ShowOverrideAccess(core::Program& p) {
   f.List2.Clear();
   for (const std::string& name : lists.listed) f.List2.AddItem(name);
   for (const std::string& name : lists.candidates) f.List1.AddItem(name);
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   f.Show(ui::vbModal);
 }
 

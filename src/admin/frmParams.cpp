@@ -60,7 +60,7 @@ frmParams::frmParams(core::Program& p) : Form(p.Driver(), "frmParams"), p_(p) {
   cmdResetGeneral.Click = [this] { Text1.SetText("14"); };
   Command4.Click = [this] { Text2.SetText("30"); };
   Command5.Click = [this] { Text3.SetText("25"); };
-  Command1.Click = [this] { reports::ShowPreferences(p_, Picture3.GetPicture()); };
+  Command1.Click = [this] { reports::ShowPreferences(p_); };
   Command2.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
   Command3.Click = [this] { Command3_Click(); };
   Load = [this] { Form_Load(); };
@@ -99,7 +99,7 @@ void ShowParams(core::Program& p) {
   f.Text1.SetText(std::to_string(s.BalanceDays));
   f.Text2.SetText(std::to_string(s.ManualPostDays));
   f.Text3.SetText(std::to_string(s.ChartMaxBars));
-  core::Guard(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   f.Show(ui::vbModal);
 }
 

@@ -323,7 +323,7 @@ void DeleteAllOpenWOs(core::Program& p) {
   core::Guard(p, [&] { core::LoadSettings(p); });
   core::Guard(p, [&] {
     frmAdmin& a = p.Form<frmAdmin>();
-    core::Guard(p, [&] { a.Picture1.SetPicture(core::LogoPicture(p)); });
+    core::Guard(p, [&] { core::ShowLogoIn(p, a.Picture1); });
     a.Show(ui::vbModal);
   });
 }
@@ -349,7 +349,7 @@ void LoadTableCounts(core::Program& p) {
 void ShowSummary(core::Program& p) {
   LoadTableCounts(p);
   frmSummary& s = p.Form<frmSummary>();
-  core::Guard(p, [&] { s.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, s.Picture3); });
   s.Show(ui::vbModal);
 }
 

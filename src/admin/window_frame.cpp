@@ -26,6 +26,7 @@ void PlaceTitle(core::Program& p, ui::Form& form, ui::PictureBox& title) {
 
 void ShowBanner(core::Program& p, ui::Form& form, ui::PictureBox& banner, ui::PictureBox& title) {
   core::Guard(p, [&] { banner.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, title); });
   PlaceTitle(p, form, title);
 }
 

@@ -107,7 +107,7 @@ namespace approvals {
 
 void ShowAppPreview(core::Program& p) {
   frmAppPreview& w = p.Form<frmAppPreview>();
-  core::Guard(p, [&] { w.Picture2.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, w.Picture2); });
   core::Guard(p, [&] { w.Picture9.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { w.Show(ui::vbModal); });
 }

@@ -52,6 +52,8 @@ frmAppUsers::frmAppUsers(core::Program& p) : Form(p.Driver(), "frmAppUsers"), p_
 
 void frmAppUsers::Form_Load() {
   core::Guard(p_, [&] { SetPicture(core::FadePicture(p_)); });
+  for (ui::PictureBox* box : {&Picture1, &Picture5})
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, *box); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
   });

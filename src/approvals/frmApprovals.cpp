@@ -198,6 +198,7 @@ std::string frmApprovals::EntryNumber(const std::string& entry) {
 void frmApprovals::Form_Load() {
   QueueChanged = false;
   Step(p_, [&] { SetPicture(core::FadePicture(p_)); });
+  for (ui::PictureBox* box : {&Picture1, &Picture5}) Step(p_, [&] { core::ShowLogoIn(p_, *box); });
   Step(p_, [&] { cmdAutoApprove.SetEnabled(p_.UserInfo.FullName != "SYSTEM"); });
   Step(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
@@ -588,7 +589,7 @@ void ShowApprovals(core::Program& p) {
     w.Check1.SetValue(core::RegFlagIsSet(p, "PV_BPConfirm") ? ui::vbChecked : ui::vbUnchecked);
   });
   Step(p, [&] { w.cmdMail.SetEnabled(!p.Get<core::Settings>().MailOff); });
-  Step(p, [&] { w.Picture1.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, w.Picture1); });
   Step(p, [&] { w.Show(ui::vbModal); });
 }
 

@@ -150,7 +150,7 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
 
 void frmAutoApprove::Form_Load() {
   Step(p_, [&] { SetPicture(core::FadePicture(p_)); });
-  Step(p_, [&] { Picture1.SetPicture(core::LogoPicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   if (p_.Driver().TwipsPerPixelX() == 12) {
     for (ui::CheckBox* c : {&Check1, &Check2, &Check3, &Check4}) Step(p_, [&] { c->SetFontSize(7); });
   }

@@ -13,6 +13,7 @@
 #include "core/frmMain.h"
 #include "core/itemlinks.h"
 #include "core/main_command_hooks.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -29,7 +30,7 @@ void OpenBreakdown(core::Program& p) {
   p.Get<Balancing>().TransferDone = false;
   frmResource& w = p.Form<frmResource>();
   if (frmMain* m = p.IfLoaded<frmMain>()) {
-    core::Guard(p, [&] { w.picLogo.SetPicture(m->Picture1.GetPicture()); });
+    core::Guard(p, [&] { core::ShowLogoIn(p, w.picLogo); });
     if (p.Get<core::Settings>().AutoSizeForms) {
       core::Guard(p, [&] { w.Move(w.Left(), w.Top(), m->Width() - 600, m->Height() - 600); });
     }

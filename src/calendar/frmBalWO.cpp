@@ -16,6 +16,7 @@
 #include "core/helpers.h"
 #include "core/itemlinks.h"
 #include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/picklists.h"
 #include "core/pictures.h"
 #include "core/program.h"
@@ -68,8 +69,8 @@ void ShowBalWO(core::Program& p, const std::string& day) {
     w.Label1.SetCaption("Work Orders due on " + vb::Format(vb::Variant(*date), p.Flags.DateFmt) +
                         ":");
   });
-  if (frmMain* m = p.IfLoaded<frmMain>()) {
-    Step(p, [&] { w.Picture4.SetPicture(m->Picture1.GetPicture()); });
+  if (p.IfLoaded<frmMain>()) {
+    Step(p, [&] { core::ShowLogoIn(p, w.Picture4); });
   }
   Step(p, [&] { w.Label51.SetCaption(std::to_string(w.List1.ListCount())); });
   Step(p, [&] { w.Show(ui::vbModal); });

@@ -14,6 +14,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -120,7 +121,7 @@ void ShowWorkload(core::Program& p, const std::string& forecastDb, bool fromCale
   if (m && p.Get<core::Settings>().AutoSizeForms) {
     Step(p, [&] { w.Move(w.Left(), w.Top(), m->Width() - 600, m->Height() - 600); });
   }
-  if (m) Step(p, [&] { w.Picture2.SetPicture(m->Picture1.GetPicture()); });
+  if (m) Step(p, [&] { core::ShowLogoIn(p, w.Picture2); });
   Step(p, [&] { w.Show(ui::vbModal); });
 }
 

@@ -68,7 +68,7 @@ void ShowVisualScheduler(core::Program& p) {
   }
   if (w.Height() < 7000) Step(p, [&] { w.SetHeight(7000); });
   if (m) {
-    Step(p, [&] { w.Picture1.SetPicture(m->Picture1.GetPicture()); });
+    Step(p, [&] { core::ShowLogoIn(p, w.Picture1); });
     Step(p, [&] { w.Picture6.SetPicture(m->picFade.GetPicture()); });
   }
   // Once shown and sized, the grid is drawn for the window's size.

@@ -108,8 +108,8 @@ frmCalSchedConfig::frmCalSchedConfig(core::Program& p) : Form(p.Driver(), "frmCa
 void frmCalSchedConfig::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
-  if (frmMain* m = p.IfLoaded<frmMain>()) {
-    Step(p, [&] { Picture6.SetPicture(m->Picture1.GetPicture()); });
+  if (p.IfLoaded<frmMain>()) {
+    Step(p, [&] { core::ShowLogoIn(p, Picture6); });
   }
   Step(p, [&] { Picture11.SetPicture(core::FadePicture(p)); });
   Step(p, [&] { (vb::Trim(s.VSStartView) == "1" ? Option2 : Option1).SetValue(true); });

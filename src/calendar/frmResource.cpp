@@ -14,6 +14,7 @@
 #include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -215,7 +216,7 @@ void frmResource::cmdTransfer_Click() {
     Step(p_, [&] { t.Text3.SetText(calendar::balance::StoredText(*day)); });
   }
   if (frmMain* m = p_.IfLoaded<frmMain>()) {
-    Step(p_, [&] { t.Picture2.SetPicture(m->Picture1.GetPicture()); });
+    Step(p_, [&] { core::ShowLogoIn(p_, t.Picture2); });
   }
   Step(p_, [&] { t.Show(ui::vbModal); });
 }

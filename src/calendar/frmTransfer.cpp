@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -102,7 +103,7 @@ void frmTransfer::Command1_Click() {
   if (frmResource* chart = p.IfLoaded<frmResource>()) Step(p, [&] { ui::Unload(*chart); });
   Step(p, [&] {
     frmResource& chart = p.Form<frmResource>();
-    if (frmMain* m = p.IfLoaded<frmMain>()) chart.picLogo.SetPicture(m->Picture1.GetPicture());
+    if (p.IfLoaded<frmMain>()) core::ShowLogoIn(p, chart.picLogo);
   });
   Step(p, [&] { calendar::ShowWOBreakdown(p); });
 }

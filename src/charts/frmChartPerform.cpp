@@ -139,7 +139,7 @@ charts::ItemRef frmChartPerform::Item() const {
 void frmChartPerform::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   for (ui::Chart* c : {&cht1, &cht2, &CHT3}) core::Guard(p, [&] { c->SetRowCount(0); });
   core::Guard(p, [&] {

@@ -48,7 +48,7 @@ frmOpenAnalysis::frmOpenAnalysis(core::Program& p) : Form(p.Driver(), "frmOpenAn
 
 void frmOpenAnalysis::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
 }
 

@@ -63,7 +63,7 @@ void frmRoutineAnalyzer::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { txtBuff.SetText(std::to_string(s.OnTimeVar)); });
   core::Guard(p, [&] { Check1.SetValue(s.OnTimeExclEarly ? ui::vbChecked : ui::vbUnchecked); });
   core::Guard(p, [&] {

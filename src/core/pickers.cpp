@@ -2,6 +2,9 @@
 // has closed.
 #include "core/pickers.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/failure.h"
 #include "core/frmDateRange.h"
 #include "core/frmMain.h"
@@ -12,7 +15,10 @@
 #include "core/frmSelType.h"
 #include "core/frmSelUser.h"
 #include "core/frmSelUserCont.h"
+#include "core/pictures.h"
 #include "core/program.h"
+#include "ui/canvas.h"
+#include "ui/controls.h"
 #include "ui/driver.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -97,8 +103,67 @@ void DesignDialogFrame(ui::Form& form, std::string caption, int width, int heigh
 }
 
 ui::Picture LogoPicture(Program& p) {
-  const frmMain* m = p.IfLoaded<frmMain>();
-  return m ? m->Picture1.GetPicture() : ui::Picture();
+  if (const frmMain* m = p.IfLoaded<frmMain>(); m && m->Picture1.GetPicture())
+    return m->Picture1.GetPicture();
+  return ProgramPicture(p, kPicLogo);
+}
+
+namespace {
+
+// The box's left edge in its window's client area.
+int WindowLeft(const ui::Control& c) {
+  int left = c.Left();
+  for (const ui::Control* holder = c.Container(); holder; holder = holder->Container())
+    left += holder->Left();
+  return left;
+}
+
+// What a header box is seen against: a picture under it is a banner or the
+// window's fading picture, white at the top.
+ui::Color ColourUnder(const ui::PictureBox& box) {
+  const ui::Color white = ui::RGB(255, 255, 255);
+  if (const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container()))
+    return holder->GetPicture() ? white : holder->BackColor();
+  if (box.Container()) return box.Container()->BackColor();
+  const ui::Form& form = *box.Parent();
+  if (form.GetPicture()) return white;
+  for (const ui::Control* c : form.Controls()) {
+    const auto* banner = dynamic_cast<const ui::PictureBox*>(c);
+    if (banner && banner != &box && !banner->Container() && banner->GetPicture() &&
+        banner->Left() <= box.Left() && banner->Top() <= box.Top() &&
+        banner->Left() + banner->Width() >= box.Left() + box.Width() &&
+        banner->Top() + banner->Height() >= box.Top() + box.Height())
+      return white;
+  }
+  return form.BackColor();
+}
+
+}  // namespace
+
+void ShowLogoIn(Program& p, ui::PictureBox& box) {
+  const ui::Color under = ColourUnder(box);
+  box.SetBorderStyle(0);
+  box.SetBackColor(under);
+  const ui::Picture logo = LogoPicture(p);
+  // A box that takes its picture's size shows the logo alone.
+  if (box.AutoSize()) return box.SetPicture(logo);
+  const int width = box.Width(), height = box.Height();
+  if (!logo || logo.HeightTwips() <= 0 || width <= 0 || height <= 0) {
+    box.SetPicture(ui::Picture());
+    return;
+  }
+  const bool atLeft = 2 * WindowLeft(box) + width <= box.Parent()->ScaleWidth();
+  // The box's own picture, its size, so that its colour shows nowhere.
+  ui::DrawCommand draw;
+  draw.kind = ui::DrawCommand::Kind::Picture;
+  draw.Image = logo;
+  draw.Height = std::min(height, logo.HeightTwips());
+  draw.Width = static_cast<double>(logo.WidthTwips()) * draw.Height / logo.HeightTwips();
+  draw.X1 = atLeft ? 0 : width - draw.Width;
+  draw.Y1 = (height - draw.Height) / 2;
+  auto drawing = std::make_shared<ui::DrawList>();
+  drawing->Commands.push_back(std::move(draw));
+  box.SetPicture(ui::Picture::FromDrawing(std::move(drawing), width, height, under));
 }
 
 void LookupIntoList(Program& p, ui::ComboBox& list, const std::function<void()>& show,

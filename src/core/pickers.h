@@ -19,6 +19,7 @@
 namespace ui {
 class ComboBox;
 class Form;
+class PictureBox;
 }  // namespace ui
 
 namespace core {
@@ -147,8 +148,19 @@ void PromptFutureDateRange(Program& p);
 // The main window's fade picture, or an empty one.
 ui::Picture FadePicture(Program& p);
 // The main window's logo (its Picture1), which the windows it opens show;
-// an empty picture while the main window is not loaded.
+// the program's own logo file while the main window is not loaded.
 ui::Picture LogoPicture(Program& p);
+
+// Makes a window's header box (a logo box or a title box) show the
+// program's logo, scaled to the box's height, so that it reads as the
+// window's branding and never as an empty rectangle: against the box's
+// left edge when the box lies in the left half of its window (a logo box),
+// else against its right edge (a title box); on the colour of what lies
+// under the box (the white of a banner or of the window's fading picture,
+// else the colour of its holder or window). The box keeps its place and
+// size and loses any border; a box that sizes itself to its picture takes
+// the logo's size.
+void ShowLogoIn(Program& p, ui::PictureBox& box);
 
 // The frame of a small modal dialog: fixed border, centred on the screen,
 // no minimise or maximise button, not in the taskbar; its caption and size.

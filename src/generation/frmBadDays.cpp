@@ -242,8 +242,8 @@ void ShowNonWorkingDays(core::Program& p) {
     return;
   }
   f.ShowCount();
-  if (const frmMain* m = p.IfLoaded<frmMain>()) {
-    core::Guard(p, [&] { f.Picture1.SetPicture(m->Picture1.GetPicture()); });
+  if (p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   }
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }

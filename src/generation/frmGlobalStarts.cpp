@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "generation/due_dates.h"
@@ -77,7 +78,7 @@ frmGlobalStarts::frmGlobalStarts(core::Program& p) : Form(p.Driver(), "frmGlobal
 
 void frmGlobalStarts::Form_Load() {
   if (const frmMain* m = p_.IfLoaded<frmMain>()) {
-    core::Guard(p_, [&] { Picture1.SetPicture(m->Picture1.GetPicture()); });
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
     core::Guard(p_, [&] { Picture2.SetPicture(m->picFade.GetPicture()); });
   }
   LoadList();

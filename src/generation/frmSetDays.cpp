@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
+#include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -226,8 +227,8 @@ void ShowSchedulerConfig(core::Program& p) {
     core::Guard(p, [&] { ui::Unload(f); });
     return;
   }
-  if (const frmMain* m = p.IfLoaded<frmMain>()) {
-    core::Guard(p, [&] { f.Picture1[0].SetPicture(m->Picture1.GetPicture()); });
+  if (p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1[0]); });
   }
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }

@@ -64,7 +64,7 @@ frmArchive::frmArchive(core::Program& p) : Form(p.Driver(), "frmArchive"), p_(p)
 }
 
 void frmArchive::Form_Load() {
-  core::Guard(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] { Picture9.SetPicture(core::ProgramPicture(p_, core::kPicPanel)); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - Picture5.Width() - 200, 360);

@@ -130,7 +130,7 @@ void frmArchiveViewer::Form_Load() {
     List1.SetHorizontalExtent(6000);
     List2.SetHorizontalExtent(6000);
   });
-  core::Guard(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] {
     const ui::Picture panel = core::ProgramPicture(p_, core::kPicPanel);
     Picture9.SetPicture(panel);

@@ -75,7 +75,7 @@ frmBulkDelete::frmBulkDelete(core::Program& p) : Form(p.Driver(), "frmBulkDelete
 void frmBulkDelete::Form_Load() {
   core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
   core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
-  core::Guard(p_, [&] { Picture4.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture4); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() != 12) return;
     Picture5.Move(Width() - Picture5.Width() - 200, 360);

@@ -202,7 +202,7 @@ void frmCloseWO::BindHandlers() {
 
 void frmCloseWO::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   for (ui::PictureBox* shade : {&Picture9, &Picture5, &Picture10, &Picture12})
     core::Guard(p, [&] { shade->SetPicture(core::FadePicture(p)); });
   history::LoadCloseStaff(p);

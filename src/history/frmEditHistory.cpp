@@ -264,10 +264,10 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
 void frmEditHistory::Form_Load() {
   core::Guard(p_, [&] {
     if (frmMain* m = p_.IfLoaded<frmMain>()) {
-      Picture3.SetPicture(m->Picture1.GetPicture());
+      core::ShowLogoIn(p_, Picture3);
       Picture9.SetPicture(m->picFade.GetPicture());
     } else {
-      Picture3.SetPicture(core::LogoPicture(p_));
+      core::ShowLogoIn(p_, Picture3);
       Picture9.SetPicture(core::ProgramPicture(p_, core::kPicFade));
     }
   });

@@ -152,7 +152,7 @@ void frmRemote::Form_Load() {
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 200, 360);
   });
-  core::Guard(p_, [&] { Picture3.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     Command13.SetPicture(MainPicture(p_, &frmMain::picNoAttach, core::kPicNoAttach));
   });

@@ -72,7 +72,7 @@ void frmSearch::Command2_Click() {
   core::Guard(p_, [&] {
     frmSearch& floating = p_.Form<frmSearch>();
     floating.Command2.SetEnabled(false);
-    floating.Picture2.SetPicture(core::LogoPicture(p_));
+    core::ShowLogoIn(p_, floating.Picture2);
     floating.Show(ui::vbModeless);
     core::SetTopmost(floating, true);
   });
@@ -86,7 +86,7 @@ void ShowOpenSearch(core::Program& p) {
   core::Guard(p, [&] {
     frmSearch& f = p.Form<frmSearch>();
     f.SetStartUpPosition(ui::vbStartUpScreen);
-    f.Picture2.SetPicture(core::LogoPicture(p));
+    core::ShowLogoIn(p, f.Picture2);
     f.Show(ui::vbModal);
   });
 }

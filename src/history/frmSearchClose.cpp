@@ -66,7 +66,7 @@ void ShowClosedSearch(core::Program& p) {
   core::Guard(p, [&] {
     frmSearchClose& f = p.Form<frmSearchClose>();
     f.SetStartUpPosition(ui::vbStartUpScreen);
-    f.Picture2.SetPicture(core::LogoPicture(p));
+    core::ShowLogoIn(p, f.Picture2);
     f.Show(ui::vbModal);
   });
 }

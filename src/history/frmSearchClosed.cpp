@@ -24,7 +24,7 @@ frmSearchClosed::frmSearchClosed(core::Program& p) : SearchWindow(p, kArchived) 
 }
 
 void frmSearchClosed::LoadExtras() {
-  core::Guard(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmSearchClosed::SetFilter(std::vector<history::ColumnValue> filter) {

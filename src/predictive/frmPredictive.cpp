@@ -309,7 +309,7 @@ void frmPredictive::Form_Load() {
   core::Guard(p, [&] {
     if (frmMain* m = p.IfLoaded<frmMain>()) Picture5.SetPicture(m->picFade.GetPicture());
   });
-  core::Guard(p, [&] { Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
   FillPredItemTypes();
   LoadPredTaskTypes();
   LoadPredPriorities();

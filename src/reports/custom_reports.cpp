@@ -222,10 +222,9 @@ void RunCustomReport(core::Program& p) {
   if (RunCustom(p, title, CustomRunner::User)) p.Get<core::Pickers>().SelOK = "X";
 }
 
-void PrepareOutput(core::Program& p, frmOutput& out, const std::string& title,
-                   const ui::Picture& logo) {
+void PrepareOutput(core::Program& p, frmOutput& out, const std::string& title) {
   const core::Settings& s = p.Get<core::Settings>();
-  core::Guard(p, [&] { out.Picture1.SetPicture(logo); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, out.Picture1); });
   core::Guard(p, [&] { out.SetCaption("Report (Output) - " + title); });
   core::Guard(p, [&] { out.MFG1.SetFontSize(vb::Val(s.OutFontSize)); });
   core::Guard(p, [&] { out.MFG1.SetBackColor(ColorOf(s.OutBGColor)); });
@@ -239,7 +238,7 @@ void TestRunCustomReport(core::Program& p, const std::string& title) {
   if (title.empty()) return;
   if (!RunCustom(p, title, CustomRunner::Test)) return;
   frmOutput& out = p.Form<frmOutput>();
-  PrepareOutput(p, out, title, core::LogoPicture(p));
+  PrepareOutput(p, out, title);
   core::Guard(p, [&] {
     const frmMain* m = p.IfLoaded<frmMain>();
     if (m && p.Get<core::Settings>().AutoSizeForms)

@@ -35,8 +35,7 @@ void RunCustomReport(core::Program& p);
 void TestRunCustomReport(core::Program& p, const std::string& title);
 
 // The grid window's caption, logo, font size and colours for `title`.
-void PrepareOutput(core::Program& p, frmOutput& out, const std::string& title,
-                   const ui::Picture& logo);
+void PrepareOutput(core::Program& p, frmOutput& out, const std::string& title);
 
 // Fills frmRepQuery's list with the titles the user's access level may
 // run, trimmed and in capitals (PV258 on failure).

@@ -25,9 +25,9 @@ std::string Shown(const vb::Variant& v) {
 
 namespace reports {
 
-void ShowPreferences(core::Program& p, const ui::Picture& logo) {
+void ShowPreferences(core::Program& p) {
   frmPreferences& f = p.Form<frmPreferences>();
-  core::Guard(p, [&] { f.Picture3.SetPicture(logo); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   core::Guard(p, [&] { f.Picture2.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }

@@ -68,8 +68,8 @@ class frmPreferenceAdd : public ui::Form {
 
 namespace reports {
 
-// Shows the preferences window modally with `logo` in its Picture3 (the
+// Shows the preferences window modally with the logo in its Picture3 (the
 // report editor's Preferences command, the parameters window's Command1).
-void ShowPreferences(core::Program& p, const ui::Picture& logo);
+void ShowPreferences(core::Program& p);
 
 }  // namespace reports

@@ -70,10 +70,10 @@ void LoadRepEditList(core::Program& p) {
   core::Guard(p, [&] { f.Label4.SetCaption(std::to_string(f.List1.ListCount())); });
 }
 
-void ShowReportEditor(core::Program& p, const ui::Picture& logo) {
+void ShowReportEditor(core::Program& p) {
   LoadRepEditList(p);
   frmRepEdit& f = p.Form<frmRepEdit>();
-  core::Guard(p, [&] { f.Picture1.SetPicture(logo); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
 
@@ -283,11 +283,11 @@ void frmRepEdit::Command2_Click() {
 }
 
 void frmRepEdit::Command1_Click() {
-  reports::ShowSchema(p_, Picture1.GetPicture());
+  reports::ShowSchema(p_);
 }
 
 void frmRepEdit::Command3_Click() {
-  reports::ShowPreferences(p_, Picture1.GetPicture());
+  reports::ShowPreferences(p_);
 }
 
 void frmRepEdit::Label2_Click() {

@@ -71,8 +71,8 @@ namespace reports {
 // its count (PV261 on failure).
 void LoadRepEditList(core::Program& p);
 
-// Opens the editor modally with `logo` (the administration window's).
-void ShowReportEditor(core::Program& p, const ui::Picture& logo);
+// Opens the editor modally, the logo in its Picture1.
+void ShowReportEditor(core::Program& p);
 
 // The report variables' help lines.
 const std::vector<std::string>& ReportVariableLines();

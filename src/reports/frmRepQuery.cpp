@@ -66,7 +66,7 @@ void frmRepQuery::Command4_Click() {
   reports::RunCustomReport(p_);
   if (vb::Trim(answers.SelOK).empty()) return;
   frmOutput& out = p_.Form<frmOutput>();
-  reports::PrepareOutput(p_, out, title, Picture3.GetPicture());
+  reports::PrepareOutput(p_, out, title);
   core::Guard(p_, [&] {
     const frmReports* r = p_.IfLoaded<frmReports>();
     const frmMain* m = p_.IfLoaded<frmMain>();

@@ -204,9 +204,9 @@ std::vector<std::string> HistoryFieldEntries(int twipsPerPixel) {
   return Entries(kHistoryFields, twipsPerPixel);
 }
 
-void ShowSchema(core::Program& p, const ui::Picture& logo) {
+void ShowSchema(core::Program& p) {
   frmSchema& f = p.Form<frmSchema>();
-  core::Guard(p, [&] { f.Picture3.SetPicture(logo); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
 

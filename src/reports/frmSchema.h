@@ -43,7 +43,7 @@ namespace reports {
 std::vector<std::string> ActiveFieldEntries(int twipsPerPixel);
 std::vector<std::string> HistoryFieldEntries(int twipsPerPixel);
 
-// Shows frmSchema modally with `logo` in its Picture3.
-void ShowSchema(core::Program& p, const ui::Picture& logo);
+// Shows frmSchema modally with the logo in its Picture3.
+void ShowSchema(core::Program& p);
 
 }  // namespace reports

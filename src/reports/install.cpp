@@ -47,7 +47,7 @@ void Install(core::Program& p) {
   // Custom reports: the list, the free-value dialog and the field list.
   p.Get<ReportsWindowHooks>().showCustomReports = [&p](frmReports& f) { ShowCustomReports(p, f); };
   p.Get<core::PickerHooks>().showInputDialog = [&p] { ShowInputDialog(p); };
-  p.Get<predictive::DashboardHooks>().showSchema = [&p] { ShowSchema(p, core::LogoPicture(p)); };
+  p.Get<predictive::DashboardHooks>().showSchema = [&p] { ShowSchema(p); };
   InstallHistoryReports(p);
   InstallDowntimeReports(p);
   InstallCostReports(p);

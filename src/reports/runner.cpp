@@ -174,7 +174,7 @@ void ShowReports(core::Program& p) {
   core::Guard(p, [&] {
     f.Check1.SetValue(core::RegFlagIsSet(p, "PV_RPMax") ? ui::vbChecked : ui::vbUnchecked);
   });
-  core::Guard(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
 

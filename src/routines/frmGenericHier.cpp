@@ -104,7 +104,7 @@ frmGenericHier::frmGenericHier(core::Program& p) : Form(p.Driver(), "frmGenericH
 }
 
 void frmGenericHier::Form_Load() {
-  Step(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   Step(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
 }
 

@@ -251,7 +251,7 @@ frmHeirView::frmHeirView(core::Program& p) : Form(p.Driver(), "frmHeirView"), p_
 }
 
 void frmHeirView::Form_Load() {
-  Step(p_, [&] { Picture2.SetPicture(core::LogoPicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   for (ui::PictureBox* b : {&Picture5, &Picture1, &Picture4})
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
   Label1.SetCaption("0");

@@ -215,7 +215,7 @@ void frmMIRoutine::Form_Load() {
   p.Get<core::PickLists>().EmpListBusy = 0;
   for (ui::PictureBox* b : {&Picture3, &Picture18, &Picture19, &Picture5})
     Step(p, [&] { b->SetPicture(core::FadePicture(p)); });
-  Step(p, [&] { Picture2.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, Picture2); });
   XLoadTypes();
   Step(p, [&] { core::LoadEmpsAndClasses(p, {.miEmployees = &Combo7, .miClasses = &Combo6}); });
   Step(p, [&] { core::LoadCostCenters(p, {&Combo5, &Combo9}); });

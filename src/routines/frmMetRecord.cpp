@@ -254,7 +254,7 @@ void ShowMeterRecording(core::Program& p, const std::vector<std::string>& meterT
     Step(p, [&] { f.Combo1.SetListIndex(0); });
     Step(p, [&] { f.Check1.SetValue(0); });
   }
-  Step(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   Step(p, [&] { f.Show(ui::vbModal); });
 }
 

@@ -92,7 +92,7 @@ frmMeterHier::frmMeterHier(core::Program& p) : Form(p.Driver(), "frmMeterHier"),
 }
 
 void frmMeterHier::Form_Load() {
-  Step(p_, [&] { Picture3.SetPicture(core::LogoPicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   Step(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
   LoadMeterHierarchy();
 }

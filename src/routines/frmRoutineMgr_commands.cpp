@@ -93,7 +93,7 @@ void frmRoutineMgr::Command10_Click() {
   w.SetModes("NEW", "EDIT");
   core::Guard(p, [&] { w.Text1.SetText(routines::GetNextRoutNum(p)); });
   core::Guard(p, [&] { w.Text6.SetText("0"); });
-  core::Guard(p, [&] { w.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, w.Picture1); });
   core::Guard(p, [&] { Flx1.SetColSel(kLastCol); });
   core::Guard(p, [&] { w.Combo1.SetText("EQUIPMENT"); });
   const core::Settings& s = p.Get<core::Settings>();

@@ -7,6 +7,7 @@
 #include "core/frmMain.h"
 #include "core/helpers.h"
 #include "core/option_store.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/shared.h"
@@ -27,7 +28,7 @@ namespace {
 
 void TakeLogo(core::Program& p, ui::PictureBox& logo) {
   core::Guard(p, [&] {
-    if (const frmMain* m = p.IfLoaded<frmMain>()) logo.SetPicture(m->Picture1.GetPicture());
+    if (p.IfLoaded<frmMain>()) core::ShowLogoIn(p, logo);
   });
 }
 

@@ -136,7 +136,7 @@ void frmEstOptimize::Design() {
 
 void frmEstOptimize::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
   if (const frmMain* m = p.IfLoaded<frmMain>())
     core::Guard(p, [&] { Picture3.SetPicture(m->Picture15.GetPicture()); });

@@ -368,7 +368,7 @@ void ShowFrequency(core::Program& p, frmWOSetup& w) {
               [&] { f.Check1.SetValue(w.Text14.Text() == "1" ? ui::vbChecked : ui::vbUnchecked); });
   core::Guard(p, [&] { f.Text5.SetText(w.Text15.Text()); });
   core::Guard(p, [&] { f.Text6.SetText(w.Text16.Text()); });
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Command1.SetEnabled(w.Command1.Enabled()); });
   f.Highlight();
   core::Guard(p, [&] { f.Show(ui::vbModal); });

@@ -206,7 +206,7 @@ void ShowSafety(core::Program& p, ui::TextBox& store, bool templateButtons, bool
   f.store = &store;
   core::LoadSafetyTemplates(p, &f.List1, &f.Label51);
   core::Guard(p, [&] { f.Text1.SetText(store.Text()); });
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   for (ui::CommandButton* b : {&f.Command8, &f.Command10, &f.Command4})
     core::Guard(p, [&] { b->SetEnabled(templateButtons); });
   for (ui::CommandButton* b : {&f.Command3, &f.cmdClear})

@@ -94,7 +94,7 @@ void ShowWorkInstructions(core::Program& p, frmWOSetup& w) {
   frmWKInst& f = p.Form<frmWKInst>();
   f.taskWindow = &w;
   core::Guard(p, [&] { f.Text1.SetText(w.Text6.Text()); });
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Command1.SetEnabled(w.Command1.Enabled()); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }

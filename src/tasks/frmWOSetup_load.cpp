@@ -185,7 +185,7 @@ void FillLists(core::Program& p) {
 
 // The window's logo is the main window's.
 void TakeLogo(core::Program& p, frmWOSetup& f) {
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
 }
 
 void Show(core::Program& p, frmWOSetup& f) {

@@ -156,6 +156,59 @@ struct Box {
   int left, top, right, bottom;
 };
 
+bool Encloses(const Control& outer, const Control& inner) {
+  return outer.Left() <= inner.Left() && outer.Top() <= inner.Top() &&
+         outer.Left() + outer.Width() >= inner.Left() + inner.Width() &&
+         outer.Top() + outer.Height() >= inner.Top() + inner.Height();
+}
+
+// Whether the colour of picture box `at` differs from what lies under it:
+// the topmost background neighbour drawn below it that holds all of it,
+// else what holds it. A picture there (the window's, a banner's) is never
+// one plain colour.
+bool StandsOut(const Form& form, const std::vector<const Control*>& shown, size_t at) {
+  const Control& box = *shown[at];
+  const Control* under = box.Container();
+  size_t underAt = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Control& o = *shown[i];
+    if (i == at || o.Container() != box.Container() || !IsBackground(o) ||
+        IsAny(o, {"Line", "Shape"}) || !Encloses(o, box) || DrawnAbove(o, i, box, at))
+      continue;
+    if (under == box.Container() || DrawnAbove(o, i, *under, underAt)) {
+      under = &o;
+      underAt = i;
+    }
+  }
+  if (!under) return form.GetPicture() || box.BackColor() != form.BackColor();
+  if (const auto* pic = dynamic_cast<const PictureBox*>(under); pic && pic->GetPicture())
+    return true;
+  if (const auto* image = dynamic_cast<const Image*>(under); image && image->GetPicture())
+    return true;
+  return box.BackColor() != under->BackColor();
+}
+
+// What a borderless picture box with nothing on it shows of its own colour
+// where that colour is not what lies under it: all of itself when it has no
+// picture, drawing or painting (an empty rectangle on screen, not a
+// background), or the part its picture leaves. Empty when it shows none.
+std::string BarePatch(const Form& form, const std::vector<const Control*>& shown, size_t at,
+                      int px) {
+  const auto* box = dynamic_cast<const PictureBox*>(shown[at]);
+  if (!box || box->BorderStyle() != 0 || !box->Drawing().Commands.empty() || box->Paint) return {};
+  for (const Control* c : shown) {
+    if (c->Container() == box) return {};
+  }
+  const Picture& pic = box->GetPicture();
+  const bool empty = !pic;
+  if (!empty && pic.WidthPixels() * px + px >= box->Width() &&
+      pic.HeightPixels() * px + px >= box->Height())
+    return {};
+  if (!StandsOut(form, shown, at)) return {};
+  return empty ? "an empty picture box on a different background"
+               : "its colour shows beside its picture on a different background";
+}
+
 // Where a control draws: a label with a clear background draws only its
 // caption's lines; every other control its whole rectangle.
 Box DrawnBox(const Control& c, const Driver& d) {
@@ -225,6 +278,7 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
         report(c, "lies outside " + (cut ? ShownName(*cut) : std::string("the window")));
     }
     if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
+    if (const std::string why = BarePatch(form, shown, i, px); !why.empty()) report(c, why);
     if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
       const bool picture = b->Style() == 1 && b->GetPicture();
       if (StripAccessKeys(b->Caption()).empty()) {

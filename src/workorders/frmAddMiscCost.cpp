@@ -30,7 +30,7 @@ frmAddMiscCost::frmAddMiscCost(core::Program& p) : Form(p.Driver(), "frmAddMiscC
   Design(Command4).In(Picture1).Caption("OK").At(2880, 2040, 1080, 390);
   Design(Command2).In(Picture1).Caption("Cancel").At(4080, 2040, 1080, 390);
   // clang-format on
-  Picture2.SetPicture(core::LogoPicture(p));
+  core::ShowLogoIn(p, Picture2);
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture2.Move(Width() - Picture2.Width() - 200, 360);
   });

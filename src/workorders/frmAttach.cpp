@@ -37,7 +37,7 @@ void ShowAttach(core::Program& p, const AttachOpening& opening) {
       b->SetEnabled(opening.editing == AttachEditing::Enabled);
     }
   });
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
 

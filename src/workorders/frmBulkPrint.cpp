@@ -72,7 +72,7 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
     }
   });
   Step(p, [&] { f.Label3.SetCaption(std::to_string(f.List1.ListCount())); });
-  Step(p, [&] { f.Picture4.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, f.Picture4); });
   frmMain* owner = p.IfLoaded<frmMain>();
   Step(p, [&] { f.Show(ui::vbModeless, owner); });
 }

@@ -252,7 +252,7 @@ std::string ClipCopyText(core::Program& p, frmClipCopy& f, bool titled) {
 
 void ShowClipCopy(core::Program& p) {
   frmClipCopy& f = p.Form<frmClipCopy>();
-  Step(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   Step(p, [&] { f.Show(ui::vbModal); });
 }
 

@@ -142,7 +142,7 @@ void ShowCosts(core::Program& p, const std::string& woNum, const std::string& em
     Step(p, [&] { c->SetEnabled(edit); });
   }
   Step(p, [&] { f.Text6.SetLocked(!(edit && f.Check1.Value() == 1)); });
-  Step(p, [&] { f.Picture3.SetPicture(core::LogoPicture(p)); });
+  Step(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   if (opening.waiting) Step(p, [&] { opening.waiting->SetMousePointer(ui::vbDefault); });
   Step(p, [&] { f.Show(ui::vbModal); });
 }

@@ -278,7 +278,7 @@ void OpenNewRequest(core::Program& p) {
     typeChosen = true;
   });
   if (!typeChosen) f.Combo4_Click();
-  core::Guard(p, [&] { f.Picture1.SetPicture(core::LogoPicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] {
     if (f.Combo5.ListCount() == 1) f.Combo5.SetListIndex(0);
   });

@@ -40,7 +40,7 @@ void InEditor(CustomSite& s, const std::function<void(frmRepEdit&)>& act) {
     act(e);
     e.Command5_Click();
   });
-  reports::ShowReportEditor(s.p(), ui::Picture());
+  reports::ShowReportEditor(s.p());
 }
 
 TEST(ReportsEditor, CreatesSavesTestsAndDeletes) {
@@ -253,7 +253,7 @@ TEST(ReportsPreferences, AddEditAndDelete) {
     EXPECT_EQ(f.Label51.Caption(), std::to_string(before));
     f.Command2.Click();
   });
-  reports::ShowPreferences(s.p(), ui::Picture());
+  reports::ShowPreferences(s.p());
 }
 
 }  // namespace
