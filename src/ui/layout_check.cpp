@@ -196,6 +196,10 @@ std::string BarePatch(const Form& form, const std::vector<const Control*>& shown
                       int px) {
   const auto* box = dynamic_cast<const PictureBox*>(shown[at]);
   if (!box || box->BorderStyle() != 0 || !box->Drawing().Commands.empty() || box->Paint) return {};
+  // A box given a colour of its own is a block of colour on purpose (a
+  // bar, a swatch, a marker); one left in the default face colour is a
+  // place for a picture.
+  if (box->BackColor() != Color{0x8000000F}) return {};  // vbButtonFace
   for (const Control* c : shown) {
     if (c->Container() == box) return {};
   }
