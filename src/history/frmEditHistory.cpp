@@ -83,7 +83,8 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
   d(lblWO).In(Picture9).Clear().Bold().At(1500, 120, 1500, 255);
   CaptionAt(Label23, Picture9, "Description:", 120, 450, 1300);
   d(Label22).In(Picture9).Clear().Bold().At(1500, 450, 5700, 255);
-  d(picTitleEdit).In(Picture9).Border(0).Tip("Edit the description.").At(7260, 420, 300, 300);
+  d(picTitleEdit).In(Picture9).Border(0).Tip("Edit the description.")
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(7260, 420, 300, 300);
   CaptionAt(Label7, Picture9, "Date Generated:", 120, 840, 1300);
   d(Label6).In(Picture9).Clear().Bold().At(1500, 840, 1800, 255);
   CaptionAt(Label49, Picture9, "Date Closed:", 3480, 840, 1300);

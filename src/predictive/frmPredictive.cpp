@@ -99,7 +99,7 @@ void frmPredictive::Design() {
   SetHeight(8000);
   d(Picture5).Border(0).At(0, 0, 15860, 1035);
   d(Shape1).At(0, 1035, 15860, 15);
-  d(Picture6).Border(0).At(11400, 60, 3600, 900);
+  d(Picture6).Border(0).Back(ui::RGB(255, 255, 255)).At(11400, 60, 3600, 900);
   d(Picture1).Border(0).At(11730, 120, 3400, 780);
   d(Picture2).Border(0).Hidden().At(120, 60, 3000, 900);
 
