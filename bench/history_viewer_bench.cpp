@@ -6,7 +6,8 @@
 //   DateRange   a one-year closing-date range sorted "BY DATE CLOSED" (the
 //               raw query on a substr key of the stored date);
 //   DateRangeShort/<days>  the last week or month closed, sorted "BY DATE
-//               CLOSED" (the raw query on the key the file indexes);
+//               CLOSED" (the raw query finds the rows by the key the file
+//               indexes);
 //   TextSearch  a text search in TaskDesc and AuditTrail.
 // Each viewer case should take at most 3 times its baseline.
 //
@@ -230,8 +231,11 @@ Year LastDays(int days) {
 std::string ShortRangeSql(int days) {
   const Year y = LastDays(days);
   const std::string key = jet::StoredDateKeySql("CloseDate");
-  return std::string("SELECT ") + kColumns + ", CloseDate" + kLoadWhere + " AND " + key +
-         " BETWEEN '" + y.fromKey + "' AND '" + y.toKey + "' ORDER BY " + key + " DESC, WONum DESC";
+  std::string where = kLoadWhere;
+  where.replace(where.find(" FROM WOC "), 10, " FROM WOC NOT INDEXED ");
+  return std::string("SELECT ") + kColumns + ", CloseDate" + where +
+         " AND rowid IN (SELECT rowid FROM WOC WHERE " + key + " BETWEEN '" + y.fromKey +
+         "' AND '" + y.toKey + "') ORDER BY " + key + " DESC, WONum DESC";
 }
 
 void BM_DateRangeShort(benchmark::State& state) {
