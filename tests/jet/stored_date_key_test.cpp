@@ -63,6 +63,20 @@ TEST_F(JetStoredDateKey, RangesSearchTheKeyAndTakeTheRowsTheyTookBefore) {
                {number, t, t});
   }
   db.Execute("INSERT INTO WOC (WONum, RoutType) VALUES ('99', 'EQUIPMENT')");  // Null dates
+  // A plain SQLite connection, without the program's functions, writes
+  // through the index.
+  {
+    CloseCached(file);
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(plain,
+                           "INSERT INTO WOC (WONum, CloseDate, Copy, RoutType) VALUES ('98', "
+                           "'03/06/2025', '03/06/2025', 'EQUIPMENT')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(plain);
+    sqlite3_close(plain);
+  }
 
   const vb::Date mar4 = vb::DateSerial(2025, 3, 4), mar13 = vb::DateSerial(2025, 3, 13);
   const vb::Date noon{mar4.serial + 0.5};
