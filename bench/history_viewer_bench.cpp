@@ -5,6 +5,9 @@
 //               "BY WORK ORDER #";
 //   DateRange   a one-year closing-date range sorted "BY DATE CLOSED" (the
 //               raw query on a substr key of the stored date);
+//   DateRangeShort/<days>  the last week or month closed, sorted "BY DATE
+//               CLOSED" (the raw query finds the rows by the key the file
+//               indexes);
 //   TextSearch  a text search in TaskDesc and AuditTrail.
 // Each viewer case should take at most 3 times its baseline.
 //
@@ -216,6 +219,50 @@ void BM_DateRange_Baseline(benchmark::State& state) {
   Report(state, rows);
 }
 BENCHMARK(BM_DateRange_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The last `days` days closed, as the viewer holds them and as keys.
+Year LastDays(int days) {
+  const vb::Date to = vb::Today();
+  const vb::Date from{to.serial - days};
+  return {from, to, vb::Format(vb::Variant(from), "yyyymmdd"),
+          vb::Format(vb::Variant(to), "yyyymmdd")};
+}
+
+std::string ShortRangeSql(int days) {
+  const Year y = LastDays(days);
+  const std::string key = jet::StoredDateKeySql("CloseDate");
+  std::string where = kLoadWhere;
+  where.replace(where.find(" FROM WOC "), 10, " FROM WOC NOT INDEXED ");
+  return std::string("SELECT ") + kColumns + ", CloseDate" + where +
+         " AND rowid IN (SELECT rowid FROM WOC WHERE " + key + " BETWEEN '" + y.fromKey +
+         "' AND '" + y.toKey + "') ORDER BY " + key + " DESC, WONum DESC";
+}
+
+void BM_DateRangeShort(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  const Year y = LastDays(static_cast<int>(state.range(0)));
+  Prepare(v, [&](history::ViewerState& h, frmSelWO& f) {
+    h.HistSelDates = history::ClosedDates{y.from, y.to};
+    f.SortClause = "order by StoredDate(CloseDate) desc, WONum desc";
+  });
+  for (auto _ : state) v.form->LoadHistoryList();
+  Report(state, v.form->List1.ListCount());
+  CheckSameRows(state, v, ShortRangeSql(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DateRangeShort)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DateRangeShort_Baseline(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  const std::string sql = ShortRangeSql(static_cast<int>(state.range(0)));
+  long rows = 0;
+  for (auto _ : state) rows = RawRows(v.qwoc, sql);
+  Report(state, rows);
+}
+BENCHMARK(BM_DateRangeShort_Baseline)
+    ->Arg(7)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_TextSearch(benchmark::State& state) {
   Viewer& v = TheViewer();

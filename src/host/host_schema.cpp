@@ -272,13 +272,14 @@ const FileSpec kFiles[] = {
 };
 
 // What the program looks up one row or one group of rows by (WOC's project:
-// the in-use check of a project delete). WOC's close date has none: the
-// history filters compare it through CDate and Format, and as text
-// "MM/DD/YYYY" it does not sort by date anyway.
+// the in-use check of a project delete), and the dates it takes ranges of:
+// WOC's close date and OpenWO's due date, indexed by their date's key since
+// as "MM/DD/YYYY" texts they do not sort by date.
 constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
     {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
     {"QTASKS.MDB", "OpenWO", "RoutType_RoutItem_TSActive", "RoutType, RoutItem, TSActive"},
+    {"QTASKS.MDB", "OpenWO", "DueOnKey", "DueOn", true},
     {"QTASKS.MDB", "WOParts", "WONum", "WONum"},
     {"QTASKS.MDB", "WOAttach", "WONum", "WONum"},
     {"QTASKS.MDB", "Ind_Audit", "WONum", "WONum"},
@@ -295,6 +296,7 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QWOC.MDB", "WOC", "RoutNum_TaskNum", "RoutNum, TaskNum"},
     {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem"},
     {"QWOC.MDB", "WOC", "Project", "Project"},
+    {"QWOC.MDB", "WOC", "CloseDateKey", "CloseDate", true},
     {"QWOC.MDB", "cParts", "WONum", "WONum"},
     {"QWOC.MDB", "cAttach", "WONum", "WONum"},
     {"QWOC.MDB", "cAudit", "WONum", "WONum"},
@@ -460,6 +462,10 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
       list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
     if (!complete) continue;
+    if (index.storedDate) {
+      db.CreateStoredDateIndex(*table, index.name, index.columns);
+      continue;
+    }
     db.Execute("CREATE INDEX IF NOT EXISTS [" + std::string(index.name) + "] ON [" + *table +
                "] (" + columns + ")");
   }

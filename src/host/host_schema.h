@@ -52,6 +52,10 @@ struct SiteIndex {
   const char* table;
   const char* name;     // the index's Jet name (Jet names indexes per table)
   const char* columns;  // "RoutNum, TaskNum"
+  // On the sortable key of the column's "MM/DD/YYYY" dates
+  // (jet::StoredDateKeySql) rather than on its text: the date ranges of
+  // closed orders and of due dates search it.
+  bool storedDate = false;
 };
 std::span<const SiteIndex> SiteIndexes();
 

@@ -296,6 +296,20 @@ void Database::Execute(std::string_view sql, const Params& params) {
   s.recordsAffected = affected;
 }
 
+void Database::CreateStoredDateIndex(std::string_view table, std::string_view index,
+                                     std::string_view column) {
+  Session& s = Live();
+  if (s.readOnly) throw detail::ReadOnlyError();
+  const std::string sql = "CREATE INDEX IF NOT EXISTS " +
+                          QuoteIdent(SqliteIndexName(table, index)) + " ON " + QuoteIdent(table) +
+                          " (" + StoredDateKeySql(QuoteIdent(column)) + ")";
+  WriteScope write(s);
+  Stmt st(s.Conn(), sql);
+  while (st.Step()) {
+  }
+  write.Commit();
+}
+
 Recordset Database::OpenRecordset(std::string_view source, const Params& params) {
   Session& s = Live();
   Connection& c = s.Conn();

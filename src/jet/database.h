@@ -86,6 +86,12 @@ class Database {
   TableDef GetTableDef(std::string_view name) const;
   void AppendField(std::string_view table, const FieldDef& field);
 
+  // Creates the index `index` (Jet's name, per table) of `table` on the key
+  // of the "MM/DD/YYYY" dates of `column` (see StoredDateKeySql in sql.h),
+  // when the file has no index of that name.
+  void CreateStoredDateIndex(std::string_view table, std::string_view index,
+                             std::string_view column);
+
   // --- Saved queries, kept in the file as views ---
   std::vector<std::string> QueryDefNames() const;
   // A SELECT of this file's tables, without parameters.

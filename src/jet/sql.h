@@ -132,6 +132,21 @@ std::optional<FunctionError> FunctionErrorFromMessage(std::string_view sqliteMes
 // per file, so the table name is part of it.
 std::string SqliteIndexName(std::string_view table, std::string_view index);
 
+// Dates the program keeps as "MM/DD/YYYY" texts (WOC's closing and
+// OpenWO's due dates) sort as texts by month first, so a range of them
+// would read the whole table. Their files index instead a sortable key of
+// the text: "YYYYMMDD" for a text of exactly that zero-padded form with a
+// month of 01 to 12, and '' for anything else (empty, padded, another
+// form), which StoredDate reads as that very day or as no date. The key is
+// made of SQLite's own functions only, so that plain SQLite connections
+// can still write the table. Translate adds to a StoredDate range on a
+// keyed column of its table the rows whose key is in the range or is '',
+// which the index finds; the range on StoredDate stays, so the rows taken
+// are those taken without the key.
+bool IsStoredDateKeyColumn(std::string_view table, std::string_view column);
+// The key's expression of the column as written in SQL ("\"CloseDate\"").
+std::string StoredDateKeySql(std::string_view columnSql);
+
 // SQLite column declaration for a Jet column, so that CREATE TABLE through
 // SQL and through the TableDefs API write the same schema; and the reverse,
 // reading a column's declared type back into Jet terms. The size and

@@ -6,6 +6,7 @@
 // operators are kept, so that the common cases stay fast and use indexes.
 #include "jet/sql_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -357,6 +358,138 @@ class Writer {
 
   bool IsCondition(const Expr& e) const { return TypeOf(e) == Ty::Bool; }
 
+  // --- date ranges on a keyed stored-date column ---
+
+  static bool FreeOfColumns(const Expr& e) {
+    if (e.kind == ExprKind::Column || e.kind == ExprKind::Star || e.query) return false;
+    for (const auto& a : e.args)
+      if (a && !FreeOfColumns(*a)) return false;
+    return true;
+  }
+
+  // The tables a WHERE clause reads; `plain` false when something else
+  // (a derived table) is among them.
+  struct Scope {
+    std::vector<const TableRef*> tables;
+    bool plain = true;
+  };
+  static void AddToScope(const TableRef& t, Scope& scope) {
+    if (t.kind == TableRef::Kind::Join) {
+      AddToScope(*t.left, scope);
+      AddToScope(*t.right, scope);
+    } else if (t.kind == TableRef::Kind::Table) {
+      scope.tables.push_back(&t);
+    } else {
+      scope.plain = false;
+    }
+  }
+
+  // The table of the keyed column that StoredDate(column) reads; nullptr for
+  // anything else.
+  static const TableRef* KeyedStoredDate(const Expr& e, const Scope& scope) {
+    if (e.kind != ExprKind::Call || e.args.size() != 1) return nullptr;
+    const Func* f = FindFunc(e.text);
+    if (!f || std::strcmp(f->name, "STOREDDATE") != 0) return nullptr;
+    const Expr& column = *e.args[0];
+    if (column.kind != ExprKind::Column) return nullptr;
+    const TableRef* table = nullptr;
+    if (column.qualifier.empty()) {
+      if (scope.plain && scope.tables.size() == 1) table = scope.tables[0];
+    } else {
+      for (const TableRef* t : scope.tables)
+        if (EqualsNoCase(t->alias.empty() ? t->name : t->alias, column.qualifier)) table = t;
+    }
+    if (!table || !IsStoredDateKeyColumn(table->name, column.text)) return nullptr;
+    return table;
+  }
+
+  struct KeyRange {
+    const TableRef* table;
+    std::string column;
+    std::string lower, upper;
+  };
+
+  // The key range that a condition StoredDate(keyed column) <op> value
+  // implies; false for any other condition.
+  bool KeyRangeOf(const Expr& e, const Scope& scope, KeyRange& r) {
+    auto bound = [&](const Expr& v, bool upper) {
+      return "jet_storeddatekey(" + Val(v) + (upper ? ", 1)" : ", 0)");
+    };
+    if (e.kind == ExprKind::Between && !e.negated) {
+      const TableRef* table = KeyedStoredDate(*e.args[0], scope);
+      if (!table || !FreeOfColumns(*e.args[1]) || !FreeOfColumns(*e.args[2])) return false;
+      r = {table, e.args[0]->args[0]->text, bound(*e.args[1], false), bound(*e.args[2], true)};
+      return true;
+    }
+    if (e.kind != ExprKind::Binary || !IsComparison(e.text) || e.text == "<>") return false;
+    std::string op = e.text;
+    const Expr* date = e.args[0].get();
+    const Expr* value = e.args[1].get();
+    const TableRef* table = KeyedStoredDate(*date, scope);
+    if (!table) {  // value <op> StoredDate(column)
+      std::swap(date, value);
+      table = KeyedStoredDate(*date, scope);
+      if (op[0] == '<') {
+        op[0] = '>';
+      } else if (op[0] == '>') {
+        op[0] = '<';
+      }
+    }
+    if (!table || !FreeOfColumns(*value)) return false;
+    r = {table, date->args[0]->text, {}, {}};
+    if (op != "<" && op != "<=") r.lower = bound(*value, false);
+    if (op != ">" && op != ">=") r.upper = bound(*value, true);
+    return true;
+  }
+
+  // A WHERE clause over the tables of `scope`. Its conditions joined by AND
+  // are written as they are; a StoredDate range on a keyed column among
+  // them also takes only the rows whose key lies in the range or is '',
+  // which every row of the range has: the rows stay the same, and the
+  // key's index finds them. They are named by rowid, so that the index
+  // serves even where the planner drives the query by another one: the
+  // rows it reads are then kept or dropped by a lookup, not by the date.
+  std::string WhereCond(const Expr& e, const Scope& scope) {
+    std::vector<const Expr*> parts;
+    std::function<void(const Expr&)> collect = [&](const Expr& x) {
+      if (x.kind == ExprKind::Binary && x.text == "AND") {
+        collect(*x.args[0]);
+        collect(*x.args[1]);
+      } else {
+        parts.push_back(&x);
+      }
+    };
+    collect(e);
+    std::vector<KeyRange> ranges;
+    for (const Expr* part : parts) {
+      KeyRange r;
+      if (!KeyRangeOf(*part, scope, r)) continue;
+      auto same = std::find_if(ranges.begin(), ranges.end(), [&](const KeyRange& k) {
+        return k.table == r.table && EqualsNoCase(k.column, r.column);
+      });
+      if (same == ranges.end()) {
+        ranges.push_back(std::move(r));
+        continue;
+      }
+      if (same->lower.empty()) same->lower = std::move(r.lower);
+      if (same->upper.empty()) same->upper = std::move(r.upper);
+    }
+    if (ranges.empty()) return Cond(e);
+    std::string sql;
+    for (const Expr* part : parts) sql += (sql.empty() ? "(" : " AND ") + Cond(*part);
+    for (const KeyRange& r : ranges) {
+      const TableRef& t = *r.table;
+      const std::string key = StoredDateKeySql(QuoteIdent(r.column));
+      const std::string from = "SELECT rowid FROM " + TableName(t.schema, t.name) + " WHERE ";
+      std::string range;
+      if (!r.lower.empty()) range = key + " >= " + r.lower;
+      if (!r.upper.empty()) range += (range.empty() ? "" : " AND ") + key + " <= " + r.upper;
+      sql += " AND " + QuoteIdent(t.alias.empty() ? t.name : t.alias) + ".rowid IN (" + from +
+             range + " UNION ALL " + from + key + " = '')";
+    }
+    return sql + ")";
+  }
+
   std::string CallSql(const Expr& e) {
     const Func* f = FindFunc(e.text);
     if (!f)
@@ -548,7 +681,11 @@ class Writer {
       body += " FROM ";
       for (size_t i = 0; i < s.from.size(); ++i) body += (i ? ", " : "") + TableSql(*s.from[i]);
     }
-    if (s.where) body += " WHERE " + Cond(*s.where);
+    if (s.where) {
+      Scope scope;
+      for (const auto& t : s.from) AddToScope(*t, scope);
+      body += " WHERE " + WhereCond(*s.where, scope);
+    }
     if (!s.groupBy.empty()) {
       body += " GROUP BY ";
       for (size_t i = 0; i < s.groupBy.size(); ++i)
@@ -769,7 +906,9 @@ class Writer {
 
   std::string UpdateSql() {
     const TableRef& tree = *st_.target;
-    std::string where = st_.where ? Cond(*st_.where) : "";
+    Scope scope;
+    AddToScope(tree, scope);
+    std::string where = st_.where ? WhereCond(*st_.where, scope) : "";
     if (tree.kind == TableRef::Kind::Table) {
       out_.targetTable = tree.name;
       std::string r = "UPDATE " + TableName(tree.schema, tree.name);
@@ -835,12 +974,18 @@ class Writer {
            ") AS \"jet_src\" WHERE \"jet_target\".rowid = \"jet_src\".\"jet_rowid\"";
   }
 
+  Scope FromScope() const {
+    Scope scope;
+    for (const auto& t : st_.from) AddToScope(*t, scope);
+    return scope;
+  }
+
   std::string DeleteSql() {
     if (st_.from.size() == 1 && st_.from[0]->kind == TableRef::Kind::Table) {
       const TableRef& t = *st_.from[0];
       out_.targetTable = t.name;
       std::string r = "DELETE FROM " + TableSql(t);
-      if (st_.where) r += " WHERE " + Cond(*st_.where);
+      if (st_.where) r += " WHERE " + WhereCond(*st_.where, FromScope());
       return r;
     }
     // DELETE t.* FROM t INNER JOIN u ...: the rows of t that the join keeps.
@@ -855,7 +1000,7 @@ class Writer {
     std::string r = "DELETE FROM " + TableName(target->schema, target->name) +
                     " WHERE rowid IN (SELECT " + ref + ".rowid FROM ";
     for (size_t i = 0; i < st_.from.size(); ++i) r += (i ? ", " : "") + TableSql(*st_.from[i]);
-    if (st_.where) r += " WHERE " + Cond(*st_.where);
+    if (st_.where) r += " WHERE " + WhereCond(*st_.where, FromScope());
     return r + ")";
   }
 

@@ -1,7 +1,7 @@
 // The indexes of the program's lookups: the statements the program runs for
-// one order, one routine or one task search an index instead of scanning
-// the table, and a site made before the indexes gets them at its next
-// start-up without a change to its rows.
+// one order, one routine or one task, or for a range of closing or due
+// dates, search an index instead of scanning the table, and a site made before the indexes gets
+// them at its next start-up without a change to its rows.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -36,13 +36,18 @@ struct OneRowStatement {
   const char* index;
 };
 
-// Statements the program runs on one order, routine or task, with the index
-// each should search.
+// Statements the program runs on one order, routine or task, or on a range
+// of closing or due dates, with the index each should search.
 const OneRowStatement kStatements[] = {
     {core::kQTasks, "SELECT * from OpenWO where WONum = '000123'", "OpenWO_WONum"},
     {core::kQTasks, "Select WONum from OpenWO where WONum = ?", "OpenWO_WONum"},
     {core::kQTasks, "Update OpenWO set wStat = 'A' where WONum = '000123'", "OpenWO_WONum"},
     {core::kQTasks, "Select * from OpenWO where RoutNum = '000012'", "OpenWO_RoutNum"},
+    {core::kQTasks,
+     "Select WONum from OpenWO where ReqApproval = '0' and StoredDate(DueOn) = ? order by WONum",
+     "OpenWO_DueOnKey"},
+    {core::kQTasks, "UPDATE OpenWO SET DueOn = ? WHERE StoredDate(DueOn) = ? and wStat <> 'H'",
+     "OpenWO_DueOnKey"},
     {core::kQTasks,
      "Select TOP 1 TSActive from OpenWO where RoutType = ? and RoutItem = ? and TSActive = 'Y'",
      "OpenWO_RoutType_RoutItem_TSActive"},
@@ -89,6 +94,15 @@ const OneRowStatement kStatements[] = {
      "Select count(RoutItem) as CNT from WOC where RoutType = 'EQUIPMENT' and RoutItem = 'PUMP-01'",
      "WOC_RoutType_RoutItem"},
     {core::kQWoc, "Select Top 1 Project from WOC where Project = ?", "WOC_Project"},
+    {core::kQWoc,
+     "Select WONum, TaskDesc, CloseDate from WOC where WONum <> '0' and RoutType = ? and "
+     "StoredDate(CloseDate) >= ? and StoredDate(CloseDate) <= ? order by StoredDate(CloseDate) "
+     "desc, WONum desc",
+     "WOC_CloseDateKey"},
+    {core::kQWoc,
+     "Select Count(WONum) as CT from WOC where StoredDate(CloseDate) >= ? and "
+     "StoredDate(CloseDate) < ?",
+     "WOC_CloseDateKey"},
     {core::kQWoc, "Select * from CParts where WONum = '000123'", "cParts_WONum"},
     {core::kQWoc, "Select count(*) as CNT from CAttach where WONum = '000123'", "cAttach_WONum"},
     {core::kQWoc, "Select * from CAUDIT where WONum = '000123' order by cdate(LogDate) desc",

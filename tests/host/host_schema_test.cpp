@@ -315,6 +315,10 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   EXPECT_EQ(indexes("data/QTASKS.MDB"),
             (std::vector<std::string>{
                 "Attach_TaskNum: CREATE INDEX \"Attach_TaskNum\" ON \"Attach\" (\"TaskNum\")",
+                "OpenWO_DueOnKey: CREATE INDEX \"OpenWO_DueOnKey\" ON \"OpenWO\" "
+                "((CASE WHEN \"DueOn\" GLOB '[01][0-9]/[0-3][0-9]/[12][0-9][0-9][0-9]' AND "
+                "substr(\"DueOn\", 1, 2) <= '12' THEN substr(\"DueOn\", 7, 4) || "
+                "substr(\"DueOn\", 1, 2) || substr(\"DueOn\", 4, 2) ELSE '' END))",
                 "OpenWO_RoutNum: CREATE INDEX \"OpenWO_RoutNum\" ON \"OpenWO\" (\"RoutNum\")",
                 "OpenWO_WONum: CREATE INDEX \"OpenWO_WONum\" ON \"OpenWO\" (\"WONum\")",
                 "Parts_TaskNum: CREATE INDEX \"Parts_TaskNum\" ON \"Parts\" (\"TaskNum\")",
@@ -327,6 +331,10 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   EXPECT_EQ(
       indexes("data/QWOC.MDB"),
       (std::vector<std::string>{
+          "WOC_CloseDateKey: CREATE INDEX \"WOC_CloseDateKey\" ON \"WOC\" "
+          "((CASE WHEN \"CloseDate\" GLOB '[01][0-9]/[0-3][0-9]/[12][0-9][0-9][0-9]' AND "
+          "substr(\"CloseDate\", 1, 2) <= '12' THEN substr(\"CloseDate\", 7, 4) || "
+          "substr(\"CloseDate\", 1, 2) || substr(\"CloseDate\", 4, 2) ELSE '' END))",
           "WOC_Project: CREATE INDEX \"WOC_Project\" ON \"WOC\" (\"Project\")",
           "WOC_RoutNum_TaskNum: CREATE INDEX \"WOC_RoutNum_TaskNum\" ON \"WOC\" (\"RoutNum\", "
           "\"TaskNum\")",
