@@ -1,11 +1,12 @@
 // The Routine Manager's list.
 //
-// The open-order counts (one grouped count of OpenWO), the routines with
-// associations (the routine numbers of rMultiItem) and the equipment and
-// inventory descriptions (each add-in's list, read once) are read once per
-// fill rather than with a query per row; each row's values are those its
-// own lookups would give (keys compared as the text columns compare them,
-// without regard to case, the first row of a key winning).
+// Each routine's open-order count comes with its row (a count over
+// OpenWO's routine-number index within the list's one statement); the
+// routines with associations (the routine numbers of rMultiItem) and the
+// equipment and inventory descriptions (each add-in's list, read once) are
+// read once per fill rather than with a query per row; each row's values
+// are those its own lookups would give (keys compared as the text columns
+// compare them, without regard to case, the first row of a key winning).
 // bench/routine_list_bench.cpp measures the fill on the large demo site.
 #include "routines/routine_list.h"
 
@@ -31,8 +32,10 @@ namespace {
 
 constexpr const char* kSelect =
     "Select RoutNum, RoutType, RoutItem, AutoGen, RoutStart, EnableOR, metType, RoutSuspend, "
-    "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom "
+    "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom, "
+    "(Select count(*) from OpenWO o where o.RoutNum = Trim(r.RoutNum)) as OpenCount "
     "from rTasks r, qTasks q where q.TaskNum = r.TaskNum ";
+constexpr int kOpenCountField = 18;
 
 constexpr const char* kRoutineListHeaders[kColCat1] = {
     "ROUTINE #", "OWC",      "START",    "TYPE",      "ITEM",     "TASK #", "TASK DESCRIPTION",
@@ -103,8 +106,7 @@ std::string Find(const Lookup& l, const std::string& key) {
 // What one fill reads besides the list.
 struct Extras {
   Lookup equip, inv;
-  std::unordered_set<std::string> multi;              // routines with associations
-  std::unordered_map<std::string, long> openOrders;  // by routine number
+  std::unordered_set<std::string> multi;  // routines with associations
 };
 
 // The item column's text; `multi` tells a multi-item routine with
@@ -201,16 +203,6 @@ void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, 
   }
 }
 
-// The open orders of each routine, by folded routine number.
-std::unordered_map<std::string, long> OpenOrderCounts(jet::Database& qtasks) {
-  std::unordered_map<std::string, long> counts;
-  jet::Recordset rs =
-      qtasks.OpenRecordset("Select RoutNum, count(*) as CNT from OpenWO group by RoutNum");
-  for (; !rs.Eof(); rs.MoveNext())
-    counts[vb::FoldCase(core::FieldText(rs.Value(0)))] += vb::CLng(rs.Value(1));
-  return counts;
-}
-
 std::unordered_set<std::string> MultiItemRoutines(jet::Database& qtasks) {
   std::unordered_set<std::string> out;
   for (jet::Recordset rs = qtasks.OpenRecordset("Select Distinct miRoutNum from rMultiItem");
@@ -298,7 +290,6 @@ void LoadRoutineList(core::Program& p) {
     x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
     jet::Database qtasks = p.OpenData(core::kQTasks);
     x.multi = MultiItemRoutines(qtasks);
-    x.openOrders = OpenOrderCounts(qtasks);
     jet::Recordset rs = qtasks.OpenRecordset(sql, params);
     long rows = 0;
     if (!rs.Eof()) {
@@ -314,8 +305,7 @@ void LoadRoutineList(core::Program& p) {
       const Routine t = ReadRoutine(rs);
       const std::string num = vb::Trim(t.num);
       FillRow(g, r, t, num, x, date, multiIcon);
-      auto it = x.openOrders.find(vb::FoldCase(num));
-      const long n = it == x.openOrders.end() ? 0 : it->second;
+      const long n = vb::CLng(rs.Value(kOpenCountField));
       if (n != 0) {
         g.SetTextMatrix(r, kColOWC, std::to_string(n));
         g.SetRow(r);
