@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -80,6 +81,14 @@ Routine ReadRoutine(jet::Recordset& rs) {
   return r;
 }
 
+// The text without its leading and trailing spaces, as vb::Trim gives it,
+// viewed in place.
+std::string_view TrimmedView(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 // Values keyed by a folded text; the first row of a key is kept.
 using Lookup = std::unordered_map<std::string, std::string>;
 
@@ -112,13 +121,13 @@ struct Extras {
 // The item column's text; `multi` tells a multi-item routine with
 // associations (its text keeps trailing spaces).
 std::string ItemText(const Routine& r, const Extras& x, bool& multi) {
-  std::string item = vb::Trim(r.item);
-  multi = item == kMultiItemText && x.multi.count(vb::FoldCase(vb::Trim(r.num)));
+  const std::string_view item = TrimmedView(r.item);
+  multi = item == kMultiItemText && x.multi.count(vb::FoldCase(TrimmedView(r.num)));
   if (multi) return std::string(kMultiItemText) + "     ";
-  const std::string type = vb::UCase(vb::Trim(r.type));
-  if (type == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
-  if (type == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
-  return item;
+  const std::string_view type = TrimmedView(r.type);
+  if (vb::UCase(type) == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
+  if (vb::UCase(type) == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
+  return std::string(item);
 }
 
 // The grid with the header row alone.
@@ -147,7 +156,7 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, u
 // Stored dates as shown, each distinct text converted once per fill.
 class ShownDates {
  public:
-  explicit ShownDates(core::Program& p) : p_(p) {}
+  explicit ShownDates(core::Program& p) : p_(p) { shown_.reserve(4096); }
   const std::string& operator()(const std::string& stored) {
     auto it = shown_.find(stored);
     if (it == shown_.end()) it = shown_.emplace(stored, core::ShownStoredDate(p_, stored)).first;
@@ -164,26 +173,27 @@ void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, 
   const bool suspended = vb::Val(t.suspend) != 0;
   bool multi = false;
   const std::string item = ItemText(t, x, multi);
-  const bool autoGen = vb::Trim(t.autoGen) == "1";
-  const bool override = vb::Trim(t.enableOR) == "1";
-  const bool phantom = vb::UCase(vb::Trim(t.phantom)) == "Y";
-  const std::string cells[kColCat1] = {num,
-                                       "0",
-                                       date(t.start),
-                                       vb::Trim(t.type),
-                                       item,
-                                       vb::Trim(t.taskNum),
-                                       vb::Trim(t.taskDesc),
-                                       vb::Trim(t.timesGen),
-                                       autoGen ? "YES" : "NO",
-                                       vb::Trim(t.suspend) == "1" ? "YES" : "NO",
-                                       override ? "YES" : "NO",
-                                       phantom ? "YES" : "NO",
-                                       vb::Trim(t.meter),
-                                       date(t.routedOn),
-                                       vb::Trim(t.routedBy)};
+  const bool autoGen = TrimmedView(t.autoGen) == "1";
+  const bool override = TrimmedView(t.enableOR) == "1";
+  const std::string_view phantomFlag = TrimmedView(t.phantom);
+  const bool phantom = phantomFlag == "Y" || phantomFlag == "y";
+  const std::string_view cells[kColCat1] = {num,
+                                            "0",
+                                            date(t.start),
+                                            TrimmedView(t.type),
+                                            item,
+                                            TrimmedView(t.taskNum),
+                                            TrimmedView(t.taskDesc),
+                                            TrimmedView(t.timesGen),
+                                            autoGen ? "YES" : "NO",
+                                            TrimmedView(t.suspend) == "1" ? "YES" : "NO",
+                                            override ? "YES" : "NO",
+                                            phantom ? "YES" : "NO",
+                                            TrimmedView(t.meter),
+                                            date(t.routedOn),
+                                            TrimmedView(t.routedBy)};
   for (long c = 0; c < kColCat1; ++c) g.SetTextMatrix(r, c, cells[c]);
-  for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, vb::Trim(t.cats[c]));
+  for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, TrimmedView(t.cats[c]));
   g.SetRowHeight(r, kRowHeight);
 
   g.SetRow(r);
