@@ -53,16 +53,22 @@ using ui::kWhite;
 using ui::kYellow;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
 
-// One record of the list, as read.
+// One record of the list, as read: views of the recordset's current row
+// (or of `spill` for a field that is not stored as text), valid until it
+// moves.
 struct Routine {
-  std::string num, type, item, autoGen, start, enableOR, meter, suspend, timesGen;
-  std::string cats[4];
-  std::string taskNum, taskDesc, routedOn, routedBy, phantom;
+  std::string_view num, type, item, autoGen, start, enableOR, meter, suspend, timesGen;
+  std::string_view cats[4];
+  std::string_view taskNum, taskDesc, routedOn, routedBy, phantom;
+  std::string spill[kOpenCountField];
 };
 
-Routine ReadRoutine(jet::Recordset& rs) {
-  auto text = [&](int i) { return core::FieldText(rs.Value(i)); };
-  Routine r;
+void ReadRoutine(jet::Recordset& rs, Routine& r) {
+  auto text = [&](int i) -> std::string_view {
+    if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
+    r.spill[i] = core::FieldText(rs.Value(i));
+    return r.spill[i];
+  };
   r.num = text(0);
   r.type = text(1);
   r.item = text(2);
@@ -78,7 +84,6 @@ Routine ReadRoutine(jet::Recordset& rs) {
   r.routedOn = text(15);
   r.routedBy = text(16);
   r.phantom = text(17);
-  return r;
 }
 
 // The text without its leading and trailing spaces, as vb::Trim gives it,
@@ -107,7 +112,7 @@ Lookup ReadLookup(core::Program& p, const std::string& folder, const char* file,
   return out;
 }
 
-std::string Find(const Lookup& l, const std::string& key) {
+std::string Find(const Lookup& l, std::string_view key) {
   auto it = l.find(vb::FoldCase(vb::UCase(vb::Trim(key))));
   return it == l.end() ? "" : it->second;
 }
@@ -125,8 +130,11 @@ std::string ItemText(const Routine& r, const Extras& x, bool& multi) {
   multi = item == kMultiItemText && x.multi.count(vb::FoldCase(TrimmedView(r.num)));
   if (multi) return std::string(kMultiItemText) + "     ";
   const std::string_view type = TrimmedView(r.type);
-  if (vb::UCase(type) == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
-  if (vb::UCase(type) == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
+  const Lookup* descriptions = nullptr;
+  const std::string kind = vb::UCase(type);
+  if (kind == "EQUIPMENT") descriptions = &x.equip;
+  if (kind == "INVENTORY") descriptions = &x.inv;
+  if (descriptions) return vb::Trim(std::string(r.item) + " : " + Find(*descriptions, r.item));
   return std::string(item);
 }
 
@@ -157,18 +165,27 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, u
 class ShownDates {
  public:
   explicit ShownDates(core::Program& p) : p_(p) { shown_.reserve(4096); }
-  const std::string& operator()(const std::string& stored) {
+  const std::string& operator()(std::string_view stored) {
     auto it = shown_.find(stored);
-    if (it == shown_.end()) it = shown_.emplace(stored, core::ShownStoredDate(p_, stored)).first;
+    if (it == shown_.end()) {
+      std::string key(stored);
+      std::string shown = core::ShownStoredDate(p_, key);
+      it = shown_.emplace(std::move(key), std::move(shown)).first;
+    }
     return it->second;
   }
 
  private:
+  // Looked up by a view of the stored text, without a copy of it.
+  struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   core::Program& p_;
-  std::unordered_map<std::string, std::string> shown_;
+  std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> shown_;
 };
 
-void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, const Extras& x,
+void FillRow(ui::FlexGrid& g, long r, const Routine& t, std::string_view num, const Extras& x,
              ShownDates& date, const ui::Picture& multiIcon) {
   const bool suspended = vb::Val(t.suspend) != 0;
   bool multi = false;
@@ -311,9 +328,10 @@ void LoadRoutineList(core::Program& p) {
     ShownDates date(p);
     ResetGrid(g, state, back, fore);
     g.SetRows(rows + 1);
+    Routine t;
     for (long r = 1; r <= rows; ++r, rs.MoveNext()) {
-      const Routine t = ReadRoutine(rs);
-      const std::string num = vb::Trim(t.num);
+      ReadRoutine(rs, t);
+      const std::string_view num = TrimmedView(t.num);
       FillRow(g, r, t, num, x, date, multiIcon);
       const long n = vb::CLng(rs.Value(kOpenCountField));
       if (n != 0) {
