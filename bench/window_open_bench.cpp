@@ -10,6 +10,9 @@
 //   BM_OpenWindow/frmMain          the program started on a queue of about
 //                                  44,000 orders, the main window shown
 //   BM_OpenWindow_Baseline/frmMain the reads of that start-up
+//   BM_StartUpQueue                the same start-up, against
+//   BM_StartUpQueue_Baseline       its queue read alone (the statement
+//                                  that reads the grid's orders)
 // Target: each window at most 2x its baseline (Release build). A window
 // whose reads take a millisecond or two cannot meet it: making its widgets
 // alone takes 10 to 40 ms; it is enough that it opens within a tenth of a
@@ -347,6 +350,25 @@ void BM_OpenMainWindow(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The start-up's read of the queue: the statement that reads the columns of
+// the main window's grid from OpenWO.
+std::vector<Read> QueueReads() {
+  std::vector<Read> reads;
+  for (const Read& r : StartUpReads()) {
+    if (r.sql.find(R"("WONum", "Priority", "WOGenDate", "wStat")") != std::string::npos)
+      reads.push_back(r);
+  }
+  return reads;
+}
+
+void BM_StartUpQueue_Baseline(benchmark::State& state) {
+  Replay replay(QueueReads());
+  long rows = 0;
+  for (auto _ : state) rows = replay.Run();
+  state.counters["statements"] = static_cast<double>(replay.statements());
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 void BM_OpenMainWindow_Baseline(benchmark::State& state) {
   Replay replay(StartUpReads());
   long rows = 0;
@@ -362,6 +384,11 @@ void BM_OpenMainWindow_Baseline(benchmark::State& state) {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
   benchmark::RegisterBenchmark("BM_OpenWindow_Baseline/frmMain", BM_OpenMainWindow_Baseline)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_StartUpQueue", BM_OpenMainWindow)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_StartUpQueue_Baseline", BM_StartUpQueue_Baseline)
       ->Unit(benchmark::kMillisecond);
   for (const Window& w : kWindows) {
     benchmark::RegisterBenchmark((std::string("BM_OpenWindow/") + w.form).c_str(), BM_OpenWindow,

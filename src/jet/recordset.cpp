@@ -584,6 +584,20 @@ vb::Variant Recordset::Value(int index) const {
   return ValueAt(State(), static_cast<size_t>(index));
 }
 
+std::optional<std::string_view> Recordset::TextView(int index) const {
+  const auto& rs = State();
+  if (index < 0 || static_cast<size_t>(index) >= rs.fields.size()) throw NoSuchField();
+  if (rs.mode != Mode::None) return std::nullopt;
+  RequireCurrent(rs);
+  const detail::Cell& cell = rs.At_(rs.row, static_cast<size_t>(index));
+  if (cell.kind == detail::SqlValue::Null) return std::string_view();
+  const detail::JetKind kind = rs.fields[static_cast<size_t>(index)].kind;
+  if (cell.kind != detail::SqlValue::Text ||
+      (kind != detail::JetKind::Text && kind != detail::JetKind::Memo))
+    return std::nullopt;
+  return cell.Text();
+}
+
 void Recordset::SetValue(std::string_view name, const vb::Variant& value) {
   auto& rs = State();
   SetValueAt(rs, FieldIndex(rs, name), value);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,11 @@ class Recordset {
   Field operator[](int index) { return Fields(index); }
   vb::Variant Value(std::string_view name) const;
   vb::Variant Value(int index) const;
+  // The current record's field as a text, read in place for a list that
+  // reads many rows: a text or memo field's stored text, "" for Null, valid
+  // until the recordset moves or changes; nullopt for a field of another
+  // type or while a record is edited or added (read those through Value).
+  std::optional<std::string_view> TextView(int index) const;
   void SetValue(std::string_view name, const vb::Variant& value);
 
   // --- Changes (recordsets of one table) ---

@@ -1,16 +1,18 @@
 // The Routine Manager's list.
 //
-// The open-order counts (one grouped count of OpenWO), the routines with
-// associations (the routine numbers of rMultiItem) and the equipment and
-// inventory descriptions (each add-in's list, read once) are read once per
-// fill rather than with a query per row; each row's values are those its
-// own lookups would give (keys compared as the text columns compare them,
-// without regard to case, the first row of a key winning).
+// Each routine's open-order count comes with its row (a count over
+// OpenWO's routine-number index within the list's one statement); the
+// routines with associations (the routine numbers of rMultiItem) and the
+// equipment and inventory descriptions (each add-in's list, read once) are
+// read once per fill rather than with a query per row; each row's values
+// are those its own lookups would give (keys compared as the text columns
+// compare them, without regard to case, the first row of a key winning).
 // bench/routine_list_bench.cpp measures the fill on the large demo site.
 #include "routines/routine_list.h"
 
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,8 +33,10 @@ namespace {
 
 constexpr const char* kSelect =
     "Select RoutNum, RoutType, RoutItem, AutoGen, RoutStart, EnableOR, metType, RoutSuspend, "
-    "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom "
+    "TimesGen, rcat1, rcat2, rcat3, rcat4, q.TaskNum, TaskDesc, RoutedOn, RoutedBy, Phantom, "
+    "(Select count(*) from OpenWO o where o.RoutNum = Trim(r.RoutNum)) as OpenCount "
     "from rTasks r, qTasks q where q.TaskNum = r.TaskNum ";
+constexpr int kOpenCountField = 18;
 
 constexpr const char* kRoutineListHeaders[kColCat1] = {
     "ROUTINE #", "OWC",      "START",    "TYPE",      "ITEM",     "TASK #", "TASK DESCRIPTION",
@@ -49,16 +53,22 @@ using ui::kWhite;
 using ui::kYellow;
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 200);
 
-// One record of the list, as read.
+// One record of the list, as read: views of the recordset's current row
+// (or of `spill` for a field that is not stored as text), valid until it
+// moves.
 struct Routine {
-  std::string num, type, item, autoGen, start, enableOR, meter, suspend, timesGen;
-  std::string cats[4];
-  std::string taskNum, taskDesc, routedOn, routedBy, phantom;
+  std::string_view num, type, item, autoGen, start, enableOR, meter, suspend, timesGen;
+  std::string_view cats[4];
+  std::string_view taskNum, taskDesc, routedOn, routedBy, phantom;
+  std::string spill[kOpenCountField];
 };
 
-Routine ReadRoutine(jet::Recordset& rs) {
-  auto text = [&](int i) { return core::FieldText(rs.Value(i)); };
-  Routine r;
+void ReadRoutine(jet::Recordset& rs, Routine& r) {
+  auto text = [&](int i) -> std::string_view {
+    if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
+    r.spill[i] = core::FieldText(rs.Value(i));
+    return r.spill[i];
+  };
   r.num = text(0);
   r.type = text(1);
   r.item = text(2);
@@ -74,7 +84,14 @@ Routine ReadRoutine(jet::Recordset& rs) {
   r.routedOn = text(15);
   r.routedBy = text(16);
   r.phantom = text(17);
-  return r;
+}
+
+// The text without its leading and trailing spaces, as vb::Trim gives it,
+// viewed in place.
+std::string_view TrimmedView(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // Values keyed by a folded text; the first row of a key is kept.
@@ -95,7 +112,7 @@ Lookup ReadLookup(core::Program& p, const std::string& folder, const char* file,
   return out;
 }
 
-std::string Find(const Lookup& l, const std::string& key) {
+std::string Find(const Lookup& l, std::string_view key) {
   auto it = l.find(vb::FoldCase(vb::UCase(vb::Trim(key))));
   return it == l.end() ? "" : it->second;
 }
@@ -103,20 +120,22 @@ std::string Find(const Lookup& l, const std::string& key) {
 // What one fill reads besides the list.
 struct Extras {
   Lookup equip, inv;
-  std::unordered_set<std::string> multi;              // routines with associations
-  std::unordered_map<std::string, long> openOrders;  // by routine number
+  std::unordered_set<std::string> multi;  // routines with associations
 };
 
 // The item column's text; `multi` tells a multi-item routine with
 // associations (its text keeps trailing spaces).
 std::string ItemText(const Routine& r, const Extras& x, bool& multi) {
-  std::string item = vb::Trim(r.item);
-  multi = item == kMultiItemText && x.multi.count(vb::FoldCase(vb::Trim(r.num)));
+  const std::string_view item = TrimmedView(r.item);
+  multi = item == kMultiItemText && x.multi.count(vb::FoldCase(TrimmedView(r.num)));
   if (multi) return std::string(kMultiItemText) + "     ";
-  const std::string type = vb::UCase(vb::Trim(r.type));
-  if (type == "EQUIPMENT") return vb::Trim(r.item + " : " + Find(x.equip, r.item));
-  if (type == "INVENTORY") return vb::Trim(r.item + " : " + Find(x.inv, r.item));
-  return item;
+  const std::string_view type = TrimmedView(r.type);
+  const Lookup* descriptions = nullptr;
+  const std::string kind = vb::UCase(type);
+  if (kind == "EQUIPMENT") descriptions = &x.equip;
+  if (kind == "INVENTORY") descriptions = &x.inv;
+  if (descriptions) return vb::Trim(std::string(r.item) + " : " + Find(*descriptions, r.item));
+  return std::string(item);
 }
 
 // The grid with the header row alone.
@@ -145,43 +164,53 @@ void ResetGrid(ui::FlexGrid& g, const RoutineListState& state, ui::Color back, u
 // Stored dates as shown, each distinct text converted once per fill.
 class ShownDates {
  public:
-  explicit ShownDates(core::Program& p) : p_(p) {}
-  const std::string& operator()(const std::string& stored) {
+  explicit ShownDates(core::Program& p) : p_(p) { shown_.reserve(4096); }
+  const std::string& operator()(std::string_view stored) {
     auto it = shown_.find(stored);
-    if (it == shown_.end()) it = shown_.emplace(stored, core::ShownStoredDate(p_, stored)).first;
+    if (it == shown_.end()) {
+      std::string key(stored);
+      std::string shown = core::ShownStoredDate(p_, key);
+      it = shown_.emplace(std::move(key), std::move(shown)).first;
+    }
     return it->second;
   }
 
  private:
+  // Looked up by a view of the stored text, without a copy of it.
+  struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   core::Program& p_;
-  std::unordered_map<std::string, std::string> shown_;
+  std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> shown_;
 };
 
-void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, const Extras& x,
+void FillRow(ui::FlexGrid& g, long r, const Routine& t, std::string_view num, const Extras& x,
              ShownDates& date, const ui::Picture& multiIcon) {
   const bool suspended = vb::Val(t.suspend) != 0;
   bool multi = false;
   const std::string item = ItemText(t, x, multi);
-  const bool autoGen = vb::Trim(t.autoGen) == "1";
-  const bool override = vb::Trim(t.enableOR) == "1";
-  const bool phantom = vb::UCase(vb::Trim(t.phantom)) == "Y";
-  const std::string cells[kColCat1] = {num,
-                                       "0",
-                                       date(t.start),
-                                       vb::Trim(t.type),
-                                       item,
-                                       vb::Trim(t.taskNum),
-                                       vb::Trim(t.taskDesc),
-                                       vb::Trim(t.timesGen),
-                                       autoGen ? "YES" : "NO",
-                                       vb::Trim(t.suspend) == "1" ? "YES" : "NO",
-                                       override ? "YES" : "NO",
-                                       phantom ? "YES" : "NO",
-                                       vb::Trim(t.meter),
-                                       date(t.routedOn),
-                                       vb::Trim(t.routedBy)};
+  const bool autoGen = TrimmedView(t.autoGen) == "1";
+  const bool override = TrimmedView(t.enableOR) == "1";
+  const std::string_view phantomFlag = TrimmedView(t.phantom);
+  const bool phantom = phantomFlag == "Y" || phantomFlag == "y";
+  const std::string_view cells[kColCat1] = {num,
+                                            "0",
+                                            date(t.start),
+                                            TrimmedView(t.type),
+                                            item,
+                                            TrimmedView(t.taskNum),
+                                            TrimmedView(t.taskDesc),
+                                            TrimmedView(t.timesGen),
+                                            autoGen ? "YES" : "NO",
+                                            TrimmedView(t.suspend) == "1" ? "YES" : "NO",
+                                            override ? "YES" : "NO",
+                                            phantom ? "YES" : "NO",
+                                            TrimmedView(t.meter),
+                                            date(t.routedOn),
+                                            TrimmedView(t.routedBy)};
   for (long c = 0; c < kColCat1; ++c) g.SetTextMatrix(r, c, cells[c]);
-  for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, vb::Trim(t.cats[c]));
+  for (long c = 0; c < 4; ++c) g.SetTextMatrix(r, kColCat1 + c, TrimmedView(t.cats[c]));
   g.SetRowHeight(r, kRowHeight);
 
   g.SetRow(r);
@@ -199,16 +228,6 @@ void FillRow(ui::FlexGrid& g, long r, const Routine& t, const std::string& num, 
     g.SetCol(kColItem);
     g.SetCellPicture(multiIcon);
   }
-}
-
-// The open orders of each routine, by folded routine number.
-std::unordered_map<std::string, long> OpenOrderCounts(jet::Database& qtasks) {
-  std::unordered_map<std::string, long> counts;
-  jet::Recordset rs =
-      qtasks.OpenRecordset("Select RoutNum, count(*) as CNT from OpenWO group by RoutNum");
-  for (; !rs.Eof(); rs.MoveNext())
-    counts[vb::FoldCase(core::FieldText(rs.Value(0)))] += vb::CLng(rs.Value(1));
-  return counts;
 }
 
 std::unordered_set<std::string> MultiItemRoutines(jet::Database& qtasks) {
@@ -298,7 +317,6 @@ void LoadRoutineList(core::Program& p) {
     x.inv = ReadLookup(p, p.InvDLOC, core::kInvDb, "Select Item, Desc from qItems");
     jet::Database qtasks = p.OpenData(core::kQTasks);
     x.multi = MultiItemRoutines(qtasks);
-    x.openOrders = OpenOrderCounts(qtasks);
     jet::Recordset rs = qtasks.OpenRecordset(sql, params);
     long rows = 0;
     if (!rs.Eof()) {
@@ -310,12 +328,12 @@ void LoadRoutineList(core::Program& p) {
     ShownDates date(p);
     ResetGrid(g, state, back, fore);
     g.SetRows(rows + 1);
+    Routine t;
     for (long r = 1; r <= rows; ++r, rs.MoveNext()) {
-      const Routine t = ReadRoutine(rs);
-      const std::string num = vb::Trim(t.num);
+      ReadRoutine(rs, t);
+      const std::string_view num = TrimmedView(t.num);
       FillRow(g, r, t, num, x, date, multiIcon);
-      auto it = x.openOrders.find(vb::FoldCase(num));
-      const long n = it == x.openOrders.end() ? 0 : it->second;
+      const long n = vb::CLng(rs.Value(kOpenCountField));
       if (n != 0) {
         g.SetTextMatrix(r, kColOWC, std::to_string(n));
         g.SetRow(r);

@@ -115,6 +115,28 @@ TEST_F(JetRecordset, ValuesTakeTheirFieldsTypes) {
   EXPECT_EQ(rs.Value("Done"), vb::Variant(false));  // a yes/no field is never Null
 }
 
+// A text field reads in place as its stored text ("" for Null); any other
+// field, and a record being edited, are read through Value instead.
+TEST_F(JetRecordset, TextFieldsReadInPlace) {
+  Database db(path_);
+  db.Execute("INSERT INTO OpenWO (WONum) VALUES ('000009')");
+  Recordset rs = db.OpenRecordset(
+      "SELECT WONum, TaskDesc, Hours, DueOn, WONum & '-' AS Joined FROM OpenWO ORDER BY WONum");
+  EXPECT_EQ(rs.TextView(0), std::optional<std::string_view>("000001"));
+  EXPECT_EQ(rs.TextView(1), std::optional<std::string_view>("Pump"));
+  for (int other : {2, 3}) EXPECT_EQ(rs.TextView(other), std::nullopt) << other;
+  EXPECT_EQ(rs.TextView(4).value_or(vb::CStr(rs.Value(4))), "000001-");
+  rs.MoveLast();
+  EXPECT_EQ(rs.TextView(1), std::optional<std::string_view>(""));
+  Recordset table = db.OpenRecordset("OpenWO");
+  table.Edit();
+  EXPECT_EQ(table.TextView(0), std::nullopt);
+  table.CancelUpdate();
+  rs.MoveNext();
+  EXPECT_THROW(rs.TextView(0), Error);
+  EXPECT_THROW(rs.TextView(9), Error);
+}
+
 TEST_F(JetRecordset, FindsFieldsByAnySpelling) {
   Database db(path_);
   Recordset rs = db.OpenRecordset(
