@@ -130,18 +130,34 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
   if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
     const std::string text = StripAccessKeys(b->Caption());
     if (text.empty() || (b->Style() == 1 && b->GetPicture())) return {};
-    if (tooNarrow(text, c.Width() - 6 * px)) return "its caption is wider than the button";
-    if (lineHeight > c.Height() - 2 * px + slack) return "its caption is taller than the button";
+    // A caption too wide for one line is broken at spaces when the button
+    // is tall enough for the lines.
+    const double room = c.Width() - 6 * px;
+    int rows = 1;
+    if (tooNarrow(text, room)) {
+      rows = WrappedRows(d, font, text, room + px);
+      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px + slack)
+        return "its caption is wider than the button";
+    }
+    if (rows * lineHeight > c.Height() - 2 * px + slack)
+      return "its caption is taller than the button";
     return {};
   }
   std::string caption;
   if (const auto* k = dynamic_cast<const CheckBox*>(&c)) caption = k->Caption();
   if (const auto* o = dynamic_cast<const OptionButton*>(&c)) caption = o->Caption();
   if (!caption.empty()) {
-    // The box or circle and its gap come before the caption.
-    if (tooNarrow(StripAccessKeys(caption), c.Width() - 18 * px))
-      return "its caption is wider than the control";
-    if (lineHeight > c.Height() + slack) return "its caption is taller than the control";
+    // The box or circle and its gap come before the caption, which is
+    // broken at spaces when the control is tall enough for the lines.
+    const std::string text = StripAccessKeys(caption);
+    const double room = c.Width() - 18 * px;
+    int rows = 1;
+    if (tooNarrow(text, room)) {
+      rows = WrappedRows(d, font, text, room + px);
+      if (rows == 0 || rows * lineHeight > c.Height() + slack)
+        return "its caption is wider than the control";
+    }
+    if (rows * lineHeight > c.Height() + slack) return "its caption is taller than the control";
     return {};
   }
   if (const auto* fr = dynamic_cast<const Frame*>(&c)) {

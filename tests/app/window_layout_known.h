@@ -86,18 +86,10 @@ const std::set<std::string> kNotYetWhole = {
     "frmChartPerform 1920x1080: CHT3: lies outside picLgIn",
     "frmChartPerform 1920x1080: Label6: its caption needs 2 line(s) and the label has room for 1",
     "frmDefaultViews design: Check5: overlaps Text1",
-    "frmDefaults design: cmdChange4: overlaps cmdResetPriority",
-    "frmFilter design: Check1: its caption is wider than the control",
     "frmHealthConfig design: Label7: its caption needs 2 line(s) and the label has room for 1",
-    "frmInputBoxWL design: Label1: is covered by Picture9",
     "frmMailNotify design: Check4: its caption is wider than the control",
-    "frmSelClasses design: Command9: its caption is wider than the button",
-    "frmSetDays design: lblDay(0): is covered by Picture2",
     "frmWOSetup design: Option1: is covered by Picture11",
     "frmWOSetup design: Option2: is covered by Picture12",
-    "frmWorkList design: Label1: is covered by Picture5",
-    "frmWorkListMgmt design: Label1: is covered by Picture5",
-    "frmWorkListMgmt design: Label1: is covered by Picture7",
 };
 
 }  // namespace
