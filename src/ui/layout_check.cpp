@@ -59,6 +59,10 @@ bool DrawsNothing(const Control& c) {
   return false;
 }
 
+// A check box's box or an option's circle, and where its caption starts,
+// in pixels from the control's left edge, as the screen draws them.
+constexpr int kBoxPixels = 14, kCaptionIndentPixels = 20;
+
 struct Area {
   int width, height;
 };
@@ -150,7 +154,7 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
     // The box or circle and its gap come before the caption, which is
     // broken at spaces when the control is tall enough for the lines.
     const std::string text = StripAccessKeys(caption);
-    const double room = c.Width() - 18 * px;
+    const double room = c.Width() - kCaptionIndentPixels * px;
     int rows = 1;
     if (tooNarrow(text, room)) {
       rows = WrappedRows(d, font, text, room + px);
@@ -213,6 +217,29 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
   }
 }
 
+// Whether `other` lies in a blank of a check box's or option's caption:
+// the spaces a caption starts with (right of the box or circle) or a run of
+// spaces inside it. Windows put a picture or an entry box there on purpose.
+bool InCaptionBlank(const Control& c, const Box& other, const Driver& d, int px) {
+  std::string caption;
+  if (const auto* k = dynamic_cast<const CheckBox*>(&c); k && k->Alignment() == 0)
+    caption = StripAccessKeys(k->Caption());
+  if (const auto* o = dynamic_cast<const OptionButton*>(&c); o && o->Alignment() == 0)
+    caption = StripAccessKeys(o->Caption());
+  const int box = c.Left() + kBoxPixels * px, text = c.Left() + kCaptionIndentPixels * px;
+  for (size_t at = caption.find(' '); at != std::string::npos;
+       at = caption.find(' ', caption.find_first_not_of(' ', at))) {
+    const size_t end = std::min(caption.find_first_not_of(' ', at), caption.size());
+    if (at == 0 || end - at >= 2) {
+      const double from = at == 0 ? box : text + d.TextWidth(c.GetFont(), caption.substr(0, at));
+      const double to = text + d.TextWidth(c.GetFont(), caption.substr(0, end));
+      if (other.left >= from - px && other.right <= to + px) return true;
+    }
+    if (end == caption.size()) break;
+  }
+  return false;
+}
+
 bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
   const Box x = DrawnBox(a, d), y = DrawnBox(b, d);
   const int w = std::min(x.right, y.right) - std::max(x.left, y.left);
@@ -256,6 +283,8 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       if (o.Container() != c.Container() || DrawsNothing(o) || IsAny(o, {"Line"})) continue;
       if (IsBackground(c) && IsBackground(o)) continue;
       if (!Intersect(c, o, d, px)) continue;
+      if (InCaptionBlank(c, DrawnBox(o, d), d, px) || InCaptionBlank(o, DrawnBox(c, d), d, px))
+        continue;
       if (IsBackground(c) || IsBackground(o)) {
         // Lying on a background is the design; being covered by it is not.
         const bool cBack = IsBackground(c);
