@@ -217,25 +217,11 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
   }
 }
 
-// Whether `other` lies in a blank of a check box's or option's caption:
-// the spaces a caption starts with (right of the box or circle) or a run of
-// spaces inside it. Windows put a picture or an entry box there on purpose.
-bool InCaptionBlank(const Control& c, const Box& other, const Driver& d, int px) {
-  std::string caption;
-  if (const auto* k = dynamic_cast<const CheckBox*>(&c); k && k->Alignment() == 0)
-    caption = StripAccessKeys(k->Caption());
-  if (const auto* o = dynamic_cast<const OptionButton*>(&c); o && o->Alignment() == 0)
-    caption = StripAccessKeys(o->Caption());
-  const int box = c.Left() + kBoxPixels * px, text = c.Left() + kCaptionIndentPixels * px;
-  for (size_t at = caption.find(' '); at != std::string::npos;
-       at = caption.find(' ', caption.find_first_not_of(' ', at))) {
-    const size_t end = std::min(caption.find_first_not_of(' ', at), caption.size());
-    if (at == 0 || end - at >= 2) {
-      const double from = at == 0 ? box : text + d.TextWidth(c.GetFont(), caption.substr(0, at));
-      const double to = text + d.TextWidth(c.GetFont(), caption.substr(0, end));
-      if (other.left >= from - px && other.right <= to + px) return true;
-    }
-    if (end == caption.size()) break;
+// Whether `other` lies in a blank of a check box's or option's caption;
+// windows put a picture or an entry box there on purpose.
+bool InCaptionBlank(const Control& c, const Box& other, int px) {
+  for (const CaptionBlank& blank : CaptionBlanks(c)) {
+    if (other.left >= blank.left - px && other.right <= blank.right + px) return true;
   }
   return false;
 }
@@ -248,6 +234,28 @@ bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
 }
 
 }  // namespace
+
+std::vector<CaptionBlank> CaptionBlanks(const Control& c) {
+  std::string caption;
+  if (const auto* k = dynamic_cast<const CheckBox*>(&c); k && k->Alignment() == 0)
+    caption = StripAccessKeys(k->Caption());
+  if (const auto* o = dynamic_cast<const OptionButton*>(&c); o && o->Alignment() == 0)
+    caption = StripAccessKeys(o->Caption());
+  std::vector<CaptionBlank> out;
+  if (caption.empty() || !c.Parent()) return out;
+  const Driver& d = c.Parent()->GetDriver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const int box = c.Left() + kBoxPixels * px, text = c.Left() + kCaptionIndentPixels * px;
+  for (size_t at = caption.find(' '); at != std::string::npos;) {
+    const size_t end = std::min(caption.find_first_not_of(' ', at), caption.size());
+    if (at == 0 || end - at >= 2) {
+      out.push_back({at == 0 ? box : text + d.TextWidth(c.GetFont(), caption.substr(0, at)),
+                     text + d.TextWidth(c.GetFont(), caption.substr(0, end))});
+    }
+    at = caption.find(' ', end);
+  }
+  return out;
+}
 
 std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::string>& scrolled) {
   const Driver& d = form.GetDriver();
@@ -283,8 +291,7 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       if (o.Container() != c.Container() || DrawsNothing(o) || IsAny(o, {"Line"})) continue;
       if (IsBackground(c) && IsBackground(o)) continue;
       if (!Intersect(c, o, d, px)) continue;
-      if (InCaptionBlank(c, DrawnBox(o, d), d, px) || InCaptionBlank(o, DrawnBox(c, d), d, px))
-        continue;
+      if (InCaptionBlank(c, DrawnBox(o, d), px) || InCaptionBlank(o, DrawnBox(c, d), px)) continue;
       if (IsBackground(c) || IsBackground(o)) {
         // Lying on a background is the design; being covered by it is not.
         const bool cBack = IsBackground(c);

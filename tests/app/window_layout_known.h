@@ -85,9 +85,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmChartPerform 1920x1080: cht2: overlaps CHT3",
     "frmChartPerform 1920x1080: CHT3: lies outside picLgIn",
     "frmChartPerform 1920x1080: Label6: its caption needs 2 line(s) and the label has room for 1",
-    "frmDefaultViews design: Check5: overlaps Text1",
-    "frmHealthConfig design: Label7: its caption needs 2 line(s) and the label has room for 1",
-    "frmMailNotify design: Check4: its caption is wider than the control",
     // With large fonts (12 twips per pixel), at the design size.
     "frmMain large design: Check1: lies outside Picture3",
     "frmMain large design: VScroll1: lies outside Picture4",
@@ -132,10 +129,7 @@ const std::set<std::string> kNotYetWhole = {
     "1",
     "frmChartPerform large design: Command2: lies outside the window",
     "frmDashBoard large design: Label7: is covered by picFade",
-    "frmDefaultViews large design: Check5: overlaps Text1",
     "frmFilter large design: lblTitle: lies outside the window",
-    "frmHealthConfig large design: Label7: its caption needs 2 line(s) and the label has room for "
-    "1",
     "frmLog large design: Label9: lies outside the window",
     "frmLog large design: Label2: lies outside the window",
     "frmLog large design: Label21: lies outside the window",
@@ -143,7 +137,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmLog large design: Label22: lies outside the window",
     "frmMailNotify large design: Label2: is covered by Picture1",
     "frmMailNotify large design: lblCount2: is covered by Picture1",
-    "frmMailNotify large design: Check4: its caption is wider than the control",
     "frmOutput large design: MFG1: is covered by Picture2",
     "frmPredictive large design: List2: overlaps Check2",
     "frmPredictive large design: List3: overlaps Check3",
