@@ -226,11 +226,14 @@ bool InCaptionBlank(const Control& c, const Box& other, int px) {
   return false;
 }
 
+// Whether two controls share more than a pixel's edge, on the whole pixels
+// the screen places them on.
 bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
   const Box x = DrawnBox(a, d), y = DrawnBox(b, d);
-  const int w = std::min(x.right, y.right) - std::max(x.left, y.left);
-  const int h = std::min(x.bottom, y.bottom) - std::max(x.top, y.top);
-  return w > px && h > px;
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const int w = pixel(std::min(x.right, y.right)) - pixel(std::max(x.left, y.left));
+  const int h = pixel(std::min(x.bottom, y.bottom)) - pixel(std::max(x.top, y.top));
+  return w > 1 && h > 1;
 }
 
 }  // namespace
