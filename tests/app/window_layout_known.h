@@ -111,8 +111,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmPrint large design: Label1: lies outside Picture6",
     "frmRCFAReqs large design: Label2: is covered by Picture5",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
-    "frmWOSetup large design: Option1: is covered by Picture11",
-    "frmWOSetup large design: Option2: is covered by Picture12",
     "frmWOSplash large design: Label1: lies outside the window",
 };
 
