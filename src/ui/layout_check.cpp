@@ -135,12 +135,12 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
     const std::string text = StripAccessKeys(b->Caption());
     if (text.empty() || (b->Style() == 1 && b->GetPicture())) return {};
     // A caption too wide for one line is broken at spaces when the button
-    // is tall enough for the lines.
+    // is tall enough for all the lines.
     const double room = c.Width() - 6 * px;
     int rows = 1;
     if (tooNarrow(text, room)) {
       rows = WrappedRows(d, font, text, room + px);
-      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px + slack)
+      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px)
         return "its caption is wider than the button";
     }
     if (rows * lineHeight > c.Height() - 2 * px + slack)
@@ -152,13 +152,13 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
   if (const auto* o = dynamic_cast<const OptionButton*>(&c)) caption = o->Caption();
   if (!caption.empty()) {
     // The box or circle and its gap come before the caption, which is
-    // broken at spaces when the control is tall enough for the lines.
+    // broken at spaces when the control is tall enough for all the lines.
     const std::string text = StripAccessKeys(caption);
     const double room = c.Width() - kCaptionIndentPixels * px;
     int rows = 1;
     if (tooNarrow(text, room)) {
       rows = WrappedRows(d, font, text, room + px);
-      if (rows == 0 || rows * lineHeight > c.Height() + slack)
+      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px)
         return "its caption is wider than the control";
     }
     if (rows * lineHeight > c.Height() + slack) return "its caption is taller than the control";
