@@ -35,8 +35,9 @@ frmHealthConfig::frmHealthConfig(core::Program& p) : Form(p.Driver(), "frmHealth
                     "order's generation date.").Clear().Wrap().At(240, 1200, 5820, 1020);
   d(Label2).Caption("Enter thresholds (in Days) to indicate associated health:").Clear().Bold()
       .At(240, 2340, 5820, 255);
+  // Two lines: nothing stands beside the rows below it.
   d(Label7).Caption("- Recent activity exists or is a newly-generated work order.").Clear()
-      .At(2400, 2760, 3780, 255);
+      .At(2400, 2760, 3780, 510);
   const int top = 2760;
   ui::Image* images[] = {&Image1, &Image2, &Image3, &Image4};
   ui::Label* labels[] = {&Label3, &Label4, &Label5, &Label6};

@@ -1,6 +1,7 @@
 // The default views window and its save.
 #include "admin/frmDefaultViews.h"
 
+#include <algorithm>
 #include <string>
 
 #include "admin/window_frame.h"
@@ -13,6 +14,7 @@
 #include "core/settings.h"
 #include "ui/design.h"
 #include "ui/driver.h"
+#include "ui/layout_check.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
 
@@ -62,6 +64,14 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
   core::PictureButton(p_, cmdSave, "save");
   core::PictureButton(p_, cmdCancel, "exit");
   // clang-format on
+  // The days box stands in the blank its caption leaves before "days.",
+  // where the screen's font puts it, and no wider than that blank.
+  if (const auto blanks = ui::CaptionBlanks(Check5); !blanks.empty()) {
+    const ui::CaptionBlank& gap = blanks.back();
+    const int width = std::min(Text1.Width(), static_cast<int>(gap.right - gap.left));
+    Text1.Move(static_cast<int>((gap.left + gap.right - width) / 2), Text1.Top(), width,
+               Text1.Height());
+  }
   Text2.SetMultiLine(true);
   Text2.SetMaxLength(kMessageLength);
   for (ui::Slider* s : {&Slider1, &Slider2}) {

@@ -108,9 +108,9 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   core::DesignDialogFrame(*this, "Defaults", 11400, 9000);
   admin::DesignHeader(11400, Picture2, Picture1, Picture4);
   // clang-format off
-  ui::Design(Frame1).Caption(" Priority Indicator Colors ").At(120, 840, 5520, 2040);
-  ui::Design(Frame2).Caption(" Task && Routine Managers ").At(120, 3000, 5520, 3000);
-  ui::Design(Frame3).Caption(" Startup Filters ").At(120, 6120, 5520, 1560);
+  ui::Design(Frame1).Caption(" Priority Indicator Colors ").At(120, 840, 5520, 2400);
+  ui::Design(Frame2).Caption(" Task && Routine Managers ").At(120, 3360, 5520, 3000);
+  ui::Design(Frame3).Caption(" Startup Filters ").At(120, 6480, 5520, 1560);
   ui::Design(Frame4).Caption(" Report Matrix Preferences ").At(5760, 840, 5520, 3120);
   ui::Design(Frame5).Caption(" Taxes ").At(5760, 4080, 5520, 1080);
   ui::Design(Frame6).Caption("  Dashboard on Startup ").At(5760, 5280, 5520, 1200);
@@ -120,7 +120,7 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   ui::Design(cboRoutineDef).In(Frame2).At(2880, 2220, 2520, 315);
   ui::Design(Label10).In(Frame2).Caption("Routine Manager Default Sort Order:").Clear().At(120, 2250, 2700, 255);
   ui::Design(cmdResetGeneral).In(Frame2).Caption("RESET").At(4320, 2580, 1080, 315);
-  ui::Design(cmdResetPriority).In(Frame1).Caption("RESET").At(4320, 1620, 1080, 315);
+  ui::Design(cmdResetPriority).In(Frame1).Caption("RESET").At(4320, 1860, 1080, 315);
 
   ui::Design(Label11).In(Frame3).Caption("List Order:").Clear().At(120, 300, 1200, 255);
   ui::Design(cboWOList).In(Frame3).At(1380, 270, 3960, 315);

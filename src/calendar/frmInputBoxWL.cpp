@@ -21,7 +21,8 @@ frmInputBoxWL::frmInputBoxWL(core::Program& p) : Form(p.Driver(), "frmInputBoxWL
   SetBorderStyle(ui::vbFixedDialog);
   Move(0, 0, 5200, 3200);
   // clang-format off
-  d(Picture9).Border(0).At(0, 0, 600, 600);
+  // The fade strip runs along the top, above the first caption.
+  d(Picture9).Border(0).At(0, 0, 5200, 240);
   d(Label1).Caption("Enter the name of the work list:").At(240, 300, 4000, 255);
   d(Text2).At(240, 600, 4600, 315);
   d(Option1).Caption("Public").At(240, 1080, 1500, 255);

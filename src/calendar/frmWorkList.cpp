@@ -67,7 +67,8 @@ frmWorkList::frmWorkList(core::Program& p) : Form(p.Driver(), "frmWorkList"), p_
   SetBorderStyle(ui::vbFixedDialog);
   Move(0, 0, 5600, 2700);
   // clang-format off
-  d(Picture5).Border(0).At(0, 0, 600, 600);
+  // The fade strip runs along the top, above the first caption.
+  d(Picture5).Border(0).At(0, 0, 5600, 360);
   d(Label1).Caption("Select a Work List:").At(240, 420, 3000, 255);
   d(Combo2).Style(2).At(240, 720, 5000, 315);
   d(Command3).Caption("Show List").At(240, 1500, 900, 600);

@@ -43,8 +43,9 @@ frmWorkListMgmt::frmWorkListMgmt(core::Program& p) : Form(p.Driver(), "frmWorkLi
   SetBorderStyle(ui::vbFixedDialog);
   Move(0, 0, 10000, 8000);
   // clang-format off
-  d(Picture5).Border(0).At(0, 0, 600, 600);
-  d(Picture7).Border(0).At(0, 0, 600, 600);
+  // The fade strips run along the top, above the first caption.
+  d(Picture5).Border(0).At(0, 0, 10000, 360);
+  d(Picture7).Border(0).At(0, 0, 10000, 360);
   d(Label1).Caption("Select a Work List to view:").At(240, 420, 3000, 255);
   d(Combo2).Style(2).At(240, 720, 5000, 315);
   d(Command12).Caption("Show").At(5340, 690, 900, 375);

@@ -29,11 +29,12 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(Label1).Caption("Item Type:").At(120, 1000, 1000, 255);
   Design(Combo1).Style(2).At(1140, 960, 1800, 315);
   Design(Label2).Caption("Item:").At(3060, 1000, 600, 255);
-  Design(Combo2).Style(2).At(3660, 960, 4200, 315);
-  Design(Frame1).At(8040, 900, 5700, 420);
+  // The item list leaves the kind switches room for their captions.
+  Design(Combo2).Style(2).At(3660, 960, 3000, 315);
+  Design(Frame1).At(6780, 900, 6960, 420);
   Design(Option5).In(Frame1).Caption("Work Orders Only").At(120, 120, 1800, 255);
-  Design(Option6).In(Frame1).Caption("Project Requests Only").At(1980, 120, 1900, 255);
-  Design(Option7).In(Frame1).Caption("Work Orders  && Project Requests").At(3900, 120, 1740, 255);
+  Design(Option6).In(Frame1).Caption("Project Requests Only").At(1980, 120, 2100, 255);
+  Design(Option7).In(Frame1).Caption("Work Orders  && Project Requests").At(4140, 120, 2700, 255);
   Design(Label8).Caption("Compiling data... please wait.").Bold().Hidden().At(5000, 1400, 3000, 255);
   Design(Picture12).Border(0).Hidden().At(4600, 1380, 300, 300);
   // clang-format on
@@ -50,6 +51,8 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(Shape7).At(120 + 5 * 1250 - 40, 1400, 1280, 600);
   Shape7.SetFillStyle(ui::vbFSSolid);
   Shape7.SetFillColor(ui::RGB(255, 255, 255));
+  // The shape is the background of "Operational?" and its value.
+  Shape7.ZOrder(1);
   Design(Label30).Caption("Closure Summaries:").Bold().At(7680, 1440, 1800, 255);
   const char* shares[] = {"Met Schedule:", "Met + OT Var %:", "Late %:"};
   ui::Label* shareValues[] = {&Label24, &Label25, &Label26};
@@ -75,7 +78,7 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(Option4).In(Frame2).Caption("Closures").At(5100, 120, 1600, 255);
   Design(MF3).At(120, 7740, 7440, 1500);
   Design(Command1).Caption("Close Chart").Hidden().At(12480, 1000, 1200, 360);
-  Design(Command2).Caption("Close").At(12480, 9360, 1200, 360);
+  Design(Command2).Caption("Close").At(12480, 9000, 1200, 360);
   // clang-format on
   for (ui::PictureBox* b : {&picClose, &picSkip, &picWR}) b->SetAutoRedraw(true);
   core::StorePicture(p, picClose, core::kPicCheckYes);
@@ -87,7 +90,8 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(picLgIn).In(picLg).Border(0).At(-120, 480, 6015, 2175);
   const int lefts[] = {120, 2040, 3960};
   ui::Chart* charts[] = {&cht1, &cht2, &CHT3};
-  for (int i = 0; i < 3; ++i) Design(*charts[i]).In(picLgIn).At(lefts[i], 0, 2115, 2280);
+  for (int i = 0; i < 3; ++i)
+    Design(*charts[i]).In(picLgIn).At(lefts[i], 0, kSmallChartWidth, kSmallChartHeight);
   Design(Picture2).In(picLg).Border(0).At(120, 0, 1900, 440);
   Design(Picture7).In(Picture2).Border(0).At(0, 0, 1900, 440);
   Design(Label4).In(Picture7).Caption("Downtime Histogram").At(60, 120, 1800, 255);
@@ -96,7 +100,7 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(Label27).In(Picture8).Caption("Time Worked Histogram").At(60, 120, 1800, 255);
   Design(Picture5).In(picLg).Border(0).At(3960, 0, 1900, 440);
   Design(Picture10).In(Picture5).Border(0).At(0, 0, 1900, 440);
-  Design(Label6).In(Picture10).Caption("Work Order Count Histogram").At(60, 120, 1800, 255);
+  Design(Label6).In(Picture10).Caption("Work Order Count Histogram").At(60, 0, 1800, 440);
 
   Load = [this] { Form_Load(); };
   Unload = [this](bool&) { closing_ = true; };

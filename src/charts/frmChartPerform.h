@@ -135,6 +135,8 @@ class frmChartPerform : public ui::Form {
   bool closing_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int enlarged_ = 0;
+  // A small chart: as wide as its caption tab and as high as its panel.
+  static constexpr int kSmallChartWidth = 1900, kSmallChartHeight = 2175;
 };
 
 namespace charts {

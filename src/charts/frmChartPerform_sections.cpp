@@ -406,7 +406,7 @@ void frmChartPerform::Command1_Click() {
   if (enlarged_ < 1 || enlarged_ > 3) return;
   ui::Chart& c = *charts[enlarged_ - 1];
   core::Guard(p, [&] { c.SetTitleText(""); });
-  core::Guard(p, [&] { c.Move(lefts[enlarged_ - 1], 0, 2115, 2280); });
+  core::Guard(p, [&] { c.Move(lefts[enlarged_ - 1], 0, kSmallChartWidth, kSmallChartHeight); });
   for (ui::Chart* other : charts) core::Guard(p, [&] { other->SetVisible(true); });
   core::Guard(p, [&] { c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeNone); });
   enlarged_ = 0;

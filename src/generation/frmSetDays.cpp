@@ -45,6 +45,8 @@ frmSetDays::frmSetDays(core::Program& p) : Form(p.Driver(), "frmSetDays"), p_(p)
       .Clear().Bold().At(240, 960, 7800, 255);
   const char* days[] = {"", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
                         "Sunday"};
+  // The days are 1 to 7; the array's first label is never shown.
+  lblDay[0].SetVisible(false);
   for (int i = 1; i <= 7; ++i) {
     d(Picture1[i]).In(Picture2).Border(0).At(240 + (i - 1) * 1110, 1290, 1020, 780);
     d(lblDay[i]).In(Picture2).Caption(days[i]).Clear().Align(ui::vbCenter)

@@ -46,12 +46,14 @@ struct QtDriver::Leftovers {
   QObject context;  // calls queued by the driver end with it
 };
 
-QtDriver::QtDriver() : leftovers_(std::make_unique<Leftovers>()) {
+QtDriver::QtDriver(int twipsPerPixel) : leftovers_(std::make_unique<Leftovers>()) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     throw std::logic_error("QtDriver needs a QApplication");
   }
   // Twips per pixel from the screen's real resolution (15 at 96 dpi).
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
+  if (twipsPerPixel > 0) {
+    tpp_ = twipsPerPixel;
+  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
     const double dpi = s->logicalDotsPerInchX();
     if (dpi >= 48 && dpi <= 480) tpp_ = std::max(1, static_cast<int>(1440.0 / dpi + 0.5));
   }

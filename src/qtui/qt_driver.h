@@ -34,7 +34,9 @@ class ControlView;
 
 class QtDriver : public ui::Driver {
  public:
-  QtDriver();
+  // Draws at the screen's resolution, or at `twipsPerPixel` when it is not
+  // 0 (12 gives the large fonts of a 120-dpi screen on any screen).
+  explicit QtDriver(int twipsPerPixel = 0);
   ~QtDriver() override;
   QtDriver(const QtDriver&) = delete;
   QtDriver& operator=(const QtDriver&) = delete;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTextCursor>
 #include <cmath>
 
@@ -287,6 +288,39 @@ class ButtonView : public ControlView {
   bool MouseDoubleClick(QWidget* target, QMouseEvent* e) override { return MousePress(target, e); }
 };
 
+// A caption too wide for one line is broken at spaces into as many lines
+// as the button is tall enough for (`room` is the width its text has);
+// when even that does not hold it, it stays on one line.
+QString WrappedCaption(const QAbstractButton& b, const QString& text, int room) {
+  const QFontMetrics fm(b.font());
+  auto width = [&](const QString& t) { return fm.size(Qt::TextShowMnemonic, t).width(); };
+  if (text.contains('\n') || width(text) <= room) return text;
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(' ')) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && width(longer) > room) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  lines << line;
+  for (const QString& l : std::as_const(lines)) {
+    if (width(l) > room) return text;
+  }
+  if (lines.size() * fm.height() > b.height() - 2) return text;
+  return lines.join('\n');
+}
+
+// The width a check box's or option's caption has beside its box.
+int CaptionRoom(const QAbstractButton& b, QStyle::PixelMetric indicator,
+                QStyle::PixelMetric spacing) {
+  return b.width() - b.style()->pixelMetric(indicator, nullptr, &b) -
+         b.style()->pixelMetric(spacing, nullptr, &b);
+}
+
 class CommandButtonView : public ButtonView {
  public:
   using ButtonView::ButtonView;
@@ -307,7 +341,9 @@ class CommandButtonView : public ButtonView {
     auto* b = static_cast<QPushButton*>(widget_.data());
     switch (what) {
       case ui::Prop::Text:
-        b->setText(MnemonicText(button().Caption(), true));
+      case ui::Prop::Geometry:
+      case ui::Prop::Font:
+        b->setText(WrappedCaption(*b, MnemonicText(button().Caption(), true), b->width() - 6));
         break;
       case ui::Prop::Picture:
       case ui::Prop::Other: {
@@ -360,7 +396,11 @@ class CheckBoxView : public ButtonView {
     auto* c = static_cast<QCheckBox*>(widget_.data());
     switch (what) {
       case ui::Prop::Text:
-        c->setText(MnemonicText(check().Caption(), true));
+      case ui::Prop::Geometry:
+      case ui::Prop::Font:
+        c->setText(WrappedCaption(
+            *c, MnemonicText(check().Caption(), true),
+            CaptionRoom(*c, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing)));
         break;
       case ui::Prop::Value:
         c->setCheckState(check().Value() == ui::vbChecked  ? Qt::Checked
@@ -398,7 +438,11 @@ class OptionButtonView : public ButtonView {
     auto* r = static_cast<QRadioButton*>(widget_.data());
     switch (what) {
       case ui::Prop::Text:
-        r->setText(MnemonicText(option().Caption(), true));
+      case ui::Prop::Geometry:
+      case ui::Prop::Font:
+        r->setText(WrappedCaption(*r, MnemonicText(option().Caption(), true),
+                                  CaptionRoom(*r, QStyle::PM_ExclusiveIndicatorWidth,
+                                              QStyle::PM_RadioButtonLabelSpacing)));
         break;
       case ui::Prop::Value:
         r->setChecked(option().Value());

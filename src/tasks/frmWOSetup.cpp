@@ -22,6 +22,7 @@
 #include "tasks/tasks.h"
 #include "ui/design.h"
 #include "ui/driver.h"
+#include "ui/layout_check.h"
 #include "vb/strings.h"
 
 namespace {
@@ -135,6 +136,15 @@ void frmWOSetup::DesignDetails() {
   Text4.SetMultiLine(true);
   Text4.SetScrollBars(ui::vbVertical);
   Text4.SetMaxLength(800);
+  // Each status picture lies in the blank its option's caption starts
+  // with, never over the caption's first letter.
+  for (auto [option, picture] :
+       {std::pair{&Option1, &Picture11}, std::pair{&Option2, &Picture12}}) {
+    if (const auto blanks = ui::CaptionBlanks(*option); !blanks.empty()) {
+      const int room = static_cast<int>(blanks.front().right) - picture->Left();
+      if (room > 0 && room < picture->Width()) picture->SetWidth(room);
+    }
+  }
 }
 
 void frmWOSetup::DesignResponsibility() {

@@ -59,6 +59,10 @@ bool DrawsNothing(const Control& c) {
   return false;
 }
 
+// A check box's box or an option's circle, and where its caption starts,
+// in pixels from the control's left edge, as the screen draws them.
+constexpr int kBoxPixels = 14, kCaptionIndentPixels = 20;
+
 struct Area {
   int width, height;
 };
@@ -130,18 +134,34 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
   if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
     const std::string text = StripAccessKeys(b->Caption());
     if (text.empty() || (b->Style() == 1 && b->GetPicture())) return {};
-    if (tooNarrow(text, c.Width() - 6 * px)) return "its caption is wider than the button";
-    if (lineHeight > c.Height() - 2 * px + slack) return "its caption is taller than the button";
+    // A caption too wide for one line is broken at spaces when the button
+    // is tall enough for all the lines.
+    const double room = c.Width() - 6 * px;
+    int rows = 1;
+    if (tooNarrow(text, room)) {
+      rows = WrappedRows(d, font, text, room + px);
+      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px)
+        return "its caption is wider than the button";
+    }
+    if (rows * lineHeight > c.Height() - 2 * px + slack)
+      return "its caption is taller than the button";
     return {};
   }
   std::string caption;
   if (const auto* k = dynamic_cast<const CheckBox*>(&c)) caption = k->Caption();
   if (const auto* o = dynamic_cast<const OptionButton*>(&c)) caption = o->Caption();
   if (!caption.empty()) {
-    // The box or circle and its gap come before the caption.
-    if (tooNarrow(StripAccessKeys(caption), c.Width() - 18 * px))
-      return "its caption is wider than the control";
-    if (lineHeight > c.Height() + slack) return "its caption is taller than the control";
+    // The box or circle and its gap come before the caption, which is
+    // broken at spaces when the control is tall enough for all the lines.
+    const std::string text = StripAccessKeys(caption);
+    const double room = c.Width() - kCaptionIndentPixels * px;
+    int rows = 1;
+    if (tooNarrow(text, room)) {
+      rows = WrappedRows(d, font, text, room + px);
+      if (rows == 0 || rows * lineHeight > c.Height() - 2 * px)
+        return "its caption is wider than the control";
+    }
+    if (rows * lineHeight > c.Height() + slack) return "its caption is taller than the control";
     return {};
   }
   if (const auto* fr = dynamic_cast<const Frame*>(&c)) {
@@ -254,14 +274,48 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
   }
 }
 
+// Whether `other` lies in a blank of a check box's or option's caption;
+// windows put a picture or an entry box there on purpose.
+bool InCaptionBlank(const Control& c, const Box& other, int px) {
+  for (const CaptionBlank& blank : CaptionBlanks(c)) {
+    if (other.left >= blank.left - px && other.right <= blank.right + px) return true;
+  }
+  return false;
+}
+
+// Whether two controls share more than a pixel's edge, on the whole pixels
+// the screen places them on.
 bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
   const Box x = DrawnBox(a, d), y = DrawnBox(b, d);
-  const int w = std::min(x.right, y.right) - std::max(x.left, y.left);
-  const int h = std::min(x.bottom, y.bottom) - std::max(x.top, y.top);
-  return w > px && h > px;
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const int w = pixel(std::min(x.right, y.right)) - pixel(std::max(x.left, y.left));
+  const int h = pixel(std::min(x.bottom, y.bottom)) - pixel(std::max(x.top, y.top));
+  return w > 1 && h > 1;
 }
 
 }  // namespace
+
+std::vector<CaptionBlank> CaptionBlanks(const Control& c) {
+  std::string caption;
+  if (const auto* k = dynamic_cast<const CheckBox*>(&c); k && k->Alignment() == 0)
+    caption = StripAccessKeys(k->Caption());
+  if (const auto* o = dynamic_cast<const OptionButton*>(&c); o && o->Alignment() == 0)
+    caption = StripAccessKeys(o->Caption());
+  std::vector<CaptionBlank> out;
+  if (caption.empty() || !c.Parent()) return out;
+  const Driver& d = c.Parent()->GetDriver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const int box = c.Left() + kBoxPixels * px, text = c.Left() + kCaptionIndentPixels * px;
+  for (size_t at = caption.find(' '); at != std::string::npos;) {
+    const size_t end = std::min(caption.find_first_not_of(' ', at), caption.size());
+    if (at == 0 || end - at >= 2) {
+      out.push_back({at == 0 ? box : text + d.TextWidth(c.GetFont(), caption.substr(0, at)),
+                     text + d.TextWidth(c.GetFont(), caption.substr(0, end))});
+    }
+    at = caption.find(' ', end);
+  }
+  return out;
+}
 
 std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::string>& scrolled) {
   const Driver& d = form.GetDriver();
@@ -298,6 +352,7 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       if (o.Container() != c.Container() || DrawsNothing(o) || IsAny(o, {"Line"})) continue;
       if (IsBackground(c) && IsBackground(o)) continue;
       if (!Intersect(c, o, d, px)) continue;
+      if (InCaptionBlank(c, DrawnBox(o, d), px) || InCaptionBlank(o, DrawnBox(c, d), px)) continue;
       if (IsBackground(c) || IsBackground(o)) {
         // Lying on a background is the design; being covered by it is not.
         const bool cBack = IsBackground(c);

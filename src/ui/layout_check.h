@@ -12,6 +12,7 @@
 
 namespace ui {
 
+class Control;
 class Form;
 
 // One finding, named so that a reader can find the control: "Command5
@@ -29,5 +30,14 @@ struct LayoutProblem {
 // the holder).
 std::vector<LayoutProblem> CheckLayout(const Form& form,
                                        const std::set<std::string>& scrolled = {});
+
+// A blank that a check box's or option's caption leaves on screen: the
+// spaces it starts with (right of the box or circle) or a run of two or
+// more spaces inside it, from left to right in the units of the control's
+// container.
+struct CaptionBlank {
+  double left, right;
+};
+std::vector<CaptionBlank> CaptionBlanks(const Control& c);
 
 }  // namespace ui

@@ -37,14 +37,24 @@ const std::set<std::string> kLayeredByDesign = {
     "frmMain design: Command31: is covered by picAppCount",
     "frmMain 800x600: Command31: is covered by picAppCount",
     "frmMain 1920x1080: Command31: is covered by picAppCount",
+    "frmMain large design: Command31: is covered by picAppCount",
 };
+
+// Twips per pixel of a screen with large fonts (120 dpi). That pass looks
+// at the windows at their design size (a 120-dpi screen is a large one);
+// its findings name the size "large design".
+constexpr int kLargeFonts = 12;
+const std::string kLargePrefix = "large ";
 
 // Every finding that is allowed is still there: an entry the windows no
 // longer need is dropped from the lists.
-void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window) {
+void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window,
+                       bool large) {
+  const std::string prefix = window + " ";
   for (const std::set<std::string>* list : {&kLayeredByDesign, &kNotYetWhole}) {
     for (const std::string& entry : *list) {
-      if (entry.rfind(window, 0) == 0 && entry[window.size()] == ' ' &&
+      if (entry.rfind(prefix, 0) == 0 &&
+          (entry.compare(prefix.size(), kLargePrefix.size(), kLargePrefix) == 0) == large &&
           std::find(seen.begin(), seen.end(), entry) == seen.end())
         ADD_FAILURE() << "allowed but no longer found: " << entry;
     }
@@ -52,10 +62,11 @@ void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& 
 }
 
 // The demo site's program under the Qt driver with an administrator's
-// account, its main window shown; questions are closed as they come.
+// account, its main window shown; questions are closed as they come. The
+// driver draws at `twipsPerPixel` (0: the screen's own).
 class QtProgram {
  public:
-  QtProgram() {
+  explicit QtProgram(int twipsPerPixel = 0) : driver_(twipsPerPixel) {
     core::WriteProgramPictures(site_.site.appFolder());
     program_ = app_test::QtProgramOn(site_, driver_);
     core::Program& p = *program_;
@@ -93,9 +104,11 @@ const std::map<std::string, std::set<std::string>> kScrolledPanes = {
 void CheckWindow(ui::Form& w, const std::string& size, std::vector<std::string>& found,
                  std::vector<std::string>& seen) {
   const auto panes = kScrolledPanes.find(w.Name());
+  const bool large = w.GetDriver().TwipsPerPixelX() == kLargeFonts;
   for (const ui::LayoutProblem& problem : ui::CheckLayout(
            w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second)) {
-    const std::string line = w.Name() + " " + size + ": " + problem.text;
+    const std::string line =
+        w.Name() + " " + (large ? kLargePrefix : "") + size + ": " + problem.text;
     seen.push_back(line);
     if (!kLayeredByDesign.count(line) && !kNotYetWhole.count(line)) found.push_back(line);
   }
@@ -107,22 +120,32 @@ std::string Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST(WindowLayout, TheMainWindowIsWholeAtEverySize) {
-  QtProgram program;
+void CheckMainWindow(int twipsPerPixel) {
+  QtProgram program(twipsPerPixel);
+  if (twipsPerPixel) ASSERT_EQ(program.p().Driver().TwipsPerPixelX(), twipsPerPixel);
   std::vector<std::string> found, seen;
   std::vector<std::string> sizes;
+  const bool large = twipsPerPixel == kLargeFonts;
   program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
     sizes.push_back(size);
-    CheckWindow(w, size, found, seen);
+    if (!large || size == "design") CheckWindow(w, size, found, seen);
   });
-  ExpectAllowedSeen(seen, "frmMain");
+  ExpectAllowedSeen(seen, "frmMain", large);
   EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
 
+TEST(WindowLayout, TheMainWindowIsWholeAtEverySize) {
+  CheckMainWindow(0);
+}
+
+TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
+  CheckMainWindow(kLargeFonts);
+}
+
 // The other windows in two halves, each on its own program.
-void CheckWindows(size_t part, size_t parts) {
-  QtProgram program;
+void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0) {
+  QtProgram program(twipsPerPixel);
   const auto& all = program::TourWindows();
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   std::vector<std::string> found, seen, opened, closed;
@@ -130,10 +153,10 @@ void CheckWindows(size_t part, size_t parts) {
     const bool shown =
         program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
           if (size == "design") opened.push_back(all[i].name);
-          CheckWindow(w, size, found, seen);
+          if (twipsPerPixel != kLargeFonts || size == "design") CheckWindow(w, size, found, seen);
         });
     if (!shown) closed.push_back(all[i].name);
-    ExpectAllowedSeen(seen, all[i].name);
+    ExpectAllowedSeen(seen, all[i].name, twipsPerPixel == kLargeFonts);
     app_test::Settle();
   }
   EXPECT_TRUE(found.empty()) << Lines(found);
@@ -147,6 +170,14 @@ TEST(WindowLayout, EveryWindowIsWholeFirstHalf) {
 
 TEST(WindowLayout, EveryWindowIsWholeSecondHalf) {
   CheckWindows(1, 2);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsFirstHalf) {
+  CheckWindows(0, 2, kLargeFonts);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
+  CheckWindows(1, 2, kLargeFonts);
 }
 
 }  // namespace

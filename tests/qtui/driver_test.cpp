@@ -323,6 +323,36 @@ TEST(QtDriverForms, ControlsAreStackedByKindAndZOrder) {
   Settle();
 }
 
+// A caption too wide for one line is broken at spaces when the button, box
+// or option is tall enough for two lines, and the lines follow its size.
+TEST(QtDriverForms, CaptionsTooWideForOneLineWrapWhenTheControlIsTallEnough) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::CommandButton button{&form, "cmdWide"};
+  ui::CheckBox check{&form, "chkWide"};
+  ui::OptionButton option{&form, "optWide"};
+  const std::string caption = "Inverse selections of every class";
+  button.SetCaption(caption);
+  check.SetCaption(caption);
+  option.SetCaption(caption);
+  form.Show();
+  Settle();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&button, &check, &option}) {
+    auto* widget = qobject_cast<QAbstractButton*>(qtui::WidgetOf(*c));
+    ASSERT_TRUE(widget) << c->Name();
+    const QString whole = QString::fromStdString(caption);
+    c->Move(100, 100, 1400, 900);
+    EXPECT_TRUE(widget->text().contains('\n')) << c->Name();
+    EXPECT_EQ(QString(widget->text()).replace('\n', ' '), whole) << c->Name();
+    c->Move(100, 100, 1400, 255);  // one line high: the caption stays on one line
+    EXPECT_EQ(widget->text(), whole) << c->Name();
+    c->Move(100, 100, 6000, 900);  // wide enough for one line
+    EXPECT_EQ(widget->text(), whole) << c->Name();
+  }
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, AFormUnloadedDuringDoEventsInItsOwnHandler) {
   // The button's handler yields (DoEvents) and the form unloads meanwhile:
   // the button, its view and the window must outlive the handler.
