@@ -277,6 +277,7 @@ std::string Base64Encode(std::string_view data, size_t lineLength) {
 std::string QuotedPrintableEncode(std::string_view text) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
+  out.reserve(text.size() + text.size() / 16);
   std::string line;
   auto flushLine = [&](bool hardBreak) {
     // A blank or tab at the end of a line would be lost in transport.
@@ -298,16 +299,18 @@ std::string QuotedPrintableEncode(std::string_view text) {
       flushLine(true);
       continue;
     }
-    std::string piece;
-    if ((c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t') {
-      piece = static_cast<char>(c);
-    } else {
-      piece = {'=', kHex[c >> 4], kHex[c & 15]};
-    }
+    char piece[3] = {static_cast<char>(c)};
+    size_t size = 1;
     // A leading dot is encoded so no relay can take the line for the end.
-    if (line.empty() && c == '.') piece = "=2E";
-    if (line.size() + piece.size() > 73) flushLine(false);
-    line += piece;
+    if (!((c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t') ||
+        (line.empty() && c == '.')) {
+      piece[0] = '=';
+      piece[1] = kHex[c >> 4];
+      piece[2] = kHex[c & 15];
+      size = 3;
+    }
+    if (line.size() + size > 73) flushLine(false);
+    line.append(piece, size);
   }
   if (!line.empty()) {
     out += line;
