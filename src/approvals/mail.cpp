@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
@@ -22,6 +23,24 @@ struct Sender {
   std::string tag, folderA, folderB, account, name, address, workstation, site;
 };
 
+// The workstation's name as the messages of one live generation run give
+// it: asked of the system once per run.
+struct RunWorkstation {
+  unsigned long run = 0;
+  std::string name;
+};
+
+std::string WorkstationOf(core::Program& p) {
+  const core::NoticeQueueing& q = p.Get<core::NoticeQueueing>();
+  if (!q.on || q.run == 0) return GetComputerNameText();
+  RunWorkstation& w = p.Get<RunWorkstation>();
+  if (w.run != q.run) {
+    w.name = GetComputerNameText();
+    w.run = q.run;
+  }
+  return w.name;
+}
+
 Sender SenderOf(core::Program& p) {
   return {p.Profile().constants.accessTag,
           MailFolderArg(p.Paths.HostFolder3),
@@ -29,7 +48,7 @@ Sender SenderOf(core::Program& p) {
           p.UserInfo.AcctID,
           p.UserInfo.FullName,
           p.UserInfo.EMailAddr,
-          GetComputerNameText(),
+          WorkstationOf(p),
           p.Flags.CurSiteName};
 }
 

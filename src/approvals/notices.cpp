@@ -2,11 +2,16 @@
 // differs between them, the class notice and the queued approval notices.
 #include "approvals/notices.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "approvals/mail.h"
@@ -124,72 +129,47 @@ const NoticeKind kAssigned{nullptr,
                            nullptr,
                            Failing("PV341")};
 
-std::string Field(jet::Recordset& rs, const char* name) {
-  return HtmlText(vb::Trim(core::FieldText(rs.Value(name))));
-}
-
 std::string Times(const std::string& label, const std::string& minutes, bool last) {
   const HoursMinutes t = SplitMinutes(minutes);
   return label + std::to_string(t.hours) + " Hours " + std::to_string(t.minutes) +
          (last ? "" : " Minutes</b><br>");
 }
 
-// The order's part of the body and its requester; nullopt when the order is
-// not there.
-struct NoticesOrder {
-  std::string body;
-  std::string requester;
+// The columns of an order that its notices show, in the order of kOrderColumns.
+enum OrderColumn {
+  kRoutType,
+  kRoutItem,
+  kReqBy,
+  kWOGenDate,
+  kPriority,
+  kTaskType,
+  kTaskDesc,
+  kEstTime,
+  kCmpMin,
+  kDowntime,
+  kOrderColumnCount
 };
+constexpr const char* kOrderColumns =
+    "RoutType, RoutItem, ReqBy, WOGenDate, Priority, TaskType, TaskDesc, EstTime, CmpMin, "
+    "Downtime";
+using OrderRow = std::array<std::string, kOrderColumnCount>;  // the texts as stored
 
-std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind& k,
-                                             const std::string& woNum) {
-  jet::Database db = p.OpenData(k.file);
-  jet::Recordset rs = db.OpenRecordset(
-      std::string("Select RoutType, RoutItem, ReqBy, WOGenDate, Priority, TaskType, TaskDesc, "
-                  "EstTime, CmpMin, Downtime from ") +
-          k.table + " where WONum = ?",
-      {woNum});
-  if (rs.Eof()) return std::nullopt;
-  const std::string number = HtmlText(woNum);
-  const std::string type = vb::Trim(core::FieldText(rs.Value("RoutType")));
-  const std::string item = vb::Trim(core::FieldText(rs.Value("RoutItem")));
-  std::string itemLine = HtmlText(item);
-  if (type == "EQUIPMENT") itemLine += " : " + HtmlText(core::GetEquipDesc(p, item));
-  if (type == "INVENTORY") itemLine += " : " + HtmlText(core::GetItemDesc(p, item));
-
-  NoticesOrder o;
-  o.requester = vb::Trim(core::FieldText(rs.Value("ReqBy")));
-  std::string& b = o.body;
-  b = "Work Order <b>#" + number + k.phrase + number;
-  b += "</b><br><br>Submitted On:<br><b>" + Field(rs, "WOGenDate");
-  b += "</b><br><br>Item Type:<br><b>" + HtmlText(type);
-  b += "</b><br><br>Item:<br><b>" + itemLine;
-  b += "</b><br><br>Priority:<br><b>" + Field(rs, "Priority");
-  b += "</b><br><br>Task Type:<br><b>" + Field(rs, "TaskType");
-  b += "</b><br><br>Task Description:<br><b>" + Field(rs, "TaskDesc");
-  if (k.ending == Ending::Short) {
-    b += std::string("</b><br><br>") + kFooter;
-    return o;
-  }
-  const auto minutes = [&](const char* name) { return vb::Trim(core::FieldText(rs.Value(name))); };
-  b += Times("</b><br><br>Estimated Time: <b>", minutes("EstTime"), false);
-  b += Times("Actual Time   : <b>", minutes("CmpMin"), false);
-  b += Times("DownTime : <b>", minutes("Downtime"), true);
-  if (k.ending == Ending::TimesDeletedBy) {
-    b += " Minutes</b><br><br>Deleted By:<br><b>" + HtmlText(p.UserInfo.FullName) + "</b><br><br>";
-  } else {
-    b += " Minutes</b><br><br>";
-  }
-  b += kFooter;
-  return o;
+OrderRow OrderRowOf(const jet::Recordset& rs) {
+  OrderRow row;
+  for (int i = 0; i < kOrderColumnCount; ++i) row[i] = core::FieldText(rs.Value(i));
+  return row;
 }
 
 // What the notices of one live run read once: each rule's accounts and each
-// account's address. Outside a run every notice reads them afresh.
+// account's address; and the rows of the orders of the commit in hand.
+// Outside a run every notice reads them afresh.
 struct NoticeRunReads {
   unsigned long run = 0;
   std::map<std::string, std::vector<std::string>> accounts;
   std::map<std::string, std::string> addresses;
+  unsigned long commit = 0;                          // whose orders `orders` holds; 0: none read
+  std::unordered_set<std::string> listed;            // the orders read (folded case)
+  std::unordered_map<std::string, OrderRow> orders;  // those found, by folded number
 };
 
 // The reads of the run under way, emptied when another starts; nullptr
@@ -206,6 +186,102 @@ NoticeRunReads* RunReads(core::Program& p) {
     r.run = q.run;
   }
   return &r;
+}
+
+// How many orders one statement reads at most.
+constexpr size_t kOrdersPerRead = 500;
+
+// The order's row when the commit whose notices are gathered made it: the
+// rows of all of that commit's orders are read together, through the
+// connection that wrote them, the first time one is needed. False when the
+// order is not one of them (`row` is then untouched).
+bool CommitOrderRow(core::Program& p, const NoticeKind& k, const std::string& woNum,
+                    std::optional<OrderRow>& row) {
+  const core::NoticeQueueing& q = p.Get<core::NoticeQueueing>();
+  if (!q.batch || !q.orders || !q.ordersDb || std::string_view(k.file) != core::kQTasks)
+    return false;
+  NoticeRunReads* reads = RunReads(p);
+  if (!reads) return false;
+  if (reads->commit != q.commit) {
+    reads->commit = 0;
+    reads->listed.clear();
+    reads->orders.clear();
+    const std::vector<std::string>& all = *q.orders;
+    for (size_t from = 0; from < all.size(); from += kOrdersPerRead) {
+      const std::vector<std::string> some(
+          all.begin() + static_cast<std::ptrdiff_t>(from),
+          all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), from + kOrdersPerRead)));
+      jet::Where w;
+      w.And("WONum in", some);
+      jet::Recordset rs = q.ordersDb->OpenRecordset(
+          std::string("Select WONum, ") + kOrderColumns + " from " + k.table + w.Sql(), w.Params());
+      for (; !rs.Eof(); rs.MoveNext()) {
+        OrderRow r;
+        for (int i = 0; i < kOrderColumnCount; ++i) r[i] = core::FieldText(rs.Value(i + 1));
+        reads->orders.emplace(vb::FoldCase(core::FieldText(rs.Value(0))), std::move(r));
+      }
+    }
+    for (const std::string& o : all) reads->listed.insert(vb::FoldCase(o));
+    reads->commit = q.commit;
+  }
+  const std::string key = vb::FoldCase(woNum);
+  if (!reads->listed.count(key)) return false;
+  const auto it = reads->orders.find(key);
+  row = it == reads->orders.end() ? std::nullopt : std::optional<OrderRow>(it->second);
+  return true;
+}
+
+// The order's part of the body and its requester; nullopt when the order is
+// not there.
+struct NoticesOrder {
+  std::string body;
+  std::string requester;
+};
+
+std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind& k,
+                                             const std::string& woNum) {
+  std::optional<OrderRow> row;
+  if (!CommitOrderRow(p, k, woNum, row)) {
+    jet::Database db = p.OpenData(k.file);
+    jet::Recordset rs = db.OpenRecordset(
+        std::string("Select ") + kOrderColumns + " from " + k.table + " where WONum = ?", {woNum});
+    if (!rs.Eof()) row = OrderRowOf(rs);
+  }
+  if (!row) return std::nullopt;
+  const OrderRow& r = *row;
+  const auto field = [&](OrderColumn c) { return HtmlText(vb::Trim(r[c])); };
+  const std::string number = HtmlText(woNum);
+  const std::string type = vb::Trim(r[kRoutType]);
+  const std::string item = vb::Trim(r[kRoutItem]);
+  std::string itemLine = HtmlText(item);
+  if (type == "EQUIPMENT") itemLine += " : " + HtmlText(core::GetEquipDesc(p, item));
+  if (type == "INVENTORY") itemLine += " : " + HtmlText(core::GetItemDesc(p, item));
+
+  NoticesOrder o;
+  o.requester = vb::Trim(r[kReqBy]);
+  std::string& b = o.body;
+  b = "Work Order <b>#" + number + k.phrase + number;
+  b += "</b><br><br>Submitted On:<br><b>" + field(kWOGenDate);
+  b += "</b><br><br>Item Type:<br><b>" + HtmlText(type);
+  b += "</b><br><br>Item:<br><b>" + itemLine;
+  b += "</b><br><br>Priority:<br><b>" + field(kPriority);
+  b += "</b><br><br>Task Type:<br><b>" + field(kTaskType);
+  b += "</b><br><br>Task Description:<br><b>" + field(kTaskDesc);
+  if (k.ending == Ending::Short) {
+    b += std::string("</b><br><br>") + kFooter;
+    return o;
+  }
+  const auto minutes = [&](OrderColumn c) { return vb::Trim(r[c]); };
+  b += Times("</b><br><br>Estimated Time: <b>", minutes(kEstTime), false);
+  b += Times("Actual Time   : <b>", minutes(kCmpMin), false);
+  b += Times("DownTime : <b>", minutes(kDowntime), true);
+  if (k.ending == Ending::TimesDeletedBy) {
+    b += " Minutes</b><br><br>Deleted By:<br><b>" + HtmlText(p.UserInfo.FullName) + "</b><br><br>";
+  } else {
+    b += " Minutes</b><br><br>";
+  }
+  b += kFooter;
+  return o;
 }
 
 std::vector<std::string> RuleAccounts(core::Program& p, const char* rule) {

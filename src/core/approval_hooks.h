@@ -5,11 +5,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/hooks.h"
 
 namespace host {
 class MailQueueBatch;
+}
+namespace jet {
+class Database;
 }
 
 namespace core {
@@ -58,6 +62,13 @@ struct NoticeQueueing {
   // While set (and `on`), the notices wait in it to be queued together, once
   // the orders they announce have committed (ApprovalHooks::queueNoticeBatch).
   host::MailQueueBatch* batch = nullptr;
+  // While set (with `batch`), the new orders whose notices are gathered and
+  // the connection that just committed them: the notices read the rows of
+  // all of them at once, through that connection. `commit` tells one
+  // commit's orders from the next.
+  const std::vector<std::string>* orders = nullptr;
+  jet::Database* ordersDb = nullptr;
+  unsigned long commit = 0;
 };
 
 }  // namespace core

@@ -301,9 +301,27 @@ void GenContext::Flush() {
   struct Gathering {
     core::NoticeQueueing& q;
     host::MailQueueBatch* const was = q.batch;
-    ~Gathering() { q.batch = was; }
+    const std::vector<std::string>* const wasOrders = q.orders;
+    jet::Database* const wasDb = q.ordersDb;
+    void Restore() {
+      q.batch = was;
+      q.orders = wasOrders;
+      q.ordersDb = wasDb;
+    }
+    ~Gathering() { Restore(); }
   } gathering{p_.Get<core::NoticeQueueing>()};
-  if (gathering.q.on && h.queueNoticeBatch) gathering.q.batch = &batch;
+  // The notices read the rows of these orders together, through the
+  // connection that wrote them.
+  std::vector<std::string> live;
+  if (gathering.q.on && h.queueNoticeBatch) {
+    for (const NewOrder& o : orders) {
+      if (o.live) live.push_back(o.woNum);
+    }
+    gathering.q.batch = &batch;
+    gathering.q.orders = &live;
+    gathering.q.ordersDb = &tasks_;
+    ++gathering.q.commit;
+  }
   for (const NewOrder& o : orders) {
     if (!o.live) continue;
     if (!s.NotifyBypWO && h.notifyNeedsApproval) {
@@ -313,7 +331,7 @@ void GenContext::Flush() {
       core::Guard(p_, [&] { h.notifyWOCreated(o.woNum); });
     }
   }
-  gathering.q.batch = gathering.was;
+  gathering.Restore();
   if (!batch.Empty()) core::Guard(p_, [&] { h.queueNoticeBatch(batch); });
 }
 

@@ -277,49 +277,45 @@ std::string Base64Encode(std::string_view data, size_t lineLength) {
 std::string QuotedPrintableEncode(std::string_view text) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
-  std::string line;
-  auto flushLine = [&](bool hardBreak) {
-    // A blank or tab at the end of a line would be lost in transport.
-    if (hardBreak && !line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-      char c = line.back();
-      line.pop_back();
-      line += '=';
-      line += kHex[static_cast<unsigned char>(c) >> 4];
-      line += kHex[static_cast<unsigned char>(c) & 15];
+  out.reserve(text.size() + text.size() / 16);
+  // The line being written is the end of `out` from here on.
+  size_t lineStart = 0;
+  // A blank or tab at the end of a line would be lost in transport.
+  auto encodeTrailingBlank = [&] {
+    if (out.size() > lineStart && (out.back() == ' ' || out.back() == '\t')) {
+      const unsigned char c = static_cast<unsigned char>(out.back());
+      out.back() = '=';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
     }
-    out += line;
+  };
+  auto endLine = [&](bool hardBreak) {
+    if (hardBreak) encodeTrailingBlank();
     out += hardBreak ? "\r\n" : "=\r\n";
-    line.clear();
+    lineStart = out.size();
   };
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     if (c == '\n' || c == '\r') {
-      flushLine(true);
+      endLine(true);
       continue;
     }
-    std::string piece;
-    if ((c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t') {
-      piece = static_cast<char>(c);
-    } else {
-      piece = {'=', kHex[c >> 4], kHex[c & 15]};
-    }
+    const size_t line = out.size() - lineStart;
     // A leading dot is encoded so no relay can take the line for the end.
-    if (line.empty() && c == '.') piece = "=2E";
-    if (line.size() + piece.size() > 73) flushLine(false);
-    line += piece;
-  }
-  if (!line.empty()) {
-    out += line;
-    // Trailing whitespace on the last line.
-    if (out.back() == ' ' || out.back() == '\t') {
-      char c = out.back();
-      out.pop_back();
+    const bool encoded =
+        !((c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t') || (line == 0 && c == '.');
+    if (line + (encoded ? 3 : 1) > 73) endLine(false);
+    if (encoded) {
       out += '=';
-      out += kHex[static_cast<unsigned char>(c) >> 4];
-      out += kHex[static_cast<unsigned char>(c) & 15];
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
     }
   }
+  // Trailing whitespace on the last line.
+  encodeTrailingBlank();
   return out;
 }
 

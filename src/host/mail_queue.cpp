@@ -84,10 +84,12 @@ bool ParseBatch(const std::string& text, std::vector<BatchRecord>& records) {
 
 // A queued file: its envelope lines ("Name", "From", "To" and a value), a
 // blank line, then the message.
-std::string Encode(const QueuedMail& m) {
-  std::string out = "Name " + m.recipientName + "\n" + "From " + m.envelopeFrom + "\n";
-  for (const std::string& r : m.recipients) out += "To " + r + "\n";
-  return out + "\n" + m.message;
+// Appends the message with its envelope lines.
+void AppendEncoded(std::string& out, const QueuedMail& m) {
+  out.append("Name ").append(m.recipientName).append("\n");
+  out.append("From ").append(m.envelopeFrom).append("\n");
+  for (const std::string& r : m.recipients) out.append("To ").append(r).append("\n");
+  out.append("\n").append(m.message);
 }
 
 bool Decode(const std::string& text, QueuedMail& m) {
@@ -171,12 +173,21 @@ std::string QueueMail(const fs::path& folder, const std::vector<QueuedMail>& mai
   std::snprintf(stamp, sizeof stamp, "%020lld-%08ld-%010lu",
                 static_cast<long long>(std::chrono::nanoseconds(now).count()),
                 static_cast<long>(::getpid()), ++count);
-  std::string text(kBatchHead);
+  size_t size = kBatchHead.size();
   for (const QueuedMail& m : mails) {
-    const std::string one = Encode(m);
+    size += kRecordHead + m.recipientName.size() + m.envelopeFrom.size() + m.message.size() + 13;
+    for (const std::string& r : m.recipients) size += r.size() + 4;
+  }
+  std::string text(kBatchHead);
+  text.reserve(size);
+  for (const QueuedMail& m : mails) {
+    // Each record's head gives the length of what follows it.
+    const size_t at = text.size();
+    text.append(kRecordHead, ' ');
+    AppendEncoded(text, m);
     char head[kRecordHead + 1];
-    std::snprintf(head, sizeof head, "%c%010zu\n", kWaiting, one.size());
-    text.append(head, kRecordHead).append(one);
+    std::snprintf(head, sizeof head, "%c%010zu\n", kWaiting, text.size() - at - kRecordHead);
+    text.replace(at, kRecordHead, head, kRecordHead);
   }
   // Written whole under a temporary name, then renamed: the sender never
   // sees half a file. It is not synced to the disk: the messages of a

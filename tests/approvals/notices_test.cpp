@@ -9,6 +9,9 @@
 #include "approvals/notices.h"
 #include "approvals_site.h"
 #include "core/approval_hooks.h"
+#include "core/program.h"
+#include "host/mail_queue.h"
+#include "jet/database.h"
 
 namespace {
 
@@ -282,6 +285,53 @@ TEST(ApprovalsNotices, QueuedNoticesGoOutAndARowQueuedMeanwhileStays) {
   EXPECT_EQ(f.mail->sent[0].subject(), "Approval Required for Work Order #900001.");
   EXPECT_EQ(f.mail->sent[1].subject(), "Approval Required for Work Order #999999.");
   EXPECT_EQ(test::Rows(f.site.qtasks(), "Select WONum from RRNotify"), Strings{"900003"});
+}
+
+// The notices of orders a live run has just committed read those orders'
+// rows together: the messages are those each notice makes alone, an order
+// missing from the file still gets its apology, one outside the commit is
+// read on its own, and the next commit sees the rows as they are then.
+TEST(ApprovalsNotices, TheOrdersOfACommitAreReadTogetherAsEachNoticeReadsOne) {
+  ApprovalsSite f;
+  f.Rule("CREATED", {"BOB FIXER"});
+  f.Rule("NEEDSAPPROVAL", {"O'NEIL"});
+  Add(f.site, test::OpenWO{.WONum = "900003", .RoutType = "CONTACT", .TaskDesc = "OTHER"});
+  const auto send = [&](core::Program& p) {
+    for (const char* wo : {kOpenOrder, "999999", "900003"}) {
+      approvals::NotifyNeedsApproval(p, wo);
+      approvals::NotifyWOCreated(p, wo);
+    }
+  };
+  const auto bodies = [&] {
+    Strings out;
+    for (const test::MailCall& m : f.mail->sent) out.push_back(m.subject() + "|" + m.body());
+    f.mail->sent.clear();
+    return out;
+  };
+  send(f.p());
+  const Strings alone = bodies();
+  ASSERT_EQ(alone.size(), 6u);
+
+  host::MailQueueBatch batch;
+  jet::Database tasks = f.p().OpenData(core::kQTasks);
+  const Strings commit = {kOpenOrder, "999999"};
+  core::NoticeQueueing& q = f.p().Get<core::NoticeQueueing>();
+  q.on = true;
+  q.run = 1;
+  q.batch = &batch;
+  q.orders = &commit;
+  q.ordersDb = &tasks;
+  q.commit = 1;
+  send(f.p());
+  EXPECT_EQ(bodies(), alone);
+
+  test::Exec(f.site.qtasks(), "Update OpenWO set TaskDesc = 'CHANGED' where WONum = '900001'");
+  q.commit = 2;
+  send(f.p());
+  const Strings next = bodies();
+  ASSERT_EQ(next.size(), 6u);
+  EXPECT_NE(next[0].find("Task Description:<br><b>CHANGED</b>"), std::string::npos) << next[0];
+  EXPECT_EQ(Strings(next.begin() + 2, next.end()), Strings(alone.begin() + 2, alone.end()));
 }
 
 TEST(ApprovalsNotices, MinutesSplitHalfToEven) {
