@@ -353,13 +353,18 @@ void ShowSummary(core::Program& p) {
   s.Show(ui::vbModal);
 }
 
+// Only administrators are told, and only which of the levels below the count
+// reaches: counting stops one order past the highest, so a large history is
+// not read whole at every start.
 void CheckHistorySize(core::Program& p) {
+  if (p.UserInfo.AccessLevel != "2") return;
   long count = 0;
   core::Guard(p, [&] {
     jet::Database db = p.OpenData(core::kQWoc);
-    count = CountOf(db, "Select count(WONum) as CNT from WOC");
+    count = CountOf(db,
+                    "Select count(*) as CNT from (Select Top 32768 WONum from WOC where WONum is "
+                    "not null)");
   });
-  if (p.UserInfo.AccessLevel != "2") return;
   if (count > 32767) {
     MaintenanceTell(
         p,

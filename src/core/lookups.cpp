@@ -1,6 +1,8 @@
 // The single-value lookups and the task part cost refresh.
 #include "core/lookups.h"
 
+#include <unordered_map>
+
 #include "core/failure.h"
 #include "core/program.h"
 #include "jet/database.h"
@@ -195,16 +197,57 @@ std::string GetInvPartQty(Program& p, const std::string& woNum) {
   return ok ? qty : "0.00";
 }
 
+namespace {
+
+// qItems compares its Item texts without regard to the case of ASCII letters;
+// the cost map keys them the same way.
+std::string InventoryCostKey(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// Writes `cost` over the task parts of `key` when it differs in value from
+// `storedCost`.
+void WriteTaskPartCost(jet::Database& tasks, const std::string& key, const std::string& cost,
+                       const std::string& storedCost) {
+  if (vb::Val(cost) == vb::Val(storedCost)) return;
+  tasks.Execute("Update Parts set PartCost = ? where Part = ?", {cost, key});
+}
+
+}  // namespace
+
+// The inventory's costs are read once for the whole pass, each item's first
+// row counting, rather than once per task part.
 void RefreshTaskPartCosts(Program& p) {
   static constexpr Failure kFail{"PV246", "Retrieval Error",
                                  "Could not retrieve data from database."};
+  static constexpr Failure kPartFail{"PV247", "Retrieval Error",
+                                     "Could not retrieve data from database."};
   Retry(p, kFail, [&] {
     jet::Database db = p.OpenData(kQTasks);
     jet::Recordset rs = db.OpenRecordset("SELECT * from Parts where Inventoried = 1");
+    std::unordered_map<std::string, std::string> costs;
+    bool costsRead = false;
     for (; !rs.Eof(); rs.MoveNext()) {
       p.Driver().DoEvents();
-      UpdateTaskPartCost(p, vb::Trim(FieldText(rs.Value("Part"))),
-                         vb::Trim(FieldText(rs.Value("PartCost"))));
+      if (!costsRead) {
+        costsRead = true;
+        if (!Retry(p, kPartFail, [&] {
+              costs.clear();
+              jet::Database inv = p.OpenFile(p.InvDLOC, kInvDb);
+              for (jet::Recordset items = inv.OpenRecordset("Select Item, Cost from qItems");
+                   !items.Eof(); items.MoveNext())
+                costs.try_emplace(InventoryCostKey(FieldText(items.Value(0))),
+                                  FieldText(items.Value(1)));
+            }))
+          return;
+      }
+      const std::string key = vb::UCase(vb::Trim(FieldText(rs.Value("Part"))));
+      const auto cost = costs.find(InventoryCostKey(key));
+      if (cost == costs.end()) continue;
+      const std::string stored = vb::Trim(FieldText(rs.Value("PartCost")));
+      Retry(p, kPartFail, [&] { WriteTaskPartCost(db, key, cost->second, stored); });
     }
   });
 }
@@ -218,9 +261,7 @@ void UpdateTaskPartCost(Program& p, const std::string& part, const std::string& 
     const std::string key = vb::UCase(part);
     jet::Recordset rs = inv.OpenRecordset("Select * from qItems where item = ?", {key});
     if (rs.Eof()) return;
-    const std::string cost = FieldText(rs.Value("Cost"));
-    if (vb::Val(cost) == vb::Val(storedCost)) return;
-    tasks.Execute("Update Parts set PartCost = ? where Part = ?", {cost, key});
+    WriteTaskPartCost(tasks, key, FieldText(rs.Value("Cost")), storedCost);
   });
 }
 

@@ -171,11 +171,30 @@ TEST(CoreLookups, TaskPartCostsFollowTheInventory) {
   part("T2", "P-2", "7.5", 1);
   part("T3", "P-2", "1", 0);  // not an inventory line: follows the others' update
   part("T4", "P-9", "3", 1);  // no such item
+  Add(f.site, test::qItems{.Item = "b-7", .Desc = "BOLT", .Cost = "0.25", .Active = "YES"});
+  Add(f.site, test::qItems{.Item = "B-7", .Desc = "BOLT", .Cost = "9", .Active = "YES"});
+  part("T5", "B-7", "1", 1);  // the first item row counts, whatever its letter case
 
   core::RefreshTaskPartCosts(p);
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT TaskNum, PartCost FROM Parts ORDER BY TaskNum"),
-            (std::vector<std::string>{"T1|12.50", "T1|8", "T2|8", "T3|8", "T4|3"}));
-  EXPECT_EQ(f.driver.DoEventsCount(), 4);  // once per inventory line
+            (std::vector<std::string>{"T1|12.50", "T1|8", "T2|8", "T3|8", "T4|3", "T5|0.25"}));
+  EXPECT_EQ(f.driver.DoEventsCount(), 5);  // once per inventory line
+}
+
+// The inventory is read once for the whole pass: an unreadable inventory is
+// reported once, not once per task part.
+TEST(CoreLookups, TaskPartCostsReadTheInventoryOnce) {
+  LookupSite f;
+  core::Program& p = f.p();
+  for (const char* task : {"T1", "T2", "T3"})
+    Add(f.site,
+        test::Parts{
+            .TaskNum = task, .Part = "P-1", .PartQty = "1", .PartCost = "1", .Inventoried = 1});
+  Broken broken(f.inv());
+  f.driver.ExpectMsgBox("PV247 : Retrieval Error");
+  core::RefreshTaskPartCosts(p);
+  EXPECT_EQ(f.driver.MsgBoxes().size(), 1u);
+  EXPECT_EQ(f.driver.DoEventsCount(), 1);
 }
 
 TEST(CoreLookups, FilterRecordsetNarrowsAndFailsQuietly) {
