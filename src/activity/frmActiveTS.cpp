@@ -66,8 +66,8 @@ frmActiveTS::frmActiveTS(core::Program& p) : Form(p.Driver(), "frmActiveTS"), p_
 
 void frmActiveTS::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     Picture2.Move(Width() - Picture2.Width() - 200, 360);

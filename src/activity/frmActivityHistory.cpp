@@ -253,9 +253,9 @@ void frmActivityHistory::BindHandlers() {
 void frmActivityHistory::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Text1.SetFontSize(vb::Val(s.MemoFontSize)); });
   core::Guard(p, [&] {
     if (!s.AutoSizeForms) return;

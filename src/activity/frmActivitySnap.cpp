@@ -124,8 +124,8 @@ void frmActivitySnap::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   const core::PrefSwitches& pref = p.Get<core::PrefSwitches>();
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] {
     if (!s.AutoSizeForms) return;
     frmMain& m = p.Form<frmMain>();

@@ -62,8 +62,8 @@ frmHealthConfig::frmHealthConfig(core::Program& p) : Form(p.Driver(), "frmHealth
 
 void frmHealthConfig::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   const char* files[] = {core::kPicHealthHot, core::kPicHealthWarm, core::kPicHealthCold,
                          core::kPicHealthFrozen};
   ui::Image* images[] = {&Image1, &Image2, &Image3, &Image4};

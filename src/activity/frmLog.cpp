@@ -261,8 +261,9 @@ void frmLog::Form_Load() {
   core::Guard(p, [&] { Picture14.SetVisible(p.UserOverride); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
+    // The logo moves within the header; the header itself, which holds the
+    // order's number and item, stays across the window's top.
     Picture3.Move(9030, 360);
-    Picture12.SetLeft(9100);
     Label25.SetLeft(Picture3.Left() - 40);
   });
   core::Guard(p, [&] { core::SetDropWidth(Combo12, 250); });

@@ -14,7 +14,10 @@ frmAlerts::frmAlerts(core::Program& p) : Form(p.Driver(), "frmAlerts"), p_(p) {
   ui::Design(Label1).Caption("No configurable alert settings are available in this release.").Clear().Wrap().At(240, 1080, 6120, 480);
   ui::Design(Command15).Caption("Close").At(5160, 1920, 1200, 390);
   // clang-format on
-  Load = [this] { admin::ShowBanner(p_, *this, Picture2, Picture1); };
+  Load = [this] {
+    admin::ShowBanner(p_, *this, Picture2, Picture1);
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
+  };
   Command15.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
 }
 

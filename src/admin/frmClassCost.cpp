@@ -60,7 +60,10 @@ frmClassCost::frmClassCost(core::Program& p) : Form(p.Driver(), "frmClassCost"),
   Text4.SetMaxLength(50);
   Text4.SetLocked(true);
   WageBox(Text4, [this] { Command21_Click(); });
-  Load = [this] { core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); }); };
+  Load = [this] {
+    core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
+  };
   List1.Click = [this] { List1_Click(); };
   List1.KeyDown = [this](int& key, int) {
     if (key == ui::vbKeyDelete) Command8_Click();

@@ -92,9 +92,9 @@ frmPriorEditor::frmPriorEditor(core::Program& p)
 }
 
 void frmPriorEditor::Form_Load() {
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   for (ui::PictureBox* b : {&Picture2, &Picture3, &Picture4})
     core::Guard(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
   admin::PlaceTitle(p_, *this, Picture5);
   LoadPriorityList();

@@ -3,6 +3,7 @@
 
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "host/shell.h"
@@ -107,6 +108,7 @@ frmAbout::frmAbout(core::Program& p) : Form(p.Driver(), "frmAbout"), p_(p) {
 
 void frmAbout::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(p_.Form<frmMain>().picFade.GetPicture()); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   if (p_.Driver().TwipsPerPixelX() == 12) {
     core::Guard(p_, [&] { lblChip.SetLeft(3400); });
     core::Guard(p_, [&] { Picture2.Move(290, 180); });

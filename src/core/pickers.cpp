@@ -147,12 +147,16 @@ void ShowLogoIn(Program& p, ui::PictureBox& box) {
   const ui::Picture logo = LogoPicture(p);
   // A box that takes its picture's size shows the logo alone.
   if (box.AutoSize()) return box.SetPicture(logo);
-  const int width = box.Width(), height = box.Height();
+  // A drawn picture takes 15 twips to its pixel, whatever the screen's
+  // scale; it is made in that measure at the box's size in pixels, so that
+  // it fills the box with large fonts too.
+  const int twipsPerPixel = std::max(1, p.Driver().TwipsPerPixelX());
+  const int width = box.Width() * 15 / twipsPerPixel, height = box.Height() * 15 / twipsPerPixel;
   if (!logo || logo.HeightTwips() <= 0 || width <= 0 || height <= 0) {
     box.SetPicture(ui::Picture());
     return;
   }
-  const bool atLeft = 2 * WindowLeft(box) + width <= box.Parent()->ScaleWidth();
+  const bool atLeft = 2 * WindowLeft(box) + box.Width() <= box.Parent()->ScaleWidth();
   // The box's own picture, its size, so that its colour shows nowhere.
   ui::DrawCommand draw;
   draw.kind = ui::DrawCommand::Kind::Picture;

@@ -160,6 +160,8 @@ ui::Picture LogoPicture(Program& p);
 // else the colour of its holder or window). The box keeps its place and
 // size and loses any border; a box that sizes itself to its picture takes
 // the logo's size.
+// The colour is read when it is called: set the banner or fading picture
+// under the box first.
 void ShowLogoIn(Program& p, ui::PictureBox& box);
 
 // The frame of a small modal dialog: fixed border, centred on the screen,

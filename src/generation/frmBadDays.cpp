@@ -74,6 +74,7 @@ frmBadDays::frmBadDays(core::Program& p) : Form(p.Driver(), "frmBadDays"), p_(p)
   Command2.Click = [this] { Command2_Click(); };
   if (const frmMain* m = p.IfLoaded<frmMain>()) {
     core::Guard(p, [&] { Picture2.SetPicture(m->picFade.GetPicture()); });
+    core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
   }
 }
 

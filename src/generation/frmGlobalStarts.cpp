@@ -78,8 +78,8 @@ frmGlobalStarts::frmGlobalStarts(core::Program& p) : Form(p.Driver(), "frmGlobal
 
 void frmGlobalStarts::Form_Load() {
   if (const frmMain* m = p_.IfLoaded<frmMain>()) {
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
     core::Guard(p_, [&] { Picture2.SetPicture(m->picFade.GetPicture()); });
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   }
   LoadList();
 }

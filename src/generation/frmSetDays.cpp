@@ -96,6 +96,7 @@ frmSetDays::frmSetDays(core::Program& p) : Form(p.Driver(), "frmSetDays"), p_(p)
   Command3.Click = [this] { Command3_Click(); };
   if (const frmMain* m = p.IfLoaded<frmMain>()) {
     core::Guard(p, [&] { Picture2.SetPicture(m->picFade.GetPicture()); });
+    core::Guard(p, [&] { core::ShowLogoIn(p, Picture1[0]); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include "reports/frmOutput.h"
 
 #include "core/failure.h"
+#include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "ui/design.h"
@@ -43,6 +44,7 @@ frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
   MFG1.SetFixedCols(1);
   MFG1.SetDataSource(&Data1);
   Command5.SetCancel(true);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 
   Resize = [this] { Form_Resize(); };
   MFG1.Click = [this] { MFG1_Click(); };

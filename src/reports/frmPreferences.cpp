@@ -68,6 +68,7 @@ frmPreferences::frmPreferences(core::Program& p) : Form(p.Driver(), "frmPreferen
 }
 
 void frmPreferences::Form_Load() {
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
       Picture1.SetTop(360);

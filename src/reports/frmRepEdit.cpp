@@ -146,6 +146,7 @@ std::string frmRepEdit::Title() const {
 
 void frmRepEdit::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(p_, [&] {
     const frmMain* m = p_.IfLoaded<frmMain>();
     if (m && p_.Get<core::Settings>().AutoSizeForms)
@@ -411,6 +412,7 @@ frmRepVar::frmRepVar(core::Program& p) : Form(p.Driver(), "frmRepVar"), p_(p) {
 
 void frmRepVar::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
       Picture4.SetTop(360);

@@ -42,6 +42,7 @@ frmRepQuery::frmRepQuery(core::Program& p) : Form(p.Driver(), "frmRepQuery"), p_
 
 void frmRepQuery::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
       Picture4.SetTop(360);

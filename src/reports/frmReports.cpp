@@ -79,6 +79,7 @@ void frmReports::Form_Load() {
     TV1.Nodes.Item(1)->SetExpanded(true);
   });
   core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     const bool projReq = p_.Get<core::Settings>().ProjReqOn;
     Check2.SetVisible(projReq);

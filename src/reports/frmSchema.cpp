@@ -240,6 +240,7 @@ frmSchema::frmSchema(core::Program& p) : Form(p.Driver(), "frmSchema"), p_(p) {
 void frmSchema::Form_Load() {
   for (ui::PictureBox* b : {&Picture1, &Picture2, &Picture5})
     core::Guard(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   const int tpp = p_.Driver().TwipsPerPixelX();
   core::Guard(p_, [&] {
     if (tpp == 12) {

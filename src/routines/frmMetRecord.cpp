@@ -86,6 +86,7 @@ frmMetRecord::frmMetRecord(core::Program& p) : Form(p.Driver(), "frmMetRecord"),
 
 void frmMetRecord::Form_Load() {
   Step(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   Step(p_, [&] {
     Combo1.SetDropHeight(200 - core::TwipsToPixels(p_, Combo1.Height(), 1));
   });

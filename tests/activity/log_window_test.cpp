@@ -91,14 +91,15 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
   });
 }
 
-// On large fonts the header and its panel move right.
-TEST(ActivityLogWindow, LargeFontsPlaceTheHeaderAndItsPanel) {
+// On large fonts the logo and banner move right; the header holding the
+// order's number and item stays across the window's top.
+TEST(ActivityLogWindow, LargeFontsMoveTheLogoWithinTheHeader) {
   LogSite f;
   f.driver.SetTwipsPerPixel(12, 12);
   f.Log(kFirst, [&](frmLog& w) {
     EXPECT_EQ(w.Picture3.Left(), 9030);
     EXPECT_EQ(w.Picture3.Top(), 360);
-    EXPECT_EQ(w.Picture12.Left(), 9100);
+    EXPECT_EQ(w.Picture12.Left(), 0);
     EXPECT_EQ(w.Label25.Left(), 8990);
   });
 }
