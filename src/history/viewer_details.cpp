@@ -168,7 +168,7 @@ void frmSelWO::DesignDetails() {
   d(picMulti).In(Picture1).Border(0).Tip("Multi-item task").Hidden().At(3420, 90, 300, 300);
   d(Shape2).In(Picture1).Hidden().At(3400, 70, 340, 340);
   d(picProjReq).In(Picture1).Border(0).Hidden().At(3060, 90, 300, 300);
-  d(Picture3).In(Picture1).Border(0).At(5400, 420, 300, 300);
+  d(Picture3).In(Picture1).Border(0).Hidden().At(5400, 420, 300, 300);
   d(Picture5).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckYes))
       .At(0, 0, 300, 300);
   d(Picture4).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckNo))
@@ -178,7 +178,8 @@ void frmSelWO::DesignDetails() {
   Line1.SetY1(5700);
   Line1.SetY2(5700);
   Line1.SetContainer(&Picture1);
-  d(Picture24).In(Picture1).Border(0).Tip("Zoom.").At(100, 6600, 240, 240);
+  d(Picture24).In(Picture1).Border(0).Back(kWhite).Tip("Zoom.").AutoSize()
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("zoom"))).At(100, 6600);
   d(Picture21).In(Picture1).Border(0).At(60, 6930, 5775, 375);
   d(Command1).In(Picture21).Style(1).Caption("Work Instructions").Tip("View work instructions.")
       .Back(kWhite).At(0, 0, 1900, 375);
@@ -283,6 +284,7 @@ void frmSelWO::ClearForm() {
   core::Guard(p_, [&] { Label59.SetVisible(false); });
   for (ui::TextBox* t : {&Text1, &Text2, &Text3, &Text4}) core::Guard(p_, [&] { t->SetText(""); });
   core::Guard(p_, [&] { Picture3.SetPicture({}); });
+  core::Guard(p_, [&] { Picture3.SetVisible(false); });  // no order, no closed/skipped mark
 }
 
 void frmSelWO::List1_Click() {
@@ -328,6 +330,7 @@ void frmSelWO::List1_Click() {
       Shape2.SetVisible(multi);
       picProjReq.SetVisible(vb::Val(f("NWOProj")) == 1);
       Picture3.SetPicture(closed ? Picture5.GetPicture() : Picture4.GetPicture());
+      Picture3.SetVisible(true);
       Text1.SetText(f("WorkInst"));
       Text2.SetText(f("AuditTrail"));
       Text3.SetText(f("SafetyInst"));

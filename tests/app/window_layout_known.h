@@ -17,12 +17,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmMax design: Picture12: its colour shows beside its picture on a different background",
     "frmMax 1920x1080: Picture12: its colour shows beside its picture on a different background",
     "frmRemote design: Picture8: an empty picture box on a different background",
-    "frmSelWO design: Picture6: an empty picture box on a different background",
-    "frmSelWO design: Picture3: an empty picture box on a different background",
-    "frmSelWO design: Picture24: an empty picture box on a different background",
-    "frmSelWO 1920x1080: Picture6: an empty picture box on a different background",
-    "frmSelWO 1920x1080: Picture3: an empty picture box on a different background",
-    "frmSelWO 1920x1080: Picture24: an empty picture box on a different background",
     // With large fonts (12 twips per pixel), at the design size.
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
@@ -45,9 +39,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmOpenHier large design: Picture3: its colour shows beside its picture on a different background",
     "frmQueue large design: Picture2: its colour shows beside its picture on a different background",
     "frmRemote large design: Picture8: an empty picture box on a different background",
-    "frmSelWO large design: Picture6: an empty picture box on a different background",
-    "frmSelWO large design: Picture3: an empty picture box on a different background",
-    "frmSelWO large design: Picture24: an empty picture box on a different background",
 };
 
 }  // namespace
