@@ -30,14 +30,20 @@ const std::set<std::string> kNotYetWhole = {
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
     "frmMain large design: picOR: its colour shows beside its picture on a different background",
-    "frmCloseWO large design: picCloseState: its colour shows beside its picture on a different background",
-    "frmCloseWO large design: Picture6: its colour shows beside its picture on a different background",
-    "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different background",
+    "frmCloseWO large design: picCloseState: its colour shows beside its picture on a different "
+    "background",
+    "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
+    "background",
+    "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
+    "background",
     "frmLog large design: Picture6: its colour shows beside its picture on a different background",
     "frmMax large design: Picture12: its colour shows beside its picture on a different background",
-    "frmMeterHier large design: Picture3: its colour shows beside its picture on a different background",
-    "frmOpenHier large design: Picture3: its colour shows beside its picture on a different background",
-    "frmQueue large design: Picture2: its colour shows beside its picture on a different background",
+    "frmMeterHier large design: Picture3: its colour shows beside its picture on a different "
+    "background",
+    "frmOpenHier large design: Picture3: its colour shows beside its picture on a different "
+    "background",
+    "frmQueue large design: Picture2: its colour shows beside its picture on a different "
+    "background",
     "frmRemote large design: Picture8: an empty picture box on a different background",
 };
 
