@@ -28,6 +28,7 @@
 #include "history/frmSelWO.h"
 #include "history/viewer_state.h"
 #include "host/demo_site.h"
+#include "host/host_schema.h"
 #include "host/profile.h"
 #include "host/site_setup.h"
 #include "jet/database.h"
@@ -68,6 +69,12 @@ struct Viewer {
     program->SysRights[15] = "1";
     InstallAll(*program);
     qwoc = host::SiteLayoutOf(folder).dataFolder / "QWOC.MDB";
+    {
+      // The history's indexes and their figures, as the start-up's upgrade
+      // gives a site made before them.
+      jet::Database history(qwoc.string());
+      host::CreateSiteIndexes(history, "QWOC.MDB");
+    }
     // As report [01] opens it: every selection empty, mode 1.
     history::ViewerState& h = program->Get<history::ViewerState>();
     history::ClearHistorySelections(h);

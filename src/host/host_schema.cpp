@@ -271,6 +271,16 @@ const FileSpec kFiles[] = {
     {"QPCMAIN.MDB", &SiteLayout::purchasingFolder, kPurchasingTables, {}, NoRows, false},
 };
 
+// Without figures, SQLite's planner takes any "=" on an index to find 10
+// rows and a range between two bounds a 64th of the table, so it would read
+// a few weeks of closed orders of one item type through the item type,
+// which nearly every order shares. An item type is one of a handful, so the
+// history's item index tells it that a type holds a twentieth of the rows
+// (an item keeps the usual 10): a closed date range then drives, while one
+// order, routine or item still drives by its own index. Skip-scans stay
+// off, as without figures.
+constexpr const char* kItemFigures = "1000000 50000 10 noskipscan";
+
 // What the program looks up one row or one group of rows by (WOC's project:
 // the in-use check of a project delete), and the dates it takes ranges of:
 // WOC's close date and OpenWO's due date, indexed by their date's key since
@@ -294,7 +304,7 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "Safety", "template", "template"},
     {"QWOC.MDB", "WOC", "WONum", "WONum"},
     {"QWOC.MDB", "WOC", "RoutNum_TaskNum", "RoutNum, TaskNum"},
-    {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem"},
+    {"QWOC.MDB", "WOC", "RoutType_RoutItem", "RoutType, RoutItem", false, kItemFigures},
     {"QWOC.MDB", "WOC", "Project", "Project"},
     {"QWOC.MDB", "WOC", "CloseDateKey", "CloseDate", true},
     {"QWOC.MDB", "cParts", "WONum", "WONum"},
@@ -444,8 +454,10 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
     if (!SameNoCase(index.file, fileName)) continue;
     const std::string sqliteName = jet::SqliteIndexName(index.table, index.name);
     if (std::any_of(existing.begin(), existing.end(),
-                    [&](const std::string& e) { return SameNoCase(e, sqliteName); }))
+                    [&](const std::string& e) { return SameNoCase(e, sqliteName); })) {
+      if (index.figures) db.SetIndexFigures(index.table, index.name, index.figures);
       continue;
+    }
     const auto table = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) {
       return SameNoCase(t, index.table);
     });
@@ -462,12 +474,12 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName) {
       list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
     if (!complete) continue;
-    if (index.storedDate) {
+    if (index.storedDate)
       db.CreateStoredDateIndex(*table, index.name, index.columns);
-      continue;
-    }
-    db.Execute("CREATE INDEX IF NOT EXISTS [" + std::string(index.name) + "] ON [" + *table +
-               "] (" + columns + ")");
+    else
+      db.Execute("CREATE INDEX IF NOT EXISTS [" + std::string(index.name) + "] ON [" + *table +
+                 "] (" + columns + ")");
+    if (index.figures) db.SetIndexFigures(*table, index.name, index.figures);
   }
 }
 

@@ -56,6 +56,9 @@ struct SiteIndex {
   // (jet::StoredDateKeySql) rather than on its text: the date ranges of
   // closed orders and of due dates search it.
   bool storedDate = false;
+  // Figures the planner takes for the index (jet::Database::SetIndexFigures)
+  // instead of its own guess; none for most.
+  const char* figures = nullptr;
 };
 std::span<const SiteIndex> SiteIndexes();
 

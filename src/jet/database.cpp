@@ -310,6 +310,43 @@ void Database::CreateStoredDateIndex(std::string_view table, std::string_view in
   write.Commit();
 }
 
+void Database::SetIndexFigures(std::string_view table, std::string_view index,
+                               std::string_view figures) {
+  Session& s = Live();
+  const std::string name = SqliteIndexName(table, index);
+  {
+    Stmt has(s.Conn(),
+             "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'");
+    if (has.Step()) {
+      Stmt row(s.Conn(), "SELECT 1 FROM sqlite_stat1 WHERE idx = ?1 COLLATE NOCASE");
+      sqlite3_bind_text(row.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      if (row.Step()) return;
+    }
+  }
+  if (s.readOnly) throw detail::ReadOnlyError();
+  WriteScope write(s);
+  // Analysing the schema table alone makes sqlite_stat1 where it is
+  // missing and reads no rows of the file's tables; once more after the
+  // row is written, it has this connection's planner read the figures.
+  auto run = [&](const std::string& sql) {
+    Stmt st(s.Conn(), sql);
+    while (st.Step()) {
+    }
+  };
+  run("ANALYZE sqlite_schema");
+  {
+    Stmt insert(s.Conn(), "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)");
+    int i = 0;
+    for (std::string_view text : {table, std::string_view(name), figures})
+      sqlite3_bind_text(insert.get(), ++i, text.data(), static_cast<int>(text.size()),
+                        SQLITE_TRANSIENT);
+    while (insert.Step()) {
+    }
+  }
+  run("ANALYZE sqlite_schema");
+  write.Commit();
+}
+
 Recordset Database::OpenRecordset(std::string_view source, const Params& params) {
   Session& s = Live();
   Connection& c = s.Conn();

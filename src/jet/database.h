@@ -91,6 +91,12 @@ class Database {
   // when the file has no index of that name.
   void CreateStoredDateIndex(std::string_view table, std::string_view index,
                              std::string_view column);
+  // Gives SQLite's planner `figures` (a sqlite_stat1 text: the table's
+  // rows, then the rows per value of each leading part of the key) for the
+  // index `index` of `table`, when the file has no figures for it; a file
+  // that has them is only read. The planner assumes 10 rows per value of
+  // an index it has no figures for.
+  void SetIndexFigures(std::string_view table, std::string_view index, std::string_view figures);
 
   // --- Saved queries, kept in the file as views ---
   std::vector<std::string> QueryDefNames() const;

@@ -127,6 +127,38 @@ TEST(AdminSiteIndexes, OneOrderStatementsSearchAnIndex) {
   }
 }
 
+// A closing-date range among other conditions: the index that the
+// statement's first loop searches. A few weeks of one item type are read
+// through the date's key (the rows it names, by rowid); one order, one
+// routine or one item still through its own index.
+TEST(AdminSiteIndexes, AClosingDateRangeDrivesUnlessAnotherIndexIsNarrower) {
+  test::UpgradedProgramFixture f;
+  const std::string range = " and StoredDate(CloseDate) >= ? and StoredDate(CloseDate) <= ?";
+  const struct {
+    std::string sql;
+    const char* first;
+  } cases[] = {
+      {"Select WONum from WOC where WONum <> '0' and RoutType = 'EQUIPMENT' and (NWOProj = '0' "
+       "or trim(NWOProj) = '')" +
+           range + " order by StoredDate(CloseDate) desc, WONum desc",
+       "INTEGER PRIMARY KEY (rowid=?)"},
+      {"Select WONum from WOC where RoutType = ?" + range, "INTEGER PRIMARY KEY (rowid=?)"},
+      {"Select WONum from WOC where WONum = ? and RoutType = ?" + range, "INDEX WOC_WONum ("},
+      {"Select WONum from WOC where RoutNum = ? and RoutType = ?" + range,
+       "INDEX WOC_RoutNum_TaskNum ("},
+      {"Select WONum from WOC where RoutType = ? and RoutItem = ?" + range,
+       "INDEX WOC_RoutType_RoutItem (RoutType=? AND RoutItem=?"},
+      {"Select WONum from WOC where RoutType = ? order by WONum",
+       "INDEX WOC_RoutType_RoutItem (RoutType=?)"},
+  };
+  RawFile file(f.site.dataFolder() / core::kQWoc);
+  for (const auto& c : cases) {
+    const std::vector<std::string> plan = file.Plan(c.sql);
+    ASSERT_FALSE(plan.empty()) << c.sql;
+    EXPECT_NE(plan[0].find(c.first), std::string::npos) << c.sql << ": " << plan[0];
+  }
+}
+
 TEST(AdminSiteIndexes, AnOlderSiteGetsThemAtTheNextStartWithItsRowsUnchanged) {
   test::UpgradedProgramFixture f;
   // Two history rows of one number (a skipped order and its closing) must
