@@ -107,7 +107,7 @@ void frmLog::DesignHeader() {
       .Tip("The item; click for its associations.").At(3720, 450, 5100, 255);
   Label22.SetFontUnderline(true);
   d(Picture6).In(Picture12).Border(0).Tip("View the closed work orders of this item.")
-      .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(3720, 780, 360, 360);
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(3780, 840, 240, 240);
   d(lblTaskType).In(Picture12).Hidden().At(4200, 780, 1500, 255);
   d(lblClose).In(Picture12).Caption("0").Hidden().At(5760, 780, 300, 255);
   d(Picture3).In(Picture12).Border(0).At(9100, 120, 1815, 780);

@@ -82,7 +82,7 @@ void frmCloseWO::DesignHeader() {
       .Tip("The item; click for its associations.").At(1320, 390, 7800, 255);
   Label22.SetFontUnderline(true);
   d(Picture6).In(Picture9).Border(0).Tip("View the closed work orders of this item.")
-      .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(9480, 150, 360, 360);
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(9540, 210, 240, 240);
   d(lblTaskType).In(Picture9).Hidden().At(4200, 90, 1500, 255);
 }
 

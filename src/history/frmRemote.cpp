@@ -86,7 +86,7 @@ frmRemote::frmRemote(core::Program& p) : Form(p.Driver(), "frmRemote"), p_(p) {
   // The open list hides what only a closed order has.
   for (ui::Label* l : {&Label46, &Label44, &Label40, &Label47, &Label11, &Label12, &Label13})
     l->SetVisible(false);
-  d(Picture8).In(Picture1).Border(0).At(6360, 90, 300, 300);
+  d(Picture8).In(Picture1).Border(0).Hidden().At(6360, 90, 300, 300);
   d(Picture6).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckYes))
       .At(0, 0, 300, 300);
   d(Picture7).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckNo))
@@ -165,6 +165,7 @@ void frmRemote::ClearForm() {
     core::Guard(p_, [&] { l->SetCaption(""); });
   for (ui::TextBox* t : {&Text1, &Text2, &Text3}) core::Guard(p_, [&] { t->SetText(""); });
   core::Guard(p_, [&] { Picture8.SetPicture({}); });
+  core::Guard(p_, [&] { Picture8.SetVisible(false); });  // no order, no closed/skipped mark
 }
 
 void frmRemote::List1_Click() {
@@ -203,6 +204,7 @@ void frmRemote::List1_Click() {
         Label12.SetCaption(f("ClosedBy"));
         Label11.SetCaption(history::ShownStoredDate(p_, f("CloseDate")));
         Picture8.SetPicture(wasClosed ? Picture6.GetPicture() : Picture7.GetPicture());
+        Picture8.SetVisible(true);
         const std::optional<vb::Date> on = vb::ParseDate(f("CloseDate"), vb::DateOrder::MonthFirst);
         Label45.SetCaption(on ? std::to_string(std::llabs(vb::DateDiff("d", vb::Today(), *on)))
                               : "");
@@ -235,6 +237,7 @@ void frmRemote::SwitchList(bool closed) {
     if (!closed) {
       Label13.SetCaption("N/A");
       Picture8.SetPicture({});
+      Picture8.SetVisible(false);
     }
     Command3.SetVisible(closed);
     Command1.SetVisible(!closed);

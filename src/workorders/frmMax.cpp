@@ -149,6 +149,7 @@ void frmMax::DesignFields() {
   Marker(p_, Picture17, Picture2, "edit", "Edit Item.", 7800, 705);
   Picture17.SetVisible(false);
   Marker(p_, Picture12, Picture2, "history", "View work order history for this item.", 8140, 705);
+  Picture12.Move(8162, 727, 240, 240);  // the history picture is smaller than the other marks
   d(Command1).In(Picture2).Style(1).Tip("Click for details about the work order item.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("item"))).At(8480, 690, 330, 315);
   d(picMulti).In(Picture2).Border(0).Picture(core::ProgramPicture(p_, core::kPicMultiItem))

@@ -9,15 +9,6 @@
 namespace {
 
 const std::set<std::string> kNotYetWhole = {
-    // Borderless picture boxes that show their own colour on a different
-    // background, outside the headers (bars, markers, run-time pictures) or
-    // in windows whose opener fills the header box.
-    "frmCloseWO design: Picture6: its colour shows beside its picture on a different background",
-    "frmLog design: Picture6: its colour shows beside its picture on a different background",
-    "frmMax design: Picture12: its colour shows beside its picture on a different background",
-    "frmMax 1920x1080: Picture12: its colour shows beside its picture on a different background",
-    "frmRemote design: Picture8: an empty picture box on a different background",
-    // With large fonts (12 twips per pixel), at the design size.
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
     "frmDashBoard large design: Label7: is covered by picFade",
@@ -44,7 +35,6 @@ const std::set<std::string> kNotYetWhole = {
     "background",
     "frmQueue large design: Picture2: its colour shows beside its picture on a different "
     "background",
-    "frmRemote large design: Picture8: an empty picture box on a different background",
 };
 
 }  // namespace
