@@ -28,7 +28,7 @@ template <class Widget>
 void Refill(Widget* w, const ui::ListControl& list) {
   QStringList entries;
   entries.reserve(list.ListCount());
-  for (int i = 0; i < list.ListCount(); ++i) entries << ToQ(list.List(i));
+  for (int i = 0; i < list.ListCount(); ++i) entries << ToQ(list.ListView(i));
   w->clear();
   w->addItems(entries);
 }

@@ -4,7 +4,9 @@
 // PV411 all the same, and the window keeps its design values.
 #include "queue/frmQueue.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,28 +51,57 @@ struct Line {
   std::string resp, cls;
 };
 
+// Spaces trimmed from both ends, as the language trims, without a copy.
+std::string_view QueueTrimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Whether a routine type is the multi-item type, in any letter case. An
+// ASCII type is compared in place; any other goes through UCase.
+bool IsMultiItemType(std::string_view type) {
+  constexpr std::string_view kMulti = "MULTIPLE ITEM TASK";
+  type = QueueTrimmed(type);
+  bool ascii = true;
+  for (const char c : type) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) return vb::UCase(type) == kMulti;
+  if (type.size() != kMulti.size()) return false;
+  for (size_t i = 0; i < type.size(); ++i) {
+    const char c = type[i] >= 'a' && type[i] <= 'z' ? static_cast<char>(type[i] - 32) : type[i];
+    if (c != kMulti[i]) return false;
+  }
+  return true;
+}
+
 Totals Compute(core::Program& p, const std::vector<std::string>& listed) {
   jet::Database db = p.OpenData("QTASKS.MDB");
   std::unordered_map<std::string, Order> orders;
   orders.reserve(listed.size() * 2);
   // Columns by position: WONum, RoutNum, RoutType, AssignTo, Class, Resp,
-  // CmpMin, Downtime, EstTime.
+  // CmpMin, Downtime, EstTime. Text fields are read in place; a field stored
+  // as another type is read through its value.
+  std::string spill[9];
   for (jet::Recordset rs = db.OpenRecordset(
            "Select WONum, RoutNum, RoutType, AssignTo, [Class], Resp, CmpMin, Downtime, EstTime "
            "from OpenWO");
        !rs.Eof(); rs.MoveNext()) {
-    auto f = [&rs](int i) { return core::FieldText(rs.Value(i)); };
+    auto f = [&rs, &spill](int i) -> std::string_view {
+      if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
+      spill[i] = core::FieldText(rs.Value(i));
+      return spill[i];
+    };
     Order o;
     o.worked = vb::Val(f(6));
     o.downtime = vb::Val(f(7));
     o.estimate = vb::Val(f(8));
-    o.multi = vb::UCase(vb::Trim(f(2))) == "MULTIPLE ITEM TASK";
+    o.multi = IsMultiItemType(f(2));
     if (o.multi) {
       o.routNum = f(1);
     } else {
       o.contracted = vb::Val(f(5)) != 0;
-      o.byClass = !vb::Trim(f(4)).empty();
-      o.byPerson = !vb::Trim(f(3)).empty();
+      o.byClass = !QueueTrimmed(f(4)).empty();
+      o.byPerson = !QueueTrimmed(f(3)).empty();
     }
     orders.emplace(vb::FoldCase(f(0)), std::move(o));
   }

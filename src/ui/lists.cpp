@@ -60,6 +60,11 @@ std::string ListControl::List(int index) const {
   return items_[static_cast<size_t>(index)].text;
 }
 
+std::string_view ListControl::ListView(int index) const {
+  if (index < 0 || index >= ListCount()) return {};
+  return items_[static_cast<size_t>(index)].text;
+}
+
 void ListControl::SetList(int index, std::string text) {
   CheckIndex(index, kErrInvalidPropertyIndex);
   items_[static_cast<size_t>(index)].text = std::move(text);

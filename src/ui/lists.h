@@ -25,6 +25,8 @@ class ListControl : public Control {
   void Clear();
   // The text of an entry; "" outside the list.
   std::string List(int index) const;
+  // The same text read in place, valid until the list changes.
+  std::string_view ListView(int index) const;
   void SetList(int index, std::string text);  // error 381 outside the list
   int ListCount() const { return static_cast<int>(items_.size()); }
   int ListIndex() const { return listIndex_; }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/failure.h"
@@ -33,6 +35,13 @@ std::optional<vb::Date> WorkstationDate(core::Program& p, const std::string& tex
                        p.MonthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst);
 }
 
+// Spaces trimmed from both ends, as the language trims, without a copy.
+std::string_view BulkTrimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 }  // namespace
 
 void LoadBulkPrintList(core::Program& p, const std::string& from, const std::string& /*to*/) {
@@ -59,16 +68,28 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
     Step(p, [&] { f.List1.Clear(); });
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset(sql);
+    // Text fields are read in place and each entry is built once; a field
+    // stored as another type is read through its value.
+    std::string spill[3];
+    auto text = [&rs, &spill](int i) -> std::string_view {
+      if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
+      spill[i] = core::FieldText(rs.Value(i));
+      return spill[i];
+    };
     for (; !rs.Eof(); rs.MoveNext()) {
       if (ranged) {
         const std::optional<vb::Date> due =
-            vb::ParseDate(vb::Trim(core::FieldText(rs.Value(2))), vb::DateOrder::MonthFirst);
+            vb::ParseDate(BulkTrimmed(text(2)), vb::DateOrder::MonthFirst);
         if (!due || !first || !last) continue;
         const double day = std::floor(due->serial);
         if (day < std::floor(first->serial) || day > std::floor(last->serial)) continue;
       }
-      f.List1.AddItem(vb::Trim(core::FieldText(rs.Value(0))) + " : " +
-                      vb::Trim(core::FieldText(rs.Value(1))));
+      const std::string_view num = BulkTrimmed(text(0));
+      const std::string_view desc = BulkTrimmed(text(1));
+      std::string item;
+      item.reserve(num.size() + 3 + desc.size());
+      item.append(num).append(" : ").append(desc);
+      f.List1.AddItem(std::move(item));
     }
   });
   Step(p, [&] { f.Label3.SetCaption(std::to_string(f.List1.ListCount())); });
