@@ -19,6 +19,7 @@
 
 #include "jet/error.h"
 #include "jet/sql.h"
+#include "jet/stored_date_key.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/maths.h"
@@ -228,23 +229,6 @@ vb::Variant DateInOrder(const vb::Variant& v, const vb::Variant& order) {
   return date ? vb::Variant(*date) : vb::Variant(vb::Null);
 }
 
-// StoredDateKey: the key of a date's day as the files index stored dates
-// (see StoredDateKeySql), for the bound of a range: a value that is no date
-// gives the lowest key as a lower bound (second argument 0) and the highest
-// as an upper one (1), so that the range on the key takes every row the
-// range on the date takes (our own function).
-vb::Variant StoredDateKey(const vb::Variant& v, const vb::Variant& upper) {
-  const bool high = !upper.isNull() && vb::CDbl(upper) != 0;
-  if (!v.isDate() && !v.isNumericType()) return std::string(high ? "~" : "");
-  const double serial = v.isDate() ? v.asDate().serial : v.asDouble();
-  if (std::isnan(serial)) return std::string(high ? "~" : "");
-  const double first = vb::DateSerial(1000, 1, 1).serial,
-               last = vb::DateSerial(9999, 12, 31).serial;
-  if (serial < first) return std::string(high ? "00000000" : "");
-  if (serial >= last + 1) return std::string(high ? "~" : "99991231");
-  return vb::Format(vb::Variant(vb::Date{std::floor(serial)}), "yyyymmdd");
-}
-
 bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
   if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return false;
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -302,7 +286,9 @@ const FuncDef kScalars[] = {
     {"jet_storeddate", [](const Args& a) -> vb::Variant { return StoredDate(a[0]); }, 1, true,
      FastStoredDate},
     {"jet_storeddatekey",
-     [](const Args& a) -> vb::Variant { return StoredDateKey(a[0], a.n > 1 ? a[1] : vb::Null); },
+     [](const Args& a) -> vb::Variant {
+       return sql::StoredDateKey(a[0], a.n > 1 ? a[1] : vb::Null);
+     },
      0},
     {"jet_dateinorder", [](const Args& a) -> vb::Variant { return DateInOrder(a[0], a[1]); }, 1},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},

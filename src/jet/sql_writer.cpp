@@ -19,6 +19,7 @@
 #include "jet/sql_ast.h"
 #include "jet/sql_functions.h"
 #include "jet/sql_parser.h"
+#include "jet/stored_date_key.h"
 
 namespace jet::sql {
 
@@ -360,88 +361,6 @@ class Writer {
 
   // --- date ranges on a keyed stored-date column ---
 
-  static bool FreeOfColumns(const Expr& e) {
-    if (e.kind == ExprKind::Column || e.kind == ExprKind::Star || e.query) return false;
-    for (const auto& a : e.args)
-      if (a && !FreeOfColumns(*a)) return false;
-    return true;
-  }
-
-  // The tables a WHERE clause reads; `plain` false when something else
-  // (a derived table) is among them.
-  struct Scope {
-    std::vector<const TableRef*> tables;
-    bool plain = true;
-  };
-  static void AddToScope(const TableRef& t, Scope& scope) {
-    if (t.kind == TableRef::Kind::Join) {
-      AddToScope(*t.left, scope);
-      AddToScope(*t.right, scope);
-    } else if (t.kind == TableRef::Kind::Table) {
-      scope.tables.push_back(&t);
-    } else {
-      scope.plain = false;
-    }
-  }
-
-  // The table of the keyed column that StoredDate(column) reads; nullptr for
-  // anything else.
-  static const TableRef* KeyedStoredDate(const Expr& e, const Scope& scope) {
-    if (e.kind != ExprKind::Call || e.args.size() != 1) return nullptr;
-    const Func* f = FindFunc(e.text);
-    if (!f || std::strcmp(f->name, "STOREDDATE") != 0) return nullptr;
-    const Expr& column = *e.args[0];
-    if (column.kind != ExprKind::Column) return nullptr;
-    const TableRef* table = nullptr;
-    if (column.qualifier.empty()) {
-      if (scope.plain && scope.tables.size() == 1) table = scope.tables[0];
-    } else {
-      for (const TableRef* t : scope.tables)
-        if (EqualsNoCase(t->alias.empty() ? t->name : t->alias, column.qualifier)) table = t;
-    }
-    if (!table || !IsStoredDateKeyColumn(table->name, column.text)) return nullptr;
-    return table;
-  }
-
-  struct KeyRange {
-    const TableRef* table;
-    std::string column;
-    std::string lower, upper;
-  };
-
-  // The key range that a condition StoredDate(keyed column) <op> value
-  // implies; false for any other condition.
-  bool KeyRangeOf(const Expr& e, const Scope& scope, KeyRange& r) {
-    auto bound = [&](const Expr& v, bool upper) {
-      return "jet_storeddatekey(" + Val(v) + (upper ? ", 1)" : ", 0)");
-    };
-    if (e.kind == ExprKind::Between && !e.negated) {
-      const TableRef* table = KeyedStoredDate(*e.args[0], scope);
-      if (!table || !FreeOfColumns(*e.args[1]) || !FreeOfColumns(*e.args[2])) return false;
-      r = {table, e.args[0]->args[0]->text, bound(*e.args[1], false), bound(*e.args[2], true)};
-      return true;
-    }
-    if (e.kind != ExprKind::Binary || !IsComparison(e.text) || e.text == "<>") return false;
-    std::string op = e.text;
-    const Expr* date = e.args[0].get();
-    const Expr* value = e.args[1].get();
-    const TableRef* table = KeyedStoredDate(*date, scope);
-    if (!table) {  // value <op> StoredDate(column)
-      std::swap(date, value);
-      table = KeyedStoredDate(*date, scope);
-      if (op[0] == '<') {
-        op[0] = '>';
-      } else if (op[0] == '>') {
-        op[0] = '<';
-      }
-    }
-    if (!table || !FreeOfColumns(*value)) return false;
-    r = {table, date->args[0]->text, {}, {}};
-    if (op != "<" && op != "<=") r.lower = bound(*value, false);
-    if (op != ">" && op != ">=") r.upper = bound(*value, true);
-    return true;
-  }
-
   // A WHERE clause over the tables of `scope`. Its conditions joined by AND
   // are written as they are; a StoredDate range on a keyed column among
   // them also takes only the rows whose key lies in the range or is '',
@@ -449,7 +368,7 @@ class Writer {
   // key's index finds them. They are named by rowid, so that the index
   // serves even where the planner drives the query by another one: the
   // rows it reads are then kept or dropped by a lookup, not by the date.
-  std::string WhereCond(const Expr& e, const Scope& scope) {
+  std::string WhereCond(const Expr& e, const KeyScope& scope) {
     std::vector<const Expr*> parts;
     std::function<void(const Expr&)> collect = [&](const Expr& x) {
       if (x.kind == ExprKind::Binary && x.text == "AND") {
@@ -460,32 +379,18 @@ class Writer {
       }
     };
     collect(e);
-    std::vector<KeyRange> ranges;
-    for (const Expr* part : parts) {
-      KeyRange r;
-      if (!KeyRangeOf(*part, scope, r)) continue;
-      auto same = std::find_if(ranges.begin(), ranges.end(), [&](const KeyRange& k) {
-        return k.table == r.table && EqualsNoCase(k.column, r.column);
-      });
-      if (same == ranges.end()) {
-        ranges.push_back(std::move(r));
-        continue;
-      }
-      if (same->lower.empty()) same->lower = std::move(r.lower);
-      if (same->upper.empty()) same->upper = std::move(r.upper);
-    }
+    const std::vector<KeyRange> ranges = KeyRangesOf(parts, scope);
     if (ranges.empty()) return Cond(e);
     std::string sql;
     for (const Expr* part : parts) sql += (sql.empty() ? "(" : " AND ") + Cond(*part);
+    auto bound = [&](const Expr* v, bool upper) {
+      return v ? "jet_storeddatekey(" + Val(*v) + (upper ? ", 1)" : ", 0)") : std::string();
+    };
     for (const KeyRange& r : ranges) {
       const TableRef& t = *r.table;
-      const std::string key = StoredDateKeySql(QuoteIdent(r.column));
-      const std::string from = "SELECT rowid FROM " + TableName(t.schema, t.name) + " WHERE ";
-      std::string range;
-      if (!r.lower.empty()) range = key + " >= " + r.lower;
-      if (!r.upper.empty()) range += (range.empty() ? "" : " AND ") + key + " <= " + r.upper;
-      sql += " AND " + QuoteIdent(t.alias.empty() ? t.name : t.alias) + ".rowid IN (" + from +
-             range + " UNION ALL " + from + key + " = '')";
+      sql += " AND " + KeyedRowsSql(QuoteIdent(t.alias.empty() ? t.name : t.alias),
+                                    TableName(t.schema, t.name), r.column, bound(r.lower, false),
+                                    bound(r.upper, true));
     }
     return sql + ")";
   }
@@ -682,8 +587,8 @@ class Writer {
       for (size_t i = 0; i < s.from.size(); ++i) body += (i ? ", " : "") + TableSql(*s.from[i]);
     }
     if (s.where) {
-      Scope scope;
-      for (const auto& t : s.from) AddToScope(*t, scope);
+      KeyScope scope;
+      for (const auto& t : s.from) AddToKeyScope(*t, scope);
       body += " WHERE " + WhereCond(*s.where, scope);
     }
     if (!s.groupBy.empty()) {
@@ -906,8 +811,8 @@ class Writer {
 
   std::string UpdateSql() {
     const TableRef& tree = *st_.target;
-    Scope scope;
-    AddToScope(tree, scope);
+    KeyScope scope;
+    AddToKeyScope(tree, scope);
     std::string where = st_.where ? WhereCond(*st_.where, scope) : "";
     if (tree.kind == TableRef::Kind::Table) {
       out_.targetTable = tree.name;
@@ -974,9 +879,9 @@ class Writer {
            ") AS \"jet_src\" WHERE \"jet_target\".rowid = \"jet_src\".\"jet_rowid\"";
   }
 
-  Scope FromScope() const {
-    Scope scope;
-    for (const auto& t : st_.from) AddToScope(*t, scope);
+  KeyScope FromScope() const {
+    KeyScope scope;
+    for (const auto& t : st_.from) AddToKeyScope(*t, scope);
     return scope;
   }
 
