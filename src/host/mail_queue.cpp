@@ -51,6 +51,16 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Moves a queue file into the queue's "refused" folder (removes it when it
+// cannot be moved, so that it is not sent again).
+void MoveToRefused(const fs::path& folder, const fs::path& file) {
+  std::error_code ec;
+  fs::create_directories(folder / "refused", ec);
+  fs::rename(file, folder / "refused" / file.filename(), ec);
+  if (ec) ::unlink(file.c_str());
+  SyncFolder(folder);
+}
+
 // The queued files, oldest first.
 std::vector<fs::path> QueuedFiles(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -110,6 +120,13 @@ bool Decode(const std::string& text, QueuedMail& m) {
   }
   m.message = text.substr(at);
   return true;
+}
+
+// Reads a queued message into `m` and hands it to the relay: "" when the
+// relay took it, else why not.
+std::string Deliver(const MailSettings& settings, const std::string& text, QueuedMail& m) {
+  if (!Decode(text, m)) return "The queued message cannot be read.";
+  return SendThroughRelay(settings, m.envelopeFrom, m.recipients, m.message);
 }
 
 std::string SubjectOf(const std::string& message) {
@@ -350,11 +367,7 @@ bool MailSender::SendOldest() {
     batch->fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (batch->fd >= 0) batch->text = ReadAll(file);
     if (batch->fd < 0 || !ParseBatch(batch->text, batch->records)) {
-      std::error_code ec;
-      fs::create_directories(folder_ / "refused", ec);
-      fs::rename(file, folder_ / "refused" / file.filename(), ec);
-      if (ec) ::unlink(file.c_str());
-      SyncFolder(folder_);
+      MoveToRefused(folder_, file);
       std::lock_guard<std::mutex> guard(mutex_);
       refusals_.push_back({"", "", "The queued messages cannot be read."});
       return true;
@@ -372,12 +385,7 @@ bool MailSender::SendFromBatch() {
   const BatchRecord& r = b.records[b.next];
   const std::string one = b.text.substr(r.mark + kRecordHead, r.size);
   QueuedMail m;
-  std::string reason;
-  if (!Decode(one, m)) {
-    reason = "The queued message cannot be read.";
-  } else {
-    reason = SendThroughRelay(settings_, m.envelopeFrom, m.recipients, m.message);
-  }
+  const std::string reason = Deliver(settings_, one, m);
   if (!reason.empty()) {
     // A file of its own in "refused", as the message was queued.
     std::error_code ec;
@@ -401,23 +409,14 @@ bool MailSender::SendFromBatch() {
 // Hands a file of one message to the relay.
 void MailSender::SendSingle(const fs::path& file) {
   QueuedMail m;
-  std::string reason;
-  if (!Decode(ReadAll(file), m)) {
-    reason = "The queued message cannot be read.";
-  } else {
-    reason = SendThroughRelay(settings_, m.envelopeFrom, m.recipients, m.message);
-  }
+  const std::string reason = Deliver(settings_, ReadAll(file), m);
   if (reason.empty()) {
     // Gone from the queue as soon as the relay has it.
     ::unlink(file.c_str());
     SyncFolder(folder_);
     return;
   }
-  std::error_code ec;
-  fs::create_directories(folder_ / "refused", ec);
-  fs::rename(file, folder_ / "refused" / file.filename(), ec);
-  if (ec) ::unlink(file.c_str());
-  SyncFolder(folder_);
+  MoveToRefused(folder_, file);
   std::lock_guard<std::mutex> guard(mutex_);
   refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});
 }
