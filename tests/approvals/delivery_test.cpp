@@ -93,24 +93,45 @@ TEST(ApprovalsDelivery, ClosedNoticeThroughTheRelayMailsEachRecipientOnce) {
   EXPECT_EQ(log.find("ERROR", line + 1), std::string::npos) << log;
 }
 
+// A site whose notices go to a local SMTP sink through the program's
+// queued sender, which Start makes (again) as a program with this profile
+// does.
+struct QueuedMailSite {
+  QueuedMailSite() : profile(std::make_shared<host::HostProfile>(f.site.profile())) {
+    profile->mail.relayHost = "127.0.0.1";
+    profile->mail.relayPort = server.port();
+    profile->mail.tls = host::MailTls::None;
+    profile->mail.outboxFolder = (f.site.root() / "outbox").string();
+    auto shared = profile;
+    f.p().Automation().Register(host::kMailProgId,
+                                [shared] { return std::make_unique<host::MailStandIn>(shared); });
+  }
+  void Start() {
+    sender = std::make_unique<host::MailSender>(profile->mail, std::chrono::milliseconds(300));
+  }
+  // How many messages the relay took for each recipient.
+  std::map<std::string, int> MessagesPerRecipient() {
+    std::map<std::string, int> to;
+    for (const SmtpServer::Message& m : server.messages())
+      for (const std::string& r : m.recipients) ++to[r];
+    return to;
+  }
+
+  SmtpServer server;
+  ApprovalsSite f;
+  std::shared_ptr<host::HostProfile> profile;
+  std::unique_ptr<host::MailSender>& sender = f.p().Get<approvals::QueuedMailSender>().sender;
+};
+
 // Notices queued while a generation run lasts: the run waits for no relay,
 // and each message reaches the relay once, also when the program's sender
 // stops part-way and the next one takes the queue over.
 TEST(ApprovalsDelivery, QueuedNoticesReachTheRelayOnceAcrossARestart) {
-  SmtpServer server;
-  ApprovalsSite f;
-  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
-  profile->mail.relayHost = "127.0.0.1";
-  profile->mail.relayPort = server.port();
-  profile->mail.tls = host::MailTls::None;
-  profile->mail.outboxFolder = (f.site.root() / "outbox").string();
-  f.p().Automation().Register(host::kMailProgId,
-                              [profile] { return std::make_unique<host::MailStandIn>(profile); });
-  // The sender a program with this profile makes.
-  std::unique_ptr<host::MailSender>& sender = f.p().Get<approvals::QueuedMailSender>().sender;
-  const auto start = [&] {
-    sender = std::make_unique<host::MailSender>(profile->mail, std::chrono::milliseconds(300));
-  };
+  QueuedMailSite q;
+  SmtpServer& server = q.server;
+  ApprovalsSite& f = q.f;
+  std::unique_ptr<host::MailSender>& sender = q.sender;
+  const auto start = [&] { q.Start(); };
   start();
   f.Rule("CLOSURE", {"BOB FIXER", "O'NEIL"});
   f.settings().NotifyOrgClose = true;
@@ -130,12 +151,10 @@ TEST(ApprovalsDelivery, QueuedNoticesReachTheRelayOnceAcrossARestart) {
   start();
   f.p().Get<core::ApprovalHooks>().resumeQueuedMail();
   EXPECT_TRUE(sender->WaitEmpty(std::chrono::seconds(30)));
-  std::map<std::string, int> to;
-  for (const SmtpServer::Message& m : server.messages())
-    for (const std::string& r : m.recipients) ++to[r];
-  EXPECT_EQ(to, (std::map<std::string, int>{{"bob@plant.example", 3},
-                                            {"oneil@plant.example", 3},
-                                            {"rita.direct@plant.example", 3}}));
+  EXPECT_EQ(
+      q.MessagesPerRecipient(),
+      (std::map<std::string, int>{
+          {"bob@plant.example", 3}, {"oneil@plant.example", 3}, {"rita.direct@plant.example", 3}}));
   EXPECT_FALSE(fs::exists(f.site.root() / "outbox" / "queue" / "refused"));
 }
 
@@ -143,29 +162,21 @@ TEST(ApprovalsDelivery, QueuedNoticesReachTheRelayOnceAcrossARestart) {
 // file; a sender stopped part-way through it leaves the rest to the next
 // one, and each message reaches the relay once.
 TEST(ApprovalsDelivery, NoticesQueuedTogetherReachTheRelayOnceAcrossARestart) {
-  SmtpServer server;
-  ApprovalsSite f;
-  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
-  profile->mail.relayHost = "127.0.0.1";
-  profile->mail.relayPort = server.port();
-  profile->mail.tls = host::MailTls::None;
-  profile->mail.outboxFolder = (f.site.root() / "outbox").string();
-  f.p().Automation().Register(host::kMailProgId,
-                              [profile] { return std::make_unique<host::MailStandIn>(profile); });
-  std::unique_ptr<host::MailSender>& sender = f.p().Get<approvals::QueuedMailSender>().sender;
-  const auto start = [&] {
-    sender = std::make_unique<host::MailSender>(profile->mail, std::chrono::milliseconds(300));
-  };
+  QueuedMailSite q;
+  SmtpServer& server = q.server;
+  ApprovalsSite& f = q.f;
+  std::unique_ptr<host::MailSender>& sender = q.sender;
+  const auto start = [&] { q.Start(); };
   start();
   f.Rule("CLOSURE", {"BOB FIXER", "O'NEIL"});
   f.settings().NotifyOrgClose = true;
   host::MailQueueBatch batch;
-  core::NoticeQueueing& q = f.p().Get<core::NoticeQueueing>();
-  q.on = true;
-  q.batch = &batch;
+  core::NoticeQueueing& queueing = f.p().Get<core::NoticeQueueing>();
+  queueing.on = true;
+  queueing.batch = &batch;
 
   for (int i = 0; i < 3; ++i) f.p().Get<core::ApprovalHooks>().notifyWOClosed(kClosedOrder);
-  q.batch = nullptr;
+  queueing.batch = nullptr;
   // Nothing is queued before the batch is.
   const fs::path queue = f.site.root() / "outbox" / "queue";
   EXPECT_EQ(host::QueuedMailCount(queue), 0u);
@@ -187,12 +198,10 @@ TEST(ApprovalsDelivery, NoticesQueuedTogetherReachTheRelayOnceAcrossARestart) {
   start();
   f.p().Get<core::ApprovalHooks>().resumeQueuedMail();
   EXPECT_TRUE(sender->WaitEmpty(std::chrono::seconds(30)));
-  std::map<std::string, int> to;
-  for (const SmtpServer::Message& m : server.messages())
-    for (const std::string& r : m.recipients) ++to[r];
-  EXPECT_EQ(to, (std::map<std::string, int>{{"bob@plant.example", 3},
-                                            {"oneil@plant.example", 3},
-                                            {"rita.direct@plant.example", 3}}));
+  EXPECT_EQ(
+      q.MessagesPerRecipient(),
+      (std::map<std::string, int>{
+          {"bob@plant.example", 3}, {"oneil@plant.example", 3}, {"rita.direct@plant.example", 3}}));
   EXPECT_EQ(host::QueuedMailCount(queue), 0u);
   EXPECT_FALSE(fs::exists(queue / "refused"));
 }
