@@ -151,11 +151,14 @@ std::string LockedText(const std::string& initiator) {
 void RefreshTSLinks(core::Program& p) {
   core::Guard(p, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
+    // Nearly always every order carries its flag: the item index, which
+    // holds the flag, answers that without reading the orders.
+    const char* kUnflagged = " from OpenWO where TRIM(TSActive) = '' or Isnull(TSActive)=True";
+    if (db.OpenRecordset(std::string("Select Top 1 RoutType") + kUnflagged).Eof()) return;
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> unflagged;
     {
-      jet::Recordset rs = db.OpenRecordset(
-          "Select WONum, RoutType, RoutItem from OpenWO where TRIM(TSActive) = '' or "
-          "Isnull(TSActive)=True");
+      jet::Recordset rs =
+          db.OpenRecordset(std::string("Select WONum, RoutType, RoutItem") + kUnflagged);
       for (; !rs.Eof(); rs.MoveNext())
         unflagged.push_back(
             {TimespansText(rs.Value(0)), {TimespansText(rs.Value(1)), TimespansText(rs.Value(2))}});

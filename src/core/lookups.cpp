@@ -49,6 +49,12 @@ std::string FieldText(const vb::Variant& value) {
   return vb::CStr(value);
 }
 
+std::string_view FieldText(const jet::Recordset& rs, int index, std::string& spill) {
+  if (const std::optional<std::string_view> text = rs.TextView(index)) return *text;
+  spill = FieldText(rs.Value(index));
+  return spill;
+}
+
 std::string GetEquipDesc(Program& p, const std::string& equipId) {
   if (Blank(p.EquipDLOC)) return {};
   std::string answer;

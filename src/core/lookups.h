@@ -24,6 +24,10 @@ class Program;
 
 // A field's value as text: Null and Empty read as "".
 std::string FieldText(const vb::Variant& value);
+// The current record's field as text, for a list that reads many rows: a
+// text field is read in place (valid until the recordset moves), a field of
+// another type through its value into `spill`.
+std::string_view FieldText(const jet::Recordset& rs, int index, std::string& spill);
 
 // --- Quiet lookups: "" or false on any failure, nothing reported ---
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/failure.h"
 #include "core/lookups.h"
@@ -410,10 +411,34 @@ const Key kKeys[] = {
     {"_WSIZ", [](L l, V v) { l.s.MainWidth = Whole32Strict(v, 13875); }},
 };
 
-Stored ReadKey(jet::Database& db, const char* key) {
-  jet::Recordset rs = db.OpenRecordset("Select [Value] from eKeys where Variable = ?", {key});
-  if (rs.Eof()) return std::nullopt;
-  return rs.Value(0);
+// The option keys' values by name, read in one pass. Names match in any
+// letter case (ASCII, as the file compares them); of two rows of one name
+// the first counts, as a lookup by name finds it.
+using StoredKeys = std::unordered_map<std::string, vb::Variant>;
+
+std::string KeyName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+StoredKeys ReadKeys(jet::Database& db) {
+  StoredKeys keys;
+  for (jet::Recordset rs = db.OpenRecordset("Select Variable, [Value] from eKeys"); !rs.Eof();
+       rs.MoveNext()) {
+    const vb::Variant name = rs.Value(0);
+    if (name.isNull()) continue;
+    keys.emplace(KeyName(vb::CStr(name)), rs.Value(1));
+  }
+  return keys;
+}
+
+Stored ReadKey(const StoredKeys& keys, const char* key) {
+  const auto it = keys.find(KeyName(key));
+  if (it == keys.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace
@@ -504,13 +529,27 @@ void LoadSettings(Program& p) {
 
     // Options. In skipping mode a key that cannot be read takes its value
     // for a missing row.
+    std::optional<StoredKeys> keys;
+    if (!skipping) {
+      keys = ReadKeys(parm);
+    } else {
+      try {
+        keys = ReadKeys(parm);
+      } catch (...) {
+        p.Err.SetFromCurrentException();
+      }
+    }
     for (const Key& k : kKeys) {
       if (!skipping) {
-        k.apply(l, ReadKey(parm, k.name));
+        k.apply(l, ReadKey(*keys, k.name));
+        continue;
+      }
+      if (!keys) {
+        Guard(p, [&] { k.apply(l, std::nullopt); });
         continue;
       }
       try {
-        k.apply(l, ReadKey(parm, k.name));
+        k.apply(l, ReadKey(*keys, k.name));
       } catch (...) {
         p.Err.SetFromCurrentException();
         Guard(p, [&] { k.apply(l, std::nullopt); });

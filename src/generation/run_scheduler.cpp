@@ -270,10 +270,13 @@ std::vector<RoutineRow> Run::ReadRoutines(bool first) {
   auto read = [&](const jet::Where& w) {
     jet::Recordset rs = ctx_->Tasks().OpenRecordset(
         "Select TaskNum, RoutNum, RoutStart from rTasks" + w.Sql(), w.Params());
-    for (; !rs.Eof(); rs.MoveNext()) {
-      rows.push_back({core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1)),
-                      core::FieldText(rs.Value(2))});
-    }
+    if (rs.Eof()) return;
+    rs.MoveLast();
+    rows.reserve(rows.size() + static_cast<size_t>(rs.RecordCount()));
+    rs.MoveFirst();
+    std::string spill;
+    auto text = [&](int c) { return std::string(core::FieldText(rs, c, spill)); };
+    for (; !rs.Eof(); rs.MoveNext()) rows.push_back({text(0), text(1), text(2)});
   };
   jet::Where base;
   base.And("AutoGen = '1'").And("RoutSuspend = '0'");

@@ -280,16 +280,22 @@ const FileSpec kFiles[] = {
 // order, routine or item still drives by its own index. Skip-scans stay
 // off, as without figures.
 constexpr const char* kItemFigures = "1000000 50000 10 noskipscan";
+// An approval flag and a project flag each split the open orders in two, so
+// the pending count and the project count read their few rows through the
+// flags, while one order is still found by its number.
+constexpr const char* kFlagFigures = "100000 50000 25000 noskipscan";
 
 // What the program looks up one row or one group of rows by (WOC's project:
 // the in-use check of a project delete), and the dates it takes ranges of:
 // WOC's close date and OpenWO's due date, indexed by their date's key since
-// as "MM/DD/YYYY" texts they do not sort by date.
+// as "MM/DD/YYYY" texts they do not sort by date. The queue counts the
+// orders awaiting approval and the open projects by OpenWO's two flags.
 constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
     {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
     {"QTASKS.MDB", "OpenWO", "RoutType_RoutItem_TSActive", "RoutType, RoutItem, TSActive"},
     {"QTASKS.MDB", "OpenWO", "DueOnKey", "DueOn", true},
+    {"QTASKS.MDB", "OpenWO", "ReqApproval_NWOProj", "ReqApproval, NWOProj", false, kFlagFigures},
     {"QTASKS.MDB", "WOParts", "WONum", "WONum"},
     {"QTASKS.MDB", "WOAttach", "WONum", "WONum"},
     {"QTASKS.MDB", "Ind_Audit", "WONum", "WONum"},

@@ -313,3 +313,24 @@ Error ItemNotFoundError(std::string source) {
 }
 
 }  // namespace jet::detail
+
+namespace jet {
+
+// The SQL functions report a runtime error as "[DAO number] description".
+std::optional<FunctionError> FunctionErrorFromMessage(std::string_view message) {
+  constexpr std::string_view kPrefix = "[DAO ";
+  size_t at = message.find(kPrefix);
+  if (at == std::string_view::npos) return std::nullopt;
+  size_t i = at + kPrefix.size();
+  long number = 0;
+  size_t digits = 0;
+  while (i < message.size() && message[i] >= '0' && message[i] <= '9' && digits < 9) {
+    number = number * 10 + (message[i] - '0');
+    ++i, ++digits;
+  }
+  if (digits == 0 || i + 1 >= message.size() || message[i] != ']' || message[i + 1] != ' ')
+    return std::nullopt;
+  return FunctionError{number, std::string(message.substr(i + 2))};
+}
+
+}  // namespace jet

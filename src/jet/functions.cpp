@@ -242,6 +242,18 @@ bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) 
   return true;
 }
 
+// Trim, LTrim or RTrim of a stored text: its bytes less the spaces cut off.
+template <bool kLeft, bool kRight>
+bool FastTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
+  if (fold || argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return false;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  int b = 0, e = sqlite3_value_bytes(argv[0]);
+  while (kLeft && b < e && p[b] == ' ') ++b;
+  while (kRight && e > b && p[e - 1] == ' ') --e;
+  sqlite3_result_text(ctx, p + b, e - b, SQLITE_TRANSIENT);
+  return true;
+}
+
 // Format with a pattern written in the statement: the pattern is read once
 // per statement and kept with it.
 bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
@@ -293,9 +305,12 @@ const FuncDef kScalars[] = {
     {"jet_dateinorder", [](const Args& a) -> vb::Variant { return DateInOrder(a[0], a[1]); }, 1},
     {"jet_datevalue", [](const Args& a) -> vb::Variant { return vb::DateValue(a[0]); }, 1},
     {"jet_timevalue", [](const Args& a) -> vb::Variant { return vb::TimeValue(a[0]); }, 1},
-    {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1},
-    {"jet_ltrim", [](const Args& a) -> vb::Variant { return vb::LTrim(S(a[0])); }, 1},
-    {"jet_rtrim", [](const Args& a) -> vb::Variant { return vb::RTrim(S(a[0])); }, 1},
+    {"jet_trim", [](const Args& a) -> vb::Variant { return vb::Trim(S(a[0])); }, 1, true,
+     FastTrim<true, true>},
+    {"jet_ltrim", [](const Args& a) -> vb::Variant { return vb::LTrim(S(a[0])); }, 1, true,
+     FastTrim<true, false>},
+    {"jet_rtrim", [](const Args& a) -> vb::Variant { return vb::RTrim(S(a[0])); }, 1, true,
+     FastTrim<false, true>},
     {"jet_ucase", [](const Args& a) -> vb::Variant { return vb::UCase(S(a[0])); }, 1},
     {"jet_lcase", [](const Args& a) -> vb::Variant { return vb::LCase(S(a[0])); }, 1},
     {"jet_left", [](const Args& a) -> vb::Variant { return vb::Left(S(a[0]), L(a[1])); }, 1},
@@ -969,21 +984,4 @@ void RegisterFunctions(sqlite3* db) {
   Check(db, sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr),
         "NOCASE");
 }
-
-std::optional<FunctionError> FunctionErrorFromMessage(std::string_view message) {
-  constexpr std::string_view kPrefix = "[DAO ";
-  size_t at = message.find(kPrefix);
-  if (at == std::string_view::npos) return std::nullopt;
-  size_t i = at + kPrefix.size();
-  long number = 0;
-  size_t digits = 0;
-  while (i < message.size() && message[i] >= '0' && message[i] <= '9' && digits < 9) {
-    number = number * 10 + (message[i] - '0');
-    ++i, ++digits;
-  }
-  if (digits == 0 || i + 1 >= message.size() || message[i] != ']' || message[i + 1] != ' ')
-    return std::nullopt;
-  return FunctionError{number, std::string(message.substr(i + 2))};
-}
-
 }  // namespace jet

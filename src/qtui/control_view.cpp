@@ -45,6 +45,7 @@ void ControlView::Build(QWidget* parent) {
   if (control_->MouseMove) widget_->setMouseTracking(true);
   if (control_->DragDrop || control_->DragOver) widget_->setAcceptDrops(true);
   ++syncing_;
+  building_ = true;
   Guarded(driver(), [&] {
     for (ui::Prop p : {ui::Prop::Font, ui::Prop::Colors, ui::Prop::List, ui::Prop::Text,
                        ui::Prop::Value, ui::Prop::Selection, ui::Prop::Picture, ui::Prop::Other,
@@ -52,6 +53,7 @@ void ControlView::Build(QWidget* parent) {
       Apply(p);
     }
   });
+  building_ = false;
   --syncing_;
   AfterBuild();
   // A new widget shows its entries, rows or nodes at once.

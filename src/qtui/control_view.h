@@ -145,6 +145,9 @@ class ControlView : public QObject, public ui::ControlObserver {
   ui::Control* control_;
   QPointer<QWidget> widget_;
   int syncing_ = 0;
+  // Set while Build pushes every kind of change into the new widget, in an
+  // order that ends with its place and size.
+  bool building_ = false;
   QString wideChar_;  // a typed character beyond 255, for KeyConsumed
 
  private:

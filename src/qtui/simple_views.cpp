@@ -256,6 +256,8 @@ class TextBoxView : public ControlView {
 // The common part of the three buttons: the mouse is ours (the press shows
 // the button down, the release clicks through the window layer); a click
 // from the keyboard (space, an access key) comes as Qt's clicked().
+QString WrappedCaption(const QAbstractButton& b, const QString& text, int room);
+
 class ButtonView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -286,6 +288,31 @@ class ButtonView : public ControlView {
   }
   // A quick second click is a click again, not a double click.
   bool MouseDoubleClick(QWidget* target, QMouseEvent* e) override { return MousePress(target, e); }
+
+  // Sets the caption, broken into lines where it needs them. Measuring the
+  // text is the dearest part of making a button, so it is measured once its
+  // size is known and again only when the caption, its room, the button's
+  // height or its font has changed.
+  void ShowCaption(ui::Prop what, const QString& text, int room) {
+    if (building_ && what != ui::Prop::Geometry) return;
+    QAbstractButton* b = w();
+    if (captionShown_ && text == captionText_ && room == captionRoom_ &&
+        b->height() == captionHeight_ && b->font() == captionFont_)
+      return;
+    b->setText(WrappedCaption(*b, text, room));
+    captionShown_ = true;
+    captionText_ = text;
+    captionRoom_ = room;
+    captionHeight_ = b->height();
+    captionFont_ = b->font();
+  }
+
+ private:
+  bool captionShown_ = false;
+  QString captionText_;
+  int captionRoom_ = 0;
+  int captionHeight_ = 0;
+  QFont captionFont_;
 };
 
 // A caption too wide for one line is broken at spaces into as many lines
@@ -343,7 +370,7 @@ class CommandButtonView : public ButtonView {
       case ui::Prop::Text:
       case ui::Prop::Geometry:
       case ui::Prop::Font:
-        b->setText(WrappedCaption(*b, MnemonicText(button().Caption(), true), b->width() - 6));
+        ShowCaption(what, MnemonicText(button().Caption(), true), b->width() - 6);
         break;
       case ui::Prop::Picture:
       case ui::Prop::Other: {
@@ -398,9 +425,8 @@ class CheckBoxView : public ButtonView {
       case ui::Prop::Text:
       case ui::Prop::Geometry:
       case ui::Prop::Font:
-        c->setText(WrappedCaption(
-            *c, MnemonicText(check().Caption(), true),
-            CaptionRoom(*c, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing)));
+        ShowCaption(what, MnemonicText(check().Caption(), true),
+                    CaptionRoom(*c, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing));
         break;
       case ui::Prop::Value:
         c->setCheckState(check().Value() == ui::vbChecked  ? Qt::Checked
@@ -440,9 +466,9 @@ class OptionButtonView : public ButtonView {
       case ui::Prop::Text:
       case ui::Prop::Geometry:
       case ui::Prop::Font:
-        r->setText(WrappedCaption(*r, MnemonicText(option().Caption(), true),
-                                  CaptionRoom(*r, QStyle::PM_ExclusiveIndicatorWidth,
-                                              QStyle::PM_RadioButtonLabelSpacing)));
+        ShowCaption(what, MnemonicText(option().Caption(), true),
+                    CaptionRoom(*r, QStyle::PM_ExclusiveIndicatorWidth,
+                                QStyle::PM_RadioButtonLabelSpacing));
         break;
       case ui::Prop::Value:
         r->setChecked(option().Value());

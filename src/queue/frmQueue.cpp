@@ -86,11 +86,7 @@ Totals Compute(core::Program& p, const std::vector<std::string>& listed) {
            "Select WONum, RoutNum, RoutType, AssignTo, [Class], Resp, CmpMin, Downtime, EstTime "
            "from OpenWO");
        !rs.Eof(); rs.MoveNext()) {
-    auto f = [&rs, &spill](int i) -> std::string_view {
-      if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
-      spill[i] = core::FieldText(rs.Value(i));
-      return spill[i];
-    };
+    auto f = [&rs, &spill](int i) { return core::FieldText(rs, i, spill[i]); };
     Order o;
     o.worked = vb::Val(f(6));
     o.downtime = vb::Val(f(7));

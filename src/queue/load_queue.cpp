@@ -37,6 +37,7 @@ constexpr ui::Color kFilterOffColor = 14737632;  // &HE0E0E0
 constexpr int kRowHeight = 205;
 // The grid yields to the window system at most this often while it fills.
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
+constexpr long kRowsPerClockRead = 32;
 
 // The columns the fill reads, in this order.
 enum Column {
@@ -237,15 +238,18 @@ class Fill {
     newDot = core::ProgramPicture(p, core::kPicNewDot);
     step([&] { g.SetRows(n + 1); });
     auto lastYield = std::chrono::steady_clock::time_point();
-    std::string f[kColumnCount];
+    std::string f[kColumnCount], spill;
     for (long r = 1; r <= n && r < g.Rows() && !rs.Eof(); ++r) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastYield >= kYieldEvery) {
-        step([&] { p.Driver().DoEvents(); });
-        lastYield = std::chrono::steady_clock::now();
+      if (r % kRowsPerClockRead == 1) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastYield >= kYieldEvery) {
+          step([&] { p.Driver().DoEvents(); });
+          lastYield = std::chrono::steady_clock::now();
+        }
       }
+      // The texts are read in place into the row's reused strings.
       for (int c = 0; c < kColumnCount; ++c) {
-        step([&] { f[c] = core::FieldText(rs.Value(c)); });
+        step([&] { f[c].assign(core::FieldText(rs, c, spill)); });
       }
       Row(r, f);
       step([&] { rs.MoveNext(); });
@@ -258,9 +262,9 @@ class Fill {
     // Column 0: the number on its priority's colour, with the new-item dot.
     step([&] { g.SetCol(0); });
     step([&] { g.SetCellAlignment(ui::flexAlignLeftCenter); });
-    const ui::Color back = PriorityColor(s, f[kPriority]);
-    step([&] { g.SetCellBackColor(back); });
-    step([&] { g.SetCellForeColor(ContrastOf(back)); });
+    const CellLook& priority = PriorityLook(f[kPriority]);
+    step([&] { g.SetCellBackColor(priority.back); });
+    step([&] { g.SetCellForeColor(priority.fore); });
     step([&] { g.SetCellFontBold(false); });
     step([&] { g.SetTextMatrix(r, 0, vb::Trim(f[kWONum])); });
     step([&] { g.SetCellFontName("Tahoma"); });
@@ -309,12 +313,33 @@ class Fill {
     if (look.size > 0) step([&] { g.SetCellFontSize(look.size); });
   }
 
+  // A priority's colours, worked out once per fill: an open queue holds a
+  // handful of priorities.
+  const CellLook& PriorityLook(const std::string& priority) {
+    auto it = priorityLooks.find(priority);
+    if (it == priorityLooks.end()) {
+      const ui::Color back = PriorityColor(s, priority);
+      it = priorityLooks.emplace(priority, CellLook{back, ContrastOf(back)}).first;
+    }
+    return it->second;
+  }
+
+  // A date's cell text, made once per date in a fill: many orders share
+  // their dates.
+  std::string DateText(std::optional<vb::Date> date) {
+    if (!date) return DateCellText(date, today, format, dates);
+    auto it = dateTexts.find(date->serial);
+    if (it == dateTexts.end())
+      it = dateTexts.emplace(date->serial, DateCellText(date, today, format, dates)).first;
+    return it->second;
+  }
+
   std::string FourthColumn(const std::string (&f)[kColumnCount], std::optional<vb::Date> due) {
     switch (format) {
       case ListFormat::DueDate:
-        return DateCellText(due, today, format, dates);
+        return DateText(due);
       case ListFormat::ScheduleDate:
-        return DateCellText(StoredDate(f[kScheduleDate]), today, format, dates);
+        return DateText(StoredDate(f[kScheduleDate]));
       case ListFormat::Item: {
         const std::string item = vb::Trim(f[kRoutItem]);
         const std::string type = vb::Trim(f[kRoutType]);
@@ -387,6 +412,8 @@ class Fill {
   const double size;
   Descriptions equipment, inventory;
   ui::Picture newDot;
+  std::unordered_map<std::string, CellLook> priorityLooks;
+  std::unordered_map<double, std::string> dateTexts;
 };
 
 }  // namespace

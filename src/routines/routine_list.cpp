@@ -64,11 +64,7 @@ struct Routine {
 };
 
 void ReadRoutine(jet::Recordset& rs, Routine& r) {
-  auto text = [&](int i) -> std::string_view {
-    if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
-    r.spill[i] = core::FieldText(rs.Value(i));
-    return r.spill[i];
-  };
+  auto text = [&](int i) { return core::FieldText(rs, i, r.spill[i]); };
   r.num = text(0);
   r.type = text(1);
   r.item = text(2);

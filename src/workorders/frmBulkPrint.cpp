@@ -71,11 +71,7 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
     // Text fields are read in place and each entry is built once; a field
     // stored as another type is read through its value.
     std::string spill[3];
-    auto text = [&rs, &spill](int i) -> std::string_view {
-      if (const std::optional<std::string_view> v = rs.TextView(i)) return *v;
-      spill[i] = core::FieldText(rs.Value(i));
-      return spill[i];
-    };
+    auto text = [&rs, &spill](int i) { return core::FieldText(rs, i, spill[i]); };
     for (; !rs.Eof(); rs.MoveNext()) {
       if (ranged) {
         const std::optional<vb::Date> due =

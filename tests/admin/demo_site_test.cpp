@@ -91,7 +91,7 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   EXPECT_EQ(profile.user.AccessLevel, "2");
   EXPECT_EQ(profile.programFolder, (site.folder / "app").string());
   // The lookups' indexes, built after the rows.
-  EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "16");
+  EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
   EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
   EXPECT_EQ(
       One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),

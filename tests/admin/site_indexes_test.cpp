@@ -56,6 +56,11 @@ const OneRowStatement kStatements[] = {
     {core::kQTasks,
      "Update OpenWO set TSActive = 'A' where RoutType = ? and RoutItem = ? and WONum <> ?",
      "OpenWO_RoutType_RoutItem_TSActive"},
+    {core::kQTasks,
+     "Select count(WONum) as CNT from OpenWO where ReqApproval = '0' and NWOPROJ = '1'",
+     "OpenWO_ReqApproval_NWOProj"},
+    {core::kQTasks, "Update OpenWO set ReqApproval = '0' where WONum = ? and ReqApproval = '1'",
+     "OpenWO_WONum"},
     {core::kQTasks, "Select * from WOParts where WONum = '000123' and Inventoried <> 2",
      "WOParts_WONum"},
     {core::kQTasks, "Delete * from WOAttach where WONum = '000123'", "WOAttach_WONum"},
@@ -124,6 +129,28 @@ TEST(AdminSiteIndexes, OneOrderStatementsSearchAnIndex) {
       searched = searched || line.find(std::string("INDEX ") + s.index + " (") != std::string::npos;
     }
     EXPECT_TRUE(searched) << s.sql << ": " << text;
+  }
+}
+
+// Checks of the whole queue at start-up that an index answers without
+// reading the orders themselves.
+TEST(AdminSiteIndexes, StartUpChecksOfEveryOrderReadAnIndexAlone) {
+  test::UpgradedProgramFixture f;
+  const struct {
+    const char* sql;
+    const char* index;
+  } cases[] = {
+      {"Select Top 1 RoutType from OpenWO where TRIM(TSActive) = '' or Isnull(TSActive)=True",
+       "OpenWO_RoutType_RoutItem_TSActive"},
+      {"SELECT count(ReqApproval) as APC from OpenWO where REqApproval = '1'",
+       "OpenWO_ReqApproval_NWOProj"},
+  };
+  RawFile file(f.site.dataFolder() / core::kQTasks);
+  for (const auto& c : cases) {
+    std::string text;
+    for (const std::string& line : file.Plan(c.sql)) text += line + "; ";
+    EXPECT_NE(text.find(std::string("COVERING INDEX ") + c.index), std::string::npos)
+        << c.sql << ": " << text;
   }
 }
 

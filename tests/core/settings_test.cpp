@@ -175,6 +175,21 @@ TEST(CoreSettings, EachRuleReadsItsStoredValue) {
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
+// The keys are read together: a name stored in another letter case is the
+// same key, and of two rows of one name the first is read.
+TEST(CoreSettings, KeysMatchInAnyCaseAndTheFirstOfTwoRowsCounts) {
+  test::CoreSite f;
+  f.ClearKeys();
+  f.SetKey("memFnt", "11");
+  jet::Database db = f.Data("QMPARM.MDB");
+  for (const char* wbdh : {"30", "40"})
+    db.Execute("INSERT INTO eKeys (Variable, [Value]) VALUES ('WBDH', ?)", {wbdh});
+  core::LoadSettings(f.p());
+  EXPECT_EQ(S(f).MemoFontSize, "11");
+  EXPECT_EQ(S(f).BalanceDaysDef, 30);
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
 TEST(CoreSettings, AFailingReadRepeatsTheWholeLoadThenReports) {
   test::CoreSite f;
   f.p().RetryLimit = 3;

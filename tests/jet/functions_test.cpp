@@ -42,6 +42,7 @@ TEST_F(JetFunctions, GiveTheRuntimesResults) {
       {"Left$('abc', 10)", "abc"},
       {"Len('héllo')", "5"},
       {"Trim('  a b  ') & '|' & LTrim('  a') & '|' & RTrim('a  ') & '|'", "a b|a|a|"},
+      {"'[' & Trim('   ') & '|' & Trim(12) & '|' & LTrim(' ' & Chr(9) & 'a ') & ']'", "[|12|\ta ]"},
       {"UCase('ärger') & LCase('ÄB')", "ÄRGERäb"},
       {"InStr('abcabc', 'C')", "3"},
       {"InStr(4, 'abcabc', 'c')", "6"},
