@@ -58,7 +58,7 @@ class GridModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole || !grid_) return {};
     const long r = index.row() + fixedRows_, c = index.column() + fixedCols_;
     if (r >= grid_->Rows() || c >= grid_->Cols()) return {};
-    return ToQ(grid_->TextMatrix(r, c));
+    return ToQ(grid_->TextMatrixView(r, c));
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -67,12 +67,12 @@ class GridModel : public QAbstractTableModel {
     if (o == Qt::Horizontal) {
       const long c = section + fixedCols_;
       for (long r = 0; r < fixedRows_ && r < grid_->Rows() && c < grid_->Cols(); ++r) {
-        parts << ToQ(grid_->TextMatrix(r, c));
+        parts << ToQ(grid_->TextMatrixView(r, c));
       }
     } else {
       const long r = section + fixedRows_;
       for (long c = 0; c < fixedCols_ && c < grid_->Cols() && r < grid_->Rows(); ++c) {
-        parts << ToQ(grid_->TextMatrix(r, c));
+        parts << ToQ(grid_->TextMatrixView(r, c));
       }
     }
     return parts.join(QLatin1Char(' '));
@@ -442,7 +442,7 @@ class GridView : public ControlView {
                                            img.size(), rect);
       p.drawImage(at.topLeft(), img);
     }
-    const std::string& text = g.TextMatrix(r, c);
+    const std::string_view text = g.TextMatrixView(r, c);
     if (!text.empty()) {
       p.setFont(MapFont(st.font, 20.0 / tpp()));
       p.setPen(fore);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/flexgrid_rows.h"
 #include "ui/input.h"
@@ -38,8 +39,8 @@ void Raise(long number, const char* description) {
   throw vb::Error(number, description, "MSFlexGrid");
 }
 
-bool ReadsAsNumber(const std::string& text, double& value) {
-  vb::Variant v(text);
+bool ReadsAsNumber(std::string_view text, double& value) {
+  vb::Variant v{std::string(text)};
   if (!vb::IsNumeric(v)) return false;
   try {
     value = vb::CDbl(v);
@@ -81,6 +82,8 @@ void FlexGrid::CopyDesignFrom(const Control& other) {
   fixedRows_ = g->fixedRows_;
   fixedCols_ = g->fixedCols_;
   text_ = g->text_;
+  arena_ = g->arena_;
+  garbage_ = g->garbage_;
   rowInfo_ = g->rowInfo_;
   colWidth_ = g->colWidth_;
   colAlign_ = g->colAlign_;
@@ -160,7 +163,10 @@ void FlexGrid::CheckColIndex(long c) const {
 void FlexGrid::SetRows(long n) {
   if (n < 0) BadValue();
   if (n == rows_) return;
-  text_.resize(static_cast<size_t>(n * cols_));
+  const auto cells = static_cast<size_t>(n * cols_);
+  for (size_t i = cells; i < text_.size(); ++i) garbage_ += text_[i].size;
+  text_.resize(cells);
+  if (garbage_ > 65536 && garbage_ > arena_.size() / 2) CompactTexts();
   rowInfo_.resize(static_cast<size_t>(n));
   rows_ = n;
   if (fixedRows_ > n) fixedRows_ = n;
@@ -176,10 +182,12 @@ void FlexGrid::SetCols(long n) {
 }
 
 void FlexGrid::ResizeCols(long n) {
-  std::vector<std::string> moved(static_cast<size_t>(rows_ * n));
+  std::vector<TextRef> moved(static_cast<size_t>(rows_ * n));
   long keep = std::min(cols_, n);
   for (long r = 0; r < rows_; ++r) {
-    for (long c = 0; c < keep; ++c) moved[static_cast<size_t>(r * n + c)] = std::move(Cell(r, c));
+    for (long c = 0; c < keep; ++c)
+      moved[static_cast<size_t>(r * n + c)] = text_[static_cast<size_t>(r * cols_ + c)];
+    for (long c = keep; c < cols_; ++c) garbage_ += text_[static_cast<size_t>(r * cols_ + c)].size;
     auto& fmt = rowInfo_[static_cast<size_t>(r)].fmt;
     if (!fmt.empty()) fmt.resize(static_cast<size_t>(n));
   }
@@ -227,21 +235,68 @@ void FlexGrid::SetFixedCols(long n) {
 // ---------------------------------------------------------------------------
 // Texts
 
-const std::string& FlexGrid::TextMatrix(long row, long col) const {
+void FlexGrid::SetCellAt(size_t index, std::string_view text) {
+  TextRef& ref = text_[index];
+  if (text.size() <= ref.size) {
+    // In its old place (memmove: the text may be a part of that place).
+    if (!text.empty()) std::memmove(arena_.data() + ref.at, text.data(), text.size());
+    garbage_ += ref.size - text.size();
+    ref.size = static_cast<uint32_t>(text.size());
+    if (ref.size == 0) ref.at = 0;
+    return;
+  }
+  // A text read from the buffer is copied out before the buffer grows.
+  std::string copy;
+  if (text.data() >= arena_.data() && text.data() < arena_.data() + arena_.size()) {
+    copy.assign(text);
+    text = copy;
+  }
+  if (arena_.size() + text.size() > UINT32_MAX) {
+    CompactTexts();
+    if (arena_.size() + text.size() > UINT32_MAX) Raise(7, "Out of memory");
+  }
+  garbage_ += ref.size;
+  ref = {static_cast<uint32_t>(arena_.size()), static_cast<uint32_t>(text.size())};
+  arena_.append(text);
+  if (garbage_ > 65536 && garbage_ > arena_.size() / 2) CompactTexts();
+}
+
+void FlexGrid::CompactTexts() {
+  std::string packed;
+  packed.reserve(arena_.size() - garbage_);
+  for (TextRef& ref : text_) {
+    const auto at = static_cast<uint32_t>(packed.size());
+    packed.append(arena_, ref.at, ref.size);
+    ref.at = ref.size == 0 ? 0 : at;
+  }
+  arena_ = std::move(packed);
+  garbage_ = 0;
+}
+
+void FlexGrid::ClearTexts() {
+  std::fill(text_.begin(), text_.end(), TextRef{});
+  arena_.clear();
+  garbage_ = 0;
+}
+
+std::string FlexGrid::TextMatrix(long row, long col) const {
+  return std::string(TextMatrixView(row, col));
+}
+
+std::string_view FlexGrid::TextMatrixView(long row, long col) const {
   CheckCell(row, col);
   return Cell(row, col);
 }
 
 void FlexGrid::SetTextMatrix(long row, long col, std::string_view text) {
   CheckCell(row, col);
-  Cell(row, col).assign(text);
+  SetCell(row, col, text);
   Notify(Prop::Text);
 }
 
-const std::string& FlexGrid::Text() const {
-  static const std::string kEmpty;
-  if (rows_ == 0 || cols_ == 0) return kEmpty;
-  return Cell(row_, col_);
+std::string FlexGrid::Text() const {
+  if (rows_ == 0 || cols_ == 0) return {};
+  return std::string(Cell(row_, col_));
 }
 
 void FlexGrid::SetText(std::string_view text) {
@@ -249,21 +304,21 @@ void FlexGrid::SetText(std::string_view text) {
   if (fillStyle_ == flexFillRepeat) {
     CellRange s = Selection();
     for (long r = s.row1; r <= s.row2; ++r)
-      for (long c = s.col1; c <= s.col2; ++c) Cell(r, c).assign(text);
+      for (long c = s.col1; c <= s.col2; ++c) SetCell(r, c, text);
   } else {
-    Cell(row_, col_).assign(text);
+    SetCell(row_, col_, text);
   }
   Notify(Prop::Text);
 }
 
-const std::string& FlexGrid::TextArray(long index) const {
+std::string FlexGrid::TextArray(long index) const {
   if (cols_ == 0 || index < 0 || index >= rows_ * cols_) Raise(381, "Subscript out of range");
-  return text_[static_cast<size_t>(index)];
+  return std::string(CellAt(static_cast<size_t>(index)));
 }
 
 void FlexGrid::SetTextArray(long index, std::string_view text) {
   if (cols_ == 0 || index < 0 || index >= rows_ * cols_) Raise(381, "Subscript out of range");
-  text_[static_cast<size_t>(index)].assign(text);
+  SetCellAt(static_cast<size_t>(index), text);
   Notify(Prop::Text);
 }
 
@@ -289,7 +344,7 @@ void FlexGrid::SetClip(std::string_view text) {
   for (size_t i = 0; i <= text.size(); ++i) {
     char ch = i < text.size() ? text[i] : '\r';
     if (ch != '\t' && ch != '\r' && ch != '\n') continue;
-    if (r <= s.row2 && c <= s.col2) Cell(r, c).assign(text.substr(start, i - start));
+    if (r <= s.row2 && c <= s.col2) SetCell(r, c, text.substr(start, i - start));
     start = i + 1;
     if (ch == '\t') {
       ++c;
@@ -303,12 +358,12 @@ void FlexGrid::SetClip(std::string_view text) {
 }
 
 void FlexGrid::Clear() {
-  for (auto& t : text_) t.clear();
+  ClearTexts();
   ClearFormatting();
 }
 
 void FlexGrid::ClearText() {
-  for (auto& t : text_) t.clear();
+  ClearTexts();
   Notify(Prop::Text);
 }
 
@@ -328,7 +383,7 @@ void FlexGrid::AddItem(std::string_view item, long index) {
     rowInfo_.emplace_back();
   } else {
     text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(cols_),
-                 std::string());
+                 TextRef{});
     rowInfo_.insert(rowInfo_.begin() + index, RowInfo{});
   }
   ++rows_;
@@ -336,7 +391,7 @@ void FlexGrid::AddItem(std::string_view item, long index) {
   size_t start = 0;
   for (size_t i = 0; i <= item.size() && c < cols_; ++i) {
     if (i < item.size() && item[i] != '\t') continue;
-    text_[at + static_cast<size_t>(c)].assign(item.substr(start, i - start));
+    SetCellAt(at + static_cast<size_t>(c), item.substr(start, i - start));
     start = i + 1;
     ++c;
   }
@@ -347,6 +402,7 @@ void FlexGrid::RemoveItem(long index) {
   if (index < 0 || index >= rows_ || index < fixedRows_) Raise(381, "Subscript out of range");
   if (rows_ - fixedRows_ == 1) Raise(30015, "Cannot remove last non-fixed row");
   auto at = text_.begin() + static_cast<std::ptrdiff_t>(index * cols_);
+  for (auto t = at; t != at + cols_; ++t) garbage_ += t->size;
   text_.erase(at, at + cols_);
   rowInfo_.erase(rowInfo_.begin() + index);
   --rows_;
@@ -394,7 +450,7 @@ void FlexGrid::SetFormatString(std::string_view format) {
       seg.remove_prefix(1);
     }
     long c = static_cast<long>(i);
-    Cell(0, c).assign(seg);
+    SetCell(0, c, seg);
     if (align >= 0) {
       colAlign_[i] = align;
       fixedAlign_[i] = align;
@@ -404,7 +460,7 @@ void FlexGrid::SetFormatString(std::string_view format) {
   long widest = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0 && rows[i].empty()) continue;
-    Cell(static_cast<long>(i), 0).assign(rows[i]);
+    SetCell(static_cast<long>(i), 0, rows[i]);
     if (!rows[i].empty()) widest = std::max(widest, TextWidthTwips(rows[i], GetFont()));
   }
   if (widest > 0) colWidth_[0] = std::max(colWidth_[0], widest);

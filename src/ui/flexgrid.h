@@ -142,14 +142,16 @@ class FlexGrid : public Control {
   void SetFixedCols(long n);
 
   // --- Texts ---
-  const std::string& TextMatrix(long row, long col) const;
+  std::string TextMatrix(long row, long col) const;
+  // The same text without a copy, valid until a text of the grid changes.
+  std::string_view TextMatrixView(long row, long col) const;
   void SetTextMatrix(long row, long col, std::string_view text);
   // The current cell's text; setting it with FillStyle = flexFillRepeat
   // writes every selected cell.
-  const std::string& Text() const;
+  std::string Text() const;
   void SetText(std::string_view text);
   // Cell `index` counted row by row (row * Cols + col).
-  const std::string& TextArray(long index) const;
+  std::string TextArray(long index) const;
   void SetTextArray(long index, std::string_view text);
   // The selected block as text: cells joined by Tab, rows by CR. Setting it
   // fills the block from its top-left cell; what does not fit is dropped.
@@ -348,10 +350,23 @@ class FlexGrid : public Control {
   void CheckCell(long row, long col) const;
   void CheckRowIndex(long r) const;
   void CheckColIndex(long c) const;
-  std::string& Cell(long row, long col) { return text_[static_cast<size_t>(row * cols_ + col)]; }
-  const std::string& Cell(long row, long col) const {
-    return text_[static_cast<size_t>(row * cols_ + col)];
+  // Where a cell's text lies in arena_.
+  struct TextRef {
+    uint32_t at = 0, size = 0;
+  };
+  std::string_view Cell(long row, long col) const {
+    return CellAt(static_cast<size_t>(row * cols_ + col));
   }
+  std::string_view CellAt(size_t index) const {
+    const TextRef& t = text_[index];
+    return {arena_.data() + t.at, t.size};
+  }
+  void SetCell(long row, long col, std::string_view text) {
+    SetCellAt(static_cast<size_t>(row * cols_ + col), text);
+  }
+  void SetCellAt(size_t index, std::string_view text);
+  void ClearTexts();
+  void CompactTexts();
   const CellFormat* FormatAt(long row, long col) const;
   CellFormat& MutableFormat(long row, long col);
   template <class F>
@@ -373,7 +388,12 @@ class FlexGrid : public Control {
   void SortRows(long first, long last, long keyFirst, long keyLast, int how);
 
   long rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
-  std::vector<std::string> text_;  // rows_ * cols_, row-major
+  // The texts of rows_ * cols_ cells, row-major, as places in one shared
+  // buffer: a grid of many rows holds no string per cell. A changed text
+  // leaves its old bytes behind until they outweigh the rest.
+  std::vector<TextRef> text_;
+  std::string arena_;
+  size_t garbage_ = 0;             // bytes of arena_ that no cell refers to
   std::vector<RowInfo> rowInfo_;   // rows_
   std::vector<long> colWidth_;     // cols_, -1 = default
   std::vector<int> colAlign_;

@@ -350,7 +350,7 @@ void FlexGrid::SortRows(long first, long last, long keyFirst, long keyLast, int 
     isNumber.resize(static_cast<size_t>(n * keys));
     for (long i = 0; i < n; ++i) {
       for (long k = 0; k < keys; ++k) {
-        const std::string& t = Cell(first + i, keyFirst + k);
+        const std::string_view t = Cell(first + i, keyFirst + k);
         auto at = static_cast<size_t>(i * keys + k);
         double v = 0;
         bool numeric = ReadsAsNumber(t, v);
@@ -369,8 +369,8 @@ void FlexGrid::SortRows(long first, long last, long keyFirst, long keyLast, int 
     }
     for (long k = 0; k < keys; ++k) {
       int r = 0;
-      const std::string& ta = Cell(first + a, keyFirst + k);
-      const std::string& tb = Cell(first + b, keyFirst + k);
+      const std::string_view ta = Cell(first + a, keyFirst + k);
+      const std::string_view tb = Cell(first + b, keyFirst + k);
       auto ia = static_cast<size_t>(a * keys + k), ib = static_cast<size_t>(b * keys + k);
       switch (how) {
         case flexSortGenericAscending:
@@ -420,12 +420,12 @@ void FlexGrid::SortRows(long first, long last, long keyFirst, long keyLast, int 
     order.swap(scratch);
   }
 
-  std::vector<std::string> texts(static_cast<size_t>(n * cols_));
+  std::vector<TextRef> texts(static_cast<size_t>(n * cols_));
   std::vector<RowInfo> infos(static_cast<size_t>(n));
   for (long i = 0; i < n; ++i) {
     long from = first + order[static_cast<size_t>(i)];
     for (long c = 0; c < cols_; ++c)
-      texts[static_cast<size_t>(i * cols_ + c)] = std::move(Cell(from, c));
+      texts[static_cast<size_t>(i * cols_ + c)] = text_[static_cast<size_t>(from * cols_ + c)];
     infos[static_cast<size_t>(i)] = std::move(rowInfo_[static_cast<size_t>(from)]);
   }
   std::move(texts.begin(), texts.end(), text_.begin() + static_cast<std::ptrdiff_t>(first * cols_));

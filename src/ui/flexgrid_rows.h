@@ -58,7 +58,7 @@ inline bool ValidAlignment(int a) {
   return a >= flexAlignLeftTop && a <= flexAlignGeneral;
 }
 // Whether a cell's text is a number (as IsNumeric), and its value.
-bool ReadsAsNumber(const std::string& text, double& value);
+bool ReadsAsNumber(std::string_view text, double& value);
 
 }  // namespace flexgrid_detail
 }  // namespace ui

@@ -54,6 +54,48 @@ TEST(UiFlexGrid, GrowingAndShrinkingKeepsTheTextsThatRemain) {
   EXPECT_EQ(ErrorOf([&] { g.SetFixedRows(4); }), 380);
 }
 
+// Texts are kept side by side in one buffer: overwriting them many times,
+// writing one cell's text into another, dropping rows and columns, adding,
+// removing and sorting rows leave every cell with its own text.
+TEST(UiFlexGrid, TextsStayTheirCellsThroughRewritesAndMoves) {
+  FlexGrid g(nullptr, "MF1");
+  Shape(g, 201, 3);
+  auto text = [](long r, int round) {
+    return "row " + std::to_string(r) + " round " + std::to_string(round) + std::string(40, '.');
+  };
+  for (int round = 0; round < 50; ++round) {  // far more replaced bytes than kept ones
+    for (long r = 1; r < 201; ++r) g.SetTextMatrix(r, 0, text(r, round));
+  }
+  for (long r = 1; r < 201; ++r) ASSERT_EQ(g.TextMatrix(r, 0), text(r, 49));
+  g.SetTextMatrix(1, 1, g.TextMatrixView(2, 0));            // longer than the cell held
+  g.SetTextMatrix(2, 0, g.TextMatrixView(2, 0).substr(4));  // part of itself, in place
+  EXPECT_EQ(g.TextMatrix(1, 1), text(2, 49));
+  EXPECT_EQ(g.TextMatrix(2, 0), text(2, 49).substr(4));
+
+  g.SetRows(3);
+  g.SetRows(201);
+  EXPECT_EQ(g.TextMatrix(200, 0), "");
+  g.SetCols(1);
+  g.SetCols(3);
+  EXPECT_EQ(g.TextMatrix(1, 1), "");
+  EXPECT_EQ(g.TextMatrix(1, 0), text(1, 49));
+
+  g.AddItem("b\tx", 2);
+  g.AddItem("a\ty");
+  g.RemoveItem(1);
+  g.SetCol(0);
+  g.SetRow(1);
+  g.SetRowSel(g.Rows() - 1);
+  g.SetSort(ui::flexSortStringAscending);
+  EXPECT_EQ(g.TextMatrix(1, 0), "");
+  EXPECT_EQ(g.TextMatrix(g.Rows() - 2, 0), "a");
+  EXPECT_EQ(g.TextMatrix(g.Rows() - 2, 1), "y");
+  EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 0), "b");
+  EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 1), "x");
+  g.Clear();
+  EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 0), "");
+}
+
 TEST(UiFlexGrid, RowsDownToTheHeaderAndBackKeepCurrentCellValid) {
   FlexGrid g(nullptr, "MF1");
   Shape(g, 10, 4);
