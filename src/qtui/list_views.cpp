@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStringListModel>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
@@ -23,14 +24,28 @@ namespace qtui::detail {
 
 namespace {
 
-// Copies a list's entries into its QComboBox or QListWidget.
-template <class Widget>
-void Refill(Widget* w, const ui::ListControl& list) {
+QStringList Entries(const ui::ListControl& list) {
   QStringList entries;
   entries.reserve(list.ListCount());
   for (int i = 0; i < list.ListCount(); ++i) entries << ToQ(list.ListView(i));
+  return entries;
+}
+
+// Copies a list's entries into its QListWidget.
+void Refill(QListWidget* w, const ui::ListControl& list) {
   w->clear();
-  w->addItems(entries);
+  w->addItems(Entries(list));
+}
+
+// A combo box holds its entries as a plain list of texts: a standard item
+// per entry makes a list of thousands slow to fill.
+void Refill(QComboBox* w, const ui::ListControl& list) {
+  auto* model = qobject_cast<QStringListModel*>(w->model());
+  if (!model) {
+    model = new QStringListModel(w);
+    w->setModel(model);
+  }
+  model->setStringList(Entries(list));
 }
 
 // --- ComboBox ----------------------------------------------------------------
