@@ -98,6 +98,7 @@ int32_t Update(const std::filesystem::path& file, std::string_view keyPath,
   std::optional<IniDocument> doc = Load(file);
   // A file we cannot read is left alone rather than replaced by a new one.
   if (!doc) return kRegAccessDenied;
+  const std::string before = doc->Serialize();
   if (valueName.empty()) {
     doc->EnsureSection(keyPath);
   } else {
@@ -108,6 +109,8 @@ int32_t Update(const std::filesystem::path& file, std::string_view keyPath,
   // can use: it is refused, and the file stays as it was.
   const std::string content = doc->Serialize();
   if (!ReadsBack(content, keyPath, valueName, text, quoted)) return kRegInvalidParameter;
+  // A file that already holds the key and value is not written again.
+  if (content == before && std::filesystem::exists(file, ec)) return kRegOk;
   try {
     WriteFileAtomically(file, content, 0600);
   } catch (const std::exception&) {

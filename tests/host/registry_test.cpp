@@ -45,6 +45,25 @@ TEST(HostRegistry, ValuesRoundTripAndAbsentOnesReadEmpty) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Saving what the file already holds leaves the file alone; a change
+// replaces it.
+TEST(HostRegistry, SavingTheValueTheFileHoldsWritesNothing) {
+  host_test::TempDir dir;
+  UserRegistry reg(dir / "registry.ini");
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(reg.file().c_str(), &st), 0);
+    return st.st_ino;
+  };
+  ASSERT_EQ(reg.SaveRegSetting(host::kRegSection, host::kRegMeterStay, "1"), host::kRegOk);
+  const auto written = inode();
+  EXPECT_EQ(reg.SaveRegSetting(host::kRegSection, host::kRegMeterStay, "1"), host::kRegOk);
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(reg.SaveRegSetting(host::kRegSection, host::kRegMeterStay, "0"), host::kRegOk);
+  EXPECT_NE(inode(), written);
+  EXPECT_FALSE(host::RegFlagIsOn(reg, host::kRegMeterStay));
+}
+
 TEST(HostRegistry, NumbersAndTextsKeepTheirKind) {
   host_test::TempDir dir;
   UserRegistry reg(dir / "registry.ini");
