@@ -49,7 +49,7 @@ ForecastCopy::ForecastCopy(core::Program& p, int low, int high, bool emptyOpenWO
         core::JoinPath(p.DataFolder, "QWOFORC" + std::to_string(number(random)) + ".MDB");
     if (Exists(path)) continue;
     try {
-      jet::CompactDatabase(source, path, p.DbPassword());
+      jet::CompactDatabase(source, path, p.DbPassword(), {}, jet::CopyCheck::Quick);
     } catch (const jet::Error& e) {
       // Another workstation took the name meanwhile.
       if (e.number() == 3204) continue;

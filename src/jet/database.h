@@ -127,9 +127,14 @@ class Database {
 // when it is whole (see safe_files.h). The tables of `withoutRowsOf` come
 // into the copy empty (an archive made of a history file without its
 // history): nobody ever finds their rows under the copy's name.
+// A copy that stands in for the file is checked whole, indexes against
+// their tables; a scratch copy that the program reads and throws away (a
+// forecast's) needs only its pages and records checked.
+enum class CopyCheck { Full, Quick };
 void CompactDatabase(std::string_view source, std::string_view destination,
                      std::string_view password = {},
-                     const std::vector<std::string>& withoutRowsOf = {});
+                     const std::vector<std::string>& withoutRowsOf = {},
+                     CopyCheck check = CopyCheck::Full);
 
 // Closes the connections kept for reuse: all of them, or those of one file
 // (call it before replacing a file, though a changed file is noticed anyway).

@@ -392,12 +392,12 @@ void WriteCopyWithout(const std::string& source, Copy& copy,
   copy.Sync();
 }
 
-void CheckCopy(const std::string& source, const Copy& copy) {
+void CheckCopy(const std::string& source, const Copy& copy, CopyCheck check = CopyCheck::Full) {
   std::string result;
   try {
     ConnectionPtr conn = detail::OpenPrivateConnection(copy.path(), true);
     InternalScope in(*conn);
-    Stmt st(*conn, "PRAGMA integrity_check");
+    Stmt st(*conn, check == CopyCheck::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
     while (st.Step()) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       result += text ? text : "";
@@ -594,7 +594,8 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target, Acces
 }
 
 void CompactDatabase(std::string_view source, std::string_view destination,
-                     std::string_view /*password*/, const std::vector<std::string>& withoutRowsOf) {
+                     std::string_view /*password*/, const std::vector<std::string>& withoutRowsOf,
+                     CopyCheck check) {
   const auto src = FindPath(source);
   if (!src) throw detail::FileNotFoundError(source);
   const auto dst = ResolveNewPath(destination);
@@ -608,7 +609,7 @@ void CompactDatabase(std::string_view source, std::string_view destination,
   } else {
     WriteCopyWithout(*src, copy, withoutRowsOf);
   }
-  CheckCopy(*src, copy);
+  CheckCopy(*src, copy, check);
   copy.NameAs(*dst);
   Step("swapped");
 }

@@ -307,6 +307,10 @@ TEST_F(JetDatabase, CompactsIntoANewFile) {
   EXPECT_EQ(Count(copy, "SELECT Count(*) FROM T"), 10);
   EXPECT_EQ(copy.IntegrityCheck(), "ok");
   EXPECT_LE(fs::file_size(Path("QTASKSX.MDB")), fs::file_size(path));
+  // A scratch copy, checked by its pages and records only, holds the same.
+  CompactDatabase(path, Path("QTASKSQ.MDB"), "pw", {}, CopyCheck::Quick);
+  Database quick(Path("QTASKSQ.MDB"));
+  EXPECT_EQ(Count(quick, "SELECT Count(*) FROM T"), 10);
   ExpectDaoError([&] { CompactDatabase(path, Path("qtasksx.mdb")); }, 3204,
                  "Database already exists.");
   ExpectDaoError([&] { CompactDatabase(Path("none.mdb"), Path("n2.mdb")); }, 3024);
