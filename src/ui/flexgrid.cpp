@@ -257,6 +257,12 @@ void FlexGrid::SetCellAt(size_t index, std::string_view text) {
   }
   garbage_ += ref.size;
   ref = {static_cast<uint32_t>(arena_.size()), static_cast<uint32_t>(text.size())};
+  if (arena_.capacity() - arena_.size() < text.size()) {
+    // Room for a few bytes per cell at once: a fill of many rows then
+    // moves the buffer a few times rather than at every doubling.
+    arena_.reserve(std::max({arena_.size() + text.size(), 2 * arena_.capacity(),
+                             std::min<size_t>(text_.size() * 8, UINT32_MAX)}));
+  }
   arena_.append(text);
   if (garbage_ > 65536 && garbage_ > arena_.size() / 2) CompactTexts();
 }
