@@ -171,11 +171,27 @@ TEST(WorkRequestForm, TheItemsListsAndPictures) {
 TEST(WorkRequestForm, AnItemWithAnActiveTimespan) {
   RequestSite f;
   ASSERT_TRUE(f.settings().TimespanOn);
+  // The demo site draws its running timespans afresh for each day: an item
+  // all of whose open orders carry a running or linked span, and one none of
+  // whose orders does.
+  auto itemWhere = [&](const char* having) {
+    const Strings items =
+        Rows(f.site.qtasks(), std::string("SELECT RoutItem FROM OpenWO WHERE RoutType = "
+                                          "'EQUIPMENT' GROUP BY RoutItem HAVING ") +
+                                  having + " ORDER BY RoutItem");
+    EXPECT_FALSE(items.empty()) << having;
+    if (items.empty()) return std::string();
+    const std::string& item = items.front();
+    return item + " : " +
+           Rows(f.site.addInDataFolder("Equipment") / "qEInfo.mdb",
+                "SELECT e_Desc FROM Equip WHERE e_ID = '" + item + "'")
+               .front();
+  };
+  const std::string running = itemWhere("SUM(IIF(TSActive IN ('Y', 'A'), 1, 0)) = COUNT(*)");
+  const std::string idle = itemWhere("SUM(IIF(TSActive IN ('Y', 'A'), 1, 0)) = 0");
   f.WithRequest([&](frmWorkRequest& w) {
     Click(w.chkNewTimespan);
-    Pick(w.Combo10, "P3L2-CONV-01 : " + Rows(f.site.addInDataFolder("Equipment") / "qEInfo.mdb",
-                                             "SELECT e_Desc FROM Equip WHERE e_ID = 'P3L2-CONV-01'")
-                                            .front());
+    Pick(w.Combo10, running);
     for (ui::TextBox* box : {&w.Text12, &w.Text13}) {
       EXPECT_EQ(box->Text(), "0");
       EXPECT_FALSE(box->Enabled());
@@ -185,7 +201,7 @@ TEST(WorkRequestForm, AnItemWithAnActiveTimespan) {
     EXPECT_EQ(w.chkNewTimespan.Value(), ui::vbUnchecked);
     EXPECT_FALSE(w.chkNewTimespan.Enabled());
 
-    Pick(w.Combo10, "P1L1-FORK-01 : ELECTRIC FORKLIFT 01 - LIFTMOR");
+    Pick(w.Combo10, idle);
     EXPECT_TRUE(w.Text12.Enabled());
     EXPECT_EQ(w.Text12.BackColor(), kWhite);
     EXPECT_FALSE(w.Picture24.Visible());
