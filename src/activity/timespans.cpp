@@ -153,7 +153,8 @@ void RefreshTSLinks(core::Program& p) {
     jet::Database db = p.OpenData(core::kQTasks);
     // Nearly always every order carries its flag: the item index, which
     // holds the flag, answers that without reading the orders.
-    const char* kUnflagged = " from OpenWO where TRIM(TSActive) = '' or Isnull(TSActive)=True";
+    static constexpr const char* kUnflagged =
+        " from OpenWO where TRIM(TSActive) = '' or Isnull(TSActive)=True";
     if (db.OpenRecordset(std::string("Select Top 1 RoutType") + kUnflagged).Eof()) return;
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> unflagged;
     {

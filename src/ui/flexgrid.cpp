@@ -166,7 +166,7 @@ void FlexGrid::SetRows(long n) {
   const auto cells = static_cast<size_t>(n * cols_);
   for (size_t i = cells; i < text_.size(); ++i) garbage_ += text_[i].size;
   text_.resize(cells);
-  if (garbage_ > 65536 && garbage_ > arena_.size() / 2) CompactTexts();
+  CompactTextsIfWasteful();
   rowInfo_.resize(static_cast<size_t>(n));
   rows_ = n;
   if (fixedRows_ > n) fixedRows_ = n;
@@ -264,6 +264,10 @@ void FlexGrid::SetCellAt(size_t index, std::string_view text) {
                              std::min<size_t>(text_.size() * 8, UINT32_MAX)}));
   }
   arena_.append(text);
+  CompactTextsIfWasteful();
+}
+
+void FlexGrid::CompactTextsIfWasteful() {
   if (garbage_ > 65536 && garbage_ > arena_.size() / 2) CompactTexts();
 }
 

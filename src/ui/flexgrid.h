@@ -367,6 +367,7 @@ class FlexGrid : public Control {
   void SetCellAt(size_t index, std::string_view text);
   void ClearTexts();
   void CompactTexts();
+  void CompactTextsIfWasteful();  // once the replaced bytes outweigh the rest
   const CellFormat* FormatAt(long row, long col) const;
   CellFormat& MutableFormat(long row, long col);
   template <class F>
