@@ -285,13 +285,27 @@ class ResizeSteps {
     }
   }
 
-  // Step 21: the dates of the header band, from the right.
+  // Step 21: the dates of the header band, from the right. The due date and
+  // the boxed schedule date share one row while the box stays clear of the
+  // order number and its status mark; on a narrower band the due date moves
+  // to an upper half row and the schedule box to a lower one, both ending at
+  // the band's right.
   void HeaderDates() {
-    step([&] { m.Label28.SetLeft(contentW - m.Label28.Width() - 380); });
-    step([&] { m.Label15.SetLeft(m.Label28.Left() - 765); });
-    step([&] { m.Label66.SetLeft(m.Label28.Left() - 2000); });
-    step([&] { m.Label63.SetLeft(m.Label66.Left() - 1480); });
-    step([&] { m.Shape4.SetLeft(m.Label63.Left() - 80); });
+    const int right = contentW - 380;
+    const int numberEnd = m.Shape6.Left() + m.Shape6.Width() + 60;
+    const int dueLeft = right - m.Label28.Width();
+    const bool oneRow = dueLeft - 2000 - 1480 - 80 >= numberEnd;
+    step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : 20); });
+    step([&] { m.Label15.Move(dueLeft - 765, oneRow ? 180 : 35); });
+    if (oneRow) {
+      step([&] { m.Label66.Move(dueLeft - 2000, 180); });
+      step([&] { m.Label63.Move(m.Label66.Left() - 1480, 180); });
+      step([&] { m.Shape4.Move(m.Label63.Left() - 80, 120, 3000, 360); });
+    } else {
+      step([&] { m.Shape4.Move(right - 3000, 315, 3000, 280); });
+      step([&] { m.Label63.Move(m.Shape4.Left() + 80, 327); });
+      step([&] { m.Label66.Move(m.Label63.Left() + 1480, 327); });
+    }
   }
 
   // Step 22: the two columns of fields, the second at 48 % of the content.
