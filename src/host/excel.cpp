@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sstream>
+#include <unordered_map>
 
 #include "host/shell.h"
 #include "host/system.h"
@@ -156,13 +156,22 @@ double FittedWidth(const Worksheet::Cell& cell, const std::string& dateFormat) {
   return std::min(width, 255.0);
 }
 
-std::string StyleKey(const CellStyle& s) {
-  std::ostringstream k;
-  k << s.bold << '|' << s.italic << '|' << s.fontSize << '|' << s.fontName << '|' << s.fontColor
-    << '|' << s.fillColor << '|' << s.numberFormat << '|' << s.horizontalAlignment << '|'
-    << s.verticalAlignment << '|' << s.wrapText << '|' << s.borderWeight;
-  return k.str();
-}
+// A hash of every field of a style, for the format cache.
+struct StyleHash {
+  size_t operator()(const CellStyle& s) const {
+    size_t h = std::hash<std::string>()(s.fontName);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>()(s.numberFormat));
+    mix(std::hash<double>()(s.fontSize));
+    mix(static_cast<size_t>(s.fontColor));
+    mix(static_cast<size_t>(s.fillColor));
+    mix(static_cast<size_t>(s.horizontalAlignment) * 64 +
+        static_cast<size_t>(s.verticalAlignment) * 8 + static_cast<size_t>(s.borderWeight));
+    mix(static_cast<size_t>(s.bold) * 4 + static_cast<size_t>(s.italic) * 2 +
+        static_cast<size_t>(s.wrapText));
+    return h;
+  }
+};
 
 // The formats of one file being written, one per distinct style.
 class FormatCache {
@@ -170,10 +179,15 @@ class FormatCache {
   explicit FormatCache(lxw_workbook* book) : book_(book) {}
 
   lxw_format* Get(const CellStyle& style) {
+    // Neighbouring cells mostly share a style: the last one found is
+    // checked before the table.
+    if (last_ && last_->first == style) return last_->second;
     if (style == CellStyle{}) return nullptr;
-    std::string key = StyleKey(style);
-    auto it = formats_.find(key);
-    if (it != formats_.end()) return it->second;
+    auto it = formats_.find(style);
+    if (it != formats_.end()) {
+      last_ = &*it;
+      return it->second;
+    }
     lxw_format* f = workbook_add_format(book_);
     if (style.bold) format_set_bold(f);
     if (style.italic) format_set_italic(f);
@@ -201,13 +215,14 @@ class FormatCache {
     static const uint8_t kBorders[] = {LXW_BORDER_NONE, LXW_BORDER_HAIR, LXW_BORDER_THIN,
                                        LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
     if (style.borderWeight > 0) format_set_border(f, kBorders[style.borderWeight]);
-    formats_[key] = f;
+    last_ = &*formats_.emplace(style, f).first;
     return f;
   }
 
  private:
   lxw_workbook* book_;
-  std::map<std::string, lxw_format*> formats_;
+  std::unordered_map<CellStyle, lxw_format*, StyleHash> formats_;
+  const std::pair<const CellStyle, lxw_format*>* last_ = nullptr;
 };
 
 std::string RandomSuffix() {
@@ -313,7 +328,7 @@ void FontRef::SetSize(double points) {
   range_.Restyle([&](CellStyle& s) { s.fontSize = points; });
 }
 void FontRef::SetName(std::string_view name) {
-  range_.Restyle([&](CellStyle& s) { s.fontName = std::string(name); });
+  range_.Restyle([&](CellStyle& s) { s.fontName.assign(name); });
 }
 void FontRef::SetColor(long color) {
   range_.Restyle([&](CellStyle& s) { s.fontColor = color & 0xFFFFFF; });
@@ -473,15 +488,15 @@ void Worksheet::SetName(std::string_view name) {
 
 Worksheet::Cell& Worksheet::Touch(long row, long column) {
   auto key = std::make_pair(row, column);
-  auto it = cells_.find(key);
-  if (it != cells_.end()) return it->second;
+  auto it = cells_.lower_bound(key);
+  if (it != cells_.end() && it->first == key) return it->second;
   Cell cell;
   if (auto r = rowStyles_.find(row); r != rowStyles_.end()) {
     cell.style = r->second;
   } else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) {
     cell.style = c->second;
   }
-  return cells_.emplace(key, std::move(cell)).first->second;
+  return cells_.emplace_hint(it, key, std::move(cell))->second;
 }
 
 const Worksheet::Cell* Worksheet::Find(long row, long column) const {
@@ -627,18 +642,27 @@ void Workbook::SaveAs(const std::string& path) {
     for (auto& [key, cell] : sheet.cells_) {
       lxw_row_t r = static_cast<lxw_row_t>(key.first - 1);
       lxw_col_t c = static_cast<lxw_col_t>(key.second - 1);
-      CellStyle style = cell.style;
       const vb::Variant& v = cell.value;
-      if (v.type() == vb::VarType::Date && style.numberFormat.empty())
-        style.numberFormat = dateFormat;
-      lxw_format* f = formats.Get(style);
+      lxw_format* f = nullptr;
+      if (v.type() == vb::VarType::Date && cell.style.numberFormat.empty()) {
+        CellStyle dated = cell.style;
+        dated.numberFormat = dateFormat;
+        f = formats.Get(dated);
+      } else {
+        f = formats.Get(cell.style);
+      }
       switch (v.type()) {
         case vb::VarType::Empty:
           if (f) worksheet_write_blank(ws, r, c, f);
           break;
         case vb::VarType::String: {
-          const std::string text = vb::Left(ToUtf8(v.asString()), kMaxTextLength);
-          worksheet_write_string(ws, r, c, text.c_str(), f);
+          const std::string& stored = v.asString();
+          if (stored.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(stored)) {
+            worksheet_write_string(ws, r, c, stored.c_str(), f);
+          } else {
+            const std::string text = vb::Left(ToUtf8(stored), kMaxTextLength);
+            worksheet_write_string(ws, r, c, text.c_str(), f);
+          }
           break;
         }
         case vb::VarType::Boolean:

@@ -28,7 +28,7 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
   struct Case {
     vb::Variant in;
     const char* type;  // as written to the file
-    const char* text;
+    std::string text;
   };
   const std::vector<Case> cases = {
       {vb::Variant("'000123"), "s", "000123"},  // apostrophe: kept as text
@@ -45,7 +45,9 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
        "Gr\xC3\xB6\xC3\x9F"
        "e & <Ma\xC3\x9F>"},
       {vb::Variant(true), "b", "1"},
-      {vb::Variant("=1+1"), "s", "=1+1"},  // never a formula
+      {vb::Variant("=1+1"), "s", "=1+1"},                                    // never a formula
+      {vb::Variant("Caf\xE9 \x80"), "s", "Caf\xC3\xA9 \xE2\x82\xAC"},        // stored Windows text
+      {vb::Variant(std::string(40000, 'x')), "s", std::string(32767, 'x')},  // a cell's longest
   };
   for (size_t i = 0; i < cases.size(); ++i)
     app.Cells(static_cast<long>(i) + 1, 1).SetValue(cases[i].in);
@@ -61,7 +63,7 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
   app.ActiveWorkbook().SaveAs(file);
   XlsxSheet sheet = host_test::ReadXlsxSheet(file);
   for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].text);
+    SCOPED_TRACE(cases[i].text.substr(0, 40));
     const host_test::XlsxCell& cell = sheet.cells.at("A" + std::to_string(i + 1));
     EXPECT_EQ(cell.type, cases[i].type);
     EXPECT_EQ(cell.text, cases[i].text);
