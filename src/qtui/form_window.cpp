@@ -39,10 +39,17 @@ FormWindow::FormWindow(QtDriver& driver, ui::Form& form)
     : QWidget(nullptr, Qt::Window), driver_(driver), form_(&form) {
   client_ = new ClientArea(*this);
   client_->installEventFilter(this);
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setNativeMenuBar(false);
-  menuBar_->hide();
   setFocusPolicy(Qt::NoFocus);
+}
+
+// Most windows have no menus: the bar is made with the first one.
+QMenuBar* FormWindow::Bar() const {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(const_cast<FormWindow*>(this));
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->hide();
+  }
+  return menuBar_;
 }
 
 FormWindow::~FormWindow() = default;
@@ -317,7 +324,7 @@ QSize FormWindow::ClientSizePx() const {
 int FormWindow::MenuBarHeightPx() const {
   if (!form_) return 0;
   for (ui::Menu* m : form_->MenuBar()) {
-    if (m->Visible()) return std::max(menuBar_->sizeHint().height(), 1);
+    if (m->Visible()) return std::max(Bar()->sizeHint().height(), 1);
   }
   return 0;
 }
@@ -352,8 +359,10 @@ void FormWindow::ApplyGeometry() {
 
 void FormWindow::LayoutClient() {
   const int bar = MenuBarHeightPx();
-  menuBar_->setVisible(bar > 0);
-  menuBar_->setGeometry(0, 0, width(), bar);
+  if (menuBar_) {
+    menuBar_->setVisible(bar > 0);
+    menuBar_->setGeometry(0, 0, width(), bar);
+  }
   client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 

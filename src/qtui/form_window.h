@@ -4,8 +4,8 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -176,11 +176,12 @@ class FormWindow : public QWidget {
   bool ClientMouse(QEvent* e);
   bool FormKey(QKeyEvent* e, bool press);
   void FireFormPaint();
+  QMenuBar* Bar() const;
 
   QtDriver& driver_;
   ui::Form* form_;
   ClientArea* client_ = nullptr;
-  QMenuBar* menuBar_ = nullptr;
+  mutable QMenuBar* menuBar_ = nullptr;
   std::vector<ControlView*> views_;  // in the order of the form's controls
   std::unordered_map<const ui::Control*, ControlView*> byControl_;
   // Run-time controls without a view yet, with the order they came in.
@@ -190,8 +191,8 @@ class FormWindow : public QWidget {
   void Undefer(const ui::Control& control);
   DeferredWatcher deferredWatcher_{*this};
   struct Deferred {
-    std::uint64_t seq;         // the order they came in
-    const ui::Control* box;    // the container it is filed under
+    std::uint64_t seq;       // the order they came in
+    const ui::Control* box;  // the container it is filed under
   };
   std::unordered_map<const ui::Control*, Deferred> deferred_;
   std::unordered_map<const ui::Control*, std::unordered_set<ui::Control*>> deferredIn_;

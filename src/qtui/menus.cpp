@@ -100,22 +100,24 @@ void FormWindow::RebuildMenus() {
     return;
   }
   menuRebuildScheduled_ = false;
-  menuBar_->clear();
-  DeleteSubMenus(driver_, menuBar_);
   menuOfAction_.clear();
   actionOfMenu_.clear();
+  if (!menuBar_ && form_->MenuBar().empty()) return;
+  QMenuBar* const menuBar = Bar();
+  menuBar->clear();
+  DeleteSubMenus(driver_, menuBar);
   for (ui::Menu* m : form_->MenuBar()) {
     QAction* a = nullptr;
     if (m->Items().empty()) {
-      a = menuBar_->addAction(MenuText(*m));
+      a = menuBar->addAction(MenuText(*m));
       connect(a, &QAction::triggered, this, [this, a] {
         if (ui::Menu* item = MenuOf(a); item && Chooses(*item)) {
           Guarded(driver_, [&] { item->Fire(item->Click); });
         }
       });
     } else {
-      auto* sub = new QMenu(MenuText(*m), menuBar_);
-      a = menuBar_->addMenu(sub);
+      auto* sub = new QMenu(MenuText(*m), menuBar);
+      a = menuBar->addMenu(sub);
       connect(sub, &QMenu::aboutToShow, this, [this, sub, a] {
         ++openMenus_;
         ui::Menu* menu = MenuOf(a);
