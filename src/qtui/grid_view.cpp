@@ -249,6 +249,38 @@ class GridView : public ControlView {
     corner_->update();
   }
 
+  // The cells whose look depends on the focus: the current one and, when
+  // the selection is highlighted only with the focus, the selected ones.
+  void RepaintFocus() {
+    if (!widget_ || !control_) return;
+    const ui::FlexGrid& g = grid();
+    const long fixedRows = model_->fixedRows(), fixedCols = model_->fixedCols();
+    QRect dirty;
+    bool whole = false;
+    auto add = [&](long r1, long c1, long r2, long c2) {
+      r1 = std::max(r1, fixedRows);
+      c1 = std::max(c1, fixedCols);
+      r2 = std::min(r2, g.Rows() - 1);
+      c2 = std::min(c2, g.Cols() - 1);
+      if (r1 > r2 || c1 > c2) return;
+      const QRect first = w()->visualRect(
+          model_->index(static_cast<int>(r1 - fixedRows), static_cast<int>(c1 - fixedCols)));
+      const QRect last = w()->visualRect(
+          model_->index(static_cast<int>(r2 - fixedRows), static_cast<int>(c2 - fixedCols)));
+      // A hidden row or column at a corner: the whole grid, to be safe.
+      if (first.isNull() || last.isNull()) whole = true;
+      dirty |= first.united(last);
+    };
+    add(g.Row(), g.Col(), g.Row(), g.Col());
+    if (g.HighLight() == ui::flexHighlightWithFocus) {
+      const ui::CellRange s = g.Selection();
+      add(s.row1, s.col1, s.row2, s.col2);
+    }
+    if (whole || g.MergeCells() != ui::flexMergeNever) return Repaint();
+    dirty &= w()->viewport()->rect();
+    if (!dirty.isEmpty()) w()->viewport()->update(dirty);
+  }
+
   // The whole shape again: rows, columns, sizes, headers, spans, scrolling;
   // or, when only texts changed, the merged blocks.
   void ApplyDeferred() override {
@@ -696,8 +728,20 @@ class GridView : public ControlView {
         --syncing_;
       }
     }
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && widget_) {
-      Repaint();  // the focus rectangle and the highlight follow the focus
+    // The cells look the same in an active window and an inactive one; the
+    // item view would repaint them all each time another window opens over
+    // the grid's or closes.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        watched == widget_) {
+      return true;
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        watched == widget_) {
+      // Only the focus rectangle and a highlight shown with the focus follow
+      // it, not the rest of the cells.
+      RepaintFocus();
+      ControlView::eventFilter(watched, event);
+      return true;
     }
     return ControlView::eventFilter(watched, event);
   }

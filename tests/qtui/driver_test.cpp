@@ -820,6 +820,56 @@ TEST(QtDriverGrid, FiftyThousandRowsCostOnlyTheCellsOnScreen) {
   Settle();
 }
 
+// Records the bounding rectangle of every paint a widget gets.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+  std::vector<QRect> rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      rects.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+    return false;
+  }
+};
+
+TEST(QtDriverGrid, AWindowOpeningOverTheGridRepaintsOnlyItsFocusedCell) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  form.Show();
+  Settle();
+  ui::FlexGrid& g = form.grdOrders;
+  g.SetMergeCells(ui::flexMergeNever);  // a merged grid repaints whole
+  g.SetFocusRect(ui::flexFocusHeavy);
+  g.SetFocus();
+  g.SetRow(2);
+  g.SetCol(2);
+  Settle();
+  auto* view = qobject_cast<QTableView*>(qtui::WidgetOf(g));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->hasFocus());
+  const QRect current =
+      view->visualRect(view->model()->index(1, 1));  // below the fixed row and column
+  PaintLog log(view->viewport());
+
+  SampleForm over(driver, AssetsDir());
+  over.Show();
+  Settle();
+  ASSERT_FALSE(view->hasFocus());
+  ui::Unload(over);
+  Settle();
+  ASSERT_TRUE(view->hasFocus());
+
+  // The focus rectangle went and came back; nothing else of the grid changed.
+  EXPECT_FALSE(log.rects.empty());
+  for (const QRect& r : log.rects)
+    EXPECT_TRUE(current.contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverText, TypingInAMultiLineBoxKeepsTheBoxsLineBreaks) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
