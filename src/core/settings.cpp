@@ -530,26 +530,20 @@ void LoadSettings(Program& p) {
     // Options. In skipping mode a key that cannot be read takes its value
     // for a missing row.
     std::optional<StoredKeys> keys;
-    if (!skipping) {
+    try {
       keys = ReadKeys(parm);
-    } else {
-      try {
-        keys = ReadKeys(parm);
-      } catch (...) {
-        p.Err.SetFromCurrentException();
-      }
+    } catch (...) {
+      if (!skipping) throw;
+      p.Err.SetFromCurrentException();
     }
     for (const Key& k : kKeys) {
+      const Stored stored = keys ? ReadKey(*keys, k.name) : std::nullopt;
       if (!skipping) {
-        k.apply(l, ReadKey(*keys, k.name));
-        continue;
-      }
-      if (!keys) {
-        Guard(p, [&] { k.apply(l, std::nullopt); });
+        k.apply(l, stored);
         continue;
       }
       try {
-        k.apply(l, ReadKey(*keys, k.name));
+        k.apply(l, stored);
       } catch (...) {
         p.Err.SetFromCurrentException();
         Guard(p, [&] { k.apply(l, std::nullopt); });
