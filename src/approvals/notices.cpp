@@ -18,6 +18,7 @@
 #include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
+#include "core/print_page.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "host/addins.h"
@@ -249,20 +250,20 @@ std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind&
   }
   if (!row) return std::nullopt;
   const OrderRow& r = *row;
-  const auto field = [&](OrderColumn c) { return HtmlText(vb::Trim(r[c])); };
-  const std::string number = HtmlText(woNum);
+  const auto field = [&](OrderColumn c) { return core::HtmlEscape(vb::Trim(r[c])); };
+  const std::string number = core::HtmlEscape(woNum);
   const std::string type = vb::Trim(r[kRoutType]);
   const std::string item = vb::Trim(r[kRoutItem]);
-  std::string itemLine = HtmlText(item);
-  if (type == "EQUIPMENT") itemLine += " : " + HtmlText(core::GetEquipDesc(p, item));
-  if (type == "INVENTORY") itemLine += " : " + HtmlText(core::GetItemDesc(p, item));
+  std::string itemLine = core::HtmlEscape(item);
+  if (type == "EQUIPMENT") itemLine += " : " + core::HtmlEscape(core::GetEquipDesc(p, item));
+  if (type == "INVENTORY") itemLine += " : " + core::HtmlEscape(core::GetItemDesc(p, item));
 
   NoticesOrder o;
   o.requester = vb::Trim(r[kReqBy]);
   std::string& b = o.body;
   b = "Work Order <b>#" + number + k.phrase + number;
   b += "</b><br><br>Submitted On:<br><b>" + field(kWOGenDate);
-  b += "</b><br><br>Item Type:<br><b>" + HtmlText(type);
+  b += "</b><br><br>Item Type:<br><b>" + core::HtmlEscape(type);
   b += "</b><br><br>Item:<br><b>" + itemLine;
   b += "</b><br><br>Priority:<br><b>" + field(kPriority);
   b += "</b><br><br>Task Type:<br><b>" + field(kTaskType);
@@ -276,7 +277,8 @@ std::optional<NoticesOrder> NoticesReadOrder(core::Program& p, const NoticeKind&
   b += Times("Actual Time   : <b>", minutes(kCmpMin), false);
   b += Times("DownTime : <b>", minutes(kDowntime), true);
   if (k.ending == Ending::TimesDeletedBy) {
-    b += " Minutes</b><br><br>Deleted By:<br><b>" + HtmlText(p.UserInfo.FullName) + "</b><br><br>";
+    b += " Minutes</b><br><br>Deleted By:<br><b>" + core::HtmlEscape(p.UserInfo.FullName) +
+         "</b><br><br>";
   } else {
     b += " Minutes</b><br><br>";
   }
@@ -408,33 +410,6 @@ void Run(core::Program& p, const NoticeKind& k, const std::string& woNum,
 }
 
 }  // namespace
-
-std::string HtmlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 HoursMinutes SplitMinutes(const std::string& minutes) {
   const std::string t = vb::Trim(minutes);

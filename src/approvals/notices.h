@@ -40,7 +40,4 @@ struct HoursMinutes {
 };
 HoursMinutes SplitMinutes(const std::string& minutes);
 
-// The text with &, <, >, " and ' written as entities.
-std::string HtmlText(const std::string& text);
-
 }  // namespace approvals

@@ -41,6 +41,11 @@ std::string_view FieldName(std::string_view rest) {
 std::string HtmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  AppendHtmlEscaped(out, text);
+  return out;
+}
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -51,7 +56,6 @@ std::string HtmlEscape(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {

@@ -29,6 +29,8 @@ inline constexpr const char* kReportTemplate = "tblrpt.htm";
 // "&", "<", ">", '"' and "'" as HTML entities, so that a value shows as
 // written, in text and in attribute values alike.
 std::string HtmlEscape(std::string_view text);
+// The same, appended to `out`.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 // What one template line's tokens become.
 struct TokenFill {

@@ -569,7 +569,9 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target, Acces
   ObserverScope observed(observer);
   const auto [src, dst, s] = ReplacementPaths(source, target);
   // A source that is no database is refused before the target is locked.
-  InUseWhenLocked(src, [&] { detail::OpenPrivateConnection(src, true); });
+  // (The lambda takes the binding by an init-capture: clang before 16
+  // cannot capture a structured binding, and the fuzz build uses clang.)
+  InUseWhenLocked(src, [&path = src] { detail::OpenPrivateConnection(path, true); });
   RemoveLeftOverCopies(dst);
   detail::DropCached(&dst);
   {
@@ -781,7 +783,7 @@ ReplacementSet::~ReplacementSet() {
 void ReplacementSet::Add(std::string_view source, std::string_view target) {
   ObserverScope observed(s_->observer);
   const auto [src, dst, s] = ReplacementPaths(source, target);
-  InUseWhenLocked(src, [&] { detail::OpenPrivateConnection(src, true); });
+  InUseWhenLocked(src, [&path = src] { detail::OpenPrivateConnection(path, true); });
   RemoveLeftOverCopies(dst);
   detail::DropCached(&dst);
   State::Member m;

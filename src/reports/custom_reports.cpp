@@ -14,6 +14,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
+#include "reports/conventions.h"
 #include "reports/custom_sql.h"
 #include "reports/frmOutput.h"
 #include "reports/frmRepQuery.h"
@@ -45,54 +46,70 @@ constexpr RunnerCodes kTestCodes{
 
 using vb::Blank;
 
-// One prompt: the tags that call for it, the picker, and its answers by tag
-// (empty when the picker was cancelled).
-struct Prompt {
-  std::vector<std::string> tags;
-  std::function<std::optional<std::vector<std::string>>(core::Program&)> ask;
-};
-
-std::optional<std::vector<std::string>> OneValue(core::Program& p, void (*picker)(core::Program&)) {
-  picker(p);
-  const core::Pickers& a = p.Get<core::Pickers>();
-  if (Blank(a.SelValue)) return std::nullopt;
-  return std::vector<std::string>{a.SelValue};
+std::string MonthFirstText(vb::Date date) {
+  return vb::Format(vb::Variant(date), "mm/dd/yyyy");
 }
 
+// One prompt: the tags that call for it, and the picker, which adds its
+// answers to the run's tag values (false when it was cancelled).
+struct Prompt {
+  std::vector<std::string> tags;
+  std::function<bool(core::Program&, TagValues&)> ask;
+};
+
 Prompt OneValuePrompt(std::string tag, void (*picker)(core::Program&)) {
-  return {{std::move(tag)}, [picker](core::Program& p) { return OneValue(p, picker); }};
+  return {{tag}, [tag, picker](core::Program& p, TagValues& tags) {
+            picker(p);
+            const core::Pickers& a = p.Get<core::Pickers>();
+            if (Blank(a.SelValue)) return false;
+            tags.values.emplace_back(tag, a.SelValue);
+            return true;
+          }};
 }
 
 Prompt UserContPrompt() {
-  return {{"{SELUSERCONTR}"}, [](core::Program& p) -> std::optional<std::vector<std::string>> {
+  return {{"{SELUSERCONTR}"}, [](core::Program& p, TagValues& tags) {
             core::PromptUserCont(p);
             const core::Pickers& a = p.Get<core::Pickers>();
-            if (Blank(a.SelValue) && Blank(a.SelType)) return std::nullopt;
-            return std::vector<std::string>{Blank(a.SelType) ? a.SelValue : a.SelType};
+            if (Blank(a.SelValue) && Blank(a.SelType)) return false;
+            tags.values.emplace_back("{SELUSERCONTR}", Blank(a.SelType) ? a.SelValue : a.SelType);
+            return true;
           }};
 }
 
 Prompt CustomCatPrompt() {
   return {{"{SELCUSTCAT1}", "{SELCUSTCAT2}", "{SELCUSTCAT3}", "{SELCUSTCAT4}"},
-          [](core::Program& p) -> std::optional<std::vector<std::string>> {
+          [](core::Program& p, TagValues& tags) {
             core::PromptCustomCat(p);
             const core::Pickers& a = p.Get<core::Pickers>();
             if (Blank(a.SelType) && Blank(a.SelValue) && Blank(a.SelValue3) && Blank(a.SelValue4))
-              return std::nullopt;
-            return std::vector<std::string>{a.SelType, a.SelValue, a.SelValue3, a.SelValue4};
+              return false;
+            tags.values.insert(tags.values.end(), {{"{SELCUSTCAT1}", a.SelType},
+                                                   {"{SELCUSTCAT2}", a.SelValue},
+                                                   {"{SELCUSTCAT3}", a.SelValue3},
+                                                   {"{SELCUSTCAT4}", a.SelValue4}});
+            return true;
           }};
 }
 
 Prompt DateRangePrompt() {
-  return {{"{SELDATESTART}", "{SELDATEEND}"},
-          [](core::Program& p) -> std::optional<std::vector<std::string>> {
+  return {{"{SELDATESTART}", "{SELDATEEND}"}, [](core::Program& p, TagValues& tags) {
             core::Pickers& a = p.Get<core::Pickers>();
             // An earlier run's answer must not stand in for a window closed
             // without one.
             a.SelOK.clear();
             core::PromptDateRange(p);
-            if (Blank(a.SelOK)) return std::nullopt;
-            return std::vector<std::string>{a.SelFromDate, a.SelToDate};
+            if (Blank(a.SelOK)) return false;
+            tags.values.insert(tags.values.end(),
+                               {{"{SELDATESTART}", a.SelFromDate}, {"{SELDATEEND}", a.SelToDate}});
+            // The answers are in the workstation's order; a #...# literal
+            // reads them month first.
+            if (const std::optional<DateWindow> w = PickedWindow(p)) {
+              tags.inDateLiteral.insert(tags.inDateLiteral.end(),
+                                        {{"{SELDATESTART}", MonthFirstText(w->from)},
+                                         {"{SELDATEEND}", MonthFirstText(w->to)}});
+            }
+            return true;
           }};
 }
 
@@ -165,16 +182,18 @@ bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) 
     if (runner == CustomRunner::Test) text = CapitalsOutsideLiterals(text);
     history = NamesHistory(text);
     const vb::Variant now(vb::Now());
+    const vb::Date today = vb::Today();
     tags = {};
     tags.values = {
         {"_!DF_", p.Flags.DateFmt},
-        {"_!CD_", vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt)},
+        {"_!CD_", vb::Format(vb::Variant(today), p.Flags.DateFmt)},
         {"_!CT_", vb::Format(now, "hh:mm:ss am/pm")},
         {"_!CU_", p.UserInfo.AcctID},
         {"_!UN_", p.UserInfo.FullName},
         {"_!UT_", p.UserInfo.JobTitle},
         {"_!UC_", p.UserInfo.UserClass},
     };
+    tags.inDateLiteral = {{"_!CD_", MonthFirstText(today)}};
     tags.qtask = FileReference(p, core::kQTasks);
     tags.qhist = FileReference(p, core::kQWoc);
   });
@@ -185,10 +204,7 @@ bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) 
       bool wanted = false;
       for (const std::string& tag : prompt.tags) wanted = wanted || HoldsTag(text, tag);
       if (!wanted) continue;
-      const std::optional<std::vector<std::string>> answers = prompt.ask(p);
-      if (!answers) return false;
-      for (size_t i = 0; i < prompt.tags.size(); ++i)
-        tags.values.emplace_back(prompt.tags[i], (*answers)[i]);
+      if (!prompt.ask(p, tags)) return false;
     }
     tags.prefVars = [&p](const std::string& t) { return ResolveAllPrefVars(p, t); };
     FinishedSql finished = ExpandTags(text, tags);

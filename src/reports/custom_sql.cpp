@@ -117,11 +117,15 @@ bool CustomSqlPlainNumber(std::string_view v) {
   throw vb::Error(3075, "Syntax error in query expression '" + what + "'.", "reports");
 }
 
+// Where a text's tags stand: outside a literal a value tag takes only a
+// plain number and the file references are written as references; in a
+// #...# literal a date tag is written month first.
+enum class TagPlace { Outside, Literal, DateLiteral };
+
 // Replaces every tag of `text` in one pass (values are not searched again).
-// `outside` tells the value rule: outside a literal a value tag takes only
-// a plain number and the file references are written as references.
-std::string ReplaceTags(const std::string& text, const TagValues& tags, bool outside,
+std::string ReplaceTags(const std::string& text, const TagValues& tags, TagPlace place,
                         bool* replaced) {
+  const bool outside = place == TagPlace::Outside;
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -137,6 +141,10 @@ std::string ReplaceTags(const std::string& text, const TagValues& tags, bool out
       }
     };
     if (text[i] == '_' || text[i] == '{') {
+      // The first of equally long tags wins: a date's month-first form
+      // before its value.
+      if (place == TagPlace::DateLiteral)
+        for (const auto& [tag, v] : tags.inDateLiteral) match(tag, v, false);
       for (const auto& [tag, v] : tags.values) match(tag, v, false);
       if (!tags.qtask.empty()) match("_&QTASK_", tags.qtask, true);
       if (!tags.qhist.empty()) match("_&QHIST_", tags.qhist, true);
@@ -175,14 +183,14 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
   FinishedSql done;
   for (const SqlSegment& s : Split(pasted)) {
     if (s.kind == SqlPart::Other) {
-      done.sql += ReplaceTags(s.text, tags, true, nullptr);
+      done.sql += ReplaceTags(s.text, tags, TagPlace::Outside, nullptr);
       continue;
     }
     if (s.kind == SqlPart::Name) {
       // A tag in a bracketed name becomes part of the name (a column
       // heading "[Costs for _!UN_]"); a value that would close the
       // brackets is refused.
-      const std::string name = ReplaceTags(s.text, tags, false, nullptr);
+      const std::string name = ReplaceTags(s.text, tags, TagPlace::Literal, nullptr);
       if (name.find(']') != std::string::npos) Refuse(s.raw);
       done.sql += "[" + name + "]";
       continue;
@@ -191,7 +199,9 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
     const std::string content = s.text.find("->{") == std::string::npos
                                     ? s.text
                                     : (replaced = true, ResolvePrefVars(s.text, tags));
-    std::string value = ReplaceTags(content, tags, false, &replaced);
+    std::string value =
+        ReplaceTags(content, tags,
+                    s.kind == SqlPart::Date ? TagPlace::DateLiteral : TagPlace::Literal, &replaced);
     if (!replaced) {
       done.sql += s.raw;
       continue;

@@ -5,7 +5,8 @@
 // literals ('...', "..." and #...#), its bracketed names and the rest, as
 // the database layer reads them: a literal that holds tags becomes one "?"
 // whose bound value is the literal with its tags replaced (a date for
-// #...#, read month first), so no value can leave its literal. In a
+// #...#, read month first as a typed #...# is, with the tags of a date
+// written month first there), so no value can leave its literal. In a
 // bracketed name a tag becomes part of the name. Elsewhere "_&QTASK_" and
 // "_&QHIST_" become references to the data folder's files (without a
 // password: the database layer opens them with the program's), preference
@@ -28,6 +29,12 @@ namespace reports {
 // "{SELITEM}"...). A tag without a value is left as written.
 struct TagValues {
   std::vector<std::pair<std::string, std::string>> values;
+  // The tags that stand for a date ("{SELDATESTART}", "_!CD_"...) with
+  // their date written "MM/DD/YYYY": their value inside a #...# literal,
+  // which is read month first whatever the workstation's order. In every
+  // other place they take their value from `values` (a picked date in the
+  // workstation's order, as CDate reads a text).
+  std::vector<std::pair<std::string, std::string>> inDateLiteral;
   // "_&QTASK_" and "_&QHIST_": the bracketed references to QTASKS.MDB and
   // QWOC.MDB of the data folder.
   std::string qtask;

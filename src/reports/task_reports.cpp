@@ -325,17 +325,17 @@ BodyEnd PartsCheck(ReportRun& r) {
   jet::Recordset rs = db.OpenRecordset(
       tasks ? "Select TaskNum, Part from Parts where Inventoried = 1 order by TaskNum asc"
             : "Select WONum, Part from WOParts where Inventoried = 1 order by WONum asc");
+  // The task check against a stocked inventory names the task and the part
+  // as stored, both untrimmed; its other lines trim both.
+  const bool asStored = tasks && !items.empty();
+  const auto shown = [asStored](const std::string& t) { return asStored ? t : vb::Trim(t); };
   long count = 0;
   for (; !rs.Eof(); rs.MoveNext()) {
     const std::string part = core::FieldText(rs.Value(1));
     if (items.count(vb::Trim(part))) continue;
     ++count;
-    const std::string owner = core::FieldText(rs.Value(0));
-    if (tasks && !items.empty())
-      r.Put("Task #" + owner + " uses the non-existent part " + vb::Trim(part));
-    else
-      r.Put((tasks ? "Task #" : "Work Order #") + vb::Trim(owner) + " uses the non-existent part " +
-            vb::Trim(part));
+    r.Put((tasks ? "Task #" : "Work Order #") + shown(core::FieldText(rs.Value(0))) +
+          " uses the non-existent part " + shown(part));
   }
   if (count == 1) {
     r.Put("");

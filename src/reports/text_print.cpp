@@ -101,43 +101,17 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
 std::string PageLine(std::string_view line, bool keepBlanks) {
   std::string out;
   out.reserve(line.size() + line.size() / 2 + 8);
+  size_t from = 0;
   for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      case ' ':
-        if (keepBlanks) {
-          out += ' ';
-        } else {
-          out += "&nbsp;";
-        }
-        break;
-      case '\r':
-        if (i + 1 < line.size() && line[i + 1] == '\n') {
-          out += "<br>";
-          ++i;
-        } else {
-          out += c;
-        }
-        break;
-      default:
-        out += c;
-    }
+    const bool blank = line[i] == ' ' && !keepBlanks;
+    const bool lineBreak = line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n';
+    if (!blank && !lineBreak) continue;
+    core::AppendHtmlEscaped(out, line.substr(from, i - from));
+    out += blank ? "&nbsp;" : "<br>";
+    if (lineBreak) ++i;
+    from = i + 1;
   }
+  core::AppendHtmlEscaped(out, line.substr(from));
   out += "<br>";
   return out;
 }

@@ -3,6 +3,7 @@
 // and values, the seeded reports, and the list window's run into the grid.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "reports/custom_sql.h"
 #include "reports/frmRepQuery.h"
 #include "reports/frmReports.h"
+#include "support/workstations.h"
 #include "vb/datetime.h"
+#include "vb/format.h"
 
 namespace {
 
@@ -180,11 +183,12 @@ TEST(ReportsCustomRun, HostileTextsAndValuesChangeNothing) {
   EXPECT_NE(s.site.HostLogText().find("ERROR: PV239 : Retrieval Error"), std::string::npos);
 }
 
-// On a day-first workstation: #...# dates read month first, tags in a
-// bracketed name join it, the test run keeps the literals' letters, and the
-// engine's own functions answer.
+// On a day-first workstation: typed #...# dates read month first, a picked
+// date the day picked, tags in a bracketed name join it, the test run keeps
+// the literals' letters, and the engine's own functions answer.
 TEST(ReportsCustomRun, TextsReadAsTheDatabaseEngineReadsThem) {
   CustomSite s;
+  s.p().MonthFirst = false;
   vb::SetDateOrder(vb::DateOrder::DayFirst);
   struct Restore {
     ~Restore() { vb::SetDateOrder(vb::DateOrder::MonthFirst); }
@@ -196,7 +200,7 @@ TEST(ReportsCustomRun, TextsReadAsTheDatabaseEngineReadsThem) {
           "StrConv('abc def', 3) AS [Name], Hex(255) & Oct(8) AS [Bases], "
           "Round(Pmt(0.1 / 12, 24, -1000), 2) AS [Due] FROM WOC");
   const std::string who = s.p().UserInfo.AcctID;
-  const std::vector<std::string> row = {"2025-03-04", "2025-03-04", "Done by", "2 pm",
+  const std::vector<std::string> row = {"2025-03-04", "2025-04-03", "Done by", "2 pm",
                                         "($5.00)",    "Abc Def",    "FF10",    "46.14"};
   s.AnswerRange("03/04/2025", "03/05/2025");
   ASSERT_TRUE(s.Run("ENGINE"));
@@ -214,6 +218,51 @@ TEST(ReportsCustomRun, TextsReadAsTheDatabaseEngineReadsThem) {
                                             "BASES", "DUE"}));
   EXPECT_EQ(g[1], row);
   EXPECT_TRUE(s.driver.MsgBoxes().empty());
+}
+
+// The date tags give the day they stand for on workstations of either
+// order, in a #...# literal (read month first) and through CDate of a text
+// (read in the workstation's order) alike; a typed #03/04/2025# stays
+// 4 March. 3 April reads as another day the other way round, 25 December
+// does not.
+TEST(ReportsCustomRun, DateTagsGiveTheirDayOnEitherWorkstation) {
+  struct Restore {
+    ~Restore() { vb::ResetClock(); }
+  } restore;
+  const std::string text =
+      "SELECT TOP 1 Format(#{SELDATESTART}#, 'yyyy-mm-dd') AS [A], "
+      "Format(CDate('{SELDATESTART}'), 'yyyy-mm-dd') AS [B], "
+      "Format(#{SELDATEEND} 10:30#, 'yyyy-mm-dd hh:nn') AS [C], "
+      "Format(CDate(\"{SELDATEEND}\"), 'yyyy-mm-dd') AS [D], "
+      "Format(#_!CD_#, 'yyyy-mm-dd') AS [E], Format(CDate('_!CD_'), 'yyyy-mm-dd') AS [F], "
+      "Format(#03/04/2025#, 'yyyy-mm-dd') AS [G] FROM WOC";
+  for (const bool monthFirst : {true, false}) {
+    std::optional<test::DayFirstWorkstation> dayFirst;
+    if (!monthFirst) dayFirst.emplace();
+    CustomSite s(monthFirst
+                     ? test::SiteOptions{}
+                     : test::SiteOptions{.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
+    s.p().MonthFirst = monthFirst;
+    s.Store("DAYS", text);
+    for (const vb::Date day : {vb::DateSerial(2025, 4, 3), vb::DateSerial(2025, 12, 25)}) {
+      vb::SetClock([day] { return vb::Date{day.serial + 0.4}; });
+      const std::string iso = vb::Format(vb::Variant(day), "yyyy-mm-dd");
+      for (CustomRunner runner : {CustomRunner::User, CustomRunner::Test}) {
+        SCOPED_TRACE(iso + (monthFirst ? " month first" : " day first") +
+                     (runner == CustomRunner::User ? " user" : " test"));
+        s.driver.OnModalOnce<frmDateRange>([day](frmDateRange& w) {
+          w.SetStart(day);
+          w.SetEnd(day);
+          w.Command3_Click();
+        });
+        ASSERT_TRUE(s.Run("DAYS", runner));
+        const Grid g = s.Cells();
+        ASSERT_EQ(g.size(), 2u);
+        EXPECT_EQ(g[1], (std::vector<std::string>{iso, iso, iso + " 10:30", iso, iso, iso,
+                                                  "2025-03-04"}));
+      }
+    }
+  }
 }
 
 TEST(ReportsCustomRun, EverySeededReportFillsTheGrid) {

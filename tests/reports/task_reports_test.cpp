@@ -5,6 +5,8 @@
 #include <string>
 
 #include "activity_run.h"
+#include "core/program.h"
+#include "jet/database.h"
 #include "vb/datetime.h"
 
 namespace {
@@ -200,15 +202,22 @@ TEST(TaskReports, PartsChecksAgainstTheInventory) {
   }
 }
 
+// The task number and the part of a line are both as stored while the
+// inventory holds items, and both trimmed when it holds none.
 TEST(TaskReports, TaskPartsCheck) {
   ReportsSite s;
   s.p().InvDLOC = s.site.addInDataFolder("Inventory").string();
   test::Add(s.site, test::qItems{.Item = "BELT"});
-  test::Add(s.site, test::Parts{.TaskNum = "T1", .Part = "BELT", .Inventoried = 1});
+  test::Add(s.site, test::Parts{.TaskNum = "T1", .Part = " BELT", .Inventoried = 1});
   EXPECT_EQ(RunBody(s, 37), (Strings{" ", "All tasks are OK."}));
-  test::Add(s.site, test::Parts{.TaskNum = "T2", .Part = " OLD SEAL ", .Inventoried = 1});
-  EXPECT_EQ(RunBody(s, 37), (Strings{" ", "Task #T2 uses the non-existent part OLD SEAL", "",
+  test::Add(s.site, test::Parts{.TaskNum = " T2 ", .Part = " OLD SEAL ", .Inventoried = 1});
+  EXPECT_EQ(RunBody(s, 37), (Strings{" ", "Task # T2  uses the non-existent part  OLD SEAL ", "",
                                      "1 item needs to be corrected."}));
+  jet::Database((s.site.addInDataFolder("Inventory") / core::kInvDb).string())
+      .Execute("Delete from qItems");
+  EXPECT_EQ(RunBody(s, 37), (Strings{" ", "Task #T2 uses the non-existent part OLD SEAL",
+                                     "Task #T1 uses the non-existent part BELT", "",
+                                     "2 items need to be corrected."}));
 }
 
 }  // namespace
