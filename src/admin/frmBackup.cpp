@@ -162,25 +162,37 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
       }
       restored.push_back(name);
     }
+    // A damaged backup stops the restore before any database changes.
+    auto damaged = [&](const vb::Error& e, std::optional<size_t> member) {
+      if ((e.number() != 3049 && e.number() != 3343) || !member) return false;
+      p.RecordError();
+      const std::string sentence = "The backup file " + restored[*member] +
+                                   ".BAK is damaged and cannot be restored.\r\nNo database has "
+                                   "been restored.";
+      core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
+      return true;
+    };
     std::optional<jet::ReplacementSet> set;
     if (!restored.empty())
       set.emplace(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
-    for (const std::string& name : restored) {
+    for (size_t i = 0; i < restored.size(); ++i) {
       try {
-        set->Add(core::JoinPath(backupFolder, name + ".BAK"),
-                 core::JoinPath(activeFolder, name + ".MDB"));
+        set->Add(core::JoinPath(backupFolder, restored[i] + ".BAK"),
+                 core::JoinPath(activeFolder, restored[i] + ".MDB"));
       } catch (const vb::Error& e) {
-        if (e.number() != 3049 && e.number() != 3343) throw;
-        // A damaged backup stops the restore before any database changes.
-        p.RecordError();
-        const std::string sentence = "The backup file " + name +
-                                     ".BAK is damaged and cannot be restored.\r\nNo database "
-                                     "has been restored.";
-        core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
-        return;
+        if (damaged(e, i)) return;
+        throw;
       }
     }
-    if (set) set->Commit();
+    if (set) {
+      try {
+        set->WriteCopies();
+      } catch (const vb::Error& e) {
+        if (damaged(e, set->FailedMember())) return;
+        throw;
+      }
+      set->Commit();
+    }
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);

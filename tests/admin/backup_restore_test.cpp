@@ -9,25 +9,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "admin/frmAdmin.h"
 #include "admin/frmBackup.h"
 #include "admin/maintenance.h"
 #include "common/kill_points.h"
+#include "common/processes.h"
 #include "core/frmDataZoom.h"
+#include "history/transfer.h"
 #include "jet/database.h"
 #include "jet/path.h"
 #include "jet/safe_files.h"
 #include "support/demo_program.h"
 #include "support/start_site.h"
 #include "ui/testing.h"
+#include "vb/datetime.h"
 
 namespace {
 
@@ -217,6 +223,129 @@ TEST(BackupRestore, ADamagedBackupStopsTheRestoreBeforeAnyDatabaseChanges) {
     EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
   EXPECT_EQ(f.driver.EndCount(), 0);
   EXPECT_NE(f.site.HostLogText().find("ERROR: PV142 : Activity Failed"), std::string::npos);
+}
+
+// --- One moment ---------------------------------------------------------------------
+
+// Whether process `pid` holds SQLite's pending lock on some file: a writer
+// takes it when it commits and holds it while it waits for the readers.
+bool WaitsToCommit(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos) continue;  // a lock asked for, not held
+    std::istringstream in(line);
+    std::string id, kind, mode, type, file;
+    long owner = 0;
+    long long start = 0;
+    if ((in >> id >> kind >> mode >> type >> owner >> file >> start) && owner == pid &&
+        start == 0x40000000)
+      return true;
+  }
+  return false;
+}
+
+// Where a backup set (or the live files) holds an order: "open", "closed".
+std::vector<std::string> PlacesOf(const fs::path& tasks, const fs::path& history,
+                                  const std::string& wo) {
+  std::vector<std::string> places;
+  if (test::Rows(tasks, "SELECT Count(*) FROM OpenWO WHERE WONum = ?", {wo}).at(0) != "0")
+    places.push_back("open");
+  if (test::Rows(history, "SELECT Count(*) FROM WOC WHERE WONum = ?", {wo}).at(0) != "0")
+    places.push_back("closed");
+  return places;
+}
+
+struct NoStepHook {
+  ~NoStepHook() { jet::SetFileStepHook({}); }
+};
+
+// The open orders of the demo site that have no history rows yet.
+std::vector<std::string> OrdersToClose(BackupSite& f, size_t count) {
+  std::vector<std::string> orders;
+  for (const std::string& wo :
+       test::Rows(f.mdb("QTASKS"), "SELECT WONum FROM OpenWO ORDER BY WONum")) {
+    if (orders.size() == count) break;
+    if (PlacesOf(f.mdb("QTASKS"), f.mdb("QWOC"), wo) == std::vector<std::string>{"open"})
+      orders.push_back(wo);
+  }
+  return orders;
+}
+
+// Another workstation closes an order (one commit to QTASKS and QWOC) while
+// a backup has copied QTASKS and not yet QWOC: the close waits for the
+// copies, so the set holds the order open, and then succeeds.
+TEST(BackupRestore, ACloseBetweenTwoCopiesIsNotHalfInTheSet) {
+  BackupSite f;
+  const std::vector<std::string> orders = OrdersToClose(f, 1);
+  ASSERT_EQ(orders.size(), 1u);
+  const std::string wo = orders[0];
+  test_processes::GenerousLockWait wait;
+  jet::CloseAllCached();  // no connection crosses the fork
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t closer = ::fork();
+  ASSERT_GE(closer, 0);
+  if (closer == 0) {
+    ::close(go[1]);
+    char c = 0;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    ::_exit(history::CloseWOCore(f.p(), wo, "", vb::Today()) ? 0 : 1);
+  }
+  ::close(go[0]);
+  int status = -1;
+  bool signalled = false;
+  NoStepHook noHook;
+  jet::SetFileStepHook([&](const char* step) {
+    if (signalled || std::string(step) != "copied") return;
+    signalled = true;
+    // QTASKS is copied: the close starts, and runs until it has committed
+    // or waits to commit.
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(test_processes::kOtherProcessLockWaitMs);
+    while (std::chrono::steady_clock::now() < until && !WaitsToCommit(closer) &&
+           ::waitpid(closer, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  f.Backup();
+  jet::SetFileStepHook({});
+  ::close(go[1]);
+  if (status == -1) ::waitpid(closer, &status, 0);
+  ASSERT_TRUE(signalled);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo), std::vector<std::string>{"open"});
+  EXPECT_EQ(PlacesOf(f.mdb("QTASKS"), f.mdb("QWOC"), wo), std::vector<std::string>{"closed"});
+}
+
+// Backups taken one after another while another workstation closes orders:
+// every set holds every order in one place, and neither side fails.
+TEST(BackupRestore, BackupsWhileAnotherWorkstationClosesOrders) {
+  BackupSite f;
+  const std::vector<std::string> orders = OrdersToClose(f, 30);
+  ASSERT_EQ(orders.size(), 30u);
+  test_processes::GenerousLockWait wait;
+  jet::CloseAllCached();
+  const pid_t closer = ::fork();
+  ASSERT_GE(closer, 0);
+  if (closer == 0) {
+    for (const std::string& wo : orders)
+      if (!history::CloseWOCore(f.p(), wo, "", vb::Today())) ::_exit(1);
+    ::_exit(0);
+  }
+  int status = -1;
+  int sets = 0;
+  for (bool last = false; !last; ++sets) {
+    last = ::waitpid(closer, &status, WNOHANG) != 0;
+    f.Backup();
+    for (const std::string& wo : orders) {
+      const size_t n = PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo).size();
+      ASSERT_EQ(n, 1u) << "set " << sets << ", order " << wo;
+    }
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const std::string& wo : orders)
+    EXPECT_EQ(PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo), std::vector<std::string>{"closed"});
+  testing::Test::RecordProperty("sets", sets);
 }
 
 // A backup takes the database's permissions, also over an older backup that
