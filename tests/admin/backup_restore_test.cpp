@@ -174,55 +174,52 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
   EXPECT_NE(log.find("Database restoration performed. (Palveron)"), std::string::npos);
 }
 
-// Only QTASKS.BAK: QTASKS is restored, QWOC.BAK is missing, QWOC and QMPARM
-// stay and the program runs on.
-TEST(BackupRestore, AMissingBackupEndsTheRestoreThere) {
-  BackupSite f;
-  f.Backup(true, false, false);
-  f.Change();
-  const std::string qwoc = Content(f.mdb("QWOC")), qmparm = Content(f.mdb("QMPARM"));
-  f.driver.ExpectMsgBox("No Database Found");
-  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
-  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
-  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-            "The backup path does not contain a QWOC.BAK database.\r\n\r\nRestoring your "
-            "database could not be performed.\r\n\r\nRestored from the backup: QTASKS.MDB. Not "
-            "restored: QWOC.MDB, QMPARM.MDB.");
-  EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
-  EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
-  EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
-  EXPECT_EQ(f.driver.EndCount(), 0);
-}
-
-// A damaged backup stops the restore before any database changes, and the
-// message names it.
-TEST(BackupRestore, ADamagedBackupStopsTheRestoreBeforeAnyDatabaseChanges) {
-  BackupSite f;
-  f.Backup();
-  f.Change();
-  std::vector<std::string> before;
-  for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
-  {
-    // Pages from the middle of the file overwritten.
-    std::fstream damage(f.bak("QWOC"), std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak("QWOC")) / 2));
-    damage << std::string(12000, '\x5a');
+// A restore whose set lacks a backup, or holds a damaged one, first, in the
+// middle or last: no database changes (none of the others either, which
+// would mix two generations), and the message names the file.
+TEST(BackupRestore, AMissingOrDamagedBackupRestoresNothing) {
+  for (const bool missing : {true, false}) {
+    for (const char* bad : kNames) {
+      SCOPED_TRACE(std::string(missing ? "missing " : "damaged ") + bad + ".BAK");
+      BackupSite f;
+      f.Backup();
+      f.Change();
+      std::vector<std::string> before;
+      for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
+      if (missing) {
+        fs::remove(f.bak(bad));
+      } else {
+        // Pages from the middle of the file overwritten.
+        std::fstream damage(f.bak(bad), std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak(bad)) / 2));
+        damage << std::string(12000, '\x5a');
+        damage.close();
+        ASSERT_NE(Check(f.bak(bad)), "ok");
+      }
+      f.driver.ExpectMsgBox(missing ? "No Database Found" : "PV142 : Activity Failed");
+      admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+      EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+                missing ? "The backup path does not contain a " + std::string(bad) +
+                              ".BAK database.\r\n\r\nRestoring your database could not be "
+                              "performed.\r\n\r\nNo database has been restored."
+                        : "The backup file " + std::string(bad) +
+                              ".BAK is damaged and cannot be restored.\r\nNo database has "
+                              "been restored.");
+      EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
+      for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
+        EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
+      }
+      for (const auto& e : fs::directory_iterator(f.site.dataFolder())) {
+        EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().extension(), ".JNL") << e.path();
+      }
+      EXPECT_EQ(f.driver.EndCount(), 0);
+      EXPECT_EQ(f.site.HostLogText().find("ERROR: PV142 : Activity Failed") != std::string::npos,
+                !missing);
+    }
   }
-  f.driver.ExpectMsgBox("PV142 : Activity Failed");
-  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
-  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
-  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-            "The backup file QWOC.BAK is damaged and cannot be restored.\r\nNo database has "
-            "been restored.");
-  EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
-  for (size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
-    EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
-  }
-  for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
-    EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
-  EXPECT_EQ(f.driver.EndCount(), 0);
-  EXPECT_NE(f.site.HostLogText().find("ERROR: PV142 : Activity Failed"), std::string::npos);
 }
 
 // --- One moment ---------------------------------------------------------------------
