@@ -9,11 +9,13 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QUrl>
+#include <filesystem>
 
 #include "qtui/form_window.h"
 #include "qtui/painting.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
+#include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/printer.h"
 
@@ -22,19 +24,6 @@ namespace qtui {
 using detail::ToQ;
 
 namespace {
-
-// A file name from a document's name: letters, digits and a few marks.
-QString SafeName(const std::string& name) {
-  QString out;
-  for (QChar c : ToQ(name)) {
-    out += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ||
-            c == QLatin1Char('_'))
-               ? c
-               : QLatin1Char('_');
-  }
-  out = out.trimmed();
-  return out.isEmpty() ? QStringLiteral("Palveron document") : out.left(80);
-}
 
 QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -52,17 +41,16 @@ void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documen
       !QPrinterInfo::availablePrinterNames().isEmpty()) {
     return;
   }
-  const QDir folder(pdfFolder_.empty() ? QDir::tempPath() : ToQ(pdfFolder_));
-  QDir().mkpath(folder.absolutePath());
-  const QString base = SafeName(documentName);
-  QString path = folder.filePath(base + QStringLiteral(".pdf"));
-  for (int n = 2; QFileInfo::exists(path); ++n) {
-    path = folder.filePath(base + QStringLiteral(" (%1).pdf").arg(n));
-  }
+  const std::filesystem::path folder(pdfFolder_.empty() ? detail::FromQ(QDir::tempPath())
+                                                        : pdfFolder_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path =
+      ui::ExportFilePath(folder, documentName, this, "Palveron document", ".pdf");
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
+  printer.setOutputFileName(ToQ(path));
   printer.setDocName(ToQ(documentName));
-  pdfFiles_.push_back(detail::FromQ(path));
+  pdfFiles_.push_back(path);
 }
 
 void QtDriver::PrintDocument(const ui::PrintJob& job) {
@@ -122,7 +110,11 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   QTextDocument doc;
   doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
   doc.setHtml(QString::fromUtf8(in.readAll()));
+  // The page's title names the document, in the printer's queue or in the
+  // name of its PDF file.
+  const std::string title = detail::FromQ(doc.metaInformation(QTextDocument::DocumentTitle));
   QPrinter& printer = Printer();
+  printer.setDocName(ToQ(title));
   if (promptUser) {
     ui::Form* f = ActiveForm();
     detail::FormWindow* w = f ? WindowOf(*f) : nullptr;
@@ -132,7 +124,7 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
       printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    UsePdfWhenNoPrinter(printer, QFileInfo(path).completeBaseName().toStdString());
+    UsePdfWhenNoPrinter(printer, title);
   }
   doc.print(&printer);
   TellSavedAsPdf(printer);
