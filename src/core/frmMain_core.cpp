@@ -269,7 +269,7 @@ class ResizeSteps {
   // Step 17: the lock, the scroll bar's height and range, the centred hint.
   void LockAndScrollBar() {
     step([&] { m.picLock.SetLeft(m.Picture17.Width() - m.picLock.Width() + 225); });
-    step([&] { m.VScroll1.SetHeight(m.Picture4.Height() - 50); });
+    step([&] { m.VScroll1.SetHeight(static_cast<int>(m.Picture4.ScaleHeight())); });
     step([&] { m.VScroll1.SetMax(Twips(m.Picture6.Height() - m.Picture4.Height() + 200.0)); });
     step([&] {
       m.Picture9.Move((m.Picture4.Width() - m.Picture9.Width()) / 2,
