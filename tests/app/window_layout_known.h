@@ -20,7 +20,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmRCFAReqs large design: Label2: is covered by Picture5",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
-    "frmMain large design: picOR: its colour shows beside its picture on a different background",
     "frmCloseWO large design: picCloseState: its colour shows beside its picture on a different "
     "background",
     "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
