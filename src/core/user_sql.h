@@ -17,10 +17,13 @@ namespace core {
 
 class Program;
 
-// The budget of one result: as many rows as a grid still shows, and 64 MB.
-// p.Get<core::UserSqlBudget>(); a test lowers it.
+// The budget of one result, p.Get<core::UserSqlBudget>() (a test lowers
+// it): a million rows, which a grid still shows and a workbook still holds,
+// and 128 MB of memory, the cells counted with their texts. That takes the
+// open orders of a large site whole (50,000 rows of 57 fields, about 75 MB)
+// and stops a report of its whole history (about 830 MB) at once.
 struct UserSqlBudget {
-  jet::ReadBudget read{.rows = 250000, .bytes = std::size_t{64} << 20};
+  jet::ReadBudget read{.rows = 1000000, .bytes = std::size_t{128} << 20};
 };
 
 // A file of the data folder, read-only, its recordsets within the budget.
