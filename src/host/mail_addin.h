@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +58,12 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
 
 // Delivers a composed message through the SMTP relay of the settings: ""
 // when the relay accepted it, else the reason. Credentials are never part of
-// the answer.
+// the answer. `accepted`, when given, is called as soon as the relay has
+// answered the message's data with its acceptance, before the conversation
+// ends (QUIT), which a slow relay may take its time to answer.
 std::string SendThroughRelay(const MailSettings& settings, const std::string& envelopeFrom,
-                             const std::vector<std::string>& recipients,
-                             const std::string& message);
+                             const std::vector<std::string>& recipients, const std::string& message,
+                             const std::function<void()>& accepted = {});
 
 // Writes a message into the outbox folder under a new unique name (written
 // to a temporary name first, then linked into place): "" on success, else the

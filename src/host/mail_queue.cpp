@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -123,10 +124,12 @@ bool Decode(const std::string& text, QueuedMail& m) {
 }
 
 // Reads a queued message into `m` and hands it to the relay: "" when the
-// relay took it, else why not.
-std::string Deliver(const MailSettings& settings, const std::string& text, QueuedMail& m) {
+// relay took it, else why not. `taken` runs as soon as the relay has
+// accepted the message, before the conversation ends.
+std::string Deliver(const MailSettings& settings, const std::string& text, QueuedMail& m,
+                    const std::function<void()>& taken) {
   if (!Decode(text, m)) return "The queued message cannot be read.";
-  return SendThroughRelay(settings, m.envelopeFrom, m.recipients, m.message);
+  return SendThroughRelay(settings, m.envelopeFrom, m.recipients, m.message, taken);
 }
 
 std::string SubjectOf(const std::string& message) {
@@ -384,8 +387,20 @@ bool MailSender::SendFromBatch() {
   if (b.next == b.records.size()) return false;
   const BatchRecord& r = b.records[b.next];
   const std::string one = b.text.substr(r.mark + kRecordHead, r.size);
+  // Marked as soon as the relay has accepted it: a program stopped while
+  // the relay is slow to end the conversation does not send it again. (One
+  // stopped before the acceptance sends it again, under the same
+  // Message-ID.)
+  bool marked = false;
+  const auto mark = [&] {
+    b.text[r.mark] = kTaken;
+    while (::pwrite(b.fd, &kTaken, 1, static_cast<off_t>(r.mark)) < 0 && errno == EINTR) {
+    }
+    ::fdatasync(b.fd);
+    marked = true;
+  };
   QueuedMail m;
-  const std::string reason = Deliver(settings_, one, m);
+  const std::string reason = Deliver(settings_, one, m, mark);
   if (!reason.empty()) {
     // A file of its own in "refused", as the message was queued.
     std::error_code ec;
@@ -397,11 +412,7 @@ bool MailSender::SendFromBatch() {
     std::lock_guard<std::mutex> guard(mutex_);
     refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});
   }
-  // Marked as soon as the relay has it.
-  b.text[r.mark] = kTaken;
-  while (::pwrite(b.fd, &kTaken, 1, static_cast<off_t>(r.mark)) < 0 && errno == EINTR) {
-  }
-  ::fdatasync(b.fd);
+  if (!marked) mark();
   ++b.next;
   return true;
 }
@@ -409,13 +420,12 @@ bool MailSender::SendFromBatch() {
 // Hands a file of one message to the relay.
 void MailSender::SendSingle(const fs::path& file) {
   QueuedMail m;
-  const std::string reason = Deliver(settings_, ReadAll(file), m);
-  if (reason.empty()) {
-    // Gone from the queue as soon as the relay has it.
+  // Gone from the queue as soon as the relay has accepted it.
+  const std::string reason = Deliver(settings_, ReadAll(file), m, [&] {
     ::unlink(file.c_str());
     SyncFolder(folder_);
-    return;
-  }
+  });
+  if (reason.empty()) return;
   MoveToRefused(folder_, file);
   std::lock_guard<std::mutex> guard(mutex_);
   refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});

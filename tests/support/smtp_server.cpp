@@ -222,6 +222,10 @@ void SmtpServer::Serve(int fd) {
     } else if (verb == "RSET" || verb == "NOOP") {
       c.Send("250 2.0.0 Ok\r\n");
     } else if (verb == "QUIT") {
+      if (quits_++ < options_.slowQuits) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(options_.quitDelay.count()));
+      }
       c.Send("221 2.0.0 Bye\r\n");
       return;
     } else {
