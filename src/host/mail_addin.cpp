@@ -193,6 +193,10 @@ bool MailStandIn::QueueLater(MailQueueBatch* batch) {
   return true;
 }
 
+std::filesystem::path MailStandIn::QueueFolder() {
+  return MailQueueFolder(profile().mail);
+}
+
 std::string MailStandIn::Send(const std::string& accessTag, const std::string& senderName,
                               const std::string& senderAddr, const std::string& recipientName,
                               const std::string& recipientAddr, const std::string& subject,

@@ -45,6 +45,8 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
   // With a relay, into the relay's queue (host/mail_queue.h), or into
   // `batch`; without one the outbox is written at once anyway.
   bool QueueLater(MailQueueBatch* batch) override;
+  // With a relay and an outbox folder, the relay's queue in the outbox.
+  std::filesystem::path QueueFolder() override;
 
  private:
   std::string Send(const std::string& accessTag, const std::string& senderName,
