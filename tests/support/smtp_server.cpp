@@ -151,9 +151,10 @@ void SmtpServer::Serve(int fd) {
     }
     std::string verb = Upper(line.substr(0, line.find(' ')));
     if (verb == "EHLO") {
-      c.Send("250-test.invalid\r\n");
-      if (authRequired) c.Send("250-AUTH PLAIN LOGIN\r\n");
-      c.Send("250 8BITMIME\r\n");
+      // One write: a reply in pieces waits for the client's delayed
+      // acknowledgement of the first.
+      c.Send(std::string("250-test.invalid\r\n") +
+             (authRequired ? "250-AUTH PLAIN LOGIN\r\n" : "") + "250 8BITMIME\r\n");
     } else if (verb == "HELO") {
       c.Send("250 test.invalid\r\n");
     } else if (verb == "AUTH") {
