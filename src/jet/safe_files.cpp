@@ -608,6 +608,10 @@ void SetFileStepHook(std::function<void(const char* step)> hook) {
   StepHook() = std::move(hook);
 }
 
+void AnnounceFileStep(const char* step) {
+  if (const auto& hook = StepHook()) hook(step);
+}
+
 void CompactInPlace(std::string_view path, const FileStepObserver& observer) {
   ObserverScope observed(observer);
   const auto found = FindPath(path);

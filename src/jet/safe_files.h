@@ -137,5 +137,8 @@ int RemoveOrphanSuperJournals(std::string_view folder);
 // "committed", "swapped", "journal removed", "compacting", "compacted"), so that a test can stop
 // the process there.
 void SetFileStepHook(std::function<void(const char* step)> hook);
+// Tells that hook of a step of another layer's file work (the mail queue's
+// held files), so that the same tests can stop the process there.
+void AnnounceFileStep(const char* step);
 
 }  // namespace jet
