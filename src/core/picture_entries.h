@@ -33,6 +33,10 @@ struct PictureEntry {
   std::function<raster::Image()> draw;
 };
 
+// The version of the drawings: a hash of the sources that draw them, made
+// by the build (cmake/pictures_version.cpp.in).
+const char* ProgramPicturesVersion();
+
 // The detail pane's indicators, the snap indicators and the hierarchy's
 // tree images (pictures_indicators.cpp).
 void AddIndicatorPictures(std::vector<PictureEntry>& entries);

@@ -4,13 +4,12 @@
 #include "core/pictures.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <numbers>
-#include <stdexcept>
 
 #include "core/picture_entries.h"
 #include "core/program.h"
+#include "core/program_files.h"
 #include "core/raster.h"
 #include "core/shared.h"
 #include "ui/controls.h"
@@ -642,30 +641,12 @@ std::vector<std::string> ProgramPictureFiles() {
 
 std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::path& folder,
                                                         bool overwrite) {
-  std::vector<std::filesystem::path> written;
-  std::filesystem::create_directories(folder);
-  for (const Entry& e : Entries()) {
-    const std::filesystem::path path = folder / e.file;
-    if (!overwrite && std::filesystem::exists(path)) continue;
-    // Written beside the file and renamed over it, so a reader never sees
-    // half a picture.
-    const std::filesystem::path temp = folder / (e.file + ".part");
-    try {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      const std::string png = e.draw().EncodePng();
-      out.write(png.data(), static_cast<std::streamsize>(png.size()));
-      out.close();
-      if (!out) throw std::runtime_error("cannot write " + temp.string());
-      std::filesystem::rename(temp, path);
-    } catch (...) {
-      // No half-written picture stays behind.
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw;
-    }
-    written.push_back(path);
-  }
-  return written;
+  // The version changes with the drawing code, so a start on a folder
+  // whose manifest has it draws nothing but the missing pictures.
+  ProgramFileSet set{kPicturesManifest, ProgramPicturesVersion(), {}, {}, false};
+  for (const Entry& e : Entries())
+    set.files.push_back({e.file, [&e] { return e.draw().EncodePng(); }});
+  return RefreshProgramFiles(folder, set, overwrite);
 }
 
 void ShowItemPicture(Program& p, ui::Image& image, const std::string& file, const ui::Picture& none,

@@ -3,9 +3,10 @@
 //
 // The files are drawn by WriteProgramPictures, so the program carries no
 // image data of anyone else's; the program's start writes the ones that are
-// missing. Windows take them through ProgramPicture, which loads each file
-// once, so two windows showing the same picture hold the same handle (the
-// quick buttons compare their picture with the "on" picture that way).
+// missing or drawn differently by an earlier program. Windows take them
+// through ProgramPicture, which loads each file once, so two windows showing
+// the same picture hold the same handle (the quick buttons compare their
+// picture with the "on" picture that way).
 #pragma once
 
 #include <filesystem>
@@ -130,9 +131,13 @@ struct ProgramPictures {
   std::map<std::string, ui::Picture, std::less<>> loaded;
 };
 
-// Writes every picture file that `folder` lacks (all of them with
-// `overwrite`); answers the files written. Throws when the folder cannot
-// be written.
+// The manifest of the pictures in the program folder (program_files.h).
+inline constexpr const char* kPicturesManifest = "pictures.manifest";
+
+// Writes every picture file that `folder` lacks, and replaces those an
+// earlier program drew that nobody has changed since (all of them with
+// `overwrite`); answers the files written. Throws when the folder cannot be
+// written.
 std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::path& folder,
                                                         bool overwrite = false);
 

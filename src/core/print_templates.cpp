@@ -1,36 +1,48 @@
 #include "core/print_templates.h"
 
-#include <fstream>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
-#include "jet/path.h"
+#include "core/program_files.h"
 
 namespace core {
 
+namespace {
+
+// The hashes (ContentHash) of every version of the templates that programs
+// have carried, this one's included. When a file of templates/ changes, add
+// its new hash (the core tests fail until it is listed, and print it).
+struct Shipped {
+  std::string_view name;
+  std::string_view hash;
+};
+constexpr Shipped kShippedTemplates[] = {
+    {"CMP.JPG", "f72eabf08ce93647"},
+    {"rptpnt.htm", "7998257a3e95e4f8"},
+    {"tblpnt.htm", "0cb97271dc14f498"},  // before its completion cells grew taller
+    {"tblpnt.htm", "63dc4e9af5effb4d"},
+    {"tblrpt.htm", "9930c104ebf94d9f"},
+};
+
+}  // namespace
+
+bool ShippedTemplate(std::string_view name, std::string_view hash) {
+  for (const Shipped& s : kShippedTemplates)
+    if (s.name == name && s.hash == hash) return true;
+  return false;
+}
+
 std::vector<std::filesystem::path> WriteProgramTemplates(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> written;
-  std::filesystem::create_directories(folder);
+  ProgramFileSet set{kTemplatesManifest, "", {}, {}, true};
+  std::string hashes;
   for (const EmbeddedFile& f : ProgramTemplateFiles()) {
-    const std::filesystem::path path = folder / f.name;
-    if (jet::FindPath(path.string())) continue;
-    // Written beside the file and renamed over it, so a reader never sees
-    // half a template.
-    const std::filesystem::path temp = folder / (std::string(f.name) + ".part");
-    try {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(f.data), static_cast<std::streamsize>(f.size));
-      out.close();
-      if (!out) throw std::runtime_error("cannot write " + temp.string());
-      std::filesystem::rename(temp, path);
-    } catch (...) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw;
-    }
-    written.push_back(path);
+    const std::string_view bytes(reinterpret_cast<const char*>(f.data), f.size);
+    hashes += ContentHash(bytes) + " " + f.name + "\n";
+    set.files.push_back({f.name, [bytes] { return std::string(bytes); }});
   }
-  return written;
+  set.version = ContentHash(hashes);
+  set.ownUnrecorded = ShippedTemplate;
+  return RefreshProgramFiles(folder, set);
 }
 
 }  // namespace core

@@ -122,7 +122,7 @@ TEST(CorePictures, EveryFileDecodesToWhatWasDrawn) {
   EXPECT_EQ(check.At(7, 1).a, 255);                 // the white inside
   EXPECT_GT(check.At(6, 11).g, check.At(6, 11).r);  // the green mark
 
-  // Present files are kept; a rewrite replaces them all.
+  // A second start writes nothing; a rewrite replaces them all.
   EXPECT_TRUE(core::WriteProgramPictures(dir.path()).empty());
   EXPECT_EQ(core::WriteProgramPictures(dir.path(), true).size(), written.size());
 }
