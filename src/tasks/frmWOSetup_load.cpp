@@ -183,11 +183,6 @@ void FillLists(core::Program& p) {
   LoadTaskContractors(p);
 }
 
-// The window's logo is the main window's.
-void TakeLogo(core::Program& p, frmWOSetup& f) {
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
-}
-
 void Show(core::Program& p, frmWOSetup& f) {
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
@@ -340,7 +335,6 @@ void OpenNewTask(core::Program& p) {
   frmWOSetup& f = p.Form<frmWOSetup>();
   p.Get<core::WindowModes>().EditMode = "NEW";
   core::Guard(p, [&] { f.Text1.SetText(GetNextTaskNum(p)); });
-  TakeLogo(p, f);
   f.ShowAttachmentFace(0);
   core::Guard(p, [&] {
     if (f.Combo5.ListCount() == 1) f.Combo5.SetListIndex(0);
@@ -364,7 +358,6 @@ void OpenTaskCopy(core::Program& p, const std::string& taskNum) {
   core::Guard(p, [&] { f.Text1.SetText(""); });
   p.Get<core::WindowModes>().EditMode = "NEW";
   core::Guard(p, [&] { f.Text1.SetText(GetNextTaskNum(p)); });
-  TakeLogo(p, f);
   core::Guard(p, [&] { f.Command16.SetEnabled(false); });
   Show(p, f);
 }
@@ -379,7 +372,6 @@ bool OpenTask(core::Program& p, const std::string& taskNum, bool canSave) {
   frmWOSetup& f = p.Form<frmWOSetup>();
   p.Get<core::WindowModes>().EditMode = "EDIT";
   core::Guard(p, [&] { f.Command1.SetEnabled(canSave); });
-  TakeLogo(p, f);
   Show(p, f);
   return true;
 }
