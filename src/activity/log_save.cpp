@@ -22,6 +22,7 @@
 #include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "history/close_from_log.h"
@@ -228,10 +229,18 @@ Written WriteEntry(core::Program& p, const Entry& e) {
   return w;
 }
 
-// The zoom window's fields after a save.
-void ShowInZoom(core::Program& p, const Written& w) {
+// The zoom window's fields after a save. The columns the log wrote are
+// read again as the row the window's values come from, so that its own
+// save takes them as loaded, not as another user's change.
+void ShowInZoom(core::Program& p, const Written& w, const std::string& woNum) {
   frmMax* z = p.IfLoaded<frmMax>();
   if (!z || !z->Visible()) return;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset(
+        "Select AuditTrail, CmpMin, Downtime from OpenWO where WONum = ?", {woNum});
+    if (!rs.Eof()) z->loaded.Update(core::StoredRow::Of(rs));
+  });
   core::Guard(p, [&] { z->Text3.SetText(w.activityText); });
   core::Guard(p, [&] { z->Text4.SetText(std::to_string(w.workedTotal / 60)); });
   core::Guard(p, [&] { z->Text5.SetText(std::to_string(w.workedTotal % 60)); });
@@ -425,7 +434,7 @@ void frmLog::cmdSave_Click() {
     core::Guard(p, [&] { m->MF1.SetFocus(); });
     core::Guard(p, [&] { core::ShowSelectedWO(p); });
   }
-  ShowInZoom(p, w);
+  ShowInZoom(p, w, n);
   if (!s.QuietMode)
     LogSaveBox(p, "Log entry successfully recorded.", ui::vbOKOnly | ui::vbInformation, "Success");
 }

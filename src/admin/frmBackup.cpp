@@ -97,21 +97,6 @@ void Tell(core::Program& p, const std::string& prompt, int icon, const char* tit
 constexpr const char* kBackupJournal = "BACKUP.JNL";
 constexpr const char* kRestoreJournal = "RESTORE.JNL";
 
-// The names of the chosen databases as restored and as left, for the
-// message of a restore that stopped at a missing backup. `restored` is the
-// first part of `chosen`.
-std::string WhatWasRestored(const std::vector<std::string>& chosen,
-                            const std::vector<std::string>& restored) {
-  std::string done, left;
-  for (size_t i = 0; i < chosen.size(); ++i) {
-    std::string& list = i < restored.size() ? done : left;
-    if (!list.empty()) list += ", ";
-    list += chosen[i] + ".MDB";
-  }
-  if (done.empty()) return "No database has been restored.";
-  return "Restored from the backup: " + done + ". Not restored: " + left + ".";
-}
-
 void UnloadWindow(core::Program& p) {
   if (frmBackup* f = p.IfLoaded<frmBackup>()) core::Guard(p, [&] { ui::Unload(*f); });
 }
@@ -147,51 +132,53 @@ void BackupDatabases(core::Program& p, const std::string& activeFolder,
 void RestoreDatabases(core::Program& p, const std::string& activeFolder,
                       const std::string& backupFolder, bool tasks, bool history, bool params) {
   const std::vector<std::string> chosen = Chosen(tasks, history, params);
-  // The backups of the chosen databases up to the first that is missing:
-  // those are restored, together or not at all.
-  std::vector<std::string> restored;
-  std::string missing;
+  // A damaged backup stops the restore before any database changes.
+  auto damaged = [&](const vb::Error& e, std::optional<size_t> member) {
+    if ((e.number() != 3049 && e.number() != 3343) || !member) return false;
+    p.RecordError();
+    const std::string sentence = "The backup file " + chosen[*member] +
+                                 ".BAK is damaged and cannot be restored.\r\nNo database has "
+                                 "been restored.";
+    core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
+    return true;
+  };
   try {
     // A backup that was killed part-way is finished first, so that the
     // files read are of one set.
     jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    // The chosen databases are restored together or not at all: some of
+    // them restored beside the others left would mix two generations.
     for (const std::string& name : chosen) {
-      if (!jet::FindPath(core::JoinPath(backupFolder, name + ".BAK"))) {
-        missing = name;
-        break;
-      }
-      restored.push_back(name);
+      if (jet::FindPath(core::JoinPath(backupFolder, name + ".BAK"))) continue;
+      Tell(p,
+           "The backup path does not contain a " + name +
+               ".BAK database.\r\n\r\nRestoring your database could not be "
+               "performed.\r\n\r\nNo database has been restored.",
+           ui::vbCritical, "No Database Found");
+      return;
     }
-    std::optional<jet::ReplacementSet> set;
-    if (!restored.empty())
-      set.emplace(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
-    for (const std::string& name : restored) {
+    if (!chosen.empty()) {
+      jet::ReplacementSet set(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        try {
+          set.Add(core::JoinPath(backupFolder, chosen[i] + ".BAK"),
+                  core::JoinPath(activeFolder, chosen[i] + ".MDB"));
+        } catch (const vb::Error& e) {
+          if (damaged(e, i)) return;
+          throw;
+        }
+      }
       try {
-        set->Add(core::JoinPath(backupFolder, name + ".BAK"),
-                 core::JoinPath(activeFolder, name + ".MDB"));
+        set.WriteCopies();
       } catch (const vb::Error& e) {
-        if (e.number() != 3049 && e.number() != 3343) throw;
-        // A damaged backup stops the restore before any database changes.
-        p.RecordError();
-        const std::string sentence = "The backup file " + name +
-                                     ".BAK is damaged and cannot be restored.\r\nNo database "
-                                     "has been restored.";
-        core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
-        return;
+        if (damaged(e, set.FailedMember())) return;
+        throw;
       }
+      set.Commit();
     }
-    if (set) set->Commit();
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);
-    return;
-  }
-  if (!missing.empty()) {
-    Tell(p,
-         "The backup path does not contain a " + missing +
-             ".BAK database.\r\n\r\nRestoring your database could not be performed.\r\n\r\n" +
-             WhatWasRestored(chosen, restored),
-         ui::vbCritical, "No Database Found");
     return;
   }
   core::WriteHostLog(p, "Database restoration performed.");

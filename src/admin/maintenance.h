@@ -43,7 +43,15 @@ void LoadTableCounts(core::Program& p);
 // "SUMMARY REPORT": the counts, the logo, frmSummary shown.
 void ShowSummary(core::Program& p);
 
-// The notice administrators get at start-up when the history grows large.
+// The notice administrators get at start-up when the history grows large:
+// for the number of work orders in history, its title, icon and text, or no
+// title while listing the whole history is no burden yet.
+struct HistorySizeNotice {
+  const char* title = nullptr;
+  int icon = 0;
+  const char* text = nullptr;
+};
+HistorySizeNotice HistorySizeNoticeFor(long orders);
 void CheckHistorySize(core::Program& p);
 
 // "BACKUP / RESTORE DB": frmBackup preset with the two folders and shown.

@@ -65,6 +65,7 @@ void frmApprovals::Command5_Click() {
     jet::Database db = p_.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("SELECT * from OpenWO where WONum = ?", {number});
     if (rs.Eof()) throw vb::Error(3021, "No current record.", "DAO.Recordset");
+    f.loaded = core::StoredRow::Of(rs);
     auto v = [&rs](const char* name) { return vb::Trim(core::FieldText(rs[name])); };
     const workorders::HoursAndMinutes worked = workorders::SplitMinutes(v("CmpMin"));
     f.Text4.SetText(worked.hours);

@@ -136,6 +136,11 @@ void frmCalSched::FinishCells() {
   VScroll1.SetMax(10000);
   VScroll1.SetLargeChange(1500);
   g.CalScrollFactor = static_cast<double>(g.CalCellHeight) * (g.CalWeeks - 1) / 10000.0;
+  // The arrows step one row of bars, and a notch of the wheel the desktop's
+  // lines per notch of them, as lists and grids scroll by their rows.
+  const double barRow = g.CalScrollFactor > 0 ? g.CalBarPitch / g.CalScrollFactor : 1;
+  VScroll1.SetSmallChange(
+      static_cast<int>(std::clamp(std::lround(barRow), 1L, long{VScroll1.LargeChange()})));
   picMaster.SetVisible(true);
 }
 

@@ -28,16 +28,18 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   Design(Picture1).Border(0).Back(ui::kWhite).At(0, 0, 13920, 900);
   Design(Picture3).Border(0).At(11760, 60, 1920, 780);
   Design(Label1).Caption("Item Type:").At(120, 1000, 1000, 255);
-  Design(Combo1).Style(2).At(1140, 960, 1800, 315);
-  Design(Label2).Caption("Item:").At(3060, 1000, 600, 255);
-  // The item list leaves the kind switches room for their captions.
-  Design(Combo2).Style(2).At(3660, 960, 3000, 315);
-  Design(Frame1).At(6780, 900, 6960, 420);
-  Design(Option5).In(Frame1).Caption("Work Orders Only").At(120, 120, 1800, 255);
-  Design(Option6).In(Frame1).Caption("Project Requests Only").At(1980, 120, 2100, 255);
-  Design(Option7).In(Frame1).Caption("Work Orders  && Project Requests").At(4140, 120, 2700, 255);
-  Design(Label8).Caption("Compiling data... please wait.").Bold().Hidden().At(5000, 1400, 3000, 255);
-  Design(Picture12).Border(0).Hidden().At(4600, 1380, 300, 300);
+  Design(Combo1).Style(2).At(1140, 960, 1380, 315);
+  Design(Label2).Caption("Item:").At(2640, 1000, 480, 255);
+  // The item list takes the room the kind switches' captions leave, so
+  // that an item and its description show whole.
+  Design(Combo2).Style(2).At(3120, 960, 4140, 315);
+  Design(Frame1).At(7380, 900, 6360, 420);
+  Design(Option5).In(Frame1).Caption("Work Orders Only").At(120, 120, 1560, 255);
+  Design(Option6).In(Frame1).Caption("Project Requests Only").At(1740, 120, 1860, 255);
+  Design(Option7).In(Frame1).Caption("Work Orders  && Project Requests").At(3660, 120, 2580, 255);
+  // The notice of a compile stands in the free row above the charts.
+  Design(Label8).Caption("Compiling data... please wait.").Bold().Hidden().At(8040, 2030, 3600, 255);
+  Design(Picture12).Border(0).Hidden().At(7680, 1985, 300, 300);
   // clang-format on
   const char* captions[] = {"Closed WO's", "Skipped WO's", "Open WO's",
                             "Timespan?",   "Tasks",        "Operational?"};

@@ -110,8 +110,9 @@ void frmRoutineAnalyzer::Command12_Click() {
   core::Program& p = p_;
   const charts::RoutineOnTime r =
       charts::AnalyzeRoutine(p, p.Get<core::WindowModes>().AnalyzerRoutNum, Rule());
-  if (r.answer == charts::RoutineOnTime::Answer::kBlankNumber) return;
+  // Without a routine the chart still shows its grid and legend, empty.
   core::Guard(p, [&] { charts::DrawClosureChart(r, Picture1); });
+  if (r.answer == charts::RoutineOnTime::Answer::kBlankNumber) return;
   core::Guard(p, [&] { charts::FillClosureListing(p, r, List1); });
   hasLast_ = false;
 }

@@ -343,13 +343,13 @@ void frmMain::DesignDetail() {
   d(Picture11).In(Picture6).Border(0).Back(white).At(0, 3960, 9155, 900);
   FieldCaption(Label62, Picture11, "Task Description:", 60, 60, 1560);
   d(Label22).In(Picture11).Clear().Wrap().Bold().Size(10).At(1680, 45, 5500, 810);
-  d(picTS).In(Picture11).Border(0).Tip("A downtime timespan is running for this item.").Hidden()
+  d(picTS).In(Picture11).Border(0).Back(white).Tip("A downtime timespan is running for this item.").Hidden()
       .At(7231, 60, 480, 480);
-  d(picOR).In(Picture11).Border(0).Tip("Custom categories. Double-click to view them.").Hidden()
+  d(picOR).In(Picture11).Border(0).Back(white).Tip("Custom categories. Double-click to view them.").Hidden()
       .At(7721, 60, 480, 480);
-  d(picReopened).In(Picture11).Border(0).Tip("This work order was re-opened.")
+  d(picReopened).In(Picture11).Border(0).Back(white).Tip("This work order was re-opened.")
       .Picture(pic(core::kPicCloseEarly)).Hidden().At(8211, 60, 480, 480);
-  d(picBanner).In(Picture11).Border(0).Picture(pic(core::ButtonPicture("worklists"))).Hidden()
+  d(picBanner).In(Picture11).Border(0).Back(white).Picture(pic(core::ButtonPicture("worklists"))).Hidden()
       .At(8701, 60, 420, 420);
 
   // The three text panels.

@@ -143,12 +143,43 @@ class ResizeSteps {
     step([&] { m.Picture17.SetWidth(std::max(Twips(mainW * 0.27), 3670)); });
     step([&] { m.Picture4.SetLeft(m.Picture17.Width() + 250); });
     step([&] { m.Picture4.SetWidth(mainW - m.Picture4.Left() - 150); });
+    // The two switches stay on the title row while they fit left of the
+    // open-request count; on a narrower pane they take a row of their own
+    // above it.
+    switchesOwnRow = SwitchesLeft() + 2670 + m.Label72.Width() > mainW - kCountFromRight;
+    step([&] { m.Picture4.SetTop(switchesOwnRow ? 330 + kSwitchRow : 330); });
     step([&] { m.Picture6.SetWidth(m.Picture4.Width()); });
     // The scroll bar stands inside the pane's right border.
     step([&] {
       m.VScroll1.SetLeft(static_cast<int>(m.Picture4.ScaleWidth()) - m.VScroll1.Width());
     });
     step([&] { m.Picture4.SetHeight(mainH - m.Picture4.Top() - 740); });
+  }
+
+  // Step 8b: a pane too narrow for two columns of fields shows them in one:
+  // the second column goes under the first, the task description's marks
+  // under its caption, and the text panels move down by what that adds.
+  void FieldsInOneColumn() {
+    contentW = m.Picture6.Width();
+    oneColumn = Columns().oneColumn;
+    const int down = oneColumn ? kSecondColumnDown : 0;
+    const int shift = down - (m.Label44.Top() - m.Label4.Top());
+    if (shift != 0) {
+      for (ui::Control* c : std::initializer_list<ui::Control*>{
+               &m.Label44,      &m.Label45,   &m.Label42, &m.Label43, &m.Label21, &m.Label17,
+               &m.Label12,      &m.Picture18, &m.Label30, &m.Label13, &m.Label26, &m.picMulti,
+               &m.Label7,       &m.Label50,   &m.Label34, &m.Label36, &m.Label40, &m.Label48,
+               &m.Label3,       &m.Label52,   &m.Label60, &m.Label64, &m.Label61, &m.Label65,
+               &m.picAuditHist, &m.Label58,   &m.Label20, &m.Label59, &m.Label29, &m.Shape3}) {
+        step([&] { c->SetTop(c->Top() + shift); });
+      }
+      step([&] { m.Picture5.SetHeight(m.Picture5.Height() + shift); });
+    }
+    const int panelsTop = m.Picture7.Top();
+    step([&] { m.Picture11.SetTop(m.Picture5.Top() + m.Picture5.Height()); });
+    step([&] { m.Picture11.SetHeight(oneColumn ? 1380 : 900); });
+    step([&] { m.Picture7.SetTop(m.Picture11.Top() + m.Picture11.Height() + 60); });
+    step([&] { m.Picture6.SetHeight(m.Picture6.Height() + m.Picture7.Top() - panelsTop); });
   }
 
   // Step 9: the approval-count badge on the approvals button's upper right
@@ -238,7 +269,7 @@ class ResizeSteps {
   // Step 17: the lock, the scroll bar's height and range, the centred hint.
   void LockAndScrollBar() {
     step([&] { m.picLock.SetLeft(m.Picture17.Width() - m.picLock.Width() + 225); });
-    step([&] { m.VScroll1.SetHeight(m.Picture4.Height() - 50); });
+    step([&] { m.VScroll1.SetHeight(static_cast<int>(m.Picture4.ScaleHeight())); });
     step([&] { m.VScroll1.SetMax(Twips(m.Picture6.Height() - m.Picture4.Height() + 200.0)); });
     step([&] {
       m.Picture9.Move((m.Picture4.Width() - m.Picture9.Width()) / 2,
@@ -252,13 +283,14 @@ class ResizeSteps {
     step([&] { m.Label18.SetLeft(m.Picture4.Left()); });
     step([&] { m.Label18.SetWidth(m.Picture4.Width()); });
     // The two switches on the title row keep their place from the detail
-    // pane's right edge, and stay right of the title's text.
-    const int right = m.Picture4.Left() + m.Picture4.Width();
-    const int first = std::max(right - 6425, m.Picture4.Left() + 2200);
-    step([&] { m.Picture30.SetLeft(first); });
-    step([&] { m.Label71.SetLeft(first + 270); });
-    step([&] { m.Picture31.SetLeft(first + 2400); });
-    step([&] { m.Label72.SetLeft(first + 2670); });
+    // pane's right edge, and stay right of the title's text; on their own
+    // row they start at the pane's left edge.
+    const int first = switchesOwnRow ? m.Picture4.Left() : SwitchesLeft();
+    const int top = switchesOwnRow ? kSwitchRow : 0;
+    step([&] { m.Picture30.Move(first, top + 60); });
+    step([&] { m.Label71.Move(first + 270, top + 75); });
+    step([&] { m.Picture31.Move(first + 2400, top + 60); });
+    step([&] { m.Label72.Move(first + 2670, top + 75); });
   }
 
   // Step 19: the buttons under the queue (the dashboard moves right of the
@@ -268,7 +300,7 @@ class ResizeSteps {
     step([&] { m.cmdDashboard.SetLeft(timespans ? 2680 : 2240); });
     step([&] { m.cmdFuture.SetLeft(m.cmdDashboard.Left() + 440); });
     step([&] { m.Picture28.SetLeft(mainW - 1120); });
-    step([&] { m.Label83.SetLeft(m.Picture28.Left() - 620); });
+    step([&] { m.Label83.SetLeft(mainW - kCountFromRight); });
   }
 
   // Step 20: the field area and the text panels across the content.
@@ -276,6 +308,7 @@ class ResizeSteps {
     contentW = m.Picture6.Width();
     step([&] { m.Picture11.SetWidth(contentW - m.Picture11.Left() - 370); });
     step([&] { m.Label22.SetWidth(m.Picture11.Width() - m.Label22.Left() - 180); });
+    step([&] { m.Label22.SetHeight(m.Picture11.Height() - 90); });
     step([&] { m.Picture5.SetWidth(m.Picture11.Width()); });
     for (ui::PictureBox* b : {&m.Picture7, &m.Picture16, &m.Picture12}) {
       step([&] { b->SetWidth(contentW); });
@@ -308,42 +341,51 @@ class ResizeSteps {
     }
   }
 
-  // Step 22: the two columns of fields, the second at 48 % of the content.
-  // When its values would have no room there for a date and time, they come
-  // closer to their captions, and the column moves left as far as needed.
+  // Step 22: the two columns of fields, the second at 48 % of the content;
+  // in one column the second column's captions line up with the first's.
   void FieldColumns() {
-    int column2 = Twips(contentW * 0.48);
-    const int valueRoom = 2250, valueEnd = m.Picture5.Width() - 60;
-    if (column2 - 140 + m.Label40.Width() + 540 + valueRoom > valueEnd) {
-      double widest = 0;
-      for (ui::Label* l : {&m.Label34, &m.Label40, &m.Label3, &m.Label60, &m.Label61})
-        widest = std::max(widest, p.Driver().TextWidth(l->GetFont(), l->Caption()));
-      valueGap = std::min(m.Label40.Width() + 540, Twips(widest + 150));
-      column2 = std::min(column2, valueEnd - valueRoom - valueGap + 140);
-    }
-    step([&] { m.Label44.SetLeft(column2); });
-    step([&] { m.Label42.SetLeft(column2); });
-    step([&] { m.Label45.SetLeft(m.Label44.Left() + m.Label44.Width() + 70); });
+    const ColumnPlan plan = Columns();
+    valueGap = plan.valueGap;
+    const int column2 = plan.column2, valueEnd = m.Picture5.Width() - 60;
+    const int leftValuesEnd = oneColumn ? valueEnd : column2 - 70;
+    step([&] { m.Label44.SetLeft(oneColumn ? m.Label4.Left() : column2); });
+    step([&] { m.Label42.SetLeft(m.Label44.Left()); });
+    step([&] {
+      m.Label45.SetLeft(oneColumn ? m.Label23.Left() : m.Label44.Left() + m.Label44.Width() + 70);
+    });
     step([&] { m.Label43.SetLeft(m.Label45.Left()); });
     step([&] { m.Check2.SetLeft(m.Label6.Left()); });
-    step([&] { m.Label23.SetWidth(column2 - 70 - m.Label23.Left()); });
-    step([&] { m.Label41.SetWidth(column2 - 70 - m.Label41.Left()); });
+    step([&] { m.Label23.SetWidth(leftValuesEnd - m.Label23.Left()); });
+    step([&] { m.Label41.SetWidth(leftValuesEnd - m.Label41.Left()); });
     step([&] { m.Label45.SetWidth(valueEnd - m.Label45.Left()); });
     step([&] { m.Label43.SetWidth(valueEnd - m.Label43.Left()); });
-    for (ui::Label* l : {&m.Label12, &m.Label13, &m.Label7, &m.Label21, &m.Label34, &m.Label40,
-                         &m.Label3, &m.Label60, &m.Label61, &m.Label58}) {
+    for (ui::Label* l : {&m.Label34, &m.Label40, &m.Label3, &m.Label60, &m.Label61, &m.Label58}) {
       step([&] { l->SetLeft(column2 - 140); });
+    }
+    // The short captions above the box end where the first column's do.
+    const int captionsEnd = m.Label4.Left() + m.Label4.Width();
+    for (ui::Label* l : {&m.Label12, &m.Label13, &m.Label7, &m.Label21}) {
+      step([&] { l->SetLeft(oneColumn ? captionsEnd - l->Width() : column2 - 140); });
+      step([&] { l->SetAlignment(oneColumn ? ui::vbRightJustify : ui::vbLeftJustify); });
     }
     step([&] { m.Shape3.SetLeft(m.Label34.Left() - 105); });
     step([&] { m.Shape3.SetWidth(contentW); });
-    step([&] { m.picMultiDetails.SetWidth(m.Shape3.Left() - 5); });
-    step([&] { m.Label70.SetWidth(m.Shape3.Left() - 280); });
+    step([&] { m.picMultiDetails.SetWidth(oneColumn ? m.Picture5.Width() : m.Shape3.Left() - 5); });
+    step([&] { m.Label70.SetWidth(m.picMultiDetails.Width() - 275); });
   }
 
   // Step 23: the field values beside their captions.
   void FieldValues() {
-    step([&] { m.Picture14.Move(m.Label13.Left() + 500, m.Label26.Top() + 20); });
-    step([&] { m.Label26.SetLeft(m.Label13.Left() + m.Label13.Width() + 370); });
+    // The item's history link after its caption, or before it when the
+    // caption ends at the values.
+    step([&] {
+      const int before = m.Label13.Left() + m.Label13.Width() - m.Picture14.Width() - 60 -
+                         Twips(p.Driver().TextWidth(m.Label13.GetFont(), m.Label13.Caption()));
+      m.Picture14.Move(oneColumn ? before : m.Label13.Left() + 500, m.Label26.Top() + 20);
+    });
+    step([&] {
+      m.Label26.SetLeft(oneColumn ? m.Label23.Left() : m.Label13.Left() + m.Label13.Width() + 370);
+    });
     for (ui::Control* c :
          std::initializer_list<ui::Control*>{&m.Label17, &m.Label50, &m.Picture18}) {
       step([&] { c->SetLeft(m.Label26.Left()); });
@@ -356,7 +398,8 @@ class ResizeSteps {
     step([&] { m.picAuditHist.SetLeft(m.Label64.Left() + 628); });
     step([&] { m.Label20.SetLeft(m.Label58.Left() + 550); });
     step([&] { m.Label29.SetLeft(m.Label59.Left() + 1250); });
-    step([&] { m.Label16.SetWidth(m.Label12.Left() - 70 - m.Label16.Left()); });
+    const int leftValuesEnd = oneColumn ? m.Picture5.Width() - 60 : m.Label12.Left() - 70;
+    step([&] { m.Label16.SetWidth(leftValuesEnd - m.Label16.Left()); });
     for (ui::Label* l :
          {&m.Label24, &m.Label35, &m.Label47, &m.Label37, &m.Label38, &m.Label39, &m.lblCost}) {
       step([&] { l->SetWidth(m.Label16.Width()); });
@@ -398,10 +441,21 @@ class ResizeSteps {
     step([&] { m.VScroll1.SetVisible(contentVisible); });
   }
 
-  // Step 27: the banners at the right of the task description.
+  // Step 27: the marks of the task description: at its right, or in one
+  // column two by two under its caption.
   void Banners() {
-    step([&] { m.picBanner.SetLeft(m.Picture4.Width() - 824); });
-    step([&] { m.picReopened.SetLeft(m.picBanner.Left() - 490); });
+    if (oneColumn) {
+      const int left = m.Label62.Left() + m.Label62.Width() - 970, top = m.Label62.Top() + 300;
+      step([&] { m.picTS.Move(left, top); });
+      step([&] { m.picOR.Move(left + 490, top); });
+      step([&] { m.picReopened.Move(left, top + 490); });
+      step([&] { m.picBanner.Move(left + 490, top + 490); });
+      return;
+    }
+    step([&] { m.picBanner.Move(m.Picture4.Width() - 824, 60); });
+    step([&] { m.picReopened.Move(m.picBanner.Left() - 490, 60); });
+    step([&] { m.picOR.Move(m.picReopened.Left() - 490, 60); });
+    step([&] { m.picTS.Move(m.picOR.Left() - 490, 60); });
   }
 
   // Step 28: the collapse button (on the queue when the panel is
@@ -442,6 +496,44 @@ class ResizeSteps {
   }
 
  private:
+  // The title row's switches below it, and the count's place from the
+  // right of the main panel.
+  static constexpr int kSwitchRow = 300, kCountFromRight = 1740;
+  // How far the second column of fields moves down to go under the first.
+  static constexpr int kSecondColumnDown = 12 * 270 + 60;
+  // The least room for the values of the first column beside the second.
+  static constexpr int kLeftValueRoom = 1500;
+
+  int SwitchesLeft() const {
+    return std::max(m.Picture4.Left() + m.Picture4.Width() - 6425, m.Picture4.Left() + 2200);
+  }
+
+  // Where the second column of fields goes on the content's width: at 48 %
+  // of it; when its values would have no room there for a date and time,
+  // they come closer to their captions, and the column moves left as far
+  // as needed. Too far left for the first column's values, the second
+  // column goes under the first instead, its captions where the first
+  // column's are and its values under theirs.
+  struct ColumnPlan {
+    bool oneColumn;
+    int column2, valueGap;
+  };
+  ColumnPlan Columns() const {
+    int column2 = Twips(contentW * 0.48), gap = 2040;
+    const int valueRoom = 2250;
+    const int valueEnd = contentW - m.Picture11.Left() - 370 - 60;
+    if (column2 - 140 + m.Label40.Width() + 540 + valueRoom > valueEnd) {
+      double widest = 0;
+      for (ui::Label* l : {&m.Label34, &m.Label40, &m.Label3, &m.Label60, &m.Label61})
+        widest = std::max(widest, p.Driver().TextWidth(l->GetFont(), l->Caption()));
+      gap = std::min(m.Label40.Width() + 540, Twips(widest + 150));
+      column2 = std::min(column2, valueEnd - valueRoom - gap + 140);
+    }
+    if (column2 - 210 - m.Label16.Left() >= kLeftValueRoom) return {false, column2, gap};
+    const int captions = m.Label4.Left();
+    return {true, captions + 140, std::max(gap, m.Label23.Left() - captions)};
+  }
+
   template <class F>
   void step(F&& fn) {
     core::Guard(p, fn);
@@ -452,9 +544,11 @@ class ResizeSteps {
   const int W, H;
   bool contentVisible = false;
   bool collapsed = false;
-  int mainW = 0, mainH = 0;  // the main panel, after step 5
-  int contentW = 0;          // the detail pane's content, from step 20
-  int valueGap = 2040;       // from a right-hand caption to its value, step 22
+  bool switchesOwnRow = false;  // from step 8
+  bool oneColumn = false;       // the fields in one column, from step 8b
+  int mainW = 0, mainH = 0;     // the main panel, after step 5
+  int contentW = 0;             // the detail pane's content, from step 20
+  int valueGap = 2040;          // from a right-hand caption to its value, step 22
 };
 
 }  // namespace
@@ -562,6 +656,7 @@ void frmMain::Form_Resize() {
   r.RightButtons();
   r.CountAndLock();
   r.QueueAndDetailSplit();
+  r.FieldsInOneColumn();
   r.ApprovalBadge();
   r.QuickButtonPanel();
   r.StretchShortContent();

@@ -560,7 +560,7 @@ const std::vector<Entry>& Entries() {
       im.Rect(s * 0.2, s * 0.54, s * 0.8, s * 0.92, kPaper);
     });
     button("select", 18,
-           [](Image& im, double s) { CheckMark(im, s * 0.1, s * 0.5, s * 0.8, 2.6, kLeaf); });
+           [](Image& im, double s) { CheckMark(im, s * 0.1, s * 0.12, s * 0.8, 2.6, kLeaf); });
     button("deselect", 18, [](Image& im, double s) {
       im.Line(s * 0.18, s * 0.18, s * 0.82, s * 0.82, 2.6, kRed);
       im.Line(s * 0.82, s * 0.18, s * 0.18, s * 0.82, 2.6, kRed);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/row_changes.h"
+
 namespace core {
 
 // The project-request filter of the chart and analyzer queries, as the
@@ -30,6 +32,9 @@ struct QueueState {
   int FilterPanelCollapsed = 0;
   // The user's work list shown at start-up, "" when none.
   std::string WorkListName;
+  // The OpenWO row of the order the detail pane shows, as read when the
+  // pane was filled: the row the edit window's values come from.
+  StoredRow PaneRow;
 };
 
 // What the printout of a work order does besides printing it.

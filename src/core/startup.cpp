@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -661,7 +662,13 @@ void StartTimer(Program& p) {
   frmMain& m = p.Form<frmMain>();
   Guard(p, [&] { m.Timer1.SetEnabled(false); });
   const ui::Driver& d = p.Driver();
-  const bool small = GuardIf(p, [&] { return d.ScreenHeight() < 8000 && d.ScreenWidth() < 11000; });
+  // The limits are twips of a screen at 15 twips per pixel (about 533 by
+  // 733 pixels); a screen with large fonts is measured in its pixels, so
+  // that the 800x600 pixels the refusal asks for always start.
+  const bool small = GuardIf(p, [&] {
+    const int x = std::max(1, d.TwipsPerPixelX()), y = std::max(1, d.TwipsPerPixelY());
+    return d.ScreenHeight() / y * 15 < 8000 && d.ScreenWidth() / x * 15 < 11000;
+  });
   if (small) return StopAtStart(p, kLowResolution);
   StartUp(p);
 }

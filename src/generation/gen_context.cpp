@@ -5,7 +5,6 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
-#include "core/settings.h"
 #include "generation/run_state.h"
 #include "host/host_schema.h"
 #include "host/mail_queue.h"
@@ -266,11 +265,18 @@ GenContext::Unit::~Unit() {
   if (--ctx_.depth_ == 0) {
     ctx_.draws_ = {};
     ctx_.preloaded_.clear();
+    if (ctx_.held_) {
+      DropHeldNotices(*ctx_.held_);
+      ctx_.held_.reset();
+    }
+    for (HeldNotices& h : ctx_.removing_) ctx_.composed_.push_back(std::move(h));
+    ctx_.removing_.clear();
   }
   ctx_.orders_.resize(orders_);
 }
 
 void GenContext::Unit::Commit() {
+  if (ctx_.depth_ == 1) ctx_.Hold();
   ctx_.tasks_.CommitTrans();
   open_ = false;
   if (--ctx_.depth_ == 0) ctx_.Flush();
@@ -285,53 +291,72 @@ void GenContext::AddReservation(const std::string& woNum, const std::string& lin
   tasks_.Execute("Insert into ResvPending (WONum, ResvLine) values (?, ?)", {woNum, line});
 }
 
+std::vector<std::string> GenContext::LiveOrders() const {
+  std::vector<std::string> live;
+  for (const NewOrder& o : orders_) {
+    if (o.live) live.push_back(o.woNum);
+  }
+  return live;
+}
+
+// The outermost unit is about to commit: the rows of the notices composed
+// since the last commit go, and its live orders' notices are recorded with
+// them when they go to the relay's queue.
+void GenContext::Hold() {
+  if (!composed_.empty()) {
+    try {
+      RemoveHeldRows(tasks_, composed_);
+      removing_ = std::move(composed_);
+      composed_.clear();
+    } catch (...) {
+      // Tried again with the next transaction.
+      p_.RecordError();
+    }
+  }
+  if (onCopy_ || orders_.empty()) return;
+  std::vector<PendingNotice> notices = NoticesOfOrders(p_, LiveOrders());
+  if (notices.empty()) return;
+  if (!noticeQueue_) noticeQueue_ = NoticeQueueFolder(p_);
+  held_ = HoldNotices(tasks_, *noticeQueue_, std::move(notices));
+}
+
+void GenContext::ReleaseNotices() {
+  if (composed_.empty()) return;
+  const std::vector<HeldNotices> composed = std::move(composed_);
+  composed_.clear();
+  RemoveHeldRows(tasks_, composed);
+  ReleaseHeldNotices(p_, composed);
+}
+
 // The outermost unit has committed: its orders are there for good.
 void GenContext::Flush() {
   // The write lock is let go: other workstations may draw and write.
   draws_ = {};
   preloaded_.clear();
-  std::vector<NewOrder> orders = std::move(orders_);
+  const std::vector<std::string> live = LiveOrders();
+  ordersMade_ += static_cast<long>(orders_.size());
   orders_.clear();
-  ordersMade_ += static_cast<long>(orders.size());
-  const core::Settings& s = p_.Get<core::Settings>();
-  core::ApprovalHooks& h = p_.Get<core::ApprovalHooks>();
+  if (!removing_.empty()) {
+    const std::vector<HeldNotices> removed = std::move(removing_);
+    removing_.clear();
+    core::Guard(p_, [&] { ReleaseHeldNotices(p_, removed); });
+  }
+  if (held_) {
+    HeldNotices held = std::move(*held_);
+    held_.reset();
+    core::Guard(p_, [&] {
+      if (ComposeHeldNotices(p_, tasks_, held)) composed_.push_back(std::move(held));
+    });
+    return;
+  }
+  if (live.empty()) return;
   // The notices of a live run go to the mail queue together: one file for
-  // the orders of this commit.
+  // the orders of this commit, read together through the connection that
+  // wrote them.
+  core::ApprovalHooks& h = p_.Get<core::ApprovalHooks>();
+  const bool together = p_.Get<core::NoticeQueueing>().on && h.queueNoticeBatch;
   host::MailQueueBatch batch;
-  struct Gathering {
-    core::NoticeQueueing& q;
-    host::MailQueueBatch* const was = q.batch;
-    const std::vector<std::string>* const wasOrders = q.orders;
-    jet::Database* const wasDb = q.ordersDb;
-    void Restore() {
-      q.batch = was;
-      q.orders = wasOrders;
-      q.ordersDb = wasDb;
-    }
-    ~Gathering() { Restore(); }
-  } gathering{p_.Get<core::NoticeQueueing>()};
-  // The notices read the rows of these orders together, through the
-  // connection that wrote them.
-  std::vector<std::string> live;
-  if (gathering.q.on && h.queueNoticeBatch) {
-    for (const NewOrder& o : orders) {
-      if (o.live) live.push_back(o.woNum);
-    }
-    gathering.q.batch = &batch;
-    gathering.q.orders = &live;
-    gathering.q.ordersDb = &tasks_;
-    ++gathering.q.commit;
-  }
-  for (const NewOrder& o : orders) {
-    if (!o.live) continue;
-    if (!s.NotifyBypWO && h.notifyNeedsApproval) {
-      core::Guard(p_, [&] { h.notifyNeedsApproval(o.woNum); });
-    }
-    if (!s.CreateBypSys && h.notifyWOCreated) {
-      core::Guard(p_, [&] { h.notifyWOCreated(o.woNum); });
-    }
-  }
-  gathering.Restore();
+  ComposeNotices(p_, tasks_, NoticesOfOrders(p_, live), together ? &batch : nullptr);
   if (!batch.Empty()) core::Guard(p_, [&] { h.queueNoticeBatch(batch); });
 }
 

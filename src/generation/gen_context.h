@@ -11,7 +11,9 @@
 // the end of a live run (InventoryUse::Reserve). What a new live order does
 // beyond the database (its notices) waits with the unit and takes effect
 // only when the outermost unit commits, since a nested commit is undone
-// when an enclosing transaction fails. The meter recording opens a context
+// when an enclosing transaction fails; in a live run whose notices go to
+// the relay's queue they are recorded in its transaction as well
+// (generation/notice_handoff.h). The meter recording opens a context
 // of its own around its placements, and writes its own rows of rTasks
 // through ctx.Tasks() inside the unit (another connection would wait for
 // the unit's write lock):
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "generation/notice_handoff.h"
 #include "jet/database.h"
 #include "workorders/wonumbers.h"
 
@@ -166,6 +170,10 @@ class GenContext {
   void AddReservation(const std::string& woNum, const std::string& line);
   // Orders made in committed outermost units.
   long OrdersMade() const { return ordersMade_; }
+  // Hands the notices composed after the last commit to the mail queue's
+  // sender (the end of a live run; outside a unit). A failure throws and
+  // leaves them to the next live run.
+  void ReleaseNotices();
   // What the number draws of the open outermost unit keep between them.
   workorders::WONumberDraws* Draws() { return &draws_; }
 
@@ -176,6 +184,8 @@ class GenContext {
   };
   void LoadTasks();
   void LoadRoutines();
+  std::vector<std::string> LiveOrders() const;
+  void Hold();
   void Flush();
 
   core::Program& p_;
@@ -184,6 +194,13 @@ class GenContext {
   bool onCopy_ = false;
   int depth_ = 0;
   std::vector<NewOrder> orders_;
+  // The notices of the outermost unit's orders, held in its transaction;
+  // those of earlier commits composed, whose rows the next transaction
+  // removes (those of `removing_` in the open one); the queue folder they
+  // go to (asked once).
+  std::optional<HeldNotices> held_;
+  std::vector<HeldNotices> composed_, removing_;
+  std::optional<std::filesystem::path> noticeQueue_;
   long ordersMade_ = 0;
   workorders::WONumberDraws draws_;
 

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "generation/due_dates.h"
 #include "generation/gen_context.h"
+#include "generation/notice_handoff.h"
 #include "generation/placement.h"
 #include "generation/procedure.h"
 #include "generation/reservations.h"
@@ -159,8 +160,9 @@ void Run::Attempt() {
     queueing.q.on = true;
     queueing.q.run = ++runs;
     inventory_.Create();
-    // Lines left by a run that ended before handing them over.
+    // Lines and notices left by a run that ended before handing them over.
     inventory_.Reserve();
+    core::Guard(p_, [&] { ResumeNoticeHandOffs(p_); });
     ShowBusy();
   }
   lookAhead_ = LookAhead();
@@ -172,6 +174,7 @@ void Run::Attempt() {
   ctx_.emplace(p_, forecast_ ? request.ForecastPath : std::string());
   Passes();
   batch_.reset();
+  if (!forecast_) core::Guard(p_, [&] { ctx_->ReleaseNotices(); });
   ctx_.reset();
   if (forecast_) {
     st.ForecastMode = false;

@@ -2,6 +2,7 @@
 #include "history/close_from_log.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,12 @@ std::vector<ItemLine> ItemLines(Move& m, const std::string& n) {
   return lines;
 }
 
-OrderRow ReadOrder(Move& m, const std::string& n) {
+// Nothing when the order is no longer open: another workstation closed it
+// (or skipped or deleted it) since this one looked.
+std::optional<OrderRow> ReadOrder(Move& m, const std::string& n) {
   jet::Recordset rs = m.Read(
       "Select Class, AssignTo, RoutNum, RVariable, NWOProj from OpenWO where WONum = ?", {n});
-  if (rs.Eof()) throw jet::Error(3021, "No current record.");
+  if (rs.Eof()) return std::nullopt;
   OrderRow r;
   r.cls = vb::Trim(Text(rs.Value(0)));
   r.assignee = vb::Trim(Text(rs.Value(1)));
@@ -214,22 +217,32 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
     case MissingCode::None:
       break;
   }
-  if (!core::WOExists(p, n)) {
+  auto removed = [&p] {
     Box(p, "Another user has already closed this work order. Cannot close work order.",
         ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
     return LogCloseResult::Removed;
-  }
+  };
+  if (!core::WOExists(p, n)) return removed();
   const detail::Closing closing =
       detail::ClosingOf(p, vb::Trim(c.user), c.panelDate ? *c.panelDate : vb::Today());
   std::vector<std::string> numbers;
   bool noItems = false;
+  bool gone = false;
   const bool closed = core::Retry(p, kItemFail, [&] {
     numbers.clear();
+    noItems = gone = false;
     Move m(p, "close from log", n, true);
+    // Closed elsewhere since the check above: another attempt would find
+    // the same, so the close ends here.
+    const std::optional<OrderRow> open = ReadOrder(m, n);
+    if (!open) {
+      gone = true;
+      return;
+    }
+    const OrderRow& row = *open;
     const std::vector<ItemLine> lines = ItemLines(m, n);
     noItems = lines.empty();
     if (noItems) return;
-    const OrderRow row = ReadOrder(m, n);
     for (const ItemLine& line : lines) {
       numbers.push_back(n + "-" + std::to_string(numbers.size() + 1));
       FileItem(p, m, n, numbers.back(), row, line, closing);
@@ -243,6 +256,7 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
     m.Commit();
   });
   if (!closed) return LogCloseResult::Failed;
+  if (gone) return removed();
   if (noItems) {
     Box(p, "No logged item of this work order can be closed.", ui::vbOKOnly | ui::vbExclamation,
         "Invalid Closure Option");

@@ -168,8 +168,8 @@ void frmCloseWO::DesignPanes() {
   d(cmdLogWork).Caption("&Log").Tip("Log work against this work order.").At(120, 7920, 1215, 435);
   d(Command14).Caption("&Tools && Parts").Tip("Tools and parts of this work order.")
       .At(1440, 7920, 1515, 435);
-  d(cmdSave).Caption("&Save").Tip("Close the work order.").At(7680, 7920, 1215, 435);
-  d(cmdExit).Caption("E&xit").Tip("Leave without closing.").At(8940, 7920, 1215, 435);
+  d(cmdSave).Caption("&Save").Tip("Close the work order.").At(7545, 7920, 1215, 435);
+  d(cmdExit).Caption("E&xit").Tip("Leave without closing.").At(8805, 7920, 1215, 435);
 }
 // clang-format on
 

@@ -3,6 +3,8 @@
 #include "history/frmEditHistory.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
@@ -17,6 +19,7 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/routine_links.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "history/frmEditTaskDesc.h"
 #include "history/frmSelWO.h"
@@ -55,6 +58,38 @@ void PutValue(ui::ComboBox& list, const std::string& value) {
 std::string EditHistoryMinutes(const ui::TextBox& hours, const ui::TextBox& minutes) {
   const double total = vb::Val(hours.Text()) * 60 + vb::Val(minutes.Text());
   return vb::CStr(vb::Variant(total));
+}
+
+// The fields of the save in the user's words.
+constexpr core::EditField kHistoryFields[] = {
+    {"EstTime", "Estimated Time"},
+    {"CmpMin", "Time Worked"},
+    {"Downtime", "Downtime"},
+    {"TaskDesc", "Description"},
+    {"AuditTrail", "Activity Log History"},
+    {"WorkInst", "Work Instructions"},
+    {"SafetyInst", "Safety Instructions"},
+    {"ReqExt", "Phone / Ext."},
+    {"Project", "Project"},
+    {"Priority", "Priority"},
+    {"TaskType", "Task Type"},
+    {"ReqBy", "Requested By"},
+    {"FailCode", "Failure Mode"},
+    {"RCFACode", "Root Cause"},
+    {"CloseType", "Closed or Skipped"},
+};
+
+bool WritesTimes(const core::FieldValues& write) {
+  return std::any_of(write.begin(), write.end(),
+                     [](const auto& c) { return c.first == "EstTime" || c.first == "CmpMin"; });
+}
+
+// The completion of the times as they are after the write.
+std::string PerComp(const core::FieldValues& write, const core::StoredRow& row) {
+  const double estimate = vb::Val(core::TextAfterWrite(write, row, "EstTime"));
+  const double worked = vb::Val(core::TextAfterWrite(write, row, "CmpMin"));
+  return estimate == 0 ? "0"
+                       : vb::CStr(vb::Variant(vb::CLng(vb::Variant(worked / estimate * 100))));
 }
 
 void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {
@@ -362,6 +397,8 @@ void frmEditHistory::picAuditHist_Click() {
     jet::Recordset rs = db.OpenRecordset(
         "Select AuditTrail, EstTime, cmpMin, Downtime from WOC where WONum = ?", {n});
     if (rs.Eof()) return;
+    // Read again, these are the row the window's values come from.
+    for (const char* shown : {"AuditTrail", "CmpMin", "Downtime"}) loaded.Set(shown, rs[shown]);
     Text6.SetText(vb::Trim(core::FieldText(rs.Value("AuditTrail"))));
     SplitMinutes(core::FieldText(rs.Value("cmpMin")), Text4, Text5);
     SplitMinutes(core::FieldText(rs.Value("Downtime")), Text11, Text10);
@@ -444,6 +481,7 @@ void LoadHistoryEdit(core::Program& p) {
       found = false;
       return;
     }
+    f.loaded = core::StoredRow::Of(rs);
     auto v = [&](const char* column) { return core::FieldText(rs.Value(column)); };
     auto t = [&](const char* column) { return vb::Trim(v(column)); };
     f.Label22.SetCaption(t("TaskDesc"));
@@ -533,36 +571,73 @@ void SaveHistoryEdit(core::Program& p) {
     t->SetText(vb::Replace(t->Text(), "'", "`"));
   const std::string n = vb::Trim(f.lblWO.Caption());
   auto upper = [](const std::string& s) { return vb::UCase(vb::Trim(s)); };
-  const double estimate = vb::Val(f.Text15.Text()) * 60 + vb::Val(f.Text16.Text());
-  const double worked = vb::Val(f.Text4.Text()) * 60 + vb::Val(f.Text5.Text());
-  const std::string perComp =
-      estimate == 0 ? "0" : vb::CStr(vb::Variant(vb::CLng(vb::Variant(worked / estimate * 100))));
-  long changed = 0;
-  // One statement, with every value bound: the row is written whole or not
+  const core::FieldValues values = {
+      {"EstTime", EditHistoryMinutes(f.Text15, f.Text16)},
+      {"CmpMin", EditHistoryMinutes(f.Text4, f.Text5)},
+      {"Downtime", EditHistoryMinutes(f.Text11, f.Text10)},
+      {"TaskDesc", vb::Trim(f.Label22.Caption())},
+      {"AuditTrail", vb::Trim(f.Text6.Text())},
+      {"WorkInst", vb::Trim(f.Text9.Text())},
+      {"SafetyInst", vb::Trim(f.Text12.Text())},
+      {"ReqExt", upper(f.Text13.Text())},
+      {"Project", upper(f.Combo3.Text())},
+      {"Priority", upper(f.Combo2.Text())},
+      {"TaskType", upper(f.Combo1.Text())},
+      {"ReqBy", upper(f.Combo11.Text())},
+      {"FailCode", upper(f.Combo4.Text())},
+      {"RCFACode", upper(f.Combo10.Text())},
+      {"CloseType", std::string(f.Option2.Value() ? "1" : "0")},
+  };
+  enum class Outcome { Saved, Missing, Changed } outcome = Outcome::Saved;
+  std::vector<std::string> clashes;
+  // One transaction, with every value bound: the row is written whole or not
   // at all, and a name such as O'NEIL is stored as typed.
   const bool saved = core::Retry(p, kFail, [&] {
     jet::Database db = p.OpenData(core::kQWoc);
-    db.Execute(
-        "Update WOC set EstTime = ?, CmpMin = ?, Downtime = ?, PerComp = ?, TaskDesc = ?, "
-        "AuditTrail = ?, WorkInst = ?, SafetyInst = ?, ReqExt = ?, Project = ?, Priority = ?, "
-        "TaskType = ?, ReqBy = ?, FailCode = ?, RCFACode = ?, CloseType = ? where WONum = ?",
-        {EditHistoryMinutes(f.Text15, f.Text16), EditHistoryMinutes(f.Text4, f.Text5),
-         EditHistoryMinutes(f.Text11, f.Text10), perComp, vb::Trim(f.Label22.Caption()),
-         vb::Trim(f.Text6.Text()), vb::Trim(f.Text9.Text()), vb::Trim(f.Text12.Text()),
-         upper(f.Text13.Text()), upper(f.Combo3.Text()), upper(f.Combo2.Text()),
-         upper(f.Combo1.Text()), upper(f.Combo11.Text()), upper(f.Combo4.Text()),
-         upper(f.Combo10.Text()), std::string(f.Option2.Value() ? "1" : "0"), n});
-    changed = db.RecordsAffected();
-    db.Close();
+    db.BeginTrans();
+    core::StoredRow current;
+    {
+      jet::Recordset rs = db.OpenRecordset("Select * from WOC where WONum = ?", {n});
+      if (!rs.Eof()) current = core::StoredRow::Of(rs);
+    }
+    if (current.Empty()) {
+      db.Rollback();
+      outcome = Outcome::Missing;
+      return;
+    }
+    core::RowChanges changes = core::CompareWithLoaded(f.loaded, current, values, kHistoryFields);
+    clashes = changes.clashes;
+    if (!clashes.empty()) {
+      db.Rollback();
+      outcome = Outcome::Changed;
+      return;
+    }
+    outcome = Outcome::Saved;
+    core::FieldValues write = std::move(changes.write);
+    if (WritesTimes(write)) write.emplace_back("PerComp", PerComp(write, current));
+    if (!write.empty()) {
+      std::string sql = "Update WOC set ";
+      jet::Params params;
+      for (size_t i = 0; i < write.size(); ++i) {
+        sql += (i ? ", " : "") + write[i].first + " = ?";
+        params.push_back(write[i].second);
+      }
+      params.emplace_back(n);
+      db.Execute(sql + " where WONum = ?", params);
+    }
+    db.CommitTrans();
   });
   if (!saved) return;
-  if (changed == 0) {
+  if (outcome == Outcome::Missing) {
     core::Guard(p, [&] {
       p.Driver().MsgBox("Could not retrieve information for this work order.",
                         ui::vbOKOnly | ui::vbCritical, "Missing / Invalid Data");
     });
     return;
   }
+  if (outcome == Outcome::Changed)
+    return core::ShowChangedElsewhere(p, "this closed work order", "the order", clashes,
+                                      "Work Order Changed");
   if (!p.Get<core::Settings>().QuietMode) {
     core::Guard(p, [&] {
       p.Driver().MsgBox("Work Order successfully updated.", ui::vbOKOnly | ui::vbInformation,

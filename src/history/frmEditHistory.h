@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -80,6 +81,10 @@ class frmEditHistory : public ui::Form {
 
   ui::CommandButton Command21{this, "Command21"};  // save
   ui::CommandButton cmdExit{this, "cmdExit"};
+
+  // The order's WOC row as the load read it: the save writes only what
+  // differs from it (core/row_changes.h).
+  core::StoredRow loaded;
 
   void Form_Load();
   void Form_KeyDown(int& keyCode, int shift);

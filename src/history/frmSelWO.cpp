@@ -16,6 +16,7 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/user_sql.h"
 #include "history/closed_report.h"
 #include "history/frmSelectMany.h"
 #include "history/frmSelectOne.h"
@@ -404,9 +405,11 @@ void frmSelWO::LoadHistoryList() {
     List1.Clear();
     rows = closed = skipped = 0;
     worked = down = percent = 0;
-    // The list only reads; a typed clause may narrow it and nothing else.
-    jet::Database db(core::JoinPath(p_.DataFolder, core::kQWoc), p_.DbPassword(),
-                     jet::OpenMode::ReadOnly);
+    // The list only reads; a typed clause may narrow it and nothing else,
+    // within the limits of the SQL users type.
+    jet::Database db = clause.empty() ? jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc),
+                                                      p_.DbPassword(), jet::OpenMode::ReadOnly)
+                                      : core::OpenUserSql(p_, core::kQWoc);
     if (!clause.empty() && !history::OnlyReadsHistory(sql))
       throw vb::Error(vb::kErrInvalidCall, "The query clause may only narrow the list.");
     jet::Recordset rs = db.OpenRecordset(sql, c.where.Params());
@@ -453,12 +456,14 @@ void frmSelWO::LoadHistoryList() {
       p_.RecordError();
     }
     if (QueryClauseFailed) {
+      // A clause stopped at a limit may be right: the stop says what to do.
+      const std::string stop = core::StopSentence(p_);
       core::Guard(p_, [&] { ShowList(true); });
       core::Guard(p_, [&] {
-        p_.Driver().MsgBox(
-            "Your query clause has caused the query to fail. Please correct or remove the query "
-            "clause to continue.",
-            ui::vbOKOnly | ui::vbCritical, "Query Clause Failed");
+        p_.Driver().MsgBox(stop.empty() ? "Your query clause has caused the query to fail. Please "
+                                          "correct or remove the query clause to continue."
+                                        : stop,
+                           ui::vbOKOnly | ui::vbCritical, "Query Clause Failed");
       });
       return;
     }

@@ -16,9 +16,12 @@ void ShowHistoryEdit(core::Program& p);
 // window modally. PV275; an order no longer in WOC is answered with
 // "Could not retrieve information for this work order.".
 void LoadHistoryEdit(core::Program& p);
-// Writes the window's values to the order's WOC row in one statement,
-// closes the window and refreshes the viewer. PV277; a row gone meanwhile
-// is answered with "Could not retrieve information for this work order.".
+// Writes the window's values that differ from the row it loaded to the
+// order's WOC row in one transaction, closes the window and refreshes the
+// viewer. PV277; a row gone meanwhile is answered with "Could not retrieve
+// information for this work order."; when another user changed one of
+// those fields since the load, nothing is written, the user is told and
+// the window stays open.
 void SaveHistoryEdit(core::Program& p);
 // The requesters (PV276), failure modes and root causes of the window.
 void LoadHistRequesters(core::Program& p);

@@ -155,12 +155,16 @@ void frmSelWO::DesignDetails() {
       {Label3, Label42, "Parts:", "Part count."},
       {Label23, Label43, "Attachments:", "Attachment count."},
   };
+  // The item and the description take two lines, so that a long one
+  // wraps in sight; the rows stand close enough for both above the line.
+  constexpr int kPitch = 230;
   int top = 120;
   for (const Row& r : rows) {
+    const int lines = &r.value == &Label19 || &r.value == &Label41 ? 2 : 1;
     d(r.caption).In(Picture1).Caption(r.text).Clear().Align(ui::vbRightJustify).Tip(r.tip)
         .At(60, top, 2400, 255);
-    d(r.value).In(Picture1).Clear().Bold().Tip(r.tip).At(2520, top, 3255, 255);
-    top += 250;
+    d(r.value).In(Picture1).Clear().Bold().Tip(r.tip).At(2520, top, 3255, kPitch * (lines - 1) + 255);
+    top += kPitch * lines;
   }
   for (ui::Label* link : {&Label17, &Label18}) link->SetForeColor(kBlue);
   for (ui::Label* date : {&Label15, &Label28, &Label11}) date->SetForeColor(kNavy);
@@ -169,7 +173,9 @@ void frmSelWO::DesignDetails() {
   d(picMulti).In(Picture1).Border(0).Tip("Multi-item task").Hidden().At(3420, 90, 300, 300);
   d(Shape2).In(Picture1).Hidden().At(3400, 70, 340, 340);
   d(picProjReq).In(Picture1).Border(0).Hidden().At(3060, 90, 300, 300);
-  d(Picture3).In(Picture1).Border(0).Hidden().At(5400, 420, 300, 300);
+  // The closed/skipped mark at the end of the item type's row, clear of the
+  // item below it.
+  d(Picture3).In(Picture1).Border(0).Hidden().At(5535, 120 + kPitch, 240, 240);
   d(Picture5).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckYes))
       .At(0, 0, 300, 300);
   d(Picture4).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckNo))
@@ -629,7 +635,8 @@ void frmSelWO::Form_Resize() {
   core::Guard(p_, [&] {
     // The details end above the bottom row of buttons, their tabs in sight.
     Picture1.SetHeight(std::max(2000, h - 980 - 100 - Picture1.Top()));
-    Picture21.SetTop(Picture1.Height() - Picture21.Height() - 50);
+    // The tabs stand on the inside of the panel's border.
+    Picture21.SetTop(static_cast<int>(Picture1.ScaleHeight()) - Picture21.Height());
     const int room = Picture21.Top() - Line1.Y1();
     if (room > 615) {
       // The zoom picture stands left of the text's last line.

@@ -7,6 +7,7 @@
 // Create them through Automation::CreateObjectAs<T>(name).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,9 @@ class MailAddin : public SiblingAddin {
   // will (its answer then says whether the message was queued). With a
   // `batch`, the messages wait in it until its owner queues them together.
   virtual bool QueueLater(MailQueueBatch* /*batch*/) { return false; }
+  // The queue folder whose messages QueueLater(batch) gathers in the batch
+  // (host/mail_queue.h), empty when the messages go another way.
+  virtual std::filesystem::path QueueFolder() { return {}; }
 };
 
 }  // namespace host

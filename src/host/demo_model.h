@@ -290,6 +290,7 @@ struct Model {
   const Scale* scale = nullptr;
   uint64_t seed = 0;
   int today = 0;
+  int nowSecs = 86399;   // the seconds of today gone by when the site is made
   int historyStart = 0;  // first day of the two years of history
   std::filesystem::path docsFolder;
   std::string companyName, companyDomain;

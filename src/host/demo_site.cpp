@@ -5,6 +5,7 @@
 #include "host/demo_site.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -134,7 +135,11 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
   demo::Model m;
   m.scale = &demo::ScaleOf(options.size);
   m.seed = options.seed;
-  m.today = static_cast<int>(vb::Today().serial);
+  // One reading of the clock: the day and the moment of it that no entry
+  // of the site may pass.
+  const double now = vb::Now().serial;
+  m.today = static_cast<int>(std::trunc(now));
+  m.nowSecs = std::clamp(static_cast<int>((now - std::trunc(now)) * 86400), 0, 86399);
   m.historyStart = m.today - 730;
   m.docsFolder = dir / "docs";
   const demo::Rng rng(demo::Rng::Mix(options.seed ^ 0x70A1E5C0DE5EEDull));

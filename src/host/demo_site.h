@@ -8,7 +8,8 @@
 // history, all dated relative to today.
 //
 // Everything comes from a seeded random generator: the same seed and the
-// same day give the same site, constants included.
+// same day give the same site, constants included, but for the times of
+// today's activity, which lie at or before the moment the site is made.
 //
 // The site's folders are laid out as site_setup.h describes.
 #pragma once

@@ -90,6 +90,7 @@ class Writer {
   Order Request(const Job& j, Rng& rng);
   void CloseWork(const Job& j, Order& o, Rng& rng);
   void OpenWork(const Job& j, Order& o, Rng& rng);
+  void UpToNow(std::vector<LogRow>& logs) const;
   void Totals(Order& o, const std::vector<const LogRow*>& rows) const;
   std::string Trail(const std::vector<const LogRow*>& rows) const;
   std::string Name(const std::string& account) const;
@@ -418,6 +419,30 @@ void Writer::OpenWork(const Job& j, Order& o, Rng& rng) {
   o.logs.push_back(std::move(l));
 }
 
+// Moments are drawn over the whole day. An order whose entries of today
+// reach past the moment the site is made has them drawn into the part of
+// the day gone by, in their order, a second apart at least where there is
+// room; a timespan's mark moves with its entry.
+void Writer::UpToNow(std::vector<LogRow>& logs) const {
+  const auto today = [this](const LogRow& l) { return l.day == m_.today; };
+  const bool ahead = std::any_of(logs.begin(), logs.end(),
+                                 [&](const LogRow& l) { return today(l) && l.secs > m_.nowSecs; });
+  if (!ahead) return;
+  int previous = -1;
+  for (LogRow& l : logs) {
+    if (!today(l)) continue;
+    l.secs = std::max(previous + 1, static_cast<int>(int64_t{l.secs} * (m_.nowSecs + 1) / 86400));
+    previous = l.secs;
+  }
+  int latest = m_.nowSecs;
+  for (auto l = logs.rbegin(); l != logs.rend(); ++l) {
+    if (!today(*l)) continue;
+    l->secs = std::clamp(l->secs, 0, std::max(0, latest));
+    latest = l->secs - 1;
+    if (!l->span.empty()) l->span = SpanTime(l->day, l->secs);
+  }
+}
+
 void Writer::Log(Inserter& into, const std::string& num, const LogRow& l, bool history) {
   // Rows that carry no item hold Null there, and an empty text once filed.
   const vb::Variant none = history ? vb::Variant(std::string()) : vb::Variant(vb::Null);
@@ -608,9 +633,11 @@ void Writer::Write(const Job& j, long number) {
   o.due = Mdy(j.due);
   if (j.Open()) {
     OpenWork(j, o, rng);
+    UpToNow(o.logs);
     WriteOpen(j, o);
   } else {
     if (!j.skipped) CloseWork(j, o, rng);
+    UpToNow(o.logs);
     WriteHistory(j, o, rng);
   }
 }

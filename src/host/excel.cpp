@@ -18,7 +18,7 @@
 #include "host/system.h"
 #include "host/text.h"
 #include "ui/driver.h"
-#include "ui/form.h"
+#include "ui/export_file.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/format.h"
@@ -748,36 +748,12 @@ Range Application::Rows(long row) {
   return ActiveSheet().Rows(row);
 }
 
-// "<what it holds> yyyy-mm-dd hh.mm.ss.xlsx" in the export folder; " (2)"
-// and on before the extension when that file exists already.
+// Named after the active window's caption and the time, in the export
+// folder.
 std::string Application::ShownFilePath(const Workbook& book) const {
-  std::string what;
-  if (place_.driver) {
-    if (const ui::Form* active = place_.driver->ActiveForm()) what = active->Caption();
-  }
-  // Marks a file name may not hold, or that trouble other programs, become
-  // blanks, and runs of blanks one.
-  std::string base;
-  for (char c : what) {
-    const auto u = static_cast<unsigned char>(c);
-    const bool keep = u >= 0x80 || std::isalnum(u) || c == '-' || c == '_' || c == '(' ||
-                      c == ')' || c == ',' || c == '.';
-    if (keep) {
-      base += c;
-    } else if (!base.empty() && base.back() != ' ') {
-      base += ' ';
-    }
-  }
-  base = TrimBlanks(base);
-  if (base.empty()) base = "Palveron " + book.Name();
-  base += " " + vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh.nn.ss");
   const std::filesystem::path folder =
       place_.folder.empty() ? ExportFolder(nullptr) : std::filesystem::path(place_.folder);
-  std::filesystem::path path = folder / (base + ".xlsx");
-  for (int n = 2; std::filesystem::exists(path); ++n) {
-    path = folder / (base + " (" + std::to_string(n) + ").xlsx");
-  }
-  return path.string();
+  return ui::ExportFilePath(folder, "", place_.driver, "Palveron " + book.Name(), ".xlsx");
 }
 
 void Application::SetVisible(bool visible) {

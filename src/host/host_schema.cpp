@@ -500,6 +500,9 @@ struct ProgramTable {
 constexpr ProgramTable kProgramTables[] = {
     {"QTASKS.MDB", "ResvPending",
      "CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255))"},
+    {"QTASKS.MDB", "NoticePending",
+     "CREATE TABLE NoticePending (NoticeID COUNTER, WONum TEXT(50), Rule TEXT(30), HandOff "
+     "TEXT(80))"},
 };
 
 }  // namespace

@@ -76,6 +76,10 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
 //   (ResvID, WONum, ResvLine "order·part·quantity"), written in the
 //   transaction of their orders and removed once handed to the inventory
 //   add-in.
+//   QTASKS.MDB NoticePending: the notices of live orders made (NoticeID,
+//   WONum, Rule "NEEDSAPPROVAL" or "CREATED", HandOff the held mail-queue
+//   file they go into), written in the transaction of their orders and
+//   removed once composed into that file.
 void CreateProgramTables(jet::Database& db, std::string_view fileName);
 
 // Drops those indexes where the file has them: a writer of many rows builds

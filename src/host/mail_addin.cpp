@@ -193,6 +193,10 @@ bool MailStandIn::QueueLater(MailQueueBatch* batch) {
   return true;
 }
 
+std::filesystem::path MailStandIn::QueueFolder() {
+  return MailQueueFolder(profile().mail);
+}
+
 std::string MailStandIn::Send(const std::string& accessTag, const std::string& senderName,
                               const std::string& senderAddr, const std::string& recipientName,
                               const std::string& recipientAddr, const std::string& subject,
@@ -284,8 +288,8 @@ std::string MailStandIn::Send(const std::string& accessTag, const std::string& s
 }
 
 std::string SendThroughRelay(const MailSettings& settings, const std::string& envelopeFrom,
-                             const std::vector<std::string>& recipients,
-                             const std::string& message) {
+                             const std::vector<std::string>& recipients, const std::string& message,
+                             const std::function<void()>& accepted) {
   if (!ValidRelayHost(settings.relayHost)) return "The mail relay's host name is not valid.";
   InitCurlOnce();
   CURL* curl = curl_easy_init();
@@ -338,7 +342,11 @@ std::string SendThroughRelay(const MailSettings& settings, const std::string& en
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
 
+  // The transfer ends with the relay's answer to the message's data; the
+  // connection stays open until the cleanup, which says QUIT and waits for
+  // its answer.
   CURLcode rc = curl_easy_perform(curl);
+  if (rc == CURLE_OK && accepted) accepted();
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(curl);
   if (rc == CURLE_OK) return "";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
   // With a relay, into the relay's queue (host/mail_queue.h), or into
   // `batch`; without one the outbox is written at once anyway.
   bool QueueLater(MailQueueBatch* batch) override;
+  // With a relay and an outbox folder, the relay's queue in the outbox.
+  std::filesystem::path QueueFolder() override;
 
  private:
   std::string Send(const std::string& accessTag, const std::string& senderName,
@@ -57,10 +60,12 @@ class MailStandIn : public SiblingStandIn<MailAddin> {
 
 // Delivers a composed message through the SMTP relay of the settings: ""
 // when the relay accepted it, else the reason. Credentials are never part of
-// the answer.
+// the answer. `accepted`, when given, is called as soon as the relay has
+// answered the message's data with its acceptance, before the conversation
+// ends (QUIT), which a slow relay may take its time to answer.
 std::string SendThroughRelay(const MailSettings& settings, const std::string& envelopeFrom,
-                             const std::vector<std::string>& recipients,
-                             const std::string& message);
+                             const std::vector<std::string>& recipients, const std::string& message,
+                             const std::function<void()>& accepted = {});
 
 // Writes a message into the outbox folder under a new unique name (written
 // to a temporary name first, then linked into place): "" on success, else the

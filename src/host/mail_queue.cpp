@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "host/mail_addin.h"
+#include "jet/safe_files.h"
 
 namespace host {
 
@@ -123,10 +125,12 @@ bool Decode(const std::string& text, QueuedMail& m) {
 }
 
 // Reads a queued message into `m` and hands it to the relay: "" when the
-// relay took it, else why not.
-std::string Deliver(const MailSettings& settings, const std::string& text, QueuedMail& m) {
+// relay took it, else why not. `taken` runs as soon as the relay has
+// accepted the message, before the conversation ends.
+std::string Deliver(const MailSettings& settings, const std::string& text, QueuedMail& m,
+                    const std::function<void()>& taken) {
   if (!Decode(text, m)) return "The queued message cannot be read.";
-  return SendThroughRelay(settings, m.envelopeFrom, m.recipients, m.message);
+  return SendThroughRelay(settings, m.envelopeFrom, m.recipients, m.message, taken);
 }
 
 std::string SubjectOf(const std::string& message) {
@@ -181,15 +185,21 @@ fs::path MailQueueFolder(const MailSettings& settings) {
   return fs::path(settings.outboxFolder) / "queue";
 }
 
-std::string QueueMail(const fs::path& folder, const std::vector<QueuedMail>& mails) {
-  // The time in nanoseconds, then this process and a count: names sort in
-  // the order the messages were queued.
+namespace {
+
+// A new name for a queue file: the time in nanoseconds, then this process
+// and a count, so that names sort in the order they were made.
+std::string NewStamp() {
   static std::atomic<unsigned long> count{0};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   char stamp[80];
   std::snprintf(stamp, sizeof stamp, "%020lld-%08ld-%010lu",
                 static_cast<long long>(std::chrono::nanoseconds(now).count()),
                 static_cast<long>(::getpid()), ++count);
+  return stamp;
+}
+
+std::string EncodeBatch(const std::vector<QueuedMail>& mails) {
   size_t size = kBatchHead.size();
   for (const QueuedMail& m : mails) {
     size += kRecordHead + m.recipientName.size() + m.envelopeFrom.size() + m.message.size() + 13;
@@ -206,28 +216,59 @@ std::string QueueMail(const fs::path& folder, const std::vector<QueuedMail>& mai
     std::snprintf(head, sizeof head, "%c%010zu\n", kWaiting, text.size() - at - kRecordHead);
     text.replace(at, kRecordHead, head, kRecordHead);
   }
-  // Written whole under a temporary name, then renamed: the sender never
-  // sees half a file. It is not synced to the disk: the messages of a
-  // generation run are queued as its orders commit, and the queue is to
-  // outlive the program, which the system's cache does; a power cut may
-  // lose the newest messages.
-  const fs::path tmp = folder / (std::string(".tmp-") + stamp);
+  return text;
+}
+
+// Announces the file operation about to be done (jet::SetFileStepHook), so
+// that a test can kill the program before each one, as before each write
+// of a database.
+void Step(const char* name) {
+  jet::AnnounceFileStep(name);
+}
+
+// Writes `text` whole under a temporary name, then renames it to `name` in
+// the folder (replacing a file of that name): the sender never sees half a
+// file. The folder is made when it is missing. 0 or the error number.
+int WriteQueueFile(const fs::path& folder, const std::string& name, const std::string& text) {
+  const fs::path tmp = folder / (".tmp-" + NewStamp());
+  Step("mail queue write");
   int err = WriteAllTo(tmp, text);
-  // The folder is made when the first message finds it missing.
   if (err == ENOENT || err == ENOTDIR) {
     std::error_code ec;
     if (fs::create_directories(folder, ec))
       fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::is_directory(folder, ec))
-      return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
+    if (!fs::is_directory(folder, ec)) return ENOENT;
     err = WriteAllTo(tmp, text);
   }
-  if (!err && ::rename(tmp.c_str(), (folder / (std::string(stamp) + kBatchExt)).c_str()) != 0) {
+  if (!err) Step("mail queue rename");
+  if (!err && ::rename(tmp.c_str(), (folder / name).c_str()) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
   }
-  if (err) return "The mail queue cannot be written: " + std::string(std::strerror(err));
-  return "";
+  return err;
+}
+
+std::string CannotWrite(const fs::path& folder, int err) {
+  if (err == ENOENT) return "The mail queue folder \"" + folder.string() + "\" cannot be created.";
+  return "The mail queue cannot be written: " + std::string(std::strerror(err));
+}
+
+// A held file: its messages are written and released after the work they
+// announce has committed.
+constexpr const char* kHeldExt = ".held";
+
+fs::path HeldPath(const fs::path& folder, const std::string& name) {
+  return folder / (name + kHeldExt);
+}
+
+}  // namespace
+
+std::string QueueMail(const fs::path& folder, const std::vector<QueuedMail>& mails) {
+  // Not synced to the disk: the messages of a generation run are queued as
+  // its orders commit, and the queue is to outlive the program, which the
+  // system's cache does; a power cut may lose the newest messages.
+  const int err = WriteQueueFile(folder, NewStamp() + kBatchExt, EncodeBatch(mails));
+  return err ? CannotWrite(folder, err) : "";
 }
 
 std::string QueueMail(const fs::path& folder, const QueuedMail& mail) {
@@ -256,6 +297,15 @@ void MailQueueBatch::Add(const fs::path& folder, QueuedMail mail) {
   it->second.push_back(std::move(mail));
 }
 
+std::vector<QueuedMail> MailQueueBatch::Take(const fs::path& folder) {
+  auto it = std::find_if(folders_.begin(), folders_.end(),
+                         [&](const auto& f) { return f.first == folder; });
+  if (it == folders_.end()) return {};
+  std::vector<QueuedMail> mails = std::move(it->second);
+  folders_.erase(it);
+  return mails;
+}
+
 std::vector<MailRefusal> MailQueueBatch::Write() {
   std::vector<MailRefusal> refused;
   for (const auto& [folder, mails] : std::exchange(folders_, {})) {
@@ -265,6 +315,56 @@ std::vector<MailRefusal> MailQueueBatch::Write() {
       refused.push_back({SubjectOf(m.message), m.recipientName, reason});
   }
   return refused;
+}
+
+std::string HoldMail(const fs::path& folder, std::string& name) {
+  name = NewStamp();
+  const int err = WriteQueueFile(folder, name + kHeldExt, "");
+  return err ? CannotWrite(folder, err) : "";
+}
+
+HeldMail HeldMailState(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const auto size = fs::file_size(HeldPath(folder, name), ec);
+  if (ec) return HeldMail::Missing;
+  return size == 0 ? HeldMail::Empty : HeldMail::Filled;
+}
+
+std::vector<std::string> HeldMailNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == kHeldExt) names.push_back(it->path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FillHeldMail(const fs::path& folder, const std::string& name,
+                         const std::vector<QueuedMail>& mails) {
+  const int err = WriteQueueFile(folder, name + kHeldExt, EncodeBatch(mails));
+  return err ? CannotWrite(folder, err) : "";
+}
+
+bool ReleaseHeldMail(const fs::path& folder, const std::string& name) {
+  Step("mail held release");
+  return ::rename(HeldPath(folder, name).c_str(), (folder / (name + kBatchExt)).c_str()) == 0;
+}
+
+void DropHeldMail(const fs::path& folder, const std::string& name) {
+  Step("mail held drop");
+  ::unlink(HeldPath(folder, name).c_str());
+}
+
+HeldMailLock::HeldMailLock(const fs::path& folder) {
+  fd_ = ::open((folder / ".held.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+HeldMailLock::~HeldMailLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 MailSender::MailSender(MailSettings settings, std::chrono::milliseconds pause)
@@ -384,8 +484,20 @@ bool MailSender::SendFromBatch() {
   if (b.next == b.records.size()) return false;
   const BatchRecord& r = b.records[b.next];
   const std::string one = b.text.substr(r.mark + kRecordHead, r.size);
+  // Marked as soon as the relay has accepted it: a program stopped while
+  // the relay is slow to end the conversation does not send it again. (One
+  // stopped before the acceptance sends it again, under the same
+  // Message-ID.)
+  bool marked = false;
+  const auto mark = [&] {
+    b.text[r.mark] = kTaken;
+    while (::pwrite(b.fd, &kTaken, 1, static_cast<off_t>(r.mark)) < 0 && errno == EINTR) {
+    }
+    ::fdatasync(b.fd);
+    marked = true;
+  };
   QueuedMail m;
-  const std::string reason = Deliver(settings_, one, m);
+  const std::string reason = Deliver(settings_, one, m, mark);
   if (!reason.empty()) {
     // A file of its own in "refused", as the message was queued.
     std::error_code ec;
@@ -397,11 +509,7 @@ bool MailSender::SendFromBatch() {
     std::lock_guard<std::mutex> guard(mutex_);
     refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});
   }
-  // Marked as soon as the relay has it.
-  b.text[r.mark] = kTaken;
-  while (::pwrite(b.fd, &kTaken, 1, static_cast<off_t>(r.mark)) < 0 && errno == EINTR) {
-  }
-  ::fdatasync(b.fd);
+  if (!marked) mark();
   ++b.next;
   return true;
 }
@@ -409,13 +517,12 @@ bool MailSender::SendFromBatch() {
 // Hands a file of one message to the relay.
 void MailSender::SendSingle(const fs::path& file) {
   QueuedMail m;
-  const std::string reason = Deliver(settings_, ReadAll(file), m);
-  if (reason.empty()) {
-    // Gone from the queue as soon as the relay has it.
+  // Gone from the queue as soon as the relay has accepted it.
+  const std::string reason = Deliver(settings_, ReadAll(file), m, [&] {
     ::unlink(file.c_str());
     SyncFolder(folder_);
-    return;
-  }
+  });
+  if (reason.empty()) return;
   MoveToRefused(folder_, file);
   std::lock_guard<std::mutex> guard(mutex_);
   refusals_.push_back({SubjectOf(m.message), m.recipientName, reason});

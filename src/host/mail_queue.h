@@ -12,6 +12,14 @@
 // reason waits for the program to log it. One sender works on a folder at a
 // time (a lock file), so two programs on one outbox never send a message
 // twice; messages left when a program ends are sent by the next one.
+//
+// Messages that announce work committed to a database may be "held" first:
+// a held file is made empty before the work commits, filled once it has,
+// and released into the queue (renamed, so that the sender sees it whole or
+// not at all). The sender passes over held files. Whether a held file is
+// empty or filled, with whether the database kept the rows that name it,
+// tells what a program that was killed part-way has left to do
+// (generation/notice_handoff.h).
 #pragma once
 
 #include <chrono>
@@ -60,12 +68,44 @@ class MailQueueBatch {
  public:
   void Add(const std::filesystem::path& folder, QueuedMail mail);
   bool Empty() const { return folders_.empty(); }
+  // Takes the messages added for `folder` out of the batch.
+  std::vector<QueuedMail> Take(const std::filesystem::path& folder);
   // Queues what was added (one file per queue folder) and empties the
   // batch; answers the messages that could not be queued.
   std::vector<MailRefusal> Write();
 
  private:
   std::vector<std::pair<std::filesystem::path, std::vector<QueuedMail>>> folders_;
+};
+
+// --- Held files ---
+// Makes a new empty held file in the queue folder (and the folder when it is
+// missing): "" on success, else the reason. `name` receives its name, which
+// sorts after every message queued before it.
+std::string HoldMail(const std::filesystem::path& folder, std::string& name);
+enum class HeldMail { Missing, Empty, Filled };
+HeldMail HeldMailState(const std::filesystem::path& folder, const std::string& name);
+// The names of the held files in the folder, oldest first.
+std::vector<std::string> HeldMailNames(const std::filesystem::path& folder);
+// Puts the messages into the held file, whole (written beside it, then
+// renamed over it): "" on success, else the reason (the file stays empty).
+std::string FillHeldMail(const std::filesystem::path& folder, const std::string& name,
+                         const std::vector<QueuedMail>& mails);
+// Hands a filled held file to the sender: false when there was none.
+bool ReleaseHeldMail(const std::filesystem::path& folder, const std::string& name);
+void DropHeldMail(const std::filesystem::path& folder, const std::string& name);
+
+// One program at a time moves the held files of a queue folder on: held
+// while the object lives (a lock file, let go when the process ends).
+class HeldMailLock {
+ public:
+  explicit HeldMailLock(const std::filesystem::path& folder);
+  ~HeldMailLock();
+  HeldMailLock(const HeldMailLock&) = delete;
+  HeldMailLock& operator=(const HeldMailLock&) = delete;
+
+ private:
+  int fd_ = -1;
 };
 
 class MailSender {

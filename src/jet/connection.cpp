@@ -65,12 +65,17 @@ int StopAtDeadline(void* arg) {
   return 1;
 }
 
-// Times one step of a statement on a read-only connection.
+int64_t UserDeadlineNs() {
+  return SteadyNs() + int64_t(gUserMilliseconds.load()) * 1000000;
+}
+
+// Times one step of a statement on a read-only connection, against the
+// deadline of the read it belongs to when there is one.
 class StepTimer {
  public:
   explicit StepTimer(Connection& c) : c_(c) {
     c_.timedOut = false;
-    if (c_.readOnly()) c_.deadlineNs = SteadyNs() + int64_t(gUserMilliseconds.load()) * 1000000;
+    if (c_.readOnly()) c_.deadlineNs = c_.readDeadlineNs ? c_.readDeadlineNs : UserDeadlineNs();
   }
   ~StepTimer() { c_.deadlineNs = 0; }
   StepTimer(const StepTimer&) = delete;
@@ -438,6 +443,14 @@ void Stmt::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
+ReadTimer::ReadTimer(Connection& c) : c_(c) {
+  if (c_.readOnly()) c_.readDeadlineNs = UserDeadlineNs();
+}
+
+ReadTimer::~ReadTimer() {
+  c_.readDeadlineNs = 0;
+}
+
 void ApplyQueryLimits(Connection& c) {
   const int text =
       c.readOnly() ? std::min(gUserTextBytes.load(), gTextBytes.load()) : gTextBytes.load();
@@ -449,8 +462,8 @@ Error QueryTooLongError() {
   const int ms = gUserMilliseconds.load();
   const std::string after = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
                                            : std::to_string(ms) + " milliseconds";
-  return Error(3234, "The query took too long and was stopped after " + after +
-                         ". Narrow its conditions and run it again.");
+  return Error(kErrQueryTooLong, "The query took too long and was stopped after " + after +
+                                     ". Narrow its conditions and run it again.");
 }
 
 [[noreturn]] void ThrowError(Connection& conn, int rc, const ErrorContext& ctx) {

@@ -83,6 +83,8 @@ class Connection {
   // (steady clock, nanoseconds; 0 when not timed), and whether it was.
   int64_t deadlineNs = 0;
   bool timedOut = false;
+  // While a ReadTimer lives: the deadline of every step of its read.
+  int64_t readDeadlineNs = 0;
 
  private:
   sqlite3* db_;
@@ -131,6 +133,20 @@ bool DurableWrites();
 void ApplyQueryLimits(Connection& c);
 // 3234, the query stopped at the time limit.
 Error QueryTooLongError();
+
+// Times the steps of one read on a read-only connection as one statement:
+// they all stop at the deadline set when it starts, so that a query whose
+// rows each come just within the limit is stopped too.
+class ReadTimer {
+ public:
+  explicit ReadTimer(Connection& c);
+  ~ReadTimer();
+  ReadTimer(const ReadTimer&) = delete;
+  ReadTimer& operator=(const ReadTimer&) = delete;
+
+ private:
+  Connection& c_;
+};
 
 // A prepared statement borrowed from a connection for one use.
 class Stmt {

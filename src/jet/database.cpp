@@ -394,6 +394,10 @@ Recordset Database::OpenRecordset(std::string_view source, const Params& params)
   return Recordset(std::move(rs));
 }
 
+void Database::SetReadBudget(const ReadBudget& budget) {
+  Live().budget = budget;
+}
+
 void Database::BeginTrans() {
   Session& s = Live();
   if (s.depth >= 5)

@@ -9,6 +9,7 @@
 // for a few seconds, then the operation fails with 3218.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,20 @@ struct TableDef {
   }
 };
 
+// What the rows of one recordset may bring into memory, for the SQL that
+// users type: a read that would keep more than `rows` rows, or more than
+// `bytes` of memory (the texts, 16 bytes a cell and 9 a row), stops with
+// 3035 "The report is too large to show: it passed <rows> rows. Narrow its
+// conditions." (or "... it passed <n> MB. ..."), and keeps nothing of what
+// it read. A bounded read is one statement for the time limit (QueryLimits)
+// as well: it stops with 3234 once the whole read, not each row, has taken
+// longer. 0 leaves a limit open.
+struct ReadBudget {
+  long rows = 0;
+  size_t bytes = 0;
+  bool Bounded() const { return rows > 0 || bytes > 0; }
+};
+
 class Database {
  public:
   Database();  // not open
@@ -77,6 +92,9 @@ class Database {
 
   // `source` is a SELECT statement, a table name or a saved query name.
   Recordset OpenRecordset(std::string_view source, const Params& params = {});
+  // Bounds the recordsets opened from now on (see ReadBudget); the default
+  // bounds nothing.
+  void SetReadBudget(const ReadBudget& budget);
 
   // --- Table definitions ---
   std::vector<std::string> TableDefNames() const;  // without the engine's own tables

@@ -39,6 +39,8 @@ enum DaoErr : long {
   kErrReservedWord = 3141,         // "The SELECT statement includes a reserved word or an argument name that is misspelled or missing, or the punctuation is incorrect."
   kErrInvalidSqlStatement = 3129,  // "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."
   kErrGeneric = 3146,              // an engine failure with no DAO counterpart; SQLite's text
+  kErrQueryTooLong = 3234,         // "The query took too long and was stopped after <time>. ..."
+  kErrTooLarge = 3035,             // "The report is too large to show: it passed <n> rows. ..."
 };
 // clang-format on
 
@@ -50,5 +52,11 @@ class Error : public vb::Error {
   Error(long number, std::string description, std::string source = "DAO.Database")
       : vb::Error(number, std::move(description), std::move(source)) {}
 };
+
+// Whether `number` is that of a user statement stopped at one of its limits
+// (the time limit, the read budget) rather than refused.
+inline bool IsStopped(long number) {
+  return number == kErrQueryTooLong || number == kErrTooLarge;
+}
 
 }  // namespace jet

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "jet/connection.h"
@@ -301,37 +304,104 @@ void WriteCopy(const std::string& source, Copy& copy) {
   copy.Sync();
 }
 
-// Writes into the empty `copy` the bytes of the database `source` as they
-// are at one moment: read through the source connection's own file handle
-// while it holds a read transaction, so that no writer changes the file in
-// between and no lock of the process is dropped by a second handle's close.
-void WritePageCopy(const std::string& source, Copy& copy) {
-  InUseWhenLocked(source, [&] {
-    ConnectionPtr from = detail::OpenPrivateConnection(source, true);
-    InternalScope in(*from);
-    from->ExecInternal("BEGIN");
-    {
-      Stmt first(*from, "SELECT count(*) FROM sqlite_master");
-      first.Step();
+// The read transactions of several database files, held together so that
+// their bytes are read as the files all were at one moment: a commit that
+// writes two of them (one transaction over a file and another attached to
+// it) lands before every read or after every read, never between two. While they are held, a
+// writer of any of the files waits for its write lock as for any reader.
+//
+// The first file's read lock is waited for; each further one is only tried,
+// and when it is taken (a writer is committing to it), every lock is let go
+// and all are taken again after a pause. A writer that locks the files in
+// another order (one whose connection has the other file open and this one
+// attached) is then never deadlocked with the reads.
+class ReadMoment {
+ public:
+  // `from`: a read-only connection to each file.
+  explicit ReadMoment(std::vector<ConnectionPtr> from) : from_(std::move(from)) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(detail::LockTimeoutMs());
+    int pauseMs = 1;
+    for (;;) {
+      const size_t busy = TakeAll(deadline);
+      if (busy == from_.size()) return;
+      LetGo();
+      if (Clock::now() >= deadline) throw InUseError(from_[busy]->path());
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      pauseMs = std::min(pauseMs * 2, 16);
     }
+  }
+  ~ReadMoment() { LetGo(); }
+  ReadMoment(const ReadMoment&) = delete;
+  ReadMoment& operator=(const ReadMoment&) = delete;
+
+  // Writes the bytes of the `i`th file into the empty `copy`, read through
+  // its connection's own file handle: a second handle's close would drop the
+  // process's locks on the file.
+  void CopyInto(size_t i, Copy& copy) {
+    detail::Connection& from = *from_[i];
     sqlite3_file* file = nullptr;
     sqlite3_int64 size = 0;
-    if (sqlite3_file_control(from->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+    if (sqlite3_file_control(from.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-      throw detail::CantOpenError(source);
+      throw detail::CantOpenError(from.path());
     std::vector<char> buffer(size_t{1} << 20);
     for (sqlite3_int64 at = 0; at < size;) {
       const int n = static_cast<int>(std::min<sqlite3_int64>(buffer.size(), size - at));
       if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK)
-        throw detail::CantOpenError(source);
+        throw detail::CantOpenError(from.path());
       copy.Write(buffer.data(), static_cast<size_t>(n));
       at += n;
     }
-    from->ExecInternal("COMMIT");
-  });
-  Step("copied");
-  copy.Sync();
-}
+  }
+
+ private:
+  // Takes each file's read lock in turn; answers the place of the first
+  // that could not be taken, or the count when all were.
+  size_t TakeAll(std::chrono::steady_clock::time_point deadline) {
+    for (size_t i = 0; i < from_.size(); ++i) {
+      detail::Connection& c = *from_[i];
+      int waitMs = 0;
+      if (i == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        waitMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+      }
+      sqlite3_busy_timeout(c.db(), waitMs);
+      try {
+        InternalScope in(c);
+        c.ExecInternal("BEGIN");
+        // Reads the header alone: a damaged schema is for the check to find.
+        Stmt first(c, "PRAGMA schema_version");
+        first.Step();
+      } catch (const Error& e) {
+        if (e.number() != kErrCouldNotLock) throw;
+        return i;
+      }
+      // Replaced since it was opened (a restore, a backup set committed):
+      // the file at the path now is the one to read.
+      int moved = 0;
+      sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+      if (moved) {
+        const std::string path = c.path();
+        LetGo();
+        from_[i] = detail::OpenPrivateConnection(path, true);
+        return i;
+      }
+    }
+    return from_.size();
+  }
+
+  void LetGo() {
+    for (const ConnectionPtr& c : from_) {
+      if (sqlite3_get_autocommit(c->db())) continue;
+      InternalScope in(*c);
+      sqlite3_exec(c->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+
+  std::vector<ConnectionPtr> from_;
+};
 
 // Writes into the empty `copy` the definitions of everything `source` holds
 // and the rows of its tables but those of `withoutRowsOf`, in one
@@ -538,6 +608,10 @@ void SetFileStepHook(std::function<void(const char* step)> hook) {
   StepHook() = std::move(hook);
 }
 
+void AnnounceFileStep(const char* step) {
+  if (const auto& hook = StepHook()) hook(step);
+}
+
 void CompactInPlace(std::string_view path, const FileStepObserver& observer) {
   ObserverScope observed(observer);
   const auto found = FindPath(path);
@@ -728,6 +802,9 @@ FinishedSet FinishReplacementSet(std::string_view journal) {
 
 struct ReplacementSet::State {
   struct Member {
+    std::string source;
+    struct stat sourceStatus;
+    ConnectionPtr from;  // read-only, to the source
     std::string target;
     std::unique_ptr<WriteLock> lock;
     std::unique_ptr<Copy> copy;
@@ -738,6 +815,9 @@ struct ReplacementSet::State {
   FileStepObserver observer;
   // Destroyed before the journal goes: the copies are removed first.
   std::vector<Member> members;
+  std::optional<size_t> failed;
+  bool attempted = false;
+  bool copied = false;
   bool committed = false;
   bool finished = false;
 };
@@ -783,10 +863,14 @@ ReplacementSet::~ReplacementSet() {
 void ReplacementSet::Add(std::string_view source, std::string_view target) {
   ObserverScope observed(s_->observer);
   const auto [src, dst, s] = ReplacementPaths(source, target);
-  InUseWhenLocked(src, [&path = src] { detail::OpenPrivateConnection(path, true); });
+  State::Member m;
+  // The binding is taken by an init-capture: clang before 16 cannot capture
+  // a structured binding, and the fuzz build uses clang.
+  InUseWhenLocked(src, [&m, &path = src] { m.from = detail::OpenPrivateConnection(path, true); });
   RemoveLeftOverCopies(dst);
   detail::DropCached(&dst);
-  State::Member m;
+  m.source = src;
+  m.sourceStatus = s;
   m.target = dst;
   m.lock = std::make_unique<WriteLock>(dst);
   Step("locked");
@@ -796,20 +880,52 @@ void ReplacementSet::Add(std::string_view source, std::string_view target) {
   Step("listed");
   m.copy = std::make_unique<Copy>(name, true);
   Step("copy created");
-  WritePageCopy(src, *m.copy);
-  CheckCopy(src, *m.copy);
-  if (s_->access == Access::OfSource) {
-    m.copy->TakeAccessOf(s);
-    Step("owner kept");
-  } else if (struct stat old{}; ::stat(dst.c_str(), &old) == 0) {
-    m.copy->KeepOwnerOf(old, dst);
-    Step("owner kept");
-  }
-  m.copy->Sync();
   s_->members.push_back(std::move(m));
 }
 
+void ReplacementSet::WriteCopies() {
+  ObserverScope observed(s_->observer);
+  if (s_->copied) return;
+  // The copies of a failed attempt are not empty any more.
+  if (s_->attempted) throw detail::InvalidOperationError();
+  s_->attempted = true;
+  {
+    std::vector<ConnectionPtr> from;
+    for (const State::Member& m : s_->members) from.push_back(m.from);
+    s_->failed.reset();
+    ReadMoment moment(std::move(from));
+    for (size_t i = 0; i < s_->members.size(); ++i) {
+      s_->failed = i;
+      moment.CopyInto(i, *s_->members[i].copy);
+      Step("copied");
+    }
+  }
+  // The sources' read locks are let go: the checks hold up no writer.
+  for (size_t i = 0; i < s_->members.size(); ++i) {
+    State::Member& m = s_->members[i];
+    s_->failed = i;
+    m.from.reset();
+    m.copy->Sync();
+    CheckCopy(m.source, *m.copy);
+    if (s_->access == Access::OfSource) {
+      m.copy->TakeAccessOf(m.sourceStatus);
+      Step("owner kept");
+    } else if (struct stat old{}; ::stat(m.target.c_str(), &old) == 0) {
+      m.copy->KeepOwnerOf(old, m.target);
+      Step("owner kept");
+    }
+    m.copy->Sync();
+  }
+  s_->failed.reset();
+  s_->copied = true;
+}
+
+std::optional<size_t> ReplacementSet::FailedMember() const {
+  return s_->failed;
+}
+
 void ReplacementSet::Commit() {
+  WriteCopies();
   ObserverScope observed(s_->observer);
   if (::pwrite(s_->fd, &kCommitted, 1, 0) != 1) throw SystemError(errno, s_->journal);
   s_->committed = true;

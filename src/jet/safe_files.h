@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,11 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target,
 // Several database files replaced together, all or none (a backup set made,
 // a set of databases restored). Each target becomes a copy of its source,
 // byte for byte, written beside the target under a new name, checked (PRAGMA
-// integrity_check) and flushed. A small journal beside the targets lists the
+// integrity_check) and flushed. The sources are read as they all were at one
+// moment: the read locks of every source are taken before the first byte is
+// copied and kept until the last is written (not through the checks), so
+// that a commit to two of them is in every copy or in none; a writer waits
+// for them as for any reader. A small journal beside the targets lists the
 // copies before they are written; once every copy is sound, one byte of the
 // journal marks the set committed, and only then are the copies renamed over
 // their targets. Killed before that mark, the targets are as they were;
@@ -81,12 +86,22 @@ class ReplacementSet {
   ReplacementSet(const ReplacementSet&) = delete;
   ReplacementSet& operator=(const ReplacementSet&) = delete;
 
-  // Writes and checks the copy of `source` that is to replace `target`.
-  // 3049 when the copy is not sound (a damaged source), 3343 when the source
-  // is no database, 3024 when it is missing, 3045 when the target stays in
-  // use, 3033 when the owner or group cannot be kept.
+  // Makes `target` a member of the set, to be replaced by a copy of
+  // `source`: lists it in the journal and takes the target's write lock.
+  // 3343 when the source is no database, 3024 when it is missing, 3045 when
+  // the target stays in use.
   void Add(std::string_view source, std::string_view target);
-  // Marks the set committed and renames every copy over its target.
+  // Writes the copies of every member at one moment and checks them. 3049
+  // when a copy is not sound (a damaged source), 3045 when a source stays
+  // locked by a writer, 3033 when the owner or group cannot be kept. Not to
+  // be tried again after a failure.
+  void WriteCopies();
+  // After a failure of WriteCopies: the place, in the order of Add, of the
+  // member whose copy or check failed (none when the sources could not be
+  // read at one moment).
+  std::optional<size_t> FailedMember() const;
+  // Writes the copies when WriteCopies has not, marks the set committed and
+  // renames every copy over its target.
   void Commit();
 
  private:
@@ -122,5 +137,8 @@ int RemoveOrphanSuperJournals(std::string_view folder);
 // "committed", "swapped", "journal removed", "compacting", "compacted"), so that a test can stop
 // the process there.
 void SetFileStepHook(std::function<void(const char* step)> hook);
+// Tells that hook of a step of another layer's file work (the mail queue's
+// held files), so that the same tests can stop the process there.
+void AnnounceFileStep(const char* step);
 
 }  // namespace jet

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "jet/path.h"
 
@@ -295,6 +297,7 @@ void RowStore::Swap(RowStore& other) noexcept {
   blocks_.swap(other.blocks_);
   chunks_.swap(other.chunks_);
   std::swap(chunkUsed_, other.chunkUsed_);
+  std::swap(bytes_, other.bytes_);
   longTexts_.swap(other.longTexts_);
 }
 
@@ -307,6 +310,7 @@ Cell* RowStore::AddRow(size_t width) {
   if (slot == 0 && rows_ / blockRows_ == blocks_.size()) {
     // A row wider than a block has a block of its own size.
     blocks_.push_back(width_ > kBlockCells ? new Cell[width_] : NewBlock());
+    bytes_ += std::max(width_, kBlockCells) * sizeof(Cell);
   }
   Cell* row = blocks_[rows_ / blockRows_] + slot * width_;
   ++rows_;
@@ -317,12 +321,14 @@ const char* RowStore::AddText(const char* p, size_t n) {
   if (n == 0) return nullptr;
   if (n > kLongText) {
     longTexts_.push_back(std::make_unique<char[]>(n));
+    bytes_ += n;
     std::memcpy(longTexts_.back().get(), p, n);
     return longTexts_.back().get();
   }
   if (chunks_.empty() || kChunkBytes - chunkUsed_ < n) {
     chunks_.push_back(NewChunk());
     chunkUsed_ = 0;
+    bytes_ += kChunkBytes;
   }
   char* out = chunks_.back() + chunkUsed_;
   std::memcpy(out, p, n);
@@ -350,6 +356,7 @@ void RowStore::Clear() {
   longTexts_.clear();
   chunkUsed_ = 0;
   rows_ = 0;
+  bytes_ = 0;
 }
 
 // --- Recordset rows --------------------------------------------------------------
@@ -442,6 +449,33 @@ void RecordsetState::ClearRows() {
   findValid = false;
 }
 
+namespace {
+
+// The read that passed its budget keeps nothing of its rows.
+[[noreturn]] void StopTooLarge(RecordsetState& rs, const ReadBudget& budget, bool byRows) {
+  rs.ClearRows();
+  std::string passed;
+  if (byRows) {
+    passed = std::to_string(budget.rows) + " rows";
+  } else if (budget.bytes % (1 << 20) == 0) {
+    passed = std::to_string(budget.bytes >> 20) + " MB";
+  } else {
+    char mb[32];
+    std::snprintf(mb, sizeof mb, "%.1f", static_cast<double>(budget.bytes) / (1 << 20));
+    passed = std::string(mb) + " MB";
+  }
+  throw Error(kErrTooLarge,
+              "The report is too large to show: it passed " + passed + ". Narrow its conditions.",
+              "DAO.Recordset");
+}
+
+// The memory the rows read so far take, with `more` bytes of text besides.
+size_t HeldBytes(const RecordsetState& rs, size_t more) {
+  return rs.cells.Bytes() + rs.rowids.size() * (sizeof(int64_t) + sizeof(uint8_t)) + more;
+}
+
+}  // namespace
+
 void LoadRows(RecordsetState& rs) {
   Session& s = rs.Live();
   Connection& c = s.Conn();
@@ -450,6 +484,11 @@ void LoadRows(RecordsetState& rs) {
   if (s.depth > 0) s.EnsureBegun();
   Stmt st(c, rs.sql);
   BindParams(st, rs.params);
+  const ReadBudget budget = s.budget;
+  std::optional<ReadTimer> timer;
+  if (budget.Bounded()) timer.emplace(c);
+  const size_t maxRows = budget.rows > 0 ? static_cast<size_t>(budget.rows) : SIZE_MAX;
+  const bool byBytes = budget.bytes > 0;
   const int first = rs.hasRowid ? 1 : 0;
   // Step once before reading the columns: a cached statement whose table
   // another connection has changed is prepared again by its first step, and
@@ -507,6 +546,7 @@ void LoadRows(RecordsetState& rs) {
   rs.TakeBuffers();
   const size_t nf = rs.fields.size();
   for (; haveRow; haveRow = st.Step()) {
+    if (rs.rowids.size() == maxRows) StopTooLarge(rs, budget, true);
     rs.rowids.push_back(first ? sqlite3_column_int64(st, 0) : 0);
     Cell* cell = rs.cells.AddRow(nf);
     for (size_t i = 0; i < nf; ++i, ++cell) {
@@ -530,12 +570,16 @@ void LoadRows(RecordsetState& rs) {
         default: {
           const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
           const int n = sqlite3_value_bytes(v);
+          // Checked before the copy: one long value may be megabytes.
+          if (byBytes && HeldBytes(rs, static_cast<size_t>(n)) > budget.bytes)
+            StopTooLarge(rs, budget, false);
           cell->kind = SqlValue::Text;
           cell->len = static_cast<uint32_t>(n);
           cell->text = rs.cells.AddText(p, static_cast<size_t>(n));
         }
       }
     }
+    if (byBytes && HeldBytes(rs, 0) > budget.bytes) StopTooLarge(rs, budget, false);
   }
   rs.flags.resize(rs.rowids.size());
   rs.liveRows = rs.rowids.size();

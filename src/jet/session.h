@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jet/connection.h"
+#include "jet/database.h"
 #include "jet/recordset.h"
 #include "jet/sql.h"
 #include "jet/values.h"
@@ -36,6 +37,7 @@ struct Session {
   };
   std::vector<Attached> txAttached;  // kept attached until the transaction ends
   std::vector<std::weak_ptr<RecordsetState>> recordsets;
+  ReadBudget budget;  // of the recordsets it opens
 
   Connection& Conn();  // 3420 once closed
   void EnsureBegun();  // starts the open levels in SQLite
@@ -119,6 +121,8 @@ class RowStore {
   void Swap(RowStore& other) noexcept;
 
   size_t Rows() const { return rows_; }
+  // The memory its blocks, chunks and long texts take.
+  size_t Bytes() const { return bytes_; }
   // A new last row of `width` cells (the same for every row of the store),
   // left as they were: the caller sets every one.
   Cell* AddRow(size_t width);
@@ -137,6 +141,7 @@ class RowStore {
   std::vector<Cell*> blocks_;
   std::vector<char*> chunks_;
   size_t chunkUsed_ = 0;  // bytes used of the last chunk
+  size_t bytes_ = 0;
   std::vector<std::unique_ptr<char[]>> longTexts_;
 };
 

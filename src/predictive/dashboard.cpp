@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "core/user_sql.h"
 #include "jet/sql.h"
 #include "jet/sql_lexer.h"
 #include "jet/where.h"
@@ -239,16 +240,12 @@ bool FilterAccepted(std::string_view filter) {
 }
 
 jet::Database& CountFiles::QTasks() {
-  if (!qtasks_.IsOpen())
-    qtasks_ = jet::Database(core::JoinPath(p_.DataFolder, core::kQTasks), p_.DbPassword(),
-                            jet::OpenMode::ReadOnly);
+  if (!qtasks_.IsOpen()) qtasks_ = core::OpenUserSql(p_, core::kQTasks);
   return qtasks_;
 }
 
 jet::Database& CountFiles::QWoc() {
-  if (!qwoc_.IsOpen())
-    qwoc_ = jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc), p_.DbPassword(),
-                          jet::OpenMode::ReadOnly);
+  if (!qwoc_.IsOpen()) qwoc_ = core::OpenUserSql(p_, core::kQWoc);
   return qwoc_;
 }
 
@@ -259,7 +256,7 @@ std::string CountCustomIndicator(core::Program& p, const std::string& base,
 }
 
 std::string CountCustomIndicator(core::Program& p, CountFiles& files, const std::string& base,
-                                 const std::string& filter) {
+                                 const std::string& filter, std::string* stop) {
   const auto found = std::find_if(std::begin(kBases), std::end(kBases),
                                   [&](const Base& b) { return b.name == base; });
   if (found == std::end(kBases)) return "";
@@ -282,6 +279,7 @@ std::string CountCustomIndicator(core::Program& p, CountFiles& files, const std:
     return std::to_string(total);
   } catch (...) {
     p.Err.SetFromCurrentException();
+    if (stop) *stop = core::StopSentence(p);
     return "Err";
   }
 }

@@ -78,7 +78,8 @@ std::string FromStored(std::string_view text);
 // within it) reaching no other file. An empty filter is accepted.
 bool FilterAccepted(std::string_view filter);
 
-// The read-only files the custom counts run on; opened when first needed.
+// The read-only files the custom counts run on, within the budget of the
+// SQL users type (core/user_sql.h); opened when first needed.
 class CountFiles {
  public:
   explicit CountFiles(core::Program& p) : p_(p) {}
@@ -92,11 +93,12 @@ class CountFiles {
 
 // The count of one slot as text: the count, "Err" when a query fails or the
 // filter is refused, "" when the base is none of the fourteen. The filter is
-// as stored (grave accents).
+// as stored (grave accents). A count stopped at a limit of the SQL users
+// type (its time, its budget) also leaves the stop's sentence in `*stop`.
 std::string CountCustomIndicator(core::Program& p, const std::string& base,
                                  const std::string& filter);
 std::string CountCustomIndicator(core::Program& p, CountFiles& files, const std::string& base,
-                                 const std::string& filter);
+                                 const std::string& filter, std::string* stop = nullptr);
 
 // One row of Dash, its texts trimmed and turned back into apostrophes.
 struct DashSlot {

@@ -275,12 +275,14 @@ void frmDashBoard::RefreshCustomIndicators() {
   for (size_t n = 0; n < slots.size(); ++n) {
     const Slot& s = slots[n];
     const predictive::DashSlot& d = read[n];
-    std::string count;
-    if (d.shown) count = predictive::CountCustomIndicator(p_, files, d.base, d.filter);
+    std::string count, stop;
+    if (d.shown) count = predictive::CountCustomIndicator(p_, files, d.base, d.filter, &stop);
     Step(p_, [&] { s.base->SetCaption(d.shown ? d.base : ""); });
     Step(p_, [&] { s.subtitle->SetCaption(d.shown ? d.subtitle : ""); });
     Step(p_, [&] { s.count->SetCaption(count); });
     Step(p_, [&] { s.count->SetForeColor(count == "Err" ? kErrRed : kNavy); });
+    // Why a count that was stopped shows "Err", for the pointer resting on it.
+    Step(p_, [&] { s.count->SetToolTipText(stop); });
     Step(p_, [&] { s.count->SetFontSize(predictive::CountFontSize(vb::Val(count))); });
   }
 }

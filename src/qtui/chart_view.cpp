@@ -41,6 +41,27 @@ Qt::PenStyle PenStyleOf(int vt) {
   }
 }
 
+// Qt cuts a category's label to the width of its band, down to "..." on a
+// small chart: labels whose bands are too narrow for a letter before the
+// dots are left out, as a reader gets nothing from a row of dots (a larger
+// chart shows them).
+void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
+  QObject::connect(
+      &qc, &QChart::plotAreaChanged, axis,
+      [axis](const QRectF& plot) {
+        const QStringList names = axis->categories();
+        if (names.isEmpty()) return;
+        const QFontMetrics metrics(axis->labelsFont());
+        int widest = 0;
+        for (const QString& name : names)
+          widest = std::max(widest, metrics.horizontalAdvance(name));
+        const int least = std::min(widest, metrics.horizontalAdvance(QStringLiteral("W\u2026")));
+        const bool fit = least + 4 <= plot.width() / names.size();
+        if (axis->labelsVisible() != fit) axis->setLabelsVisible(fit);
+      },
+      Qt::QueuedConnection);
+}
+
 // The marker of a series point as an image Qt Charts draws at each point.
 QImage MarkerImage(int style, int size, QColor fill, QColor pen) {
   size = std::max(4, size);
@@ -310,6 +331,7 @@ class ChartControlView : public ControlView {
     if (!c.AxisAt(ui::VtChAxisIdX).title.empty())
       x->setTitleText(ToQ(c.AxisAt(ui::VtChAxisIdX).title));
     qc.addAxis(x, Qt::AlignBottom);
+    FitCategoryLabels(qc, x);
     QValueAxis* y = ValueAxis(ui::VtChAxisIdY, font);
     qc.addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
@@ -390,6 +412,7 @@ class ChartControlView : public ControlView {
       if (!c.AxisAt(ui::VtChAxisIdX).title.empty()) {
         cats->setTitleText(ToQ(c.AxisAt(ui::VtChAxisIdX).title));
       }
+      FitCategoryLabels(qc, cats);
       x = cats;
     }
     qc.addAxis(x, Qt::AlignBottom);

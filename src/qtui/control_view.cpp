@@ -9,9 +9,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "qtui/form_window.h"
 #include "qtui/views.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/input.h"
 
@@ -224,6 +226,7 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
   if (!control_ || !widget_) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!target) return false;
+  if (event->type() == QEvent::Wheel) return Wheel(target, static_cast<QWheelEvent*>(event));
   if (IsInput(event->type()) && !TakesInput()) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
         event->type() == QEvent::Drop) {
@@ -256,6 +259,37 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+// Qt passes a wheel that no widget took on to the parent widgets, so that
+// a container sees the turns over the controls it holds. One that holds a
+// vertical scroll bar (the scrolled panes of the program's windows) gives
+// them to the bar, which moves as under a wheel of its own: by its small
+// change times the desktop's lines per notch, firing Change. A control that
+// takes no input lets the wheel pass on to its container.
+bool ControlView::Wheel(QWidget* target, QWheelEvent* e) {
+  if (!TakesInput()) {
+    e->ignore();
+    return true;
+  }
+  if (!control_->IsContainer()) return false;
+  ControlView* bar = nullptr;
+  for (ControlView* v : window_.views()) {
+    const ui::Control* c = v->control();
+    if (c && c->Container() == control_ && dynamic_cast<const ui::VScrollBar*>(c) && v->widget() &&
+        v->widget()->isVisible() && v->TakesInput()) {
+      bar = v;
+      break;
+    }
+  }
+  if (!bar) return false;
+  QWidget* to = bar->widget();
+  QWheelEvent passed(MapBetween(target, to, e->position()), e->globalPosition(), e->pixelDelta(),
+                     e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(),
+                     e->source(), e->pointingDevice());
+  QApplication::sendEvent(to, &passed);
+  e->setAccepted(passed.isAccepted());
+  return true;
 }
 
 QPointF ControlView::Twips(QWidget* target, QPointF pos) const {

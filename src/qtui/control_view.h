@@ -26,6 +26,7 @@
 class QMouseEvent;
 class QKeyEvent;
 class QDropEvent;
+class QWheelEvent;
 
 namespace ui {
 class Form;
@@ -108,6 +109,8 @@ class ControlView : public QObject, public ui::ControlObserver {
   virtual bool KeyPress(QKeyEvent* e);
   virtual bool KeyRelease(QKeyEvent* e);
   virtual void FocusIn(Qt::FocusReason reason);
+  // A wheel turned over the widget, or over a child whose widget left it.
+  bool Wheel(QWidget* target, QWheelEvent* e);
   // After the key went through the form: whether the widget must not see it.
   // `ch` is the character KeyPress carried (0: none).
   virtual bool KeyConsumed(QKeyEvent* e, int ch, int code);

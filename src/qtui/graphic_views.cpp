@@ -359,7 +359,8 @@ class DataControlView : public ControlView {
       if (!control_) return;
       p.fillRect(r, ToQColor(data().BackColor()));
       DrawSunken(p, r.adjusted(0, 0, -1, -1), 1);
-      const int side = r.height();
+      // Square arrow cells, narrower when the bar is too short for four.
+      const int side = std::max(1, std::min(r.height(), r.width() / 4));
       static const char* kArrows[] = {"|\u25C0", "\u25C0", "\u25B6", "\u25B6|"};
       p.setPen(ToQColor(data().ForeColor()));
       for (int i = 0; i < 4; ++i) {

@@ -469,10 +469,15 @@ class GridView : public ControlView {
     p.fillRect(rect, back);
     QRect inner = rect.adjusted(2, 0, -3, -1);
     if (st.picture) {
-      const QImage img = PictureImage(st.picture);
+      // A picture larger than its cell is drawn smaller, whole, rather than
+      // over its neighbours or its grid lines.
+      const QRect room = rect.adjusted(0, 0, -1, -1);
+      QImage img = PictureImage(st.picture);
+      if (img.width() > room.width() || img.height() > room.height())
+        img = img.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
       const QRect at = QStyle::alignedRect(Qt::LeftToRight, CellAlignment(st.pictureAlignment),
-                                           img.size(), rect);
-      p.drawImage(at.topLeft(), img);
+                                           img.size(), room);
+      if (!img.isNull()) p.drawImage(at.topLeft(), img);
     }
     const std::string_view text = g.TextMatrixView(r, c);
     if (!text.empty()) {

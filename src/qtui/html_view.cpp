@@ -2,18 +2,36 @@
 // (its generated report files), with DocumentComplete once it is in.
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
+#include "qtui/rich_html.h"
 #include "qtui/views.h"
 #include "ui/htmlview.h"
 
 namespace qtui::detail {
 
 namespace {
+
+// The browser reads its pages as the printer does, so that the preview
+// shows what will be printed.
+class PageBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    QVariant data = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::HtmlResource) return data;
+    if (data.userType() == QMetaType::QByteArray)
+      return RichTextHtml(DecodeHtml(data.toByteArray()));
+    if (data.userType() == QMetaType::QString) return RichTextHtml(data.toString());
+    return data;
+  }
+};
 
 class HtmlControlView : public ControlView {
  public:
@@ -24,8 +42,13 @@ class HtmlControlView : public ControlView {
   QTextBrowser* w() const { return static_cast<QTextBrowser*>(widget_.data()); }
 
   QWidget* CreateWidget(QWidget* parent) override {
-    auto* b = new QTextBrowser(parent);
+    auto* b = new PageBrowser(parent);
     b->setOpenExternalLinks(true);
+    // A table as wide as the page comes out a pixel wider than the page by
+    // the engine's rounding: no scroll bar for that.
+    connect(b->horizontalScrollBar(), &QScrollBar::rangeChanged, b, [b](int, int max) {
+      b->setHorizontalScrollBarPolicy(max <= 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    });
     b->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Watch(b->viewport());
     return b;

@@ -1,19 +1,26 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
+#include <filesystem>
 
 #include "qtui/form_window.h"
 #include "qtui/painting.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
+#include "qtui/rich_html.h"
+#include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/printer.h"
 
@@ -23,21 +30,54 @@ using detail::ToQ;
 
 namespace {
 
-// A file name from a document's name: letters, digits and a few marks.
-QString SafeName(const std::string& name) {
-  QString out;
-  for (QChar c : ToQ(name)) {
-    out += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ||
-            c == QLatin1Char('_'))
-               ? c
-               : QLatin1Char('_');
-  }
-  out = out.trimmed();
-  return out.isEmpty() ? QStringLiteral("Palveron document") : out.left(80);
-}
-
 QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// Prints a page as the preview lays it out, at the screen's resolution,
+// scaled to the paper: 2 cm in from the printable area, and each sheet's
+// number at its foot. QTextDocument::print would lay a copy out anew at the
+// printer's resolution, which loses the page's address (and with it the
+// pictures it names) and sets the tables in further than the text.
+bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const qreal scale = printer.resolution() / dpi;
+  const QSizeF sheet(printer.width() / scale, printer.height() / scale);
+  const qreal margin = 2 / 2.54 * dpi;
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setLeftMargin(margin);
+  root.setRightMargin(margin);
+  root.setTopMargin(margin);
+  root.setBottomMargin(margin);
+  doc.rootFrame()->setFrameFormat(root);
+  doc.setPageSize(sheet);
+  QFont numberFont = doc.defaultFont();
+  if (numberFont.pointSizeF() > 0)
+    numberFont.setPixelSize(qRound(numberFont.pointSizeF() * dpi / 72));
+  const QFontMetricsF numberMetrics(numberFont);
+  for (int page = 0; page < doc.pageCount(); ++page) {
+    if (page > 0) printer.newPage();
+    const QRectF view(0, page * sheet.height(), sheet.width(), sheet.height());
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
+    painter.setFont(numberFont);
+    const QString number = QString::number(page + 1);
+    painter.drawText(QPointF(sheet.width() - margin - numberMetrics.horizontalAdvance(number),
+                             view.bottom() - margin + numberMetrics.ascent() + 5 * dpi / 72),
+                     number);
+    painter.restore();
+  }
+  return painter.end();
 }
 
 }  // namespace
@@ -52,17 +92,16 @@ void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documen
       !QPrinterInfo::availablePrinterNames().isEmpty()) {
     return;
   }
-  const QDir folder(pdfFolder_.empty() ? QDir::tempPath() : ToQ(pdfFolder_));
-  QDir().mkpath(folder.absolutePath());
-  const QString base = SafeName(documentName);
-  QString path = folder.filePath(base + QStringLiteral(".pdf"));
-  for (int n = 2; QFileInfo::exists(path); ++n) {
-    path = folder.filePath(base + QStringLiteral(" (%1).pdf").arg(n));
-  }
+  const std::filesystem::path folder(pdfFolder_.empty() ? detail::FromQ(QDir::tempPath())
+                                                        : pdfFolder_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path =
+      ui::ExportFilePath(folder, documentName, this, "Palveron document", ".pdf");
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
+  printer.setOutputFileName(ToQ(path));
   printer.setDocName(ToQ(documentName));
-  pdfFiles_.push_back(detail::FromQ(path));
+  pdfFiles_.push_back(path);
 }
 
 void QtDriver::PrintDocument(const ui::PrintJob& job) {
@@ -121,8 +160,12 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   if (!in.open(QIODevice::ReadOnly)) return false;
   QTextDocument doc;
   doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
-  doc.setHtml(QString::fromUtf8(in.readAll()));
+  doc.setHtml(detail::RichTextHtml(detail::DecodeHtml(in.readAll())));
+  // The page's title names the document, in the printer's queue or in the
+  // name of its PDF file.
+  const std::string title = detail::FromQ(doc.metaInformation(QTextDocument::DocumentTitle));
   QPrinter& printer = Printer();
+  printer.setDocName(ToQ(title));
   if (promptUser) {
     ui::Form* f = ActiveForm();
     detail::FormWindow* w = f ? WindowOf(*f) : nullptr;
@@ -132,9 +175,12 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
       printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    UsePdfWhenNoPrinter(printer, QFileInfo(path).completeBaseName().toStdString());
+    UsePdfWhenNoPrinter(printer, title);
   }
-  doc.print(&printer);
+  if (!PrintLaidOut(doc, printer)) {
+    ReportError("The page \"" + title + "\" could not be printed");
+    return false;
+  }
   TellSavedAsPdf(printer);
   return true;
 }

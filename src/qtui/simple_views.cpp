@@ -519,6 +519,7 @@ class RangeView : public ControlView {
   QAbstractSlider* w() const { return static_cast<QAbstractSlider*>(widget_.data()); }
 
   void Connect(QAbstractSlider* s) {
+    invertedControls_ = s->invertedControls();
     connect(s, &QAbstractSlider::sliderMoved, this, [this](int v) {
       if (syncing_ || !Alive() || !TakesInput()) return;
       Call([&] { range().UserScroll(v); });
@@ -545,9 +546,12 @@ class RangeView : public ControlView {
     if (what != ui::Prop::Value && what != ui::Prop::Other) return;
     const int lo = range().Min(), hi = range().Max();
     w()->setRange(std::min(lo, hi), std::max(lo, hi));
-    // A range that runs backwards (Min above Max) shows Min at the start.
+    // A range that runs backwards (Min above Max) shows Min at the start,
+    // and its keys and wheel turn the other way round than the widget's
+    // own (a scroll bar's wheel turned down moves it down, to higher
+    // values; a slider's the other way).
     w()->setInvertedAppearance(lo > hi);
-    w()->setInvertedControls(lo > hi);
+    w()->setInvertedControls(invertedControls_ != (lo > hi));
     w()->setSingleStep(std::max(1, range().SmallChange()));
     w()->setPageStep(std::max(1, range().LargeChange()));
     w()->setValue(range().Value());
@@ -555,6 +559,9 @@ class RangeView : public ControlView {
 
   bool PassMouse() const override { return true; }
   bool ClicksOnRelease() const override { return false; }
+
+ private:
+  bool invertedControls_ = false;
 };
 
 class ScrollBarView : public RangeView {

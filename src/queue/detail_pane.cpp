@@ -89,6 +89,8 @@ class DetailFill {
     Begin();
     jet::Database db = p_.OpenData("QTASKS.MDB");
     jet::Recordset rs = db.OpenRecordset("Select * from OpenWO where WONum = ?", {woNum_});
+    core::StoredRow& paneRow = p_.Get<core::QueueState>().PaneRow;
+    paneRow = rs.Eof() ? core::StoredRow() : core::StoredRow::Of(rs);
     if (rs.Eof()) {
       Step(p_, [&] { m_.Picture6.SetVisible(false); });
       Step(p_, [&] { m_.VScroll1.SetVisible(false); });

@@ -13,6 +13,7 @@
 #include "core/pickers.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/user_sql.h"
 #include "jet/database.h"
 #include "reports/conventions.h"
 #include "reports/custom_sql.h"
@@ -160,6 +161,16 @@ void Unload(core::Program& p) {
   if (frmOutput* out = p.IfLoaded<frmOutput>()) core::Guard(p, [&] { ui::Unload(*out); });
 }
 
+// A statement stopped at a limit says so in place of the sentence's second
+// line: its SQL may be right, its result only too slow or too large.
+void ReportSqlFailure(core::Program& p, const core::Failure& failure) {
+  const std::string stop = core::StopSentence(p);
+  if (stop.empty()) return core::ReportFailure(p, failure);
+  const std::string_view first = failure.sentence.substr(0, failure.sentence.find("\r\n"));
+  const std::string sentence = std::string(first) + "\r\n" + stop;
+  core::ReportFailure(p, {failure.code, failure.title, sentence, failure.flags});
+}
+
 ui::Color ColorOf(const std::string& text) {
   return static_cast<ui::Color>(vb::Val(text));
 }
@@ -215,6 +226,7 @@ bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) 
     out.Data1.SetConnect("MS Access");
     out.Data1.SetPassword(p.DbPassword());
     out.Data1.SetReadOnly(true);
+    out.Data1.SetReadBudget(p.Get<core::UserSqlBudget>().read);
     out.Data1.SetParameters(std::move(finished.params));
     out.Data1.SetRecordSource(finished.sql);
     out.Data1.Refresh();
@@ -224,7 +236,7 @@ bool RunCustom(core::Program& p, const std::string& title, CustomRunner runner) 
   } catch (...) {
     p.RecordError();
     Unload(p);
-    core::ReportFailure(p, codes.sql);
+    ReportSqlFailure(p, codes.sql);
     return false;
   }
   return true;

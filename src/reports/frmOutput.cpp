@@ -43,6 +43,9 @@ frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
   MFG1.SetFixedRows(1);
   MFG1.SetFixedCols(1);
   MFG1.SetDataSource(&Data1);
+  // The grid is the report's only view: its data control has nothing to
+  // show or move through.
+  Data1.SetVisible(false);
   Command5.SetCancel(true);
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 

@@ -243,7 +243,7 @@ void frmAddRoutine::DesignInformation() {
   // clang-format off
   CaptionLabel(Label6, Picture4, "Times Generated: (System)   Maturity:", 120, 360, 2700);
   d(Label17).In(Picture4).Clear().Bold().At(2880, 360, 500, 255);
-  d(Picture6).In(Picture4).Border(0).Back(kPanel).At(3420, 330, 600, 330);
+  d(Picture6).In(Picture4).Border(0).Back(kPanel).At(3420, 300, 480, 480);  // the badge's size
   CaptionLabel(capOnTime, Picture4, "On-Time:", 120, 660, 1300);
   d(lblOT).In(Picture4).Clear().Bold().At(1500, 660, 900, 255);
   CaptionLabel(capLastDone, Picture4, "Last Performed On:", 120, 960, 1500);
@@ -273,12 +273,12 @@ void frmAddRoutine::Form_Load() {
       b->SetPicture(fade);
   });
   // Large fonts: the logo goes to the top right corner and the information
-  // panel to a plain colour.
+  // panel to a plain colour, the one the other panels show.
   if (p_.Driver().TwipsPerPixelX() == 12) {
     core::Guard(p_, [&] { Picture3.Move(Width() - Picture3.Width() - 200, 360); });
     core::Guard(p_, [&] {
       Picture4.SetPicture(ui::Picture());
-      Picture4.SetBackColor(ui::RGB(52, 196, 255));
+      Picture4.SetBackColor(kPanel);
     });
   }
   // The item and task lists open taller than the box and 400 pixels wide.

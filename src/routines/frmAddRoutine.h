@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -166,6 +167,11 @@ class frmAddRoutine : public ui::Form {
   // The task choice, which the task window's save runs again.
   void Combo3_Click();
 
+  // The routine's rTasks row as the load read it (empty for a new routine):
+  // the save of a stored routine writes only what differs from it
+  // (core/row_changes.h).
+  core::StoredRow loaded;
+
   // The opener's modes, set after the window was filled: the window's own
   // mode and the shared EditMode and RoutViewMode. The forecast button is
   // then enabled for a stored routine of a date-based task only. A stored
@@ -200,7 +206,9 @@ class frmAddRoutine : public ui::Form {
   bool PassesChecks();
   bool ItemAndTaskFree(const std::string& number);
   void SaveRoutine();
-  routines::RoutineSave ReadSave(const std::string& number);
+  // `startOfSave`: the start date is the day of the save (a meter or
+  // cascading routine's), not one the window shows.
+  routines::RoutineSave ReadSave(const std::string& number, bool startOfSave);
   // The number the routine is saved under.
   std::string SaveNumber() const;
 

@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "routines/frmAddRoutine.h"
@@ -148,7 +149,7 @@ bool frmAddRoutine::ItemAndTaskFree(const std::string& number) {
   return false;
 }
 
-routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number) {
+routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool startOfSave) {
   const bool isNew = mode_ == "NEW";
   const bool multi = Picture18.Visible();
   const bool labour = lblTaxLabor.Caption() == "1";
@@ -208,6 +209,8 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number) {
   if (multi) {
     for (int i = 0; i < List1.ListCount(); ++i) s.associations.push_back(List1.List(i));
   }
+  s.loaded = loaded;
+  s.startOfSave = startOfSave;
   return s;
 }
 
@@ -215,13 +218,18 @@ void frmAddRoutine::SaveRoutine() {
   static constexpr core::Failure kFail{"PV191", "Update Failure", "Could not update database."};
   const std::string number = SaveNumber();
   routines::RoutineWrite result = routines::RoutineWrite::Written;
+  std::vector<std::string> clashes;
+  // Meter and cascading routines start on the day of their save.
+  const bool startOfSave = Blank(Text22.Text());
   const bool written = core::Retry(p_, kFail, [&] {
-    // Meter and cascading routines start on the day of their save.
     if (Blank(Text22.Text())) Text22.SetText(vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy"));
-    result = routines::WriteRoutine(p_, ReadSave(number));
+    result = routines::WriteRoutine(p_, ReadSave(number, startOfSave), &clashes);
   });
   if (!written) return;
   ui::Driver& driver = p_.Driver();
+  if (result == routines::RoutineWrite::Changed)
+    return core::ShowChangedElsewhere(p_, "this routine", "the routine", clashes,
+                                      "Routine Changed");
   if (result == routines::RoutineWrite::NumberInUse) {
     core::Guard(p_, [&] {
       driver.MsgBox("This routine number already exists!", ui::vbOKOnly | ui::vbCritical,

@@ -115,7 +115,7 @@ void frmMeterHier::LoadMeterHierarchy() {
   routines::ItemTexts items(p_);
   std::unordered_map<std::string, std::string> closings;
   bool closingsRead = false;
-  core::Retry(p_, kLoad, [&] {
+  const bool loaded = core::Retry(p_, kLoad, [&] {
     TV1.SetVisible(false);
     TV1.Nodes.Clear();
     jet::Database qtasks = p_.OpenData(core::kQTasks);
@@ -151,6 +151,8 @@ void frmMeterHier::LoadMeterHierarchy() {
     }
     TV1.SetVisible(true);
   });
+  // After a failed load the tree shows what the last attempt added.
+  if (!loaded) Step(p_, [&] { TV1.SetVisible(true); });
 }
 
 void frmMeterHier::ExpandAll(bool expand) {

@@ -227,11 +227,14 @@ bool LoadRoutine(core::Program& p, const std::string& routNum) {
   core::LoadMeterTypes(p, &w.Combo4);
 
   std::optional<RoutineRecord> row;
+  core::StoredRow stored;
   const bool read = core::Retry(p, kFail, [&] {
     row.reset();
     jet::Database qtasks = p.OpenData(core::kQTasks);
     jet::Recordset rs = qtasks.OpenRecordset("Select * from rTasks where RoutNum = ?", {routNum});
-    if (!rs.Eof()) row = ReadRoutineRecord(rs);
+    if (rs.Eof()) return;
+    row = ReadRoutineRecord(rs);
+    stored = core::StoredRow::Of(rs);
   });
   if (!read) return false;
   if (!row) {
@@ -242,6 +245,7 @@ bool LoadRoutine(core::Program& p, const std::string& routNum) {
     });
     return false;
   }
+  w.loaded = std::move(stored);
   ShowIdentity(p, w, *row);
   ShowSchedule(p, w, *row);
   ShowAddendums(p, w, *row);

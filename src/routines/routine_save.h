@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/row_changes.h"
 #include "routines/routine_record.h"
 
 namespace core {
@@ -37,20 +38,31 @@ struct RoutineSave {
   // sets the task's EstTime to the sum of their minutes.
   bool multiItem = false;
   std::vector<std::string> associations;
+  // The routine's rTasks row as the window loaded it: of a stored routine
+  // only the fields that differ from it are written. Empty: the row as it
+  // stands.
+  core::StoredRow loaded;
+  // RoutStart is the day of the save, written by every save as RoutedOn is.
+  bool startOfSave = false;
 };
 
 enum class RoutineWrite {
   Written,
   NumberInUse,  // a new routine whose number another routine has
   MissingTask,  // the task is no longer in qTasks
+  Changed,      // another user changed a field that this save changes too
 };
 
 // Writes the routine in one transaction on QTASKS whose first statement
 // takes the write lock: the number check, the old rows replaced, the meter,
 // the associations, the estimate and the counter. A refusal writes nothing;
 // a failure throws and leaves the routine, its associations and the counter
-// as they were.
-RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& save);
+// as they were. A stored routine with a loaded row keeps the stored values
+// of the fields this save did not change (what generation or another
+// workstation wrote meanwhile); when another user changed one that it did
+// change, nothing is written (Changed) and `clashes` takes their names.
+RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& save,
+                          std::vector<std::string>* clashes = nullptr);
 
 // The minutes of the association lines, added up as whole numbers: after
 // each addition the sum goes to the nearest whole number, a half to the

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -129,6 +130,10 @@ class frmWOSetup : public ui::Form {
   ui::CommandButton Command2{this, "Command2"};    // close
   ui::PictureBox Picture13{this, "Picture13"};     // Command5's face: no attachments
   ui::PictureBox Picture14{this, "Picture14"};     // Command5's face: attachments
+
+  // The task's qTasks row as the load read it (empty for a new task): the
+  // save writes only what differs from it (core/row_changes.h).
+  core::StoredRow loaded;
 
   void Form_Load();
   void Form_Activate();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/lookups.h"
@@ -276,6 +277,7 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
   frmWOSetup& f = p.Form<frmWOSetup>();
   bool attachments = true, parts = true;
   std::optional<TaskRow> row;
+  core::StoredRow stored;
   const bool read = core::Retry(p, kLoadFail, [&] {
     row.reset();
     FillLists(p);
@@ -283,7 +285,9 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
     parts = workorders::LoadParts(p, number, 0);
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("Select * from qTasks where TaskNum = ?", {number});
-    if (!rs.Eof()) row = ReadRow(rs);
+    if (rs.Eof()) return;
+    row = ReadRow(rs);
+    stored = core::StoredRow::Of(rs);
   });
   if (!read) return false;
   if (!row) {
@@ -298,6 +302,7 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
   if (!attachments || !parts) return false;
   ShowRow(p, f, *row);
   ShowBypassRule(p, f, number);
+  f.loaded = std::move(stored);
   return true;
 }
 

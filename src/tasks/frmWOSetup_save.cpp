@@ -4,10 +4,12 @@
 // which writes the task from the window and closes it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/picklists.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "core/shared.h"
 #include "tasks/frmWOSetup.h"
@@ -150,6 +152,7 @@ tasks::TaskSave FromWindow(core::Program& p, frmWOSetup& f) {
   s.bypass.count = f.lblOCCount.Caption();
   s.bypass.assocTask = f.lblOCTask.Caption();
   s.bypass.message = f.lblOCMessage.Caption();
+  s.loaded = f.loaded;
   return s;
 }
 
@@ -221,10 +224,16 @@ bool SaveTask(core::Program& p) {
   ui::Driver& d = p.Driver();
   const TaskSave save = FromWindow(p, *f);
   WriteResult result = WriteResult::Written;
+  std::vector<std::string> clashes;
   const bool written = core::Retry(p, kSaveFail, [&] {
-    result = WriteTask(p, save, p.Get<workorders::PartArrays>(), p.Get<workorders::AttachArrays>());
+    result = WriteTask(p, save, p.Get<workorders::PartArrays>(), p.Get<workorders::AttachArrays>(),
+                       &clashes);
   });
   if (!written) return false;
+  if (result == WriteResult::Changed) {
+    core::ShowChangedElsewhere(p, "this task", "the task", clashes, "Task Changed");
+    return false;
+  }
   if (result == WriteResult::Duplicate) {
     core::Guard(p, [&] {
       d.MsgBox("This task number already exists!", ui::vbOKOnly | ui::vbCritical,

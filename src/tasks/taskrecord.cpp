@@ -5,12 +5,16 @@
 // takes the file's write lock, so that two workstations cannot both pass the
 // new-number check, and a failure part way leaves the rows as they were.
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "tasks/hooks.h"
@@ -72,6 +76,80 @@ std::string Rule(const BypassRule& b) {
   return b.on ? vb::CStr(vb::Variant(vb::Val(b.count))) : std::string();
 }
 
+// The columns of TaskRow::Values(), in its order.
+constexpr const char* kTaskColumns[] = {
+    "TaskNum",    "TaskDesc",   "TaskType",   "Project",   "Priority",  "EstTime",
+    "TaskNotes",  "TaskStatus", "Resp",       "Class",     "AssignTo",  "IHCostC",
+    "StaffQty",   "IHTax",      "Contractor", "RateHR",    "ConCostC",  "ConTax",
+    "WorkInst",   "FreqType",   "FreqAmount", "MeterUnit", "SuspendWO", "SuspendStart",
+    "SuspendEnd", "SafetyInst", "UpdatedOn",  "UpdatedBy", "TaxOpt",    "TaxMisc",
+    "MultiItem"};
+static_assert(std::size(kTaskColumns) == 31);
+
+// The fields the window edits, in the user's words; the number is the
+// key, and who saved when and the default misc tax are written by every
+// save.
+constexpr core::EditField kTaskFields[] = {
+    {"TaskDesc", "Description"},
+    {"TaskType", "Task Type"},
+    {"Project", "Project"},
+    {"Priority", "Priority"},
+    {"EstTime", "Estimated Time"},
+    {"TaskNotes", "Task Notes"},
+    {"TaskStatus", "Status"},
+    {"Resp", "Responsibility"},
+    {"Class", "Class"},
+    {"AssignTo", "Assigned To"},
+    {"IHCostC", "In-House Cost Center"},
+    {"StaffQty", "Quantity of Staff"},
+    {"IHTax", "In-House Tax Rate"},
+    {"Contractor", "Contractor"},
+    {"RateHR", "Rate (per Hour)"},
+    {"ConCostC", "Contractor Cost Center"},
+    {"ConTax", "Contractor Tax Rate"},
+    {"WorkInst", "Work Instructions"},
+    {"FreqType", "Frequency"},
+    {"FreqAmount", "Frequency"},
+    {"MeterUnit", "Frequency"},
+    {"SuspendWO", "Suspension"},
+    {"SuspendStart", "Suspension"},
+    {"SuspendEnd", "Suspension"},
+    {"SafetyInst", "Safety Instructions"},
+    {"TaxOpt", "Tax Options"},
+    {"MultiItem", "Multi-Item Task"},
+};
+
+bool Edited(std::string_view column) {
+  for (const core::EditField& f : kTaskFields)
+    if (column == f.column) return true;
+  return false;
+}
+
+// The row the save inserts: the window's, or for a stored task read as it
+// was loaded, the stored row with the fields the window changed. Nothing
+// when another user changed one of those too (`clashes` names them).
+std::optional<std::vector<std::string>> RowToWrite(jet::Database& db, const TaskSave& save,
+                                                   std::vector<std::string>& clashes) {
+  std::vector<std::string> values = save.row.Values();
+  if (save.isNew || save.loaded.Empty()) return values;
+  if (vb::UCase(vb::Trim(save.loaded.Text("TaskNum"))) != save.row.TaskNum) return values;
+  core::StoredRow current;
+  {
+    jet::Recordset rs =
+        db.OpenRecordset("Select * from qTasks where TaskNum = ?", {save.row.TaskNum});
+    if (rs.Eof()) return values;  // deleted meanwhile: saved again whole
+    current = core::StoredRow::Of(rs);
+  }
+  core::FieldValues edited;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (Edited(kTaskColumns[i])) edited.emplace_back(kTaskColumns[i], values[i]);
+  clashes = core::KeepOthersChanges(save.loaded, current, edited, kTaskFields);
+  if (!clashes.empty()) return std::nullopt;
+  for (size_t i = 0, e = 0; i < values.size(); ++i)
+    if (Edited(kTaskColumns[i])) values[i] = core::FieldText(edited[e++].second);
+  return values;
+}
+
 }  // namespace
 
 std::vector<std::string> TaskRow::Values() const {
@@ -115,7 +193,8 @@ void SetNextTaskNum(core::Program& p, const std::string& savedNum) {
 }
 
 WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::PartArrays& parts,
-                      const workorders::AttachArrays& attachments) {
+                      const workorders::AttachArrays& attachments,
+                      std::vector<std::string>* clashes) {
   const std::string& number = save.row.TaskNum;
   jet::Database db = p.OpenData(core::kQTasks);
   db.BeginTrans();
@@ -126,6 +205,13 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
       db.Rollback();
       return WriteResult::Duplicate;
     }
+  }
+  std::vector<std::string> changedElsewhere;
+  const std::optional<std::vector<std::string>> values = RowToWrite(db, save, changedElsewhere);
+  if (clashes) *clashes = changedElsewhere;
+  if (!values) {
+    db.Rollback();
+    return WriteResult::Changed;
   }
   BypassRule before;
   {
@@ -139,8 +225,7 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
     db.Execute("Delete * from Parts where TaskNum = ?", {number});
   }
 
-  const std::vector<std::string> values = save.row.Values();
-  jet::Params row(values.begin(), values.end());
+  jet::Params row(values->begin(), values->end());
   db.Execute(
       "INSERT into qTASKS (tasknum, taskdesc, tasktype, project, priority, esttime, tasknotes, "
       "taskstatus, resp, class, assignto, IHCostC, StaffQty, IHTax, Contractor, RateHR, ConCostC, "
@@ -165,8 +250,11 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
          vb::UCase(attachments.AttachPaths[i]), vb::UCase(attachments.AttachPics[i])});
   }
 
-  if (save.updateOpenOrders)
-    db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {save.row.EstTime, number});
+  if (save.updateOpenOrders) {
+    constexpr size_t kEstTime = 5;
+    static_assert(std::string_view(kTaskColumns[kEstTime]) == "EstTime");
+    db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {(*values)[kEstTime], number});
+  }
 
   db.Execute("Delete from BypassOC where TaskNum = ?", {number});
   if (save.bypass.on) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/row_changes.h"
+
 namespace core {
 class Program;
 }
@@ -53,9 +55,16 @@ struct TaskSave {
   bool isNew = false;
   bool updateOpenOrders = false;  // every open order of the task takes EstTime
   BypassRule bypass;
+  // The task's qTasks row as the window loaded it: of a stored task only the
+  // fields that differ from it are written. Empty: the row as it stands.
+  core::StoredRow loaded;
 };
 
-enum class WriteResult { Written, Duplicate };
+enum class WriteResult {
+  Written,
+  Duplicate,  // a new task whose number exists
+  Changed,    // another user changed a field of the task that this save changes too
+};
 
 // Writes a task with its parts and attachments from the arrays (attachment
 // texts in capitals), its bypass rule, the open orders' estimate when asked,
@@ -63,8 +72,12 @@ enum class WriteResult { Written, Duplicate };
 // or its count changed. One transaction on QTASKS whose first statement
 // takes the write lock: a failure leaves the task as it was (throws), and a
 // new task whose number exists is refused with nothing written (Duplicate).
+// A stored task with a loaded row keeps the values of the fields this save
+// did not change; when another user changed one that it did change, nothing
+// is written (Changed) and `clashes` takes the fields' names.
 WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::PartArrays& parts,
-                      const workorders::AttachArrays& attachments);
+                      const workorders::AttachArrays& attachments,
+                      std::vector<std::string>* clashes = nullptr);
 
 // The save of the task window (its button's last step): writes the task the
 // window shows (EditMode "NEW" or "EDIT"), advances the counter after a new

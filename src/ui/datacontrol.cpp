@@ -3,6 +3,7 @@
 #include "ui/datacontrol.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "jet/database.h"
 #include "jet/recordset.h"
@@ -25,57 +26,9 @@ std::string PasswordOf(std::string_view connect) {
   return {};
 }
 
-struct Table {
-  std::vector<std::string> fields;
-  std::vector<std::vector<std::string>> rows;
-};
-
-// Reads every record as the grid shows it (Null as an empty text) and
-// leaves the recordset on its first record.
-Table ReadTable(jet::Recordset& rs) {
-  Table t;
-  int n = rs.FieldCount();
-  for (int i = 0; i < n; ++i) t.fields.push_back(rs.Fields(i).Name());
-  if (rs.Eof() && rs.Bof()) return t;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    std::vector<std::string> row;
-    row.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      vb::Variant v = rs.Value(i);
-      row.push_back(v.isNull() ? std::string() : vb::CStr(v));
-    }
-    t.rows.push_back(std::move(row));
-    rs.MoveNext();
-  }
-  rs.MoveFirst();
-  return t;
-}
-
-void FillGrid(FlexGrid& grid, const Table& t) {
-  bool redraw = grid.Redraw();
-  grid.SetRedraw(false);
-  long fixedRows = grid.FixedRows(), fixedCols = grid.FixedCols();
-  grid.SetCols(fixedCols + static_cast<long>(t.fields.size()));
-  grid.SetRows(fixedRows + static_cast<long>(t.rows.size()));
-  grid.Clear();
-  if (fixedRows > 0) {
-    for (size_t f = 0; f < t.fields.size(); ++f)
-      grid.SetTextMatrix(fixedRows - 1, fixedCols + static_cast<long>(f), t.fields[f]);
-  }
-  for (size_t r = 0; r < t.rows.size(); ++r) {
-    for (size_t f = 0; f < t.fields.size(); ++f) {
-      grid.SetTextMatrix(fixedRows + static_cast<long>(r), fixedCols + static_cast<long>(f),
-                         t.rows[r][f]);
-    }
-  }
-  if (grid.Rows() > 0 && grid.Cols() > 0) {
-    grid.SetRow(0);
-    grid.SetCol(0);
-    if (grid.Rows() > fixedRows) grid.SetTopRow(fixedRows);
-  }
-  grid.SetRedraw(redraw);
-}
+// Room in the grid's text buffer for a value that is not a text: a number
+// or a date as the grid shows it.
+constexpr size_t kShownValueBytes = 24;
 
 }  // namespace
 
@@ -123,12 +76,12 @@ void DataControl::Refresh() {
   auto database = std::make_unique<jet::Database>(
       databaseName_, hasPassword_ ? password_ : PasswordOf(connect_),
       readOnly_ ? jet::OpenMode::ReadOnly : jet::OpenMode::ReadWrite);
+  database->SetReadBudget(readBudget_);
   auto recordset =
       std::make_unique<jet::Recordset>(database->OpenRecordset(recordSource_, parameters_));
-  Table table = ReadTable(*recordset);
   database_ = std::move(database);
   recordset_ = std::move(recordset);
-  for (FlexGrid* grid : binding_->grids) FillGrid(*grid, table);
+  for (FlexGrid* grid : binding_->grids) Fill(*grid);
   Changed(Prop::List);
 }
 
@@ -137,8 +90,58 @@ jet::Recordset& DataControl::Recordset() {
   return *recordset_;
 }
 
+// Shows every record as the grid's texts (Null as an empty text) and
+// leaves the recordset on its first record. A first pass counts the rows
+// and the bytes of their texts, so that the grid's text buffer is sized
+// once; the second copies each text from the recordset into it.
 void DataControl::Fill(FlexGrid& grid) {
-  if (recordset_) FillGrid(grid, ReadTable(*recordset_));
+  if (!recordset_) return;
+  jet::Recordset& rs = *recordset_;
+  const int fields = rs.FieldCount();
+  const bool empty = rs.Eof() && rs.Bof();
+  long records = 0;
+  size_t bytes = 0;
+  for (int f = 0; f < fields; ++f) bytes += rs.Fields(f).Name().size();
+  if (!empty) {
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      ++records;
+      for (int f = 0; f < fields; ++f) {
+        const std::optional<std::string_view> text = rs.TextView(f);
+        bytes += text ? text->size() : kShownValueBytes;
+      }
+    }
+  }
+  const bool redraw = grid.Redraw();
+  grid.SetRedraw(false);
+  const long fixedRows = grid.FixedRows(), fixedCols = grid.FixedCols();
+  grid.SetCols(fixedCols + fields);
+  grid.SetRows(fixedRows + records);
+  grid.Clear();
+  grid.ReserveTexts(bytes);
+  if (fixedRows > 0) {
+    for (int f = 0; f < fields; ++f)
+      grid.SetCell(fixedRows - 1, fixedCols + f, rs.Fields(f).Name());
+  }
+  if (!empty) {
+    long r = fixedRows;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++r) {
+      for (int f = 0; f < fields; ++f) {
+        if (const std::optional<std::string_view> text = rs.TextView(f)) {
+          grid.SetCell(r, fixedCols + f, *text);
+        } else {
+          const vb::Variant v = rs.Value(f);
+          grid.SetCell(r, fixedCols + f, v.isNull() ? std::string() : vb::CStr(v));
+        }
+      }
+    }
+    rs.MoveFirst();
+  }
+  if (grid.Rows() > 0 && grid.Cols() > 0) {
+    grid.SetRow(0);
+    grid.SetCol(0);
+    if (grid.Rows() > fixedRows) grid.SetTopRow(fixedRows);
+  }
+  grid.SetRedraw(redraw);
 }
 
 // The grid's side of the binding lives here, with the database layer, so

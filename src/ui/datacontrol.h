@@ -13,7 +13,9 @@
 // refresh the grid's current cell is its top left cell.
 //
 // The database and the recordset stay open from Refresh until the next
-// Refresh or the control's end, as the original keeps them.
+// Refresh or the control's end, as the original keeps them. The grids copy
+// the recordset's texts straight into their own storage: a result is held
+// twice at most, once by the recordset and once by each grid.
 #pragma once
 
 #include <memory>
@@ -22,12 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "jet/database.h"
 #include "jet/recordset.h"
 #include "ui/control.h"
-
-namespace jet {
-class Database;
-}  // namespace jet
 
 namespace ui {
 
@@ -60,6 +59,9 @@ class DataControl : public Control {
   }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { readOnly_ = v; }
+  // What the record source may bring into memory (unbounded unless set):
+  // a result past it fails Refresh with the database layer's 3035.
+  void SetReadBudget(const jet::ReadBudget& budget) { readBudget_ = budget; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view text);
 
@@ -88,6 +90,7 @@ class DataControl : public Control {
   std::string password_;
   bool hasPassword_ = false;
   bool readOnly_ = false;
+  jet::ReadBudget readBudget_;
   std::unique_ptr<jet::Database> database_;
   std::unique_ptr<jet::Recordset> recordset_;
   std::shared_ptr<DataBinding> binding_;

@@ -289,6 +289,13 @@ void FlexGrid::ClearTexts() {
   garbage_ = 0;
 }
 
+void FlexGrid::ReserveTexts(size_t bytes) {
+  const size_t want = std::min<size_t>(arena_.size() + bytes, UINT32_MAX);
+  // An empty buffer left by a far larger fill is given back first.
+  if (arena_.empty() && arena_.capacity() > 2 * want) std::string().swap(arena_);
+  arena_.reserve(want);
+}
+
 std::string FlexGrid::TextMatrix(long row, long col) const {
   return std::string(TextMatrixView(row, col));
 }

@@ -366,6 +366,8 @@ class FlexGrid : public Control {
   }
   void SetCellAt(size_t index, std::string_view text);
   void ClearTexts();
+  // Room for `bytes` more bytes of text, for a fill of many cells at once.
+  void ReserveTexts(size_t bytes);
   void CompactTexts();
   void CompactTextsIfWasteful();  // once the replaced bytes outweigh the rest
   const CellFormat* FormatAt(long row, long col) const;

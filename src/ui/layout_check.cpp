@@ -404,11 +404,18 @@ Box DrawnBox(const Control& c, const Driver& d) {
 // its content in turn, so the search stops there.
 const Control* Cutter(const Form& form, const Control& c, const std::set<std::string>& scrolled,
                       int px) {
+  // A control that draws a frame on its edges loses it to a single pixel
+  // cut off: it must lie within the pixels the screen gives its holder.
+  const bool framed = IsWindowed(c) && !IsAny(c, {"CheckBox", "OptionButton"});
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const auto outside = [&](int from, int to, int room) {
+    if (framed) return pixel(from) < 0 || pixel(to) > pixel(room);
+    return from < -px || to > room + px;
+  };
   int left = c.Left(), top = c.Top(), right = left + c.Width(), bottom = top + c.Height();
   for (const Control* holder = c.Container();; holder = holder->Container()) {
     const Area area = ClientArea(form, holder, px);
-    if (left < -px || top < -px || right > area.width + px || bottom > area.height + px)
-      return holder;
+    if (outside(left, right, area.width) || outside(top, bottom, area.height)) return holder;
     if (!holder || scrolled.count(ShownName(*holder))) return &c;
     left += holder->Left();
     right += holder->Left();

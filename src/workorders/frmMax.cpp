@@ -2,7 +2,9 @@
 // and unload, the "Maximize" box, the tab strip and the completion status.
 #include "workorders/frmMax.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/failure.h"
 #include "core/helpers.h"
@@ -68,6 +70,23 @@ void HoursMinutesRow(ui::Label& caption, const char* text, ui::TextBox& hours, u
 }
 
 using core::Step;
+
+// The faded background across a box wider than the picture: the fade runs
+// from top to bottom, so stretched sideways it looks the same. A drawn
+// picture takes 15 twips to its pixel, whatever the screen's scale.
+ui::Picture FadeAcross(core::Program& p, const ui::PictureBox& box) {
+  const ui::Picture fade = core::FadePicture(p);
+  const int width = box.Width() * 15 / std::max(1, p.Driver().TwipsPerPixelX());
+  if (!fade || fade.WidthTwips() >= width) return fade;
+  ui::DrawCommand draw;
+  draw.kind = ui::DrawCommand::Kind::Picture;
+  draw.Image = fade;
+  draw.Width = width;
+  draw.Height = fade.HeightTwips();
+  auto drawing = std::make_shared<ui::DrawList>();
+  drawing->Commands.push_back(std::move(draw));
+  return ui::Picture::FromDrawing(std::move(drawing), width, fade.HeightTwips(), kWhite);
+}
 
 }  // namespace
 
@@ -429,6 +448,10 @@ void frmMax::Form_Resize() {
   Step(p_, [&] { Picture5.SetWidth(w + 120); });
   Step(p_, [&] { Shape1.SetWidth(Picture21.Width() - 15); });
   Step(p_, [&] { Picture2.SetWidth(w); });
+  Step(p_, [&] { Picture10.SetWidth(Picture21.Width() - 15); });
+  // The fields' background reaches across a window wider than its picture.
+  for (ui::PictureBox* b : {&Picture21, &Picture2})
+    Step(p_, [&] { b->SetPicture(FadeAcross(p_, *b)); });
   Step(p_, [&] { Shape2.SetWidth(w - 1950); });
   Step(p_, [&] { Label22.SetWidth(Shape2.Width() - 300); });
   const int panelHeight = Picture21.Height() - 2900, panelWidth = Picture21.Width() - 260;

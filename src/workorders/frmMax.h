@@ -14,6 +14,7 @@
 // editors, key rules) and frmMax_save.cpp (Save).
 #pragma once
 
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -156,6 +157,10 @@ class frmMax : public ui::Form {
 
   ui::Menu menDate{this, "menDate"};
   ui::Menu menClear{this, "menClear", menDate};  // "Clear date"
+
+  // The order's OpenWO row as stored when the window's values were read;
+  // the save writes only what differs from it (core/row_changes.h).
+  core::StoredRow loaded;
 
   void Form_Load();
   void Form_Resize();

@@ -360,13 +360,15 @@ void frmMax::picAuditHist_Click() {
   opening.lblMode = Command11.Enabled() ? "0" : "1";
   Step(p_, [&] { p_.Get<workorders::MaxHooks>().showActivityHistory(opening); });
 
-  // The log may have changed the totals and the text: read them again.
+  // The log may have changed the totals and the text: read them again, as
+  // the row the window's values come from.
   Step(p_, [&] { Text3.SetText(""); });
   Step(p_, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset(
         "Select AuditTrail, EstTime, cmpMin, Downtime from OpenWO where WONum = ?", {vb::Trim(wo)});
     if (rs.Eof()) return;
+    for (const char* shown : {"AuditTrail", "CmpMin", "Downtime"}) loaded.Set(shown, rs[shown]);
     auto text = [&](const char* name) { return vb::Trim(core::FieldText(rs[name])); };
     Text3.SetText(text("AuditTrail"));
     const workorders::HoursAndMinutes worked = workorders::SplitMinutes(text("CmpMin"));

@@ -38,10 +38,11 @@ constexpr core::Failure kEditRead{"PV115", "Retrieval Failure",
 
 enum class Mode { Zoom, Edit };
 
-// The four columns the loaders read again.
+// The four columns the loaders read again, and as stored.
 struct Stored {
   std::string cmpMin, estTime, downtime;
   int nwoProj = 0;
+  core::StoredRow row;
 };
 
 void Msg(core::Program& p, const char* text, const char* title) {
@@ -99,7 +100,18 @@ Stored ReadOrder(core::Program& p, const std::string& woNum) {
   s.downtime = vb::Trim(core::FieldText(rs["Downtime"]));
   s.estTime = vb::Trim(core::FieldText(rs["EstTime"]));
   s.nwoProj = static_cast<int>(vb::Val(vb::Trim(core::FieldText(rs["NWOProj"]))));
+  s.row = core::StoredRow::Of(rs);
   return s;
+}
+
+// The row the window's values come from: the pane's, as read when it was
+// filled, with the four columns read again. None when the pane holds
+// another order (its fill failed): the save then writes every field.
+core::StoredRow LoadedRow(core::Program& p, const std::string& woNum, const Stored& s) {
+  core::StoredRow row = p.Get<core::QueueState>().PaneRow;
+  if (vb::Trim(row.Text("WONum")) != vb::Trim(woNum)) return {};
+  row.Update(s.row);
+  return row;
 }
 
 void Times(core::Program& p, frmMax& f, const Stored& s) {
@@ -265,6 +277,7 @@ void Open(core::Program& p, Mode mode) {
     const Stored s = ReadOrder(p, m.Label9.Caption());
     Times(p, f, s);
     CopyPane(p, m, f, s);
+    f.loaded = LoadedRow(p, m.Label9.Caption(), s);
   });
   if (!read) {
     if (mode == Mode::Zoom) {

@@ -2,9 +2,14 @@
 // the window's values written into the order's OpenWO row.
 //
 // The row is written by one UPDATE inside one transaction with the read of
-// the task's contract rate, every value bound: a failed attempt leaves the
-// row as it was, and an order that another user removed after the checks
-// changes nothing and is reported as removed, never as saved.
+// the row and of the task's contract rate, every value bound: a failed
+// attempt leaves the row as it was, and an order that another user removed
+// after the checks changes nothing and is reported as removed, never as
+// saved. Only the fields that differ from the row the window was filled
+// from are written, so that what another workstation saved meanwhile in
+// the others stays; when it changed one of those fields too, nothing is
+// written and the user is told (core/row_changes.h).
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "jet/database.h"
@@ -96,13 +102,38 @@ bool EntriesValid(core::Program& p, frmMax& f) {
   return true;
 }
 
+// The fields of the save in the user's words.
+constexpr core::EditField kOrderFields[] = {
+    {"DueOn", "Due Date"},
+    {"ScheduleDate", "Schedule Date"},
+    {"RoutType", "Item Type"},
+    {"RoutItem", "Item"},
+    {"ReqBy", "Requested By"},
+    {"ReqExt", "Phone / Ext."},
+    {"TaskDesc", "Task Description"},
+    {"TaskType", "Task Type"},
+    {"AuditTrail", "Activity Log History"},
+    {"WorkInst", "Work Instructions"},
+    {"SafetyInst", "Safety Instructions"},
+    {"Priority", "Priority"},
+    {"Project", "Project"},
+    {"CmpMin", "Time Worked"},
+    {"Downtime", "Downtime"},
+    {"EstTime", "Estimated Time"},
+    {"NWOProj", "Project Request"},
+    {"Class", "Class"},
+    {"StaffQty", "Staff Quantity"},
+    {"Resp", "Contracted"},
+    {"Contractor", "Contractor"},
+    {"AssignTo", "Assigned To"},
+};
+
 // The columns and values of the save, in the order of the edit window's
-// statements, read once before the attempts.
+// statements, read once before the attempts. The completion and the
+// contract rate follow from the row as written.
 struct OrderEdit {
   std::string woNum;
-  std::vector<std::pair<std::string, vb::Variant>> columns;
-  std::string worked, estimate;
-  bool contracted = false;
+  core::FieldValues columns;
   std::string taskNum;  // the task whose contract rate a contracted order takes, or ""
 };
 
@@ -112,12 +143,8 @@ OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   auto minutes = [](const ui::TextBox& hours, const ui::TextBox& mins) {
     return NumberText(vb::Val(hours.Text()) * 60 + vb::Val(mins.Text()));
   };
-  e.worked = minutes(f.Text4, f.Text5);
-  const std::string downtime = minutes(f.Text11, f.Text10);
-  e.estimate = minutes(f.Text12, f.Text13);
   bool contracted = false;
   Step(p, [&] { contracted = f.Check2.Value() == ui::vbChecked; });
-  e.contracted = contracted;
   const std::string item = f.Label26.Caption();
   const size_t colon = item.find(':');
   const std::string itemKey =
@@ -144,54 +171,77 @@ OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   add("SafetyInst", vb::Trim(f.Text2.Text()));
   add("Priority", MaxSaveCaps(f.Combo2.Text()));
   add("Project", MaxSaveCaps(f.Combo3.Text()));
-  add("CmpMin", e.worked);
-  add("Downtime", downtime);
-  add("EstTime", e.estimate);
+  add("CmpMin", minutes(f.Text4, f.Text5));
+  add("Downtime", minutes(f.Text11, f.Text10));
+  add("EstTime", minutes(f.Text12, f.Text13));
   add("NWOProj", f.Check4.Value() == ui::vbChecked ? "1" : "0");
   add("Class", MaxSaveCaps(f.Combo1.Text()));
   add("StaffQty", NumberText(vb::Val(f.Text6.Text())));
   add("Resp", contracted ? "1" : "0");
   add(contracted ? "Contractor" : "AssignTo", MaxSaveCaps(f.Combo4.Text()));
-  // The completion against the estimate just written.
-  const double est = vb::Val(e.estimate);
-  add("PerComp",
-      est == 0 ? std::string("0") : vb::Format(vb::Variant(100 * vb::Val(e.worked) / est), "0"));
   if (contracted && MaxSaveCaps(f.Label24.Caption()) != "N/A")
     e.taskNum = vb::Trim(f.Label24.Caption());
   return e;
 }
 
-enum class Written { Saved, Removed };
+enum class Written { Saved, Removed, Changed };
 
 std::function<void()>& BeforeOrderWrite() {
   static std::function<void()> hook;
   return hook;
 }
 
-// One attempt: the contract rate read and the row updated in one
-// transaction. A task without a row keeps the order's rate.
-Written WriteOrder(core::Program& p, const OrderEdit& e) {
+// One attempt: the row read, compared with the row the window was filled
+// from, the contract rate read and the changed fields written, in one
+// transaction. A task without a row keeps the order's rate. `clashes`
+// takes the fields another user changed as well.
+Written WriteOrder(core::Program& p, const OrderEdit& e, const core::StoredRow& loaded,
+                   std::vector<std::string>& clashes) {
   if (BeforeOrderWrite()) BeforeOrderWrite()();
   jet::Database db = p.OpenData(core::kQTasks);
   db.BeginTrans();
-  std::vector<std::pair<std::string, vb::Variant>> columns = e.columns;
+  core::StoredRow current;
+  {
+    jet::Recordset rs = db.OpenRecordset("Select * from OpenWO where WONum = ?", {e.woNum});
+    if (rs.Eof()) {
+      rs.Close();
+      db.Rollback();
+      return Written::Removed;
+    }
+    current = core::StoredRow::Of(rs);
+  }
+  core::RowChanges changes = core::CompareWithLoaded(loaded, current, e.columns, kOrderFields);
+  clashes = changes.clashes;
+  if (!clashes.empty()) {
+    db.Rollback();
+    return Written::Changed;
+  }
+  core::FieldValues columns = std::move(changes.write);
+  // The completion of the times as they are after the write.
+  const bool timesWritten = std::any_of(columns.begin(), columns.end(), [](const auto& c) {
+    return c.first == "CmpMin" || c.first == "EstTime";
+  });
+  if (timesWritten) {
+    const double est = vb::Val(core::TextAfterWrite(columns, current, "EstTime"));
+    const double worked = vb::Val(core::TextAfterWrite(columns, current, "CmpMin"));
+    columns.emplace_back(
+        "PerComp", est == 0 ? std::string("0") : vb::Format(vb::Variant(100 * worked / est), "0"));
+  }
   if (!e.taskNum.empty()) {
     jet::Recordset rs =
         db.OpenRecordset("Select RateHR from qTasks where TaskNum = ?", {e.taskNum});
     if (!rs.Eof()) columns.emplace_back("RateHR", vb::Trim(core::FieldText(rs["RateHR"])));
   }
-  std::string sql = "Update OpenWO set ";
-  jet::Params params;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    sql += (i ? ", " : "") + columns[i].first + " = ?";
-    params.push_back(columns[i].second);
-  }
-  sql += " where WONum = ?";
-  params.push_back(vb::Variant(e.woNum));
-  db.Execute(sql, params);
-  if (db.RecordsAffected() == 0) {
-    db.Rollback();
-    return Written::Removed;
+  if (!columns.empty()) {
+    std::string sql = "Update OpenWO set ";
+    jet::Params params;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      sql += (i ? ", " : "") + columns[i].first + " = ?";
+      params.push_back(columns[i].second);
+    }
+    sql += " where WONum = ?";
+    params.push_back(vb::Variant(e.woNum));
+    db.Execute(sql, params);
   }
   db.CommitTrans();
   return Written::Saved;
@@ -235,8 +285,12 @@ void frmMax::Command21_Click() {
   const OrderEdit edit = ReadWindow(p_, *this);
 
   Written written = Written::Saved;
-  if (!core::Retry(p_, kUpdate, [&] { written = WriteOrder(p_, edit); })) return;
+  std::vector<std::string> clashes;
+  if (!core::Retry(p_, kUpdate, [&] { written = WriteOrder(p_, edit, loaded, clashes); })) return;
   if (written == Written::Removed) return ShowRemoved(p_);
+  if (written == Written::Changed)
+    return core::ShowChangedElsewhere(p_, "this work order", "the order", clashes,
+                                      "Work Order Changed");
 
   frmMain& m = p_.Form<frmMain>();
   const std::string priority = MaxSaveCaps(Combo2.Text());

@@ -9,25 +9,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "admin/frmAdmin.h"
 #include "admin/frmBackup.h"
 #include "admin/maintenance.h"
 #include "common/kill_points.h"
+#include "common/processes.h"
 #include "core/frmDataZoom.h"
+#include "history/transfer.h"
 #include "jet/database.h"
 #include "jet/path.h"
 #include "jet/safe_files.h"
 #include "support/demo_program.h"
 #include "support/start_site.h"
 #include "ui/testing.h"
+#include "vb/datetime.h"
 
 namespace {
 
@@ -168,55 +174,175 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
   EXPECT_NE(log.find("Database restoration performed. (Palveron)"), std::string::npos);
 }
 
-// Only QTASKS.BAK: QTASKS is restored, QWOC.BAK is missing, QWOC and QMPARM
-// stay and the program runs on.
-TEST(BackupRestore, AMissingBackupEndsTheRestoreThere) {
-  BackupSite f;
-  f.Backup(true, false, false);
-  f.Change();
-  const std::string qwoc = Content(f.mdb("QWOC")), qmparm = Content(f.mdb("QMPARM"));
-  f.driver.ExpectMsgBox("No Database Found");
-  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
-  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
-  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-            "The backup path does not contain a QWOC.BAK database.\r\n\r\nRestoring your "
-            "database could not be performed.\r\n\r\nRestored from the backup: QTASKS.MDB. Not "
-            "restored: QWOC.MDB, QMPARM.MDB.");
-  EXPECT_EQ(Content(f.mdb("QTASKS")), Content(f.bak("QTASKS")));
-  EXPECT_EQ(Content(f.mdb("QWOC")), qwoc);
-  EXPECT_EQ(Content(f.mdb("QMPARM")), qmparm);
-  EXPECT_EQ(f.driver.EndCount(), 0);
+// A restore whose set lacks a backup, or holds a damaged one, first, in the
+// middle or last: no database changes (none of the others either, which
+// would mix two generations), and the message names the file.
+TEST(BackupRestore, AMissingOrDamagedBackupRestoresNothing) {
+  for (const bool missing : {true, false}) {
+    for (const char* bad : kNames) {
+      SCOPED_TRACE(std::string(missing ? "missing " : "damaged ") + bad + ".BAK");
+      BackupSite f;
+      f.Backup();
+      f.Change();
+      std::vector<std::string> before;
+      for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
+      if (missing) {
+        fs::remove(f.bak(bad));
+      } else {
+        // Pages from the middle of the file overwritten.
+        std::fstream damage(f.bak(bad), std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak(bad)) / 2));
+        damage << std::string(12000, '\x5a');
+        damage.close();
+        ASSERT_NE(Check(f.bak(bad)), "ok");
+      }
+      f.driver.ExpectMsgBox(missing ? "No Database Found" : "PV142 : Activity Failed");
+      admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+      EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+                missing ? "The backup path does not contain a " + std::string(bad) +
+                              ".BAK database.\r\n\r\nRestoring your database could not be "
+                              "performed.\r\n\r\nNo database has been restored."
+                        : "The backup file " + std::string(bad) +
+                              ".BAK is damaged and cannot be restored.\r\nNo database has "
+                              "been restored.");
+      EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
+      for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
+        EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
+      }
+      for (const auto& e : fs::directory_iterator(f.site.dataFolder())) {
+        EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().extension(), ".JNL") << e.path();
+      }
+      EXPECT_EQ(f.driver.EndCount(), 0);
+      EXPECT_EQ(f.site.HostLogText().find("ERROR: PV142 : Activity Failed") != std::string::npos,
+                !missing);
+    }
+  }
 }
 
-// A damaged backup stops the restore before any database changes, and the
-// message names it.
-TEST(BackupRestore, ADamagedBackupStopsTheRestoreBeforeAnyDatabaseChanges) {
+// --- One moment ---------------------------------------------------------------------
+
+// Whether process `pid` holds SQLite's pending lock on some file: a writer
+// takes it when it commits and holds it while it waits for the readers.
+bool WaitsToCommit(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos) continue;  // a lock asked for, not held
+    std::istringstream in(line);
+    std::string id, kind, mode, type, file;
+    long owner = 0;
+    long long start = 0;
+    if ((in >> id >> kind >> mode >> type >> owner >> file >> start) && owner == pid &&
+        start == 0x40000000)
+      return true;
+  }
+  return false;
+}
+
+// Where a backup set (or the live files) holds an order: "open", "closed".
+std::vector<std::string> PlacesOf(const fs::path& tasks, const fs::path& history,
+                                  const std::string& wo) {
+  std::vector<std::string> places;
+  if (test::Rows(tasks, "SELECT Count(*) FROM OpenWO WHERE WONum = ?", {wo}).at(0) != "0")
+    places.push_back("open");
+  if (test::Rows(history, "SELECT Count(*) FROM WOC WHERE WONum = ?", {wo}).at(0) != "0")
+    places.push_back("closed");
+  return places;
+}
+
+struct NoStepHook {
+  ~NoStepHook() { jet::SetFileStepHook({}); }
+};
+
+// The open orders of the demo site that have no history rows yet.
+std::vector<std::string> OrdersToClose(BackupSite& f, size_t count) {
+  std::vector<std::string> orders;
+  for (const std::string& wo :
+       test::Rows(f.mdb("QTASKS"), "SELECT WONum FROM OpenWO ORDER BY WONum")) {
+    if (orders.size() == count) break;
+    if (PlacesOf(f.mdb("QTASKS"), f.mdb("QWOC"), wo) == std::vector<std::string>{"open"})
+      orders.push_back(wo);
+  }
+  return orders;
+}
+
+// Another workstation closes an order (one commit to QTASKS and QWOC) while
+// a backup has copied QTASKS and not yet QWOC: the close waits for the
+// copies, so the set holds the order open, and then succeeds.
+TEST(BackupRestore, ACloseBetweenTwoCopiesIsNotHalfInTheSet) {
   BackupSite f;
+  const std::vector<std::string> orders = OrdersToClose(f, 1);
+  ASSERT_EQ(orders.size(), 1u);
+  const std::string wo = orders[0];
+  test_processes::GenerousLockWait wait;
+  jet::CloseAllCached();  // no connection crosses the fork
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t closer = ::fork();
+  ASSERT_GE(closer, 0);
+  if (closer == 0) {
+    ::close(go[1]);
+    char c = 0;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    ::_exit(history::CloseWOCore(f.p(), wo, "", vb::Today()) ? 0 : 1);
+  }
+  ::close(go[0]);
+  int status = -1;
+  bool signalled = false;
+  NoStepHook noHook;
+  jet::SetFileStepHook([&](const char* step) {
+    if (signalled || std::string(step) != "copied") return;
+    signalled = true;
+    // QTASKS is copied: the close starts, and runs until it has committed
+    // or waits to commit.
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(test_processes::kOtherProcessLockWaitMs);
+    while (std::chrono::steady_clock::now() < until && !WaitsToCommit(closer) &&
+           ::waitpid(closer, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
   f.Backup();
-  f.Change();
-  std::vector<std::string> before;
-  for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
-  {
-    // Pages from the middle of the file overwritten.
-    std::fstream damage(f.bak("QWOC"), std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak("QWOC")) / 2));
-    damage << std::string(12000, '\x5a');
+  jet::SetFileStepHook({});
+  ::close(go[1]);
+  if (status == -1) ::waitpid(closer, &status, 0);
+  ASSERT_TRUE(signalled);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo), std::vector<std::string>{"open"});
+  EXPECT_EQ(PlacesOf(f.mdb("QTASKS"), f.mdb("QWOC"), wo), std::vector<std::string>{"closed"});
+}
+
+// Backups taken one after another while another workstation closes orders:
+// every set holds every order in one place, and neither side fails.
+TEST(BackupRestore, BackupsWhileAnotherWorkstationClosesOrders) {
+  BackupSite f;
+  const std::vector<std::string> orders = OrdersToClose(f, 30);
+  ASSERT_EQ(orders.size(), 30u);
+  test_processes::GenerousLockWait wait;
+  jet::CloseAllCached();
+  const pid_t closer = ::fork();
+  ASSERT_GE(closer, 0);
+  if (closer == 0) {
+    for (const std::string& wo : orders)
+      if (!history::CloseWOCore(f.p(), wo, "", vb::Today())) ::_exit(1);
+    ::_exit(0);
   }
-  f.driver.ExpectMsgBox("PV142 : Activity Failed");
-  admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
-  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
-  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-            "The backup file QWOC.BAK is damaged and cannot be restored.\r\nNo database has "
-            "been restored.");
-  EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
-  for (size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
-    EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
+  int status = -1;
+  int sets = 0;
+  for (bool last = false; !last; ++sets) {
+    last = ::waitpid(closer, &status, WNOHANG) != 0;
+    f.Backup();
+    for (const std::string& wo : orders) {
+      const size_t n = PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo).size();
+      ASSERT_EQ(n, 1u) << "set " << sets << ", order " << wo;
+    }
   }
-  for (const auto& e : fs::directory_iterator(f.site.dataFolder()))
-    EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
-  EXPECT_EQ(f.driver.EndCount(), 0);
-  EXPECT_NE(f.site.HostLogText().find("ERROR: PV142 : Activity Failed"), std::string::npos);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const std::string& wo : orders)
+    EXPECT_EQ(PlacesOf(f.bak("QTASKS"), f.bak("QWOC"), wo), std::vector<std::string>{"closed"});
+  testing::Test::RecordProperty("sets", sets);
 }
 
 // A backup takes the database's permissions, also over an older backup that

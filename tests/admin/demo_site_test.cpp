@@ -1,11 +1,13 @@
 // The demo site: what it holds agrees with the generator's own summary and
 // with itself (counters, totals of the activity log, timespans, stock),
-// dates fall where they should around today, the same seed and day give the
-// same site, and a generation that fails leaves nothing behind.
+// dates fall where they should around today and nothing after the moment
+// the site is made, the same seed and day give the same site, and a
+// generation that fails leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -23,8 +25,8 @@ namespace fs = std::filesystem;
 // day makes the yearly and monthly dates clamp.
 class PinnedToday {
  public:
-  explicit PinnedToday(vb::Date day) {
-    vb::SetClock([day] { return vb::Date{day.serial + 0.4}; });
+  explicit PinnedToday(vb::Date day, double at = 0.4) {
+    vb::SetClock([day, at] { return vb::Date{day.serial + at}; });
   }
   ~PinnedToday() { vb::ResetClock(); }
 };
@@ -278,6 +280,55 @@ TEST(DemoSite, SameSeedAndDayGiveTheSameSite) {
                Stop);
   EXPECT_NE(a.profile.constants.databasePassword, other.constants.databasePassword);
   EXPECT_NE(a.profile.user.FullName, other.user.FullName);
+}
+
+// Seconds from day 0 of "MM/DD/YYYY hh:mm:ss am/pm" or "MM/DD/YYYY
+// HH:MM:SS"; -1 when the text is neither.
+long long Moment(const std::string& text) {
+  const long day = Day(text.substr(0, 10));
+  int h = 0, m = 0, sec = 0;
+  char half[3] = {};
+  const int read = std::sscanf(text.c_str() + std::min<size_t>(10, text.size()), " %2d:%2d:%2d %2s",
+                               &h, &m, &sec, half);
+  if (day < 0 || read < 3) return -1;
+  if (read == 4) h = h % 12 + (std::string(half) == "pm" ? 12 : 0);
+  return day * 86400LL + h * 3600 + m * 60 + sec;
+}
+
+// However late or early in the day a site is made, no activity entry and no
+// timespan mark lies after that moment, and each order's entries keep their
+// order.
+TEST(DemoSite, NothingLiesAfterTheMomentTheSiteIsMade) {
+  const vb::Date day = vb::DateSerial(2025, 3, 12);
+  for (const int at : {2 * 3600 + 45 * 60, 20, 13 * 3600 + 10 * 60}) {
+    test::TempDir tmp;
+    const host::DemoSite site = [&] {
+      PinnedToday moment(day, at / 86400.0);
+      return admin::MakeDemoSite(tmp / "site");
+    }();
+    const long long now = static_cast<long long>(day.serial) * 86400 + at;
+    const fs::path data = site.layout.dataFolder;
+    long today = 0;
+    std::vector<std::string> ahead, unordered;
+    for (const auto& [file, table] :
+         {std::pair{data / "QTASKS.MDB", "Ind_Audit"}, std::pair{data / "QWOC.MDB", "cAudit"}}) {
+      std::map<std::string, long long> last;  // each order's latest entry so far
+      for (const std::string& row :
+           test::Rows(file, std::string("SELECT WONum, LogDate, TimeSpan FROM ") + table)) {
+        const size_t a = row.find('|'), b = row.find('|', a + 1);
+        const long long logged = Moment(row.substr(a + 1, b - a - 1));
+        const long long mark = b + 1 < row.size() ? Moment(row.substr(b + 1)) : 0;
+        ASSERT_TRUE(logged >= 0 && mark >= 0) << row;
+        if (logged > now || mark > now) ahead.push_back(row);
+        if (logged < last[row.substr(0, a)]) unordered.push_back(row);
+        last[row.substr(0, a)] = logged;
+        today += logged / 86400 == now / 86400;
+      }
+    }
+    EXPECT_GT(today, 0) << at;
+    EXPECT_EQ(ahead, std::vector<std::string>()) << at;
+    EXPECT_EQ(unordered, std::vector<std::string>()) << at;
+  }
 }
 
 TEST(DemoSite, RefusesToOverwriteAndLeavesNothingWhenItFails) {

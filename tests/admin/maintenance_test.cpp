@@ -183,37 +183,49 @@ TEST(Cleanup, AsksFirstAboveTenThousandClosedOrders) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
 }
 
-TEST(HistorySize, OneNoticeAtTheHighestLevelReachedForAdministratorsOnly) {
-  test::LookupSite f;
+TEST(HistorySize, EachLevelFromTheOrderPastIt) {
   struct Case {
-    long count;
+    long orders;
     const char* title;  // nullptr: no notice
     int icon;
   };
-  const Case cases[] = {{30000, nullptr, 0},
-                        {30001, "Size Notice Notification", ui::vbInformation},
-                        {32000, "Size Notice Notification", ui::vbInformation},
-                        {32001, "Size Notice Alert", ui::vbExclamation},
-                        {32767, "Size Notice Alert", ui::vbExclamation},
-                        {32768, "Size Notice Warning", ui::vbCritical}};
-  long have = 0;
+  const Case cases[] = {{0, nullptr, 0},
+                        {300000, nullptr, 0},
+                        {300001, "Size Notice Notification", ui::vbInformation},
+                        {600000, "Size Notice Notification", ui::vbInformation},
+                        {600001, "Size Notice Alert", ui::vbExclamation},
+                        {1000000, "Size Notice Alert", ui::vbExclamation},
+                        {1000001, "Size Notice Warning", ui::vbCritical}};
   for (const Case& c : cases) {
-    AddClosedOrders(f.site.qwoc(), have + 1, c.count);
-    have = c.count;
-    const size_t before = f.driver.MsgBoxes().size();
-    if (c.title) f.driver.ExpectMsgBox(c.title);
-    admin::CheckHistorySize(f.p());
-    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed()) << c.count;
-    ASSERT_EQ(f.driver.MsgBoxes().size(), before + (c.title ? 1 : 0)) << c.count;
-    if (c.title) {
-      EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | c.icon);
-    }
+    const admin::HistorySizeNotice n = admin::HistorySizeNoticeFor(c.orders);
+    EXPECT_STREQ(n.title, c.title) << c.orders;
+    EXPECT_EQ(n.icon, c.icon) << c.orders;
   }
+}
+
+TEST(HistorySize, AdministratorsAreToldWhenTheHistoryPassesTheFirstLevel) {
+  test::LookupSite f;
+  // The rows go in quickly without the indexes; the count reads the table
+  // either way.
+  for (const char* index : {"WOC_WONum", "WOC_RoutNum_TaskNum", "WOC_RoutType_RoutItem",
+                            "WOC_Project", "WOC_CloseDateKey"})
+    test::ExecRaw(f.site.qwoc(), std::string("DROP INDEX IF EXISTS ") + index);
+  AddClosedOrders(f.site.qwoc(), 1, 300000);
+  admin::CheckHistorySize(f.p());
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+
+  AddClosedOrders(f.site.qwoc(), 300001, 300001);
+  f.driver.ExpectMsgBox("Size Notice Notification");
+  admin::CheckHistorySize(f.p());
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  ASSERT_EQ(f.driver.MsgBoxes().size(), 1u);
+  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt, admin::HistorySizeNoticeFor(300001).text);
+  EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbInformation);
+
   for (const char* level : {"0", "1"}) {
     f.p().UserInfo.AccessLevel = level;
-    const size_t before = f.driver.MsgBoxes().size();
     admin::CheckHistorySize(f.p());
-    EXPECT_EQ(f.driver.MsgBoxes().size(), before) << level;
+    EXPECT_EQ(f.driver.MsgBoxes().size(), 1u) << level;
   }
 }
 

@@ -1,14 +1,17 @@
 // The calendar under the Qt driver: drag events sent to the widgets as the
-// window system sends them, and clicks on a bar. A drop belongs to the
-// control under the pointer; a press on a bar is a click until the mouse
-// moves.
+// window system sends them, clicks on a bar, and the mouse wheel. A drop
+// belongs to the control under the pointer; a press on a bar is a click
+// until the mouse moves; the wheel over the grid scrolls it.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "app/qt_app.h"
@@ -114,6 +117,45 @@ TEST(CalendarQt, AClickAndADoubleClickOnABarStayClicks) {
   EXPECT_EQ(w.lblWONum.Caption(), "000123");
   EXPECT_EQ(c.driver.DragSource(), nullptr);
   EXPECT_EQ(c.DueOn("000123"), "03/09/2026");
+}
+
+TEST(CalendarQt, TheWheelOverTheGridMovesTheScrollBarByRowsOfBars) {
+  QtCalendar c;
+  frmCalSched& w = *c.w;
+  ASSERT_EQ(w.BarCount(), 2);
+  const calendar::Geometry& g = c.program->Get<calendar::Geometry>();
+  int changes = 0;
+  const auto change = w.VScroll1.Change.handler();
+  w.VScroll1.Change = [&] {
+    ++changes;
+    change();
+  };
+  // One notch down over a bar, as the window system sends it to the
+  // window; then one up over the date strip of a cell.
+  auto wheel = [&](ui::Control& over, int notches) {
+    QWidget* target = qtui::WidgetOf(over);
+    ASSERT_NE(target, nullptr);
+    QWidget* window = target->window();
+    const QPointF at = target->mapTo(window, QPoint(4, 4));
+    QWheelEvent e(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    // Through notify, as QTest sends its events: sendEvent would make it
+    // the program's own, which Qt passes on to no parent.
+    qApp->notify(window->windowHandle(), &e);
+    Settle();
+  };
+  wheel(w.lblWODesc[1], 1);
+  const int step = QApplication::wheelScrollLines() * w.VScroll1.SmallChange();
+  // A row of bars per line of the wheel.
+  EXPECT_NEAR(w.VScroll1.SmallChange() * g.CalScrollFactor, g.CalBarPitch, 1);
+  EXPECT_EQ(w.VScroll1.Value(), step);
+  EXPECT_EQ(w.picScroller[0].Top(), static_cast<int>(-step * g.CalScrollFactor));
+  EXPECT_EQ(qobject_cast<QScrollBar*>(qtui::WidgetOf(w.VScroll1))->value(), step);
+  wheel(w.lblDate[9], -1);
+  EXPECT_EQ(w.VScroll1.Value(), 0);
+  EXPECT_EQ(w.picScroller[0].Top(), 0);
+  EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

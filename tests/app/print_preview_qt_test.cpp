@@ -1,18 +1,31 @@
 // The print preview under the Qt driver: it covers the screen's free area
 // by itself (no window manager needs to honour the maximised state), its
-// close button lies inside it, and Escape closes it.
+// close button lies inside it, and Escape closes it. A work order's page
+// spans the preview as the template means, and without a printer it is
+// printed into a PDF file named after the order.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "core/frmPrint.h"
 #include "core/option_store.h"
 #include "core/print_page.h"
+#include "core/print_templates.h"
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "app/qt_app.h"
@@ -20,6 +33,9 @@
 #include "qtui/qt_driver.h"
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
+#include "support/rows.h"
+#include "vb/datetime.h"
+#include "workorders/printout.h"
 
 namespace {
 
@@ -69,6 +85,101 @@ TEST(PrintPreviewQt, FillsTheScreenShowsItsCloseButtonAndClosesOnEscape) {
   EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(close))
       << close.x() << "," << close.y() << " " << close.width() << "x" << close.height();
   EXPECT_TRUE(closedByEscape);
+  EXPECT_EQ(p.IfLoaded<frmPrint>(), nullptr);
+  program.reset();
+  app_test::Settle();
+}
+
+// Where the preview lays out a table and the top of one of its cells, in
+// pixels of the page.
+QRectF TableRect(QTextDocument& doc, QTextTable& table) {
+  return doc.documentLayout()->frameBoundingRect(&table);
+}
+QRectF CellRect(QTextDocument& doc, QTextTable& table, int row, int col) {
+  return doc.documentLayout()->blockBoundingRect(
+      table.cellAt(row, col).firstCursorPosition().block());
+}
+
+TEST(PrintPreviewQt, AWorkOrderSpansThePageAndPrintsIntoAFileNamedAfterIt) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  test::DemoProgramFixture f;
+  qtui::QtDriver driver;
+  QTemporaryDir pdfs;
+  driver.SetPdfFolder(pdfs.path().toStdString());
+  auto program = app_test::QtProgramOn(f, driver);
+  core::Program& p = *program;
+  core::LoadSettings(p);
+  core::WriteProgramTemplates(p.AppFolder);
+  p.Get<core::OptionStore>().SetChecked(core::kBoxNoPrintPreview, false);
+  const std::string wo =
+      test::Rows(f.site.qtasks(), "Select top 1 WONum from OpenWO order by WONum").at(0);
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.5}; });
+
+  double viewport = 0;
+  std::vector<QRectF> tables;
+  QRectF byWho, date, notes, completion;
+  int told = 0;
+  auto* poll = new QTimer;
+  int waited = 0;
+  QObject::connect(poll, &QTimer::timeout, poll, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++told;  // where the PDF file went
+      QTest::keyClick(box, Qt::Key_Escape);
+      return;
+    }
+    frmPrint* preview = p.IfLoaded<frmPrint>();
+    if (++waited > 1000) {
+      poll->stop();
+      if (preview) ui::Unload(*preview);
+      return;
+    }
+    auto* browser = preview ? qobject_cast<QTextBrowser*>(qtui::WidgetOf(preview->wb)) : nullptr;
+    if (!tables.empty() || !browser || !browser->isVisible() || preview->wb.Busy()) return;
+    app_test::Settle();
+    QTextDocument& doc = *browser->document();
+    viewport = browser->viewport()->width();
+    QTextTable* last = nullptr;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+      if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        tables.push_back(TableRect(doc, *table));
+        last = table;
+      }
+    }
+    if (last && last->rows() == 2 && last->columns() == 4) {
+      completion = TableRect(doc, *last);
+      byWho = CellRect(doc, *last, 0, 1);
+      date = CellRect(doc, *last, 0, 3);
+      notes = CellRect(doc, *last, 1, 1);
+    }
+    // Printed from outside this timer, which must still answer the box.
+    QTimer::singleShot(0, [&p] {
+      if (frmPrint* shown = p.IfLoaded<frmPrint>())
+        QTest::mouseClick(qtui::WidgetOf(shown->Picture3), Qt::LeftButton);
+    });
+  });
+  poll->start(10);
+  workorders::PrintWO(p, wo, 0);
+  delete poll;
+  vb::ResetClock();
+
+  // Every table spans the page, less the page's margins.
+  ASSERT_EQ(tables.size(), 4u);
+  for (const QRectF& t : tables)
+    EXPECT_GT(t.width(), viewport - 60) << t.width() << " of " << viewport;
+  // The completion row's cells for a name and a date take a third of the
+  // width each and a hand's line in height (36 pixels, 9.5 mm); the notes
+  // box several lines.
+  ASSERT_FALSE(completion.isEmpty());
+  EXPECT_GT(byWho.width(), completion.width() / 4);
+  EXPECT_GT(date.width(), completion.width() / 4);
+  EXPECT_GT(notes.top() - completion.top(), 36);
+  EXPECT_GT(completion.bottom() - notes.top(), 110);
+  // Printed from the preview without a printer: a PDF named after the
+  // order and the time, and the user is told where it is.
+  ASSERT_EQ(driver.PdfFiles().size(), 1u);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[0])).fileName().toStdString(),
+            "Work Order " + wo + " 2026-03-11 12.00.00.pdf");
+  EXPECT_EQ(told, 1);
   EXPECT_EQ(p.IfLoaded<frmPrint>(), nullptr);
   program.reset();
   app_test::Settle();

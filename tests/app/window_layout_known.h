@@ -20,22 +20,14 @@ const std::set<std::string> kNotYetWhole = {
     "frmRCFAReqs large design: Label2: is covered by Picture5",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
-    "frmMain large design: picOR: its colour shows beside its picture on a different background",
     "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
     "background",
     "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
     "background",
     "frmLog large design: Picture6: its colour shows beside its picture on a different background",
     "frmMax large design: Picture12: its colour shows beside its picture on a different background",
-    "frmAddRoutine design: Picture6: its picture is cut off by the box",
-    "frmAddRoutine large design: Picture6: its picture is cut off by the box",
-    "frmMax 1920x1080: Picture2: its colour shows past the end of its picture",
-    "frmMax 1920x1080: Picture21: its colour shows past the end of its picture",
     "frmMax large design: Picture11: an empty picture box on a different background",
     "frmMax large design: Picture14: an empty picture box on a different background",
-    "frmRoutineAnalyzer design: Picture1: an empty picture box on a different background",
-    "frmRoutineAnalyzer 1920x1080: Picture1: an empty picture box on a different background",
-    "frmRoutineAnalyzer large design: Picture1: an empty picture box on a different background",
 };
 
 }  // namespace

@@ -38,11 +38,14 @@ const std::set<std::string> kLayeredByDesign = {
     "frmMain 800x600: Command31: is covered by picAppCount",
     "frmMain 1920x1080: Command31: is covered by picAppCount",
     "frmMain large design: Command31: is covered by picAppCount",
+    "frmMain large 800x600: Command31: is covered by picAppCount",
+    "frmMain large 1920x1080: Command31: is covered by picAppCount",
 };
 
 // Twips per pixel of a screen with large fonts (120 dpi). That pass looks
-// at the windows at their design size (a 120-dpi screen is a large one);
-// its findings name the size "large design".
+// at the other windows at their design size (a 120-dpi screen is a large
+// one) and at the main window at all its sizes; its findings name the size
+// "large design", "large 800x600" and so on.
 constexpr int kLargeFonts = 12;
 const std::string kLargePrefix = "large ";
 
@@ -122,13 +125,15 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 void CheckMainWindow(int twipsPerPixel) {
   QtProgram program(twipsPerPixel);
-  if (twipsPerPixel) ASSERT_EQ(program.p().Driver().TwipsPerPixelX(), twipsPerPixel);
+  if (twipsPerPixel) {
+    ASSERT_EQ(program.p().Driver().TwipsPerPixelX(), twipsPerPixel);
+  }
   std::vector<std::string> found, seen;
   std::vector<std::string> sizes;
   const bool large = twipsPerPixel == kLargeFonts;
   program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
     sizes.push_back(size);
-    if (!large || size == "design") CheckWindow(w, size, found, seen);
+    CheckWindow(w, size, found, seen);
   });
   ExpectAllowedSeen(seen, "frmMain", large);
   EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));

@@ -124,6 +124,21 @@ TEST(RoutineAnalyzerWindow, ItsOwnBoxesTheCopyAndThePen) {
   EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
 }
 
+// Without a routine nothing is read or listed, and the chart shows its
+// legend over an empty grid rather than a blank area.
+TEST(RoutineAnalyzerWindow, WithoutARoutineTheChartIsEmpty) {
+  ChartsSite s;
+  s.p().Get<core::WindowModes>().AnalyzerRoutNum = "";
+  s.driver.OnModalOnce<frmRoutineAnalyzer>([&](frmRoutineAnalyzer& f) {
+    EXPECT_EQ(RoutineWindowsTestTexts(f.Picture1),
+              (std::vector<std::string>{"EARLY", "ON-TIME", "LATE", "No Data"}));
+    EXPECT_EQ(f.List1.ListCount(), 0);
+    Click(f.Command4);
+  });
+  s.p().Get<core::RoutineAnalyzerHooks>().showRoutineAnalyzer();
+  EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
+}
+
 std::string Keys(ChartsSite& s) {
   std::string out;
   for (const std::string& r :

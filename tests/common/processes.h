@@ -64,4 +64,13 @@ inline std::vector<int> InChildProcesses(int count, const std::function<int(int 
   return statuses;
 }
 
+// Another workstation that has the same windows open as this process at
+// this moment: a copy of the process runs `work` and ends. Answers its exit
+// status as InChildProcesses does (the connections kept for reuse are
+// closed first).
+inline int AsAnotherWorkstation(const std::function<int()>& work) {
+  jet::CloseAllCached();
+  return InChildProcesses(1, [&](int) { return work(); }).at(0);
+}
+
 }  // namespace test_processes

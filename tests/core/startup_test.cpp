@@ -96,9 +96,16 @@ TEST(CoreStartUp, LowScreenIsRefusedOnlyWhenBothSidesAreSmall) {
     EXPECT_FALSE(MainShown(f.p()));
     EXPECT_FALSE(f.p().Slot<frmWait>().Loaded());
   }
-  {
+  // Wide but low; and 800x600 pixels with large fonts, fewer twips than
+  // the limits at 15 twips per pixel.
+  struct Screen {
+    int width, height, twipsPerPixel;
+  };
+  for (const Screen s : {Screen{1024, 500, 15}, Screen{800, 600, 12}}) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     StartSite f;
-    f.driver.SetScreenSize(1024 * 15, 500 * 15);  // wide but low
+    f.driver.SetTwipsPerPixel(s.twipsPerPixel, s.twipsPerPixel);
+    f.driver.SetScreenSize(s.width * s.twipsPerPixel, s.height * s.twipsPerPixel);
     f.Start();
     EXPECT_TRUE(MainShown(f.p()));
     EXPECT_EQ(f.driver.EndCount(), 0);

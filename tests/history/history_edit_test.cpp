@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/settings.h"
 #include "history/frmEditHistory.h"
 #include "history/frmSelWO.h"
@@ -170,6 +171,60 @@ TEST(HistoryEdit, ARowGoneMeanwhileIsReportedNotConfirmed) {
   });
   for (const ui::MsgBoxCall& m : f.driver.MsgBoxes())
     EXPECT_NE(m.Prompt, "Work Order successfully updated.");
+}
+
+// Two workstations have the closed order open; the first saves in another
+// process, then this one: each keeps what the other changed, and a field
+// changed by both refuses the later save, which keeps its window.
+TEST(HistoryEdit, TwoWorkstationsKeepEachOthersChanges) {
+  using Edit = std::function<void(frmEditHistory&)>;
+  auto priority = [](const char* level) -> Edit {
+    return [=](frmEditHistory& e) {
+      e.ShowTab(e.Picture13);
+      ui::testing::Pick(e.Combo2, level);
+    };
+  };
+  auto instructions = [](const char* text) -> Edit {
+    return [=](frmEditHistory& e) { e.Text9.SetText(text); };
+  };
+  const Edit estimate = [](frmEditHistory& e) { e.Text15.SetText("2"); };
+  struct Case {
+    const char* name;
+    Edit first, second;
+    const char* row;      // Priority, WorkInst, EstTime and PerComp afterwards
+    const char* clashes;  // "" when the second save goes through
+  };
+  const Case cases[] = {
+      {"priority, then instructions", priority("(1) EMERGENCY"), instructions("new seal"),
+       "(1) EMERGENCY|new seal|60|", ""},
+      {"estimate, then instructions", estimate, instructions("new seal"), "9|new seal|120|25", ""},
+      {"priority, then priority", priority("(1) EMERGENCY"), priority("(2) HIGH"),
+       "(1) EMERGENCY|check it|60|", "Priority"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditSite f;
+    f.Edit([&](frmEditHistory& e) {
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                  c.first(e);
+                  ui::testing::Click(e.Command21);
+                  return e.IsUnloaded() ? 0 : 1;
+                }),
+                0);
+      c.second(e);
+      if (*c.clashes)
+        f.driver.ExpectMsgBox("Another user changed this closed work order after you opened it: " +
+                              std::string(c.clashes) +
+                              ". Close the window and open the order again to see the changes.");
+      ui::testing::Click(e.Command21);
+      EXPECT_EQ(e.IsUnloaded(), !*c.clashes);
+      if (*c.clashes) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Work Order Changed");
+      }
+    });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Row("Priority, WorkInst, EstTime, PerComp"), c.row);
+  }
 }
 
 TEST(HistoryEdit, IndividualLoggingLocksTheTimesAndTheActivityText) {

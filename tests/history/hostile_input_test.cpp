@@ -3,7 +3,9 @@
 // tables ends in "Query Clause Failed" and changes nothing.
 #include <gtest/gtest.h>
 
+#include "core/user_sql.h"
 #include "history_site.h"
+#include "jet/database.h"
 #include "support/site.h"
 
 namespace history_test {
@@ -103,6 +105,43 @@ TEST(HistoryQueryClause, AFailedClauseKeepsTheMenuOpenOnTheClause) {
   EXPECT_TRUE(f.Command2.Cancel());
   EXPECT_EQ(Listed(f), std::vector<std::string>{"000302"});
   EXPECT_EQ(f.List1.ListIndex(), 0);
+}
+
+// A clause stopped at a limit of the SQL users type says which instead of
+// blaming the clause; the list without a clause is the program's own and
+// keeps no budget.
+TEST(HistoryQueryClause, AClauseStoppedAtALimitSaysWhich) {
+  HistorySite s;
+  AddOrders(s.site);
+  // 1,024 part lines: a join of three of them takes minutes.
+  for (int i = 0; i < 10; ++i) {
+    test::Exec(s.site.qwoc(),
+               "INSERT INTO cParts (WONum, Part, PartQty, PartCost) SELECT WONum, Part, PartQty, "
+               "PartCost FROM cParts");
+  }
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  const jet::QueryLimits before = jet::GetQueryLimits();
+  jet::SetQueryLimits({.userMilliseconds = 300});
+  f.txtQuery.SetText("and (select count(*) from cParts a, cParts b, cParts c) > 0");
+  s.driver.ExpectMsgBox("Query Clause Failed");
+  f.LoadHistoryList();
+  jet::SetQueryLimits(before);
+  ASSERT_TRUE(s.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt,
+            "The query took too long and was stopped after 300 milliseconds. Narrow its "
+            "conditions and run it again.");
+
+  s.p().Get<core::UserSqlBudget>().read = {.rows = 2};
+  f.txtQuery.SetText("and TaskDesc <> ''");
+  s.driver.ExpectMsgBox("Query Clause Failed");
+  f.LoadHistoryList();
+  ASSERT_TRUE(s.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt,
+            "The report is too large to show: it passed 2 rows. Narrow its conditions.");
+  EXPECT_TRUE(f.QueryClauseFailed);
+  f.txtQuery.SetText("");
+  f.LoadHistoryList();
+  EXPECT_EQ(Listed(f), (std::vector<std::string>{"000303", "000302", "000301"}));
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The relay's queue on disk and its sender: messages queued together, a
-// sender stopped part-way through them, files of one message left from
-// before, a message the relay refuses.
+// sender stopped part-way through them or killed while the relay is slow to
+// end the conversation, files of one message left from before, a message
+// the relay refuses.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -94,6 +100,52 @@ TEST(HostMailQueue, AFileOfMessagesStoppedPartWayIsFinishedOnceInOrder) {
   for (const auto& e : fs::directory_iterator(q.folder))
     EXPECT_TRUE(e.path().filename().string().front() == '.') << e.path();
   EXPECT_TRUE(q.sender->TakeRefusals().empty());
+}
+
+size_t QuitsAt(const SmtpServer& server) {
+  const std::vector<std::string> commands = server.commands();
+  return static_cast<size_t>(std::count(commands.begin(), commands.end(), "QUIT"));
+}
+
+// A relay that takes its time to answer QUIT, and a sender killed while it
+// waits, first on a file of one message left from before, then on a file of
+// several: a message the relay has accepted is not sent again by the next
+// sender.
+TEST(HostMailQueue, ASenderKilledWhileTheRelaySaysGoodbyeSendsNothingTwice) {
+  SmtpServer::Options options;
+  options.slowQuits = 2;
+  options.quitDelay = std::chrono::seconds(60);
+  SmtpServer server(options);
+  QueueSite q(server);
+  fs::create_directories(q.folder);
+  {
+    std::ofstream old(q.folder / "00000000000000000001-00000001-0000000001.msg", std::ios::binary);
+    old << "Name Old\nFrom planner@plant.example\nTo old@plant.example\n\n"
+        << "From: planner@plant.example\r\nSubject: old\r\n\r\nbody\r\n";
+  }
+  ASSERT_EQ(host::QueueMail(q.folder,
+                            {Mail("one@plant.example", "one"), Mail("two@plant.example", "two")}),
+            "");
+
+  for (size_t quits = 1; quits <= 2; ++quits) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      q.Start();
+      for (;;) ::pause();
+    }
+    for (int wait = 0; wait < 6000 && QuitsAt(server) < quits; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(QuitsAt(server), quits);
+    ASSERT_EQ(server.messages().size(), quits);
+  }
+
+  q.Start();
+  EXPECT_TRUE(q.sender->WaitEmpty(std::chrono::seconds(30)));
+  EXPECT_EQ(SubjectsAt(server), (std::vector<std::string>{"old", "one", "two"}));
+  EXPECT_EQ(host::QueuedMailCount(q.folder), 0u);
 }
 
 // A message of a file that the relay refuses goes to "refused" as a file of

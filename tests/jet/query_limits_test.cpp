@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "dao_fixture.h"
 #include "jet/recordset.h"
@@ -82,6 +83,74 @@ TEST_F(JetQueryLimits, AUserQueryIsStoppedAtItsTimeLimit) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   // The connection is fit for the next query, and a quick one is not timed
   // by the one before.
+  EXPECT_EQ(Value(user, "SELECT Count(*) FROM T"), "1024");
+}
+
+// A bounded read stops as soon as its rows pass the budget, before it
+// copies the value that would pass it, and names the limit it passed; a
+// result within the budget, to its last row, reads whole.
+TEST_F(JetQueryLimits, ABoundedReadStopsAtItsBudget) {
+  const std::string path = NewDb("budget.mdb", {"CREATE TABLE T (N LONG)"});
+  {
+    Database db(path);
+    db.Execute("INSERT INTO T (N) VALUES (1)");
+    for (int i = 0; i < 10; ++i) db.Execute("INSERT INTO T (N) SELECT N + 1 FROM T");  // 1024 rows
+  }
+  struct Case {
+    ReadBudget budget;
+    std::string sql;
+    std::string passed;  // "" when the result fits
+  };
+  const std::vector<Case> cases = {
+      {{.rows = 1024}, "SELECT N FROM T", ""},
+      {{.rows = 1023}, "SELECT N FROM T", "1023 rows"},
+      {{.rows = 10}, "SELECT a.N, b.N FROM T AS a, T AS b", "10 rows"},
+      {{.bytes = 2 << 20}, "SELECT N, Space(1000) FROM T", ""},
+      {{.bytes = 512 << 10}, "SELECT N, Space(1000) FROM T", "0.5 MB"},
+      {{.bytes = 1 << 20}, "SELECT Space(100000) FROM T", "1 MB"},
+      {{.rows = 1000, .bytes = 1 << 20}, "SELECT Space(2000000) FROM T", "1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql + " / " + c.passed);
+    Database db(path, {}, OpenMode::ReadOnly);
+    db.SetReadBudget(c.budget);
+    if (c.passed.empty()) {
+      Recordset rs = db.OpenRecordset(c.sql);
+      rs.MoveLast();
+      EXPECT_EQ(rs.RecordCount(), 1024);
+    } else {
+      ExpectDaoError(
+          [&] { db.OpenRecordset(c.sql); }, kErrTooLarge,
+          "The report is too large to show: it passed " + c.passed + ". Narrow its conditions.");
+    }
+    // The stop leaves the database fit for the next read.
+    EXPECT_EQ(Value(db, "SELECT Count(*) FROM T"), "1024");
+  }
+}
+
+// The rows of a bounded read come under one deadline: a query whose rows
+// each come well within the time limit is still stopped once the whole
+// read has taken longer.
+TEST_F(JetQueryLimits, ABoundedReadIsTimedAsAWhole) {
+  const std::string path = NewDb("trickle.mdb", {"CREATE TABLE T (N LONG)"});
+  {
+    Database db(path);
+    db.Execute("INSERT INTO T (N) VALUES (1)");
+    for (int i = 0; i < 10; ++i) db.Execute("INSERT INTO T (N) SELECT N + 1 FROM T");  // 1024 rows
+  }
+  SetQueryLimits({.userMilliseconds = 300});
+  Database user(path, {}, OpenMode::ReadOnly);
+  user.SetReadBudget({.rows = 1000});
+  // Each row counts a million pairs: about ten milliseconds apiece, a
+  // second or more in all.
+  const std::string trickle =
+      "SELECT TOP 100 a.N FROM T AS a WHERE (SELECT Count(*) FROM T AS b, T AS c WHERE b.N <> "
+      "a.N) > 0";
+  const auto start = std::chrono::steady_clock::now();
+  ExpectDaoError([&] { user.OpenRecordset(trickle); }, kErrQueryTooLong,
+                 "The query took too long and was stopped after 300 milliseconds. Narrow its "
+                 "conditions and run it again.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(Value(user, "SELECT Count(*) FROM T"), "1024");
 }
 

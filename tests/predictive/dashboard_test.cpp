@@ -295,6 +295,29 @@ TEST(DashboardCustom, FiltersThatEscapeTheirConditionAreRefused) {
   EXPECT_EQ(w.Label21.ForeColor(), ui::RGB(255, 0, 0));
 }
 
+// A count stopped at the time limit shows "Err" as any failed count does,
+// and says why to the pointer resting on it; the other slots count on.
+TEST(DashboardCustom, ACountStoppedAtTheTimeLimitSaysWhy) {
+  CustomSite f;
+  test::Exec(f.site.qtasks(), "CREATE TABLE Big (N LONG)");
+  test::Exec(f.site.qtasks(), "INSERT INTO Big (N) VALUES (1)");
+  for (int i = 0; i < 10; ++i)
+    test::Exec(f.site.qtasks(), "INSERT INTO Big (N) SELECT N + 1 FROM Big");
+  f.Slot(1, "Open Work Orders", "Slow", "(select count(*) from Big a, Big b, Big c) > 0", "1");
+  f.Slot(2, "Closed Work Orders", "All", "", "1");
+  const jet::QueryLimits before = jet::GetQueryLimits();
+  jet::SetQueryLimits({.userMilliseconds = 300});
+  frmDashBoard& w = f.Dashboard();
+  jet::SetQueryLimits(before);
+  EXPECT_EQ(w.Label21.Caption(), "Err");
+  EXPECT_EQ(w.Label21.ForeColor(), ui::RGB(255, 0, 0));
+  EXPECT_EQ(w.Label21.ToolTipText(),
+            "The query took too long and was stopped after 300 milliseconds. Narrow its "
+            "conditions and run it again.");
+  EXPECT_EQ(w.Label19.Caption(), "3");
+  EXPECT_EQ(w.Label19.ToolTipText(), "");
+}
+
 TEST(DashboardCustom, TheEditorSavesASlotWithGraveAccentsAndShowsIt) {
   CustomSite f;
   f.With([&](frmDashBoard& w) {

@@ -39,6 +39,7 @@
 #include "ui/headless_driver.h"
 #include "ui/printer.h"
 #include "ui/region.h"
+#include "vb/datetime.h"
 
 namespace qtui_test {
 namespace {
@@ -893,6 +894,7 @@ TEST(QtDriverText, TypingInAMultiLineBoxKeepsTheBoxsLineBreaks) {
 
 TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.25}; });
   qtui::QtDriver driver;
   QTemporaryDir out;
   driver.SetPdfFolder(out.path().toStdString());
@@ -910,9 +912,10 @@ TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
     QTest::keyClick(box, Qt::Key_Escape);
   });
   printer.EndDoc();
+  vb::ResetClock();
   ASSERT_EQ(driver.PdfFiles().size(), 1u);
   const QFileInfo pdf(QString::fromStdString(driver.PdfFiles().front()));
-  EXPECT_EQ(pdf.fileName(), QStringLiteral("Work order 004711.pdf"));
+  EXPECT_EQ(pdf.fileName(), QStringLiteral("Work order 004711 2026-03-11 06.00.00.pdf"));
   EXPECT_GT(pdf.size(), 500);
   EXPECT_EQ(told, QStringLiteral("No Printer|No printer is installed on this computer. The "
                                  "document is saved as:\n") +

@@ -3,17 +3,22 @@
 // same actions.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "qt_test_env.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "sample_form.h"
+#include "ui/design.h"
 #include "ui/headless_driver.h"
+#include "ui/lists.h"
 #include "ui/testing.h"
 
 namespace qtui_test {
@@ -99,6 +104,93 @@ TEST(QtUserEvents, MatchTheHeadlessHelpers) {
   EXPECT_EQ(actual.grdOrders.Col(), 2);
   EXPECT_EQ(actual.lstTasks.ListIndex(), 3);
   ui::Unload(actual);
+  Settle();
+}
+
+// A pane as the program's windows scroll one: a box holding its content
+// and a vertical scroll bar that moves the content.
+class PaneForm : public ui::Form {
+ public:
+  explicit PaneForm(ui::Driver& driver) : Form(driver, "frmPane") {
+    Move(0, 0, 6000, 4500);
+    d(picPane).At(120, 120, 4500, 3000);
+    d(VScroll1).In(picPane).At(4200, 0, 255, 3000);
+    d(picContent).In(picPane).At(0, 0, 2000, 9000);
+    d(lblLine).In(picContent).At(100, 100, 1800, 300);
+    d(lblOff).In(picContent).At(100, 600, 1800, 300);
+    d(lstItems).In(picPane).At(2200, 100, 1800, 1200);
+    VScroll1.SetMax(6000);
+    VScroll1.SetSmallChange(150);
+    VScroll1.SetLargeChange(1500);
+    lblOff.SetEnabled(false);
+    for (int i = 0; i < 40; ++i) lstItems.AddItem("Item " + std::to_string(i));
+    VScroll1.Change = [this] {
+      log.push_back("Change " + std::to_string(VScroll1.Value()));
+      picContent.SetTop(-VScroll1.Value());
+    };
+    VScroll1.Scroll = [this] { log.push_back("Scroll"); };
+  }
+  ui::PictureBox picPane{this, "picPane"};
+  ui::VScrollBar VScroll1{this, "VScroll1"};
+  ui::PictureBox picContent{this, "picContent"};
+  ui::Label lblLine{this, "lblLine"};
+  ui::Label lblOff{this, "lblOff"};
+  ui::ListBox lstItems{this, "lstItems"};
+  std::vector<std::string> log;
+};
+
+// Notches of the wheel (down when positive) over a point of a control, as
+// the window system sends them: to the window, which gives them to the
+// widget under the pointer.
+void Wheel(ui::Control& c, int notches, QPoint at = QPoint(4, 4)) {
+  QWidget* w = qtui::WidgetOf(c);
+  ASSERT_NE(w, nullptr) << c.Name();
+  QWidget* window = w->window();
+  const QPointF pos = w->mapTo(window, at);
+  QWheelEvent e(pos, window->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  // Through notify, as QTest sends its events: sendEvent would make it the
+  // program's own, which Qt passes on to no parent.
+  qApp->notify(window->windowHandle(), &e);
+  Settle();
+}
+
+TEST(QtUserEvents, TheWheelOverAPaneMovesItsScrollBarAsTheBarsOwnWheelDoes) {
+  qtui::QtDriver driver;
+  PaneForm f(driver);
+  f.Show();
+  Settle();
+  const int notch = QApplication::wheelScrollLines() * 150;
+  // Over a label of the content, a disabled one too, over the bar, and
+  // back up over the content.
+  Wheel(f.lblLine, 1);
+  EXPECT_EQ(f.VScroll1.Value(), notch);
+  EXPECT_EQ(f.picContent.Top(), -notch);
+  Wheel(f.lblOff, 2);
+  Wheel(f.VScroll1, 1, QPoint(8, 100));
+  EXPECT_EQ(f.VScroll1.Value(), 4 * notch);
+  Wheel(f.picPane, -1);
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{
+                "Change " + std::to_string(notch), "Change " + std::to_string(3 * notch),
+                "Change " + std::to_string(4 * notch), "Change " + std::to_string(3 * notch)}));
+  EXPECT_EQ(qobject_cast<QScrollBar*>(qtui::WidgetOf(f.VScroll1))->value(), 3 * notch);
+  // A list in the pane scrolls itself.
+  f.log.clear();
+  auto* list = qobject_cast<QAbstractItemView*>(qtui::WidgetOf(f.lstItems));
+  ASSERT_NE(list, nullptr);
+  Wheel(f.lstItems, 1, QPoint(30, 30));
+  EXPECT_GT(list->verticalScrollBar()->value(), 0);
+  // A bar that cannot be used takes no wheel.
+  f.VScroll1.SetEnabled(false);
+  Wheel(f.picPane, 1);
+  f.VScroll1.SetEnabled(true);
+  f.VScroll1.SetVisible(false);
+  Wheel(f.picPane, 1);
+  EXPECT_TRUE(f.log.empty());
+  EXPECT_EQ(f.VScroll1.Value(), 3 * notch);
+  ui::Unload(f);
   Settle();
 }
 

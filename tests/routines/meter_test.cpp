@@ -208,4 +208,25 @@ TEST(MeterHierarchy, TheTreeAndItsClipboardText) {
             "\r\n[]-- MILES (1)\r\n");
 }
 
+TEST(MeterHierarchy, AFailedLoadIsReportedAndTheTreeStillShows) {
+  MeterSite f;
+  test::ExecRaw(f.site.qtasks(), "ALTER TABLE rTasks RENAME TO rTasksAway");
+  f.p().RetryLimit = 2;
+  f.driver.ExpectMsgBox("PV283 : Retrieval Failure");
+  f.driver.OnModalOnce<frmMeterHier>([&](frmMeterHier& w) {
+    EXPECT_TRUE(w.TV1.Visible());
+    EXPECT_EQ(w.TV1.Nodes.Count(), 0);
+    f.driver.ExpectMsgBox("Hierarchy structure has been copied to your clipboard.");
+    ui::testing::Click(w.cmdClip);
+    ui::Unload(w);
+  });
+  f.p().Form<frmMeterHier>().Show(ui::vbModal);
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(
+      f.driver.MsgBoxes().front().Prompt.rfind("Could not retrieve data from database.\r\n(", 0),
+      0u);
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV283 : Retrieval Failure"), std::string::npos);
+  EXPECT_EQ(f.driver.ClipboardGetText(), "METER HIERARCHY\r\n");
+}
+
 }  // namespace

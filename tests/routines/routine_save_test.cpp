@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/settings.h"
 #include "core/shared.h"
 #include "routines/frmAddRoutine.h"
@@ -347,6 +348,85 @@ TEST(RoutineSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
                  "SELECT count(*) FROM (SELECT RoutNum FROM rTasks GROUP BY RoutNum HAVING "
                  "count(*) > 1)"),
             Strings{"0"});
+}
+
+// Two workstations have a stored routine open; the first saves in another
+// process (or generation runs there), then this one: what the other wrote
+// stays unless both changed the same field, which refuses the later save
+// and keeps its window.
+TEST(RoutineSave, TwoWorkstationsKeepEachOthersChanges) {
+  using Edit = std::function<void(frmAddRoutine&)>;
+  // What the other workstation does: true when it stored it.
+  using Other = std::function<bool(SaveSite&, frmAddRoutine&)>;
+  auto saves = [](Edit edit) -> Other {
+    return [=](SaveSite&, frmAddRoutine& w) {
+      edit(w);
+      Click(w.Command4);
+      return w.IsUnloaded();
+    };
+  };
+  auto tick = [](ui::CheckBox frmAddRoutine::*box) -> Edit {
+    return [=](frmAddRoutine& w) { Click(w.*box); };
+  };
+  auto start = [](const char* date) -> Edit {
+    return [=](frmAddRoutine& w) {
+      w.Text2.SetText(date);
+      w.Text22.SetText(date);
+    };
+  };
+  const Other generated = [](SaveSite& f, frmAddRoutine&) {
+    test::Exec(f.site.qtasks(),
+               "UPDATE rTasks SET RoutStart = '02/02/2024', TimesGen = '13' WHERE RoutNum = "
+               "'000060'");
+    return true;
+  };
+  struct Case {
+    const char* name;
+    Other first;
+    Edit second;
+    const char* row;      // RoutStart, RoutSuspend, Phantom and TimesGen afterwards
+    const char* clashes;  // "" when the second save goes through
+  };
+  const Case cases[] = {
+      {"suspended, then phantom", saves(tick(&frmAddRoutine::Check2)),
+       tick(&frmAddRoutine::chkPhantom), "01/02/2024|1|Y|12", ""},
+      {"generated meanwhile, then phantom", generated, tick(&frmAddRoutine::chkPhantom),
+       "02/02/2024|0|Y|13", ""},
+      {"start date, then start date", saves(start("03/01/2024")), start("04/01/2024"),
+       "03/01/2024|0|N|12", "Starting Date"},
+      {"suspended by both", saves(tick(&frmAddRoutine::Check2)), tick(&frmAddRoutine::Check2),
+       "01/02/2024|1|N|12", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSite f;
+    Add(f.site, test::rTasks{.RoutNum = "000060",
+                             .RoutType = "EQUIPMENT",
+                             .RoutItem = "PUMP-1",
+                             .RoutStart = "01/02/2024",
+                             .AutoGen = "1",
+                             .RoutSuspend = "0",
+                             .TaskNum = "000001",
+                             .TimesGen = "12",
+                             .Phantom = "N"});
+    f.OnWindow([&](frmAddRoutine& w) {
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] { return c.first(f, w) ? 0 : 1; }), 0);
+      c.second(w);
+      if (*c.clashes)
+        f.driver.ExpectMsgBox(
+            "Another user changed this routine after you opened it: " + std::string(c.clashes) +
+            ". Close the window and open the routine again to see the changes.");
+      Click(w.Command4);
+      EXPECT_EQ(w.IsUnloaded(), !*c.clashes);
+      if (*c.clashes) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Routine Changed");
+      }
+    });
+    routines::OpenRoutineForEdit(f.p(), "000060");
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Column("000060", "RoutStart & '|' & RoutSuspend & '|' & Phantom & '|' & TimesGen"),
+              c.row);
+  }
 }
 
 // The task window leaves the shared EditMode at "EDIT"; the routine window

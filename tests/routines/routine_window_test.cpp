@@ -50,7 +50,8 @@ TEST(RoutineWindow, LargeFontsMoveTheLogoAndPlainTheInformation) {
   EXPECT_EQ(w.Picture3.Top(), 360);
   EXPECT_EQ(w.Picture3.Left(), w.Width() - w.Picture3.Width() - 200);
   EXPECT_TRUE(w.Picture4.GetPicture().IsNothing());
-  EXPECT_EQ(w.Picture4.BackColor(), ui::RGB(52, 196, 255));
+  // The panel keeps the colour of its neighbours.
+  EXPECT_EQ(w.Picture4.BackColor(), w.Picture7.BackColor());
 }
 
 TEST(RoutineWindow, LookOnlyLocksTheListsAndTheOptions) {

@@ -50,7 +50,12 @@ std::string ProfileText(const std::filesystem::path& root, const SiteOptions& o)
   s += AddInSection("Contacts", root, o.addIns);
   s += AddInSection("Purchasing", root, o.addIns);
   s += AddInSection("Mail", root, o.addIns);
-  s += "RelayHost =\nOutboxFolder = " + (root / "outbox").string() + "\n";
+  if (o.relayPort) {
+    s += "RelayHost = 127.0.0.1\nRelayPort = " + std::to_string(o.relayPort) + "\nTls = none\n";
+  } else {
+    s += "RelayHost =\n";
+  }
+  s += "OutboxFolder = " + (root / "outbox").string() + "\n";
   s += "[Company]\nLine1 = Test Works Ltd\nLine2 = 1 Test Road\n";
   s += "[Support]\nLine1 = Help Desk\n";
   s += "[Constants]\n";

@@ -40,6 +40,9 @@ struct SiteOptions {
   std::string clientReportSet{};
   // Extra profile text appended (sections or keys).
   std::string extraProfile{};
+  // A mail relay on this computer at that port (in plain text), beside the
+  // outbox folder: the notices then go through the relay's queue.
+  int relayPort = 0;
   // The host's database files as a new installation has them (before the
   // program's upgrade steps); false leaves the folders empty.
   bool databases = true;

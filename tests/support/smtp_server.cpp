@@ -151,9 +151,10 @@ void SmtpServer::Serve(int fd) {
     }
     std::string verb = Upper(line.substr(0, line.find(' ')));
     if (verb == "EHLO") {
-      c.Send("250-test.invalid\r\n");
-      if (authRequired) c.Send("250-AUTH PLAIN LOGIN\r\n");
-      c.Send("250 8BITMIME\r\n");
+      // One write: a reply in pieces waits for the client's delayed
+      // acknowledgement of the first.
+      c.Send(std::string("250-test.invalid\r\n") +
+             (authRequired ? "250-AUTH PLAIN LOGIN\r\n" : "") + "250 8BITMIME\r\n");
     } else if (verb == "HELO") {
       c.Send("250 test.invalid\r\n");
     } else if (verb == "AUTH") {
@@ -222,6 +223,10 @@ void SmtpServer::Serve(int fd) {
     } else if (verb == "RSET" || verb == "NOOP") {
       c.Send("250 2.0.0 Ok\r\n");
     } else if (verb == "QUIT") {
+      if (quits_++ < options_.slowQuits) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(options_.quitDelay.count()));
+      }
       c.Send("221 2.0.0 Bye\r\n");
       return;
     } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,10 @@ class SmtpServer {
     std::string user;  // when set, AUTH is offered and required
     std::string password;
     std::string rejectRecipient;  // RCPT TO of this address gets 550
+    // The answers to the first `slowQuits` QUIT commands wait `quitDelay`,
+    // or until the client goes away: a relay slow to end the conversation.
+    int slowQuits = 0;
+    std::chrono::milliseconds quitDelay{0};
   };
   struct Message {
     std::string mailFrom;
@@ -49,6 +54,7 @@ class SmtpServer {
   mutable std::mutex mutex_;
   std::vector<Message> messages_;
   std::vector<std::string> commands_;
+  int quits_ = 0;
 };
 
 // Decodes base64 text (characters outside the alphabet are skipped), as

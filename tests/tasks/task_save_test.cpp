@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/shared.h"
 #include "jet/database.h"
 #include "support/workstations.h"
@@ -132,6 +133,71 @@ TEST(TaskSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
                  "SELECT count(*) FROM (SELECT TaskNum FROM qTasks GROUP BY "
                  "TaskNum HAVING count(*) > 1)"),
             Strings{"0"});
+}
+
+// Two workstations have the task open; the first saves in another process,
+// then this one: each keeps what the other changed, and a field changed by
+// both refuses the later save, which keeps its window.
+TEST(TaskSave, TwoWorkstationsKeepEachOthersChanges) {
+  using Edit = std::function<void(frmWOSetup&)>;
+  auto priority = [](const char* level) -> Edit {
+    return [=](frmWOSetup& w) { Pick(w.Combo4, level); };
+  };
+  auto description = [](const char* text) -> Edit {
+    return [=](frmWOSetup& w) { w.Text5.SetText(text); };
+  };
+  auto hours = [](const char* text) -> Edit {
+    return [=](frmWOSetup& w) { w.Text9.SetText(text); };
+  };
+  auto both = [](Edit a, Edit b) -> Edit {
+    return [=](frmWOSetup& w) {
+      a(w);
+      b(w);
+    };
+  };
+  struct Case {
+    const char* name;
+    Edit first, second;
+    const char* row;      // TaskDesc, Priority and EstTime afterwards
+    const char* clashes;  // "" when the second save goes through
+  };
+  const Case cases[] = {
+      {"priority, then description", priority("(1) EMERGENCY"), description("CHECK PUMP SEALS"),
+       "CHECK PUMP SEALS|(1) EMERGENCY|75", ""},
+      {"estimate, then priority", hours("2"), priority("(2) HIGH"), "CHECK PUMP|(2) HIGH|135", ""},
+      {"priority, then priority", priority("(1) EMERGENCY"), priority("(2) HIGH"),
+       "CHECK PUMP|(1) EMERGENCY|75", "Priority"},
+      {"description and priority, then priority and description",
+       both(description("FIRST"), priority("(1) EMERGENCY")),
+       both(priority("(2) HIGH"), description("SECOND")), "FIRST|(1) EMERGENCY|75",
+       "Description and Priority"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskSite f;
+    f.p().Get<core::Settings>().QuietMode = true;
+    f.Edit("000045", [&](frmWOSetup& w) {
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                  c.first(w);
+                  Click(w.Command1);
+                  return w.IsLoaded() ? 1 : 0;
+                }),
+                0);
+      c.second(w);
+      if (*c.clashes)
+        f.driver.ExpectMsgBox(
+            "Another user changed this task after you opened it: " + std::string(c.clashes) +
+            ". Close the window and open the task again to see the changes.");
+      Click(w.Command1);
+      EXPECT_EQ(w.IsLoaded(), *c.clashes != 0);
+      if (w.IsLoaded()) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Changed");
+        Click(w.Command2);
+      }
+    });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Column("000045", "TaskDesc & '|' & Priority & '|' & EstTime"), c.row);
+  }
 }
 
 TEST(TaskSave, ValuesWithApostrophesAreStored) {

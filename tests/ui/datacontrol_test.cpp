@@ -77,6 +77,11 @@ TEST_F(UiDataControl, RefreshFillsTheBoundGridWithFieldNamesAndRecords) {
   Data1.Refresh();
   EXPECT_EQ(grid.Rows(), 2);
   EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"", "FLUID LEAK"}));
+  // Numbers and expressions show as their texts.
+  Data1.SetRecordSource(
+      "SELECT FailCode & '!' AS E, Len(FailDesc) AS N, 1.5 AS D, Null AS Z FROM FailCode");
+  Data1.Refresh();
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"", "LEAK!", "10", "1.5", ""}));
 }
 
 TEST_F(UiDataControl, ABadSourceLeavesTheControlClosed) {

@@ -1,6 +1,7 @@
-// The window check's findings on boxes that show a colour which is neither
-// their picture's nor that of what lies under them, and on pictures cut
-// off by their box: small windows, each built for one case.
+// The window check: a control that draws a frame on its edges loses it to a
+// single pixel cut off, a caption does not; boxes that show a colour which
+// is neither their picture's nor that of what lies under them, and
+// pictures cut off by their box, in small windows built one for each case.
 #include "ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,38 @@
 #include "ui/headless_gtest.h"
 
 namespace {
+
+// A bordered box (2,940 by 1,440 twips inside, 196 by 96 pixels at 15
+// twips per pixel) with controls along its lower edge.
+class Edges : public ui::Form {
+ public:
+  explicit Edges(ui::Driver& d) : Form(d, "frmEdges") {
+    Move(0, 0, 6000, 4000);
+    Box.SetBorderStyle(1);
+    Box.Move(120, 120, 3000, 1500);
+    for (ui::CommandButton* b : {&Whole, &Cut}) b->SetCaption("OK");
+    Under.SetCaption("Note");
+    Whole.Move(0, 1065, 900, 375);  // ends on the inside edge
+    Cut.Move(960, 1075, 900, 375);  // 10 twips past it: its lowest pixel row
+    Under.Move(1920, 1195, 900, 255);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Whole, &Cut, &Under})
+      c->SetContainer(&Box);
+  }
+  ui::PictureBox Box{this, "Box"};
+  ui::CommandButton Whole{this, "Whole"};
+  ui::CommandButton Cut{this, "Cut"};
+  ui::Label Under{this, "Under"};  // its caption's descent may reach past
+};
+
+TEST(UiLayoutCheck, AFramedControlMayNotLoseAPixelRowAtItsHoldersEdge) {
+  ui::TestDriver driver;
+  Edges form(driver);
+  form.Show();
+  std::vector<std::string> found;
+  for (const ui::LayoutProblem& p : ui::CheckLayout(form)) found.push_back(p.text);
+  EXPECT_EQ(found, (std::vector<std::string>{"Cut: lies outside Box"}));
+}
+
 
 constexpr ui::Color kFace = 0x8000000F;  // a control's colour until given another
 
@@ -80,7 +113,7 @@ struct Case {
   std::vector<std::string> findings;
 };
 
-TEST(LayoutCheck, BoxesShowNoColourOfTheirOwnBesideTheirPictureOrBackground) {
+TEST(UiLayoutCheck, BoxesShowNoColourOfTheirOwnBesideTheirPictureOrBackground) {
   const Case cases[] = {
       {"an empty grey box alone in a grey box on a banner",
        [](Window& w) {
@@ -150,7 +183,7 @@ TEST(LayoutCheck, BoxesShowNoColourOfTheirOwnBesideTheirPictureOrBackground) {
   }
 }
 
-TEST(LayoutCheck, APictureMeantToBeSeenWholeIsNotCutOff) {
+TEST(UiLayoutCheck, APictureMeantToBeSeenWholeIsNotCutOff) {
   const Case cases[] = {
       {"a logo taller than its box",
        [](Window& w) {
@@ -193,7 +226,7 @@ TEST(LayoutCheck, APictureMeantToBeSeenWholeIsNotCutOff) {
   }
 }
 
-TEST(LayoutCheck, ABackgroundPictureEndsWhereTheBoxGoesOnInItsOwnColour) {
+TEST(UiLayoutCheck, ABackgroundPictureEndsWhereTheBoxGoesOnInItsOwnColour) {
   const Case cases[] = {
       {"a grey header band across a wide window",
        [](Window& w) { w.Box("Band", nullptr, 0, 0, 1920 * 15, 1000).SetPicture(Fade()); },

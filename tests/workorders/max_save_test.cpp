@@ -4,6 +4,8 @@
 // contracted order whose task is gone.
 #include <gtest/gtest.h>
 
+#include "activity/frmLog.h"
+#include "activity/install.h"
 #include "core/rights.h"
 #include "max_site.h"
 #include "queue/queue_cells.h"
@@ -280,6 +282,29 @@ TEST(ZoomSave, AnOrderRemovedByAnotherUserIsNeverReportedSaved) {
   workorders::SetBeforeOrderWrite(nullptr);
   EXPECT_EQ(f.Row(kGenerated, "WONum"), "(none)");
   EXPECT_EQ(std::count(f.calls.begin(), f.calls.end(), "box Work Order updated successfully."), 0);
+}
+
+// Work logged from the zoom before its edit is this workstation's own: the
+// zoom's texts and times after the log are what the save compares with.
+TEST(ZoomSave, WorkLoggedFromTheZoomIsNoOtherUsersChange) {
+  MaxSite f;
+  activity::Install(f.p());  // the real activity log, not the recorded hook
+  f.Zoom(kInHouse, [&](frmMax& w) {
+    f.driver.OnModalOnce<frmLog>([&](frmLog& log) {
+      log.txtWorkTrail.SetText("Re-seated the guard.");
+      log.Text4.SetText("0");
+      log.Text5.SetText("30");
+      Click(log.cmdSave);
+    });
+    Click(w.Command2);
+    Click(w.Command11);
+    Pick(w.Combo2, "(2) HIGH");
+    Click(w.Command21);
+    EXPECT_FALSE(w.Visible());
+  });
+  EXPECT_EQ(f.calls.back(), "box Work Order updated successfully.");
+  EXPECT_EQ(f.Row(kInHouse, "Priority"), "(2) HIGH");
+  EXPECT_NE(f.Row(kInHouse, "AuditTrail").find("Re-seated the guard."), std::string::npos);
 }
 
 TEST(ZoomSave, AContractedOrderWhoseTaskIsGoneSavesAndKeepsItsRate) {

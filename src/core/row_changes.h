@@ -1,0 +1,97 @@
+// Saving a record that another workstation may be editing at the same time.
+//
+// An editor keeps the record's row as it was stored when the editor read the
+// values it shows (a StoredRow). Its save, inside the transaction that
+// writes, reads the row again and hands both, with the values it would
+// write, to CompareWithLoaded: a field whose value is the one loaded was not
+// changed here and is not written, so whatever another user stored there
+// meanwhile stays; a field changed here is written, unless another user
+// changed it too (to another value), in which case nothing is saved and the
+// user is told which fields (ChangedElsewhereText).
+//
+// Values compare as the texts they are stored as, Null as "".
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vb/variant.h"
+
+namespace jet {
+class Recordset;
+}
+
+namespace core {
+
+class Program;
+
+// Values by column, in order; a column is found in any letter case.
+class StoredRow {
+ public:
+  StoredRow() = default;
+  // Every field of the recordset's current record.
+  static StoredRow Of(jet::Recordset& rs);
+
+  bool Empty() const { return values_.empty(); }
+  // Nullptr when the row has no such column.
+  const vb::Variant* Find(std::string_view column) const;
+  // The column's value as text; "" when it is Null or missing.
+  std::string Text(std::string_view column) const;
+  // Sets a column's value, adding the column when the row lacks it.
+  void Set(std::string_view column, vb::Variant value);
+  // Takes every value of `newer` (a later read of some of the columns).
+  void Update(const StoredRow& newer);
+  const std::vector<std::pair<std::string, vb::Variant>>& Values() const { return values_; }
+
+ private:
+  std::vector<std::pair<std::string, vb::Variant>> values_;
+};
+
+// A field an editor writes, and its name in the user's words.
+struct EditField {
+  const char* column;
+  const char* label;
+};
+
+// The values a save writes, column by column.
+using FieldValues = std::vector<std::pair<std::string, vb::Variant>>;
+
+struct RowChanges {
+  FieldValues write;                 // the fields changed here, to be written
+  std::vector<std::string> clashes;  // the names of those that another user changed too
+};
+
+// The changes of `values` against `loaded` (the row the editor's values
+// came from), checked against `current` (the row as it is now, read in the
+// save's transaction). With no loaded row every value counts as changed and
+// none clashes, as a save that cannot tell writes everything. `fields`
+// names the columns for the user (a column it lacks is named as it is).
+RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
+                             const FieldValues& values, std::span<const EditField> fields);
+
+// For a save that writes the whole row again: each of `values` that the
+// editor did not change takes the value of `current`, so that the row keeps
+// what another user stored there meanwhile. Answers the clashes, and then
+// leaves `values` as they were.
+std::vector<std::string> KeepOthersChanges(const StoredRow& loaded, const StoredRow& current,
+                                           FieldValues& values, std::span<const EditField> fields);
+
+// Whether a field's value changes from `before` to `after`.
+bool ValueChanged(const vb::Variant& before, const vb::Variant& after);
+
+// A column's value as text once `write` is written over `row`.
+std::string TextAfterWrite(const FieldValues& write, const StoredRow& row, std::string_view column);
+
+// "Another user changed <record> after you opened it: Priority and Due
+// Date. Close the window and open <reopen> again to see the changes."
+std::string ChangedElsewhereText(std::string_view record, std::string_view reopen,
+                                 const std::vector<std::string>& clashes);
+
+// That text in a message box with the critical icon and `title`.
+void ShowChangedElsewhere(Program& p, std::string_view record, std::string_view reopen,
+                          const std::vector<std::string>& clashes, const char* title);
+
+}  // namespace core

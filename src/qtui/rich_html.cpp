@@ -1,0 +1,134 @@
+#include "qtui/rich_html.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace qtui::detail {
+
+namespace {
+
+using RE = QRegularExpression;
+
+// A rule of the style sheets that gives a width to a tag, a class, or a tag
+// with a class.
+struct WidthRule {
+  QString tag;  // lower case; empty for any
+  QString cls;  // empty for any
+  int specificity;
+  QString width;  // as an attribute value
+};
+
+// A CSS width as Qt's width attribute takes it: "17%" or pixels "120".
+std::optional<QString> AttributeWidth(const QString& value) {
+  static const RE length(
+      QStringLiteral(R"(^\s*(\d+(?:\.\d+)?|\.\d+)\s*(%|px)?\s*(?:!\s*important\s*)?$)"),
+      RE::CaseInsensitiveOption);
+  const auto m = length.match(value);
+  if (!m.hasMatch()) return std::nullopt;
+  const double n = m.captured(1).toDouble();
+  if (m.captured(2) == QLatin1String("%")) return QString::number(n) + QLatin1Char('%');
+  if (n <= 0) return std::nullopt;
+  return QString::number(qRound(n));
+}
+
+// The width a list of declarations gives, the last one counting.
+std::optional<QString> DeclaredWidth(const QString& declarations) {
+  std::optional<QString> width;
+  for (const QString& d : declarations.split(QLatin1Char(';'))) {
+    const qsizetype colon = d.indexOf(QLatin1Char(':'));
+    if (colon < 0 || d.left(colon).trimmed().compare(QLatin1String("width"), Qt::CaseInsensitive))
+      continue;
+    if (auto w = AttributeWidth(d.mid(colon + 1))) width = std::move(w);
+  }
+  return width;
+}
+
+std::vector<WidthRule> StyleSheetWidths(const QString& html) {
+  static const RE style(QStringLiteral(R"(<style\b[^>]*>(.*?)</style\s*>)"),
+                        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+  static const RE comment(QStringLiteral(R"(/\*.*?\*/)"), RE::DotMatchesEverythingOption);
+  static const RE rule(QStringLiteral(R"(([^{}]*)\{([^{}]*)\})"));
+  static const RE simple(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9]*)?(?:\.([-_A-Za-z0-9]+))?$)"));
+  std::vector<WidthRule> rules;
+  for (auto sheet = style.globalMatch(html); sheet.hasNext();) {
+    QString text = sheet.next().captured(1);
+    text.remove(comment);
+    for (auto r = rule.globalMatch(text); r.hasNext();) {
+      const auto m = r.next();
+      const auto width = DeclaredWidth(m.captured(2));
+      if (!width) continue;
+      for (const QString& selector : m.captured(1).split(QLatin1Char(','))) {
+        const auto s = simple.match(selector.trimmed());
+        if (!s.hasMatch() || selector.trimmed().isEmpty()) continue;
+        WidthRule w{s.captured(1).toLower(), s.captured(2), 0, *width};
+        w.specificity = (w.tag.isEmpty() ? 0 : 1) + (w.cls.isEmpty() ? 0 : 10);
+        rules.push_back(std::move(w));
+      }
+    }
+  }
+  return rules;
+}
+
+}  // namespace
+
+QString DecodeHtml(const QByteArray& bytes) {
+  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+  return decoder.decode(bytes);
+}
+
+QString RichTextHtml(const QString& html) {
+  if (!html.contains(QLatin1String("width"), Qt::CaseInsensitive)) return html;
+  const std::vector<WidthRule> rules = StyleSheetWidths(html);
+  static const RE element(QStringLiteral(R"(<(table|td|th)\b((?:[^>"']|"[^"]*"|'[^']*')*)>)"),
+                          RE::CaseInsensitiveOption);
+  static const RE attribute(
+      QStringLiteral(R"(([^\s=/>"']+)(?:\s*=\s*("[^"]*"|'[^']*'|[^\s>"']+))?)"));
+  QString out;
+  out.reserve(html.size() + html.size() / 16);
+  qsizetype done = 0;
+  for (auto it = element.globalMatch(html); it.hasNext();) {
+    const auto e = it.next();
+    const QString tag = e.captured(1).toLower();
+    QStringList classes;
+    std::optional<QString> width;
+    bool hasWidth = false;
+    for (auto a = attribute.globalMatch(e.captured(2)); a.hasNext();) {
+      const auto m = a.next();
+      const QString name = m.captured(1).toLower();
+      QString value = m.captured(2);
+      if (value.size() >= 2 &&
+          (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        value = value.mid(1, value.size() - 2);
+      if (name == QLatin1String("width")) hasWidth = true;
+      if (name == QLatin1String("class"))
+        classes = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (name == QLatin1String("style")) width = DeclaredWidth(value);
+    }
+    if (hasWidth) continue;
+    if (!width) {
+      int best = -1;
+      for (const WidthRule& r : rules) {
+        if (!r.tag.isEmpty() && r.tag != tag) continue;
+        if (!r.cls.isEmpty() && !classes.contains(r.cls)) continue;
+        if (r.specificity >= best) {
+          best = r.specificity;
+          width = r.width;
+        }
+      }
+    }
+    if (!width) continue;
+    const qsizetype afterName = e.capturedEnd(1);
+    out += QStringView(html).mid(done, afterName - done);
+    out += QStringLiteral(" width=\"%1\"").arg(*width);
+    done = afterName;
+  }
+  if (done == 0) return html;
+  out += QStringView(html).mid(done);
+  return out;
+}
+
+}  // namespace qtui::detail

@@ -1,0 +1,59 @@
+#include "ui/export_file.h"
+
+#include <cctype>
+
+#include "ui/driver.h"
+#include "ui/form.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
+
+namespace ui {
+
+namespace {
+
+// Long enough for any caption, short enough that the time and a number
+// still fit in a file name.
+constexpr size_t kNameBytes = 120;
+
+// The text with the marks that may not stand in a file name made blanks,
+// runs of blanks one, and no blank at either end.
+std::string FileNamePart(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool keep = u >= 0x80 || std::isalnum(u) || c == '-' || c == '_' || c == '(' ||
+                      c == ')' || c == ',' || c == '.';
+    if (keep) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  if (out.size() > kNameBytes) {
+    size_t cut = kNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
+                           const Driver* driver, std::string_view fallback,
+                           std::string_view extension) {
+  std::string base = FileNamePart(documentName);
+  if (base.empty() && driver) {
+    if (const Form* active = driver->ActiveForm()) base = FileNamePart(active->Caption());
+  }
+  if (base.empty()) base = FileNamePart(fallback);
+  base += " " + vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh.nn.ss");
+  std::filesystem::path path = folder / (base + std::string(extension));
+  for (int n = 2; std::filesystem::exists(path); ++n) {
+    path = folder / (base + " (" + std::to_string(n) + ")" + std::string(extension));
+  }
+  return path.string();
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+// The names of the files the program hands to the user instead of showing
+// or printing them (workbooks, documents printed without a printer): named
+// after what they hold and when they were made, so that one does not take
+// the place of another and the user finds each by its name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class Driver;
+
+// "<what> yyyy-mm-dd hh.nn.ss<extension>" in `folder`, with " (2)", " (3)"...
+// before the extension when that file exists already. What the file holds
+// is `documentName`, else the caption of the driver's active window (when
+// there is a driver), else `fallback`; marks a file name may not hold, or
+// that trouble other programs, become blanks.
+std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
+                           const Driver* driver, std::string_view fallback,
+                           std::string_view extension);
+
+}  // namespace ui

@@ -1,0 +1,120 @@
+// Comparing an editor's values with the row it loaded and the row as it is
+// at the save: which fields are written and which clash, and the sentence
+// that names the clashes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/row_changes.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr core::EditField kFields[] = {{"Priority", "Priority"},
+                                       {"WorkInst", "Work Instructions"},
+                                       {"DueOn", "Due Date"},
+                                       {"FreqType", "Frequency"},
+                                       {"FreqAmount", "Frequency"}};
+
+core::StoredRow Row(std::initializer_list<std::pair<const char*, vb::Variant>> values) {
+  core::StoredRow row;
+  for (const auto& [column, value] : values) row.Set(column, value);
+  return row;
+}
+
+TEST(CoreRowChanges, OnlyChangedFieldsAreWrittenAndOnlyChangesByBothClash) {
+  const core::StoredRow loaded = Row({{"PRIORITY", "(3) NORMAL"},
+                                      {"WorkInst", "Look."},
+                                      {"DueOn", vb::Variant(vb::Null)},
+                                      {"FreqType", "1"},
+                                      {"FreqAmount", "7"}});
+  struct Case {
+    const char* name;
+    core::StoredRow current;
+    core::FieldValues values;
+    Strings written, clashes;
+  } cases[] = {
+      {"nothing changed anywhere",
+       loaded,
+       {{"Priority", "(3) NORMAL"}, {"WorkInst", "Look."}},
+       {},
+       {}},
+      {"changed here only; a column in any case",
+       loaded,
+       {{"priority", "(1) EMERGENCY"}, {"WorkInst", "Look."}},
+       {"priority"},
+       {}},
+      {"changed elsewhere only: not written",
+       Row({{"Priority", "(2) HIGH"}, {"WorkInst", "Look."}}),
+       {{"Priority", "(3) NORMAL"}, {"WorkInst", "Look closer."}},
+       {"WorkInst"},
+       {}},
+      {"changed by both",
+       Row({{"Priority", "(2) HIGH"}, {"WorkInst", "Look."}}),
+       {{"Priority", "(1) EMERGENCY"}},
+       {"Priority"},
+       {"Priority"}},
+      {"changed by both to the same value",
+       Row({{"Priority", "(1) EMERGENCY"}}),
+       {{"Priority", "(1) EMERGENCY"}},
+       {"Priority"},
+       {}},
+      {"Null and empty are the same value", Row({{"DueOn", ""}}), {{"DueOn", ""}}, {}, {}},
+      {"two columns of one name clash once",
+       Row({{"FreqType", "2"}, {"FreqAmount", "1"}}),
+       {{"FreqType", "3"}, {"FreqAmount", "5"}},
+       {"FreqType", "FreqAmount"},
+       {"Frequency"}},
+      {"a column the loaded row lacks is written and never clashes",
+       Row({{"Class", "MECH"}}),
+       {{"Class", "ELEC"}},
+       {"Class"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::RowChanges changes = core::CompareWithLoaded(loaded, c.current, c.values, kFields);
+    Strings written;
+    for (const auto& [column, value] : changes.write) written.push_back(column);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(changes.clashes, c.clashes);
+  }
+  // Without a loaded row everything is written, and nothing can clash.
+  const core::RowChanges blind = core::CompareWithLoaded({}, Row({{"Priority", "(2) HIGH"}}),
+                                                         {{"Priority", "(3) NORMAL"}}, kFields);
+  EXPECT_EQ(blind.write.size(), 1u);
+  EXPECT_TRUE(blind.clashes.empty());
+}
+
+// A save that writes the whole row again keeps what another user stored in
+// the fields it did not change, and changes nothing when they clash.
+TEST(CoreRowChanges, AWholeRowKeepsWhatOthersStored) {
+  const core::StoredRow loaded = Row({{"Priority", "(3) NORMAL"}, {"WorkInst", "Look."}});
+  const core::StoredRow current = Row({{"Priority", "(2) HIGH"}, {"WorkInst", "Look."}});
+  core::FieldValues values = {{"Priority", "(3) NORMAL"}, {"WorkInst", "Look closer."}};
+  EXPECT_EQ(core::KeepOthersChanges(loaded, current, values, kFields), Strings{});
+  EXPECT_EQ(vb::CStr(values[0].second), "(2) HIGH");
+  EXPECT_EQ(vb::CStr(values[1].second), "Look closer.");
+
+  core::FieldValues clashing = {{"Priority", "(1) EMERGENCY"}, {"WorkInst", "Look closer."}};
+  EXPECT_EQ(core::KeepOthersChanges(loaded, current, clashing, kFields), Strings{"Priority"});
+  EXPECT_EQ(vb::CStr(clashing[0].second), "(1) EMERGENCY");
+}
+
+TEST(CoreRowChanges, TheSentenceNamesTheFieldsInOrder) {
+  auto text = [](const Strings& clashes) {
+    return core::ChangedElsewhereText("this work order", "the order", clashes);
+  };
+  EXPECT_EQ(text({"Priority"}),
+            "Another user changed this work order after you opened it: Priority. Close the window "
+            "and open the order again to see the changes.");
+  EXPECT_NE(text({"Priority", "Due Date"}).find(": Priority and Due Date. Close"),
+            std::string::npos);
+  EXPECT_NE(text({"Priority", "Work Instructions", "Due Date"})
+                .find(": Priority, Work Instructions and Due Date. Close"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// HTML pages under the Qt driver: the widths a page gives its tables and
+// cells in CSS reach Qt's rich text as attributes, and a page printed
+// without a printer becomes a PDF file named after the page's title.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "qt_test_env.h"
+#include "qtui/qt_driver.h"
+#include "qtui/rich_html.h"
+#include "vb/datetime.h"
+
+namespace qtui_test {
+namespace {
+
+using qtui::detail::RichTextHtml;
+
+TEST(QtPages, CssWidthsOfTablesAndCellsBecomeWidthAttributes) {
+  const QString sheet = QStringLiteral(
+      "<style>\n"
+      "table { border-collapse: collapse; width: 100%; }\n"
+      "/* td { width: 99%; } */\n"
+      "td.k, th.k { background: #E8EEF5; width: 17%; }\n"
+      ".wide { width: 40% !important; }\n"
+      "TD { max-width: 5%; border-width: 2px; }\n"
+      "table td { width: 1%; }\n"
+      "td.px { width: 120px; } td.em { width: 12em; }\n"
+      "td.late { width: 10%; } td.late { width: 20%; }\n"
+      "</style>\n");
+  struct Case {
+    const char* element;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"<table>", "<table width=\"100%\">"},
+      {"<TABLE border=1>", "<TABLE width=\"100%\" border=1>"},
+      {"<td class=\"k\">", "<td width=\"17%\" class=\"k\">"},
+      {"<th class='x k'>", "<th width=\"17%\" class='x k'>"},
+      {"<td title=\"a>b\" class=k>", "<td width=\"17%\" title=\"a>b\" class=k>"},
+      // Plain cells: no rule of theirs gives a width (comments, other
+      // properties and selectors of more than one element do not count).
+      {"<td>", "<td>"},
+      {"<td class=\"K\">", "<td class=\"K\">"},
+      // A class beats a tag, the style attribute beats both, the later of
+      // two equal rules wins, and a width attribute of its own is kept.
+      {"<td class=\"wide\">", "<td width=\"40%\" class=\"wide\">"},
+      {"<td class=\"k\" style=\"color: red; width: 25%\">",
+       "<td width=\"25%\" class=\"k\" style=\"color: red; width: 25%\">"},
+      {"<td class=\"late\">", "<td width=\"20%\" class=\"late\">"},
+      {"<td class=\"k\" WIDTH=\"30%\">", "<td class=\"k\" WIDTH=\"30%\">"},
+      // Pixels as Qt's plain numbers; lengths Qt cannot take stay as they are.
+      {"<td class=\"px\">", "<td width=\"120\" class=\"px\">"},
+      {"<td class=\"em\">", "<td class=\"em\">"},
+      // Only tables and their cells.
+      {"<div class=\"k\" style=\"width: 50%\">", "<div class=\"k\" style=\"width: 50%\">"},
+      {"<tdx class=\"k\">", "<tdx class=\"k\">"},
+  };
+  for (const Case& c : cases) {
+    const QString page = sheet + QString::fromUtf8(c.element);
+    EXPECT_EQ(RichTextHtml(page), sheet + QString::fromUtf8(c.shown)) << c.element;
+  }
+  // Without a style sheet only style attributes count.
+  EXPECT_EQ(
+      RichTextHtml(QStringLiteral("<table style=\"width:100%\"><tr><td>x</td></tr></table>")),
+      QStringLiteral("<table width=\"100%\" style=\"width:100%\"><tr><td>x</td></tr></table>"));
+}
+
+TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.75}; });
+  qtui::QtDriver driver;
+  QTemporaryDir out, pages;
+  driver.SetPdfFolder(out.path().toStdString());
+  const QString page = pages.filePath(QStringLiteral("tbltmp.htm"));
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "<html><head><title>Work Order #000120</title></head>"
+      "<body><p>GREASE</p></body></html>");
+  file.close();
+  // Each print tells the user where the file went.
+  int told = 0;
+  auto* answer = new QTimer;
+  QObject::connect(answer, &QTimer::timeout, answer, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++told;
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+  });
+  answer->start(10);
+  ASSERT_TRUE(driver.PrintHtml(page.toStdString(), false));
+  ASSERT_TRUE(driver.PrintHtml(page.toStdString(), false));
+  delete answer;
+  vb::ResetClock();
+  ASSERT_EQ(driver.PdfFiles().size(), 2u);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[0])).fileName(),
+            QStringLiteral("Work Order 000120 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).fileName(),
+            QStringLiteral("Work Order 000120 2026-03-11 18.00.00 (2).pdf"));
+  EXPECT_GT(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).size(), 500);
+  EXPECT_EQ(told, 2);
+}
+
+}  // namespace
+}  // namespace qtui_test
