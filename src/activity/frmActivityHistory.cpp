@@ -149,7 +149,8 @@ frmActivityHistory::frmActivityHistory(core::Program& p)
 
 // clang-format off
 void frmActivityHistory::DesignGrid() {
-  d(Picture1).Border(0).At(0, 0, 14900, 1080);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(Picture1).Border(0).Back(kWhite).At(0, 0, 14900, 1080);
   d(Picture3).In(Picture1).Border(0).At(10600, 150, 1815, 780);
   d(Label1).In(Picture1).Caption("Work Order #").Clear().Bold().At(240, 150, 1380, 255);
   d(lblWONum).In(Picture1).Caption("000000").Clear().Bold().Size(14).Fore(kNavy).At(240, 420, 2160, 375);
@@ -158,7 +159,7 @@ void frmActivityHistory::DesignGrid() {
   d(Label25).In(Picture1).Caption("  M U L I T I P L E     I T E M   ").Clear().Bold()
       .Fore(ui::RGB(192, 0, 0)).Hidden().At(2640, 600, 3960, 255);
   d(lblMode).Caption("0").Hidden().At(0, 0, 300, 255);
-  d(Picture2).Border(0).At(0, 1080, 14900, 120);
+  d(Picture2).Border(0).Back(kWhite).At(0, 1080, 14900, 120);
   d(Flx1).Tip("The order's activity log, newest first.").At(120, 1320, 12280, 3300);
   // clang-format on
   Flx1.SetFixedCols(0);
@@ -255,7 +256,6 @@ void frmActivityHistory::Form_Load() {
   const core::Settings& s = p.Get<core::Settings>();
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Text1.SetFontSize(vb::Val(s.MemoFontSize)); });
   core::Guard(p, [&] {
     if (!s.AutoSizeForms) return;
@@ -265,6 +265,7 @@ void frmActivityHistory::Form_Load() {
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 40, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
 }
 
 void frmActivityHistory::Form_Resize() {

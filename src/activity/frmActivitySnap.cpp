@@ -68,7 +68,8 @@ frmActivitySnap::frmActivitySnap(core::Program& p) : Form(p.Driver(), "frmActivi
   SetShowInTaskbar(false);
   Move(0, 0, 14400, 9600);
   // clang-format off
-  d(Picture1).Border(0).At(0, 0, 15400, 1080);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(Picture1).Border(0).Back(ui::kWhite).At(0, 0, 15400, 1080);
   d(Picture2).In(Picture1).Border(0).At(12400, 150, 1815, 780);
   d(Shape1).At(0, 1080, 15400, 60);
   d(Option1).Caption("Last 24 Hours").At(240, 1260, 1700, 255);
@@ -152,6 +153,9 @@ void frmActivitySnap::Form_Resize() {
     const int w = Width(), h = Height();
     if (w < 4000 || h < 7000) return;
     Shape1.Move(0, Shape1.Top(), w + 1000, Shape1.Height());
+    // The banner spans the window, its logo at the right.
+    Picture1.Move(0, 0, w + 1000, Picture1.Height());
+    Picture2.SetLeft(w - 2000);
     const int gridWidth = w - 335;
     const int buttons = h - 1000 - cmdExport.Height();
     cmdExport.Move(cmdExport.Left(), buttons);

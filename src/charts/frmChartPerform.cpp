@@ -24,7 +24,8 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
   SetStartUpPosition(ui::vbStartUpScreen);
   Move(0, 0, 13920, 9900);
   // clang-format off
-  Design(Picture1).Border(0).At(0, 0, 13920, 900);
+  // White goes on past the banner's fading picture on a wide screen.
+  Design(Picture1).Border(0).Back(ui::kWhite).At(0, 0, 13920, 900);
   Design(Picture3).Border(0).At(11760, 60, 1920, 780);
   Design(Label1).Caption("Item Type:").At(120, 1000, 1000, 255);
   Design(Combo1).Style(2).At(1140, 960, 1380, 315);
@@ -145,8 +146,8 @@ charts::ItemRef frmChartPerform::Item() const {
 void frmChartPerform::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   for (ui::Chart* c : {&cht1, &cht2, &CHT3}) core::Guard(p, [&] { c->SetRowCount(0); });
   core::Guard(p, [&] {
     Option6.SetVisible(s.ProjReqOn);

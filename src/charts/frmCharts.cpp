@@ -70,7 +70,8 @@ void frmCharts::Design() {
   auto button = [&p](std::string_view role) {
     return core::ProgramPicture(p, core::ButtonPicture(role));
   };
-  d(Picture6).Border(0).At(0, 0, 15560, 1000);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(Picture6).Border(0).Back(kWhite).At(0, 0, 15560, 1000);
   Shape1.SetShape(ui::vbShapeRectangle);
   d(Shape1).Line(ui::RGB(160, 170, 185)).At(0, 1000, 15560, 15);
   d(Picture4).Border(0).At(11860, 120, 3300, 690);
@@ -319,4 +320,5 @@ void frmCharts::Form_Resize() {
       Picture4.SetLeft(w - 3500);
     }
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
 }

@@ -17,7 +17,8 @@ frmOpenAnalysis::frmOpenAnalysis(core::Program& p) : Form(p.Driver(), "frmOpenAn
   SetStartUpPosition(ui::vbStartUpScreen);
   Move(0, 0, 12600, 9600);
   // clang-format off
-  Design(Picture1).Border(0).At(0, 0, 12600, 900);
+  // White goes on past the banner's fading picture on a wide screen.
+  Design(Picture1).Border(0).Back(ui::kWhite).At(0, 0, 12600, 900);
   Design(Picture3).Border(0).At(10500, 60, 1920, 780);
   Design(cht1).At(120, 960, 12240, 4800);
   Design(Label11).Caption("PEFRORMANCE RATE").Bold().At(240, 5880, 2400, 255);
@@ -48,8 +49,8 @@ frmOpenAnalysis::frmOpenAnalysis(core::Program& p) : Form(p.Driver(), "frmOpenAn
 
 void frmOpenAnalysis::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
 }
 
 void frmOpenAnalysis::Fill(const jet::Where& projReq) {

@@ -34,7 +34,6 @@ void ShowPerformanceCharts(core::Program& p) {
   if (m && p.Get<core::Settings>().AutoSizeForms)
     core::Guard(p, [&] { f.Move(f.Left(), f.Top(), m->Width() - 600, m->Height() - 600); });
   core::Guard(p, [&] { f.SetHeight(std::max(f.Height(), 7600)); });
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Show(ui::vbModal, m); });
 }
 

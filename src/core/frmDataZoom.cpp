@@ -15,6 +15,8 @@ frmDataZoom::frmDataZoom(core::Program& p) : Form(p.Driver(), "frmDataZoom"), p_
   SetStartUpPosition(ui::vbStartUpScreen);
   Move(0, 0, 7200, 4800);
   Picture5.SetBorderStyle(0);
+  // White goes on past the fading picture as the window widens.
+  Picture5.SetBackColor(ui::kWhite);
   Picture5.Move(-100, 0, 7400, 4800);
   Text1.SetContainer(&Picture5);
   Text1.SetMultiLine(true);

@@ -45,7 +45,6 @@ void ShowReportingOptions(Program& p, const std::vector<std::string>& tagLegend)
     f.List1.Clear();
     for (const std::string& line : tagLegend) f.List1.AddItem(line);
   });
-  Guard(p, [&] { f.Picture1.SetPicture(LogoPicture(p)); });
   Guard(p, [&] { f.Show(ui::vbModal); });
 }
 
@@ -58,8 +57,8 @@ using ui::Design;
 frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
   core::DesignDialogFrame(*this, "Reporting Options", 9360, 6315);
   // clang-format off
-  Design(Picture2).At(0, 0, 9360, 840).Picture(core::FadePicture(p));
-  Design(Picture4).In(Picture2).At(7680, 120, 1560, 600);
+  Design(Picture2).Border(0).At(0, 0, 9360, 840).Picture(core::FadePicture(p));
+  Design(Picture4).In(Picture2).At(7560, 120, 1560, 600);
   Design(Picture1).In(Picture4).At(0, 0, 1560, 600);
   Design(Frame1).Caption(" Report Header ").At(120, 960, 9120, 2280);
   Design(Option1).In(Frame1).Caption("Use standard header on all printouts.")
@@ -80,7 +79,6 @@ frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
   Option1.SetValue(true);
   Command1.SetEnabled(false);
   Command2.SetEnabled(false);
-  Picture1.SetPicture(core::LogoPicture(p));
   core::Guard(p, [&] {
     Image1.SetPicture(ui::Picture::Load(core::JoinPath(p.AppFolder, "CMP.JPG")));
   });
@@ -102,6 +100,7 @@ void frmRepHdr::Form_Load() {
       Picture4.SetLeft(Width() - Picture4.Width() - 200);
     }
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmRepHdr::Command2_Click() {

@@ -3,7 +3,10 @@
 #include "core/pickers.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "core/failure.h"
 #include "core/frmDateRange.h"
@@ -118,40 +121,116 @@ int WindowLeft(const ui::Control& c) {
   return left;
 }
 
-// What a header box is seen against: a picture under it is a banner or the
-// window's fading picture, white at the top.
+bool Holds(const ui::Control& outer, const ui::Control& inner) {
+  return outer.Left() <= inner.Left() && outer.Top() <= inner.Top() &&
+         outer.Left() + outer.Width() >= inner.Left() + inner.Width() &&
+         outer.Top() + outer.Height() >= inner.Top() + inner.Height();
+}
+
+// A banner on the window (a box with a picture, not inside another) under
+// the box: one that holds all of it, or else only its top edge, as a logo
+// box moved down on a large-font screen overhangs its banner.
+const ui::PictureBox* BannerUnder(const ui::PictureBox& box, bool whole) {
+  for (const ui::Control* c : box.Parent()->Controls()) {
+    const auto* banner = dynamic_cast<const ui::PictureBox*>(c);
+    if (!banner || banner == &box || banner->Container() || !banner->GetPicture()) continue;
+    if (whole ? Holds(*banner, box)
+              : banner->Left() <= box.Left() && banner->Top() <= box.Top() &&
+                    banner->Left() + banner->Width() >= box.Left() + box.Width() &&
+                    banner->Top() + banner->Height() > box.Top())
+      return banner;
+  }
+  return nullptr;
+}
+
+// The colour at the top of a picture a header box lies on: the program's
+// panel picture's own, else white (a banner or the window's fading picture).
+ui::Color TopColour(const ui::Picture& picture) {
+  return std::filesystem::path(picture.Path()).filename() == kPicPanel ? kPanelTopColour
+                                                                       : ui::RGB(255, 255, 255);
+}
+
+// What a header box is seen against.
 ui::Color ColourUnder(const ui::PictureBox& box) {
-  const ui::Color white = ui::RGB(255, 255, 255);
   if (const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container()))
-    return holder->GetPicture() ? white : holder->BackColor();
+    return holder->GetPicture() ? TopColour(holder->GetPicture()) : holder->BackColor();
   if (box.Container()) return box.Container()->BackColor();
   const ui::Form& form = *box.Parent();
-  if (form.GetPicture()) return white;
-  for (const ui::Control* c : form.Controls()) {
-    const auto* banner = dynamic_cast<const ui::PictureBox*>(c);
-    if (banner && banner != &box && !banner->Container() && banner->GetPicture() &&
-        banner->Left() <= box.Left() && banner->Top() <= box.Top() &&
-        banner->Left() + banner->Width() >= box.Left() + box.Width() &&
-        banner->Top() + banner->Height() >= box.Top() + box.Height())
-      return white;
-  }
+  if (form.GetPicture()) return TopColour(form.GetPicture());
+  if (const ui::PictureBox* banner = BannerUnder(box, true)) return TopColour(banner->GetPicture());
   return form.BackColor();
+}
+
+// The picture box that holds `box` and nothing else, with no picture of its
+// own and left in the face colour: on screen it is part of the box, a margin
+// around it. One given a colour of its own is a panel on purpose.
+ui::PictureBox* LoneHolder(const ui::PictureBox& box) {
+  auto* holder = dynamic_cast<ui::PictureBox*>(box.Container());
+  if (!holder || holder->GetPicture() || !holder->Drawing().Commands.empty() ||
+      holder->BackColor() != ui::Color{0x8000000F})  // vbButtonFace
+    return nullptr;
+  for (const ui::Control* c : box.Parent()->Controls()) {
+    if (c != &box && c->Container() == holder) return nullptr;
+  }
+  return holder;
+}
+
+// Shortens a box that reaches below what it lies on, or under a control
+// with a window of its own below it (a panel), so that it ends `gap` above
+// that edge: a header box moved down on a large-font screen would
+// otherwise show its lower part cut off.
+void KeepAbove(ui::PictureBox& box, int gap) {
+  const int end = box.Top() + box.Height();
+  int bottom = end;
+  if (const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container())) {
+    const int border = holder->BorderStyle() ? 2 * box.Parent()->GetDriver().TwipsPerPixelY() : 0;
+    if (end > holder->Height() - border) bottom = holder->Height() - border - gap;
+  } else if (!box.Container()) {
+    const ui::PictureBox* banner = BannerUnder(box, false);
+    if (banner && end > banner->Top() + banner->Height())
+      bottom = banner->Top() + banner->Height() - gap;
+  }
+  for (const ui::Control* c : box.Parent()->Controls()) {
+    static constexpr std::string_view kPainted[] = {
+        "Label", "Image", "Shape", "Line", "Timer", "Menu", "CommonDialog", "ImageList", "Data"};
+    const bool windowed =
+        std::find(std::begin(kPainted), std::end(kPainted), c->TypeName()) == std::end(kPainted);
+    if (c != &box && windowed && c->Container() == box.Container() && c->Visible() &&
+        c->Top() > box.Top() && c->Top() < bottom && c->Left() < box.Left() + box.Width() &&
+        c->Left() + c->Width() > box.Left())
+      bottom = c->Top() - gap;
+  }
+  if (bottom < end) box.SetHeight(std::max(1, bottom - box.Top()));
 }
 
 }  // namespace
 
 void ShowLogoIn(Program& p, ui::PictureBox& box) {
-  const ui::Color under = ColourUnder(box);
-  box.SetBorderStyle(0);
-  box.SetBackColor(under);
+  // The box with the plain boxes it lies alone in, innermost first: they
+  // all take the colour of what lies under the outermost one.
+  std::vector<ui::PictureBox*> frame{&box};
+  while (ui::PictureBox* holder = LoneHolder(*frame.back())) frame.push_back(holder);
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it) {
+    (*it)->SetBorderStyle(0);
+    KeepAbove(**it, it == frame.rbegin() ? 60 : 0);
+  }
+  const ui::Color under = ColourUnder(*frame.back());
+  for (ui::PictureBox* b : frame) b->SetBackColor(under);
   const ui::Picture logo = LogoPicture(p);
-  // A box that takes its picture's size shows the logo alone.
-  if (box.AutoSize()) return box.SetPicture(logo);
   // A drawn picture takes 15 twips to its pixel, whatever the screen's
   // scale; it is made in that measure at the box's size in pixels, so that
   // it fills the box with large fonts too.
   const int twipsPerPixel = std::max(1, p.Driver().TwipsPerPixelX());
-  const int width = box.Width() * 15 / twipsPerPixel, height = box.Height() * 15 / twipsPerPixel;
+  int width = box.Width() * 15 / twipsPerPixel, height = box.Height() * 15 / twipsPerPixel;
+  // A box that takes its picture's size shows the logo alone, as large as
+  // the room below its top allows.
+  if (box.AutoSize() && logo && logo.HeightTwips() > 0) {
+    const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container());
+    const int room = holder ? (holder->Height() - box.Top()) * 15 / twipsPerPixel : 0;
+    if (room <= 0 || logo.HeightTwips() <= room) return box.SetPicture(logo);
+    height = room;
+    width = logo.WidthTwips() * room / logo.HeightTwips();
+  }
   if (!logo || logo.HeightTwips() <= 0 || width <= 0 || height <= 0) {
     box.SetPicture(ui::Picture());
     return;

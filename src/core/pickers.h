@@ -157,11 +157,14 @@ ui::Picture LogoPicture(Program& p);
 // left edge when the box lies in the left half of its window (a logo box),
 // else against its right edge (a title box); on the colour of what lies
 // under the box (the white of a banner or of the window's fading picture,
-// else the colour of its holder or window). The box keeps its place and
-// size and loses any border; a box that sizes itself to its picture takes
-// the logo's size.
+// else the colour of its holder or window). A plain picture box that holds
+// the box alone is part of it and takes that colour too. The box keeps its
+// place and size and loses any border, but for a box reaching below the
+// banner or holder it lies on (a header box moved down on a large-font
+// screen), which is shortened to end inside it; a box that sizes itself to
+// its picture takes the logo's size, or less where its holder is lower.
 // The colour is read when it is called: set the banner or fading picture
-// under the box first.
+// under the box first, and move the box to its place.
 void ShowLogoIn(Program& p, ui::PictureBox& box);
 
 // The frame of a small modal dialog: fixed border, centred on the screen,

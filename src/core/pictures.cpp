@@ -238,6 +238,8 @@ const std::vector<Entry>& Entries() {
     e.push_back({kPicFade, Fade});
     e.push_back({kPicDetailWO, [] { return Band(0xFFFFFF, 0xE8EEF5); }});
     e.push_back({kPicDetailPR, [] { return Band(0xFFFFFF, 0xF4ECDD); }});
+    static_assert(kPanelTopColour == ui::RGB(0xF2, 0xF5, 0xF9));
+    static_assert(kPanelFootColour == ui::RGB(0xDC, 0xE4, 0xEE));
     e.push_back({kPicPanel, [] { return Band(0xF2F5F9, 0xDCE4EE); }});
     e.push_back({kPicCalNoWork, [] { return Band(0x9AA3AD, 0x7D8792); }});
     e.push_back({kPicCalUrgent, [] { return Band(0xD9534F, 0xB52B27); }});

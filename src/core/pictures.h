@@ -9,6 +9,7 @@
 // picture with the "on" picture that way).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -36,6 +37,12 @@ inline constexpr const char* kPicFade = "fade.png";
 inline constexpr const char* kPicDetailWO = "detail_wo.png";
 inline constexpr const char* kPicDetailPR = "detail_pr.png";
 inline constexpr const char* kPicPanel = "panel.png";
+// The colours the panel picture starts with at its top and ends in at its
+// foot, as controls' colours (ui::RGB(0xF2, 0xF5, 0xF9), ui::RGB(0xDC,
+// 0xE4, 0xEE)): a box on the panel's top takes the first, a box taller than
+// the picture the second, so that the picture runs on into its colour.
+inline constexpr uint32_t kPanelTopColour = 0xF9F5F2;
+inline constexpr uint32_t kPanelFootColour = 0xEEE4DC;
 inline constexpr const char* kPicHourglass = "wait.png";
 inline constexpr const char* kPicNoImage = "item_none.png";
 inline constexpr const char* kPicBadImage = "item_bad.png";

@@ -64,11 +64,14 @@ frmArchive::frmArchive(core::Program& p) : Form(p.Driver(), "frmArchive"), p_(p)
 }
 
 void frmArchive::Form_Load() {
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
-  core::Guard(p_, [&] { Picture9.SetPicture(core::ProgramPicture(p_, core::kPicPanel)); });
+  core::Guard(p_, [&] {
+    Picture9.SetPicture(core::ProgramPicture(p_, core::kPicPanel));
+    Picture9.SetBackColor(core::kPanelFootColour);
+  });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - Picture5.Width() - 200, 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] { Text2.SetText(p_.DataFolder); });
 }
 

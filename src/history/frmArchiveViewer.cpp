@@ -130,12 +130,14 @@ void frmArchiveViewer::Form_Load() {
     List1.SetHorizontalExtent(6000);
     List2.SetHorizontalExtent(6000);
   });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] {
     const ui::Picture panel = core::ProgramPicture(p_, core::kPicPanel);
-    Picture9.SetPicture(panel);
-    Picture3.SetPicture(panel);
+    for (ui::PictureBox* b : {&Picture9, &Picture3}) {
+      b->SetPicture(panel);
+      b->SetBackColor(core::kPanelFootColour);
+    }
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] { Command13.SetPicture(core::ProgramPicture(p_, core::kPicNoAttach)); });
   for (ui::ComboBox* cb : {&cb1, &cb2, &cb3, &cb4}) core::Guard(p_, [&] { cb->Clear(); });
 }

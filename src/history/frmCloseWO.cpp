@@ -202,7 +202,6 @@ void frmCloseWO::BindHandlers() {
 
 void frmCloseWO::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   for (ui::PictureBox* shade : {&Picture9, &Picture5, &Picture10, &Picture12})
     core::Guard(p, [&] { shade->SetPicture(core::FadePicture(p)); });
   history::LoadCloseStaff(p);
@@ -219,6 +218,7 @@ void frmCloseWO::Form_Load() {
     Picture1.SetBackColor(ui::RGB(205, 205, 205));
     Picture2.Move(8360, 370);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
 }
 
 void frmCloseWO::ShowClosureButton() {

@@ -119,7 +119,7 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
   CaptionAt(Label23, Picture9, "Description:", 120, 450, 1300);
   d(Label22).In(Picture9).Clear().Bold().At(1500, 450, 5700, 255);
   d(picTitleEdit).In(Picture9).Border(0).Tip("Edit the description.")
-      .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(7260, 420, 300, 300);
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(7245, 405, 330, 330);
   CaptionAt(Label7, Picture9, "Date Generated:", 120, 840, 1300);
   d(Label6).In(Picture9).Clear().Bold().At(1500, 840, 1800, 255);
   CaptionAt(Label49, Picture9, "Date Closed:", 3480, 840, 1300);
@@ -300,10 +300,8 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
 void frmEditHistory::Form_Load() {
   core::Guard(p_, [&] {
     if (frmMain* m = p_.IfLoaded<frmMain>()) {
-      core::ShowLogoIn(p_, Picture3);
       Picture9.SetPicture(m->picFade.GetPicture());
     } else {
-      core::ShowLogoIn(p_, Picture3);
       Picture9.SetPicture(core::ProgramPicture(p_, core::kPicFade));
     }
   });
@@ -319,6 +317,7 @@ void frmEditHistory::Form_Load() {
     }
     Picture4.Move(Width() - Picture4.Width() - 200, 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     for (ui::ComboBox* c : {&Combo2, &Combo1, &Combo3, &Combo11}) {
       c->SetDropHeight(330);

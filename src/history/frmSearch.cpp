@@ -72,7 +72,6 @@ void frmSearch::Command2_Click() {
   core::Guard(p_, [&] {
     frmSearch& floating = p_.Form<frmSearch>();
     floating.Command2.SetEnabled(false);
-    core::ShowLogoIn(p_, floating.Picture2);
     floating.Show(ui::vbModeless);
     core::SetTopmost(floating, true);
   });
@@ -86,7 +85,6 @@ void ShowOpenSearch(core::Program& p) {
   core::Guard(p, [&] {
     frmSearch& f = p.Form<frmSearch>();
     f.SetStartUpPosition(ui::vbStartUpScreen);
-    core::ShowLogoIn(p, f.Picture2);
     f.Show(ui::vbModal);
   });
 }

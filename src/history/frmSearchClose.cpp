@@ -66,7 +66,6 @@ void ShowClosedSearch(core::Program& p) {
   core::Guard(p, [&] {
     frmSearchClose& f = p.Form<frmSearchClose>();
     f.SetStartUpPosition(ui::vbStartUpScreen);
-    core::ShowLogoIn(p, f.Picture2);
     f.Show(ui::vbModal);
   });
 }

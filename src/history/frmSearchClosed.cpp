@@ -1,7 +1,6 @@
 // The search of the connected archive.
 #include "history/frmSearchClosed.h"
 
-#include "core/pickers.h"
 #include "core/program.h"
 #include "history/frmArchiveViewer.h"
 #include "ui/design.h"
@@ -21,10 +20,6 @@ const history::SearchWindow::Kind kArchived{
 
 frmSearchClosed::frmSearchClosed(core::Program& p) : SearchWindow(p, kArchived) {
   ui::Design(lblFilter).In(Picture5).Hidden().Caption("Filter").At(3000, 1230, 3000, 255);
-}
-
-void frmSearchClosed::LoadExtras() {
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmSearchClosed::SetFilter(std::vector<history::ColumnValue> filter) {

@@ -25,7 +25,6 @@ class frmSearchClosed : public history::SearchWindow {
   history::SearchScope Scope() override;
   void ResultChosen(const std::string& line) override;
   bool ClearsQueueBold() const override { return false; }
-  void LoadExtras() override;
 
  private:
   std::vector<history::ColumnValue> filter_;

@@ -93,7 +93,6 @@ frmSelWO::frmSelWO(core::Program& p) : Form(p.Driver(), "frmSelWO"), p_(p) {
   menResetSO.Click = [this] { menResetSO_Click(); };
   BindFilterMenu();
   BindDetails();
-  core::ShowLogoIn(p_, Picture6);
 }
 
 // clang-format off

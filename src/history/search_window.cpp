@@ -58,6 +58,7 @@ void SearchWindow::Form_Load() {
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture1.Move(Width() - 1100, 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   LoadExtras();
 }
 

@@ -13,6 +13,7 @@
 #include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
+#include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/rights.h"
@@ -581,6 +582,8 @@ void frmSelWO::Form_Activate() {
               [&] { SetPicture(ViewerDetailsMainPicture(p_, &frmMain::picFade, core::kPicFade)); });
   if (activated_) return;
   activated_ = true;
+  // On the window's fading picture, which it has only now.
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture6); });
   core::Guard(p_, [&] {
     if (List1.ListCount() > 0) List1.SetListIndex(0);
   });

@@ -94,7 +94,8 @@ void frmDashBoard::Design() {
   SetBorderStyle(3);
   SetWidth(12600);
   SetHeight(9000);
-  d(picFade).Border(0).At(0, 0, 12600, 240);
+  // White goes on past the fading picture on a large-font screen.
+  d(picFade).Border(0).Back(ui::kWhite).At(0, 0, 12600, 240);
   d(Label7).Clear().Bold().Size(12).At(180, 600, 12000, 360);
   struct Fixed {
     ui::Label* caption;

@@ -97,7 +97,8 @@ void frmPredictive::Design() {
   SetBorderStyle(2);
   SetWidth(15360);
   SetHeight(8000);
-  d(Picture5).Border(0).At(0, 0, 15860, 1035);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(Picture5).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 15860, 1035);
   d(Shape1).At(0, 1035, 15860, 15);
   d(Picture6).Border(0).Back(ui::RGB(255, 255, 255)).At(11400, 60, 3600, 900);
   d(Picture1).Border(0).At(11730, 120, 3400, 780);

@@ -126,7 +126,6 @@ void OpenDisplayFilter(core::Program& p) {
   LoadFilterLists(p);
   frmFilter& f = p.Form<frmFilter>();
   f.Preset();
-  core::Guard(p, [&] { f.Picture4.SetPicture(m.Picture1.GetPicture()); });
   core::Guard(p, [&] { m.SetMousePointer(ui::vbDefault); });
   core::Guard(p, [&] { p.Driver().DoEvents(); });
   core::Guard(p, [&] { f.Show(ui::vbModal, m); });

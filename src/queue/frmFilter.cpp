@@ -237,6 +237,7 @@ void frmFilter::Form_Load() {
   if (p.Driver().TwipsPerPixelX() == 12) {
     core::Guard(p, [&] { Picture3.Move(Width() - 180 - Picture3.Width(), 360); });
   }
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture4); });
 }
 
 void frmFilter::ShowOverridePicture() {

@@ -107,7 +107,8 @@ frmOpenHier::frmOpenHier(core::Program& p) : Form(p.Driver(), "frmOpenHier"), p_
   Move(0, 0, 9000, 8000);
   const ui::Color white = ui::RGB(255, 255, 255);
   // clang-format off
-  ui::Design(Picture5).Border(0).At(0, 0, 30000, 30000);
+  // White goes on past the fading picture as the window widens.
+  ui::Design(Picture5).Border(0).Back(white).At(0, 0, 30000, 30000);
   ui::Design(Shape1).Line(ui::RGB(190, 200, 212)).At(-100, 900, 10000, 15);
   ui::Design(Picture1).In(Picture5).Border(0).Back(white).At(7180, 120, 1600, 720);
   ui::Design(Picture3).In(Picture1).Border(0).AutoSize().At(0, 0);

@@ -257,7 +257,6 @@ void ShowBulkCopy(core::Program& p, const std::string& routNum, const std::strin
   core::Guard(p, [&] { w.Label10.SetCaption(itemText); });
   core::Guard(p, [&] { core::LoadItemTypes(p, {&w.Combo1}); });
   w.SetStartToday();
-  core::Guard(p, [&] { core::ShowLogoIn(p, w.Picture1); });
   core::Guard(p, [&] { w.Show(ui::vbModal); });
 }
 
@@ -265,7 +264,6 @@ void ShowBulkCopyAll(core::Program& p) {
   frmBulkCopyAll& w = p.Form<frmBulkCopyAll>();
   core::Guard(p, [&] { core::LoadItemTypes(p, {&w.Combo1, &w.Combo4}); });
   w.SetStartToday();
-  core::Guard(p, [&] { core::ShowLogoIn(p, w.Picture1); });
   core::Guard(p, [&] { w.Show(ui::vbModal); });
 }
 

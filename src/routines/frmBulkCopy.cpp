@@ -32,12 +32,14 @@ using vb::Blank;
 // The shared pictures of a window's set-up, the drop-down sizes of its
 // item lists.
 void SetUpWindow(core::Program& p, ui::PictureBox& background, ui::PictureBox& logoBox,
+                 ui::PictureBox& logo,
                  std::initializer_list<std::pair<ui::ComboBox*, std::pair<int, int>>> drops) {
   core::Guard(p, [&] { background.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12)
       logoBox.Move(background.Width() - logoBox.Width() - 200, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, logo); });
   for (const auto& [combo, size] : drops) {
     core::Guard(p, [&] { combo->SetDropHeight(size.first); });
     core::Guard(p, [&] { core::SetDropWidth(*combo, size.second); });
@@ -185,7 +187,7 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   Text2.SetMaxLength(3);
 
   Load = [this] {
-    SetUpWindow(p_, Picture2, Picture3, {{&Combo2, {310, 380}}});
+    SetUpWindow(p_, Picture2, Picture3, Picture1, {{&Combo2, {310, 380}}});
   };
   Combo1.Click = [this] {
     routines::FillItemList(p_, vb::Trim(Combo1.Text()), Combo2);
@@ -321,7 +323,7 @@ frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopy
   Text2.SetMaxLength(3);
 
   Load = [this] {
-    SetUpWindow(p_, Picture2, Picture3, {{&Combo2, {250, 370}}, {&Combo3, {250, 370}}});
+    SetUpWindow(p_, Picture2, Picture3, Picture1, {{&Combo2, {250, 370}}, {&Combo3, {250, 370}}});
   };
   Combo1.Click = [this] { routines::FillItemList(p_, vb::Trim(Combo1.Text()), Combo2); };
   Combo4.Click = [this] { routines::FillItemList(p_, vb::Trim(Combo4.Text()), Combo3); };

@@ -68,7 +68,8 @@ frmGenericHier::frmGenericHier(core::Program& p) : Form(p.Driver(), "frmGenericH
   SetStartUpPosition(ui::vbStartUpOwner);
   Move(0, 0, 8000, 7600);
   // clang-format off
-  ui::Design(Picture5).Border(0).At(0, 0, 30000, 30000);
+  // White goes on past the fading picture as the window widens.
+  ui::Design(Picture5).Border(0).Back(ui::kWhite).At(0, 0, 30000, 30000);
   ui::Design(Shape1).Line(ui::RGB(190, 200, 212)).At(-100, 900, 9400, 15);
   ui::Design(Picture3).In(Picture5).Border(0).At(6180, 120, 1600, 720);
   ui::Design(Picture2).In(Picture3).Border(0).AutoSize().At(0, 0);
@@ -104,7 +105,6 @@ frmGenericHier::frmGenericHier(core::Program& p) : Form(p.Driver(), "frmGenericH
 }
 
 void frmGenericHier::Form_Load() {
-  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   Step(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
 }
 
@@ -121,6 +121,7 @@ void frmGenericHier::Form_Resize() {
   } else {
     Step(p_, [&] { Picture3.SetLeft(w - 1820); });
   }
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmGenericHier::BuildPickerTree() {

@@ -198,7 +198,8 @@ frmHeirView::frmHeirView(core::Program& p) : Form(p.Driver(), "frmHeirView"), p_
   SetStartUpPosition(ui::vbStartUpOwner);
   Move(0, 0, 9000, 8000);
   // clang-format off
-  ui::Design(Picture5).Border(0).At(0, 0, 30000, 30000);
+  // White goes on past the fading picture as the window widens.
+  ui::Design(Picture5).Border(0).Back(ui::kWhite).At(0, 0, 30000, 30000);
   ui::Design(Shape1).Line(ui::RGB(190, 200, 212)).At(-100, 900, 9400, 15);
   ui::Design(Picture3).In(Picture5).Border(0).At(7180, 120, 1600, 720);
   ui::Design(Picture2).In(Picture3).Border(0).AutoSize().At(0, 0);
@@ -251,9 +252,10 @@ frmHeirView::frmHeirView(core::Program& p) : Form(p.Driver(), "frmHeirView"), p_
 }
 
 void frmHeirView::Form_Load() {
-  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
-  for (ui::PictureBox* b : {&Picture5, &Picture1, &Picture4})
+  for (ui::PictureBox* b : {&Picture5, &Picture1, &Picture4}) {
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
+    Step(p_, [&] { b->SetBackColor(ui::kWhite); });
+  }
   Label1.SetCaption("0");
 }
 
@@ -272,6 +274,7 @@ void frmHeirView::Form_Resize() {
   } else {
     Step(p_, [&] { Picture3.SetLeft(w - 1820); });
   }
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmHeirView::Regroup() {

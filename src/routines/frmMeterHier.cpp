@@ -63,7 +63,8 @@ frmMeterHier::frmMeterHier(core::Program& p) : Form(p.Driver(), "frmMeterHier"),
   SetStartUpPosition(ui::vbStartUpOwner);
   Move(0, 0, 9000, 7500);
   // clang-format off
-  ui::Design(Picture5).Border(0).At(0, 0, 30000, 30000);
+  // White goes on past the fading picture as the window widens.
+  ui::Design(Picture5).Border(0).Back(ui::kWhite).At(0, 0, 30000, 30000);
   ui::Design(Picture3).In(Picture5).Border(0).AutoSize().At(7180, 120);
   ui::Design(Label1).In(Picture5).Caption("Meter Hierarchy:").Clear().Bold().At(150, 1020, 3000, 255);
   ui::Design(TV1).In(Picture5).Tip("Hierarchy.").At(150, 1290, 8660, 4900);
@@ -92,8 +93,8 @@ frmMeterHier::frmMeterHier(core::Program& p) : Form(p.Driver(), "frmMeterHier"),
 }
 
 void frmMeterHier::Form_Load() {
-  Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   Step(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   LoadMeterHierarchy();
 }
 

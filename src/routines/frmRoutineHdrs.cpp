@@ -65,9 +65,9 @@ ui::CheckBox& frmRoutineHdrs::Box(int n) {
 void frmRoutineHdrs::Form_Load() {
   for (ui::PictureBox* b : {&Picture5, &Picture2})
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
-  Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   if (p_.Driver().TwipsPerPixelX() == 12)
     Step(p_, [&] { Picture3.Move(Width() - Picture3.Width() - 200, 360); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   LoadCategoryHeaders();
 }
 

@@ -149,6 +149,7 @@ void frmRoutineMgr::Form_Resize() {
   core::Guard(p, [&] { cmdExport.SetLeft(Command4.Left() - 660); });
   core::Guard(p, [&] { cmdShowFilterOptions.SetLeft(cmdExport.Left() - 660); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 600); });
+  core::Guard(p, [&] { Picture5.SetWidth(w + 600); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
       Picture3.Move(w - Picture3.Width() - 200, 360);
@@ -156,6 +157,7 @@ void frmRoutineMgr::Form_Resize() {
       Picture3.SetLeft(w - 2985);
     }
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { label2.SetTop(Command4.Top() - 400); });
   core::Guard(p, [&] { Label1.SetTop(Command4.Top() - 400); });
   core::Guard(p, [&] {

@@ -181,11 +181,11 @@ void frmRoutineXtra::BindKeys() {
 void frmRoutineXtra::Form_Load() {
   for (ui::PictureBox* b : {&Picture5, &Picture6, &Picture18})
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
-  Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   if (p_.Driver().TwipsPerPixelX() == 12) {
     Step(p_, [&] { Picture3.Move(Width() - Picture3.Width() - 200, 360); });
     Step(p_, [&] { picNoCat.SetLeft(770); });
   }
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 routines::Assignment frmRoutineXtra::Assign() {

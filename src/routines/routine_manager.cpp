@@ -38,7 +38,6 @@ void OpenRoutineManager(core::Program& p, RoutineManagerOpener opener) {
   LoadRoutineList(p);
   frmRoutineMgr& f = p.Form<frmRoutineMgr>();
   SetRoutineMgrRights(p, f);
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture2); });
   core::Guard(p, [&] { f.Flx1.SetRow(0); });
   f.SelectRow(0, kRoutineCols - 1);
   const bool maximised = core::RegFlagIsSet(p, "PV_RMMax");

@@ -60,7 +60,8 @@ void frmEstOptimize::Design() {
   auto button = [&p](std::string_view role) {
     return core::ProgramPicture(p, core::ButtonPicture(role));
   };
-  d(Picture2).Border(0).At(0, 0, 11600, 1000);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(Picture2).Border(0).Back(ui::kWhite).At(0, 0, 11600, 1000);
   Shape1.SetShape(ui::vbShapeRectangle);
   d(Shape1).Line(ui::RGB(160, 170, 185)).At(0, 1000, 11600, 15);
   d(Picture4).Border(0).At(8000, 120, 2200, 690);
@@ -136,10 +137,11 @@ void frmEstOptimize::Design() {
 
 void frmEstOptimize::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
   if (const frmMain* m = p.IfLoaded<frmMain>())
     core::Guard(p, [&] { Picture3.SetPicture(m->Picture15.GetPicture()); });
+  // The panel picture's colour goes on past its end as the window widens.
+  core::Guard(p, [&] { Picture3.SetBackColor(core::kPanelTopColour); });
   if (frmTaskMgr* t = p.IfLoaded<frmTaskMgr>()) {
     const long row = t->Flx1.Row();
     if (row == t->Flx1.Rows() - 1) core::Guard(p, [&] { Command3.SetEnabled(false); });
@@ -331,6 +333,7 @@ void frmEstOptimize::Form_Resize() {
       Picture4.SetLeft(w - 3400);
     }
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
   core::Guard(p, [&] { Check1.SetTop(cmdClip.Top() + 230); });
   core::Guard(p, [&] { Check2.SetTop(cmdClip.Top() + 230); });
   core::Guard(p, [&] { Command3.SetLeft(m1.Width() - 550); });

@@ -204,6 +204,7 @@ void frmFreq::Form_Load() {
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture7.Move(Width() - 200 - Picture7.Width(), 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 int frmFreq::ChosenType() const {
@@ -368,7 +369,6 @@ void ShowFrequency(core::Program& p, frmWOSetup& w) {
               [&] { f.Check1.SetValue(w.Text14.Text() == "1" ? ui::vbChecked : ui::vbUnchecked); });
   core::Guard(p, [&] { f.Text5.SetText(w.Text15.Text()); });
   core::Guard(p, [&] { f.Text6.SetText(w.Text16.Text()); });
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] { f.Command1.SetEnabled(w.Command1.Enabled()); });
   f.Highlight();
   core::Guard(p, [&] { f.Show(ui::vbModal); });

@@ -87,6 +87,7 @@ void frmSafety::Form_Load() {
     if (p_.Driver().TwipsPerPixelX() == 12)
       Picture3.Move(Picture2.Width() - 200 - Picture3.Width(), 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(
       p_, [&] { Text1.SetFontSize(vb::CDbl(vb::Variant(p_.Get<core::Settings>().MemoFontSize))); });
 }
@@ -206,7 +207,6 @@ void ShowSafety(core::Program& p, ui::TextBox& store, bool templateButtons, bool
   f.store = &store;
   core::LoadSafetyTemplates(p, &f.List1, &f.Label51);
   core::Guard(p, [&] { f.Text1.SetText(store.Text()); });
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   for (ui::CommandButton* b : {&f.Command8, &f.Command10, &f.Command4})
     core::Guard(p, [&] { b->SetEnabled(templateButtons); });
   for (ui::CommandButton* b : {&f.Command3, &f.cmdClear})

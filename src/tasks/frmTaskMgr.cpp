@@ -115,6 +115,7 @@ void frmTaskMgr::Form_Resize() {
   core::Guard(p, [&] { Label3.Move(0, h / 2, w); });
   core::Guard(p, [&] { Label4.Move(0, Label3.Top() - 480, w); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 600); });
+  core::Guard(p, [&] { Picture5.SetWidth(w + 600); });
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
       Picture3.Move(w - Picture3.Width() - 200, 360);
@@ -122,6 +123,7 @@ void frmTaskMgr::Form_Resize() {
       Picture3.SetLeft(w - 2455);
     }
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   // UPDATED BY takes what the columns leave of the grid's width.
   core::Guard(p, [&] {
     long used = 0;

@@ -21,7 +21,8 @@ frmWKInst::frmWKInst(core::Program& p) : Form(p.Driver(), "frmWKInst"), p_(p) {
   d(Label1).Caption("WORK INSTRUCTIONS").Clear().Bold().Size(10).At(240, 330, 4000, 285);
   d(Picture7).Border(0).At(5200, 30, 1920, 840);
   d(Picture1).In(Picture7).Border(0).At(0, 0, 1920, 840);
-  d(Picture2).Border(0).At(0, 900, 8400, 4600);
+  // White goes on past the fading picture as the window widens.
+  d(Picture2).Border(0).Back(ui::kWhite).At(0, 900, 8400, 4600);
   d(Text1).In(Picture2).Tip("Enter work instructions for this task.").At(120, 120, 8060, 4000);
   Text1.SetMultiLine(true);
   Text1.SetScrollBars(ui::vbVertical);

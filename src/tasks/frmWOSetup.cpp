@@ -344,6 +344,7 @@ void frmWOSetup::Form_Load() {
     Picture3.Move(Picture7.Width() - 200 - Picture3.Width(), 360);
     Label25.SetLeft(Picture3.Left() - 50);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmWOSetup::Form_Activate() {

@@ -184,11 +184,6 @@ void FillLists(core::Program& p) {
   LoadTaskContractors(p);
 }
 
-// The window's logo is the main window's.
-void TakeLogo(core::Program& p, frmWOSetup& f) {
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
-}
-
 void Show(core::Program& p, frmWOSetup& f) {
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
@@ -345,7 +340,6 @@ void OpenNewTask(core::Program& p) {
   frmWOSetup& f = p.Form<frmWOSetup>();
   p.Get<core::WindowModes>().EditMode = "NEW";
   core::Guard(p, [&] { f.Text1.SetText(GetNextTaskNum(p)); });
-  TakeLogo(p, f);
   f.ShowAttachmentFace(0);
   core::Guard(p, [&] {
     if (f.Combo5.ListCount() == 1) f.Combo5.SetListIndex(0);
@@ -369,7 +363,6 @@ void OpenTaskCopy(core::Program& p, const std::string& taskNum) {
   core::Guard(p, [&] { f.Text1.SetText(""); });
   p.Get<core::WindowModes>().EditMode = "NEW";
   core::Guard(p, [&] { f.Text1.SetText(GetNextTaskNum(p)); });
-  TakeLogo(p, f);
   core::Guard(p, [&] { f.Command16.SetEnabled(false); });
   Show(p, f);
 }
@@ -384,7 +377,6 @@ bool OpenTask(core::Program& p, const std::string& taskNum, bool canSave) {
   frmWOSetup& f = p.Form<frmWOSetup>();
   p.Get<core::WindowModes>().EditMode = "EDIT";
   core::Guard(p, [&] { f.Command1.SetEnabled(canSave); });
-  TakeLogo(p, f);
   Show(p, f);
   return true;
 }

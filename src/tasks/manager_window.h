@@ -62,7 +62,8 @@ struct ManagerLook {
 template <class Manager>
 void DesignManagerControls(core::Program& p, Manager& f, const ManagerLook& look) {
   // clang-format off
-  d(f.Picture5).Border(0).At(0, 0, 24000, 690);
+  // The banner's white goes on past its fading picture as the window widens.
+  d(f.Picture5).Border(0).Back(ui::kWhite).At(0, 0, 24000, 690);
   d(f.Picture3).In(f.Picture5).Border(0).At(look.logoLeft, 0, 2200, 690);
   d(f.Picture2).In(f.Picture3).Border(0).At(0, 0, 2200, 690);
   f.Shape1.SetShape(ui::vbShapeRectangle);

@@ -22,7 +22,6 @@ void PrepareTaskManager(core::Program& p, TaskManagerOpener opener) {
   LoadTaskList(p);
   frmTaskMgr& f = p.Form<frmTaskMgr>();
   SetTaskMgrRights(p, f, opener);
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture2); });
   core::Guard(p, [&] { f.Flx1.SetRow(0); });
   f.SelectRow(0, 10);
   const bool maximised = core::RegFlagIsSet(p, "PV_TMMax");

@@ -439,8 +439,11 @@ Extent PictureBox::CanvasSize() const {
 
 void PictureBox::FitPicture() {
   if (!autoSize_ || !picture_) return;
+  // The screen shows a picture pixel for pixel, whatever its twips per pixel.
   const int b = BorderTwips();
-  Move(Left(), Top(), picture_.WidthTwips() + b, picture_.HeightTwips() + b);
+  const int tppX = Parent() ? Parent()->GetDriver().TwipsPerPixelX() : 15;
+  const int tppY = Parent() ? Parent()->GetDriver().TwipsPerPixelY() : 15;
+  Move(Left(), Top(), picture_.WidthPixels() * tppX + b, picture_.HeightPixels() * tppY + b);
 }
 
 void PictureBox::OnChanged(Prop what) {

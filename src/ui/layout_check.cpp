@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/driver.h"
 #include "ui/form.h"
@@ -182,11 +184,43 @@ bool Encloses(const Control& outer, const Control& inner) {
          outer.Top() + outer.Height() >= inner.Top() + inner.Height();
 }
 
-// Whether the colour of picture box `at` differs from what lies under it:
-// the topmost background neighbour drawn below it that holds all of it,
+// The face colour a window and its boxes have until given another; a picture
+// box left in it is a place for a picture, not a block of colour.
+constexpr Color kFaceColour = 0x8000000F;  // vbButtonFace
+
+// A box this many pixels each way or more, left empty in a colour of its
+// own, is an area waiting for its content (a chart, a picture), not a bar,
+// a swatch or a marker.
+constexpr int kAreaPixels = 48;
+
+bool HoldsAny(const std::vector<const Control*>& shown, const Control& c) {
+  return std::any_of(shown.begin(), shown.end(),
+                     [&](const Control* o) { return o->Container() == &c; });
+}
+
+// Whether holder `under` shows nothing of its own around box `at` but its
+// colour: no picture, drawing or painting, and either no border or nothing
+// else on it (a frame around the box alone). What lies under it then shows
+// wherever it has the box's colour.
+bool SeenThrough(const std::vector<const Control*>& shown, size_t at, const Control& under) {
+  const auto* box = dynamic_cast<const PictureBox*>(&under);
+  if (!box || box->GetPicture() || !box->Drawing().Commands.empty() || box->Paint) return false;
+  if (box->BorderStyle() == 0) return true;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (i != at && shown[i]->Container() == box) return false;
+  }
+  return true;
+}
+
+// Whether `colour`, shown by picture box `at`, differs from what lies under
+// it: the topmost background neighbour drawn below it that holds all of it,
 // else what holds it. A picture there (the window's, a banner's) is never
-// one plain colour.
-bool StandsOut(const Form& form, const std::vector<const Control*>& shown, size_t at) {
+// one plain colour, but whether it differs from a colour of the program's
+// choosing is not known: `onPicture` answers for it. A box of the same
+// colour with nothing of its own is seen through, so what counts is what
+// lies under that.
+bool StandsOut(const Form& form, const std::vector<const Control*>& shown, size_t at, Color colour,
+               bool onPicture = true) {
   const Control& box = *shown[at];
   const Control* under = box.Container();
   size_t underAt = 0;
@@ -200,37 +234,146 @@ bool StandsOut(const Form& form, const std::vector<const Control*>& shown, size_
       underAt = i;
     }
   }
-  if (!under) return form.GetPicture() || box.BackColor() != form.BackColor();
+  if (!under) return form.GetPicture() ? onPicture : colour != form.BackColor();
   if (const auto* pic = dynamic_cast<const PictureBox*>(under); pic && pic->GetPicture())
-    return true;
+    return onPicture;
   if (const auto* image = dynamic_cast<const Image*>(under); image && image->GetPicture())
-    return true;
-  return box.BackColor() != under->BackColor();
+    return onPicture;
+  if (under->BackColor() == colour && SeenThrough(shown, at, *under)) {
+    if (under == box.Container()) {
+      const auto holder = std::find(shown.begin(), shown.end(), under);
+      if (holder == shown.end()) return false;
+      underAt = static_cast<size_t>(holder - shown.begin());
+    }
+    return StandsOut(form, shown, underAt, colour, onPicture);
+  }
+  return colour != under->BackColor();
 }
 
-// What a borderless picture box with nothing on it shows of its own colour
-// where that colour is not what lies under it: all of itself when it has no
-// picture, drawing or painting (an empty rectangle on screen, not a
-// background), or the part its picture leaves. Empty when it shows none.
+// What a picture box with nothing on it but pictures shows of a colour that
+// is neither its picture's nor that of what lies under it: all of itself
+// when it has no picture, drawing or painting (an empty rectangle on screen,
+// not a background), or the part its picture or the pictures it holds
+// leave, or the ground a drawn picture (a logo made to the box's size) was
+// made on. Only a box left in the face colour counts, or a large empty one:
+// a small box given a colour of its own is a block of colour on purpose (a
+// bar, a swatch, a marker). Empty when it shows none.
 std::string BarePatch(const Form& form, const std::vector<const Control*>& shown, size_t at,
                       int px) {
   const auto* box = dynamic_cast<const PictureBox*>(shown[at]);
-  if (!box || box->BorderStyle() != 0 || !box->Drawing().Commands.empty() || box->Paint) return {};
-  // A box given a colour of its own is a block of colour on purpose (a
-  // bar, a swatch, a marker); one left in the default face colour is a
-  // place for a picture.
-  if (box->BackColor() != Color{0x8000000F}) return {};  // vbButtonFace
-  for (const Control* c : shown) {
-    if (c->Container() == box) return {};
-  }
+  if (!box || !box->Drawing().Commands.empty() || box->Paint) return {};
   const Picture& pic = box->GetPicture();
-  const bool empty = !pic;
-  if (!empty && pic.WidthPixels() * px + px >= box->Width() &&
-      pic.HeightPixels() * px + px >= box->Height())
+  // A box that holds pictures alone (a frame around a logo) shows its colour
+  // beside them unless one covers it; one that holds anything else is a
+  // panel, and one around an empty box shows what that box shows.
+  bool holdsPictures = false;
+  const int inner = box->BorderStyle() ? 2 * px : 0;
+  for (const Control* c : shown) {
+    if (c->Container() != box) continue;
+    const auto* inBox = dynamic_cast<const PictureBox*>(c);
+    const auto* image = dynamic_cast<const Image*>(c);
+    if (!(inBox && inBox->GetPicture()) && !(image && image->GetPicture())) return {};
+    if (HoldsAny(shown, *c)) return {};
+    if (c->Left() <= 0 && c->Top() <= 0 && c->Left() + c->Width() >= box->Width() - 2 * inner &&
+        c->Top() + c->Height() >= box->Height() - 2 * inner)
+      return {};
+    holdsPictures = true;
+  }
+  if (holdsPictures) {
+    if (pic || box->BackColor() != kFaceColour || !StandsOut(form, shown, at, kFaceColour))
+      return {};
+    return "its colour shows beside its picture on a different background";
+  }
+  if (!pic) {
+    // A large box of a colour of its own counts only on a plain colour: on
+    // a picture it may be meant to match it.
+    const bool face = box->BackColor() == kFaceColour;
+    const bool area = box->Width() >= kAreaPixels * px && box->Height() >= kAreaPixels * px;
+    if (!face && !area) return {};
+    if (!StandsOut(form, shown, at, box->BackColor(), face)) return {};
+    return "an empty picture box on a different background";
+  }
+  if (pic.Drawing() && pic.BackColor() == kFaceColour && StandsOut(form, shown, at, kFaceColour))
+    return "its colour shows beside its picture on a different background";
+  if (box->BorderStyle() != 0 || box->BackColor() != kFaceColour) return {};
+  if (pic.WidthPixels() * px + px >= box->Width() && pic.HeightPixels() * px + px >= box->Height())
     return {};
-  if (!StandsOut(form, shown, at)) return {};
-  return empty ? "an empty picture box on a different background"
-               : "its colour shows beside its picture on a different background";
+  if (!StandsOut(form, shown, at, kFaceColour)) return {};
+  return "its colour shows beside its picture on a different background";
+}
+
+// Whether a picture box in the face colour shows that colour past the end
+// of a background picture: one mostly cut off by the box one way (a band, a
+// fading picture) that ends inside it the other way, as a header band
+// widened with its window past its picture's width, or the background of a
+// panel (a box holding controls) that ends inside it. A box given a colour
+// of its own takes it to go on from its picture.
+bool EndsShortOfPicture(const Form& form, const std::vector<const Control*>& shown,
+                        const Control& c, int px) {
+  const auto* box = dynamic_cast<const PictureBox*>(&c);
+  if (!box || box->BackColor() != kFaceColour || box->Paint) return false;
+  const Picture& pic = box->GetPicture();
+  if (!pic || pic.Drawing()) return false;
+  // What shows of the box: what its holder leaves of it.
+  const int border = box->BorderStyle() ? 2 * px : 0;
+  const Area holder = ClientArea(form, box->Container(), px);
+  const int roomX = (std::min(box->Width(), holder.width - box->Left()) - 2 * border) / px;
+  const int roomY = (std::min(box->Height(), holder.height - box->Top()) - 2 * border) / px;
+  const int slack = 2;
+  const bool shortX = pic.WidthPixels() + slack < roomX,
+             shortY = pic.HeightPixels() + slack < roomY;
+  // A panel's picture that reaches half way across it each way is its
+  // background; a smaller one is a mark beside what the panel holds.
+  if (HoldsAny(shown, *box))
+    return (shortX || shortY) && 2 * pic.WidthPixels() > roomX && 2 * pic.HeightPixels() > roomY;
+  return (pic.HeightPixels() > 2 * roomY && shortX) || (pic.WidthPixels() > 2 * roomX && shortY);
+}
+
+// The part of a picture that shows something, in its pixels: all of a
+// picture from a file; the pictures placed on a drawing (a logo made to a
+// box's size), its ground aside.
+struct PixelArea {
+  double left, top, right, bottom;
+};
+PixelArea PictureContent(const Picture& pic) {
+  PixelArea all{0, 0, double(pic.WidthPixels()), double(pic.HeightPixels())};
+  const DrawList* drawing = pic.Drawing();
+  if (!drawing) return all;
+  std::optional<PixelArea> placed;
+  for (const DrawCommand& c : drawing->Commands) {
+    if (c.kind != DrawCommand::Kind::Picture) return all;
+    const PixelArea one{c.X1 / 15, c.Y1 / 15, (c.X1 + c.Width) / 15, (c.Y1 + c.Height) / 15};
+    placed =
+        placed ? PixelArea{std::min(placed->left, one.left), std::min(placed->top, one.top),
+                           std::max(placed->right, one.right), std::max(placed->bottom, one.bottom)}
+               : one;
+  }
+  return placed.value_or(all);
+}
+
+// Whether a picture box with nothing on it shows only part of its picture,
+// drawn from its top left corner at the picture's size and cut by the box
+// or by what holds the box. A picture of which more than half shows each
+// way is meant to be seen whole (a logo, a mark); one mostly cut off is a
+// background (a band, a fading picture).
+bool CutsPicture(const Form& form, const std::vector<const Control*>& shown, size_t at, int px) {
+  const auto* box = dynamic_cast<const PictureBox*>(shown[at]);
+  if (!box || HoldsAny(shown, *box) || !box->GetPicture()) return false;
+  const PixelArea content = PictureContent(box->GetPicture());
+  // What shows of the box, in pixels from its inner top left corner.
+  const int border = box->BorderStyle() ? 2 * px : 0;
+  const Area holder = ClientArea(form, box->Container(), px);
+  const double left = std::max(0, -(box->Left() + border)) / double(px);
+  const double top = std::max(0, -(box->Top() + border)) / double(px);
+  const double right =
+      std::min(box->Width() - 2 * border, holder.width - box->Left() - border) / double(px);
+  const double bottom =
+      std::min(box->Height() - 2 * border, holder.height - box->Top() - border) / double(px);
+  const double width = content.right - content.left, height = content.bottom - content.top;
+  const double seenX = std::min(right, content.right) - std::max(left, content.left);
+  const double seenY = std::min(bottom, content.bottom) - std::max(top, content.top);
+  if (seenX >= width - 1 && seenY >= height - 1) return false;
+  return 2 * seenX > width && 2 * seenY > height;
 }
 
 // Where a control draws: a label with a clear background draws only its
@@ -344,6 +487,9 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
     }
     if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
     if (const std::string why = BarePatch(form, shown, i, px); !why.empty()) report(c, why);
+    if (CutsPicture(form, shown, i, px)) report(c, "its picture is cut off by the box");
+    if (EndsShortOfPicture(form, shown, c, px))
+      report(c, "its colour shows past the end of its picture");
     if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
       const bool picture = b->Style() == 1 && b->GetPicture();
       if (StripAccessKeys(b->Caption()).empty()) {

@@ -2,7 +2,9 @@
 // control outside the area of what holds it, visible neighbours lying over
 // each other, a caption wider or taller than its control in the font the
 // driver draws it with, a button with nothing on it, a picture button
-// nobody can name by pointing at it. The windows' own tests and the
+// nobody can name by pointing at it, a picture box showing a colour that is
+// neither its picture's nor that of what lies under it, a picture cut off
+// by its box. The windows' own tests and the
 // program's window tour run it on every window at every size it takes.
 #pragma once
 

@@ -59,7 +59,8 @@ frmAttach::frmAttach(core::Program& p) : Form(p.Driver(), "frmAttach"), p_(p) {
   Move(0, 0, 7800, 6300);
   // clang-format off
   d(Label1).Caption("Associated Attachments:").Bold().Clear().At(240, 720, 3600, 255);
-  d(Picture2).Border(0).At(-400, 960, 8600, 4170);
+  // White goes on past the fading picture as the window widens.
+  d(Picture2).Border(0).Back(ui::kWhite).At(-400, 960, 8600, 4170);
   d(TV1).In(Picture2).At(520, 120, 7500, 3875);
   d(Picture3).Border(0).At(5680, 120, 1920, 540);
   d(Picture1).In(Picture3).Border(0).At(0, 0, 1920, 540);

@@ -26,8 +26,8 @@ frmAttachDefaults::frmAttachDefaults(core::Program& p)
     : Form(p.Driver(), "frmAttachDefaults"), p_(p) {
   core::DesignDialogFrame(*this, "Attachment Printing", 7560, 5475);
   // clang-format off
-  Design(Picture1).At(0, 0, 7560, 840).Picture(core::FadePicture(p));
-  Design(Picture3).In(Picture1).At(5760, 120, 1560, 600).Picture(core::LogoPicture(p));
+  Design(Picture1).Border(0).At(0, 0, 7560, 840).Picture(core::FadePicture(p));
+  Design(Picture3).In(Picture1).At(5760, 120, 1560, 600);
   Design(Frame1).Caption(" Attachment Printing ").At(120, 960, 7320, 1320);
   Design(Option1).In(Frame1).Caption("Do NOT automatically print attachments when a work order is printed.").At(240, 300, 6960, 255);
   Design(Option2).In(Frame1).Caption("Print the selected attachment types automatically when a work order is printed.").At(240, 600, 6960, 255);
@@ -46,6 +46,7 @@ frmAttachDefaults::frmAttachDefaults(core::Program& p)
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 200, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   Command3.Click = [this] {
     for (ui::CheckBox* c : {&Check1, &Check2, &Check3, &Check4}) c->SetValue(0);
   };

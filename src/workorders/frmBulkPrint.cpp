@@ -89,7 +89,6 @@ void LoadBulkPrintList(core::Program& p, const std::string& from, const std::str
     }
   });
   Step(p, [&] { f.Label3.SetCaption(std::to_string(f.List1.ListCount())); });
-  Step(p, [&] { core::ShowLogoIn(p, f.Picture4); });
   frmMain* owner = p.IfLoaded<frmMain>();
   Step(p, [&] { f.Show(ui::vbModeless, owner); });
 }
@@ -123,6 +122,7 @@ frmBulkPrint::frmBulkPrint(core::Program& p) : Form(p.Driver(), "frmBulkPrint"),
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 200, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture4); });
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
   Command3.Click = [this] { SelectAll(false); };

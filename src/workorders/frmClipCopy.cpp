@@ -173,6 +173,7 @@ std::array<ui::CheckBox*, 26> frmClipCopy::InCopyOrder() {
 void frmClipCopy::Form_Load() {
   Step(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
   if (p_.Driver().TwipsPerPixelX() == 12) Step(p_, [&] { Picture2.Move(4580, 360); });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   Step(p_, [&] {
     Check15.SetEnabled(!p_.EstTimeHidden);
     if (p_.EstTimeHidden) Check15.SetValue(ui::vbUnchecked);
@@ -252,7 +253,6 @@ std::string ClipCopyText(core::Program& p, frmClipCopy& f, bool titled) {
 
 void ShowClipCopy(core::Program& p) {
   frmClipCopy& f = p.Form<frmClipCopy>();
-  Step(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   Step(p, [&] { f.Show(ui::vbModal); });
 }
 

@@ -142,7 +142,6 @@ void ShowCosts(core::Program& p, const std::string& woNum, const std::string& em
     Step(p, [&] { c->SetEnabled(edit); });
   }
   Step(p, [&] { f.Text6.SetLocked(!(edit && f.Check1.Value() == 1)); });
-  Step(p, [&] { core::ShowLogoIn(p, f.Picture3); });
   if (opening.waiting) Step(p, [&] { opening.waiting->SetMousePointer(ui::vbDefault); });
   Step(p, [&] { f.Show(ui::vbModal); });
 }
@@ -223,6 +222,7 @@ frmCosts::frmCosts(core::Program& p) : Form(p.Driver(), "frmCosts"), p_(p) {
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture2.Move(Width() - Picture2.Width() - 200, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   // Read-only accounts print only with right 12.
   Command3.SetEnabled(!(core::IsReadOnlyAccount(p) && !core::HasRight(p, 12)));
   const bool taxLocked = p.Get<core::Settings>().TaxLock != 0;

@@ -172,6 +172,7 @@ void frmTools::Form_Load() {
     if (p_.Driver().TwipsPerPixelX() == 12)
       Picture4.Move(Picture7.Width() - 200 - Picture4.Width(), 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmTools::Form_Activate() {
@@ -409,7 +410,6 @@ void frmTools::EditLine() {
     e.Label1.SetCaption(Flx1.TextMatrix(row, 1));
     e.txtQty.SetText(Flx1.TextMatrix(row, 2));
     e.txtCost.SetText(Flx1.TextMatrix(row, 3));
-    e.Picture2.SetPicture(Picture2.GetPicture());
     e.Show(ui::vbModal);
   });
 }

@@ -57,6 +57,7 @@ void frmToolsEdit::Form_Load() {
     if (p_.Driver().TwipsPerPixelX() == 12)
       Picture1.Move(Picture7.Width() - 200 - Picture1.Width(), 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmToolsEdit::Label1_Click() {

@@ -406,6 +406,7 @@ void frmWorkRequest::Form_Load() {
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 200, 360);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   // List heights and drop-down widths, in pixels.
   struct DropSize {
     ui::ComboBox& list;

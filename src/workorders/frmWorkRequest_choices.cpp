@@ -278,7 +278,6 @@ void OpenNewRequest(core::Program& p) {
     typeChosen = true;
   });
   if (!typeChosen) f.Combo4_Click();
-  core::Guard(p, [&] { core::ShowLogoIn(p, f.Picture1); });
   core::Guard(p, [&] {
     if (f.Combo5.ListCount() == 1) f.Combo5.SetListIndex(0);
   });

@@ -37,7 +37,7 @@ void Install(core::Program& p) {
     const frmMain* m = p.IfLoaded<frmMain>();
     return m ? m->Label24.Caption() : std::string();
   };
-  parts.logoPicture = [&p] { return core::LogoPicture(p); };
+  parts.showLogo = [&p](ui::PictureBox& box) { core::ShowLogoIn(p, box); };
 
   p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
   core::PrintHooks& print = p.Get<core::PrintHooks>();

@@ -135,7 +135,7 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
       g.SetTextMatrix(i, 4, WopartsAmount(vb::Val(a.PartQtys[i]) * vb::Val(a.PartCosts[i])));
     }
     const PartHooks& h = p.Get<PartHooks>();
-    if (e.Picture2 && h.logoPicture) e.Picture2->SetPicture(h.logoPicture());
+    if (e.Picture2 && h.showLogo) h.showLogo(*e.Picture2);
     g.SetRow(0);
     g.SetCol(0);
     g.SetColSel(4);

@@ -49,8 +49,8 @@ struct PartHooks : core::HookGroup<PartHooks> {
   core::Hook<std::string()> detailTaskNum{this, "PartHooks::detailTaskNum"};
   // The order shown in the associated-orders window (Label16 of frmRemote).
   core::Hook<std::string()> remoteWONum{this, "PartHooks::remoteWONum"};
-  // The main window's logo, for the parts editor.
-  core::Hook<ui::Picture()> logoPicture{this, "PartHooks::logoPicture"};
+  // Shows the program's logo in the parts editor's logo box.
+  core::Hook<void(ui::PictureBox&)> showLogo{this, "PartHooks::showLogo"};
 };
 
 // Fills the arrays with the lines of one task or order. Modes: 0 the task

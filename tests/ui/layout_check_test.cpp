@@ -1,14 +1,21 @@
-// The window check's edges: a control that draws a frame on its edges loses
-// it to a single pixel cut off, a caption does not.
+// The window check: a control that draws a frame on its edges loses it to a
+// single pixel cut off, a caption does not; boxes that show a colour which
+// is neither their picture's nor that of what lies under them, and
+// pictures cut off by their box, in small windows built one for each case.
+#include "ui/layout_check.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/canvas.h"
+#include "ui/constants.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
-#include "ui/layout_check.h"
 
 namespace {
 
@@ -41,6 +48,219 @@ TEST(UiLayoutCheck, AFramedControlMayNotLoseAPixelRowAtItsHoldersEdge) {
   std::vector<std::string> found;
   for (const ui::LayoutProblem& p : ui::CheckLayout(form)) found.push_back(p.text);
   EXPECT_EQ(found, (std::vector<std::string>{"Cut: lies outside Box"}));
+}
+
+
+constexpr ui::Color kFace = 0x8000000F;  // a control's colour until given another
+
+// A borderless window 1920 x 1080 pixels wide at 15 twips per pixel, with
+// the controls a case adds.
+struct Window {
+  ui::TestDriver driver;
+  ui::Form form{driver, "frmCase"};
+  std::vector<std::unique_ptr<ui::Control>> parts;
+
+  Window() {
+    form.SetBorderStyle(ui::vbBSNone);
+    form.Move(0, 0, 1920 * 15, 1080 * 15);
+  }
+  // A picture box in twips, borderless unless told.
+  ui::PictureBox& Box(const std::string& name, ui::Control* in, int left, int top, int width,
+                      int height, int border = 0) {
+    auto box = std::make_unique<ui::PictureBox>(&form, name);
+    if (in) box->SetContainer(in);
+    box->SetBorderStyle(border);
+    box->Move(left, top, width, height);
+    ui::PictureBox& made = *box;
+    parts.push_back(std::move(box));
+    return made;
+  }
+  void Caption(ui::Control& in) {
+    auto label = std::make_unique<ui::Label>(&form, "Caption");
+    label->SetContainer(&in);
+    label->SetCaption("Caption");
+    label->Move(60, 60, 900, 255);
+    parts.push_back(std::move(label));
+  }
+  std::vector<std::string> Findings() const {
+    std::vector<std::string> out;
+    for (const ui::LayoutProblem& p : ui::CheckLayout(form)) out.push_back(p.text);
+    return out;
+  }
+};
+
+// The window's fading picture: much taller than a header band.
+ui::Picture Fade() {
+  return ui::Picture::Blank(1024, 768);
+}
+
+// A logo drawn on `ground` to a box's size (pixels), against its right edge.
+ui::Picture DrawnLogo(int width, int height, ui::Color ground) {
+  auto drawing = std::make_shared<ui::DrawList>();
+  ui::DrawCommand logo;
+  logo.kind = ui::DrawCommand::Kind::Picture;
+  logo.Image = ui::Picture::Blank(48, 48);
+  logo.X1 = (width - 48) * 15;
+  logo.Y1 = (height - 48) * 15 / 2;
+  logo.Width = logo.Height = 48 * 15;
+  drawing->Commands.push_back(logo);
+  return ui::Picture::FromDrawing(drawing, width * 15, height * 15, ground);
+}
+
+struct Case {
+  const char* what;
+  std::function<void(Window&)> build;
+  std::vector<std::string> findings;
+};
+
+TEST(UiLayoutCheck, BoxesShowNoColourOfTheirOwnBesideTheirPictureOrBackground) {
+  const Case cases[] = {
+      {"an empty grey box alone in a grey box on a banner",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 900);
+         band.SetPicture(Fade());
+         ui::PictureBox& frame = w.Box("Frame", &band, 9600, 60, 1920, 780);
+         w.Box("Logo", &frame, 0, 0, 1920, 780);
+       },
+       {"Logo: an empty picture box on a different background"}},
+      {"the same boxes in the banner's white",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 900);
+         band.SetPicture(Fade());
+         ui::PictureBox& frame = w.Box("Frame", &band, 9600, 60, 1920, 780);
+         frame.SetBackColor(ui::kWhite);
+         w.Box("Logo", &frame, 0, 0, 1920, 780).SetBackColor(ui::kWhite);
+       },
+       {}},
+      {"a bordered grey frame around an empty box on a banner",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 900, 1);
+         band.SetPicture(Fade());
+         ui::PictureBox& frame = w.Box("Frame", &band, 9600, 60, 1560, 600, 1);
+         w.Box("Logo", &frame, 0, 0, 1500, 540, 1);
+       },
+       {"Logo: an empty picture box on a different background"}},
+      {"a logo drawn on the face colour over a banner",
+       [](Window& w) {
+         w.Box("Band", nullptr, 0, 0, 12000, 900).SetPicture(Fade());
+         w.Box("Logo", nullptr, 9600, 60, 1920, 780).SetPicture(DrawnLogo(128, 52, kFace));
+       },
+       {"Logo: its colour shows beside its picture on a different background"}},
+      {"a logo drawn on the banner's white",
+       [](Window& w) {
+         w.Box("Band", nullptr, 0, 0, 12000, 900).SetPicture(Fade());
+         ui::PictureBox& logo = w.Box("Logo", nullptr, 9600, 60, 1920, 780);
+         logo.SetBackColor(ui::kWhite);
+         logo.SetPicture(DrawnLogo(128, 52, ui::kWhite));
+       },
+       {}},
+      {"a grey frame beside the logo it holds on a banner",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 900);
+         band.SetPicture(Fade());
+         ui::PictureBox& frame = w.Box("Frame", &band, 9600, 60, 1455, 735);
+         ui::PictureBox& logo = w.Box("Logo", &frame, 0, 0, 720, 720);
+         logo.SetPicture(ui::Picture::Blank(48, 48));
+       },
+       {"Frame: its colour shows beside its picture on a different background"}},
+      {"an empty black chart area on the window",
+       [](Window& w) { w.Box("Chart", nullptr, 120, 1380, 11640, 4300, 1).SetBackColor(0); },
+       {"Chart: an empty picture box on a different background"}},
+      {"a small block of colour on the window",
+       [](Window& w) { w.Box("Swatch", nullptr, 120, 1380, 300, 300, 1).SetBackColor(0xFF); },
+       {}},
+      {"a large white box on a banner",
+       [](Window& w) {
+         w.Box("Band", nullptr, 0, 0, 12000, 1035).SetPicture(Fade());
+         w.Box("Panel", nullptr, 8400, 60, 3600, 900).SetBackColor(ui::kWhite);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+TEST(UiLayoutCheck, APictureMeantToBeSeenWholeIsNotCutOff) {
+  const Case cases[] = {
+      {"a logo taller than its box",
+       [](Window& w) {
+         w.Box("Logo", nullptr, 7680, 120, 1560, 600).SetPicture(ui::Picture::Blank(48, 48));
+       },
+       {"Logo: its picture is cut off by the box"}},
+      {"a logo that fits its box",
+       [](Window& w) {
+         w.Box("Logo", nullptr, 7680, 120, 1560, 720).SetPicture(ui::Picture::Blank(48, 48));
+       },
+       {}},
+      {"a box sized to its logo in a lower holder",
+       [](Window& w) {
+         ui::PictureBox& frame = w.Box("Frame", nullptr, 4920, 120, 1215, 615);
+         frame.SetBackColor(ui::kWhite);
+         ui::PictureBox& logo = w.Box("Logo", &frame, 0, 0, 100, 100);
+         logo.SetAutoSize(true);
+         logo.SetPicture(ui::Picture::Blank(48, 48));
+       },
+       {"Logo: its picture is cut off by the box"}},
+      {"a logo drawn to a box moved half below its holder",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 840);
+         band.SetBackColor(ui::kWhite);
+         w.Box("Logo", &band, 9600, 360, 1920, 780).SetPicture(DrawnLogo(128, 52, ui::kWhite));
+       },
+       {"Logo: its picture is cut off by the box"}},
+      {"a fading picture behind a header band",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 12000, 900);
+         band.SetBackColor(ui::kWhite);
+         band.SetPicture(Fade());
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+TEST(UiLayoutCheck, ABackgroundPictureEndsWhereTheBoxGoesOnInItsOwnColour) {
+  const Case cases[] = {
+      {"a grey header band across a wide window",
+       [](Window& w) { w.Box("Band", nullptr, 0, 0, 1920 * 15, 1000).SetPicture(Fade()); },
+       {"Band: its colour shows past the end of its picture"}},
+      {"a white header band across a wide window",
+       [](Window& w) {
+         ui::PictureBox& band = w.Box("Band", nullptr, 0, 0, 1920 * 15, 1000);
+         band.SetBackColor(ui::kWhite);
+         band.SetPicture(Fade());
+       },
+       {}},
+      {"a grey header band no wider than its picture",
+       [](Window& w) { w.Box("Band", nullptr, 0, 0, 1000 * 15, 1000).SetPicture(Fade()); },
+       {}},
+      {"a grey panel whose background ends inside it",
+       [](Window& w) {
+         ui::PictureBox& panel = w.Box("Panel", nullptr, 0, 0, 30000, 30000);
+         panel.SetPicture(Fade());
+         w.Caption(panel);
+       },
+       {"Panel: its colour shows past the end of its picture"}},
+      {"a grey tab with a small mark beside its caption",
+       [](Window& w) {
+         ui::PictureBox& tab = w.Box("Tab", nullptr, 200, 3280, 1790, 375);
+         tab.SetPicture(ui::Picture::Blank(16, 16));
+         w.Caption(tab);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
 }
 
 }  // namespace

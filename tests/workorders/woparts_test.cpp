@@ -225,8 +225,8 @@ TEST(WorkOrderParts, TheEditorShowsTheLinesWithDescriptionsAndAmounts) {
   f.A().Add("1", "P-1", "2", "3.5");
   f.A().Add("0", "RAGS", "3", "1.23456");
   f.A().Add("0", "GLUE", "0.5", "4");
-  const ui::Picture logo = ui::Picture::Blank(10, 10);
-  f.H().logoPicture = [&] { return logo; };
+  const ui::PictureBox* logoBox = nullptr;
+  f.H().showLogo = [&](ui::PictureBox& box) { logoBox = &box; };
   Editor editor(f.driver);
   editor.Label3.SetCaption("x");
   f.driver.OnModalOnce("frmTools", [&](ui::Form& form) {
@@ -253,7 +253,7 @@ TEST(WorkOrderParts, TheEditorShowsTheLinesWithDescriptionsAndAmounts) {
   EXPECT_EQ(g.ColAlignment(4), 6);
   EXPECT_EQ(editor.Label19.Caption(), "3");
   EXPECT_EQ(editor.Label3.Caption(), "");
-  EXPECT_EQ(editor.Picture2.GetPicture(), logo);
+  EXPECT_EQ(logoBox, &editor.Picture2);
   // The item list holds the active items only, by item.
   EXPECT_EQ(editor.Combo1.ListCount(), 2);
   EXPECT_EQ(editor.Combo1.List(0), "B-2 : Belt");
