@@ -352,6 +352,8 @@ int main(int argc, char** argv) {
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
     // Nobody is there to answer under --screenshot.
     driver.SetUnattended(options.screenshot.has_value());
+    // Pictures show windows at their own size; a person needs them whole.
+    driver.SetFitWindowsToScreen(!options.screenshot && !options.gallery);
     driver.SetPdfFolder(host::ExportFolder(profile.get()).string());
     core::Program::Config config;
     config.driver = &driver;

@@ -424,8 +424,9 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     ApplyGeometry();
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size = frameGeometry().size().expandedTo(this->size());
     const int t = tpp();
+    if (driver_.FitsWindowsToScreen()) FitToArea(area);
+    const QSize size = frameGeometry().size().expandedTo(this->size());
     QPoint at(Px(form_->Left(), t), Px(form_->Top(), t));
     const int how = form_->StartUpPosition();
     const bool placedByProgram = form_->Left() != 0 || form_->Top() != 0;
@@ -460,6 +461,28 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     activateWindow();
   }
   --syncing_;
+}
+
+// Shrinks a sizable window to the screen's free area, through the form, so
+// that its Resize lays it out for the smaller size.
+void FormWindow::FitToArea(const QRect& area) {
+  if (!form_) return;
+  const int border = form_->BorderStyle();
+  if (border != ui::vbSizable && border != ui::vbSizableToolWindow) return;
+  if (form_->WindowState() != ui::vbNormal) return;
+  // The form's outer size counts the frame a window manager adds; the
+  // window's own frame is not known before it shows.
+  ui::Form& f = *form_;
+  const int t = tpp();
+  const QSize size = frameGeometry()
+                         .size()
+                         .expandedTo(this->size())
+                         .expandedTo(QSize(Px(f.Width(), t), Px(f.Height(), t)));
+  const int over_x = std::max(0, size.width() - area.width());
+  const int over_y = std::max(0, size.height() - area.height());
+  if (over_x == 0 && over_y == 0) return;
+  Guarded(driver_,
+          [&] { f.Move(f.Left(), f.Top(), f.Width() - over_x * t, f.Height() - over_y * t); });
 }
 
 // Maximised: a window manager may honour the request, and without one the

@@ -168,6 +168,7 @@ class FormWindow : public QWidget {
   void ApplyFlags();
   void ApplyGeometry();
   void ShowMaximizedOnScreen();
+  void FitToArea(const QRect& area);
   void ApplyColors();
   void ApplyShape();
   void ApplyPointer();

@@ -62,6 +62,12 @@ class QtDriver : public ui::Driver {
   // message box, an input box, a common dialog or a modal form is written
   // the same way, and the program ends at once with status 1.
   void SetUnattended(bool on) { unattended_ = on; }
+  // A sizable window that would open larger than the screen's free area is
+  // made to fit it when it first shows, so that no part of it lies beyond the
+  // screen where, without a window manager, nothing can bring it back. Off
+  // for pictures of windows at their design size.
+  void SetFitWindowsToScreen(bool on) { fitToScreen_ = on; }
+  bool FitsWindowsToScreen() const { return fitToScreen_; }
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
 
   // --- Driver ---
@@ -175,6 +181,7 @@ class QtDriver : public ui::Driver {
   bool purgeScheduled_ = false;
   std::function<void(const std::string&)> errorHandler_;
   bool unattended_ = false;
+  bool fitToScreen_ = false;
   std::string pdfFolder_;
   std::vector<std::string> pdfFiles_;
   mutable std::unique_ptr<QPrinter> printer_;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -440,6 +442,45 @@ TEST(QtDriverForms, ShapedAndTopmostWindows) {
   EXPECT_TRUE(w->mask().isEmpty());
   ui::Unload(form);
   Settle();
+}
+
+// A sizable window larger than the screen is made to fit it as it first
+// shows, and lays itself out for that size; a fixed one keeps its size, and
+// so does every window when the program shows windows at their own size.
+TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    bool fit;
+    int border;
+    bool fitted;
+  } cases[] = {
+      {true, ui::vbSizable, true}, {true, ui::vbFixedSingle, false}, {false, ui::vbSizable, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fit " << c.fit << " border " << c.border);
+    qtui::QtDriver driver;
+    driver.SetFitWindowsToScreen(c.fit);
+    SmallForm form(driver);
+    form.SetBorderStyle(c.border);
+    const int t = driver.TwipsPerPixelX();
+    const int wide = (area.width() + 200) * t, tall = (area.height() + 100) * t;
+    form.Move(0, 0, wide, tall);
+    int resized = 0;
+    form.Resize = [&] { ++resized; };
+    form.Show();
+    Settle();
+    QWidget* w = qtui::WindowOf(form);
+    if (c.fitted) {
+      EXPECT_LE(w->frameGeometry().width(), area.width());
+      EXPECT_LE(w->frameGeometry().height(), area.height());
+      EXPECT_TRUE(area.contains(w->frameGeometry()));
+      EXPECT_GT(resized, 0);
+    } else {
+      EXPECT_EQ(form.Width(), wide);
+      EXPECT_EQ(form.Height(), tall);
+    }
+    ui::Unload(form);
+    Settle();
+  }
 }
 
 TEST(QtDriverForms, PictureBoxesDrawInTheirPaintEvent) {
