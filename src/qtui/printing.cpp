@@ -14,6 +14,7 @@
 #include <QTextFrame>
 #include <QUrl>
 #include <filesystem>
+#include <vector>
 
 #include "qtui/form_window.h"
 #include "qtui/painting.h"
@@ -54,6 +55,7 @@ bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
   root.setBottomMargin(margin);
   doc.rootFrame()->setFrameFormat(root);
   doc.setPageSize(sheet);
+  detail::FitPicturesToWidth(doc, sheet.width() - 2 * margin);
   QFont numberFont = doc.defaultFont();
   if (numberFont.pointSizeF() > 0)
     numberFont.setPixelSize(qRound(numberFont.pointSizeF() * dpi / 72));

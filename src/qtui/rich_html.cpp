@@ -1,8 +1,13 @@
 #include "qtui/rich_html.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
 #include <optional>
 #include <vector>
 
@@ -129,6 +134,46 @@ QString RichTextHtml(const QString& html) {
   if (done == 0) return html;
   out += QStringView(html).mid(done);
   return out;
+}
+
+void FitPicturesToWidth(QTextDocument& doc, qreal width) {
+  struct Picture {
+    int position, length;
+    QTextImageFormat format;
+  };
+  std::vector<Picture> wide;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat image = fragment.charFormat().toImageFormat();
+      qreal w = image.width(), h = image.height();
+      if (w <= 0 || h <= 0) {
+        const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
+        const QImage natural =
+            data.canConvert<QImage>() ? data.value<QImage>() : QImage::fromData(data.toByteArray());
+        if (natural.isNull()) continue;
+        if (w <= 0 && h <= 0) {
+          w = natural.width();
+          h = natural.height();
+        } else if (w <= 0) {
+          w = natural.width() * h / natural.height();
+        } else {
+          h = natural.height() * w / natural.width();
+        }
+      }
+      if (w <= width) continue;
+      image.setWidth(width);
+      image.setHeight(h * width / w);
+      wide.push_back({fragment.position(), fragment.length(), image});
+    }
+  }
+  for (const Picture& p : wide) {
+    QTextCursor cursor(&doc);
+    cursor.setPosition(p.position);
+    cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(p.format);
+  }
 }
 
 }  // namespace qtui::detail

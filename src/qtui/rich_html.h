@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTextDocument;
+
 namespace qtui::detail {
 
 // The text of an HTML file, in the character set its meta tag names; UTF-8
@@ -20,5 +22,10 @@ QString DecodeHtml(const QByteArray& bytes);
 // Widths in per cent and in pixels are carried over; other lengths stay
 // with the engine, which ignores them.
 QString RichTextHtml(const QString& html);
+
+// Scales every picture of the document wider than `width` pixels down to
+// that width, keeping its proportions, as a browser fits a page to the
+// paper: a banner drawn for a wide window otherwise runs into the margin.
+void FitPicturesToWidth(QTextDocument& doc, qreal width);
 
 }  // namespace qtui::detail

@@ -5,12 +5,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 #include "qt_test_env.h"
 #include "qtui/qt_driver.h"
@@ -70,6 +74,45 @@ TEST(QtPages, CssWidthsOfTablesAndCellsBecomeWidthAttributes) {
   EXPECT_EQ(
       RichTextHtml(QStringLiteral("<table style=\"width:100%\"><tr><td>x</td></tr></table>")),
       QStringLiteral("<table width=\"100%\" style=\"width:100%\"><tr><td>x</td></tr></table>"));
+}
+
+// Pictures wider than the page's text are scaled to its width with their
+// proportions; narrower ones, and those whose picture cannot be read, stay.
+TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
+  QTemporaryDir dir;
+  QImage banner(720, 90, QImage::Format_RGB32);
+  banner.fill(Qt::blue);
+  ASSERT_TRUE(banner.save(dir.filePath("BANNER.JPG")));
+  QImage logo(100, 50, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+  struct Case {
+    const char* img;
+    double width, height;  // as laid out; 0 for the picture's own size
+  };
+  const Case cases[] = {
+      {"<img src=\"BANNER.JPG\">", 600, 75},
+      {"<img src=\"BANNER.JPG\" width=\"1200\">", 600, 75},
+      {"<img src=\"BANNER.JPG\" height=\"180\">", 600, 75},
+      {"<img src=\"logo.png\">", 0, 0},
+      {"<img src=\"BANNER.JPG\" width=\"300\">", 300, 0},
+      {"<img src=\"missing.png\">", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.img);
+    QTextDocument doc;
+    doc.setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+    doc.setHtml(QStringLiteral("<p>Text</p>") + QString::fromUtf8(c.img));
+    qtui::detail::FitPicturesToWidth(doc, 600);
+    std::vector<QTextImageFormat> images;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          images.push_back(it.fragment().charFormat().toImageFormat());
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_DOUBLE_EQ(images[0].width(), c.width);
+    EXPECT_DOUBLE_EQ(images[0].height(), c.height);
+  }
 }
 
 TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {
