@@ -56,6 +56,7 @@ bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
   doc.rootFrame()->setFrameFormat(root);
   doc.setPageSize(sheet);
   detail::FitPicturesToWidth(doc, sheet.width() - 2 * margin);
+  detail::KeepTablesOnOnePage(doc);
   QFont numberFont = doc.defaultFont();
   if (numberFont.pointSizeF() > 0)
     numberFont.setPixelSize(qRound(numberFont.pointSizeF() * dpi / 72));

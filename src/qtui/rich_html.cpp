@@ -1,5 +1,6 @@
 #include "qtui/rich_html.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -7,7 +8,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -143,6 +147,9 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
   };
   std::vector<Picture> wide;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QTextBlockFormat paragraph = block.blockFormat();
+    const qreal room = std::max<qreal>(
+        1, width - paragraph.leftMargin() - paragraph.rightMargin() - paragraph.textIndent());
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) continue;
@@ -162,9 +169,9 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
           h = natural.height() * w / natural.width();
         }
       }
-      if (w <= width) continue;
-      image.setWidth(width);
-      image.setHeight(h * width / w);
+      if (w <= room) continue;
+      image.setWidth(room);
+      image.setHeight(h * room / w);
       wide.push_back({fragment.position(), fragment.length(), image});
     }
   }
@@ -173,6 +180,28 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
     cursor.setPosition(p.position);
     cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
     cursor.setCharFormat(p.format);
+  }
+}
+
+void KeepTablesOnOnePage(QTextDocument& doc) {
+  const qreal page = doc.pageSize().height();
+  if (page <= 0) return;
+  const QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  const qreal room = page - root.topMargin() - root.bottomMargin();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    // Laid out anew after each break, so each table is placed after the
+    // breaks before it.
+    const QRectF box = layout->frameBoundingRect(table);
+    if (box.height() > room) continue;
+    const int firstPage = static_cast<int>(box.top() / page);
+    const int lastPage = static_cast<int>((box.bottom() - 1) / page);
+    if (firstPage == lastPage) continue;
+    QTextTableFormat format = table->format();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    table->setFormat(format);
   }
 }
 

@@ -23,9 +23,16 @@ QString DecodeHtml(const QByteArray& bytes);
 // with the engine, which ignores them.
 QString RichTextHtml(const QString& html);
 
-// Scales every picture of the document wider than `width` pixels down to
-// that width, keeping its proportions, as a browser fits a page to the
-// paper: a banner drawn for a wide window otherwise runs into the margin.
+// Scales every picture of the document wider than the room its paragraph
+// leaves in a text `width` pixels wide down to that room, keeping its
+// proportions, as a browser fits a page to the paper: a banner drawn for a
+// wide window otherwise runs into the margin.
 void FitPicturesToWidth(QTextDocument& doc, qreal width);
+
+// Starts on a new page every table of the document's body that would run
+// from one page onto the next although it fits on one, as a calendar's week
+// or a form's completion box should. The document's page size and margins
+// must be set.
+void KeepTablesOnOnePage(QTextDocument& doc);
 
 }  // namespace qtui::detail

@@ -3,6 +3,7 @@
 // without a printer becomes a PDF file named after the page's title.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -12,8 +13,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTimer>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qt_test_env.h"
@@ -97,6 +100,8 @@ TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
       {"<img src=\"logo.png\">", 0, 0},
       {"<img src=\"BANNER.JPG\" width=\"300\">", 300, 0},
       {"<img src=\"missing.png\">", 0, 0},
+      // The page's own margin narrows the room.
+      {"<body style=\"margin: 20px\"><img src=\"BANNER.JPG\"></body>", 560, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.img);
@@ -112,6 +117,46 @@ TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
     ASSERT_EQ(images.size(), 1u);
     EXPECT_DOUBLE_EQ(images[0].width(), c.width);
     EXPECT_DOUBLE_EQ(images[0].height(), c.height);
+  }
+}
+
+// A table that would run over a page's foot although it fits on a page
+// starts on the next page; one taller than a page stays where it is.
+TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
+  QString html;
+  const int rowsOf[] = {6, 6, 6, 6, 30, 6, 6};
+  for (int rows : rowsOf) {
+    html += QStringLiteral("<p>Week</p><table border=1 width=\"100%\">");
+    for (int r = 0; r < rows; ++r) html += QStringLiteral("<tr><td>day</td><td>bar</td></tr>");
+    html += QStringLiteral("</table>");
+  }
+  QTextDocument doc;
+  doc.setHtml(html);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setTopMargin(20);
+  root.setBottomMargin(20);
+  doc.rootFrame()->setFrameFormat(root);
+  const qreal page = 300;
+  doc.setPageSize(QSizeF(400, page));
+  auto pagesOf = [&](QTextFrame* table) {
+    const QRectF box = doc.documentLayout()->frameBoundingRect(table);
+    return std::pair{static_cast<int>(box.top() / page),
+                     static_cast<int>((box.bottom() - 1) / page)};
+  };
+  int split = 0;
+  for (QTextFrame* t : doc.rootFrame()->childFrames())
+    if (pagesOf(t).first != pagesOf(t).second) ++split;
+  ASSERT_GT(split, 1) << "the fixture must split tables";
+
+  qtui::detail::KeepTablesOnOnePage(doc);
+  const QList<QTextFrame*> tables = doc.rootFrame()->childFrames();
+  ASSERT_EQ(tables.size(), 7);
+  for (int i = 0; i < tables.size(); ++i) {
+    const auto [first, last] = pagesOf(tables[i]);
+    if (i == 4)
+      EXPECT_LT(first, last) << "taller than a page";
+    else
+      EXPECT_EQ(first, last) << "table " << i;
   }
 }
 
