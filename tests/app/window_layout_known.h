@@ -25,9 +25,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
     "background",
     "frmLog large design: Picture6: its colour shows beside its picture on a different background",
-    "frmMax large design: Picture12: its colour shows beside its picture on a different background",
-    "frmMax large design: Picture11: an empty picture box on a different background",
-    "frmMax large design: Picture14: an empty picture box on a different background",
 };
 
 }  // namespace
