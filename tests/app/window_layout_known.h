@@ -15,7 +15,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmFilter large design: lblTitle: lies outside the window",
     "frmMailNotify large design: Label2: is covered by Picture1",
     "frmMailNotify large design: lblCount2: is covered by Picture1",
-    "frmRCFAReqs large design: Label2: is covered by Picture5",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
     "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
