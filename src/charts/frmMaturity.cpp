@@ -32,6 +32,8 @@ constexpr int kBadgeSize = 480;
 frmMaturity::frmMaturity(core::Program& p) : Form(p.Driver(), "frmMaturity"), p_(p) {
   using ui::Design;
   SetCaption("Routine Maturity Levels");
+  // A legend of a fixed size: its banner and texts do not follow a resize.
+  SetBorderStyle(ui::vbFixedSingle);
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetMaxButton(false);
