@@ -25,9 +25,10 @@ class frmOverride : public ui::Form {
   ui::CommandButton Command21{this, "Command21"};  // revoke
   ui::CommandButton Command16{this, "Command16"};  // save and close
   ui::CommandButton Command2{this, "Command2"};    // close
-  ui::PictureBox Picture1{this, "Picture1"};       // the logo
+  // The banner first, so that the logo and the title show on it.
   ui::PictureBox Picture2{this, "Picture2"}, Picture3{this, "Picture3"},
       Picture4{this, "Picture4"};             // panels with the fade picture
+  ui::PictureBox Picture1{this, "Picture1"};  // the logo
   ui::PictureBox Picture5{this, "Picture5"};  // the title
 
   void Form_Load();

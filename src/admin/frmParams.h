@@ -26,9 +26,10 @@ class frmParams : public ui::Form {
   ui::CommandButton Command1{this, "Command1"};
   ui::CommandButton Command2{this, "Command2"};
   ui::CommandButton Command3{this, "Command3"};
+  // The banner first, so that the logo and the title show on it.
+  ui::PictureBox Picture1{this, "Picture1"};  // the fading banner
   ui::PictureBox Picture3{this, "Picture3"};  // the logo
   ui::PictureBox Picture7{this, "Picture7"};  // the title, moved under large fonts
-  ui::PictureBox Picture1{this, "Picture1"};  // the fading banner
 
   void Command3_Click();
 

@@ -95,8 +95,10 @@ void frmPriorEditor::Form_Load() {
   for (ui::PictureBox* b : {&Picture2, &Picture3, &Picture4})
     core::Guard(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
+  // The title's logo after its move: moved down with large fonts, its box
+  // is shortened to end inside the banner.
   admin::PlaceTitle(p_, *this, Picture5);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
   LoadPriorityList();
   LoadKeyClasses();
 }

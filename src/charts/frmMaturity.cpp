@@ -32,6 +32,8 @@ constexpr int kBadgeSize = 480;
 frmMaturity::frmMaturity(core::Program& p) : Form(p.Driver(), "frmMaturity"), p_(p) {
   using ui::Design;
   SetCaption("Routine Maturity Levels");
+  // A legend of a fixed size: its banner and texts do not follow a resize.
+  SetBorderStyle(ui::vbFixedSingle);
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetMaxButton(false);
@@ -43,6 +45,8 @@ frmMaturity::frmMaturity(core::Program& p) : Form(p.Driver(), "frmMaturity"), p_
     Design(this->p[i]).Border(0).At(240, top, kBadgeSize, kBadgeSize);
     this->p[i].SetPicture(charts::MaturityBadge(i + 1));
     Design(Label[i]).Caption(kLevelTexts[i]).Wrap().At(840, top, 8500, 480);
+    // The texts' "&" is a word of the text, not a key's mark.
+    Label[i].SetUseMnemonic(false);
   }
   Design(Command1).Caption("Close").At(8040, 3900, 1200, 400);
   Load = [this] { Form_Load(); };

@@ -1,17 +1,70 @@
 // The Workload Performance Analysis window: its fill, rating and marker.
 #include "charts/frmOpenAnalysis.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "charts/workload.h"
 #include "core/failure.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "ui/canvas.h"
 #include "ui/design.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 
+namespace {
+
+// A colour lightened towards white, so that the red marker shows on every
+// band of the scale.
+ui::Color Pale(ui::Color c) {
+  const auto mix = [](ui::Color v) { return static_cast<int>((v + 2 * 255) / 3); };
+  return ui::RGB(mix(c & 0xFF), mix((c >> 8) & 0xFF), mix((c >> 16) & 0xFF));
+}
+
+// The scale under the marker: the verdicts' bands side by side, each in its
+// box colour, from where its marker stands to where the next one's does.
+// A drawn picture takes 15 twips to its pixel, whatever the screen's scale.
+ui::Picture Scale(const ui::PictureBox& box, int twipsPerPixel) {
+  const double toDrawn = 15.0 / std::max(1, twipsPerPixel);
+  std::vector<const charts::WorkloadVerdict*> bands;
+  for (int rate = 0; rate <= 100; ++rate) {
+    const charts::WorkloadVerdict* v = &charts::VerdictOf(rate);
+    if (bands.empty() || bands.back() != v) bands.push_back(v);
+  }
+  // The marker stands 70 twips inside its band's left edge.
+  constexpr int kInset = 70;
+  constexpr int kTop = 240, kBottom = 480;
+  auto drawing = std::make_shared<ui::DrawList>();
+  for (size_t i = 0; i < bands.size(); ++i) {
+    const int left = bands[i]->markerLeft - kInset;
+    const int right = i + 1 < bands.size() ? bands[i + 1]->markerLeft - kInset : box.Width();
+    ui::DrawCommand band;
+    band.kind = ui::DrawCommand::Kind::FilledBox;
+    band.X1 = left * toDrawn;
+    band.Y1 = kTop * toDrawn;
+    band.X2 = right * toDrawn;
+    band.Y2 = kBottom * toDrawn;
+    band.PenColor = Pale(bands[i]->box);
+    drawing->Commands.push_back(band);
+    ui::DrawCommand edge = band;
+    edge.kind = ui::DrawCommand::Kind::Box;
+    edge.PenColor = ui::RGB(160, 160, 160);
+    drawing->Commands.push_back(edge);
+  }
+  return ui::Picture::FromDrawing(std::move(drawing), static_cast<int>(box.Width() * toDrawn),
+                                  static_cast<int>(box.Height() * toDrawn), box.BackColor());
+}
+
+}  // namespace
+
 frmOpenAnalysis::frmOpenAnalysis(core::Program& p) : Form(p.Driver(), "frmOpenAnalysis"), p_(p) {
   using ui::Design;
   SetCaption("Workload Performance Analysis");
+  // The layout is made for this size only.
+  SetBorderStyle(ui::vbFixedSingle);
+  SetMaxButton(false);
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetStartUpPosition(ui::vbStartUpScreen);
@@ -38,6 +91,8 @@ frmOpenAnalysis::frmOpenAnalysis(core::Program& p) : Form(p.Driver(), "frmOpenAn
   Design(Command1).Caption("Close").At(11160, 8760, 1200, 400);
   // clang-format on
   Shape2.SetFillStyle(ui::vbFSSolid);
+  // Blank until the verdict gives the box its colour.
+  Shape2.SetFillColor(ui::RGB(255, 255, 255));
   Shape4.SetFillStyle(ui::vbFSSolid);
   Shape4.SetFillColor(ui::RGB(255, 0, 0));
   Timer1.SetInterval(600);
@@ -51,6 +106,7 @@ void frmOpenAnalysis::Form_Load() {
   core::Program& p = p_;
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
+  core::Guard(p, [&] { Picture2.SetPicture(Scale(Picture2, p.Driver().TwipsPerPixelX())); });
 }
 
 void frmOpenAnalysis::Fill(const jet::Where& projReq) {

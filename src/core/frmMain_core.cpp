@@ -589,6 +589,12 @@ void frmMain::Form_Load() {
     for (ui::CheckBox* c : {&Check2, &Check3, &Check4}) {
       core::Guard(p, [&] { c->SetBackColor(light); });
     }
+    // The small pictures on the field area take its colour too, so that no
+    // white square shows around them.
+    for (ui::PictureBox* b :
+         {&Picture22, &Picture14, &picAuditHist, &picContracted, &picMeter, &picMulti}) {
+      core::Guard(p, [&] { b->SetBackColor(light); });
+    }
     core::Guard(p, [&] { Picture18.SetHeight(190); });
     core::Guard(p, [&] { Picture10.Move(1080, Picture10.Top(), 1780, 560); });
   }

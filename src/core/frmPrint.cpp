@@ -130,6 +130,8 @@ void frmPrint::Layout() {
   wb.Move(0, wb.Top(), Width() - 220, barTop - wb.Top());
   Picture1.SetWidth(Width() + 200);
   Picture2.SetLeft(Width() - 100 - Picture2.Width());
+  // The size caption keeps its place from the bar's right end.
+  Label1.SetLeft(Width() - 3000);
 }
 
 void frmPrint::Form_Activate() {

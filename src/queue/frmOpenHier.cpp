@@ -111,7 +111,7 @@ frmOpenHier::frmOpenHier(core::Program& p) : Form(p.Driver(), "frmOpenHier"), p_
   ui::Design(Picture5).Border(0).Back(white).At(0, 0, 30000, 30000);
   ui::Design(Shape1).Line(ui::RGB(190, 200, 212)).At(-100, 900, 10000, 15);
   ui::Design(Picture1).In(Picture5).Border(0).Back(white).At(7180, 120, 1600, 720);
-  ui::Design(Picture3).In(Picture1).Border(0).AutoSize().At(0, 0);
+  ui::Design(Picture3).In(Picture1).Border(0).Back(white).AutoSize().At(0, 0);
   ui::Design(Label1).In(Picture5).Caption("Group By Category:").Clear().Bold().At(150, 180, 2000, 255);
   ui::Design(Combo1).In(Picture5).Style(2).At(150, 450, 3600, 315);
   ui::Design(Label3).In(Picture5).Caption("Open Work Orders:").Clear().Bold().At(150, 1020, 3000, 255);

@@ -162,7 +162,8 @@ frmQueue::frmQueue(core::Program& p) : Form(p.Driver(), "frmQueue"), p_(p) {
   // clang-format off
   ui::Design(Picture1).Border(0).At(0, 0, 6300, 5700);
   ui::Design(Picture5).In(Picture1).Border(0).At(0, 0, 6300, 840);
-  ui::Design(Picture2).In(Picture5).Border(0).AutoSize().At(120, 60);
+  // The logo's corners show the white at the top of the fading picture.
+  ui::Design(Picture2).In(Picture5).Border(0).Back(white).AutoSize().At(120, 60);
   struct Row { ui::Label& caption; const char* text; ui::Label& value; const char* design; int top; };
   const Row rows[] = {
       {Label1, "Overall Workload Estimate:", Label13, "0", 1020},

@@ -3,6 +3,8 @@
 // frmOutput_export.cpp.
 #include "reports/frmOutput.h"
 
+#include <algorithm>
+
 #include "core/failure.h"
 #include "core/pickers.h"
 #include "core/pictures.h"
@@ -70,8 +72,9 @@ void frmOutput::Form_Resize() {
   });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
-      Picture2.SetTop(360);
-      Picture2.SetLeft(w - Picture2.Width() - 200);
+      // Moved down, the logo's box ends above the grid instead of over it.
+      Picture2.Move(w - Picture2.Width() - 200, 360, Picture2.Width(),
+                    std::min(Picture2.Height(), MFG1.Top() - 15 - 360));
     } else {
       Picture2.SetLeft(w - 2700);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/pickers.h"
 #include "core/program.h"
 #include "tasks/frmWOSetup.h"
 #include "ui/design.h"
@@ -53,6 +54,7 @@ frmOccurrence::frmOccurrence(core::Program& p) : Form(p.Driver(), "frmOccurrence
   d(Command2).Caption("&Cancel").At(6240, 6120, 1095, 375);
   Command2.SetCancel(true);
 
+  Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
   Check1.Click = [this] { Check1_Click(); };
   Text2.Change = [this] { Text2_Change(); };
@@ -64,6 +66,18 @@ frmOccurrence::frmOccurrence(core::Program& p) : Form(p.Driver(), "frmOccurrence
   Command2.Click = [this] { Command2_Click(); };
 }
 // clang-format on
+
+// The header and the rule's panel show the fading picture and the logo on
+// every road here; the task window gives them its own when it opens the
+// editor.
+void frmOccurrence::Form_Load() {
+  core::Guard(p_, [&] {
+    const ui::Picture fade = core::FadePicture(p_);
+    Picture15.SetPicture(fade);
+    Picture2.SetPicture(fade);
+  });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
+}
 
 void frmOccurrence::Form_Activate() {
   core::Guard(p_, [&] { DrawCycle(); });

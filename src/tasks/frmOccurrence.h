@@ -32,6 +32,7 @@ class frmOccurrence : public ui::Form {
   ui::CommandButton Command1{this, "Command1"};  // OK
   ui::CommandButton Command2{this, "Command2"};  // cancel
 
+  void Form_Load();
   void Form_Activate();
   void Check1_Click();
   void Text2_Change();

@@ -71,21 +71,26 @@ void HoursMinutesRow(ui::Label& caption, const char* text, ui::TextBox& hours, u
 
 using core::Step;
 
-// The faded background across a box wider than the picture: the fade runs
-// from top to bottom, so stretched sideways it looks the same. A drawn
-// picture takes 15 twips to its pixel, whatever the screen's scale.
+// The faded background across a box wider or taller than the picture: the
+// fade runs from top to bottom, so stretched sideways it looks the same,
+// and stretched downwards it still ends in its last colour at the box's
+// foot. A drawn picture takes 15 twips to its pixel, whatever the screen's
+// scale.
 ui::Picture FadeAcross(core::Program& p, const ui::PictureBox& box) {
   const ui::Picture fade = core::FadePicture(p);
-  const int width = box.Width() * 15 / std::max(1, p.Driver().TwipsPerPixelX());
-  if (!fade || fade.WidthTwips() >= width) return fade;
+  const int scale = std::max(1, p.Driver().TwipsPerPixelX());
+  const int width = box.Width() * 15 / scale, height = box.Height() * 15 / scale;
+  if (!fade || (fade.WidthTwips() >= width && fade.HeightTwips() >= height)) return fade;
+  const int drawnWidth = std::max(width, fade.WidthTwips());
+  const int drawnHeight = std::max(height, fade.HeightTwips());
   ui::DrawCommand draw;
   draw.kind = ui::DrawCommand::Kind::Picture;
   draw.Image = fade;
-  draw.Width = width;
-  draw.Height = fade.HeightTwips();
+  draw.Width = drawnWidth;
+  draw.Height = drawnHeight;
   auto drawing = std::make_shared<ui::DrawList>();
   drawing->Commands.push_back(std::move(draw));
-  return ui::Picture::FromDrawing(std::move(drawing), width, fade.HeightTwips(), kWhite);
+  return ui::Picture::FromDrawing(std::move(drawing), drawnWidth, drawnHeight, kWhite);
 }
 
 }  // namespace
@@ -117,7 +122,9 @@ void frmMax::DesignHeader() {
   d(imgLogo).In(Picture1).Stretch().Tip("Click to view image at normal size.")
       .Picture(core::ProgramPicture(p_, core::kPicNoImage)).At(kWidth - 4400, 60, 1300, 880);
   d(Picture14).In(Picture1).Border(0).Back(kBand).At(kWidth - 3000, 60, 1920, 700);
-  d(Picture11).Border(0).Back(kBand).At(kWidth - 1800, 120, 600, 600);
+  // An empty decoration: hidden, so that it neither covers the logo beside it
+  // nor, moved down with large fonts, shows over the date bar.
+  d(Picture11).Border(0).Back(kBand).Hidden().At(kWidth - 1800, 120, 600, 600);
 
   d(Picture5).Border(0).Back(ui::RGB(230, 236, 245)).At(0, 1000, kWidth + 120, 420);
   CaptionAt(Label33, Picture5, "Generated On:", 0, 90, 1200);
@@ -169,6 +176,9 @@ void frmMax::DesignFields() {
   Picture17.SetVisible(false);
   Marker(p_, Picture12, Picture2, "history", "View work order history for this item.", 8140, 705);
   Picture12.Move(8162, 727, 240, 240);  // the history picture is smaller than the other marks
+  // With large fonts the box is larger than its picture: the panel's white
+  // shows beside it.
+  Picture12.SetBackColor(kWhite);
   d(Command1).In(Picture2).Style(1).Tip("Click for details about the work order item.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("item"))).At(8480, 690, 330, 315);
   d(picMulti).In(Picture2).Border(0).Picture(core::ProgramPicture(p_, core::kPicMultiItem))
@@ -184,7 +194,8 @@ void frmMax::DesignFields() {
   Shape2.SetBorderColor(ui::RGB(160, 170, 190));
   d(Label22).In(Picture2).Clear().At(1730, 1060, kWidth - 2250, 255);
 
-  d(Picture10).In(Picture21).Border(0).At(0, 1950, kWidth - 335, 420);
+  // The priority row lies on the body's light background.
+  d(Picture10).In(Picture21).Border(0).Back(kWhite).At(0, 1950, kWidth - 335, 420);
   CaptionAt(Label29, Picture10, "Priority:", 0, 60, 1500);
   d(Combo2).In(Picture10).Style(2).Tip("Priority.").At(1560, 15, 2400, 315);
   CaptionAt(Label39, Picture10, "Project:", 4000, 60, 1000);
@@ -408,7 +419,11 @@ void frmMax::Form_Load() {
       left += tab->Width();
     }
     Step(p_, [&] { Picture11.SetTop(1200); });
+    Step(p_, [&] { Picture14.SetTop(380); });
   }
+  // The logo box takes its place first: moved down with large fonts it is
+  // shortened to end inside the header band.
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture14); });
   const ui::Color back = s.IndLogging ? kMaxGrey : kWhite;
   for (ui::TextBox* t : {&Text4, &Text5, &Text10, &Text11})
     Step(p_, [&] { t->SetBackColor(back); });

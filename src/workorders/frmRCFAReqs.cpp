@@ -2,6 +2,7 @@
 // the window that keeps them.
 #include "workorders/frmRCFAReqs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/failure.h"
@@ -76,9 +77,14 @@ frmRCFAReqs::frmRCFAReqs(core::Program& p) : Form(p.Driver(), "frmRCFAReqs"), p_
 
 void frmRCFAReqs::Form_Load() {
   Fill();
+  // Moved down with large fonts, the logo's panel ends above the lists'
+  // captions instead of over them.
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
+    if (p_.Driver().TwipsPerPixelX() != 12) return;
+    Picture5.Move(Width() - 200 - Picture5.Width(), 360, Picture5.Width(),
+                  std::min(Picture5.Height(), Label2.Top() - 60 - 360));
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
 }
 
 // Every task type in both lists, selected where a requirement is stored.
