@@ -127,9 +127,11 @@ void frmPrint::Layout() {
   // The status bar ends at the foot of the window's inside.
   const int barTop = ScaleHeight() - Picture6.Height();
   Picture6.Move(Picture6.Left(), barTop, Width() + 200, Picture6.Height());
-  wb.Move(0, wb.Top(), Width() - 220, barTop - wb.Top());
+  // The page and the close button are placed from the inside's right end:
+  // the frame a maximised window has differs between window systems.
+  wb.Move(0, wb.Top(), ScaleWidth() - 100, barTop - wb.Top());
   Picture1.SetWidth(Width() + 200);
-  Picture2.SetLeft(Width() - 100 - Picture2.Width());
+  Picture2.SetLeft(ScaleWidth() - 100 - Picture2.Width());
   // The size caption keeps its place from the bar's right end.
   Label1.SetLeft(Width() - 3000);
 }

@@ -461,6 +461,8 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     activateWindow();
   }
   --syncing_;
+  // Shown maximised: the form learns the size the window got.
+  if (isMaximized()) ReportMoved();
 }
 
 // Shrinks a sizable window to the screen's free area, through the form, so
@@ -615,9 +617,11 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 }
 
 // The user moved or sized the window: the form follows (Resize fires when
-// its size changed by at least a pixel).
+// its size changed by at least a pixel). A maximised window reports the size
+// it really got, which depends on the window manager (or its absence), so
+// that the form lays out the client area it has.
 void FormWindow::ReportMoved() {
-  if (!form_ || syncing_ || !isVisible() || !placed_ || isMinimized() || isMaximized()) return;
+  if (!form_ || syncing_ || !isVisible() || !placed_ || isMinimized()) return;
   const int t = tpp();
   const ui::Extent frame = driver_.FormFrameSize(*form_);
   const QPoint at = frameGeometry().topLeft();

@@ -483,6 +483,28 @@ TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
   }
 }
 
+// A maximised window tells its form the size it got, whatever frame the
+// window system gave it (none without a window manager), so that the form
+// lays out exactly the client area it has.
+TEST(QtDriverForms, AMaximisedFormKnowsTheClientAreaItGot) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  form.SetBorderStyle(ui::vbSizable);
+  std::vector<int> heights;
+  form.Resize = [&] { heights.push_back(form.ScaleHeight()); };
+  form.SetWindowState(ui::vbMaximized);
+  form.Show();
+  Settle();
+  QWidget* w = qtui::WindowOf(form);
+  const int t = driver.TwipsPerPixelX();
+  EXPECT_EQ(form.ScaleWidth(), w->geometry().width() * t);
+  EXPECT_EQ(form.ScaleHeight(), w->geometry().height() * t);
+  ASSERT_FALSE(heights.empty());
+  EXPECT_EQ(heights.back(), form.ScaleHeight());
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, PictureBoxesDrawInTheirPaintEvent) {
   qtui::QtDriver driver;
   SmallForm form(driver);
