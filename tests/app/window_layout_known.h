@@ -11,7 +11,6 @@ namespace {
 const std::set<std::string> kNotYetWhole = {
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
-    "frmFilter large design: lblTitle: lies outside the window",
     "frmMailNotify large design: Label2: is covered by Picture1",
     "frmMailNotify large design: lblCount2: is covered by Picture1",
     "frmOutput large design: MFG1: is covered by Picture2",
