@@ -11,8 +11,6 @@ namespace {
 const std::set<std::string> kNotYetWhole = {
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
-    "frmMailNotify large design: Label2: is covered by Picture1",
-    "frmMailNotify large design: lblCount2: is covered by Picture1",
     "frmOutput large design: MFG1: is covered by Picture2",
     "frmPrint large design: Label1: lies outside Picture6",
     "frmRCFAReqs large design: Label2: is covered by Picture5",
