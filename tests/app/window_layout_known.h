@@ -16,11 +16,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmRCFAReqs large design: Label2: is covered by Picture5",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
-    "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
-    "background",
-    "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
-    "background",
-    "frmLog large design: Picture6: its colour shows beside its picture on a different background",
     "frmMax large design: Picture12: its colour shows beside its picture on a different background",
     "frmMax large design: Picture11: an empty picture box on a different background",
     "frmMax large design: Picture14: an empty picture box on a different background",
