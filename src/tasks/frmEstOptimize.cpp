@@ -3,6 +3,8 @@
 // the resize layout.
 #include "tasks/frmEstOptimize.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,24 @@ using ui::kNavy;
 constexpr ui::Color kActual = ui::RGB(42, 111, 151);
 constexpr ui::Color kMean = ui::RGB(231, 111, 81);
 constexpr ui::Color kEstimate = ui::RGB(60, 154, 60);
+
+// A picture that shades from top to bottom, drawn across the whole of a box
+// wider than itself: stretched sideways it looks the same, and no seam
+// shows where it would end. A drawn picture takes 15 twips to its pixel,
+// whatever the screen's scale.
+ui::Picture Across(const ui::Picture& picture, const ui::PictureBox& box, int twipsPerPixel,
+                   ui::Color back) {
+  const int width = box.Width() * 15 / std::max(1, twipsPerPixel);
+  if (!picture || picture.WidthTwips() >= width) return picture;
+  ui::DrawCommand draw;
+  draw.kind = ui::DrawCommand::Kind::Picture;
+  draw.Image = picture;
+  draw.Width = width;
+  draw.Height = picture.HeightTwips();
+  auto drawing = std::make_shared<ui::DrawList>();
+  drawing->Commands.push_back(std::move(draw));
+  return ui::Picture::FromDrawing(std::move(drawing), width, picture.HeightTwips(), back);
+}
 
 }  // namespace
 
@@ -137,11 +157,9 @@ void frmEstOptimize::Design() {
 
 void frmEstOptimize::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
-  if (const frmMain* m = p.IfLoaded<frmMain>())
-    core::Guard(p, [&] { Picture3.SetPicture(m->Picture15.GetPicture()); });
-  // The panel picture's colour goes on past its end as the window widens.
+  // The panel picture's colour goes on below its end.
   core::Guard(p, [&] { Picture3.SetBackColor(core::kPanelTopColour); });
+  ShadeAcross();
   if (frmTaskMgr* t = p.IfLoaded<frmTaskMgr>()) {
     const long row = t->Flx1.Row();
     if (row == t->Flx1.Rows() - 1) core::Guard(p, [&] { Command3.SetEnabled(false); });
@@ -326,6 +344,7 @@ void frmEstOptimize::Form_Resize() {
   core::Guard(p, [&] { Command2.Move(w - 840, h - 1100); });
   core::Guard(p, [&] { cmdClip.SetTop(h - 1100); });
   core::Guard(p, [&] { Picture3.Move(Picture3.Left(), h - 1960, w - 360); });
+  ShadeAcross();
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
       Picture4.Move(w - Picture4.Width() - 200, 360);
@@ -340,4 +359,18 @@ void frmEstOptimize::Form_Resize() {
   core::Guard(p, [&] { Command1.SetLeft(Command3.Left() - 680); });
   core::Guard(p, [&] { Picture5.Move((w - Picture5.Width()) / 2, Picture3.Top() + 740); });
   core::Guard(p, [&] { Label16.SetLeft(Picture3.Width() - Label16.Width() - 200); });
+}
+
+void frmEstOptimize::ShadeAcross() {
+  core::Program& p = p_;
+  const int twipsPerPixel = p.Driver().TwipsPerPixelX();
+  core::Guard(p, [&] {
+    Picture2.SetPicture(Across(core::FadePicture(p), Picture2, twipsPerPixel, ui::kWhite));
+  });
+  if (const frmMain* m = p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] {
+      Picture3.SetPicture(
+          Across(m->Picture15.GetPicture(), Picture3, twipsPerPixel, core::kPanelTopColour));
+    });
+  }
 }
