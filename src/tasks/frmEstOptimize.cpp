@@ -3,8 +3,6 @@
 // the resize layout.
 #include "tasks/frmEstOptimize.h"
 
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "host/system.h"
 #include "jet/database.h"
 #include "tasks/estimation.h"
@@ -31,24 +30,6 @@ using ui::kNavy;
 constexpr ui::Color kActual = ui::RGB(42, 111, 151);
 constexpr ui::Color kMean = ui::RGB(231, 111, 81);
 constexpr ui::Color kEstimate = ui::RGB(60, 154, 60);
-
-// A picture that shades from top to bottom, drawn across the whole of a box
-// wider than itself: stretched sideways it looks the same, and no seam
-// shows where it would end. A drawn picture takes 15 twips to its pixel,
-// whatever the screen's scale.
-ui::Picture Across(const ui::Picture& picture, const ui::PictureBox& box, int twipsPerPixel,
-                   ui::Color back) {
-  const int width = box.Width() * 15 / std::max(1, twipsPerPixel);
-  if (!picture || picture.WidthTwips() >= width) return picture;
-  ui::DrawCommand draw;
-  draw.kind = ui::DrawCommand::Kind::Picture;
-  draw.Image = picture;
-  draw.Width = width;
-  draw.Height = picture.HeightTwips();
-  auto drawing = std::make_shared<ui::DrawList>();
-  drawing->Commands.push_back(std::move(draw));
-  return ui::Picture::FromDrawing(std::move(drawing), width, picture.HeightTwips(), back);
-}
 
 }  // namespace
 
@@ -363,14 +344,14 @@ void frmEstOptimize::Form_Resize() {
 
 void frmEstOptimize::ShadeAcross() {
   core::Program& p = p_;
-  const int twipsPerPixel = p.Driver().TwipsPerPixelX();
   core::Guard(p, [&] {
-    Picture2.SetPicture(Across(core::FadePicture(p), Picture2, twipsPerPixel, ui::kWhite));
+    Picture2.SetPicture(core::ShadeOver(core::FadePicture(p), Picture2, Picture2.Width(),
+                                        Picture2.Height(), ui::kWhite));
   });
   if (const frmMain* m = p.IfLoaded<frmMain>()) {
     core::Guard(p, [&] {
-      Picture3.SetPicture(
-          Across(m->Picture15.GetPicture(), Picture3, twipsPerPixel, core::kPanelTopColour));
+      Picture3.SetPicture(core::ShadeOver(m->Picture15.GetPicture(), Picture3, Picture3.Width(),
+                                          Picture3.Height(), core::kPanelTopColour));
     });
   }
 }
