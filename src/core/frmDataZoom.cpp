@@ -72,10 +72,12 @@ void frmDataZoom::Form_Resize() {
   core::Guard(p_, [&] { Picture5.SetWidth(w + 200); });
   core::Guard(p_, [&] { Picture5.SetHeight(h); });
   // The fading picture over the whole panel of a window larger than it.
-  core::Guard(p_, [&] {
-    Picture5.SetPicture(core::ShadeOver(p_.Form<frmMain>().picFade.GetPicture(), Picture5,
-                                        Picture5.Width(), Picture5.Height(), ui::kWhite));
-  });
+  if (const frmMain* m = p_.IfLoaded<frmMain>()) {
+    core::Guard(p_, [&] {
+      Picture5.SetPicture(core::ShadeOver(m->picFade.GetPicture(), Picture5, Picture5.Width(),
+                                          Picture5.Height(), ui::kWhite));
+    });
+  }
   core::Guard(p_, [&] { Text1.Move(Text1.Left(), Text1.Top(), w - 340, h - 1360); });
   core::Guard(p_, [&] { cmdCancel.Move(w - 790, h - 1100); });
   core::Guard(p_, [&] { Command1.Move(cmdCancel.Left() - 660, cmdCancel.Top()); });
