@@ -106,7 +106,9 @@ void frmLog::DesignHeader() {
   d(Label22).In(Picture12).Caption("--").Clear().Fore(ui::RGB(0, 0, 255))
       .Tip("The item; click for its associations.").At(3720, 450, 5100, 255);
   Label22.SetFontUnderline(true);
-  d(Picture6).In(Picture12).Border(0).Tip("View the closed work orders of this item.")
+  // The history picture is see-through on the header's fading white.
+  d(Picture6).In(Picture12).Border(0).Back(kWhite)
+      .Tip("View the closed work orders of this item.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(3780, 840, 240, 240);
   d(lblTaskType).In(Picture12).Hidden().At(4200, 780, 1500, 255);
   d(lblClose).In(Picture12).Caption("0").Hidden().At(5760, 780, 300, 255);

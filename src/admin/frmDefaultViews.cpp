@@ -65,10 +65,14 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
   core::PictureButton(p_, cmdCancel, "exit");
   // clang-format on
   // The days box stands in the blank its caption leaves before "days.",
-  // where the screen's font puts it, and no wider than that blank.
+  // where the screen's font puts it, and no wider than that blank less a
+  // few pixels each side: where the caption starts beside its box varies a
+  // little with the screen's scale, and the box must not cover a letter.
   if (const auto blanks = ui::CaptionBlanks(Check5); !blanks.empty()) {
     const ui::CaptionBlank& gap = blanks.back();
-    const int width = std::min(Text1.Width(), static_cast<int>(gap.right - gap.left));
+    const int margin = 4 * p_.Driver().TwipsPerPixelX();
+    const int width =
+        std::min(Text1.Width(), static_cast<int>(gap.right - gap.left) - 2 * margin);
     Text1.Move(static_cast<int>((gap.left + gap.right - width) / 2), Text1.Top(), width,
                Text1.Height());
   }
@@ -93,7 +97,13 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
 }
 
 void frmDefaultViews::Form_Load() {
-  admin::ShowBanner(p_, *this, Picture3, Picture2);
+  // The title is placed before its logo is drawn, so that with large fonts
+  // it is cut to end inside the banner. The logo box, made before the
+  // banner, is brought in front of it.
+  core::Guard(p_, [&] { Picture3.SetPicture(core::FadePicture(p_)); });
+  admin::PlaceTitle(p_, *this, Picture2);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
+  core::Guard(p_, [&] { Picture1.ZOrder(0); });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   const core::Settings& s = p_.Get<core::Settings>();
   admin::SetChecked(Check4, s.DeltaInWeeks != 0);

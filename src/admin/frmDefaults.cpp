@@ -237,7 +237,14 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   Command5.Click = [this] { activity::ShowHealthConfig(p_); };
   Command12.Click = [this] { charts::ShowRoutineAnalyzerDefaults(p_); };
   cmdAttachPrint.Click = [this] { core::Guard(p_, [&] { workorders::ShowAttachDefaults(p_); }); };
-  Load = [this] { admin::ShowBanner(p_, *this, Picture2, Picture4); };
+  Load = [this] {
+    // The title is placed before its logo is drawn, so that with large
+    // fonts it is cut to end inside the banner instead of over the frame
+    // below it.
+    core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
+    admin::PlaceTitle(p_, *this, Picture4);
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture4); });
+  };
   Activate = [this] { Form_Activate(); };
 }
 

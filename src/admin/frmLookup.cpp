@@ -84,10 +84,12 @@ void frmLookup::Form_Load() {
   const bool allowed = core::HasRight(p_, 14);
   for (ui::CommandButton* b : {&Command14, &Command13, &Command59}) b->SetEnabled(allowed);
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
+  // The title is placed before its logo is drawn, so that with large fonts
+  // it is cut to end inside the banner instead of over the grid.
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture1.Move(5360, 380);
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmLookup::Form_Activate() {

@@ -105,8 +105,10 @@ frmLookup2::frmLookup2(core::Program& p) : Form(p.Driver(), "frmLookup2"), p_(p)
 
 void frmLookup2::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
+  // The title is placed before its logo is drawn, so that with large fonts
+  // it is cut to end inside the banner.
   admin::PlaceTitle(p_, *this, Picture1);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   const bool allowed = core::HasRight(p_, 14);
   Command14.SetEnabled(allowed);
   Command13.SetEnabled(allowed);

@@ -105,9 +105,9 @@ ui::Label* frmMailNotify::CountOf(const std::string& code) {
 
 void frmMailNotify::Form_Load() {
   LoadNotifyRuleLists();
-  core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12) Picture1.Move(Width() - 200 - Picture1.Width(), 360);
-  });
+  // Picture1 stays at its place beside the buttons with large fonts too:
+  // the window has no header band, and at the top right it would cover
+  // the closure list's caption and count.
   const core::Settings& s = p_.Get<core::Settings>();
   for (const Switch& sw : kSwitches) (this->*sw.box).SetValue(s.*sw.flag ? 1 : 0);
 }

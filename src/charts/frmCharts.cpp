@@ -32,6 +32,8 @@ using ui::kYellow;
 
 // The enter key in the catalogue.
 constexpr int kEnter = 13;
+// The height of a switch under the catalogue: its box and frame whole.
+constexpr int kSwitchHeight = 240;
 
 }  // namespace
 
@@ -125,9 +127,10 @@ void frmCharts::Design() {
   Shape2.SetShape(ui::vbShapeRectangle);
   d(Label3).Clear().Wrap().Tip("Click to see the whole description.").At(11370, 7040, 3700, 1150);
 
-  d(Check1).Caption("Show &Legend (<26)").At(11240, 8490, 1960, 200);
+  // Each switch is as high as its box, the two one above the other.
+  d(Check1).Caption("Show &Legend (<26)").At(11240, 8490, 1960, kSwitchHeight);
   Check1.SetValue(ui::vbChecked);
-  d(Check2).Caption("Show &Values").At(11240, 8695, 1960, 200);
+  d(Check2).Caption("Show &Values").At(11240, 8490 + kSwitchHeight, 1960, kSwitchHeight);
   d(Command3).Style(1).Tip("Export the listing to an Excel spreadsheet.").Picture(button("reports"))
       .At(13260, 8520, 600, 500);
   d(cmdClip).Style(1).Tip("Save chart to a file.").Picture(button("print")).At(13920, 8520, 600, 500);
@@ -292,7 +295,7 @@ void frmCharts::Form_Resize() {
   for (ui::CheckBox* c : {&Check1, &Check2})
     core::Guard(p, [&] { c->SetWidth(std::max(600, Command3.Left() - 60 - Picture3.Left())); });
   core::Guard(p, [&] { Check1.Move(Picture3.Left(), Command2.Top() - 30); });
-  core::Guard(p, [&] { Check2.Move(Picture3.Left(), Check1.Top() + 205); });
+  core::Guard(p, [&] { Check2.Move(Picture3.Left(), Check1.Top() + kSwitchHeight); });
 
   // The panel from its foot up: the Max Limit box and the button, the
   // combine switch, the three options and the list above them.

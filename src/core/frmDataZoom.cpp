@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
 
@@ -70,6 +71,13 @@ void frmDataZoom::Form_Resize() {
   const int h = Height();
   core::Guard(p_, [&] { Picture5.SetWidth(w + 200); });
   core::Guard(p_, [&] { Picture5.SetHeight(h); });
+  // The fading picture over the whole panel of a window larger than it.
+  if (const frmMain* m = p_.IfLoaded<frmMain>()) {
+    core::Guard(p_, [&] {
+      Picture5.SetPicture(core::ShadeOver(m->picFade.GetPicture(), Picture5, Picture5.Width(),
+                                          Picture5.Height(), ui::kWhite));
+    });
+  }
   core::Guard(p_, [&] { Text1.Move(Text1.Left(), Text1.Top(), w - 340, h - 1360); });
   core::Guard(p_, [&] { cmdCancel.Move(w - 790, h - 1100); });
   core::Guard(p_, [&] { Command1.Move(cmdCancel.Left() - 660, cmdCancel.Top()); });

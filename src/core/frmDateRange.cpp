@@ -28,6 +28,8 @@ std::string AsWorkstationReads(core::Program& p, const std::string& hidden) {
 
 frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"), p_(p) {
   core::DesignDialogFrame(*this, "Select a Date Range", 4200, 2280);
+  // The captions stand on the window's fading picture.
+  for (ui::Label* l : {&Label1, &Label4}) l->SetBackStyle(0);
   Label1.SetCaption("Starting Date:");
   Label1.Move(120, 180, 1500, 255);
   Text2.SetLocked(true);

@@ -71,7 +71,9 @@ void frmCloseWO::DesignHeader() {
   Prompt(Label3, Picture12, "Today's Date:", 2520, 450, 1380);
   Value(Label29, Picture12, 3960, 450, 1500);
   Prompt(Label4, Picture12, "Closing Status:", 5460, 150, 1380);
-  d(picCloseState).In(Picture12).Border(0).AutoSize().At(6960, 120, 480, 480);
+  // The status and history pictures are see-through on the header's fading
+  // white, so their boxes take white rather than the face colour.
+  d(picCloseState).In(Picture12).Border(0).Back(kWhite).AutoSize().At(6960, 120, 480, 480);
   d(Label32).In(Picture12).Clear().Bold().Fore(ui::RGB(192, 0, 0)).Hidden().At(6960, 660, 1140, 255);
 
   d(Picture9).Border(0).At(0, 1080, 10260, 705);
@@ -81,7 +83,8 @@ void frmCloseWO::DesignHeader() {
   d(Label22).In(Picture9).Clear().Bold().Fore(ui::RGB(0, 0, 255))
       .Tip("The item; click for its associations.").At(1320, 390, 7800, 255);
   Label22.SetFontUnderline(true);
-  d(Picture6).In(Picture9).Border(0).Tip("View the closed work orders of this item.")
+  d(Picture6).In(Picture9).Border(0).Back(kWhite)
+      .Tip("View the closed work orders of this item.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(9540, 210, 240, 240);
   d(lblTaskType).In(Picture9).Hidden().At(4200, 90, 1500, 255);
 }

@@ -38,6 +38,8 @@ namespace {
 using ui::kWhite;
 constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
 using ui::kBlue;
+// The width a tab's light (16 pixels at 96 dpi) takes at the tab's left.
+constexpr int kTabLight = 240;
 
 void CaptionAt(ui::Label& l, ui::Control& in, const char* text, int left, int top, int width) {
   d(l).In(in).Caption(text).Clear().At(left, top, width, 255);
@@ -118,7 +120,8 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
   d(lblWO).In(Picture9).Clear().Bold().At(1500, 120, 1500, 255);
   CaptionAt(Label23, Picture9, "Description:", 120, 450, 1300);
   d(Label22).In(Picture9).Clear().Bold().At(1500, 450, 5700, 255);
-  d(picTitleEdit).In(Picture9).Border(0).Tip("Edit the description.")
+  // The pencil is see-through on the header's fading white.
+  d(picTitleEdit).In(Picture9).Border(0).Back(kWhite).Tip("Edit the description.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(7245, 405, 330, 330);
   CaptionAt(Label7, Picture9, "Date Generated:", 120, 840, 1300);
   d(Label6).In(Picture9).Clear().Bold().At(1500, 840, 1800, 255);
@@ -141,10 +144,11 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
   ui::Label* tabCaptions[] = {&Label53, &Label52, &Label51, &Label45, &Label25};
   const char* tabTexts[] = {"Work Instructions", "Activity Log History", "Safety Instructions",
                             "Details", "Times"};
+  // A tab's light stands at its left; the caption takes the rest of it.
   for (int i = 0; i < 5; ++i) {
     d(*tabs[i]).Border(0).At(200 + i * 1810, 3280, 1790, 375);
     d(*tabCaptions[i]).In(*tabs[i]).Caption(tabTexts[i]).Clear().Bold().Align(ui::vbCenter)
-        .At(0, 60, 1790, 255);
+        .At(kTabLight, 60, 1790 - kTabLight, 255);
   }
   d(picLight).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicTabLight))
       .At(0, 0, 10, 10);

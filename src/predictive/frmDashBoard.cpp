@@ -176,6 +176,9 @@ void frmDashBoard::Form_Load() {
     if (p_.Driver().TwipsPerPixelY() == 12) {
       picFade.SetTop(630);
       picFade.SetHeight(180);
+      // The strip now runs where the heading stood: the heading goes under
+      // it, still above the first row of indicators.
+      Label7.SetTop(picFade.Top() + picFade.Height() + 60);
     }
   });
   const bool admin = core::IsAdministrator(p_);

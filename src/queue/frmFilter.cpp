@@ -234,9 +234,9 @@ void frmFilter::Form_Load() {
   core::Guard(p, [&] { allowed = core::IsAdministrator(p) || core::IsOverrideUser(p); });
   core::Guard(p, [&] { cmdOverClass.SetVisible(allowed); });
   ShowOverridePicture();
-  if (p.Driver().TwipsPerPixelX() == 12) {
-    core::Guard(p, [&] { Picture3.Move(Width() - 180 - Picture3.Width(), 360); });
-  }
+  // The title panel is the dialog's whole header band, title and logo in
+  // it, so it stays at the top with large fonts too: moved down and right
+  // it would cut the title at the left and the logo at the bottom.
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture4); });
 }
 

@@ -14,6 +14,7 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "core/shading.h"
 #include "jet/database.h"
 #include "routines/frmAddRoutine.h"
 #include "ui/constants.h"
@@ -111,6 +112,11 @@ void frmGenericHier::Form_Load() {
 void frmGenericHier::Form_Resize() {
   const int w = Width(), h = Height();
   Step(p_, [&] { Picture5.SetWidth(w + 400); });
+  // The fading picture over the whole of a window larger than it.
+  Step(p_, [&] {
+    Picture5.SetPicture(
+        core::ShadeOver(core::FadePicture(p_), Picture5, Picture5.Width(), h, ui::kWhite));
+  });
   Step(p_, [&] { Shape1.SetWidth(w + 1400); });
   for (ui::CommandButton* b : {&cmdExpandAll, &cmdCollapseAll})
     Step(p_, [&] { b->SetTop(h - 1100); });

@@ -11,6 +11,7 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "core/shading.h"
 #include "jet/database.h"
 #include "routines/item_texts.h"
 #include "routines/routine_openers.h"
@@ -266,6 +267,10 @@ void frmHeirView::Form_Resize() {
     Step(p_, [&] { b->SetTop(buttons); });
   Step(p_, [&] { cmdExit.Move(w - 770, buttons); });
   Step(p_, [&] { Shape1.SetWidth(w + 400); });
+  // The fading picture over the whole of a window larger than it.
+  Step(p_, [&] {
+    Picture5.SetPicture(core::ShadeOver(core::FadePicture(p_), Picture5, w, h, ui::kWhite));
+  });
   Step(p_, [&] { TV1.Move(TV1.Left(), TV1.Top(), w - 310, h - 3000); });
   for (ui::PictureBox* s : {&Picture1, &Picture4})
     Step(p_, [&] { s->Move(s->Left(), buttons - 720, w - 310, s->Height()); });

@@ -36,20 +36,29 @@ class frmMIRoutine : public ui::Form {
   ui::OptionButton Option4{this, "Option4"};  // "In-House Staff"
   ui::OptionButton Option3{this, "Option3"};  // "Contracted Work"
   ui::Frame FRAME4{this, "FRAME4"};
+  ui::Label capClass{this, "capClass"};
   ui::ComboBox Combo6{this, "Combo6"};  // class
+  ui::Label capAssign{this, "capAssign"};
   ui::ComboBox Combo7{this, "Combo7"};  // assignee
+  ui::Label capCostIn{this, "capCostIn"};
   ui::ComboBox Combo5{this, "Combo5"};  // in-house cost centre
-  ui::TextBox Text7{this, "Text7"};     // staff quantity
+  ui::Label capQty{this, "capQty"};
+  ui::TextBox Text7{this, "Text7"};  // staff quantity
   ui::CommandButton Command9{this, "Command9"};
   ui::Frame FRAME5{this, "FRAME5"};
+  ui::Label capContractor{this, "capContractor"};
   ui::ComboBox Combo8{this, "Combo8"};  // contractor
-  ui::TextBox Text2{this, "Text2"};     // rate per hour
+  ui::Label capRate{this, "capRate"};
+  ui::TextBox Text2{this, "Text2"};  // rate per hour
+  ui::Label capCostOut{this, "capCostOut"};
   ui::ComboBox Combo9{this, "Combo9"};  // contract cost centre
   ui::CommandButton Command10{this, "Command10"};
   ui::CommandButton Command12{this, "Command12"};
   ui::Label capEstimate{this, "capEstimate"};  // "ESTIMATED TIME TO COMPLETE"
-  ui::TextBox Text9{this, "Text9"};            // hours
-  ui::TextBox Text10{this, "Text10"};          // minutes
+  ui::Label capHours{this, "capHours"};
+  ui::TextBox Text9{this, "Text9"};  // hours
+  ui::Label capMinutes{this, "capMinutes"};
+  ui::TextBox Text10{this, "Text10"};  // minutes
   ui::Image Image1{this, "Image1"};
   ui::Image Image3{this, "Image3"};  // no picture
   ui::Image Image4{this, "Image4"};  // picture missing

@@ -13,6 +13,7 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "host/system.h"
 #include "jet/database.h"
 #include "tasks/estimation.h"
@@ -137,11 +138,9 @@ void frmEstOptimize::Design() {
 
 void frmEstOptimize::Form_Load() {
   core::Program& p = p_;
-  core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
-  if (const frmMain* m = p.IfLoaded<frmMain>())
-    core::Guard(p, [&] { Picture3.SetPicture(m->Picture15.GetPicture()); });
-  // The panel picture's colour goes on past its end as the window widens.
+  // The panel picture's colour goes on below its end.
   core::Guard(p, [&] { Picture3.SetBackColor(core::kPanelTopColour); });
+  ShadeAcross();
   if (frmTaskMgr* t = p.IfLoaded<frmTaskMgr>()) {
     const long row = t->Flx1.Row();
     if (row == t->Flx1.Rows() - 1) core::Guard(p, [&] { Command3.SetEnabled(false); });
@@ -326,6 +325,7 @@ void frmEstOptimize::Form_Resize() {
   core::Guard(p, [&] { Command2.Move(w - 840, h - 1100); });
   core::Guard(p, [&] { cmdClip.SetTop(h - 1100); });
   core::Guard(p, [&] { Picture3.Move(Picture3.Left(), h - 1960, w - 360); });
+  ShadeAcross();
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
       Picture4.Move(w - Picture4.Width() - 200, 360);
@@ -340,4 +340,18 @@ void frmEstOptimize::Form_Resize() {
   core::Guard(p, [&] { Command1.SetLeft(Command3.Left() - 680); });
   core::Guard(p, [&] { Picture5.Move((w - Picture5.Width()) / 2, Picture3.Top() + 740); });
   core::Guard(p, [&] { Label16.SetLeft(Picture3.Width() - Label16.Width() - 200); });
+}
+
+void frmEstOptimize::ShadeAcross() {
+  core::Program& p = p_;
+  core::Guard(p, [&] {
+    Picture2.SetPicture(core::ShadeOver(core::FadePicture(p), Picture2, Picture2.Width(),
+                                        Picture2.Height(), ui::kWhite));
+  });
+  if (const frmMain* m = p.IfLoaded<frmMain>()) {
+    core::Guard(p, [&] {
+      Picture3.SetPicture(core::ShadeOver(m->Picture15.GetPicture(), Picture3, Picture3.Width(),
+                                          Picture3.Height(), core::kPanelTopColour));
+    });
+  }
 }

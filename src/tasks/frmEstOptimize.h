@@ -66,5 +66,7 @@ class frmEstOptimize : public ui::Form {
   void ShowVerdict(const Shown& shown);
   // Moves the Task Manager's current row by `step` and computes again.
   void Walk(long step);
+  // The banner's and the statistics panel's pictures, across their boxes.
+  void ShadeAcross();
   core::Program& p_;
 };

@@ -156,7 +156,8 @@ frmCosts::frmCosts(core::Program& p) : Form(p.Driver(), "frmCosts"), p_(p) {
   core::DesignDialogFrame(*this, "Associated Costs", 9600, 8715);
   const ui::Picture fade = core::FadePicture(p);
   // clang-format off
-  Design(Picture1).At(0, 0, 9600, 840).Picture(fade);
+  // The header band runs from edge to edge, with no frame of its own.
+  Design(Picture1).Border(0).At(0, 0, 9600, 840).Picture(fade);
   Design(Label1).In(Picture1).Caption("Work Order #").Clear().Bold().At(240, 300, 1200, 255);
   Design(Label8).In(Picture1).Clear().Bold().At(1440, 300, 2400, 255);
   Design(Picture2).In(Picture1).At(7680, 120, 1680, 600);

@@ -11,17 +11,8 @@ namespace {
 const std::set<std::string> kNotYetWhole = {
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
-    "frmDashBoard large design: Label7: is covered by picFade",
-    "frmFilter large design: lblTitle: lies outside the window",
-    "frmMailNotify large design: Label2: is covered by Picture1",
-    "frmMailNotify large design: lblCount2: is covered by Picture1",
     "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
     "frmWOSplash large design: Label1: lies outside the window",
-    "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
-    "background",
-    "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
-    "background",
-    "frmLog large design: Picture6: its colour shows beside its picture on a different background",
 };
 
 }  // namespace
