@@ -62,6 +62,24 @@ void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
       Qt::QueuedConnection);
 }
 
+// Qt cuts a value label to "..." when the height the axis gives each tick
+// is less than a line of its text, as on a short chart. A number cut short
+// says nothing: the axis gets no more ticks than lines fit (at least its two
+// ends), its own count back once the chart is tall enough, and its labels
+// are never cut.
+void FitValueTicks(QChart& qc, QValueAxis* axis) {
+  axis->setTruncateLabels(false);
+  const int wanted = axis->tickCount();
+  QObject::connect(
+      &qc, &QChart::plotAreaChanged, axis,
+      [axis, wanted](const QRectF& plot) {
+        const qreal line = QFontMetricsF(axis->labelsFont()).height() + 4;
+        const int fit = std::clamp(static_cast<int>(plot.height() / line), 2, wanted);
+        if (axis->tickCount() != fit) axis->setTickCount(fit);
+      },
+      Qt::QueuedConnection);
+}
+
 // The marker of a series point as an image Qt Charts draws at each point.
 QImage MarkerImage(int style, int size, QColor fill, QColor pen) {
   size = std::max(4, size);
@@ -272,7 +290,7 @@ class ChartControlView : public ControlView {
     if (hi <= lo) axis->setRange(lo, lo + 1);
   }
 
-  void FinishValueAxis(QValueAxis* axis, int id) const {
+  void FinishValueAxis(QChart& qc, QValueAxis* axis, int id) const {
     if (chart().AxisAt(id).autoScale) {
       if (axis->min() > 0) axis->setMin(0);                   // bars and lines rise from zero
       if (axis->max() > 0) axis->setMax(axis->max() * 1.05);  // room above the highest
@@ -281,6 +299,7 @@ class ChartControlView : public ControlView {
     }
     GiveRange(axis);
     axis->setLabelFormat(QStringLiteral("%g"));
+    if (axis->orientation() == Qt::Vertical) FitValueTicks(qc, axis);
   }
 
   void BuildBars(QChart& qc, const QFont& font) {
@@ -343,9 +362,9 @@ class ChartControlView : public ControlView {
         l->attachAxis(x);
         l->attachAxis(y2);
       }
-      FinishValueAxis(y2, ui::VtChAxisIdY2);
+      FinishValueAxis(qc, y2, ui::VtChAxisIdY2);
     }
-    FinishValueAxis(y, ui::VtChAxisIdY);
+    FinishValueAxis(qc, y, ui::VtChAxisIdY);
   }
 
   // A line through a series' points; `xy` takes x from the column before.
@@ -457,8 +476,8 @@ class ChartControlView : public ControlView {
       // Categories sit at 0, 1, ...: the lines span them edge to edge.
       x->setRange(QVariant(RowName(1)), QVariant(RowName(std::max(1, c.RowCount()))));
     }
-    FinishValueAxis(y, ui::VtChAxisIdY);
-    if (y2) FinishValueAxis(y2, ui::VtChAxisIdY2);
+    FinishValueAxis(qc, y, ui::VtChAxisIdY);
+    if (y2) FinishValueAxis(qc, y2, ui::VtChAxisIdY2);
     if (xy) GiveRange(static_cast<QValueAxis*>(x));
   }
 

@@ -831,6 +831,38 @@ TEST(QtDriverChart, EmptyAndFlatSeriesGetAValueRange) {
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// On a short chart the value axis has no more ticks than lines of its
+// labels fit (Qt would cut each label to "..."); a tall one keeps its own.
+TEST(QtDriverChart, AShortChartsValueLabelsHaveRoomForTheirText) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  form.Show();
+  std::vector<int> ticks;
+  for (int height : {6000, 1800, 6000}) {
+    SCOPED_TRACE(height);
+    c.Move(c.Left(), c.Top(), c.Width(), height);
+    c.SetChartType(ui::VtChChartType2dBar);
+    Grab(form);
+    Settle();
+    auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+    ASSERT_NE(view, nullptr);
+    const QRectF plot = view->chart()->plotArea();
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    auto* values = qobject_cast<QValueAxis*>(axes.front());
+    ASSERT_NE(values, nullptr);
+    const qreal line = QFontMetricsF(values->labelsFont()).height();
+    EXPECT_LE(values->tickCount() * line, plot.height()) << values->tickCount();
+    EXPECT_FALSE(values->truncateLabels());
+    ticks.push_back(values->tickCount());
+  }
+  EXPECT_LT(ticks[1], ticks[0]);
+  EXPECT_EQ(ticks[2], ticks[0]);
+  ui::Unload(form);
+  Settle();
+}
+
 // A pie's legend names its slices even while their labels show percentages.
 TEST(QtDriverChart, APiesLegendNamesItsSlices) {
   qtui::QtDriver driver;
