@@ -63,6 +63,10 @@ void frmRoutineAnalyzer::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
+  // With large fonts the logo stands lower; placed before it is drawn, its
+  // box ends inside the banner, above the chart's title.
+  if (p.Driver().TwipsPerPixelX() == 12)
+    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { txtBuff.SetText(std::to_string(s.OnTimeVar)); });
   core::Guard(p, [&] { Check1.SetValue(s.OnTimeExclEarly ? ui::vbChecked : ui::vbUnchecked); });
@@ -71,8 +75,6 @@ void frmRoutineAnalyzer::Form_Load() {
                       " closed work orders for routine #" +
                       p.Get<core::WindowModes>().AnalyzerRoutNum);
   });
-  if (p.Driver().TwipsPerPixelX() == 12)
-    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
   Command12_Click();
 }
 

@@ -18,8 +18,6 @@ const std::set<std::string> kNotYetWhole = {
     "frmOutput large design: MFG1: is covered by Picture2",
     "frmPrint large design: Label1: lies outside Picture6",
     "frmRCFAReqs large design: Label2: is covered by Picture5",
-    "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
-    "frmWOSplash large design: Label1: lies outside the window",
     "frmCloseWO large design: Picture6: its colour shows beside its picture on a different "
     "background",
     "frmEditHistory large design: picTitleEdit: its colour shows beside its picture on a different "
