@@ -39,7 +39,8 @@ frmRoutineHdrs::frmRoutineHdrs(core::Program& p) : Form(p.Driver(), "frmRoutineH
     ui::Design(*labels[n - 1]).In(Picture2).Caption("Custom Field (" + std::to_string(n) + "):")
         .Clear().At(120, top + 30, 1600, 255);
     ui::Design(Field(n)).In(Picture2).At(1800, top, 3000, 315);
-    ui::Design(Box(n)).In(Picture2).Caption("Enabled").At(4950, top, 1100, 255);
+    // On the white of the panel's fading picture.
+    ui::Design(Box(n)).In(Picture2).Caption("Enabled").Back(ui::kWhite).At(4950, top, 1100, 255);
     Field(n).SetMaxLength(40);
     Box(n).Click = [this, n] { Step(p_, [&] { Field(n).SetEnabled(Box(n).Value() == 1); }); };
   }
