@@ -219,8 +219,6 @@ void frmResource::cmdTransfer_Click() {
     Step(p_, [&] { t.Text1.SetText(vb::Format(vb::Variant(*day), p_.Flags.DateFmt)); });
     Step(p_, [&] { t.Text3.SetText(calendar::balance::StoredText(*day)); });
   }
-  if (frmMain* m = p_.IfLoaded<frmMain>()) {
-    Step(p_, [&] { core::ShowLogoIn(p_, t.Picture2); });
-  }
+  if (p_.IfLoaded<frmMain>()) Step(p_, [&] { core::ShowLogoIn(p_, t.Picture2); });
   Step(p_, [&] { t.Show(ui::vbModal); });
 }
