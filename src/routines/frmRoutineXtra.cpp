@@ -208,10 +208,11 @@ void frmRoutineXtra::BindKeys() {
 void frmRoutineXtra::Form_Load() {
   for (ui::PictureBox* b : {&Picture5, &Picture6, &Picture18})
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
-  if (p_.Driver().TwipsPerPixelX() == 12) {
+  // With large fonts the logo stands lower. The panel that covers the
+  // categories when none is enabled keeps covering all of them, captions
+  // included.
+  if (p_.Driver().TwipsPerPixelX() == 12)
     Step(p_, [&] { Picture3.Move(Width() - Picture3.Width() - 200, 360); });
-    Step(p_, [&] { picNoCat.SetLeft(770); });
-  }
   Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
