@@ -19,7 +19,7 @@ class frmRoutineXtra : public ui::Form {
  public:
   explicit frmRoutineXtra(core::Program& p);
 
-  ui::PictureBox Picture5{this, "Picture5"};  // background panels
+  ui::PictureBox Picture5{this, "Picture5"};    // the background panel
   ui::PictureBox Picture6{this, "Picture6"};    // the categories' heading
   ui::PictureBox Picture18{this, "Picture18"};  // the override's heading
   ui::Label capCategories{this, "capCategories"};
