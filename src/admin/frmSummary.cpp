@@ -45,6 +45,12 @@ frmSummary::frmSummary(core::Program& p) : Form(p.Driver(), "frmSummary"), p_(p)
       {&picHealthFrozen, core::kPicHealthFrozen},
   };
   for (const auto& [box, file] : icons) core::StorePicture(p_, *box, file);
-  Load = [this] { admin::ShowBanner(p_, *this, Picture5, Picture4); };
+  Load = [this] {
+    // The title placed first, so that its logo is drawn in the room the
+    // banner leaves it with large fonts.
+    admin::PlaceTitle(p_, *this, Picture4);
+    admin::ShowBanner(p_, *this, Picture5, Picture4);
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
+  };
   Command15.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
 }

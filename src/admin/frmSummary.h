@@ -23,9 +23,11 @@ class frmSummary : public ui::Form {
   ui::Label Label6{this, "Label6"};    // closed attachments
   ui::Label Label7{this, "Label7"};    // closed parts and tools
   ui::CommandButton Command15{this, "Command15"};
-  ui::PictureBox Picture3{this, "Picture3"};  // the logo
+  // In this order, the logo above the banner and the title under it, as in
+  // the other administration windows.
   ui::PictureBox Picture4{this, "Picture4"};  // the title, moved under large fonts
   ui::PictureBox Picture5{this, "Picture5"};  // the fading banner
+  ui::PictureBox Picture3{this, "Picture3"};  // the logo
 
   // Icons other windows copy.
   ui::PictureBox picVSWO{this, "picVSWO"}, picVSPR{this, "picVSPR"},

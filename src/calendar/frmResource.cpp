@@ -159,8 +159,10 @@ frmResource::frmResource(core::Program& p) : Form(p.Driver(), "frmResource"), p_
   Move(0, 0, 12000, 8500);
   // clang-format off
   d(picLogo).Border(0).At(120, 60, 1500, 600);
-  d(Picture3).Border(0).At(0, 0, 600, 600);
-  d(Picture5).Border(0).At(0, 0, 600, 600);
+  // Holders of the main window's fading picture, kept out of sight: on
+  // this plain window they would show as white squares.
+  d(Picture3).Border(0).Hidden().At(0, 0, 600, 600);
+  d(Picture5).Border(0).Hidden().At(0, 0, 600, 600);
   d(m1).At(240, 780, 11300, 6200);
   d(Label1).Caption("No data point selected.").At(240, 7770, 9000, 255);
   d(Label2).Hidden().At(240, 7770, 1200, 255);
@@ -182,6 +184,8 @@ void frmResource::Form_Load() {
     Step(p_, [&] { Picture3.SetPicture(m->picFade.GetPicture()); });
     Step(p_, [&] { Picture5.SetPicture(m->picFade.GetPicture()); });
   }
+  // The logo on every road that opens the window.
+  Step(p_, [&] { core::ShowLogoIn(p_, picLogo); });
 }
 
 void frmResource::Form_Resize() {
@@ -215,8 +219,6 @@ void frmResource::cmdTransfer_Click() {
     Step(p_, [&] { t.Text1.SetText(vb::Format(vb::Variant(*day), p_.Flags.DateFmt)); });
     Step(p_, [&] { t.Text3.SetText(calendar::balance::StoredText(*day)); });
   }
-  if (frmMain* m = p_.IfLoaded<frmMain>()) {
-    Step(p_, [&] { core::ShowLogoIn(p_, t.Picture2); });
-  }
+  if (p_.IfLoaded<frmMain>()) Step(p_, [&] { core::ShowLogoIn(p_, t.Picture2); });
   Step(p_, [&] { t.Show(ui::vbModal); });
 }

@@ -28,8 +28,10 @@ frmTransfer::frmTransfer(core::Program& p) : Form(p.Driver(), "frmTransfer"), p_
   SetBorderStyle(ui::vbFixedDialog);
   Move(0, 0, 5200, 3300);
   // clang-format off
-  d(Picture1).Border(0).At(0, 0, 600, 600);
-  d(Picture5).Border(0).At(0, 0, 600, 600);
+  // Holders of the main window's fading picture, kept out of sight: on
+  // this plain window they would show as white squares.
+  d(Picture1).Border(0).Hidden().At(0, 0, 600, 600);
+  d(Picture5).Border(0).Hidden().At(0, 0, 600, 600);
   d(Picture2).Border(0).At(3480, 60, 1500, 600);
   d(Label5).Caption("Select FROM date:").At(240, 900, 1800, 255);
   d(Text1).At(2100, 870, 1800, 315);
@@ -63,6 +65,8 @@ void frmTransfer::Form_Load() {
     Step(p_, [&] { Picture1.SetPicture(m->picFade.GetPicture()); });
     Step(p_, [&] { Picture5.SetPicture(m->picFade.GetPicture()); });
   }
+  // The logo on every road that opens the window.
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmTransfer::Command1_Click() {

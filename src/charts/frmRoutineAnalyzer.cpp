@@ -25,7 +25,8 @@ frmRoutineAnalyzer::frmRoutineAnalyzer(core::Program& p)
   SetStartUpPosition(ui::vbStartUpScreen);
   Move(0, 0, 12000, 9000);
   // clang-format off
-  Design(Picture2).Border(0).At(0, 0, 12000, 1000);
+  // White goes on past the fading picture as the window widens.
+  Design(Picture2).Border(0).Back(ui::kWhite).At(0, 0, 12000, 1000);
   Design(Picture3).Border(0).At(8940, 60, 1920, 780);
   Design(Label1).At(120, 1080, 11000, 255).Bold();
   Design(Picture1).Back(ui::RGB(0, 0, 0)).At(120, 1380, 11640, 4300);
@@ -63,6 +64,10 @@ void frmRoutineAnalyzer::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
+  // With large fonts the logo stands lower; placed before it is drawn, its
+  // box ends inside the banner, above the chart's title.
+  if (p.Driver().TwipsPerPixelX() == 12)
+    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { txtBuff.SetText(std::to_string(s.OnTimeVar)); });
   core::Guard(p, [&] { Check1.SetValue(s.OnTimeExclEarly ? ui::vbChecked : ui::vbUnchecked); });
@@ -71,14 +76,13 @@ void frmRoutineAnalyzer::Form_Load() {
                       " closed work orders for routine #" +
                       p.Get<core::WindowModes>().AnalyzerRoutNum);
   });
-  if (p.Driver().TwipsPerPixelX() == 12)
-    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
   Command12_Click();
 }
 
 void frmRoutineAnalyzer::Form_Resize() {
   core::Program& p = p_;
   const int buttonsTop = Height() - 980;
+  core::Guard(p, [&] { Picture2.SetWidth(Width() + 600); });
   core::Guard(p, [&] { Picture1.SetWidth(Width() - 360); });
   core::Guard(p, [&] { List1.SetWidth(Width() - 360); });
   for (ui::CommandButton* b : {&Command12, &Command20, &Command4})

@@ -54,17 +54,18 @@ void frmRoutineAnalyzerDefaults::Form_Load() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   core::Guard(p, [&] { Picture2.SetPicture(core::FadePicture(p)); });
+  // With large fonts the logo stands lower; placed before it is drawn, its
+  // box ends inside the banner. The banner itself stays at the window's
+  // left edge, where it begins.
+  if (p.Driver().TwipsPerPixelX() == 12)
+    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });
   core::Guard(p, [&] { txtBuff.SetText(std::to_string(s.OnTimeVar)); });
   core::Guard(p, [&] { Check1.SetValue(s.OnTimeExclEarly ? ui::vbChecked : ui::vbUnchecked); });
   core::Guard(p, [&] { Shape3.SetVisible(Check1.Value() == ui::vbChecked); });
   core::Guard(p, [&] { Slider1.SetValue(s.OnTimeSample); });
   core::Guard(p, [&] { Label2.SetCaption(std::to_string(Slider1.Value())); });
-  if (p.Driver().TwipsPerPixelX() == 12) {
-    core::Guard(p, [&] { Picture3.Move(Width() - 200 - Picture3.Width(), 360); });
-    core::Guard(p, [&] { Picture2.SetLeft(880); });
-    core::Guard(p, [&] { Shape3.SetWidth(830); });
-  }
+  if (p.Driver().TwipsPerPixelX() == 12) core::Guard(p, [&] { Shape3.SetWidth(830); });
 }
 
 void frmRoutineAnalyzerDefaults::Slider1_Change() {

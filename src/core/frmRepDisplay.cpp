@@ -2,6 +2,7 @@
 // spreadsheet, the copy to the clipboard and the zoom of one line.
 #include "core/frmRepDisplay.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -72,7 +73,9 @@ void frmRepDisplay::Form_Resize() {
   core::Guard(p_, [&] { List1.SetHeight(Command3.Top() - List1.Top() - 50); });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
-      Picture1.SetTop(360);
+      // The logo, as large in pixels as on a small-font screen, still ends
+      // inside the banner.
+      Picture1.SetTop(std::min(360, Picture11.Height() - Picture1.Height() - 2 * 12));
       Picture1.SetLeft(w - Picture1.Width() - 200);
     } else {
       Picture1.SetLeft(w - 2700);

@@ -68,7 +68,8 @@ frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
   Design(Text1).In(Frame1).Tip("Displays the path to your selected image file.").At(240, 960, 7080, 315);
   Design(Command1).In(Frame1).Caption("...").Tip("Click to browse for an image file.").At(7440, 960, 495, 315);
   Design(Command2).In(Frame1).Caption("Preview").At(7980, 960, 975, 315);
-  Design(Image1).In(Frame1).At(240, 1380, 8640, 780);
+  // The header picture shown whole in its box, whatever its size.
+  Design(Image1).In(Frame1).Stretch().At(240, 1380, 8640, 780);
   Design(Frame2).Caption(" Replacement Tags ").At(120, 3360, 9120, 1920);
   Design(List1).In(Frame2).Tip("Available replacement tags.").At(240, 300, 8640, 1500);
   Design(Command16).Caption("Save").Tip("Click to save the reporting options.").At(6840, 5400, 1140, 390);

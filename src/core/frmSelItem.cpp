@@ -26,6 +26,9 @@ frmSelItem::frmSelItem(core::Program& p) : Form(p.Driver(), "frmSelItem"), p_(p)
   // The captions are painted on the panel, which would hide them otherwise.
   Label1.SetContainer(&Picture1);
   Label2.SetContainer(&Picture1);
+  // ...and show the panel's picture around their text.
+  Label1.SetBackStyle(ui::vbTransparent);
+  Label2.SetBackStyle(ui::vbTransparent);
   Label1.SetCaption("Item Type:");
   Label1.Move(120, 120, 1500, 255);
   Combo1.SetStyle(2);

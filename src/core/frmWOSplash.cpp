@@ -67,8 +67,12 @@ void frmWOSplash::Form_Load() {
   core::Guard(p_, [&] { Shape1.SetWidth(0); });
   if (p_.Driver().TwipsPerPixelX() == 12) {
     core::Guard(p_, [&] { Move(Left(), Top(), 4480, 912); });
-    core::Guard(p_, [&] { Shape1.Move(0, 770); });
-    core::Guard(p_, [&] { lblProgress.Move(0, 630, 4480, 140); });
+    // The texts keep to the narrower window and stand a little higher, so
+    // that the progress line has the room of its larger font above the bar,
+    // and the bar ends at the window's bottom edge.
+    core::Guard(p_, [&] { Label1.Move(0, 240, 4480, 300); });
+    core::Guard(p_, [&] { lblProgress.Move(0, 540, 4480, 230); });
+    core::Guard(p_, [&] { Shape1.Move(0, 770, Shape1.Width(), 912 - 770); });
   }
 }
 

@@ -28,7 +28,8 @@ const history::SearchWindow::Kind kOpen{
 
 frmSearch::frmSearch(core::Program& p) : SearchWindow(p, kOpen) {
   // clang-format off
-  ui::Design(Check4).In(Picture5).Caption("Combine WO/PR").Hidden().At(3000, 960, 1800, 255);
+  ui::Design(Check4).In(Picture5).Caption("Combine WO/PR").Back(ui::kWhite).Hidden()
+      .At(3000, 960, 1800, 255);
   ui::Design(Command2).In(Picture5).Caption("Float").Tip("Keep this window on top.")
       .At(4035, 5460, 1035, 375);
   // clang-format on

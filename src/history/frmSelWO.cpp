@@ -70,6 +70,9 @@ frmSelWO::frmSelWO(core::Program& p) : Form(p.Driver(), "frmSelWO"), p_(p) {
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
   Move(0, 0, 13755, 9015);
+  // The fading picture the window takes is smaller than a wide window: past
+  // it the window goes on in white, the colour of its top.
+  SetBackColor(kWhite);
   DesignList();
   DesignBottomRow();
   DesignFilterMenu();
@@ -103,8 +106,8 @@ void frmSelWO::DesignList() {
       .At(4560, 150, 3000, 255);
   d(Label46).Caption(kLoading).Clear().Bold().Align(ui::vbCenter).Hidden().At(120, 3600, 7440, 255);
   d(List1).At(120, 480, 7440, 6525);
-  d(Label51).Tip("Displays the total number of work orders.").Bold().At(120, 7005, 1200, 255);
-  d(Picture17).Border(0).At(1380, 7005, 6180, 600);
+  d(Label51).Tip("Displays the total number of work orders.").Clear().Bold().At(120, 7005, 1200, 255);
+  d(Picture17).Border(0).Back(kWhite).At(1380, 7005, 6180, 600);
   d(Label61).In(Picture17).Caption("Total Time Worked (Hrs.)").Clear().At(60, 30, 2000, 255);
   d(lblTimeWorked).In(Picture17).Clear().Bold().At(60, 300, 2000, 255);
   d(Label62).In(Picture17).Caption("Total Downtime (Hrs.)").Clear().At(2120, 30, 2000, 255);
@@ -368,7 +371,9 @@ void frmSelWO::LoadHistoryList() {
       Picture8.SetPicture(m->picFade.GetPicture());
       Picture9.SetPicture(m->picFade.GetPicture());
     }
-    if (p_.Driver().TwipsPerPixelX() == 12) Picture6.Move(Width() - Picture6.Width() - 200, 360);
+    // With large fonts the logo keeps to the heading row: lower, it would
+    // stand over the details' top rows and their on-time mark.
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture6.SetLeft(Width() - Picture6.Width() - 200);
   });
   ClearForm();
   core::Guard(p_, [&] { Refresh(); });

@@ -30,9 +30,12 @@ SearchWindow::SearchWindow(core::Program& p, const Kind& kind)
   Design(Text1).In(Picture5).Tip("Search word or phrase.").At(180, 540, 3555, 315);
   Design(Command1).In(Picture5).Caption("Search").Tip("Start the search.")
       .At(3840, 510, 1035, 375);
-  Design(Check3).In(Picture5).Caption("+Search Work Orders").At(180, 960, 2400, 255);
-  Design(Check1).In(Picture5).Caption(kind.partsCaption).At(180, 1230, 2400, 255);
-  Design(Check2).In(Picture5).Caption(kind.attachCaption).At(180, 1500, 2400, 255);
+  // The switches stand on the white of the fading picture.
+  Design(Check3).In(Picture5).Caption("+Search Work Orders").Back(ui::kWhite)
+      .At(180, 960, 2400, 255);
+  Design(Check1).In(Picture5).Caption(kind.partsCaption).Back(ui::kWhite).At(180, 1230, 2400, 255);
+  Design(Check2).In(Picture5).Caption(kind.attachCaption).Back(ui::kWhite)
+      .At(180, 1500, 2400, 255);
   Design(Label2).In(Picture5).Clear().Bold()
       .Caption("Work Orders that contain your Search Word/Phrase:").At(180, 1860, 5000, 255);
   Design(List1).In(Picture5).At(180, 2160, 6000, 3255);

@@ -16,7 +16,7 @@ frmWOSearch::frmWOSearch(core::Program& p) : Form(p.Driver(), "frmWOSearch"), p_
   SetShowInTaskbar(false);
   Move(0, 0, 3960, 1500);
   // clang-format off
-  ui::Design(Label5).Caption("Enter Work Order #:").At(120, 150, 1680, 255);
+  ui::Design(Label5).Caption("Enter Work Order #:").Clear().At(120, 150, 1680, 255);
   ui::Design(Text1).At(1800, 105, 1260, 315);
   ui::Design(Command2).Caption("Close").At(1800, 585, 1260, 375);
   // clang-format on

@@ -146,7 +146,6 @@ std::string frmRepEdit::Title() const {
 
 void frmRepEdit::Form_Load() {
   core::Guard(p_, [&] { Picture5.SetPicture(core::FadePicture(p_)); });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(p_, [&] {
     const frmMain* m = p_.IfLoaded<frmMain>();
     if (m && p_.Get<core::Settings>().AutoSizeForms)
@@ -154,10 +153,12 @@ void frmRepEdit::Form_Load() {
   });
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) {
-      Picture4.SetTop(360);
-      Picture4.SetLeft(Width() - 2000);
+      // Lower down, the logo's white box ends inside the banner; the logo,
+      // drawn after, takes the room left.
+      Picture4.Move(Width() - 2000, 360, Picture4.Width(), Picture5.Height() - 360 - 60);
     }
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmRepEdit::Form_Resize() {

@@ -28,8 +28,9 @@ frmReports::frmReports(core::Program& p) : Form(p.Driver(), "frmReports"), p_(p)
   d(TV1).In(Picture1).At(150, 990, 9180, 5700);
   d(cmdExpandAll).In(Picture1).Caption("+").Tip("Expand all nodes.").At(150, 6780, 420, 315);
   d(cmdCollapseAll).In(Picture1).Caption("-").Tip("Collapse all nodes.").At(600, 6780, 420, 315);
-  d(Check1).In(Picture1).Caption("Maximize output screen.").At(1200, 6780, 3000, 315);
-  d(Check2).In(Picture1).Caption("Combine WO/PR").At(4300, 6780, 2000, 315);
+  // The switches stand on the panel's fading picture, in its light colour.
+  d(Check1).In(Picture1).Caption("Maximize output screen.").Back(white).At(1200, 6780, 3000, 315);
+  d(Check2).In(Picture1).Caption("Combine WO/PR").Back(white).At(4300, 6780, 2000, 315);
   d(Picture4).In(Picture1).Border(0).Hidden().Picture(core::ProgramPicture(p, core::kPicHourglass))
       .At(150, 7260, 360, 360);
   d(Label3).In(Picture1).Caption("Generating report... please wait.").Clear().Bold().Hidden()

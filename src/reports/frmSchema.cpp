@@ -240,14 +240,16 @@ frmSchema::frmSchema(core::Program& p) : Form(p.Driver(), "frmSchema"), p_(p) {
 void frmSchema::Form_Load() {
   for (ui::PictureBox* b : {&Picture1, &Picture2, &Picture5})
     core::Guard(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   const int tpp = p_.Driver().TwipsPerPixelX();
+  // With large fonts the logo stands lower; placed before it is drawn, its
+  // box ends above the lists' panels.
   core::Guard(p_, [&] {
     if (tpp == 12) {
       Picture4.SetTop(360);
       Picture4.SetLeft(Width() - Picture4.Width() - 200);
     }
   });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   core::Guard(p_, [&] {
     List1.Clear();
     List2.Clear();

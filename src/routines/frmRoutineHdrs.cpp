@@ -31,7 +31,8 @@ frmRoutineHdrs::frmRoutineHdrs(core::Program& p) : Form(p.Driver(), "frmRoutineH
   ui::Design(Picture3).In(Picture5).Border(0).At(4700, 120, 1600, 600);
   ui::Design(Picture1).In(Picture3).Border(0).AutoSize().At(0, 0);
   ui::Design(Picture2).In(Picture5).Border(1).At(150, 780, 6200, 2000);
-  ui::Design(Label1).In(Picture2).Caption("ROUTINE CATEGORIES").Bold().At(0, 0, 6140, 270);
+  ui::Design(Label1).In(Picture2).Caption("ROUTINE CATEGORIES").Clear().Bold().Fore(ui::kNavy)
+      .At(120, 45, 6000, 255);
   // clang-format on
   ui::Label* labels[] = {&Label2, &Label3, &Label4, &Label5};
   for (int n = 1; n <= 4; ++n) {
@@ -39,7 +40,8 @@ frmRoutineHdrs::frmRoutineHdrs(core::Program& p) : Form(p.Driver(), "frmRoutineH
     ui::Design(*labels[n - 1]).In(Picture2).Caption("Custom Field (" + std::to_string(n) + "):")
         .Clear().At(120, top + 30, 1600, 255);
     ui::Design(Field(n)).In(Picture2).At(1800, top, 3000, 315);
-    ui::Design(Box(n)).In(Picture2).Caption("Enabled").At(4950, top, 1100, 255);
+    // On the white of the panel's fading picture.
+    ui::Design(Box(n)).In(Picture2).Caption("Enabled").Back(ui::kWhite).At(4950, top, 1100, 255);
     Field(n).SetMaxLength(40);
     Box(n).Click = [this, n] { Step(p_, [&] { Field(n).SetEnabled(Box(n).Value() == 1); }); };
   }

@@ -49,6 +49,20 @@ void RateKeys(ui::TextBox& t, int& k) {
   k = 0;
 }
 
+// A panel's heading: a strip above it that takes the window's fading
+// picture, its caption bold.
+void Heading(ui::PictureBox& holder, ui::PictureBox& strip, ui::Label& caption, const char* text,
+             int top) {
+  ui::d(strip).In(holder).Border(0).At(150, top, 8500, 300);
+  ui::d(caption).In(strip).Caption(text).Clear().Bold().Fore(ui::kNavy).At(90, 45, 8320, 225);
+}
+
+// A field's caption, right-aligned before the field at `top` in its panel.
+void FieldCaption(ui::Label& caption, ui::Frame& panel, const char* text, int top) {
+  ui::d(caption).In(panel).Caption(text).Clear().Align(ui::vbRightJustify)
+      .At(60, top + 45, 1560, 255);
+}
+
 }  // namespace
 
 frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineXtra"), p_(p) {
@@ -59,29 +73,42 @@ frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineX
   d(Picture1).In(Picture3).Border(0).AutoSize().At(0, 0);
   d(capRoutNum).In(Picture5).Caption("Routine Number:").Clear().At(150, 240, 1500, 255);
   d(Text1).In(Picture5).Tip("Task Number").At(1700, 210, 1500, 315);
-  d(Picture4).In(Picture5).Border(1).At(150, 780, 8500, 1900);
-  d(picNoCat).In(Picture4).Border(0).At(0, 0, 8500, 1900).Hidden();
-  d(lblNoCat).In(picNoCat).Caption("No routine categories are enabled.").Clear().At(120, 800, 6000, 255);
-  d(Picture10).In(Picture5).Border(1).At(150, 2800, 8500, 3600);
-  d(Check1).In(Picture10).Caption("Enable Override").At(120, 300, 2000, 255);
-  d(chkTaxLabor).In(Picture10).Caption("Tax Labor").Tip("Tax Labor").At(2300, 300, 1400, 255);
-  d(chkTaxParts).In(Picture10).Caption("Tax Parts").Tip("Tax Parts").At(3800, 300, 1400, 255);
-  d(Option4).In(Picture10).Caption("In-House Staff").Tip("Select for in-house staff.").At(120, 660, 2000, 255);
-  d(Option3).In(Picture10).Caption("Contracted Work").Tip("Select for contracted work.").At(4300, 660, 2000, 255);
-  d(FRAME4).In(Picture10).At(60, 960, 4100, 2500);
-  d(Combo6).In(FRAME4).Tip("Class of Employee.").At(1400, 120, 2500, 315);
-  d(Combo7).In(FRAME4).Tip("Account to assign task to.").At(1400, 540, 2500, 315);
-  d(Combo5).In(FRAME4).Tip("Cost Center.").At(1400, 960, 2100, 315);
-  d(Command9).In(FRAME4).Caption("...").At(3560, 960, 315, 315);
-  d(Text7).In(FRAME4).Tip("Quantity of staff members assigned to this task.").At(1400, 1380, 600, 315);
-  d(Text8).In(FRAME4).Tip("Tax rate %.").At(1400, 1800, 600, 315);
-  d(FRAME5).In(Picture10).At(4240, 960, 4100, 2500);
-  d(Combo8).In(FRAME5).Tip("Name of contractor.").At(1400, 120, 2100, 315);
-  d(Command12).In(FRAME5).Caption("...").At(3560, 120, 315, 315);
-  d(Text2).In(FRAME5).Tip("Charge rate per hour.").At(1400, 540, 1000, 315);
-  d(Combo9).In(FRAME5).Tip("Cost Center.").At(1400, 960, 2100, 315);
-  d(Command10).In(FRAME5).Caption("...").At(3560, 960, 315, 315);
-  d(Text3).In(FRAME5).Tip("Tax rate %.").At(1400, 1380, 600, 315);
+  Heading(Picture5, Picture6, capCategories, "CATEGORIES", 780);
+  d(Picture4).In(Picture5).Border(1).At(150, 1080, 8500, 1800);
+  d(picNoCat).In(Picture4).Border(0).At(0, 0, 8500, 1800).Hidden();
+  d(lblNoCat).In(picNoCat).Caption("No routine categories are enabled.").Clear().At(120, 750, 6000, 255);
+  Heading(Picture5, Picture18, capOverride, "RESPONSIBILITY - ASSIGNMENT OVERRIDE", 2970);
+  d(Picture10).In(Picture5).Border(1).At(150, 3270, 8500, 3120);
+  d(Check1).In(Picture10).Caption("Enable Override").At(120, 120, 2000, 255);
+  d(chkTaxLabor).In(Picture10).Caption("Tax Labor").Tip("Tax Labor").At(2300, 120, 1400, 255);
+  d(chkTaxParts).In(Picture10).Caption("Tax Parts").Tip("Tax Parts").At(3800, 120, 1400, 255);
+  d(Option4).In(Picture10).Caption("In-House Staff").Tip("Select for in-house staff.").At(120, 450, 2000, 255);
+  d(Option3).In(Picture10).Caption("Contracted Work").Tip("Select for contracted work.").At(4300, 450, 2000, 255);
+  d(FRAME4).In(Picture10).At(60, 750, 4100, 2280);
+  FieldCaption(capClass, FRAME4, "Class:", 180);
+  d(Combo6).In(FRAME4).Tip("Class of Employee.").At(1680, 180, 2300, 315);
+  FieldCaption(capAssignTo, FRAME4, "Assign To:", 570);
+  d(Combo7).In(FRAME4).Tip("Account to assign task to.").At(1680, 570, 2300, 315);
+  FieldCaption(capIHCostCenter, FRAME4, "Cost Center:", 960);
+  d(Combo5).In(FRAME4).Tip("Cost Center.").At(1680, 960, 1920, 315);
+  d(Command9).In(FRAME4).Caption("...").At(3660, 960, 315, 315);
+  FieldCaption(capStaffQty, FRAME4, "Quantity of Staff:", 1350);
+  d(Text7).In(FRAME4).Tip("Quantity of staff members assigned to this task.").At(1680, 1350, 600, 315);
+  FieldCaption(capIHTax, FRAME4, "Tax Rate (%):", 1740);
+  d(Text8).In(FRAME4).Tip("Tax rate %.").At(1680, 1740, 600, 315);
+  d(capIHTaxHint).In(FRAME4).Caption("(i.e. 1.5 = 1.5%)").Clear().At(2370, 1785, 1650, 255);
+  d(FRAME5).In(Picture10).At(4240, 750, 4100, 2280);
+  FieldCaption(capContractor, FRAME5, "Contractor:", 180);
+  d(Combo8).In(FRAME5).Tip("Name of contractor.").At(1680, 180, 1920, 315);
+  d(Command12).In(FRAME5).Caption("...").At(3660, 180, 315, 315);
+  FieldCaption(capRate, FRAME5, "Rate (per Hour):", 570);
+  d(Text2).In(FRAME5).Tip("Charge rate per hour.").At(1680, 570, 1000, 315);
+  FieldCaption(capConCostCenter, FRAME5, "Cost Center:", 960);
+  d(Combo9).In(FRAME5).Tip("Cost Center.").At(1680, 960, 1920, 315);
+  d(Command10).In(FRAME5).Caption("...").At(3660, 960, 315, 315);
+  FieldCaption(capConTax, FRAME5, "Tax Rate (%):", 1350);
+  d(Text3).In(FRAME5).Tip("Tax rate %.").At(1680, 1350, 600, 315);
+  d(capConTaxHint).In(FRAME5).Caption("(i.e. 1.5 = 1.5%)").Clear().At(2370, 1395, 1650, 255);
   d(Picture7).In(Picture5).Border(0).At(150, 6450, 5500, 300).Hidden();
   d(lblMultiNote).In(Picture7).Caption("Assignment Override cannot be applied to multi-item tasks.")
       .Clear().At(0, 0, 5500, 255);
@@ -89,7 +116,7 @@ frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineX
   d(Command15).In(Picture5).Caption("&Cancel").At(7500, 6500, 1100, 420);
   // clang-format on
   for (int n = 1; n <= 4; ++n) {
-    const int top = 300 + (n - 1) * 390;
+    const int top = 180 + (n - 1) * 390;
     d(CategoryLabel(n)).In(Picture4).Caption("Custom Field (" + std::to_string(n) + "):").Clear()
         .At(120, top + 30, 2400, 255);
     d(CategoryList(n)).In(Picture4).Style(2).Tip("Category " + std::to_string(n) + ".")
@@ -181,10 +208,11 @@ void frmRoutineXtra::BindKeys() {
 void frmRoutineXtra::Form_Load() {
   for (ui::PictureBox* b : {&Picture5, &Picture6, &Picture18})
     Step(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
-  if (p_.Driver().TwipsPerPixelX() == 12) {
+  // With large fonts the logo stands lower. The panel that covers the
+  // categories when none is enabled keeps covering all of them, captions
+  // included.
+  if (p_.Driver().TwipsPerPixelX() == 12)
     Step(p_, [&] { Picture3.Move(Width() - Picture3.Width() - 200, 360); });
-    Step(p_, [&] { picNoCat.SetLeft(770); });
-  }
   Step(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 

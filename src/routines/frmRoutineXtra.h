@@ -19,9 +19,11 @@ class frmRoutineXtra : public ui::Form {
  public:
   explicit frmRoutineXtra(core::Program& p);
 
-  ui::PictureBox Picture5{this, "Picture5"};  // background panels
-  ui::PictureBox Picture6{this, "Picture6"};
-  ui::PictureBox Picture18{this, "Picture18"};
+  ui::PictureBox Picture5{this, "Picture5"};    // the background panel
+  ui::PictureBox Picture6{this, "Picture6"};    // the categories' heading
+  ui::PictureBox Picture18{this, "Picture18"};  // the override's heading
+  ui::Label capCategories{this, "capCategories"};
+  ui::Label capOverride{this, "capOverride"};
   ui::PictureBox Picture3{this, "Picture3"};  // title panel
   ui::PictureBox Picture1{this, "Picture1"};  // logo
   ui::Label capRoutNum{this, "capRoutNum"};
@@ -50,6 +52,12 @@ class frmRoutineXtra : public ui::Form {
   ui::OptionButton Option4{this, "Option4"};  // "In-House Staff"
   ui::OptionButton Option3{this, "Option3"};  // "Contracted Work"
   ui::Frame FRAME4{this, "FRAME4"};
+  ui::Label capClass{this, "capClass"};
+  ui::Label capAssignTo{this, "capAssignTo"};
+  ui::Label capIHCostCenter{this, "capIHCostCenter"};
+  ui::Label capStaffQty{this, "capStaffQty"};
+  ui::Label capIHTax{this, "capIHTax"};
+  ui::Label capIHTaxHint{this, "capIHTaxHint"};
   ui::ComboBox Combo6{this, "Combo6"};  // class
   ui::ComboBox Combo7{this, "Combo7"};  // assignee
   ui::ComboBox Combo5{this, "Combo5"};  // in-house cost centre
@@ -57,6 +65,11 @@ class frmRoutineXtra : public ui::Form {
   ui::TextBox Text8{this, "Text8"};     // in-house tax rate
   ui::CommandButton Command9{this, "Command9"};
   ui::Frame FRAME5{this, "FRAME5"};
+  ui::Label capContractor{this, "capContractor"};
+  ui::Label capRate{this, "capRate"};
+  ui::Label capConCostCenter{this, "capConCostCenter"};
+  ui::Label capConTax{this, "capConTax"};
+  ui::Label capConTaxHint{this, "capConTaxHint"};
   ui::ComboBox Combo8{this, "Combo8"};  // contractor
   ui::TextBox Text2{this, "Text2"};     // rate per hour
   ui::ComboBox Combo9{this, "Combo9"};  // contract cost centre

@@ -46,6 +46,7 @@ frmSaveTemp::frmSaveTemp(core::Program& p) : Form(p.Driver(), "frmSaveTemp"), p_
       .In(Picture1)
       .Caption("Use selected template name.")
       .Tip("Enable to overwrite the existing template.")
+      .Back(ui::kWhite)  // on the white of the window's fading picture
       .At(240, 930, 4800, 285);
   d(Command3).In(Picture1).Caption("&Save").Tip("Save template.").At(2760, 1440, 1095, 375);
   d(Command2)

@@ -48,6 +48,17 @@ void frmWKInst::Form_Load() {
   core::Guard(
       p_, [&] { Text1.SetFontSize(vb::CDbl(vb::Variant(p_.Get<core::Settings>().MemoFontSize))); });
   core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
+  // With large fonts the logo box stands lower (Form_Resize): it is cut to
+  // end in the header, above the text's background, before the logo is
+  // drawn to its size.
+  if (p_.Driver().TwipsPerPixelX() == 12) {
+    core::Guard(p_, [&] {
+      const int height = Picture2.Top() - 360 - 60;
+      Picture7.SetHeight(height);
+      Picture1.SetHeight(height);
+    });
+  }
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmWKInst::Form_Resize() {

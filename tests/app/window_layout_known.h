@@ -11,8 +11,6 @@ namespace {
 const std::set<std::string> kNotYetWhole = {
     "frmArchive large design: Label3: is covered by Picture5",
     "frmBulkDelete large design: Label1: is covered by Picture5",
-    "frmRoutineAnalyzer large design: Label1: is covered by Picture3",
-    "frmWOSplash large design: Label1: lies outside the window",
 };
 
 }  // namespace

@@ -440,6 +440,14 @@ TEST(HistoryViewerLoad, SizeItemTypeByOpeningAndBoxes) {
   EXPECT_EQ(small.Height(), 9015);
 }
 
+TEST(HistoryViewerLoad, WithLargeFontsTheLogoKeepsToTheHeadingRowAboveTheDetails) {
+  HistorySite s;
+  s.driver.SetTwipsPerPixel(12, 12);
+  frmSelWO& f = s.OpenViewer();
+  EXPECT_EQ(f.Picture6.Left(), f.Width() - f.Picture6.Width() - 200);
+  EXPECT_LE(f.Picture6.Top() + f.Picture6.Height(), f.Picture1.Top());
+}
+
 TEST(HistoryViewerLoad, AFailingReadIsRetriedThenReportedAsPV147) {
   HistorySite s;
   test::Exec(s.site.qwoc(), "DROP TABLE WOC");
