@@ -243,6 +243,9 @@ class ListBoxView : public ControlView {
     l->setSelectionMode(QAbstractItemView::MultiSelection);
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     l->setUniformItemSizes(true);
+    // Entries with tab stops are wider than the first entry Qt sizes every
+    // row by; the part past the row is clipped rather than cut to dots.
+    l->setTextElideMode(Qt::ElideNone);
     Watch(l->viewport());
     connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
       if (syncing_ || !Alive() || HasPendingFlush() || top == list().TopIndex()) return;
