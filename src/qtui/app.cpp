@@ -28,9 +28,11 @@ class ClassicStyle : public QProxyStyle {
   }
 };
 
+void DrawCloseBox(QPainter& p, const QRect& title);
+
 // A window frame and title bar in the classic scheme around a window's
-// picture.
-QImage Framed(const QImage& content, const QString& caption) {
+// picture; the close box only on a window that has one.
+QImage Framed(const QImage& content, const QString& caption, bool closeBox) {
   constexpr int kBorder = 4, kTitle = 18;
   QImage out(content.width() + 2 * kBorder, content.height() + 2 * kBorder + kTitle,
              QImage::Format_ARGB32_Premultiplied);
@@ -59,7 +61,12 @@ QImage Framed(const QImage& content, const QString& caption) {
   p.setFont(f);
   p.setPen(Qt::white);
   p.drawText(title.adjusted(4, 0, -60, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
-  // The close box.
+  if (closeBox) DrawCloseBox(p, title);
+  p.drawImage(QPoint(kBorder, kBorder + kTitle - 1), content);
+  return out;
+}
+
+void DrawCloseBox(QPainter& p, const QRect& title) {
   const QRect box(title.right() - 17, title.top() + 2, 16, 14);
   p.fillRect(box, QColor(0xD4, 0xD0, 0xC8));
   p.setPen(Qt::white);
@@ -71,8 +78,6 @@ QImage Framed(const QImage& content, const QString& caption) {
   p.setPen(QPen(Qt::black, 2));
   p.drawLine(box.topLeft() + QPoint(5, 4), box.bottomRight() - QPoint(5, 4));
   p.drawLine(box.topRight() + QPoint(-5, 4), box.bottomLeft() + QPoint(5, -4));
-  p.drawImage(QPoint(kBorder, kBorder + kTitle - 1), content);
-  return out;
 }
 
 }  // namespace
@@ -128,8 +133,9 @@ bool SaveScreenshot(ui::Form& form, const std::string& path) {
   QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QImage content = w->grab().toImage();
   if (content.isNull()) return false;
-  const QImage shot =
-      form.BorderStyle() == ui::vbBSNone ? content : Framed(content, detail::ToQ(form.Caption()));
+  const QImage shot = form.BorderStyle() == ui::vbBSNone
+                          ? content
+                          : Framed(content, detail::ToQ(form.Caption()), form.ControlBox());
   return shot.save(detail::ToQ(path), "PNG");
 }
 

@@ -55,6 +55,15 @@ TEST_F(QtSampleForm, WritesAScreenshotOfTheWholeWindow) {
   // The client area, the menu bar and the drawn frame and title bar.
   EXPECT_GE(shot.width(), 760);
   EXPECT_GE(shot.height(), 520 + 18);
+  // The title bar's close box, in the face colour, only on a window with
+  // a control box.
+  for (bool controlBox : {true, false}) {
+    form.SetControlBox(controlBox);
+    ASSERT_TRUE(qtui::SaveScreenshot(form, path));
+    const QImage again(QString::fromStdString(path));
+    const QColor box = again.pixelColor(again.width() - 8, 6);
+    EXPECT_EQ(box == QColor(0xD4, 0xD0, 0xC8), controlBox) << box.name().toStdString();
+  }
 }
 
 TEST_F(QtSampleForm, PixelsShowTheControlsContent) {
