@@ -9,8 +9,6 @@
 namespace {
 
 const std::set<std::string> kNotYetWhole = {
-    "frmArchive large design: Label3: is covered by Picture5",
-    "frmBulkDelete large design: Label1: is covered by Picture5",
     "frmDashBoard large design: Label7: is covered by picFade",
     "frmFilter large design: lblTitle: lies outside the window",
     "frmMailNotify large design: Label2: is covered by Picture1",
