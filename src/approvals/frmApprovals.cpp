@@ -198,11 +198,13 @@ std::string frmApprovals::EntryNumber(const std::string& entry) {
 void frmApprovals::Form_Load() {
   QueueChanged = false;
   Step(p_, [&] { SetPicture(core::FadePicture(p_)); });
-  for (ui::PictureBox* box : {&Picture1, &Picture5}) Step(p_, [&] { core::ShowLogoIn(p_, *box); });
-  Step(p_, [&] { cmdAutoApprove.SetEnabled(p_.UserInfo.FullName != "SYSTEM"); });
+  // The logo box moves with large fonts before it is drawn, so that it ends
+  // above the details panel.
   Step(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
   });
+  for (ui::PictureBox* box : {&Picture1, &Picture5}) Step(p_, [&] { core::ShowLogoIn(p_, *box); });
+  Step(p_, [&] { cmdAutoApprove.SetEnabled(p_.UserInfo.FullName != "SYSTEM"); });
 }
 
 void frmApprovals::Form_Activate() {
