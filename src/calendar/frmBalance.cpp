@@ -177,8 +177,7 @@ void frmBalance::Form_Load() {
 
 void frmBalance::Form_Resize() {
   const int w = Width(), h = Height();
-  for (ui::PictureBox* band : {&Picture3, &Picture5})
-    Step(p_, [&] { band->SetWidth(w); });
+  for (ui::PictureBox* band : {&Picture3, &Picture5}) Step(p_, [&] { band->SetWidth(w); });
   Step(p_, [&] { m1.Move(m1.Left(), m1.Top(), w - 700, h - 2300); });
   Step(p_, [&] { Command2.Move(w - 795, h - 1050); });
   Step(p_, [&] { Command1.Move(Command2.Left() - 660, h - 1050); });

@@ -478,8 +478,7 @@ void frmCalSched::Form_Resize() {
   Step(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
       // Lowered, the box ends above the header's rule instead of hiding it.
-      Picture4.Move(w - Picture4.Width() - 200, 360, Picture4.Width(),
-                    Shape1.Top() - 60 - 360);
+      Picture4.Move(w - Picture4.Width() - 200, 360, Picture4.Width(), Shape1.Top() - 60 - 360);
     } else {
       Picture4.SetLeft(w - 3000);
     }
