@@ -146,8 +146,10 @@ const ui::PictureBox* BannerUnder(const ui::PictureBox& box, bool whole) {
 }
 
 // The colour at the top of a picture a header box lies on: the program's
-// panel picture's own, else white (a banner or the window's fading picture).
+// panel picture's own, a drawing's ground (a frame drawn by ShowLogoIn
+// before), else white (a banner or the window's fading picture).
 ui::Color TopColour(const ui::Picture& picture) {
+  if (picture.Drawing()) return picture.BackColor();
   return std::filesystem::path(picture.Path()).filename() == kPicPanel ? kPanelTopColour
                                                                        : ui::RGB(255, 255, 255);
 }

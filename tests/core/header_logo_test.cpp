@@ -126,6 +126,19 @@ TEST_F(CoreHeaderLogo, TheFrameAndTheLogosCornersShowTheBannerPictureBeneathThem
   }
 }
 
+// The opener draws the logo again after the window's load did: the frame
+// now shows a picture of its own, and the logo box keeps the colour of the
+// panel beneath both.
+TEST_F(CoreHeaderLogo, DrawnAgainTheLogoKeepsTheColourOfThePanelUnderItsFrame) {
+  HeaderWindow w(f.driver);
+  w.Band.SetPicture(core::ProgramPicture(p(), core::kPicPanel));
+  core::ShowLogoIn(p(), w.Logo);
+  core::ShowLogoIn(p(), w.Logo);
+  EXPECT_EQ(w.Logo.BackColor(), core::kPanelTopColour);
+  EXPECT_EQ(w.Logo.GetPicture().BackColor(), core::kPanelTopColour);
+  EXPECT_EQ(w.Findings(), std::vector<std::string>{});
+}
+
 TEST_F(CoreHeaderLogo, AHeaderBoxMovedDownWithLargeFontsEndsInsideItsBannerAboveThePanel) {
   f.driver.SetTwipsPerPixel(12, 12);
   struct Case {
