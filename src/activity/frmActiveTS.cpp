@@ -67,11 +67,13 @@ frmActiveTS::frmActiveTS(core::Program& p) : Form(p.Driver(), "frmActiveTS"), p_
 void frmActiveTS::Form_Load() {
   core::Program& p = p_;
   core::Guard(p, [&] { Picture1.SetPicture(core::FadePicture(p)); });
-  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
+  // The logo box moves with large fonts before it is drawn, so that it ends
+  // inside the banner.
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     Picture2.Move(Width() - Picture2.Width() - 200, 360);
   });
+  core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
 }
 
 void frmActiveTS::Form_Activate() {

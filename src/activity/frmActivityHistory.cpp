@@ -275,6 +275,8 @@ void frmActivityHistory::Form_Resize() {
     if (w < 3000 || h < 6000) return;
     Picture1.Move(0, 0, w + 2300, Picture1.Height());
     Picture2.Move(0, Picture2.Top(), w + 2300, Picture2.Height());
+    // The logo keeps to the header's right end.
+    Picture3.SetLeft(ScaleWidth() - Picture3.Width() - 120);
     Flx1.Move(Flx1.Left(), Flx1.Top(), w - 320, Flx1.Height());
     const int buttons = h - 980 - Command4.Height();
     for (ui::CommandButton* b : {&Command4, &Command21, &cmdModTS})

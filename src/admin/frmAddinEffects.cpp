@@ -70,6 +70,7 @@ frmAddinEffects::frmAddinEffects(core::Program& p) : Form(p.Driver(), "frmAddinE
   }
   ui::Design(Picture1).Border(0).At(120, 120, 2160, 600);
   ui::Design(Command2).Caption("Close").At(6360, 240, 1200, 390);
+  Load = [this] { core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); }); };
   Command2.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
 }
 

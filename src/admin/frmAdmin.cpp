@@ -200,6 +200,9 @@ void frmAdmin::Form_Load() {
   admin::PlaceTitle(p_, *this, Picture2);
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() != 12) return;
+    // Lowered, the title box ends above the functions' frame instead of
+    // hiding its top edge.
+    Picture2.SetHeight(Frame3.Top() - 60 - Picture2.Top());
     Check5.SetFontSize(8);
     Check41.SetFontSize(8);
     for (ui::CommandButton* b :

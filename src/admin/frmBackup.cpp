@@ -41,7 +41,15 @@ frmBackup::frmBackup(core::Program& p) : Form(p.Driver(), "frmBackup"), p_(p) {
   core::PictureButton(p_, Command15, "exit");
   // clang-format on
   Option1.SetValue(true);
-  Load = [this] { admin::ShowBanner(p_, *this, Picture5, Picture1); };
+  // The logo lies on the banner, which is made after it.
+  Picture3.ZOrder(0);
+  Load = [this] {
+    admin::ShowBanner(p_, *this, Picture5, Picture1);
+    // Drawn again where large fonts moved it, the title box is shortened to
+    // end inside the banner instead of hanging below it.
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
+  };
   Label4.Click = [this] { Zoom(Label4); };
   Label5.Click = [this] { Zoom(Label5); };
   Command1.Click = [this] { Command1_Click(); };

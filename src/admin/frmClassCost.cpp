@@ -115,7 +115,15 @@ frmAddCost::frmAddCost(core::Program& p) : Form(p.Driver(), "frmAddCost"), p_(p)
   Combo1.SetStyle(2);  // a drop-down list: choice only
   Text4.SetMaxLength(10);
   WageBox(Text4, [this] { Command4_Click(); });
-  Load = [this] { admin::ShowBanner(p_, *this, Picture3, Picture2); };
+  // The logo lies on the banner, which is made after it.
+  Picture1.ZOrder(0);
+  Load = [this] {
+    admin::ShowBanner(p_, *this, Picture3, Picture2);
+    // Drawn again where large fonts moved it, the title box is shortened to
+    // end inside the banner instead of hanging below it.
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
+    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
+  };
   Combo1.KeyPress = [this](int& key) {
     if (key != ui::vbKeyReturn) return;
     key = 0;

@@ -31,7 +31,8 @@ frmAppPreview::frmAppPreview(core::Program& p) : Form(p.Driver(), "frmAppPreview
   // clang-format off
   d(Picture9).Border(0).At(0, 0, 10800, 6900);
   d(Picture2).Border(0).At(120, 120, 1500, 600);
-  d(Picture5).Border(0).At(9000, 120, 1500, 600);
+  // The emblem lies on the white top of the background, whatever its size.
+  d(Picture5).Border(0).Back(ui::RGB(255, 255, 255)).At(9000, 120, 1500, 600);
   d(Label32).In(Picture9).Caption("These are work orders that are currently awaiting approval:").Clear().Bold().At(120, 840, 7000, 255);
   d(MF1).At(120, 1140, 10400, 4500);
   d(Label51).In(Picture9).Caption("0").Clear().Tip("Unapproved work order count.").At(120, 5760, 1200, 255);
@@ -43,6 +44,7 @@ frmAppPreview::frmAppPreview(core::Program& p) : Form(p.Driver(), "frmAppPreview
 }
 
 void frmAppPreview::Form_Load() {
+  core::Guard(p_, [&] { Picture9.SetPicture(core::FadePicture(p_)); });
   core::Guard(p_, [&] { Picture5.SetPicture(p_.Form<frmApprovals>().Picture5.GetPicture()); });
   LoadPreviewGrid();
 }

@@ -47,6 +47,9 @@ using core::Step;
 
 constexpr ui::Color kTeal = 0x808000;
 constexpr ui::Color kProjectBlue = ui::RGB(0, 0, 150);
+// The colour of the window's fading picture at the height of the check box
+// below the list, so that no grey block stands out around its caption.
+constexpr ui::Color kFadeBottom = ui::RGB(235, 240, 245);
 
 constexpr core::Failure kListFailure{"PV249", "Retrieval Error",
                                      "Could not retrieve data from database."};
@@ -96,13 +99,13 @@ frmApprovals::frmApprovals(core::Program& p) : Form(p.Driver(), "frmApprovals"),
   d(Picture1).Border(0).At(120, 120, 1500, 600);
   d(Picture5).Border(0).At(10200, 120, 1500, 600);
   d(Picture6).Border(0).At(120, 840, 4600, 6000);
-  d(List1).In(Picture6).At(0, 0, 4600, 5700);
+  d(List1).In(Picture6).At(0, 0, 4600, 6000);  // its frame's size: no band below it
   d(Label51).Caption("0").Clear().Tip("Displays the total number of unapproved work orders.").At(120, 6900, 1200, 255);
   d(Label30).Caption("LoadInfoFlag").Hidden().At(1400, 6900, 1200, 255);
   d(Command12).Caption("Refresh").Tip("Refresh work order listing.").At(3700, 6900, 1020, 330);
   d(Command4).Caption("All").Tip("Click to select all work orders.").At(120, 7260, 800, 330);
   d(Command3).Caption("None").Tip("Click to deselect all work orders.").At(960, 7260, 800, 330);
-  d(Check1).Caption("Bypass Confirmations").Tip("Enable to bypass confirmations.").At(1900, 7260, 2820, 330);
+  d(Check1).Caption("Bypass Confirmations").Back(kFadeBottom).Tip("Enable to bypass confirmations.").At(1900, 7260, 2820, 330);
 
   d(Picture3).Border(1).At(4860, 840, 6840, 5760);
   d(Label31).In(Picture3).Caption("WORK ORDER DETAILS").Bold().Fore(kTeal).Clear().At(120, 60, 4000, 255);
@@ -198,11 +201,13 @@ std::string frmApprovals::EntryNumber(const std::string& entry) {
 void frmApprovals::Form_Load() {
   QueueChanged = false;
   Step(p_, [&] { SetPicture(core::FadePicture(p_)); });
-  for (ui::PictureBox* box : {&Picture1, &Picture5}) Step(p_, [&] { core::ShowLogoIn(p_, *box); });
-  Step(p_, [&] { cmdAutoApprove.SetEnabled(p_.UserInfo.FullName != "SYSTEM"); });
+  // The logo box moves with large fonts before it is drawn, so that it ends
+  // above the details panel.
   Step(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - 200 - Picture5.Width(), 360);
   });
+  for (ui::PictureBox* box : {&Picture1, &Picture5}) Step(p_, [&] { core::ShowLogoIn(p_, *box); });
+  Step(p_, [&] { cmdAutoApprove.SetEnabled(p_.UserInfo.FullName != "SYSTEM"); });
 }
 
 void frmApprovals::Form_Activate() {

@@ -30,6 +30,12 @@ core::Failure Retrieval(const char* code, unsigned flags = 0) {
 }
 
 // The widths of AutoApprove's columns that the boxes write.
+// The colours of the window's fading picture at the heights of the boxes
+// that lie on it, so that no grey block stands out around their captions.
+constexpr ui::Color kFadeTop = ui::RGB(254, 254, 255);
+constexpr ui::Color kFadeOptions = ui::RGB(252, 253, 254);
+constexpr ui::Color kFadeTaxes = ui::RGB(241, 244, 248);
+
 constexpr int kStaffQtyWidth = 5, kTaxWidth = 7, kRateWidth = 10, kContractorWidth = 75;
 
 // A drop-down list shows `value` when it holds it; else it stays empty.
@@ -64,12 +70,12 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
   SetHeight(6900);
   // clang-format off
   d(Picture1).Border(0).At(120, 120, 1500, 600);
-  d(Check1).Caption("(1) EMERGENCY").Tip("Automatically approve (1) EMERGENCY work requests.").At(1800, 120, 1800, 255);
-  d(Check2).Caption("(2) HIGH").Tip("Automatically approve (2) HIGH work requests.").At(3700, 120, 1800, 255);
-  d(Check3).Caption("(3) NORMAL").Tip("Automatically approve (3) NORMAL work requests.").At(5600, 120, 1800, 255);
-  d(Check4).Caption("(4) LOW").Tip("Automatically approve (4) LOW work requests.").At(7500, 120, 1800, 255);
-  d(Option4).Caption("In-House Staff").Tip("Select for in-house staff.").At(120, 840, 2200, 255);
-  d(Option3).Caption("Contracted Work").Tip("Select for contracted work.").At(4860, 840, 2200, 255);
+  d(Check1).Caption("(1) EMERGENCY").Back(kFadeTop).Tip("Automatically approve (1) EMERGENCY work requests.").At(1800, 120, 1800, 255);
+  d(Check2).Caption("(2) HIGH").Back(kFadeTop).Tip("Automatically approve (2) HIGH work requests.").At(3700, 120, 1800, 255);
+  d(Check3).Caption("(3) NORMAL").Back(kFadeTop).Tip("Automatically approve (3) NORMAL work requests.").At(5600, 120, 1800, 255);
+  d(Check4).Caption("(4) LOW").Back(kFadeTop).Tip("Automatically approve (4) LOW work requests.").At(7500, 120, 1800, 255);
+  d(Option4).Caption("In-House Staff").Back(kFadeOptions).Tip("Select for in-house staff.").At(120, 840, 2200, 255);
+  d(Option3).Caption("Contracted Work").Back(kFadeOptions).Tip("Select for contracted work.").At(4860, 840, 2200, 255);
 
   d(FRAME4).At(120, 1140, 4620, 3900);
   d(Label6).In(FRAME4).Caption("Class:").Clear().At(120, 240, 1500, 255);
@@ -97,8 +103,8 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
   d(Label14).In(FRAME5).Caption("Tax Rate (%):").Clear().At(120, 1620, 1500, 255);
   d(Text3).In(FRAME5).Tip("Tax rate %.").At(1700, 1620, 900, 315);
 
-  d(chkTaxLabor).Caption("Tax Labor").At(120, 5160, 1800, 255);
-  d(chkTaxParts).Caption("Tax Parts").At(2000, 5160, 1800, 255);
+  d(chkTaxLabor).Caption("Tax Labor").Back(kFadeTaxes).At(120, 5160, 1800, 255);
+  d(chkTaxParts).Caption("Tax Parts").Back(kFadeTaxes).At(2000, 5160, 1800, 255);
   d(Command16).Caption("&Save").Tip("Save approvals.").At(6900, 5880, 1200, 375);
   d(Command2).Caption("&Close").Tip("Close approvals menu.").At(8220, 5880, 1200, 375);
   // clang-format on

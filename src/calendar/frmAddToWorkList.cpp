@@ -52,7 +52,7 @@ frmAddToWorkList::frmAddToWorkList(core::Program& p) : Form(p.Driver(), "frmAddT
   d(Label10).Bold().At(1980, 180, 3200, 255);
   d(Command1).Caption("Add").At(120, 720, 1200, 375);
   d(Command21).Caption("Remove").At(1440, 720, 1200, 375);
-  d(Command3).Caption("Close").At(4080, 720, 1200, 375);
+  d(Command3).Caption("Close").At(3960, 720, 1200, 375);
   d(picOK).Border(0).Hidden().At(2880, 720, 375, 375);
   // clang-format on
   Timer1.SetInterval(1500);

@@ -95,11 +95,13 @@ frmBalWO::frmBalWO(core::Program& p) : Form(p.Driver(), "frmBalWO"), p_(p) {
   SetBorderStyle(ui::vbFixedDialog);
   Move(0, 0, 10200, 7400);
   // clang-format off
-  d(Picture1).Border(0).At(0, 0, 600, 600);
-  d(Picture2).Border(0).At(0, 0, 600, 600);
+  // The faded background is a header band across the window's top, under
+  // the logo box; deeper with large fonts, where the logo box lies lower.
+  d(Picture1).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 10200, 720);
+  d(Picture2).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 10200, 720);
   d(Picture5).Border(0).At(8400, 60, 1500, 600);
   d(Picture4).Border(0).In(Picture5).At(0, 0, 1500, 600);
-  d(Label1).Bold().At(120, 780, 5000, 255);
+  d(Label1).Bold().Clear().At(120, 780, 5000, 255);
   d(List1).At(120, 1080, 5000, 5000);
   d(Label51).At(120, 6120, 2000, 255);
   d(Label2).Caption("Work Order #").At(5280, 1080, 2000, 255);
@@ -115,7 +117,7 @@ frmBalWO::frmBalWO(core::Program& p) : Form(p.Driver(), "frmBalWO"), p_(p) {
   d(Label11).Caption("Item:").At(5280, 3060, 2000, 255);
   d(Label13).At(7320, 3060, 2700, 255);
   d(Picture3).Border(0).At(5280, 3600, 4700, 800);
-  d(Label9).In(Picture3).Caption("Select new date:").At(0, 60, 1500, 255);
+  d(Label9).In(Picture3).Caption("Select new date:").Clear().At(0, 60, 1500, 255);
   d(Text2).In(Picture3).At(1560, 0, 1500, 315);
   d(Text1).In(Picture3).Hidden().At(1560, 360, 1500, 315);
   d(Command29).In(Picture3).Caption("...").At(3120, 0, 375, 315);
@@ -161,8 +163,11 @@ void frmBalWO::Form_Load() {
     }
   }
   Step(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    if (p_.Driver().TwipsPerPixelX() != 12) return;
+    Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    for (ui::PictureBox* band : {&Picture1, &Picture2}) band->SetHeight(1020);
   });
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture4); });
   Step(p_, [&] { List1.SetFocus(); });
 }
 

@@ -132,8 +132,10 @@ frmBalance::frmBalance(core::Program& p) : Form(p.Driver(), "frmBalance"), p_(p)
   Move(0, 0, 12000, 8500);
   // clang-format off
   d(Picture2).Border(0).At(120, 60, 1500, 600);
-  d(Picture3).Border(0).At(0, 0, 600, 600);
-  d(Picture5).Border(0).At(0, 0, 600, 600);
+  // The faded background is a header band across the window's top, white
+  // past its picture's end; the logo lies on it.
+  d(Picture3).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 12000, 720);
+  d(Picture5).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 12000, 720);
   d(m1).At(240, 1200, 11300, 6200);
   d(Label1).Caption(kNoPoint).At(240, 7735, 9000, 255);
   d(Label2).Hidden().At(240, 7735, 1200, 255);
@@ -145,6 +147,7 @@ frmBalance::frmBalance(core::Program& p) : Form(p.Driver(), "frmBalance"), p_(p)
   d(Command4).Caption("Default").At(10520, 780, 720, 375);
   d(Command3).Caption("+7").At(11300, 780, 480, 375);
   // clang-format on
+  Picture2.ZOrder(0);
   m1.SetChartType(ui::VtChChartType2dBar);
   m1.SetAllowSelections(true);
   m1.SetShowLegend(false);
@@ -169,10 +172,12 @@ void frmBalance::Form_Load() {
     Step(p_, [&] { Picture3.SetPicture(m->picFade.GetPicture()); });
     Step(p_, [&] { Picture5.SetPicture(m->picFade.GetPicture()); });
   }
+  Step(p_, [&] { core::ShowLogoIn(p_, Picture2); });
 }
 
 void frmBalance::Form_Resize() {
   const int w = Width(), h = Height();
+  for (ui::PictureBox* band : {&Picture3, &Picture5}) Step(p_, [&] { band->SetWidth(w); });
   Step(p_, [&] { m1.Move(m1.Left(), m1.Top(), w - 700, h - 2300); });
   Step(p_, [&] { Command2.Move(w - 795, h - 1050); });
   Step(p_, [&] { Command1.Move(Command2.Left() - 660, h - 1050); });

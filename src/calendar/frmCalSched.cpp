@@ -377,6 +377,7 @@ void frmCalSched::Form_Load() {
   for (int f = 0; f < 11; ++f) {
     if (disp == kCodes[f]) BarLabelFormat = f + 1;
   }
+  Step(p, [&] { core::ShowLogoIn(p, Picture1); });
   if (frmMain* m = p.IfLoaded<frmMain>()) {
     Step(p, [&] { Command9.SetEnabled(m->Command9.Enabled()); });
     Step(p, [&] { Command1.SetEnabled(m->Command4.Enabled()); });
@@ -476,7 +477,8 @@ void frmCalSched::Form_Resize() {
   }
   Step(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
-      Picture4.Move(w - Picture4.Width() - 200, 360);
+      // Lowered, the box ends above the header's rule instead of hiding it.
+      Picture4.Move(w - Picture4.Width() - 200, 360, Picture4.Width(), Shape1.Top() - 60 - 360);
     } else {
       Picture4.SetLeft(w - 3000);
     }

@@ -64,6 +64,7 @@ frmAbout::frmAbout(core::Program& p) : Form(p.Driver(), "frmAbout"), p_(p) {
   picPreRelease.SetContainer(&Picture5);
   picPreRelease.SetBorderStyle(0);
   picPreRelease.SetBackColor(ui::RGB(255, 255, 255));
+  picPreRelease.SetVisible(false);
   picPreRelease.Move(5400, 780, 1200, 300);
 
   CaptionLabel(Label5, "User:", 240, 1620, 1260);

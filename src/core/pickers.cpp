@@ -3,9 +3,11 @@
 #include "core/pickers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/failure.h"
@@ -144,8 +146,10 @@ const ui::PictureBox* BannerUnder(const ui::PictureBox& box, bool whole) {
 }
 
 // The colour at the top of a picture a header box lies on: the program's
-// panel picture's own, else white (a banner or the window's fading picture).
+// panel picture's own, a drawing's ground (a frame drawn by ShowLogoIn
+// before), else white (a banner or the window's fading picture).
 ui::Color TopColour(const ui::Picture& picture) {
+  if (picture.Drawing()) return picture.BackColor();
   return std::filesystem::path(picture.Path()).filename() == kPicPanel ? kPanelTopColour
                                                                        : ui::RGB(255, 255, 255);
 }
@@ -203,6 +207,72 @@ void KeepAbove(ui::PictureBox& box, int gap) {
   if (bottom < end) box.SetHeight(std::max(1, bottom - box.Top()));
 }
 
+// What shows under a box: the picture of what lies beneath it and the
+// pixel of that picture under the box's top left corner, as the driver
+// places both (whole pixels, the holder's picture drawn from its own top left
+// corner at its size).
+struct Beneath {
+  ui::Picture picture;
+  int x = 0, y = 0;
+};
+
+int Pixels(int twips, int twipsPerPixel) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixel));
+}
+
+std::optional<Beneath> PictureBeneath(const ui::PictureBox& box, int twipsPerPixel) {
+  const auto at = [&](const ui::Picture& picture, int left, int top) {
+    return Beneath{picture, Pixels(left, twipsPerPixel), Pixels(top, twipsPerPixel)};
+  };
+  if (const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container())) {
+    if (!holder->GetPicture()) return std::nullopt;
+    return at(holder->GetPicture(), box.Left(), box.Top());
+  }
+  if (box.Container()) return std::nullopt;
+  const ui::Form& form = *box.Parent();
+  if (form.GetPicture()) return at(form.GetPicture(), box.Left(), box.Top());
+  const ui::PictureBox* banner = BannerUnder(box, true);
+  if (!banner) return std::nullopt;
+  const int border = banner->BorderStyle() ? (banner->Appearance() ? 2 : 1) : 0;
+  Beneath b = at(banner->GetPicture(), 0, 0);
+  b.x = Pixels(box.Left(), twipsPerPixel) - Pixels(banner->Left(), twipsPerPixel) - border;
+  b.y = Pixels(box.Top(), twipsPerPixel) - Pixels(banner->Top(), twipsPerPixel) - border;
+  return b;
+}
+
+// Adds to `drawing` (in its 15-twip measure) the part of the picture beneath
+// a box that shows through the box's rectangle `left`, `top`, `width` x
+// `height` (in its pixels), where the picture covers it: past the picture's
+// edges the holder's colour shows, as the box's own.
+void AddGround(ui::DrawList& drawing, const std::optional<Beneath>& beneath, int left, int top,
+               int width, int height) {
+  if (!beneath || !beneath->picture) return;
+  const ui::Picture& picture = beneath->picture;
+  const int x1 = std::max(0, beneath->x + left), y1 = std::max(0, beneath->y + top);
+  const int x2 = std::min(picture.WidthPixels(), beneath->x + left + width);
+  const int y2 = std::min(picture.HeightPixels(), beneath->y + top + height);
+  if (x2 <= x1 || y2 <= y1) return;
+  ui::DrawCommand draw;
+  draw.kind = ui::DrawCommand::Kind::Picture;
+  draw.Image = picture;
+  draw.X1 = (x1 - beneath->x) * 15.0;
+  draw.Y1 = (y1 - beneath->y) * 15.0;
+  draw.Width = (x2 - x1) * 15.0;
+  draw.Height = (y2 - y1) * 15.0;
+  // The source rectangle is in twips of the picture.
+  const double kx = picture.WidthPixels() > 0
+                        ? static_cast<double>(picture.WidthTwips()) / picture.WidthPixels()
+                        : 15.0;
+  const double ky = picture.HeightPixels() > 0
+                        ? static_cast<double>(picture.HeightTwips()) / picture.HeightPixels()
+                        : 15.0;
+  draw.SrcX = x1 * kx;
+  draw.SrcY = y1 * ky;
+  draw.SrcWidth = (x2 - x1) * kx;
+  draw.SrcHeight = (y2 - y1) * ky;
+  drawing.Commands.push_back(std::move(draw));
+}
+
 }  // namespace
 
 void ShowLogoIn(Program& p, ui::PictureBox& box) {
@@ -216,27 +286,46 @@ void ShowLogoIn(Program& p, ui::PictureBox& box) {
   }
   const ui::Color under = ColourUnder(*frame.back());
   for (ui::PictureBox* b : frame) b->SetBackColor(under);
+  const int twipsPerPixel = std::max(1, p.Driver().TwipsPerPixelX());
+  // Where each box lies on the picture beneath the outermost one; the plain
+  // boxes around the logo box show that picture too, so that no rectangle
+  // of a flat colour stands out on a banner's or panel's gradient.
+  std::optional<Beneath> beneath = PictureBeneath(*frame.back(), twipsPerPixel);
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it) {
+    ui::PictureBox& b = **it;
+    if (it != frame.rbegin() && beneath) {
+      beneath->x += Pixels(b.Left(), twipsPerPixel);
+      beneath->y += Pixels(b.Top(), twipsPerPixel);
+    }
+    if (&b == &box) break;
+    const int w = Pixels(b.Width(), twipsPerPixel), h = Pixels(b.Height(), twipsPerPixel);
+    auto ground = std::make_shared<ui::DrawList>();
+    AddGround(*ground, beneath, 0, 0, w, h);
+    b.SetPicture(ground->Commands.empty()
+                     ? ui::Picture()
+                     : ui::Picture::FromDrawing(std::move(ground), w * 15, h * 15, under));
+  }
   const ui::Picture logo = LogoPicture(p);
   // A drawn picture takes 15 twips to its pixel, whatever the screen's
   // scale; it is made in that measure at the box's size in pixels, so that
   // it fills the box with large fonts too.
-  const int twipsPerPixel = std::max(1, p.Driver().TwipsPerPixelX());
   int width = box.Width() * 15 / twipsPerPixel, height = box.Height() * 15 / twipsPerPixel;
   // A box that takes its picture's size shows the logo alone, as large as
   // the room below its top allows.
   if (box.AutoSize() && logo && logo.HeightTwips() > 0) {
     const auto* holder = dynamic_cast<const ui::PictureBox*>(box.Container());
     const int room = holder ? (holder->Height() - box.Top()) * 15 / twipsPerPixel : 0;
-    if (room <= 0 || logo.HeightTwips() <= room) return box.SetPicture(logo);
-    height = room;
-    width = logo.WidthTwips() * room / logo.HeightTwips();
+    height = room <= 0 ? logo.HeightTwips() : std::min(room, logo.HeightTwips());
+    width = logo.WidthTwips() * height / logo.HeightTwips();
   }
   if (!logo || logo.HeightTwips() <= 0 || width <= 0 || height <= 0) {
     box.SetPicture(ui::Picture());
     return;
   }
   const bool atLeft = 2 * WindowLeft(box) + box.Width() <= box.Parent()->ScaleWidth();
-  // The box's own picture, its size, so that its colour shows nowhere.
+  // The box's own picture, its size, so that its colour shows nowhere: the
+  // logo on the ground beneath it, which shows in its transparent corners.
+  auto drawing = std::make_shared<ui::DrawList>();
   ui::DrawCommand draw;
   draw.kind = ui::DrawCommand::Kind::Picture;
   draw.Image = logo;
@@ -244,7 +333,10 @@ void ShowLogoIn(Program& p, ui::PictureBox& box) {
   draw.Width = static_cast<double>(logo.WidthTwips()) * draw.Height / logo.HeightTwips();
   draw.X1 = atLeft ? 0 : width - draw.Width;
   draw.Y1 = (height - draw.Height) / 2;
-  auto drawing = std::make_shared<ui::DrawList>();
+  AddGround(*drawing, beneath, static_cast<int>(std::lround(draw.X1 / 15)),
+            static_cast<int>(std::lround(draw.Y1 / 15)),
+            static_cast<int>(std::lround(draw.Width / 15)),
+            static_cast<int>(std::lround(draw.Height / 15)));
   drawing->Commands.push_back(std::move(draw));
   box.SetPicture(ui::Picture::FromDrawing(std::move(drawing), width, height, under));
 }

@@ -157,8 +157,11 @@ ui::Picture LogoPicture(Program& p);
 // left edge when the box lies in the left half of its window (a logo box),
 // else against its right edge (a title box); on the colour of what lies
 // under the box (the white of a banner or of the window's fading picture,
-// else the colour of its holder or window). A plain picture box that holds
-// the box alone is part of it and takes that colour too. The box keeps its
+// else the colour of its holder or window). Where a picture lies under it
+// (a banner's, a panel's, the window's), the logo's transparent corners show
+// that picture's part beneath them, gradient and all. A plain picture box
+// that holds the box alone is part of it and takes that colour too, and
+// shows the picture beneath it whole. The box keeps its
 // place and size and loses any border, but for a box reaching below the
 // banner or holder it lies on (a header box moved down on a large-font
 // screen), which is shortened to end inside it; a box that sizes itself to

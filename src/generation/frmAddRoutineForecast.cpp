@@ -70,10 +70,10 @@ frmAddRoutineForecast::frmAddRoutineForecast(core::Program& p)
   picWait.SetPicture(core::ProgramPicture(p, core::kPicHourglass));
   d(Label5).In(picWait).Caption("Please wait...").Clear().Bold().At(120, 180, 1920, 255);
   d(cmdSaveFilter).In(Picture2).Caption("&Forecast").Tip("Forecast the routine.")
-      .At(2520, 5820, 1095, 375);
+      .At(2520, 5700, 1095, 375);
   d(Command20).In(Picture2).Caption("&Copy").Tip("Copy the forecast to the clipboard.")
-      .At(3720, 5820, 1095, 375);
-  d(Command2).In(Picture2).Caption("C&lose").At(4920, 5820, 1095, 375);
+      .At(3720, 5700, 1095, 375);
+  d(Command2).In(Picture2).Caption("C&lose").At(4920, 5700, 1095, 375);
   Command2.SetCancel(true);
   cmdSaveFilter.Click = [this] { cmdSaveFilter_Click(); };
   Command20.Click = [this] { Command20_Click(); };

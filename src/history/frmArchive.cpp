@@ -69,7 +69,11 @@ void frmArchive::Form_Load() {
     Picture9.SetBackColor(core::kPanelFootColour);
   });
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() == 12) Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    if (p_.Driver().TwipsPerPixelX() != 12) return;
+    Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    // The warning starts below the lower logo box, in the room its larger
+    // lines leave above the date prompt.
+    Label3.Move(Label3.Left(), Picture5.Top() + Picture5.Height() + 60, Label3.Width(), 1080);
   });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
   core::Guard(p_, [&] { Text2.SetText(p_.DataFolder); });

@@ -67,7 +67,8 @@ frmArchiveViewer::frmArchiveViewer(core::Program& p) : Form(p.Driver(), "frmArch
   Design(Label51).In(Picture9).Clear().Caption("0").At(120, 7560, 2000, 255);
   Design(Label9).In(Picture9).Clear().Bold().Caption("Work Order Details:")
       .At(4440, 1680, 2400, 255);
-  Design(chkLock).In(Picture9).Caption("Lock").Tip("Keep the scroll position of the details.")
+  // On the panel's picture, in the colour it ends in.
+  Design(chkLock).In(Picture9).Caption("Lock").Back(core::kPanelFootColour).Tip("Keep the scroll position of the details.")
       .At(10320, 1680, 975, 255);
   Design(List2).In(Picture9).At(4440, 1950, 6855, 4935);
   Design(Picture4).In(Picture9).Border(1).Hidden().At(960, 4320, 2535, 495);

@@ -46,9 +46,10 @@ frmBulkDelete::frmBulkDelete(core::Program& p) : Form(p.Driver(), "frmBulkDelete
                "function.")
       .At(240, 1500, 6480, 675);
   Design(Picture1).In(Picture2).Border(0).At(240, 2280, 6480, 375);
-  Design(Option1).In(Picture1).Caption("Before Selected Date")
+  // The options lie on the white top of their panel's fading picture.
+  Design(Option1).In(Picture1).Caption("Before Selected Date").Back(ui::RGB(255, 255, 255))
       .Tip("Delete WO's closed before selected date.").At(0, 60, 2400, 255);
-  Design(Option2).In(Picture1).Caption("After Selected Date")
+  Design(Option2).In(Picture1).Caption("After Selected Date").Back(ui::RGB(255, 255, 255))
       .Tip("Delete WO's closed after selected date.").At(2640, 60, 2400, 255);
   Design(Label2).In(Picture2).Clear().Caption(kAfterPrompt).At(240, 2820, 6480, 255);
   Design(Text1).In(Picture2).Tip("Delete date.").At(240, 3120, 1575, 315);
@@ -79,6 +80,10 @@ void frmBulkDelete::Form_Load() {
   core::Guard(p_, [&] {
     if (p_.Driver().TwipsPerPixelX() != 12) return;
     Picture5.Move(Width() - Picture5.Width() - 200, 360);
+    // The lower logo box would cover the first line of the text: the two
+    // texts move down below it, into the room their larger lines leave.
+    Label1.Move(Label1.Left(), Picture5.Top() + Picture5.Height() + 60, Label1.Width(), 435);
+    Label3.Move(Label3.Left(), Label1.Top() + Label1.Height() + 60, Label3.Width(), 600);
     Option1.SetFontSize(7);
     Option2.SetFontSize(7);
   });

@@ -294,7 +294,8 @@ frmBulkCopyAll::frmBulkCopyAll(core::Program& p) : Form(p.Driver(), "frmBulkCopy
   core::PictureButton(p_, Command1, "item");
   core::PictureButton(p_, Command29, "calendar");
   d(Text2).Tip("Stagger day value.").At(1500, 3800, 600, 315);
-  d(Check1).Caption("Keep Visible").Tip("Enable to keep for visible.").At(1500, 4300, 1800, 255);
+  // On the fading picture, in its colour at the box's height.
+  d(Check1).Caption("Keep Visible").Back(ui::RGB(243, 246, 249)).Tip("Enable to keep for visible.").At(1500, 4300, 1800, 255);
   d(Label9).In(Picture2)
       .Caption("Multi-Item routines are NOT included in the bulk-copying process.").Clear()
       .At(120, 4700, 7000, 255);

@@ -30,10 +30,16 @@ frmAddMiscCost::frmAddMiscCost(core::Program& p) : Form(p.Driver(), "frmAddMiscC
   Design(Command4).In(Picture1).Caption("OK").At(2880, 2040, 1080, 390);
   Design(Command2).In(Picture1).Caption("Cancel").At(4080, 2040, 1080, 390);
   // clang-format on
-  core::ShowLogoIn(p, Picture2);
+  // The logo box ends as far inside the window's right edge as the fields;
+  // with large fonts it moves down and, drawn there, ends above the first.
   core::Guard(p, [&] {
-    if (p.Driver().TwipsPerPixelX() == 12) Picture2.Move(Width() - Picture2.Width() - 200, 360);
+    if (p.Driver().TwipsPerPixelX() == 12) {
+      Picture2.Move(Width() - Picture2.Width() - 200, 360);
+    } else {
+      Picture2.SetLeft(ScaleWidth() - Picture2.Width() - 120);
+    }
   });
+  core::ShowLogoIn(p, Picture2);
   core::NameKeys(txtItem);
   core::DecimalKeys(txtQty);
   core::DecimalKeys(txtCost);

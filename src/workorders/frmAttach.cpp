@@ -84,6 +84,7 @@ frmAttach::frmAttach(core::Program& p) : Form(p.Driver(), "frmAttach"), p_(p) {
 
 void frmAttach::Form_Load() {
   core::Guard(p_, [&] { Picture2.SetPicture(core::FadePicture(p_)); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   core::Guard(p_, [&] {
     ImageList1.ListImages.Clear();
     for (const char* icon : kIcons) ImageList1.ListImages.AddBuiltIn("", icon);

@@ -8,9 +8,6 @@
 
 namespace {
 
-const std::set<std::string> kNotYetWhole = {
-    "frmArchive large design: Label3: is covered by Picture5",
-    "frmBulkDelete large design: Label1: is covered by Picture5",
-};
+const std::set<std::string> kNotYetWhole = {};
 
 }  // namespace

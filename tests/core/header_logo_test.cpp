@@ -85,6 +85,60 @@ TEST_F(CoreHeaderLogo, TheLogoAndItsFrameTakeTheColourOfTheBannerUnderThem) {
   }
 }
 
+// On a banner's gradient a flat colour would show as a lighter rectangle,
+// and the logo's transparent corners as its square: the frame shows the
+// banner's picture beneath it, and the logo box that part of it under the
+// logo, then the logo. A plain band has nothing to show but its colour.
+TEST_F(CoreHeaderLogo, TheFrameAndTheLogosCornersShowTheBannerPictureBeneathThem) {
+  for (const bool banner : {true, false}) {
+    HeaderWindow w(f.driver);
+    if (banner) w.Band.SetPicture(Fade());
+    core::ShowLogoIn(p(), w.Logo);
+    const ui::DrawList* logo = w.Logo.GetPicture().Drawing();
+    ASSERT_TRUE(logo);
+    if (!banner) {
+      EXPECT_FALSE(w.Frame.GetPicture());
+      ASSERT_EQ(logo->Commands.size(), 1u);
+      continue;
+    }
+    // The frame lies 504 x 8 pixels into the band: the band's picture from
+    // there, the frame's size.
+    const ui::DrawList* frame = w.Frame.GetPicture().Drawing();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->Commands.size(), 1u);
+    const ui::DrawCommand& ground = frame->Commands[0];
+    EXPECT_EQ(ground.Image, w.Band.GetPicture());
+    EXPECT_EQ(std::vector<double>({ground.X1, ground.Y1, ground.Width, ground.Height}),
+              std::vector<double>({0, 0, 1560, 600}));
+    EXPECT_EQ(std::vector<double>({ground.SrcX, ground.SrcY, ground.SrcWidth, ground.SrcHeight}),
+              std::vector<double>({7560, 120, 1560, 600}));
+    // The logo, 40 pixels square at the box's right end, on the band's
+    // picture 64 pixels further in.
+    ASSERT_EQ(logo->Commands.size(), 2u);
+    const ui::DrawCommand& under = logo->Commands[0];
+    const ui::DrawCommand& mark = logo->Commands[1];
+    EXPECT_EQ(under.Image, w.Band.GetPicture());
+    EXPECT_EQ(mark.Image, core::LogoPicture(p()));
+    EXPECT_EQ(std::vector<double>({under.X1, under.Y1, under.Width, under.Height}),
+              std::vector<double>({mark.X1, mark.Y1, mark.Width, mark.Height}));
+    EXPECT_EQ(std::vector<double>({under.SrcX, under.SrcY}), std::vector<double>({8520, 120}));
+    EXPECT_EQ(w.Findings(), std::vector<std::string>{});
+  }
+}
+
+// The opener draws the logo again after the window's load did: the frame
+// now shows a picture of its own, and the logo box keeps the colour of the
+// panel beneath both.
+TEST_F(CoreHeaderLogo, DrawnAgainTheLogoKeepsTheColourOfThePanelUnderItsFrame) {
+  HeaderWindow w(f.driver);
+  w.Band.SetPicture(core::ProgramPicture(p(), core::kPicPanel));
+  core::ShowLogoIn(p(), w.Logo);
+  core::ShowLogoIn(p(), w.Logo);
+  EXPECT_EQ(w.Logo.BackColor(), core::kPanelTopColour);
+  EXPECT_EQ(w.Logo.GetPicture().BackColor(), core::kPanelTopColour);
+  EXPECT_EQ(w.Findings(), std::vector<std::string>{});
+}
+
 TEST_F(CoreHeaderLogo, AHeaderBoxMovedDownWithLargeFontsEndsInsideItsBannerAboveThePanel) {
   f.driver.SetTwipsPerPixel(12, 12);
   struct Case {
