@@ -14,6 +14,7 @@
 #include "core/program.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -70,28 +71,6 @@ void HoursMinutesRow(ui::Label& caption, const char* text, ui::TextBox& hours, u
 }
 
 using core::Step;
-
-// The faded background across a box wider or taller than the picture: the
-// fade runs from top to bottom, so stretched sideways it looks the same,
-// and stretched downwards it still ends in its last colour at the box's
-// foot. A drawn picture takes 15 twips to its pixel, whatever the screen's
-// scale.
-ui::Picture FadeAcross(core::Program& p, const ui::PictureBox& box) {
-  const ui::Picture fade = core::FadePicture(p);
-  const int scale = std::max(1, p.Driver().TwipsPerPixelX());
-  const int width = box.Width() * 15 / scale, height = box.Height() * 15 / scale;
-  if (!fade || (fade.WidthTwips() >= width && fade.HeightTwips() >= height)) return fade;
-  const int drawnWidth = std::max(width, fade.WidthTwips());
-  const int drawnHeight = std::max(height, fade.HeightTwips());
-  ui::DrawCommand draw;
-  draw.kind = ui::DrawCommand::Kind::Picture;
-  draw.Image = fade;
-  draw.Width = drawnWidth;
-  draw.Height = drawnHeight;
-  auto drawing = std::make_shared<ui::DrawList>();
-  drawing->Commands.push_back(std::move(draw));
-  return ui::Picture::FromDrawing(std::move(drawing), drawnWidth, drawnHeight, kWhite);
-}
 
 }  // namespace
 
@@ -466,7 +445,9 @@ void frmMax::Form_Resize() {
   Step(p_, [&] { Picture10.SetWidth(Picture21.Width() - 15); });
   // The fields' background reaches across a window wider than its picture.
   for (ui::PictureBox* b : {&Picture21, &Picture2})
-    Step(p_, [&] { b->SetPicture(FadeAcross(p_, *b)); });
+    Step(p_, [&] {
+      b->SetPicture(core::ShadeOver(core::FadePicture(p_), *b, b->Width(), b->Height(), kWhite));
+    });
   Step(p_, [&] { Shape2.SetWidth(w - 1950); });
   Step(p_, [&] { Label22.SetWidth(Shape2.Width() - 300); });
   const int panelHeight = Picture21.Height() - 2900, panelWidth = Picture21.Width() - 260;
