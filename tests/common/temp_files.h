@@ -50,4 +50,14 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return ss.str();
 }
 
+// The header of a PNG file of a size: all the picture loader reads of it.
+inline std::string PngHeader(int width, int height) {
+  std::string png = "\x89PNG\r\n\x1A\n";
+  png += std::string("\0\0\0\x0DIHDR", 8);
+  for (int v : {width, height}) {
+    for (int shift : {24, 16, 8, 0}) png += static_cast<char>((v >> shift) & 0xFF);
+  }
+  return png;
+}
+
 }  // namespace test_files

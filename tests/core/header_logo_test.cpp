@@ -43,22 +43,12 @@ class HeaderWindow : public ui::Form {
   ui::PictureBox Panel{this, "Panel"};
 };
 
-// The header of a PNG file of a size: all the picture loader reads.
-std::string PngHeader(int width, int height) {
-  std::string png = "\x89PNG\r\n\x1A\n";
-  png += std::string("\0\0\0\x0DIHDR", 8);
-  for (int v : {width, height}) {
-    for (int shift : {24, 16, 8, 0}) png += static_cast<char>((v >> shift) & 0xFF);
-  }
-  return png;
-}
-
 class CoreHeaderLogo : public ::testing::Test {
  protected:
   CoreHeaderLogo() {
-    test::WriteFile(f.site.appFolder() / core::kPicLogo, PngHeader(48, 48));
-    test::WriteFile(f.site.appFolder() / core::kPicFade, PngHeader(1024, 768));
-    test::WriteFile(f.site.appFolder() / core::kPicPanel, PngHeader(1600, 120));
+    test::WriteFile(f.site.appFolder() / core::kPicLogo, test::PngHeader(48, 48));
+    test::WriteFile(f.site.appFolder() / core::kPicFade, test::PngHeader(1024, 768));
+    test::WriteFile(f.site.appFolder() / core::kPicPanel, test::PngHeader(1600, 120));
   }
   core::Program& p() { return f.p(); }
   ui::Picture Fade() { return core::ProgramPicture(p(), core::kPicFade); }

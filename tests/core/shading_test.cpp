@@ -21,19 +21,9 @@ class ShadedWindow : public ui::Form {
   ui::PictureBox Box{this, "Box"};
 };
 
-// The header of a PNG file of a size: all the picture loader reads.
-std::string PngHeader(int width, int height) {
-  std::string png = "\x89PNG\r\n\x1A\n";
-  png += std::string("\0\0\0\x0DIHDR", 8);
-  for (int v : {width, height}) {
-    for (int shift : {24, 16, 8, 0}) png += static_cast<char>((v >> shift) & 0xFF);
-  }
-  return png;
-}
-
 TEST(CoreShading, APictureIsDrawnOverTheWholeOfALargerArea) {
   test::ProgramFixture f;
-  test::WriteFile(f.site.appFolder() / core::kPicFade, PngHeader(1024, 768));
+  test::WriteFile(f.site.appFolder() / core::kPicFade, test::PngHeader(1024, 768));
   const ui::Picture fade = core::ProgramPicture(f.p(), core::kPicFade);
   ASSERT_TRUE(fade);
   struct Case {

@@ -25,6 +25,7 @@ inline constexpr const char* kOverrideKey = "OvK7x2Q";
 inline constexpr const char* kReservationKey = "Rz6m4W";
 inline constexpr const char* kDbPassword = "pw-Test-Lantern-77";
 
+using test_files::PngHeader;
 using test_files::ReadFile;
 using test_files::TempDir;
 using test_files::WriteFile;
