@@ -28,7 +28,20 @@ class ClassicStyle : public QProxyStyle {
   }
 };
 
-void DrawCloseBox(QPainter& p, const QRect& title);
+// A title bar's close box, at its right end.
+void DrawCloseBox(QPainter& p, const QRect& title) {
+  const QRect box(title.right() - 17, title.top() + 2, 16, 14);
+  p.fillRect(box, QColor(0xD4, 0xD0, 0xC8));
+  p.setPen(Qt::white);
+  p.drawLine(box.topLeft(), box.topRight());
+  p.drawLine(box.topLeft(), box.bottomLeft());
+  p.setPen(QColor(0x40, 0x40, 0x40));
+  p.drawLine(box.bottomLeft(), box.bottomRight());
+  p.drawLine(box.topRight(), box.bottomRight());
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(box.topLeft() + QPoint(5, 4), box.bottomRight() - QPoint(5, 4));
+  p.drawLine(box.topRight() + QPoint(-5, 4), box.bottomLeft() + QPoint(5, -4));
+}
 
 // A window frame and title bar in the classic scheme around a window's
 // picture; the close box only on a window that has one.
@@ -64,20 +77,6 @@ QImage Framed(const QImage& content, const QString& caption, bool closeBox) {
   if (closeBox) DrawCloseBox(p, title);
   p.drawImage(QPoint(kBorder, kBorder + kTitle - 1), content);
   return out;
-}
-
-void DrawCloseBox(QPainter& p, const QRect& title) {
-  const QRect box(title.right() - 17, title.top() + 2, 16, 14);
-  p.fillRect(box, QColor(0xD4, 0xD0, 0xC8));
-  p.setPen(Qt::white);
-  p.drawLine(box.topLeft(), box.topRight());
-  p.drawLine(box.topLeft(), box.bottomLeft());
-  p.setPen(QColor(0x40, 0x40, 0x40));
-  p.drawLine(box.bottomLeft(), box.bottomRight());
-  p.drawLine(box.topRight(), box.bottomRight());
-  p.setPen(QPen(Qt::black, 2));
-  p.drawLine(box.topLeft() + QPoint(5, 4), box.bottomRight() - QPoint(5, 4));
-  p.drawLine(box.topRight() + QPoint(-5, 4), box.bottomLeft() + QPoint(5, -4));
 }
 
 }  // namespace
