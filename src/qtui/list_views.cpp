@@ -243,8 +243,8 @@ class ListBoxView : public ControlView {
     l->setSelectionMode(QAbstractItemView::MultiSelection);
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     l->setUniformItemSizes(true);
-    // Entries with tab stops are wider than the first entry Qt sizes every
-    // row by; the part past the row is clipped rather than cut to dots.
+    // An entry wider than its row (tab-stopped columns often are) is
+    // clipped at the row's end, not cut to dots that hide its columns.
     l->setTextElideMode(Qt::ElideNone);
     Watch(l->viewport());
     connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
