@@ -16,9 +16,6 @@ frmAlerts::frmAlerts(core::Program& p) : Form(p.Driver(), "frmAlerts"), p_(p) {
   // clang-format on
   Load = [this] {
     admin::ShowBanner(p_, *this, Picture2, Picture1);
-    // Drawn again where large fonts moved it, the title box is shortened to
-    // end inside the banner instead of hanging below it.
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
     core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   };
   Command15.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };

@@ -45,9 +45,6 @@ frmBackup::frmBackup(core::Program& p) : Form(p.Driver(), "frmBackup"), p_(p) {
   Picture3.ZOrder(0);
   Load = [this] {
     admin::ShowBanner(p_, *this, Picture5, Picture1);
-    // Drawn again where large fonts moved it, the title box is shortened to
-    // end inside the banner instead of hanging below it.
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
     core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   };
   Label4.Click = [this] { Zoom(Label4); };

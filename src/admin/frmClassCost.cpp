@@ -119,9 +119,6 @@ frmAddCost::frmAddCost(core::Program& p) : Form(p.Driver(), "frmAddCost"), p_(p)
   Picture1.ZOrder(0);
   Load = [this] {
     admin::ShowBanner(p_, *this, Picture3, Picture2);
-    // Drawn again where large fonts moved it, the title box is shortened to
-    // end inside the banner instead of hanging below it.
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
     core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   };
   Combo1.KeyPress = [this](int& key) {

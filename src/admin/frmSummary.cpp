@@ -46,9 +46,6 @@ frmSummary::frmSummary(core::Program& p) : Form(p.Driver(), "frmSummary"), p_(p)
   };
   for (const auto& [box, file] : icons) core::StorePicture(p_, *box, file);
   Load = [this] {
-    // The title placed first, so that its logo is drawn in the room the
-    // banner leaves it with large fonts.
-    admin::PlaceTitle(p_, *this, Picture4);
     admin::ShowBanner(p_, *this, Picture5, Picture4);
     core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
   };

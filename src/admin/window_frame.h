@@ -22,10 +22,10 @@ namespace admin {
 // across its top, the logo at its left and the title picture at its right.
 void DesignHeader(int width, ui::PictureBox& banner, ui::PictureBox& logo, ui::PictureBox& title);
 
-// Copies the main window's fading banner into `banner` and shows the logo
-// in the title picture (core::ShowLogoIn); with 12 twips per
+// Copies the main window's fading banner into `banner`; with 12 twips per
 // pixel (large fonts) moves `title` to 360 twips from the top and 200 from
-// the window's right edge. Each step is guarded.
+// the window's right edge; then shows the logo in the title picture
+// (core::ShowLogoIn), fitted to where it now lies. Each step is guarded.
 void ShowBanner(core::Program& p, ui::Form& form, ui::PictureBox& banner, ui::PictureBox& title);
 
 // The title picture's move alone.
