@@ -1,0 +1,78 @@
+// Saving the lines of a record (an order's parts, a task's attachments, a
+// routine's items) that another workstation may be editing at the same time.
+//
+// A window keeps the lines as they were stored when it read them. Its save,
+// inside the transaction that writes, reads the lines again and merges three
+// lists: a line this window removed (read but no longer among its lines) is
+// deleted where it still stands as it was read; a line it added is inserted;
+// every other stored line stays, another user's additions and changes among
+// them. A changed line is the old line removed and the new one added. A line
+// this window removed or changed that is no longer stored as it was read
+// (another user removed or changed it too) is a clash: nothing is written
+// and the user is told which lines.
+//
+// A line is the texts of the columns that make it (Null as ""), in the
+// order the caller names them; equal lines are told apart by their count.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jet/recordset.h"
+
+namespace jet {
+class Database;
+}
+
+namespace core {
+
+class Program;
+
+using Line = std::vector<std::string>;
+using Lines = std::vector<Line>;
+
+struct LineMerge {
+  std::vector<size_t> remove;  // places in `current` of the lines this save deletes
+  Lines add;                   // the lines this save inserts
+  Lines clashes;               // lines removed or changed here that another user removed or changed
+  bool Writes() const { return !remove.empty() || !add.empty(); }
+};
+
+// The merge of a window's lines `edited` against those it read (`loaded`)
+// and those stored now (`current`).
+LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& current);
+
+// The lines of one record in one table: `columns` make a line, `where`
+// (with `params`) picks the record's rows, as in "WONum = ? and Inventoried
+// <> 2".
+struct LineSet {
+  std::string table;
+  std::vector<std::string> columns;
+  std::string where;
+  jet::Params params;
+};
+
+// The record's lines as stored now, in the order of the table's rows.
+Lines ReadLines(jet::Database& db, const LineSet& set);
+
+// Inside the caller's transaction: reads the record's lines, merges
+// `edited` with them and, when nothing clashes, deletes the lines removed
+// and inserts those added (every column of `set` from the line, as text).
+// With clashes nothing is written. Answers the merge.
+LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
+                    const Lines& edited);
+
+// "Another user changed the parts of this work order after you opened it:
+// BOLT-1 and FILTER-2. Close the window and open the work order again to see
+// the changes." `what` names the lines ("the parts of this work order"),
+// `names` the clashing lines in the user's words.
+std::string LinesChangedElsewhereText(std::string_view what, std::string_view reopen,
+                                      const std::vector<std::string>& names);
+
+// That text in a message box with the critical icon and `title`.
+void ShowLinesChangedElsewhere(Program& p, std::string_view what, std::string_view reopen,
+                               const std::vector<std::string>& names, const char* title);
+
+}  // namespace core
