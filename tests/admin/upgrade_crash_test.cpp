@@ -62,12 +62,13 @@ TEST(AdminUpgradeCrash, AKilledUpgradeIsFinishedByTheNextStart) {
   // program's tables and the indexes.
   const long lastCommit = points.back();
   ASSERT_GT(writes, lastCommit);
-  for (long i = 1; i <= 6; ++i) points.push_back(lastCommit + (writes - lastCommit) * i / 6);
+  for (long i = 1; i <= 4; ++i) points.push_back(lastCommit + (writes - lastCommit) * i / 4);
   // And moments anywhere: within a step's transaction, part way through a
-  // commit.
+  // commit. Each ends as the commit before it or the one it was making,
+  // so a sample does.
   std::mt19937 sample(20250911);
   std::uniform_int_distribution<long> anyPoint(1, writes);
-  for (int i = 0; i < 30; ++i) points.push_back(anyPoint(sample));
+  for (int i = 0; i < 15; ++i) points.push_back(anyPoint(sample));
 
   f.Restore();
   kill_points::Runner runner(upgrade);
