@@ -43,7 +43,7 @@ void HideProgress(core::Program& p) {
 
 // The program's own tables and the indexes of its lookups that a site made
 // before them lacks; each is one statement, so a failure leaves the others
-// in place.
+// in place, and a run cut short is finished by the next.
 void AddMissingIndexes(core::Program& p) {
   for (const char* file : {core::kQTasks, core::kQWoc, core::kQMParm}) {
     core::Guard(p, [&] {
@@ -71,26 +71,39 @@ void UpgradeDatabases(core::Program& p) {
   jet::Database parm;
   if (!core::Retry(p, kCannotOpen, [&] { parm = p.OpenData(core::kQMParm); })) return;
 
-  // From here any failure (a marker query, QMPARM not reopening after a
-  // step, a failure out of V40 or V41) ends this run silently; the markers
-  // after it are examined at the next start-up.
+  // From here a failure of the driver's own (a marker query, QMPARM not
+  // reopening after a step) ends the steps silently; the markers after it
+  // are examined at the next start-up.
   try {
+    bool allDone = true;
     for (const UpgradeStep& step : kSteps) {
       if (MarkerPresent(parm, step.marker)) continue;
       parm.Close();
       step.run(p);
       parm = p.OpenData(core::kQMParm);
       HideProgress(p);
+      // A step without its marker has failed and said so. The steps after
+      // it build on its work, so they wait until the next start-up has run
+      // it again.
+      if (!MarkerPresent(parm, step.marker)) {
+        allDone = false;
+        break;
+      }
     }
-    for (const upgrade::Setting& s : kUnseededKeys)
-      core::Guard(p, [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
+    // After the steps' own rows, as a site upgraded in one go has them.
+    // Each key on its own and only when missing: a site that has them all
+    // takes no write lock, and a run cut short is finished by the next.
+    if (allDone) {
+      for (const upgrade::Setting& s : kUnseededKeys)
+        core::Guard(p, [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
+    }
     parm.Close();
-    AddMissingIndexes(p);
   } catch (...) {
     p.Err.SetFromCurrentException();
     parm.Close();
     HideProgress(p);
   }
+  AddMissingIndexes(p);
 }
 
 }  // namespace admin

@@ -3,19 +3,23 @@
 //
 // Start-up calls UpgradeDatabases once. For each step, in order, it looks for
 // the step's marker row in eKeys (Variable "V20".."V130"; any Value counts)
-// and runs the step when there is none. Steps keep to what is still missing:
-// a table or field that exists is left alone, an existing field is never
-// filled again, and a setting or seeded row is inserted only when absent, so
-// a step that runs a second time (its marker missing after a partial run, or
-// a retried attempt) neither duplicates rows nor overwrites what users have
-// entered since.
+// and runs the step when there is none. A step's work on each file is one
+// transaction, and its marker is written with its settings in QMPARM, the
+// last file it commits: a step killed part way is not marked, and runs
+// again at the next start-up. Steps keep to what is still missing: a table
+// or field that exists is left alone, a field is filled in the transaction
+// that adds it and never again, and a setting or seeded row is inserted
+// only when absent, so a step that runs a second time neither duplicates
+// rows nor overwrites what users have entered since.
+//
+// A step that fails reports PV242 and stays unmarked, and the run stops
+// there: the later steps build on it, and the next start-up runs it again
+// first. V20 and V25 retry their whole work under the retry convention
+// before they report.
 //
 // After the steps it seeds the settings keys no step seeds, and makes the
-// indexes of the program's lookups that the site lacks (host::SiteIndexes).
-//
-// Failure modes: V20 and V25 retry their whole work and report PV242 when the
-// attempts are used up; V40 and V41 stop the upgrade silently at their first
-// failure (they throw); every other step skips each failing operation.
+// program's own tables and the indexes of its lookups that the site lacks
+// (host::SiteIndexes).
 #pragma once
 
 #include <span>
@@ -38,8 +42,8 @@ void UpgradeV32(core::Program& p);
 void UpgradeV33(core::Program& p);
 void UpgradeV35(core::Program& p);
 void UpgradeV37(core::Program& p);
-void UpgradeV40(core::Program& p);  // throws on failure
-void UpgradeV41(core::Program& p);  // throws on failure
+void UpgradeV40(core::Program& p);
+void UpgradeV41(core::Program& p);
 void UpgradeV42(core::Program& p);
 void UpgradeV43(core::Program& p);
 void UpgradeV45(core::Program& p);

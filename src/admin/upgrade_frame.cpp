@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "admin/frmVersionUpdate.h"
+#include "jet/safe_files.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
 
@@ -43,48 +44,11 @@ bool Added::Has(std::string_view field) const {
                      [&](const std::string& f) { return vb::EqualsNoCase(f, field); });
 }
 
-StepFile::StepFile(StepFile&& other) noexcept
-    : run_(other.run_), db_(std::move(other.db_)), inTransaction_(other.inTransaction_) {
-  other.inTransaction_ = false;
-}
-
-StepFile& StepFile::operator=(StepFile&& other) noexcept {
-  if (this != &other) {
-    Release();
-    run_ = other.run_;
-    db_ = std::move(other.db_);
-    inTransaction_ = other.inTransaction_;
-    other.inTransaction_ = false;
-  }
-  return *this;
-}
-
-StepFile::~StepFile() {
-  if (run_ && run_->Guarded()) Close();  // Close of a guarded step never throws
-  Release();
-}
-
-void StepFile::Release() noexcept {
-  inTransaction_ = false;
-  db_.Close();  // rolls back what was not committed
-}
-
-void StepFile::Commit() {
-  if (!inTransaction_) return;
-  run_->Op([&] {
-    db_.CommitTrans();
-    db_.BeginTrans();
-  });
-}
-
 void StepFile::Close() {
-  if (inTransaction_) {
-    run_->Op([&] {
-      inTransaction_ = false;
-      db_.CommitTrans();
-    });
-  }
-  Release();
+  db_.CommitTrans();
+  db_.Close();
+  // Where a test may stop the process, between two files of a step.
+  jet::AnnounceFileStep("upgrade file committed");
 }
 
 void ShowProgress(core::Program& p, bool repaint) {
@@ -100,84 +64,66 @@ void InsertSettingIfAbsent(jet::Database& qmparm, const char* key, const vb::Var
   qmparm.Execute("Insert into eKeys (Variable, [Value]) values (?, ?)", {vb::Variant(key), value});
 }
 
-void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings) {
+void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings,
+                       MarkerAt at) {
   StepFile parm = run.Open(core::kQMParm);
+  if (at == MarkerAt::Start) run.Marker(parm, marker);
   run.Settings(parm, settings);
-  run.Marker(parm, marker);
+  if (at == MarkerAt::End) run.Marker(parm, marker);
   parm.Close();
 }
 
 void SettingsStep(core::Program& p, const char* marker, std::span<const Setting> settings) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) { SettingsAndMarker(run, marker, settings); });
+  RunStep(p, StepMode::Once, [&](StepRun& run) { SettingsAndMarker(run, marker, settings); });
 }
 
 StepFile StepRun::Open(const char* name) {
   StepFile file;
-  file.run_ = this;
-  Op([&] {
-    file.db_ = p_.OpenData(name);
-    file.db_.BeginTrans();
-    file.inTransaction_ = true;
-  });
+  file.db_ = p_.OpenData(name);
+  file.db_.BeginTrans();
   return file;
 }
 
-void StepRun::Reopen(StepFile& file, const char* name) {
-  file.Close();
-  file = Open(name);
-}
-
 bool StepRun::CreateTable(StepFile& file, const char* table, std::span<const Col> cols) {
-  bool created = false;
-  Op([&] {
-    jet::Database& db = file.db();
-    if (HasTable(db, table)) return;
-    jet::TableDef def = db.CreateTableDef(table);
-    for (const Col& c : cols) def.Fields.push_back(ToFieldDef(c));
-    db.AppendTableDef(def);
-    created = true;
-  });
-  return created;
+  jet::Database& db = file.db();
+  if (HasTable(db, table)) return false;
+  jet::TableDef def = db.CreateTableDef(table);
+  for (const Col& c : cols) def.Fields.push_back(ToFieldDef(c));
+  db.AppendTableDef(def);
+  return true;
 }
 
 Added StepRun::AddFields(StepFile& file, const char* table, std::span<const Col> cols,
                          std::span<const Fill> fills) {
+  jet::Database& db = file.db();
+  const jet::TableDef def = db.GetTableDef(table);
   Added added;
   for (const Col& c : cols) {
-    Op([&] {
-      jet::Database& db = file.db();
-      if (HasField(db.GetTableDef(table), c.name)) return;
-      db.AppendField(table, ToFieldDef(c));
-      added.fields.emplace_back(c.name);
-    });
+    if (HasField(def, c.name)) continue;
+    db.AppendField(table, ToFieldDef(c));
+    added.fields.emplace_back(c.name);
   }
-  for (const Fill& f : fills) FillIfAdded(file, added, f);
+  for (const Fill& f : fills)
+    if (added.Has(f.field)) Execute(file, f.sql);
   return added;
 }
 
-void StepRun::FillIfAdded(StepFile& file, const Added& added, const Fill& fill) {
-  if (added.Has(fill.field)) Execute(file, fill.sql);
-}
-
 void StepRun::Execute(StepFile& file, const char* sql) {
-  Op([&] { file.db().Execute(sql); });
+  file.db().Execute(sql);
 }
 
 void StepRun::Settings(StepFile& file, std::span<const Setting> settings) {
-  for (const Setting& s : settings)
-    Op([&] { InsertSettingIfAbsent(file.db(), s.key, vb::Variant(s.value)); });
+  for (const Setting& s : settings) InsertSettingIfAbsent(file.db(), s.key, vb::Variant(s.value));
 }
 
 void StepRun::Marker(StepFile& file, const char* marker) {
-  Op([&] { InsertSettingIfAbsent(file.db(), marker, vb::Variant("YES")); });
+  InsertSettingIfAbsent(file.db(), marker, vb::Variant("YES"));
 }
 
 void StepRun::InsertUnlessExists(StepFile& file, const char* existsSql, const vb::Variant& key,
                                  const char* insertSql, const jet::Params& values) {
-  Op([&] {
-    if (!UpgradeFrameExists(file.db(), existsSql, key)) file.db().Execute(insertSql, values);
-  });
+  if (!UpgradeFrameExists(file.db(), existsSql, key)) file.db().Execute(insertSql, values);
 }
 
 void StepRun::Reports(StepFile& file, std::span<const SeedReport> reports, const char* minAccess) {

@@ -1,7 +1,11 @@
 // The frame the upgrade steps share: the progress window, the failure mode
-// of each operation, and operations that keep to what is still missing
-// (create a table or add a field only when absent, fill a field only when it
-// was just added, insert a setting or row only when absent).
+// of each step, and operations that keep to what is still missing (create a
+// table or add a field only when absent, fill a field in the transaction
+// that adds it, insert a setting or row only when absent).
+//
+// A step's work on each file is one transaction, and its marker is written
+// in the last one, QMPARM's: a step killed or failing part way has no
+// marker, and its next run finds some files done and does the rest.
 //
 // Internal to the upgrade's own files.
 #pragma once
@@ -17,9 +21,8 @@
 namespace admin::upgrade {
 
 enum class StepMode {
-  Guarded,    // a failing operation is skipped
-  Retried,    // a failing operation ends the attempt; the step retries it all
-  Unguarded,  // a failing operation ends the step and the upgrade run
+  Once,     // a failing operation ends the step, which reports PV242 at once
+  Retried,  // a failing operation ends the attempt; the step retries it all
 };
 
 // A field of a table that a step creates or extends.
@@ -65,107 +68,89 @@ struct Added {
   bool Has(std::string_view field) const;
 };
 
-class StepRun;
-
-// A data file a step has opened. The step's work on it is one transaction:
-// Close commits it. A guarded step still skips each failing operation on its
-// own, and the file is written once instead of once per operation; in the
-// other steps a failure rolls back the file's work of that attempt.
+// A data file a step has opened, with the step's work on it as one
+// transaction: Close commits it, and a file dropped without Close (the step
+// failed, or the process ended) keeps nothing of that work.
 class StepFile {
  public:
   StepFile() = default;
-  StepFile(StepFile&& other) noexcept;
-  StepFile& operator=(StepFile&& other) noexcept;
-  // A guarded step's file commits here; any other step that did not close
-  // its file has failed, and its work on the file is rolled back.
-  ~StepFile();
+  StepFile(StepFile&& other) noexcept = default;
+  StepFile& operator=(StepFile&& other) noexcept = default;
 
   jet::Database& db() { return db_; }
-  // Commits the work so far and goes on in a new transaction.
-  void Commit();
   // Commits the work and closes the file.
   void Close();
 
  private:
   friend class StepRun;
-  void Release() noexcept;  // closes without committing
-  StepRun* run_ = nullptr;
-  jet::Database db_;
-  bool inTransaction_ = false;
+  jet::Database db_;  // rolls back what was not committed when it closes
 };
 
 // Shows the progress window and lets the window system repaint.
 void ShowProgress(core::Program& p, bool repaint = false);
 
-// One run (or one attempt) of a step. Every operation goes through it so
-// that the step's failure mode decides what a failure does.
+// One attempt of a step. Its operations throw on failure; the first that
+// fails ends the attempt, and the file then open keeps none of its work.
 class StepRun {
  public:
-  StepRun(core::Program& p, StepMode mode) : p_(p), mode_(mode) {}
+  explicit StepRun(core::Program& p) : p_(p) {}
 
-  // Runs one operation under the step's failure mode.
-  template <class F>
-  void Op(F&& op) {
-    if (mode_ == StepMode::Guarded)
-      core::Guard(p_, std::forward<F>(op));
-    else
-      op();
-  }
-
-  // Opens a file of the data folder. In a guarded step a file that cannot be
-  // opened gives a closed file, so every operation on it fails.
   StepFile Open(const char* file);
-  void Reopen(StepFile& file, const char* name);
 
   // Creates the table unless it exists; true when this call created it.
   bool CreateTable(StepFile& file, const char* table, std::span<const Col> cols);
   // Appends each field the table lacks, then runs the fills of the fields it
-  // has just added.
+  // has just added. A field and its fill commit together, so a field that
+  // exists has been filled, and a run after a failure fills nothing twice.
   Added AddFields(StepFile& file, const char* table, std::span<const Col> cols,
                   std::span<const Fill> fills = {});
-  // A later fill of a field added earlier in this run.
-  void FillIfAdded(StepFile& file, const Added& added, const Fill& fill);
   void Execute(StepFile& file, const char* sql);
 
   void Settings(StepFile& file, std::span<const Setting> settings);
+  // The marker is written in QMPARM, the step's last file: it counts once
+  // that file commits, after all the step's other work.
   void Marker(StepFile& file, const char* marker);
   // Inserts a row unless `existsSql` (with `key` bound) finds one.
   void InsertUnlessExists(StepFile& file, const char* existsSql, const vb::Variant& key,
                           const char* insertSql, const jet::Params& values);
   void Reports(StepFile& file, std::span<const SeedReport> reports, const char* minAccess);
 
-  bool Guarded() const { return mode_ == StepMode::Guarded; }
-
  private:
   core::Program& p_;
-  StepMode mode_;
 };
 
 // Inserts the key into eKeys unless a row of that name exists (any case).
 void InsertSettingIfAbsent(jet::Database& qmparm, const char* key, const vb::Variant& value);
 
-// Runs a step's work: guarded and unguarded steps once, retried steps under
-// the retry convention with PV242 when the attempts are used up.
+// The report of a step that has failed: its marker stays missing, and the
+// next start-up runs it again.
+inline constexpr core::Failure kStepFailed{"PV242", "Update Failed",
+                                           "Attempt to update the system has failed."};
+
+// Runs a step's work: once, or under the retry convention. A step whose
+// attempts fail reports PV242 and answers false.
 template <class F>
-void RunStep(core::Program& p, StepMode mode, F&& work) {
-  if (mode != StepMode::Retried) {
-    StepRun run(p, mode);
+bool RunStep(core::Program& p, StepMode mode, F&& work) {
+  auto attempt = [&] {
+    StepRun run(p);
     work(run);
-    return;
-  }
-  static constexpr core::Failure kFailed{"PV242", "Update Failed",
-                                         "Attempt to update the system has failed."};
-  core::Retry(p, kFailed, [&] {
-    StepRun run(p, mode);
-    work(run);
-  });
+  };
+  if (mode == StepMode::Retried) return core::Retry(p, kStepFailed, attempt);
+  if (core::RetrySilently(p, 1, attempt)) return true;
+  core::ReportFailure(p, kStepFailed);
+  return false;
 }
 
-// The step's work in QMPARM when it comes last: its settings, then its
-// marker; closing the file commits them.
-void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings = {});
+// Where a step's marker stands among its settings in eKeys. The rows keep
+// the order sites made before have; either way the marker commits with the
+// settings, last.
+enum class MarkerAt { End, Start };
 
-// A guarded step that only seeds settings in QMPARM, then its marker.
+// The step's closing work, in QMPARM: its settings and its marker.
+void SettingsAndMarker(StepRun& run, const char* marker, std::span<const Setting> settings = {},
+                       MarkerAt at = MarkerAt::End);
+
+// A step that only seeds settings in QMPARM, then its marker.
 void SettingsStep(core::Program& p, const char* marker, std::span<const Setting> settings);
 
 }  // namespace admin::upgrade

@@ -83,11 +83,6 @@ void UpgradeV20(core::Program& p) {
 
   ShowProgress(p);
   RunStep(p, StepMode::Retried, [&](StepRun& run) {
-    StepFile parm = run.Open(kQMParm);  // open to the end of the step
-    run.Marker(parm, "V20");
-    run.Settings(parm, kSettings);
-    parm.Commit();  // the step counts as done even when what follows fails
-
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "Parts", kInventoried, kPartsFill);
     run.AddFields(tasks, "WOParts", kInventoried, kWOPartsFill);
@@ -95,6 +90,11 @@ void UpgradeV20(core::Program& p) {
     run.AddFields(tasks, "rTasks", kRVariable, kRTasksFill);
     run.AddFields(tasks, "OpenWO", kRVariable, kOpenWORVar);
     run.AddFields(tasks, "OpenWO", kReqApproval, kOpenWOReqAp);
+    run.CreateTable(tasks, "WOApprovers", kWOApprovers);
+    run.CreateTable(tasks, "ExtDC", kExtDC);
+    // A new table starts empty; one that exists holds reports users made.
+    if (run.CreateTable(tasks, "Reports", kReports)) run.Execute(tasks, "Delete * from Reports");
+    run.Reports(tasks, kReportsV20, "0");
     tasks.Close();
 
     StepFile woc = run.Open(kQWoc);
@@ -103,14 +103,7 @@ void UpgradeV20(core::Program& p) {
     run.AddFields(woc, "WOC", kReqApproval, kWocReqAp);
     woc.Close();
 
-    tasks = run.Open(kQTasks);
-    run.CreateTable(tasks, "WOApprovers", kWOApprovers);
-    run.CreateTable(tasks, "ExtDC", kExtDC);
-    // A new table starts empty; one that exists holds reports users made.
-    if (run.CreateTable(tasks, "Reports", kReports)) run.Execute(tasks, "Delete * from Reports");
-    run.Reports(tasks, kReportsV20, "0");
-    tasks.Close();
-    parm.Close();
+    SettingsAndMarker(run, "V20", kSettings, MarkerAt::Start);
   });
 }
 
@@ -125,45 +118,38 @@ void UpgradeV25(core::Program& p) {
   RunStep(p, StepMode::Retried, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "OpenWO", kDowntime, kOpenWOFill);
+    run.CreateTable(tasks, "OverrideListing", kOverrideListing);
     tasks.Close();
-
-    StepFile parm = run.Open(kQMParm);
-    run.Marker(parm, "V25");
-    run.Settings(parm, kSettings);
-    parm.Close();
 
     StepFile woc = run.Open(kQWoc);
     run.AddFields(woc, "WOC", kDowntime, kWocFill);
     woc.Close();
 
-    tasks = run.Open(kQTasks);
-    run.CreateTable(tasks, "OverrideListing", kOverrideListing);
-    tasks.Close();
+    SettingsAndMarker(run, "V25", kSettings, MarkerAt::Start);
   });
 }
 
 namespace {
 
-// V28 and V29: the marker first, then the reports.
-void MarkThenReports(core::Program& p, const char* marker, std::span<const SeedReport> reports) {
+// V28 and V29: reports only.
+void ReportsStep(core::Program& p, const char* marker, std::span<const SeedReport> reports) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
-    StepFile parm = run.Open(kQMParm);
-    run.Marker(parm, marker);
-    parm.Close();
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.Reports(tasks, reports, "2");
+    tasks.Close();
+    SettingsAndMarker(run, marker);
   });
 }
 
 }  // namespace
 
 void UpgradeV28(core::Program& p) {
-  MarkThenReports(p, "V28", kReportsV28);
+  ReportsStep(p, "V28", kReportsV28);
 }
 
 void UpgradeV29(core::Program& p) {
-  MarkThenReports(p, "V29", kReportsV29);
+  ReportsStep(p, "V29", kReportsV29);
 }
 
 void UpgradeV30(core::Program& p) {
@@ -182,7 +168,7 @@ void UpgradeV31(core::Program& p) {
   static constexpr Fill kWocMisc[] = {{"TaxMisc", "Update WOC set TaxMisc = '1'"}};
 
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "qTasks", kTaxOpt, kTasksOpt);
     run.AddFields(tasks, "qTasks", kTaxMisc, kTasksMisc);
@@ -248,7 +234,7 @@ void UpgradeV35(core::Program& p) {
   };
 
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "tRoutineHdr", kRoutineHdr);
     run.CreateTable(tasks, "tRtLookup1", kLookup1);
@@ -301,7 +287,7 @@ void UpgradeV40(core::Program& p) {
   static constexpr Setting kSettings[] = {{"PROMPTMETER", "0"}, {"CNFBYP", "NO"}};
 
   ShowProgress(p);
-  RunStep(p, StepMode::Unguarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "AutoApprove", kAutoApprove);
     run.AddFields(tasks, "rTasks", kMeters, kMetersFill);
@@ -327,17 +313,16 @@ void UpgradeV41(core::Program& p) {
   static constexpr Setting kAfter[] = {{"SHWAUDIT", "1"}, {"SHWSAFETY", "1"}, {"DEFDELTA", "0"}};
 
   ShowProgress(p);
-  RunStep(p, StepMode::Unguarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "OpenWO", kStatus, kStatusFill);
     tasks.Close();
 
     StepFile parm = run.Open(kQMParm);
-    run.Marker(parm, "V41");
-    parm.Commit();  // the step counts as done even when its settings fail
+    run.Marker(parm, "V41");  // the first of its rows in eKeys
     run.Settings(parm, kBefore);
     // Seeded as a number; the table keeps it as the text "0".
-    run.Op([&] { InsertSettingIfAbsent(parm.db(), "DELSHOW", vb::Variant(0)); });
+    InsertSettingIfAbsent(parm.db(), "DELSHOW", vb::Variant(0));
     run.Settings(parm, kAfter);
     parm.Close();
   });
@@ -355,7 +340,7 @@ void UpgradeV43(core::Program& p) {
   static constexpr Setting kSettings[] = {{"REMWKBAL", "0"}, {"FMREQ", "0"}, {"RCREQ", "0"}};
 
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile woc = run.Open(kQWoc);
     run.AddFields(woc, "WOC", kCodes);
     woc.Close();
@@ -384,19 +369,19 @@ void UpgradeV45(core::Program& p) {
   };
 
   ShowProgress(p, true);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     Added added = run.AddFields(tasks, "tPrior", kDaysOut, kDaysOutFill);
-    // The day counts in memory follow the field: zero when it is new, kept
-    // when it was already there with the days users set.
-    if (added.Has("DaysOut")) {
-      core::Settings& s = p.Get<core::Settings>();
-      s.PriorityDays1 = s.PriorityDays2 = s.PriorityDays3 = s.PriorityDays4 = 0;
-    }
     run.CreateTable(tasks, "RRNotify", kRRNotify);
     run.CreateTable(tasks, "RCFAReq", kRcfaReq);
     run.CreateTable(tasks, "NotifyRules", kNotifyRules);
     tasks.Close();
+    // The day counts in memory follow the field once it is stored: zero
+    // when it is new, kept when it was already there with the days users set.
+    if (added.Has("DaysOut")) {
+      core::Settings& s = p.Get<core::Settings>();
+      s.PriorityDays1 = s.PriorityDays2 = s.PriorityDays3 = s.PriorityDays4 = 0;
+    }
 
     SettingsAndMarker(run, "V45", kSettings);
   });

@@ -28,11 +28,11 @@ constexpr Col kAuditV75[] = {
     Text("miResp", 1, kZl),
 };
 
-// A guarded step that creates one table of QTASKS.
+// A step that creates one table of QTASKS.
 void TableStep(core::Program& p, const char* marker, const char* table, std::span<const Col> cols,
                std::span<const Setting> settings = {}) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, table, cols);
     tasks.Close();
@@ -40,26 +40,24 @@ void TableStep(core::Program& p, const char* marker, const char* table, std::spa
   });
 }
 
-// A guarded step that adds one field to rTasks and fills it after reopening
-// QTASKS.
+// A step that adds one field to rTasks and fills it.
 void RoutineFieldStep(core::Program& p, const char* marker, const Col& col, const char* fillSql) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
+    const Fill fill{col.name, fillSql};
     StepFile tasks = run.Open(kQTasks);
-    Added added = run.AddFields(tasks, "rTasks", std::span<const Col>(&col, 1));
-    run.Reopen(tasks, kQTasks);
-    run.FillIfAdded(tasks, added, Fill{col.name, fillSql});
+    run.AddFields(tasks, "rTasks", std::span<const Col>(&col, 1), std::span<const Fill>(&fill, 1));
     tasks.Close();
     SettingsAndMarker(run, marker);
   });
 }
 
-// A guarded step that adds the same fields to the open orders (OpenWO) and
+// A step that adds the same fields to the open orders (OpenWO) and
 // the closed ones (WOC).
 void OrderFieldsStep(core::Program& p, const char* marker, std::span<const Col> cols,
                      std::span<const Setting> settings) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "OpenWO", cols);
     tasks.Close();
@@ -75,7 +73,7 @@ void OrderFieldsStep(core::Program& p, const char* marker, std::span<const Col> 
 void UpgradeV50(core::Program& p) {
   static constexpr Setting kSettings[] = {{"INDAUDIT", "0"}};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "Ind_Audit", kAuditV50);
     tasks.Close();
@@ -109,25 +107,22 @@ void UpgradeV63(core::Program& p) {
 
 void UpgradeV70(core::Program& p) {
   static constexpr Col kOpenWO[] = {Text("TSActive", 1, kZl), Text("MeterPost", 50, kZl)};
+  static constexpr Fill kOpenWOFill[] = {{"TSActive", "Update OpenWO set TSActive = 'N'"}};
   static constexpr Col kWoc[] = {Text("MeterPost", 50, kZl)};
   static constexpr Setting kSettings[] = {
       {"TSPANACT", "0"}, {"OTVAR", "0"}, {"OTXLUDE", "0"}, {"OTDAYS", "10"}};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "Ind_Audit", kAuditV70);
-    Added openWO = run.AddFields(tasks, "OpenWO", kOpenWO);
+    run.AddFields(tasks, "OpenWO", kOpenWO, kOpenWOFill);
+    run.Reports(tasks, kReportsV70, "0");
     tasks.Close();
 
     StepFile woc = run.Open(kQWoc);
     run.AddFields(woc, "cAudit", kAuditV70);
     run.AddFields(woc, "WOC", kWoc);
     woc.Close();
-
-    tasks = run.Open(kQTasks);
-    run.FillIfAdded(tasks, openWO, {"TSActive", "Update OpenWO set TSActive = 'N'"});
-    run.Reports(tasks, kReportsV70, "0");
-    tasks.Close();
 
     SettingsAndMarker(run, "V70", kSettings);
   });
@@ -153,23 +148,19 @@ void UpgradeV75(core::Program& p) {
       Text("miEstTime", 10, kZl),
   };
   static constexpr Col kMultiItem[] = {Text("MultiItem", 1, kZl)};
+  static constexpr Fill kMultiItemFill[] = {{"MultiItem", "Update qTasks set MultiItem = 'N'"}};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "rMultiItem", kRMultiItem);
     run.CreateTable(tasks, "oMultiItem", kOMultiItem);
     run.AddFields(tasks, "Ind_Audit", kAuditV75);
+    run.AddFields(tasks, "qTasks", kMultiItem, kMultiItemFill);
     tasks.Close();
 
     StepFile woc = run.Open(kQWoc);
     run.AddFields(woc, "cAudit", kAuditV75);
     woc.Close();
-
-    tasks = run.Open(kQTasks);
-    Added added = run.AddFields(tasks, "qTasks", kMultiItem);
-    run.Reopen(tasks, kQTasks);
-    run.FillIfAdded(tasks, added, {"MultiItem", "Update qTasks set MultiItem = 'N'"});
-    tasks.Close();
 
     SettingsAndMarker(run, "V75");
   });
@@ -188,7 +179,7 @@ void UpgradeV80(core::Program& p) {
   static constexpr Col kWorkList[] = {Text("WL_Name", 50, kNoZl)};
   static constexpr Setting kSettings[] = {{"UWLIST", "0"}, {"UWLISTAPP", "0"}};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "OpenWO", kOpenWO);
     run.CreateTable(tasks, "WorkList", kWorkList);
@@ -218,10 +209,9 @@ void UpgradeV92(core::Program& p) {
       Text("dm_filter", 255, kZl), Text("dm_active", 1, kZl),
   };
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "Dash", kDash);
-    run.Reopen(tasks, kQTasks);
     for (int slot = 1; slot <= 12; ++slot) {
       const vb::Variant number(std::to_string(slot));
       run.InsertUnlessExists(
@@ -274,7 +264,7 @@ void UpgradeV97(core::Program& p) {
 
 void UpgradeV100(core::Program& p) {
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.Execute(tasks,
                 "Update Attach set AttachPic = 8 where right(attachpath,3) = 'DOC' or "
@@ -325,7 +315,7 @@ void UpgradeV110(core::Program& p) {
   };
   static constexpr Col kLastCount[] = {Text("LastCount", 1, kZl)};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.CreateTable(tasks, "BypassOC", kBypassOC);
     run.AddFields(tasks, "rTasks", kLastCount);
@@ -354,7 +344,7 @@ void UpgradeV125(core::Program& p) {
   static constexpr Fill kScopeFill[] = {{"Scope", "Update WorkList set Scope = '0'"}};
   static constexpr Setting kSettings[] = {{"WLLOAD", "0"}, {"WLNGCLEAR", "0"}};
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile tasks = run.Open(kQTasks);
     run.AddFields(tasks, "WorkList", kScope, kScopeFill);
     tasks.Close();
@@ -368,7 +358,7 @@ void UpgradeV130(core::Program& p) {
       {"CM_ENABLE", "1"}, {"CM_ADMIN", "0"}, {"CM_MSG", "Work has been completed and verified."},
   };
   ShowProgress(p);
-  RunStep(p, StepMode::Guarded, [&](StepRun& run) {
+  RunStep(p, StepMode::Once, [&](StepRun& run) {
     StepFile woc = run.Open(kQWoc);
     run.Execute(woc, "Update WOC set NWOProj = '0' where NWOProj is null");
     run.Execute(woc, "Update WOC set NWOProj = '0' where NWOProj = ''");

@@ -9,11 +9,13 @@
 #include "admin/upgrade.h"
 #include "core/settings.h"
 #include "jet/database.h"
+#include "support/site.h"
 #include "ui/constants.h"
 #include "upgrade_test_util.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using admin_test::HostSite;
 using admin_test::Row;
 using core::kQMParm;
@@ -126,89 +128,94 @@ TEST(AdminUpgradeDriver, QmparmThatCannotBeOpenedIsReportedOnceAfterItsAttempts)
   }
 }
 
-TEST(AdminUpgradeDriver, GuardedStepsSkipWhatFailsAndDoTheRest) {
-  HostSite s;
-  s.Execute(kQTasks, "DROP TABLE qTasks");  // extended by V31 and V75
-  s.Execute(kQTasks, "DROP TABLE Attach");  // updated by V100
-  s.Execute(kQTasks, "INSERT INTO OpenWO (WONum) VALUES ('000001')");
-  s.Execute(kQTasks,
-            "INSERT INTO WOAttach (WONum, AttachPath, AttachPic) VALUES ('1', 'a.PDF', '1')");
-  admin::UpgradeDatabases(s.p());
-  EXPECT_TRUE(s.driver.MsgBoxes().empty());
-  for (const admin::UpgradeStep& step : admin::UpgradeSteps())
-    EXPECT_TRUE(HasKey(s, step.marker)) << step.marker;
-  EXPECT_EQ(s.Rows(kQTasks, "SELECT TaxOpt, TaxMisc FROM OpenWO"), (std::vector<Row>{{"3", "1"}}));
-  EXPECT_EQ(s.Rows(kQTasks, "SELECT AttachPic FROM WOAttach"), (std::vector<Row>{{"6"}}));
-  EXPECT_EQ(admin_test::Fields(s.p(), kQTasks, "rMultiItem").size(), 12u);
+// What makes one step fail on a site with rows to fill, and what mends it
+// before the next start-up.
+struct FailingStepCase {
+  const char* marker;
+  int attempts;  // V20 retries under the retry limit of 3
+  const char* file;
+  const char* breakSql;
+  const char* mendSql;
+};
+
+const FailingStepCase kFailingSteps[] = {
+    {"V20", 3, kQTasks, "ALTER TABLE Parts RENAME TO PartsAside",
+     "ALTER TABLE PartsAside RENAME TO Parts"},
+    // The fill of qTasks fails once its fields are added in the file.
+    {"V31", 1, kQTasks,
+     "CREATE TRIGGER NoFill BEFORE UPDATE ON qTasks BEGIN SELECT RAISE(ABORT, 'refused'); END",
+     "DROP TRIGGER NoFill"},
+    {"V40", 1, kQTasks, "ALTER TABLE tPrior RENAME TO tPriorAside",
+     "ALTER TABLE tPriorAside RENAME TO tPrior"},
+    // QTASKS has committed its updates when QWOC fails.
+    {"V100", 1, kQWoc, "ALTER TABLE cAttach RENAME TO cAttachAside",
+     "ALTER TABLE cAttachAside RENAME TO cAttach"},
+};
+
+// A step that fails is reported, keeps no marker, and ends the run; the next
+// start-up runs it again first and ends with the files of an upgrade that
+// never failed.
+TEST(AdminUpgradeDriver, AFailingStepIsReportedAndFinishedByTheNextStart) {
+  HostSite clean;
+  clean.AddRowsToFill();
+  admin::UpgradeDatabases(clean.p());
+  const auto never = clean.Dump();
+
+  for (const FailingStepCase& c : kFailingSteps) {
+    SCOPED_TRACE(c.marker);
+    HostSite s;
+    s.AddRowsToFill();
+    const fs::path file = s.site.dataFolder() / c.file;
+    test::ExecRaw(file, c.breakSql);
+    s.p().RetryLimit = 3;
+    s.driver.ExpectMsgBox("PV242 : Update Failed");
+    admin::UpgradeDatabases(s.p());
+
+    ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+    const ui::MsgBoxCall& box = s.driver.MsgBoxes()[0];
+    EXPECT_EQ(box.Title, "PV242 : Update Failed");
+    EXPECT_EQ(box.Buttons, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(box.Prompt,
+              "Attempt to update the system has failed.\r\n(" + s.p().LastErrText + ")");
+    EXPECT_EQ(
+        UpgradeDriverTestCount(s.site.HostLogText(), "ERROR: PV242 : Update Failed (Palveron)"), 1);
+    if (c.attempts > 1) {
+      EXPECT_EQ(s.p().RetryCount, c.attempts);
+    }
+    // The steps before it are marked; it and those after are not run again.
+    int ran = 0;
+    bool reached = false;
+    for (const admin::UpgradeStep& step : admin::UpgradeSteps()) {
+      if (!reached) ++ran;
+      reached = reached || step.marker == std::string(c.marker);
+      EXPECT_EQ(HasKey(s, step.marker), !reached) << step.marker;
+    }
+    EXPECT_FALSE(HasKey(s, "wbDH"));
+    EXPECT_EQ(ProgressShows(s), ran);
+    EXPECT_FALSE(s.progress.back());
+
+    test::ExecRaw(file, c.mendSql);
+    admin::UpgradeDatabases(s.p());
+    EXPECT_EQ(s.driver.MsgBoxes().size(), 1u);
+    EXPECT_EQ(ProgressShows(s), 39 + 1);  // the failed step shows twice
+    EXPECT_EQ(s.Dump(), never);
+  }
 }
 
-// V40 stops the run at its first failure without a word; its own changes to
-// QTASKS are rolled back, and the next start-up runs it again from the start.
-TEST(AdminUpgradeDriver, AFailureInV40StopsTheRunSilentlyAndTheNextRunResumes) {
-  HostSite s;
-  s.Execute(kQTasks, "DROP TABLE tPrior");
-  admin::UpgradeDatabases(s.p());
-  EXPECT_TRUE(s.driver.MsgBoxes().empty());
-  EXPECT_EQ(s.site.HostLogText(), "");
-  EXPECT_TRUE(HasKey(s, "V37"));
-  for (const char* key : {"V40", "PROMPTMETER", "V41", "REGSTAT", "V42", "V130"})
-    EXPECT_FALSE(HasKey(s, key)) << key;
-  EXPECT_EQ(ProgressShows(s), 11);  // V20 to V40
-  EXPECT_FALSE(s.progress.back());
-  const auto tables = s.p().OpenData(kQTasks).TableDefNames();
-  EXPECT_EQ(std::find(tables.begin(), tables.end(), "AutoApprove"), tables.end());
-
-  s.Execute(kQTasks, "CREATE TABLE tPrior (tPrior TEXT(50))");
-  s.Execute(kQTasks, "INSERT INTO tPrior (tPrior) VALUES ('(2) HIGH')");
-  admin::UpgradeDatabases(s.p());
-  EXPECT_TRUE(s.driver.MsgBoxes().empty());
-  EXPECT_EQ(ProgressShows(s), 11 + 29);  // V40 to V130
-  for (const char* key : {"V40", "PROMPTMETER", "V41", "REGSTAT", "V130"})
-    EXPECT_TRUE(HasKey(s, key)) << key;
-  EXPECT_EQ(s.Rows(kQTasks, "SELECT KeyClass, DaysOut FROM tPrior"),
-            (std::vector<Row>{{"2", "0"}}));
-}
-
-TEST(AdminUpgradeDriver, V20FailingAfterItsMarkerIsRetriedThenReportedOnceAndCountsAsDone) {
-  HostSite s;
-  s.Execute(kQTasks, "DROP TABLE Parts");
-  s.p().RetryLimit = 3;
-  s.driver.ExpectMsgBox("PV242 : Update Failed");
-  admin::UpgradeV20(s.p());
-  EXPECT_EQ(s.p().RetryCount, 3);
-  ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
-  const ui::MsgBoxCall& box = s.driver.MsgBoxes()[0];
-  EXPECT_EQ(box.Buttons, ui::vbOKOnly | ui::vbCritical);
-  EXPECT_EQ(box.Prompt, "Attempt to update the system has failed.\r\n(" + s.p().LastErrText + ")");
-  EXPECT_NE(s.p().LastErrText.find("3265"), std::string::npos);
-  EXPECT_EQ(UpgradeDriverTestCount(s.site.HostLogText(), "ERROR: PV242 : Update Failed (Palveron)"),
-            1);
-  // Three attempts wrote the marker and the settings once.
-  const auto keys = s.Keys();
-  ASSERT_EQ(keys.size(), 42u);
-  EXPECT_EQ(keys.front(), "V20=YES");
-  EXPECT_EQ(keys.back(), "REPBG=16777215");
-  // The window stays up until the driver hides it.
-  EXPECT_TRUE(s.p().Visible<admin::frmVersionUpdate>());
-
-  admin::UpgradeDatabases(s.p());
-  EXPECT_EQ(s.driver.MsgBoxes().size(), 1u);
-  EXPECT_EQ(ProgressShows(s), 1 + 38);  // V20 is not run again
-  EXPECT_TRUE(HasKey(s, "V130"));
-}
-
-TEST(AdminUpgradeDriver, AGuardedStepWithoutQmparmMakesItsChangesAndRunsAgainLater) {
+// A step whose QMPARM cannot be opened keeps the work its other files have
+// committed, and its next run fills nothing a second time.
+TEST(AdminUpgradeDriver, AStepWithoutQmparmKeepsItsOtherWorkAndRunsAgainLater) {
   HostSite s;
   s.Execute(kQTasks, "INSERT INTO qTasks (TaskNum) VALUES ('000001')");
   const auto aside = s.site.root() / "QMPARM.aside";
-  std::filesystem::rename(s.site.qmparm(), aside);
+  fs::rename(s.site.qmparm(), aside);
+  s.driver.ExpectMsgBox("PV242 : Update Failed");
   admin::UpgradeV31(s.p());
-  std::filesystem::rename(aside, s.site.qmparm());
-  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+  fs::rename(aside, s.site.qmparm());
+  EXPECT_EQ(s.driver.MsgBoxes().size(), 1u);
   EXPECT_EQ(s.Rows(kQTasks, "SELECT TaxOpt, TaxMisc FROM qTasks"), (std::vector<Row>{{"3", "1"}}));
   EXPECT_TRUE(s.Keys().empty());
 
-  // Run again with its marker missing, it fills nothing a second time.
   s.Execute(kQTasks, "UPDATE qTasks SET TaxOpt = '2'");
   admin::UpgradeDatabases(s.p());
   EXPECT_EQ(s.Rows(kQTasks, "SELECT TaxOpt, TaxMisc FROM qTasks"), (std::vector<Row>{{"2", "1"}}));

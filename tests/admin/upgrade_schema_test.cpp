@@ -167,7 +167,7 @@ const std::pair<const char*, const char*> kSettings[] = {
      "CM_MSG=Work has been completed and verified."},
 };
 
-// Steps that write their marker before their settings.
+// Steps whose marker row stands before their settings in eKeys.
 bool MarkerFirst(const std::string& marker) {
   return marker == "V20" || marker == "V25" || marker == "V28" || marker == "V29" ||
          marker == "V41";

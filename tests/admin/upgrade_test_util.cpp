@@ -9,6 +9,25 @@ HostSite::HostSite() {
   driver.OnDoEvents([this] { progress.push_back(p().Visible<admin::frmVersionUpdate>()); });
 }
 
+void HostSite::AddRowsToFill() {
+  const char* rows[][2] = {
+      {core::kQTasks, "INSERT INTO OpenWO (WONum) VALUES ('000001')"},
+      {core::kQTasks, "INSERT INTO Parts (TaskNum, Part) VALUES ('000001', 'P1')"},
+      {core::kQTasks, "INSERT INTO WOParts (WONum, Part) VALUES ('000001', 'P1')"},
+      {core::kQTasks, "INSERT INTO qTasks (TaskNum) VALUES ('000001')"},
+      {core::kQTasks, "INSERT INTO rTasks (RoutNum, metCurr, metLast) VALUES ('000001', '5', '3')"},
+      {core::kQTasks,
+       "INSERT INTO Attach (TaskNum, AttachPath, AttachPic) VALUES ('000001', 'a.pdf', '1')"},
+      {core::kQTasks,
+       "INSERT INTO WOAttach (WONum, AttachPath, AttachPic) VALUES ('000001', 'b.doc', '1')"},
+      {core::kQWoc, "INSERT INTO WOC (WONum) VALUES ('000002')"},
+      {core::kQWoc, "INSERT INTO cParts (WONum, Part) VALUES ('000002', 'P1')"},
+      {core::kQWoc,
+       "INSERT INTO cAttach (WONum, AttachPath, AttachPic) VALUES ('000002', 'c.xls', '1')"},
+  };
+  for (const auto& r : rows) Execute(r[0], r[1]);
+}
+
 std::vector<Row> HostSite::Rows(const char* file, std::string_view sql) {
   jet::Database db = p().OpenData(file);
   jet::Recordset rs = db.OpenRecordset(sql);

@@ -16,6 +16,9 @@ using Row = std::vector<std::string>;
 
 struct HostSite : test::ProgramFixture {
   HostSite();
+  // One row in each host table that the steps extend or update, so that
+  // every fill has something to fill.
+  void AddRowsToFill();
   // Every row of a query on a file of the data folder; each value as text,
   // Null as "<null>".
   std::vector<Row> Rows(const char* file, std::string_view sql);

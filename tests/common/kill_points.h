@@ -15,8 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "jet/safe_files.h"
 
@@ -191,6 +193,42 @@ inline long CountPoints(const std::function<bool()>& work) {
   ::close(fds[1]);
   long points = 0;
   if (::read(fds[0], &points, sizeof points) != sizeof points) points = 0;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return points;
+}
+
+// The points at which `work`, run to its end, announces the file step
+// `step` (jet::AnnounceFileStep): a run killed at one of them stops right
+// as that step is announced. Empty when the work failed.
+inline std::vector<long> PointsOfStep(const std::function<bool()>& work, const char* step) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    static const char* wanted = nullptr;
+    static std::vector<long> found;
+    wanted = step;
+    KillAt(-1);
+    jet::SetFileStepHook([](const char* name) {
+      Reached();
+      if (std::strcmp(name, wanted) == 0) found.push_back(gPoint);
+    });
+    if (!work()) found.clear();
+    const long n = static_cast<long>(found.size());
+    bool ok = ::write(fds[1], &n, sizeof n) == sizeof n;
+    for (const long point : found) ok = ok && ::write(fds[1], &point, sizeof point) == sizeof point;
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::vector<long> points;
+  long n = 0;
+  if (::read(fds[0], &n, sizeof n) == sizeof n) {
+    for (long point = 0; n-- > 0 && ::read(fds[0], &point, sizeof point) == sizeof point;)
+      points.push_back(point);
+  }
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
