@@ -462,6 +462,12 @@ void WriteCopyWithout(const std::string& source, Copy& copy,
   copy.Sync();
 }
 
+Error NotSoundError(const std::string& source) {
+  return Error(3049, "Cannot open database '" + source +
+                         "'. It may not be a database that your application recognizes, or the "
+                         "file may be corrupt.");
+}
+
 void CheckCopy(const std::string& source, const Copy& copy, CopyCheck check = CopyCheck::Full) {
   std::string result;
   try {
@@ -475,11 +481,21 @@ void CheckCopy(const std::string& source, const Copy& copy, CopyCheck check = Co
   } catch (const Error&) {
     result.clear();
   }
-  if (result != "ok")
-    throw Error(3049, "Cannot open database '" + source +
-                          "'. It may not be a database that your application recognizes, or "
-                          "the file may be corrupt.");
+  if (result != "ok") throw NotSoundError(source);
   Step("checked");
+}
+
+// The names of the tables the checked `copy` holds.
+std::vector<std::string> TablesOf(const Copy& copy) {
+  std::vector<std::string> tables;
+  ConnectionPtr conn = detail::OpenPrivateConnection(copy.path(), true);
+  InternalScope in(*conn);
+  Stmt st(*conn, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  while (st.Step()) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    tables.emplace_back(text ? text : "");
+  }
+  return tables;
 }
 
 // Holds a database file's write lock while it lives, so that nobody is
@@ -815,6 +831,7 @@ struct ReplacementSet::State {
   FileStepObserver observer;
   // Destroyed before the journal goes: the copies are removed first.
   std::vector<Member> members;
+  CopyTablesCheck checkTables;
   std::optional<size_t> failed;
   bool attempted = false;
   bool copied = false;
@@ -883,6 +900,10 @@ void ReplacementSet::Add(std::string_view source, std::string_view target) {
   s_->members.push_back(std::move(m));
 }
 
+void ReplacementSet::CheckTables(CopyTablesCheck check) {
+  s_->checkTables = std::move(check);
+}
+
 void ReplacementSet::WriteCopies() {
   ObserverScope observed(s_->observer);
   if (s_->copied) return;
@@ -907,6 +928,7 @@ void ReplacementSet::WriteCopies() {
     m.from.reset();
     m.copy->Sync();
     CheckCopy(m.source, *m.copy);
+    if (s_->checkTables && !s_->checkTables(i, TablesOf(*m.copy))) throw NotSoundError(m.source);
     if (s_->access == Access::OfSource) {
       m.copy->TakeAccessOf(m.sourceStatus);
       Step("owner kept");

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jet/error.h"
+
 namespace jet {
 
 // Told the name of each step of a file operation as it is done (see
@@ -60,6 +62,11 @@ enum class Access {
 void ReplaceDatabaseFile(std::string_view source, std::string_view target,
                          Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
+// Whether the copy of a set's member holds what its target must hold, told
+// the member's place in the order of Add and the names of the tables the
+// copy holds.
+using CopyTablesCheck = std::function<bool(size_t member, const std::vector<std::string>& tables)>;
+
 // Several database files replaced together, all or none (a backup set made,
 // a set of databases restored). Each target becomes a copy of its source,
 // byte for byte, written beside the target under a new name, checked (PRAGMA
@@ -91,10 +98,14 @@ class ReplacementSet {
   // 3343 when the source is no database, 3024 when it is missing, 3045 when
   // the target stays in use.
   void Add(std::string_view source, std::string_view target);
+  // Has each copy, once it passed the integrity check, also pass `check`
+  // (before WriteCopies): a sound file can still be the wrong one, or an
+  // empty database.
+  void CheckTables(CopyTablesCheck check);
   // Writes the copies of every member at one moment and checks them. 3049
-  // when a copy is not sound (a damaged source), 3045 when a source stays
-  // locked by a writer, 3033 when the owner or group cannot be kept. Not to
-  // be tried again after a failure.
+  // when a copy is not sound (a damaged source) or fails the check above,
+  // 3045 when a source stays locked by a writer, 3033 when the owner or
+  // group cannot be kept. Not to be tried again after a failure.
   void WriteCopies();
   // After a failure of WriteCopies: the place, in the order of Add, of the
   // member whose copy or check failed (none when the sources could not be
