@@ -178,6 +178,11 @@ void BackupDatabases(core::Program& p, const std::string& activeFolder,
       throw;
     }
     set.Commit();
+  } catch (const jet::SetUnderWayError&) {
+    ReportActivity(p,
+                   "A backup into this folder is already under way. Wait until it has finished, "
+                   "then start the activity again.");
+    return;
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);
@@ -202,8 +207,15 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
   };
   try {
     // A backup that was killed part-way is finished first, so that the
-    // files read are of one set.
-    jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    // files read are of one set; one still running stops the restore.
+    try {
+      jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    } catch (const jet::SetUnderWayError&) {
+      ReportActivity(p,
+                     "A backup into the backup folder is under way. Wait until it has finished, "
+                     "then start the activity again.");
+      return;
+    }
     // The chosen databases are restored together or not at all: some of
     // them restored beside the others left would mix two generations.
     for (const std::string& name : chosen) {
@@ -235,6 +247,11 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
       }
       set.Commit();
     }
+  } catch (const jet::SetUnderWayError&) {
+    ReportActivity(p,
+                   "A restoration of these databases is already under way. Wait until it has "
+                   "finished, then start the activity again.");
+    return;
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);

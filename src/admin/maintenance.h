@@ -61,7 +61,8 @@ void ShowBackup(core::Program& p);
 // folder, each as one set: all of its files replaced or none. Every copy
 // must be a sound database holding the tables the host made in its file,
 // or nothing is replaced and the message names the file; a restore also
-// stops, changing nothing, at a missing backup. A restore that completes
+// stops, changing nothing, at a missing backup. A backup or restore started
+// while another runs into the same folder says so. A restore that completes
 // ends the program.
 void BackupDatabases(core::Program& p, const std::string& activeFolder,
                      const std::string& backupFolder, bool tasks, bool history, bool params);

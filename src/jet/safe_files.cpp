@@ -72,6 +72,10 @@ Error InUseError(const std::string& path) {
   return Error(3045, "Could not use '" + path + "'; file already in use.");
 }
 
+SetUnderWayError UnderWayError(const std::string& journal) {
+  return SetUnderWayError(3045, "Could not use '" + journal + "'; file already in use.");
+}
+
 Error NoPermissionError(const std::string& path) {
   return Error(3033, "You don't have the necessary permissions to use the '" + path +
                          "' object. Have your system administrator or the person who created "
@@ -791,7 +795,7 @@ FinishedSet FinishReplacementSet(std::string_view journal) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (!LockCopy(fd)) throw InUseError(*path);
+  if (!LockCopy(fd)) throw UnderWayError(*path);
   // Finished by another run between the open and the lock.
   if (!StillNamed(fd, *path)) return done;
   std::vector<JournalLine> lines;
@@ -851,11 +855,18 @@ ReplacementSet::ReplacementSet(std::string_view journal, Access access,
   FinishReplacementSet(s_->journal);
   s_->fd = ::open(s_->journal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (s_->fd < 0) {
-    if (errno == EEXIST) throw InUseError(s_->journal);
+    if (errno == EEXIST) throw UnderWayError(s_->journal);
     throw SystemError(errno, s_->journal);
   }
+  // Another process starting a set here may take the new journal, still
+  // without its header, for a killed run's and remove it; the journal is
+  // then its, not this set's.
+  if ((!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) ||
+      !StillNamed(s_->fd, s_->journal)) {
+    ::close(s_->fd);
+    throw UnderWayError(s_->journal);
+  }
   try {
-    if (!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) throw InUseError(s_->journal);
     WriteAll(s_->fd, std::string(1, kPrepared) + std::string(kJournalHeader), s_->journal);
     SyncFile(s_->fd, s_->journal);
     SyncFolder(FolderOf(s_->journal));

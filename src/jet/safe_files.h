@@ -62,6 +62,13 @@ enum class Access {
 void ReplaceDatabaseFile(std::string_view source, std::string_view target,
                          Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
+// 3045 "file already in use" on a set's journal: another process is
+// replacing a set there at this moment.
+class SetUnderWayError : public Error {
+ public:
+  using Error::Error;
+};
+
 // Whether the copy of a set's member holds what its target must hold, told
 // the member's place in the order of Add and the names of the tables the
 // copy holds.
@@ -84,8 +91,8 @@ using CopyTablesCheck = std::function<bool(size_t member, const std::vector<std:
 class ReplacementSet {
  public:
   // `journal`: where the set's journal goes, beside the targets. The set
-  // that a killed run left unfinished there is finished first (3045 while
-  // another process replaces a set there).
+  // that a killed run left unfinished there is finished first
+  // (SetUnderWayError while another process replaces a set there).
   ReplacementSet(std::string_view journal, Access access, const FileStepObserver& observer = {});
   // Without Commit, or when Commit failed before the mark, every target
   // stays as it was and the copies go.
@@ -133,7 +140,8 @@ struct FinishedSet {
 
 // Finishes the set that a killed run left at `journal`: before its mark, the
 // copies are removed; after it, the copies not yet renamed are renamed over
-// their targets. 3045 while another process replaces a set there.
+// their targets. SetUnderWayError while another process replaces a set
+// there.
 FinishedSet FinishReplacementSet(std::string_view journal);
 
 // Removes the super-journals that SQLite left beside the databases of

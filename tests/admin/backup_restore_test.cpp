@@ -359,6 +359,80 @@ TEST(BackupRestore, ACopyThatIsNotWholeReplacesNoBackup) {
   EXPECT_EQ(f.site.HostLogText().find("Database backup performed.", logged), std::string::npos);
 }
 
+// A second workstation starts a backup or a restore while one runs: it is
+// told which activity is under way, and the one running completes.
+TEST(BackupRestore, AnActivityStartedWhileOneRunsSaysSo) {
+  struct Case {
+    bool runningBackup;
+    bool startedBackup;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {true, true,
+       "A backup into this folder is already under way. Wait until it has finished, then start "
+       "the activity again."},
+      {true, false,
+       "A backup into the backup folder is under way. Wait until it has finished, then start the "
+       "activity again."},
+      {false, false,
+       "A restoration of these databases is already under way. Wait until it has finished, then "
+       "start the activity again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runningBackup ? "backup" : "restore") + " running, " +
+                 (c.startedBackup ? "backup" : "restore") + " started");
+    BackupSite f;
+    f.Backup();
+    f.Change();
+    std::vector<std::string> goal;  // what the running activity makes of its targets
+    for (const char* name : kNames)
+      goal.push_back(Content(c.runningBackup ? f.mdb(name) : f.bak(name)));
+    auto run = [&](bool backup) {
+      if (backup) {
+        admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      } else {
+        admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      }
+    };
+    // The other workstation stops after its first copy until told to go on.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    jet::CloseAllCached();  // no connection crosses the fork
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      bool stopped = false;
+      jet::SetFileStepHook([&](const char* step) {
+        if (stopped || std::string(step) != "copied") return;
+        stopped = true;
+        char x = 0;
+        if (::write(ready[1], "x", 1) != 1 || ::read(go[0], &x, 1) != 1) ::_exit(3);
+      });
+      f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
+      run(c.runningBackup);
+      ::_exit(!f.driver.MsgBoxes().empty() && f.driver.MsgBoxes().back().Title == "Success" ? 0
+                                                                                            : 1);
+    }
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    f.driver.ExpectMsgBox("PV142 : Activity Failed");
+    run(c.startedBackup);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt, c.sentence);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(f.driver.EndCount(), 0);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (size_t i = 0; i < goal.size(); ++i)
+      EXPECT_EQ(Content(c.runningBackup ? f.bak(kNames[i]) : f.mdb(kNames[i])), goal[i])
+          << kNames[i];
+  }
+}
+
 // --- One moment ---------------------------------------------------------------------
 
 // Whether process `pid` holds SQLite's pending lock on some file: a writer
