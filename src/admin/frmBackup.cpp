@@ -3,6 +3,7 @@
 // several files (all of them or none).
 #include "admin/frmBackup.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "core/pictures.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "host/host_schema.h"
+#include "host/text.h"
 #include "jet/path.h"
 #include "jet/safe_files.h"
 #include "ui/design.h"
@@ -98,9 +101,38 @@ void Tell(core::Program& p, const std::string& prompt, int icon, const char* tit
   core::Guard(p, [&] { p.Driver().MsgBox(prompt, ui::vbOKOnly | icon, title); });
 }
 
+// The activity's failure told in a sentence of its own, in its usual box.
+void ReportActivity(core::Program& p, const std::string& sentence) {
+  p.RecordError();
+  core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
+}
+
 // The journals of a backup set and of a restored set, beside their files.
 constexpr const char* kBackupJournal = "BACKUP.JNL";
 constexpr const char* kRestoreJournal = "RESTORE.JNL";
+
+// Each copy of a set must hold the tables the host made in that file. The
+// integrity check passes an empty database (a copy onto a full stick, a
+// placeholder file) and another file's database, either of which would
+// wipe a site. The tables of the upgrade steps are not asked for: a file
+// saved before an upgrade is still whole, and the live file may be the
+// damaged one a restore is to replace, so it cannot say what is required.
+jet::CopyTablesCheck HoldsItsTables(const std::vector<std::string>& names) {
+  return [names](size_t member, const std::vector<std::string>& tables) {
+    for (const std::string& wanted : host::BaseTableNames(names.at(member) + ".MDB")) {
+      if (std::none_of(tables.begin(), tables.end(),
+                       [&](const std::string& t) { return host::SameNoCase(t, wanted); }))
+        return false;
+    }
+    return true;
+  };
+}
+
+// Whether `e` says that the file of a set's member is no sound database of
+// its name.
+bool NotWhole(const vb::Error& e, std::optional<size_t> member) {
+  return member && (e.number() == 3049 || e.number() == 3343);
+}
 
 void UnloadWindow(core::Program& p) {
   if (frmBackup* f = p.IfLoaded<frmBackup>()) core::Guard(p, [&] { ui::Unload(*f); });
@@ -118,12 +150,39 @@ void ShowBackup(core::Program& p) {
 
 void BackupDatabases(core::Program& p, const std::string& activeFolder,
                      const std::string& backupFolder, bool tasks, bool history, bool params) {
+  const std::vector<std::string> chosen = Chosen(tasks, history, params);
+  // A copy that is not a whole database of its name replaces no backup.
+  auto notWhole = [&](const vb::Error& e, std::optional<size_t> member) {
+    if (!NotWhole(e, member)) return false;
+    ReportActivity(p, "The copy of " + chosen[*member] +
+                          ".MDB is not a whole database and cannot be kept as its "
+                          "backup.\r\nNo backup file has been replaced.");
+    return true;
+  };
   try {
     jet::ReplacementSet set(core::JoinPath(backupFolder, kBackupJournal), jet::Access::OfSource);
-    for (const std::string& name : Chosen(tasks, history, params))
-      set.Add(core::JoinPath(activeFolder, name + ".MDB"),
-              core::JoinPath(backupFolder, name + ".BAK"));
+    set.CheckTables(HoldsItsTables(chosen));
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      try {
+        set.Add(core::JoinPath(activeFolder, chosen[i] + ".MDB"),
+                core::JoinPath(backupFolder, chosen[i] + ".BAK"));
+      } catch (const vb::Error& e) {
+        if (notWhole(e, i)) return;
+        throw;
+      }
+    }
+    try {
+      set.WriteCopies();
+    } catch (const vb::Error& e) {
+      if (notWhole(e, set.FailedMember())) return;
+      throw;
+    }
     set.Commit();
+  } catch (const jet::SetUnderWayError&) {
+    ReportActivity(p,
+                   "A backup into this folder is already under way. Wait until it has finished, "
+                   "then start the activity again.");
+    return;
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);
@@ -137,20 +196,26 @@ void BackupDatabases(core::Program& p, const std::string& activeFolder,
 void RestoreDatabases(core::Program& p, const std::string& activeFolder,
                       const std::string& backupFolder, bool tasks, bool history, bool params) {
   const std::vector<std::string> chosen = Chosen(tasks, history, params);
-  // A damaged backup stops the restore before any database changes.
+  // A damaged backup, or one that is not a database of its name, stops the
+  // restore before any database changes.
   auto damaged = [&](const vb::Error& e, std::optional<size_t> member) {
-    if ((e.number() != 3049 && e.number() != 3343) || !member) return false;
-    p.RecordError();
-    const std::string sentence = "The backup file " + chosen[*member] +
-                                 ".BAK is damaged and cannot be restored.\r\nNo database has "
-                                 "been restored.";
-    core::ReportFailure(p, {kActivity.code, kActivity.title, sentence, kActivity.flags});
+    if (!NotWhole(e, member)) return false;
+    ReportActivity(p, "The backup file " + chosen[*member] +
+                          ".BAK is damaged and cannot be restored.\r\nNo database has "
+                          "been restored.");
     return true;
   };
   try {
     // A backup that was killed part-way is finished first, so that the
-    // files read are of one set.
-    jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    // files read are of one set; one still running stops the restore.
+    try {
+      jet::FinishReplacementSet(core::JoinPath(backupFolder, kBackupJournal));
+    } catch (const jet::SetUnderWayError&) {
+      ReportActivity(p,
+                     "A backup into the backup folder is under way. Wait until it has finished, "
+                     "then start the activity again.");
+      return;
+    }
     // The chosen databases are restored together or not at all: some of
     // them restored beside the others left would mix two generations.
     for (const std::string& name : chosen) {
@@ -164,6 +229,7 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
     }
     if (!chosen.empty()) {
       jet::ReplacementSet set(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
+      set.CheckTables(HoldsItsTables(chosen));
       for (size_t i = 0; i < chosen.size(); ++i) {
         try {
           set.Add(core::JoinPath(backupFolder, chosen[i] + ".BAK"),
@@ -181,6 +247,11 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
       }
       set.Commit();
     }
+  } catch (const jet::SetUnderWayError&) {
+    ReportActivity(p,
+                   "A restoration of these databases is already under way. Wait until it has "
+                   "finished, then start the activity again.");
+    return;
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kActivity);

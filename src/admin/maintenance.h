@@ -58,10 +58,12 @@ void CheckHistorySize(core::Program& p);
 void ShowBackup(core::Program& p);
 // The action of frmBackup: the checked databases ("QTASKS", "QWOC",
 // "QMPARM", in that order) backed up into, or restored from, the backup
-// folder, each as one set: all of its files replaced or none. A restore
-// checks every backup before it changes a database; one that stops at a
-// missing backup restores those before it and says which. A restore that
-// completes ends the program.
+// folder, each as one set: all of its files replaced or none. Every copy
+// must be a sound database holding the tables the host made in its file,
+// or nothing is replaced and the message names the file; a restore also
+// stops, changing nothing, at a missing backup. A backup or restore started
+// while another runs into the same folder says so. A restore that completes
+// ends the program.
 void BackupDatabases(core::Program& p, const std::string& activeFolder,
                      const std::string& backupFolder, bool tasks, bool history, bool params);
 void RestoreDatabases(core::Program& p, const std::string& activeFolder,

@@ -1,5 +1,11 @@
 #include "core/program_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -7,9 +13,11 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <stdexcept>
+#include <system_error>
 
 #include "jet/path.h"
+#include "jet/safe_files.h"
+#include "vb/strings.h"
 
 namespace core {
 
@@ -70,6 +78,81 @@ std::optional<fs::path> Locate(const fs::path& folder, const std::string& name, 
   return std::nullopt;
 }
 
+// The parts WriteWholeFile writes: "<file name>.<16 hex digits>.part".
+constexpr size_t kTagDigits = 16;
+constexpr std::string_view kPartEnd = ".part";
+
+// The lock that marks a part as being written. An open-file-description
+// lock belongs to its descriptor alone, so that another thread's or
+// process's attempt on a descriptor of its own fails while the writer lives.
+bool LockPart(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether `fd` is the file that `path` names now.
+bool StillNamed(int fd, const fs::path& path) {
+  struct stat mine {};
+  struct stat named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+fs::filesystem_error FileError(const char* what, const fs::path& path) {
+  return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+// The name of the file whose part `name` is, or "" when it is no part.
+std::string_view PartOf(std::string_view name) {
+  if (!name.ends_with(kPartEnd)) return {};
+  name.remove_suffix(kPartEnd.size());
+  if (name.size() < kTagDigits + 2 || name[name.size() - kTagDigits - 1] != '.') return {};
+  for (const char c : name.substr(name.size() - kTagDigits)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+  }
+  return name.substr(0, name.size() - kTagDigits - 1);
+}
+
+// Removes the parts of the set's files and manifest that killed starts
+// left in `folder`: those whose lock nobody holds (another start may be
+// writing one at this moment). A site's own file that merely ends in
+// ".part" is no part of a file of the set and stays.
+void RemoveLeftOverParts(const fs::path& folder, const ProgramFileSet& set) {
+  auto ofTheSet = [&](std::string_view file) {
+    auto same = [&](std::string_view name) {
+      return set.anyCase ? vb::EqualsNoCase(name, file) : name == file;
+    };
+    return same(set.manifest) || std::any_of(set.files.begin(), set.files.end(),
+                                             [&](const auto& f) { return same(f.name); });
+  };
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string_view file = PartOf(name);
+    if (file.empty() || !ofTheSet(file)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (LockPart(fd)) ::unlink(it->path().c_str());
+    ::close(fd);
+  }
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -92,20 +175,36 @@ std::string ContentHash(std::string_view bytes) {
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
   thread_local std::mt19937_64 random{std::random_device{}()};
-  char tag[17];
-  std::snprintf(tag, sizeof tag, "%016" PRIx64, static_cast<uint64_t>(random()));
-  const fs::path temp = path.parent_path() / (path.filename().string() + "." + tag + ".part");
-  try {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + temp.string());
-    fs::rename(temp, path);
-  } catch (...) {
-    // No half-written file stays behind.
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw;
+  for (int attempt = 0;; ++attempt) {
+    char tag[kTagDigits + 1];
+    std::snprintf(tag, sizeof tag, "%016" PRIx64, static_cast<uint64_t>(random()));
+    const fs::path part = path.parent_path() / (path.filename().string() + "." + tag + ".part");
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      throw FileError("cannot write", part);
+    }
+    // Taken by another start's clean-up, which removes the name (where such
+    // locks do not exist, no clean-up removes a part either).
+    const bool taken = !LockPart(fd) && (errno == EAGAIN || errno == EACCES);
+    if (taken || !StillNamed(fd, part)) {
+      ::close(fd);
+      if (attempt < 100) continue;
+      throw FileError("cannot write", part);
+    }
+    jet::AnnounceFileStep("part created");
+    const bool written = WriteAll(fd, bytes);
+    if (written) jet::AnnounceFileStep("part written");
+    // Renamed while locked: no clean-up takes it for a killed start's.
+    if (!written || ::rename(part.c_str(), path.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(part.c_str());  // no half-written file stays behind
+      ::close(fd);
+      errno = error;
+      throw FileError(written ? "cannot replace" : "cannot write", written ? path : part);
+    }
+    ::close(fd);
+    return;
   }
 }
 
@@ -113,6 +212,7 @@ std::vector<fs::path> RefreshProgramFiles(const fs::path& folder, const ProgramF
                                           bool overwrite) {
   std::vector<fs::path> written;
   fs::create_directories(folder);
+  RemoveLeftOverParts(folder, set);
   const fs::path manifestPath = folder / set.manifest;
   const Manifest old = ReadManifest(manifestPath);
   // The files of this version are in place already but for missing ones.

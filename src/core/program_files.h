@@ -48,14 +48,17 @@ struct ProgramFileSet {
 
 // Brings the set's files in `folder` up to date as above (with `overwrite`,
 // every file is written anew) and records them in the manifest; answers
-// the files written. Throws when the folder cannot be written.
+// the files written. First removes the parts of the set's files that a
+// killed start left (see WriteWholeFile). Throws when the folder cannot be
+// written.
 std::vector<std::filesystem::path> RefreshProgramFiles(const std::filesystem::path& folder,
                                                        const ProgramFileSet& set,
                                                        bool overwrite = false);
 
-// Writes `bytes` to `path` under a temporary name of its own beside it and
-// renames it over the file, so that a reader, or another workstation
-// writing the same file at once, never sees a part. Throws on failure.
+// Writes `bytes` to `path` under a temporary name of its own beside it
+// ("<name>.<16 hex digits>.part", locked while it is written) and renames
+// it over the file, so that a reader, or another workstation writing the
+// same file at once, never sees a part. Throws on failure.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace core

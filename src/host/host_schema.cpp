@@ -443,6 +443,15 @@ void BuildFile(const fs::path& path, const FileSpec& spec, const SiteLayout& lay
 
 }  // namespace
 
+std::vector<std::string> BaseTableNames(std::string_view fileName) {
+  std::vector<std::string> names;
+  for (const FileSpec& spec : kFiles) {
+    if (!SameNoCase(spec.name, fileName)) continue;
+    for (const TableSpec& t : spec.tables) names.emplace_back(t.name);
+  }
+  return names;
+}
+
 std::span<const SiteIndex> SiteIndexes() {
   return kSiteIndexes;
 }

@@ -42,6 +42,11 @@ struct SiteLayout {
 // files it made and rethrows. Returns the paths of the files made.
 std::vector<std::filesystem::path> CreateHostDatabases(const SiteLayout& layout);
 
+// The names of the tables the host makes in its file `fileName` (any case);
+// none for a file it does not make. Every later state of the file holds
+// them: the program's upgrade steps only add tables.
+std::vector<std::string> BaseTableNames(std::string_view fileName);
+
 // An index of a site's file on the columns the program looks rows up by:
 // one order by number, one routine, one task. None is unique: a skipped
 // order can leave two history rows of one number. Text columns are indexed

@@ -72,6 +72,10 @@ Error InUseError(const std::string& path) {
   return Error(3045, "Could not use '" + path + "'; file already in use.");
 }
 
+SetUnderWayError UnderWayError(const std::string& journal) {
+  return SetUnderWayError(3045, "Could not use '" + journal + "'; file already in use.");
+}
+
 Error NoPermissionError(const std::string& path) {
   return Error(3033, "You don't have the necessary permissions to use the '" + path +
                          "' object. Have your system administrator or the person who created "
@@ -462,6 +466,12 @@ void WriteCopyWithout(const std::string& source, Copy& copy,
   copy.Sync();
 }
 
+Error NotSoundError(const std::string& source) {
+  return Error(3049, "Cannot open database '" + source +
+                         "'. It may not be a database that your application recognizes, or the "
+                         "file may be corrupt.");
+}
+
 void CheckCopy(const std::string& source, const Copy& copy, CopyCheck check = CopyCheck::Full) {
   std::string result;
   try {
@@ -475,11 +485,21 @@ void CheckCopy(const std::string& source, const Copy& copy, CopyCheck check = Co
   } catch (const Error&) {
     result.clear();
   }
-  if (result != "ok")
-    throw Error(3049, "Cannot open database '" + source +
-                          "'. It may not be a database that your application recognizes, or "
-                          "the file may be corrupt.");
+  if (result != "ok") throw NotSoundError(source);
   Step("checked");
+}
+
+// The names of the tables the checked `copy` holds.
+std::vector<std::string> TablesOf(const Copy& copy) {
+  std::vector<std::string> tables;
+  ConnectionPtr conn = detail::OpenPrivateConnection(copy.path(), true);
+  InternalScope in(*conn);
+  Stmt st(*conn, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  while (st.Step()) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    tables.emplace_back(text ? text : "");
+  }
+  return tables;
 }
 
 // Holds a database file's write lock while it lives, so that nobody is
@@ -775,7 +795,7 @@ FinishedSet FinishReplacementSet(std::string_view journal) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (!LockCopy(fd)) throw InUseError(*path);
+  if (!LockCopy(fd)) throw UnderWayError(*path);
   // Finished by another run between the open and the lock.
   if (!StillNamed(fd, *path)) return done;
   std::vector<JournalLine> lines;
@@ -815,6 +835,7 @@ struct ReplacementSet::State {
   FileStepObserver observer;
   // Destroyed before the journal goes: the copies are removed first.
   std::vector<Member> members;
+  CopyTablesCheck checkTables;
   std::optional<size_t> failed;
   bool attempted = false;
   bool copied = false;
@@ -834,11 +855,18 @@ ReplacementSet::ReplacementSet(std::string_view journal, Access access,
   FinishReplacementSet(s_->journal);
   s_->fd = ::open(s_->journal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (s_->fd < 0) {
-    if (errno == EEXIST) throw InUseError(s_->journal);
+    if (errno == EEXIST) throw UnderWayError(s_->journal);
     throw SystemError(errno, s_->journal);
   }
+  // Another process starting a set here may take the new journal, still
+  // without its header, for a killed run's and remove it; the journal is
+  // then its, not this set's.
+  if ((!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) ||
+      !StillNamed(s_->fd, s_->journal)) {
+    ::close(s_->fd);
+    throw UnderWayError(s_->journal);
+  }
   try {
-    if (!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) throw InUseError(s_->journal);
     WriteAll(s_->fd, std::string(1, kPrepared) + std::string(kJournalHeader), s_->journal);
     SyncFile(s_->fd, s_->journal);
     SyncFolder(FolderOf(s_->journal));
@@ -883,6 +911,10 @@ void ReplacementSet::Add(std::string_view source, std::string_view target) {
   s_->members.push_back(std::move(m));
 }
 
+void ReplacementSet::CheckTables(CopyTablesCheck check) {
+  s_->checkTables = std::move(check);
+}
+
 void ReplacementSet::WriteCopies() {
   ObserverScope observed(s_->observer);
   if (s_->copied) return;
@@ -907,6 +939,7 @@ void ReplacementSet::WriteCopies() {
     m.from.reset();
     m.copy->Sync();
     CheckCopy(m.source, *m.copy);
+    if (s_->checkTables && !s_->checkTables(i, TablesOf(*m.copy))) throw NotSoundError(m.source);
     if (s_->access == Access::OfSource) {
       m.copy->TakeAccessOf(m.sourceStatus);
       Step("owner kept");

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jet/error.h"
+
 namespace jet {
 
 // Told the name of each step of a file operation as it is done (see
@@ -60,6 +62,18 @@ enum class Access {
 void ReplaceDatabaseFile(std::string_view source, std::string_view target,
                          Access access = Access::OfTarget, const FileStepObserver& observer = {});
 
+// 3045 "file already in use" on a set's journal: another process is
+// replacing a set there at this moment.
+class SetUnderWayError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Whether the copy of a set's member holds what its target must hold, told
+// the member's place in the order of Add and the names of the tables the
+// copy holds.
+using CopyTablesCheck = std::function<bool(size_t member, const std::vector<std::string>& tables)>;
+
 // Several database files replaced together, all or none (a backup set made,
 // a set of databases restored). Each target becomes a copy of its source,
 // byte for byte, written beside the target under a new name, checked (PRAGMA
@@ -77,8 +91,8 @@ void ReplaceDatabaseFile(std::string_view source, std::string_view target,
 class ReplacementSet {
  public:
   // `journal`: where the set's journal goes, beside the targets. The set
-  // that a killed run left unfinished there is finished first (3045 while
-  // another process replaces a set there).
+  // that a killed run left unfinished there is finished first
+  // (SetUnderWayError while another process replaces a set there).
   ReplacementSet(std::string_view journal, Access access, const FileStepObserver& observer = {});
   // Without Commit, or when Commit failed before the mark, every target
   // stays as it was and the copies go.
@@ -91,10 +105,14 @@ class ReplacementSet {
   // 3343 when the source is no database, 3024 when it is missing, 3045 when
   // the target stays in use.
   void Add(std::string_view source, std::string_view target);
+  // Has each copy, once it passed the integrity check, also pass `check`
+  // (before WriteCopies): a sound file can still be the wrong one, or an
+  // empty database.
+  void CheckTables(CopyTablesCheck check);
   // Writes the copies of every member at one moment and checks them. 3049
-  // when a copy is not sound (a damaged source), 3045 when a source stays
-  // locked by a writer, 3033 when the owner or group cannot be kept. Not to
-  // be tried again after a failure.
+  // when a copy is not sound (a damaged source) or fails the check above,
+  // 3045 when a source stays locked by a writer, 3033 when the owner or
+  // group cannot be kept. Not to be tried again after a failure.
   void WriteCopies();
   // After a failure of WriteCopies: the place, in the order of Add, of the
   // member whose copy or check failed (none when the sources could not be
@@ -122,7 +140,8 @@ struct FinishedSet {
 
 // Finishes the set that a killed run left at `journal`: before its mark, the
 // copies are removed; after it, the copies not yet renamed are renamed over
-// their targets. 3045 while another process replaces a set there.
+// their targets. SetUnderWayError while another process replaces a set
+// there.
 FinishedSet FinishReplacementSet(std::string_view journal);
 
 // Removes the super-journals that SQLite left beside the databases of

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -174,51 +176,260 @@ TEST(BackupRestore, TheWindowBacksUpAndRestoresAndTheProgramEnds) {
   EXPECT_NE(log.find("Database restoration performed. (Palveron)"), std::string::npos);
 }
 
-// A restore whose set lacks a backup, or holds a damaged one, first, in the
-// middle or last: no database changes (none of the others either, which
-// would mix two generations), and the message names the file.
-TEST(BackupRestore, AMissingOrDamagedBackupRestoresNothing) {
-  for (const bool missing : {true, false}) {
-    for (const char* bad : kNames) {
-      SCOPED_TRACE(std::string(missing ? "missing " : "damaged ") + bad + ".BAK");
-      BackupSite f;
-      f.Backup();
-      f.Change();
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a backup set's file can be instead of a whole database of its name.
+enum class Spoilt { Missing, Empty, Truncated, Scrambled, NotADatabase, AnotherFiles };
+
+// Spoils `file`; `other` is a whole database of another name.
+void Spoil(const fs::path& file, Spoilt how, const fs::path& other) {
+  switch (how) {
+    case Spoilt::Missing:
+      fs::remove(file);
+      break;
+    case Spoilt::Empty:
+      fs::resize_file(file, 0);
+      break;
+    case Spoilt::Truncated:
+      fs::resize_file(file, fs::file_size(file) / 2);
+      break;
+    case Spoilt::Scrambled: {
+      // Pages from the middle of the file overwritten.
+      std::mt19937 random(7);
+      std::string noise(12000, '\0');
+      for (char& c : noise) c = static_cast<char>(random());
+      std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+      damage.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+      damage << noise;
+      damage.close();
+      ASSERT_NE(Check(file), "ok");
+      break;
+    }
+    case Spoilt::NotADatabase:
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(9000, 'x');
+      break;
+    case Spoilt::AnotherFiles:
+      fs::copy_file(other, file, fs::copy_options::overwrite_existing);
+      break;
+  }
+}
+
+const char* Named(Spoilt how) {
+  static const char* const kNamed[] = {"missing",   "zero bytes",     "truncated",
+                                       "scrambled", "not a database", "another file's database"};
+  return kNamed[static_cast<int>(how)];
+}
+
+// A restore whose set lacks one backup, or holds one that is not a whole
+// database of its name, in any place of the set: no database changes, not
+// even the others (which would mix two generations), and the message names
+// the file.
+TEST(BackupRestore, ABackupThatIsNotAWholeDatabaseOfItsNameRestoresNothing) {
+  BackupSite f;
+  f.Backup();
+  f.Change();
+  const fs::path pristine = f.site.root() / "pristine";
+  fs::create_directories(pristine);
+  for (const char* name : kNames)
+    fs::copy_file(f.bak(name), pristine / (std::string(name) + ".BAK"));
+  for (const Spoilt how : {Spoilt::Missing, Spoilt::Empty, Spoilt::Truncated, Spoilt::Scrambled,
+                           Spoilt::NotADatabase, Spoilt::AnotherFiles}) {
+    for (size_t bad = 0; bad < std::size(kNames); ++bad) {
+      const std::string badName = kNames[bad];
+      SCOPED_TRACE(std::string(Named(how)) + " " + badName + ".BAK");
+      jet::CloseAllCached();
+      for (const char* name : kNames)
+        fs::copy_file(pristine / (std::string(name) + ".BAK"), f.bak(name),
+                      fs::copy_options::overwrite_existing);
+      Spoil(f.bak(badName), how, f.bak(kNames[(bad + 1) % std::size(kNames)]));
       std::vector<std::string> before;
-      for (const char* name : kNames) before.push_back(Content(f.mdb(name)));
-      if (missing) {
-        fs::remove(f.bak(bad));
-      } else {
-        // Pages from the middle of the file overwritten.
-        std::fstream damage(f.bak(bad), std::ios::in | std::ios::out | std::ios::binary);
-        damage.seekp(static_cast<std::streamoff>(fs::file_size(f.bak(bad)) / 2));
-        damage << std::string(12000, '\x5a');
-        damage.close();
-        ASSERT_NE(Check(f.bak(bad)), "ok");
-      }
+      for (const char* name : kNames) before.push_back(Bytes(f.mdb(name)));
+      const bool missing = how == Spoilt::Missing;
+      const size_t boxes = f.driver.MsgBoxes().size();
       f.driver.ExpectMsgBox(missing ? "No Database Found" : "PV142 : Activity Failed");
       admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
-      EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+      ASSERT_TRUE(f.driver.VerifyAllExpectationsUsed());
+      ASSERT_EQ(f.driver.MsgBoxes().size(), boxes + 1);
       EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
-                missing ? "The backup path does not contain a " + std::string(bad) +
+                missing ? "The backup path does not contain a " + badName +
                               ".BAK database.\r\n\r\nRestoring your database could not be "
                               "performed.\r\n\r\nNo database has been restored."
-                        : "The backup file " + std::string(bad) +
+                        : "The backup file " + badName +
                               ".BAK is damaged and cannot be restored.\r\nNo database has "
                               "been restored.");
       EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
-      for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(Content(f.mdb(kNames[i])), before[i]) << kNames[i];
-        EXPECT_EQ(Check(f.mdb(kNames[i])), "ok") << kNames[i];
-      }
+      for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(Bytes(f.mdb(kNames[i])) == before[i]) << kNames[i] << " changed";
       for (const auto& e : fs::directory_iterator(f.site.dataFolder())) {
         EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
         EXPECT_NE(e.path().extension(), ".JNL") << e.path();
       }
       EXPECT_EQ(f.driver.EndCount(), 0);
-      EXPECT_EQ(f.site.HostLogText().find("ERROR: PV142 : Activity Failed") != std::string::npos,
-                !missing);
     }
+  }
+  const std::string log = f.site.HostLogText();
+  EXPECT_EQ(log.find("Database restoration performed."), std::string::npos);
+  EXPECT_NE(log.find("ERROR: PV142 : Activity Failed"), std::string::npos);
+}
+
+// A whole set restores: the one just backed up, and one saved before the
+// upgrades, which lacks the tables they add (the next start adds them).
+TEST(BackupRestore, AWholeSetRestoresAlsoFromBeforeTheUpgrades) {
+  for (const bool beforeUpgrades : {false, true}) {
+    SCOPED_TRACE(beforeUpgrades ? "before the upgrades" : "just backed up");
+    BackupSite f;
+    f.Backup();
+    if (beforeUpgrades) {
+      const test::Site base;  // the host's files before the program first ran
+      for (const char* name : kNames)
+        fs::copy_file(base.dataFolder() / (std::string(name) + ".MDB"), f.bak(name),
+                      fs::copy_options::overwrite_existing);
+    }
+    f.Change();
+    std::vector<std::string> backups;
+    for (const char* name : kNames) backups.push_back(Content(f.bak(name)));
+    f.driver.ExpectMsgBox("Restoration has been completed.");
+    admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.driver.EndCount(), 1);
+    for (size_t i = 0; i < backups.size(); ++i)
+      EXPECT_EQ(Content(f.mdb(kNames[i])), backups[i]) << kNames[i];
+  }
+}
+
+struct NoStepHook {
+  ~NoStepHook() { jet::SetFileStepHook({}); }
+};
+
+// A backup whose copy came out empty or short (a full stick, a device that
+// drops writes), or whose database is itself empty: the earlier set stays
+// byte for byte, nothing says the backup was made, and the message names
+// the file.
+TEST(BackupRestore, ACopyThatIsNotWholeReplacesNoBackup) {
+  BackupSite f;
+  f.Backup();
+  f.Change();
+  const fs::path pristine = f.site.root() / "pristine";
+  fs::create_directories(pristine);
+  for (const char* name : kNames) fs::copy_file(f.mdb(name), pristine / name);
+  std::vector<std::string> earlier;
+  for (const char* name : kNames) earlier.push_back(Bytes(f.bak(name)));
+  const size_t logged = f.site.HostLogText().size();
+  enum class Fault { CopyEmptied, CopyCutShort, DatabaseEmpty };
+  NoStepHook noHook;
+  for (const Fault fault : {Fault::CopyEmptied, Fault::CopyCutShort, Fault::DatabaseEmpty}) {
+    for (size_t bad = 0; bad < std::size(kNames); ++bad) {
+      const std::string badName = kNames[bad];
+      SCOPED_TRACE(badName + (fault == Fault::CopyEmptied    ? ": copy emptied"
+                              : fault == Fault::CopyCutShort ? ": copy cut short"
+                                                             : ": database empty"));
+      jet::CloseAllCached();
+      for (const char* name : kNames)
+        fs::copy_file(pristine / name, f.mdb(name), fs::copy_options::overwrite_existing);
+      if (fault == Fault::DatabaseEmpty) fs::resize_file(f.mdb(badName), 0);
+      size_t copied = 0;
+      jet::SetFileStepHook([&](const char* step) {
+        if (fault == Fault::DatabaseEmpty || std::string(step) != "copied" || copied++ != bad)
+          return;
+        // The copy of the bad file, as the disk holds it.
+        for (const auto& e : fs::directory_iterator(f.site.backupFolder())) {
+          if (e.path().filename().string().starts_with(badName + ".BAK.set-"))
+            fs::resize_file(e.path(), fault == Fault::CopyEmptied ? 0 : e.file_size() / 2);
+        }
+      });
+      f.driver.ExpectMsgBox("PV142 : Activity Failed");
+      admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      jet::SetFileStepHook({});
+      ASSERT_TRUE(f.driver.VerifyAllExpectationsUsed());
+      EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+                "The copy of " + badName +
+                    ".MDB is not a whole database and cannot be kept as its backup.\r\nNo "
+                    "backup file has been replaced.");
+      for (size_t i = 0; i < earlier.size(); ++i)
+        EXPECT_TRUE(Bytes(f.bak(kNames[i])) == earlier[i]) << kNames[i] << ".BAK changed";
+      for (const auto& e : fs::directory_iterator(f.site.backupFolder())) {
+        EXPECT_EQ(e.path().filename().string().find(".set-"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().extension(), ".JNL") << e.path();
+      }
+    }
+  }
+  EXPECT_EQ(f.site.HostLogText().find("Database backup performed.", logged), std::string::npos);
+}
+
+// A second workstation starts a backup or a restore while one runs: it is
+// told which activity is under way, and the one running completes.
+TEST(BackupRestore, AnActivityStartedWhileOneRunsSaysSo) {
+  struct Case {
+    bool runningBackup;
+    bool startedBackup;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {true, true,
+       "A backup into this folder is already under way. Wait until it has finished, then start "
+       "the activity again."},
+      {true, false,
+       "A backup into the backup folder is under way. Wait until it has finished, then start the "
+       "activity again."},
+      {false, false,
+       "A restoration of these databases is already under way. Wait until it has finished, then "
+       "start the activity again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runningBackup ? "backup" : "restore") + " running, " +
+                 (c.startedBackup ? "backup" : "restore") + " started");
+    BackupSite f;
+    f.Backup();
+    f.Change();
+    std::vector<std::string> goal;  // what the running activity makes of its targets
+    for (const char* name : kNames)
+      goal.push_back(Content(c.runningBackup ? f.mdb(name) : f.bak(name)));
+    auto run = [&](bool backup) {
+      if (backup) {
+        admin::BackupDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      } else {
+        admin::RestoreDatabases(f.p(), f.data(), f.backups(), true, true, true);
+      }
+    };
+    // The other workstation stops after its first copy until told to go on.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    jet::CloseAllCached();  // no connection crosses the fork
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      bool stopped = false;
+      jet::SetFileStepHook([&](const char* step) {
+        if (stopped || std::string(step) != "copied") return;
+        stopped = true;
+        char x = 0;
+        if (::write(ready[1], "x", 1) != 1 || ::read(go[0], &x, 1) != 1) ::_exit(3);
+      });
+      f.driver.OnMsgBox([](const ui::MsgBoxCall&) { return ui::vbOK; });
+      run(c.runningBackup);
+      ::_exit(!f.driver.MsgBoxes().empty() && f.driver.MsgBoxes().back().Title == "Success" ? 0
+                                                                                            : 1);
+    }
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    f.driver.ExpectMsgBox("PV142 : Activity Failed");
+    run(c.startedBackup);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt, c.sentence);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(f.driver.EndCount(), 0);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (size_t i = 0; i < goal.size(); ++i)
+      EXPECT_EQ(Content(c.runningBackup ? f.bak(kNames[i]) : f.mdb(kNames[i])), goal[i])
+          << kNames[i];
   }
 }
 
@@ -251,10 +462,6 @@ std::vector<std::string> PlacesOf(const fs::path& tasks, const fs::path& history
     places.push_back("closed");
   return places;
 }
-
-struct NoStepHook {
-  ~NoStepHook() { jet::SetFileStepHook({}); }
-};
 
 // The open orders of the demo site that have no history rows yet.
 std::vector<std::string> OrdersToClose(BackupSite& f, size_t count) {

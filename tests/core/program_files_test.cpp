@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/kill_points.h"
 #include "core/pictures.h"
 #include "core/print_templates.h"
+#include "jet/safe_files.h"
 #include "support/site.h"
 
 namespace {
@@ -215,6 +219,125 @@ TEST(ProgramFiles, StartsAtOnceWriteWholeFiles) {
               static_cast<long>(core::ProgramTemplateFiles().size()) + 1);
     EXPECT_TRUE(core::WriteProgramTemplates(dir.path()).empty());
   }
+}
+
+// A small set of three files, as the pictures and templates are.
+core::ProgramFileSet SmallSet() {
+  core::ProgramFileSet set{"files.txt", "1", {}, {}, false};
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    set.files.push_back({name, [name] { return std::string(4000, name[0]); }});
+  return set;
+}
+
+// The parts of the small set's files that an update writes:
+// "<name>.<16 hex digits>.part".
+std::set<std::string> Parts(const fs::path& folder) {
+  std::set<std::string> parts;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    for (const char* file : {"a.txt", "b.txt", "c.txt", "files.txt"}) {
+      const std::string prefix = std::string(file) + ".";
+      if (name.starts_with(prefix) && name.ends_with(".part") &&
+          name.size() == prefix.size() + 16 + 5 &&
+          name.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16)
+        parts.insert(name);
+    }
+  }
+  return parts;
+}
+
+void ExpectWhole(const fs::path& folder, const core::ProgramFileSet& set) {
+  for (const core::ProgramFileSet::File& f : set.files)
+    EXPECT_EQ(test::ReadFile(folder / f.name), f.content()) << f.name;
+  EXPECT_EQ(ReadManifest(folder / set.manifest).size(), set.files.size());
+}
+
+// An update killed at each of its file steps, then the program started
+// again: the parts the killed one left are gone and every file is whole;
+// files of the site's own that end in ".part" are no parts of the set's
+// files and stay.
+TEST(ProgramFiles, TheNextStartRemovesThePartsAKilledUpdateLeft) {
+  const core::ProgramFileSet set = SmallSet();
+  test::TempDir dir;
+  const fs::path folder = dir / "app";
+  const std::vector<std::string> sitesOwn = {"notes.part", "a.txt.part",
+                                             "other.txt.0123456789abcdef.part"};
+  // A part as a killed start leaves it.
+  fs::create_directories(folder);
+  test::WriteFile(folder / "b.txt.00000000deadbeef.part", "bbb");
+  core::RefreshProgramFiles(folder, set);
+  EXPECT_EQ(Parts(folder), std::set<std::string>{});
+  int partsLeft = 0;
+  long point = 1;
+  for (;; ++point) {
+    SCOPED_TRACE("killed at point " + std::to_string(point));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const std::string& name : sitesOwn) test::WriteFile(folder / name, "the site's " + name);
+    const auto outcome = kill_points::RunKilledAt(point, [&] {
+      core::RefreshProgramFiles(folder, set);
+      return true;
+    });
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed);
+    partsLeft += static_cast<int>(Parts(folder).size());
+    core::RefreshProgramFiles(folder, set);
+    EXPECT_EQ(Parts(folder), std::set<std::string>{});
+    ExpectWhole(folder, set);
+    for (const std::string& name : sitesOwn)
+      EXPECT_EQ(test::ReadFile(folder / name), "the site's " + name);
+  }
+  // Each of the four files (the manifest too) is created and written.
+  EXPECT_EQ(point - 1, 8);
+  EXPECT_GT(partsLeft, 0);
+  testing::Test::RecordProperty("points", static_cast<int>(point - 1));
+  testing::Test::RecordProperty("parts left", partsLeft);
+}
+
+// Another workstation's start is writing a part when this one starts: the
+// part stays, and both starts end with whole files and no parts.
+TEST(ProgramFiles, APartAnotherStartIsWritingStays) {
+  const core::ProgramFileSet set = SmallSet();
+  test::TempDir dir;
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::close(ready[0]);
+    ::close(go[1]);
+    bool stopped = false;
+    jet::SetFileStepHook([&](const char* step) {
+      if (stopped || std::string(step) != "part created") return;
+      stopped = true;
+      char x = 0;
+      if (::write(ready[1], "x", 1) != 1 || ::read(go[0], &x, 1) != 1) ::_exit(3);
+    });
+    try {
+      core::RefreshProgramFiles(dir.path(), set);
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  char x = 0;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  const std::set<std::string> writing = Parts(dir.path());
+  ASSERT_EQ(writing.size(), 1u);
+  core::RefreshProgramFiles(dir.path(), set);
+  EXPECT_EQ(Parts(dir.path()), writing);
+  ExpectWhole(dir.path(), set);
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  ::close(ready[0]);
+  ::close(go[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Parts(dir.path()), std::set<std::string>{});
+  ExpectWhole(dir.path(), set);
 }
 
 }  // namespace
