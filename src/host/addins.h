@@ -78,8 +78,10 @@ class InventoryAddin : public SiblingAddin {
   // Shows the item's record; false when the item does not exist.
   virtual bool iView(const std::string& item) = 0;
   // Reserves parts; each line is work order, part and quantity joined by the
-  // middle dot. True when every line was reserved; otherwise false, and the
-  // list is replaced by the lines that failed, each with its reason.
+  // middle dot. An order's lines of a part replace what it held of that
+  // part, so a quantity of 0 gives the part back. True when every line was
+  // reserved; otherwise false, and the list is replaced by the lines that
+  // failed, each with its reason.
   virtual bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
                            const std::string& key) = 0;
   // "" when the order's reserved parts can be consumed, else the reason.

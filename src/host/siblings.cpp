@@ -204,8 +204,8 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
       line.qty = vb::Trim(f[2]);
       if (line.wo.empty() || line.item.empty()) {
         line.reason = "The line is not order, part and quantity.";
-      } else if (!vb::IsNumeric(vb::Variant(line.qty)) || !(vb::CDbl(vb::Variant(line.qty)) > 0)) {
-        line.reason = "The quantity is not a positive number.";
+      } else if (!vb::IsNumeric(vb::Variant(line.qty)) || vb::CDbl(vb::Variant(line.qty)) < 0) {
+        line.reason = "The quantity is not a number of zero or more.";
       }
     }
     if (key != profile().constants.reservationKey)
@@ -238,6 +238,12 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
     db.BeginTrans();
     for (const Group& g : groups) {
       std::string reason;
+      if (g.qty <= 0) {
+        // Nothing to reserve any more: what the order held goes back.
+        db.Execute("DELETE FROM Reserved WHERE WONum = ? AND Item = ?",
+                   {vb::Variant(g.wo), vb::Variant(g.item)});
+        continue;
+      }
       if (!ItemExists(db, g.item)) {
         reason = "The part is not in the inventory.";
       } else {

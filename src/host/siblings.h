@@ -37,10 +37,11 @@ class InventoryStandIn : public SiblingStandIn<InventoryAddin> {
   vb::Collection Register() override;
   bool iView(const std::string& item) override;
   // Lines with the same order and part are added together, and replace what
-  // was reserved for that order and part before; a line whose part is
-  // unknown, whose quantity is not a positive number, or that the stock
-  // cannot cover is handed back as "order·part·quantity·reason". Either all
-  // good lines are reserved or, on a database failure, none.
+  // was reserved for that order and part before, so a quantity of 0 gives
+  // that reservation back; a line whose part is unknown, whose quantity is
+  // not a number of zero or more, or that the stock cannot cover is handed
+  // back as "order·part·quantity·reason". Either all good lines are
+  // reserved or, on a database failure, none.
   bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
                    const std::string& key) override;
   std::string CheckAvailQuantity(const std::string& woNum, const std::string& key,

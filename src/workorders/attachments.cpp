@@ -31,6 +31,20 @@ std::string Caps(std::string_view text) {
   return vb::UCase(vb::Trim(text));
 }
 
+// The attachments of the order being edited as LoadAttachments read them.
+struct AttachmentsAsRead : OrderLinesAsRead {};
+
+enum AttachColumn { kAttachWONum, kAttachTaskNum, kAttachTitle, kAttachPath, kAttachPic };
+constexpr const char* kAttachColumns[] = {"WONum", "TaskNum", "AttachTitle", "AttachPath",
+                                          "AttachPic"};
+
+// The window shows the stored texts trimmed and saves them in capitals.
+bool SameAttachment(const core::Line& stored, const core::Line& shown) {
+  for (size_t at : {kAttachTitle, kAttachPath, kAttachPic})
+    if (Caps(stored[at]) != Caps(shown[at])) return false;
+  return true;
+}
+
 }  // namespace
 
 void AttachArrays::Clear() {
@@ -49,16 +63,26 @@ void AttachArrays::Add(std::string title, std::string path, std::string pic) {
 
 bool LoadAttachments(core::Program& p, const std::string& key, int mode) {
   AttachArrays& a = p.Get<AttachArrays>();
+  AttachmentsAsRead& read = p.Get<AttachmentsAsRead>();
+  read = {};
   const LineSource lines = LinesOf(p, key, mode, "Attach", "WOAttach", "cAttach");
   if (!lines.valid) {
     a.Clear();
     return true;
   }
+  // The order being edited keeps its rows as stored for its save.
+  const bool editing = mode == 1;
+  if (editing) read.woNum = Caps(p.Get<PartHooks>().editedWONum());
   return ReadLines(
-      p, kAttachLoadFail, lines, [&] { a.Clear(); },
+      p, kAttachLoadFail, lines,
+      [&] {
+        a.Clear();
+        read.lines.clear();
+      },
       [&](jet::Recordset& rs) {
         auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
         a.Add(text("AttachTitle"), text("AttachPath"), text("AttachPic"));
+        if (editing) read.lines.push_back(StoredLine(rs, kAttachColumns));
       });
 }
 
@@ -69,22 +93,44 @@ bool SaveWOAttachments(core::Program& p) {
 
 bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::string& taskNum) {
   const AttachArrays& a = p.Get<AttachArrays>();
+  AttachmentsAsRead& read = p.Get<AttachmentsAsRead>();
   const std::string number = Caps(woNum);
   const std::string task = vb::UCase(vb::Trim(taskNum));
-  return core::Retry(p, kAttachSaveFail, [&] {
+  core::Lines edited;
+  for (int i = 1; i <= a.AttachCount; ++i) {
+    edited.push_back({number, task, vb::UCase(a.AttachTitles[i]), vb::UCase(a.AttachPaths[i]),
+                      vb::UCase(a.AttachPics[i])});
+  }
+  const core::LineSet set{"WOAttach",
+                          {std::begin(kAttachColumns), std::end(kAttachColumns)},
+                          "WONum = ?",
+                          {vb::Variant(number)}};
+  const core::Lines* asRead = read.For(number);
+  core::LineMerge merge;
+  core::Lines stored;
+  const bool saved = core::Retry(p, kAttachSaveFail, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
-    // Delete and insert together: a failed insert keeps the old rows.
+    // The merge is written whole or not at all: a failed insert keeps the
+    // old rows. Without a read of this order's rows, the arrays replace them.
     db.BeginTrans();
-    db.Execute("Delete * from WOAttach where WONum = ?", {number});
-    for (int i = 1; i <= a.AttachCount; ++i) {
-      db.Execute(
-          "Insert into WOAttach (WONum, TaskNum, AttachTitle, AttachPath, AttachPic) "
-          "values (?, ?, ?, ?, ?)",
-          {number, task, vb::UCase(a.AttachTitles[i]), vb::UCase(a.AttachPaths[i]),
-           vb::UCase(a.AttachPics[i])});
+    const core::Lines loaded = asRead ? *asRead : core::ReadLines(db, set);
+    merge = core::SaveLines(db, set, loaded, core::KeepStoredTexts(loaded, edited, SameAttachment));
+    if (!merge.clashes.empty()) {
+      db.Rollback();
+      return;
     }
+    stored = core::ReadLines(db, set);
     db.CommitTrans();
   });
+  if (!saved) return false;
+  if (!merge.clashes.empty()) {
+    core::ShowLinesChangedElsewhere(p, "the attachments of this work order", "the order",
+                                    LineNames(merge.clashes, kAttachTitle), "Work Order Changed");
+    return false;
+  }
+  read.woNum = number;
+  read.lines = std::move(stored);
+  return true;
 }
 
 std::string AttachIconCode(std::string_view path) {

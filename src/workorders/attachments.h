@@ -30,19 +30,27 @@ struct AttachArrays {
 
 // Fills the arrays with the attachments of one task or order, each value
 // trimmed, in the order the rows are stored. Modes: 0 the task `key`
-// (Attach); 1 the order being edited (WOAttach, PartHooks::editedWONum); 2
+// (Attach); 1 the order being edited (WOAttach, PartHooks::editedWONum),
+// whose stored rows are also kept for SaveWOAttachments; 2
 // the closed order `key` (cAttach); 3 and 4 the open and the closed order of
 // the associated-orders window (PartHooks::remoteWONum). PV188. True when
 // every row was read; after the report the arrays hold what the last
 // attempt read.
 bool LoadAttachments(core::Program& p, const std::string& key, int mode);
 
-// Replaces the rows of the order being edited (PartHooks::editedWONum, the
-// task number of PartHooks::detailTaskNum) with the arrays.
+// Stores the arrays as the rows of the order being edited
+// (PartHooks::editedWONum, the task number of PartHooks::detailTaskNum).
 bool SaveWOAttachments(core::Program& p);
-// The same for a given order: its WOAttach rows are replaced in one
-// transaction, each of task number, title, path and icon code in capitals,
-// so a failure keeps the old rows (PV179, "Update Failed"). True when saved.
+// The same for a given order; true when saved. Only what changed since
+// LoadAttachments read the order's rows is written, in one transaction: the
+// rows removed here are deleted and those added inserted (task number,
+// title, path and icon code in capitals), so that rows another workstation
+// stored meanwhile stay and a failure keeps the old rows (PV179, "Update
+// Failed"). When a row removed or changed here was also removed or changed
+// there, nothing is stored and "Another user changed the attachments of
+// this work order after you opened it: ..." names it by its title ("Work
+// Order Changed"). Without a read of this order's rows the arrays replace
+// the stored ones.
 bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
 // The icon code of a path, from its last three characters in capitals (four

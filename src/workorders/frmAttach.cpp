@@ -204,7 +204,8 @@ void frmAttach::Command1_Click() {
     const ui::ImageArg& image = node->Image();
     a.Add(parts.title, parts.path, image.index > 0 ? std::to_string(image.index) : node->Tag());
   }
-  if (saveOrder) workorders::SaveWOAttachments(p_);
+  // Attachments the order could not take stay on screen.
+  if (saveOrder && !workorders::SaveWOAttachments(p_)) return;
   core::Guard(p_, [&] { ui::Unload(*this); });
 }
 

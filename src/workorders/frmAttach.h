@@ -3,7 +3,8 @@
 // its code). Files are added through the file dialog and a description,
 // removed, and opened with the desktop's handler by a double click. OK
 // writes the tree back into the arrays; only an opener that asks for it also
-// stores them as the order's rows.
+// stores them as the order's rows, and the window stays open when they could
+// not be stored.
 #pragma once
 
 #include <string>

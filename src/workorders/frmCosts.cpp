@@ -7,8 +7,8 @@
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
-#include "core/picklists.h"
 #include "core/pickers.h"
+#include "core/picklists.h"
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -19,6 +19,7 @@
 #include "vb/strings.h"
 #include "workorders/frmAddMiscCost.h"
 #include "workorders/frmMax.h"
+#include "workorders/lines.h"
 #include "workorders/zoom_window.h"
 
 namespace workorders {
@@ -100,6 +101,7 @@ void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& 
   double material = 0, misc = 0;
   Step(p, [&] {
     for (ui::ListBox* l : {&f.List1, &f.List2, &f.List3, &f.List4, &f.List5}) l->Clear();
+    f.miscAsRead.clear();
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("Select * from WOParts where WONum = ?", {woNum});
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -114,6 +116,7 @@ void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& 
         f.List3.AddItem(part);
         f.List4.AddItem(qty);
         f.List5.AddItem(cost);
+        f.miscAsRead.push_back(StoredLine(rs, kPartColumns));
         misc += amount;
       } else {
         f.List1.AddItem(line);
@@ -342,12 +345,31 @@ void frmCosts::Command21_Click() {
   const bool contract = Check1.Value() == 1;
   const bool labour = chkTaxLabor.Value() == 1, parts = chkTaxParts.Value() == 1;
   const std::string option = labour && parts ? "3" : labour ? "2" : parts ? "1" : "0";
+  core::Lines edited;
+  for (int i = 0; i < List3.ListCount(); ++i)
+    edited.push_back({n, task, List3.List(i), List4.List(i), List5.List(i), "2"});
+  const core::LineSet misc{
+      "WOParts",
+      {std::begin(workorders::kPartColumns), std::end(workorders::kPartColumns)},
+      "WONum = ? and Inventoried = 2",
+      {vb::Variant(n)}};
+  std::vector<std::string> clashes;
   const bool saved = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     // The order's cost settings and its miscellaneous lines change together:
-    // a failure keeps the old lines.
+    // a failure keeps the old lines. Of the lines, only those removed and
+    // added here are written, so that lines another workstation stored
+    // meanwhile stay.
     db.BeginTrans();
     try {
+      const core::LineMerge merge =
+          core::SaveLines(db, misc, miscAsRead,
+                          core::KeepStoredTexts(miscAsRead, edited, workorders::SamePartLine));
+      clashes = workorders::LineNames(merge.clashes, workorders::kPartName);
+      if (!clashes.empty()) {
+        db.Rollback();
+        return;
+      }
       if (contract) {
         db.Execute("Update OpenWO set ConCostC = ? where WONum = ?", {costCenter, n});
         db.Execute("Update OpenWO set ConTax = ? where WONum = ?", {t, n});
@@ -359,13 +381,6 @@ void frmCosts::Command21_Click() {
       db.Execute("Update OpenWO set TaxMisc = ? where WONum = ?",
                  {std::string(chkTaxMisc.Value() == 1 ? "1" : "0"), n});
       db.Execute("Update OpenWO set RateHR = ? where WONum = ?", {vb::Trim(Text6.Text()), n});
-      db.Execute("Delete * from WOParts where Inventoried = 2 and WONum = ?", {n});
-      for (int i = 0; i < List3.ListCount(); ++i) {
-        db.Execute(
-            "Insert into WOParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) values "
-            "(?, ?, ?, ?, ?, 2)",
-            {n, task, List3.List(i), List4.List(i), List5.List(i)});
-      }
       db.CommitTrans();
     } catch (...) {
       db.Rollback();
@@ -373,6 +388,10 @@ void frmCosts::Command21_Click() {
     }
   });
   if (!saved) return;
+  if (!clashes.empty()) {
+    return core::ShowLinesChangedElsewhere(p_, "the miscellaneous costs of this work order",
+                                           "the order", clashes, "Work Order Changed");
+  }
   core::WriteHostLog(p_, "Updated Costs on WO#" + n);
   core::Guard(p_, [&] { ui::Unload(*this); });
 }

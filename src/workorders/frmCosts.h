@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/line_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -107,6 +108,10 @@ class frmCosts : public ui::Form {
   void Command3_Click();
   void Text7_GotFocus();
   void Text7_LostFocus();
+
+  // The miscellaneous cost lines as LoadWOCosts read them (their stored
+  // texts), against which the save merges the lines shown.
+  core::Lines miscAsRead;
 
  private:
   core::Program& p_;

@@ -436,7 +436,8 @@ void frmTools::Command1_Click() {
   });
   core::Guard(p_, [&] { Flx1.SetVisible(true); });
   SelectLine(Flx1.Row());
-  if (opening_.saveOrder) workorders::SaveWOParts(p_);
+  // Lines the order could not take stay on screen.
+  if (opening_.saveOrder && !workorders::SaveWOParts(p_)) return;
   core::Guard(p_, [&] { ui::Unload(*this); });
 }
 

@@ -6,8 +6,9 @@
 // Every caller opens it through ShowTools, which lays it out for the
 // caller and fills it from the arrays (LoadPartsGrid). Adding and removing
 // lines change the grid and PartCount; OK rebuilds the arrays from the grid
-// (and, for an open order, stores them at once); any other way out puts
-// PartCount back, so the arrays stay as the caller prepared them.
+// (and, for an open order, stores them at once, the window staying open
+// when they could not be stored); any other way out puts PartCount back, so
+// the arrays stay as the caller prepared them.
 #pragma once
 
 #include <string>

@@ -1,7 +1,10 @@
 // Where a task's or an order's lines are, and their read.
 #include "workorders/lines.h"
 
+#include <algorithm>
+
 #include "core/failure.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "vb/strings.h"
@@ -45,6 +48,30 @@ bool ReadLines(core::Program& p, const core::Failure& failure, const LineSource&
                                          source.where.Params());
     for (; !rs.Eof(); rs.MoveNext()) add(rs);
   });
+}
+
+core::Line StoredLine(jet::Recordset& rs, std::span<const char* const> columns) {
+  core::Line line;
+  line.reserve(columns.size());
+  for (const char* column : columns) line.push_back(core::FieldText(rs.Value(column)));
+  return line;
+}
+
+bool SamePartLine(const core::Line& stored, const core::Line& shown) {
+  return vb::Trim(stored[kPartInv]) == vb::Trim(shown[kPartInv]) &&
+         vb::EqualsNoCase(vb::Trim(stored[kPartName]), vb::Trim(shown[kPartName])) &&
+         vb::Val(stored[kPartQty]) == vb::Val(shown[kPartQty]) &&
+         vb::Val(stored[kPartCost]) == vb::Val(shown[kPartCost]);
+}
+
+std::vector<std::string> LineNames(const core::Lines& lines, size_t at) {
+  std::vector<std::string> names;
+  for (const core::Line& line : lines) {
+    std::string name = vb::Trim(line[at]);
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  }
+  return names;
 }
 
 }  // namespace workorders

@@ -1,11 +1,15 @@
 // The lines of a task or an order (its parts, its attachments) as the
 // loaders of the shared arrays read them: which table of which file holds
-// them for a loader's mode, and the read itself under the retry convention.
+// them for a loader's mode, and the read itself under the retry convention;
+// and what the saves of an open order's lines keep of that read.
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "core/line_changes.h"
 #include "jet/where.h"
 
 namespace core {
@@ -35,5 +39,35 @@ LineSource LinesOf(core::Program& p, const std::string& key, int mode, const cha
 // runs `clear`, then `add` for each row. True when an attempt read them all.
 bool ReadLines(core::Program& p, const core::Failure& failure, const LineSource& source,
                const std::function<void()>& clear, const std::function<void(jet::Recordset&)>& add);
+
+// The lines of the order being edited as its loader read them, their stored
+// texts, kept until the window saves: the save merges its lines with those
+// stored meanwhile against these (core::SaveLines).
+struct OrderLinesAsRead {
+  std::string woNum;  // in capitals; "" when no open order's lines were read
+  core::Lines lines;
+  // The lines read for `number`, or nullptr when another order's (or none)
+  // were read.
+  const core::Lines* For(const std::string& number) const {
+    return !woNum.empty() && woNum == number ? &lines : nullptr;
+  }
+};
+
+// The columns that make a part line of an open order (WOParts), in order.
+enum PartColumn { kPartWONum, kPartTaskNum, kPartName, kPartQty, kPartCost, kPartInv };
+inline constexpr const char* kPartColumns[] = {"WONum",   "TaskNum",  "Part",
+                                               "PartQty", "PartCost", "Inventoried"};
+
+// The current row's `columns` as core::ReadLines reads them.
+core::Line StoredLine(jet::Recordset& rs, std::span<const char* const> columns);
+
+// Whether a part line as a window shows it (trimmed, its cost as "3.50")
+// is the stored line: the same kind and part, and the same quantity and
+// cost as numbers. Order and task numbers do not count.
+bool SamePartLine(const core::Line& stored, const core::Line& shown);
+
+// The texts of column `at` of `lines`, trimmed, each once: how the user
+// knows the lines that clash.
+std::vector<std::string> LineNames(const core::Lines& lines, size_t at);
 
 }  // namespace workorders

@@ -41,6 +41,52 @@ std::string WopartsAmount(double value) {
   return vb::Format(vb::Variant(value), "#####0.00#####");
 }
 
+// The part lines of the order being edited as LoadParts read them.
+struct PartsAsRead : OrderLinesAsRead {};
+
+// An open order's part lines, without its miscellaneous cost lines.
+core::LineSet OrderParts(const std::string& number) {
+  return {"WOParts",
+          {std::begin(kPartColumns), std::end(kPartColumns)},
+          "WONum = ? and Inventoried <> 2",
+          {vb::Variant(number)}};
+}
+
+bool InventoryLine(const core::Line& line) {
+  return vb::Val(line[kPartInv]) == 1;
+}
+
+// The reservation lines of the inventory parts a save removed or added,
+// each part with every line of it the order holds now (`stored`), or with
+// 0 once the order holds none, which gives the part back. The add-in
+// replaces an order's reservation part by part, so the parts this save did
+// not touch stay as the add-in has them.
+std::vector<std::string> TouchedReservations(const std::string& number, const core::Lines& loaded,
+                                             const core::Lines& edited, const core::Lines& stored) {
+  const core::LineMerge change = core::MergeLines(loaded, edited, loaded);
+  std::vector<std::string> parts;
+  auto touch = [&](const core::Line& line) {
+    if (!InventoryLine(line)) return;
+    const std::string part = vb::Trim(line[kPartName]);
+    for (const std::string& known : parts)
+      if (vb::EqualsNoCase(known, part)) return;
+    parts.push_back(part);
+  };
+  for (size_t at : change.remove) touch(loaded[at]);
+  for (const core::Line& line : change.add) touch(line);
+  std::vector<std::string> lines;
+  for (const std::string& part : parts) {
+    bool held = false;
+    for (const core::Line& line : stored) {
+      if (!InventoryLine(line) || !vb::EqualsNoCase(vb::Trim(line[kPartName]), part)) continue;
+      lines.push_back(ReservationLine(number, vb::Trim(line[kPartName]), vb::Trim(line[kPartQty])));
+      held = true;
+    }
+    if (!held) lines.push_back(ReservationLine(number, part, "0"));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void PartArrays::Clear() {
@@ -61,19 +107,30 @@ void PartArrays::Add(std::string inv, std::string name, std::string qty, std::st
 
 bool LoadParts(core::Program& p, const std::string& key, int mode) {
   PartArrays& a = p.Get<PartArrays>();
+  PartsAsRead& read = p.Get<PartsAsRead>();
+  read = {};
   LineSource lines = LinesOf(p, key, mode, "Parts", "WOParts", "cParts");
   if (!lines.valid) {
     a.Clear();
     return true;
   }
   // The order being edited shows its parts; its miscellaneous cost lines
-  // are the costs window's.
-  if (mode == 1) lines.where.And("Inventoried <> 2");
+  // are the costs window's. Its lines as stored are kept for its save.
+  const bool editing = mode == 1;
+  if (editing) {
+    lines.where.And("Inventoried <> 2");
+    read.woNum = WopartsNumber(p.Get<PartHooks>().editedWONum);
+  }
   return ReadLines(
-      p, kPartsLoadFail, lines, [&] { a.Clear(); },
+      p, kPartsLoadFail, lines,
+      [&] {
+        a.Clear();
+        read.lines.clear();
+      },
       [&](jet::Recordset& rs) {
         auto text = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
         a.Add(text("Inventoried"), text("Part"), text("PartQty"), text("PartCost"));
+        if (editing) read.lines.push_back(StoredLine(rs, kPartColumns));
       });
 }
 
@@ -144,34 +201,50 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& e) {
   if (ok && e.form) core::Guard(p, [&] { e.form->Show(ui::vbModal); });
 }
 
-void SaveWOParts(core::Program& p) {
+bool SaveWOParts(core::Program& p) {
   const PartHooks& h = p.Get<PartHooks>();
-  SaveWOParts(p, WopartsNumber(h.editedWONum), WopartsNumber(h.detailTaskNum));
+  return SaveWOParts(p, WopartsNumber(h.editedWONum), WopartsNumber(h.detailTaskNum));
 }
 
-void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {
+bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum) {
   const PartArrays& a = p.Get<PartArrays>();
+  PartsAsRead& read = p.Get<PartsAsRead>();
   const std::string number = vb::UCase(vb::Trim(woNum));
   const std::string task = vb::UCase(vb::Trim(taskNum));
+  core::Lines edited;
+  for (int i = 1; i <= a.PartCount; ++i)
+    edited.push_back({number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
+  const core::LineSet set = OrderParts(number);
+  const core::Lines* asRead = read.For(number);
+  core::LineMerge merge;
+  core::Lines stored;
   std::vector<std::string> reservations;
   const bool saved = core::Retry(p, kPartsSaveFail, [&] {
-    reservations.clear();
     jet::Database db = p.OpenData(core::kQTasks);
-    // Delete and insert together: a failure rolls back to the old lines.
+    // The merge is written whole or not at all: a failure keeps the old
+    // lines. Without a read of this order's lines, the arrays replace them.
     db.BeginTrans();
-    db.Execute("Delete * from WOParts where Inventoried <> 2 and WONum = ?", {number});
-    for (int i = 1; i <= a.PartCount; ++i) {
-      db.Execute(
-          "Insert into WOParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) "
-          "values (?, ?, ?, ?, ?, ?)",
-          {number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
-      if (vb::Val(a.PartInv[i]) == 1)
-        reservations.push_back(ReservationLine(number, a.PartNames[i], a.PartQtys[i]));
+    const core::Lines loaded = asRead ? *asRead : core::ReadLines(db, set);
+    const core::Lines mine = core::KeepStoredTexts(loaded, edited, SamePartLine);
+    merge = core::SaveLines(db, set, loaded, mine);
+    if (!merge.clashes.empty()) {
+      db.Rollback();
+      return;
     }
+    stored = core::ReadLines(db, set);
     db.CommitTrans();
+    reservations = TouchedReservations(number, loaded, mine, stored);
   });
-  if (!saved) return;
+  if (!saved) return false;
+  if (!merge.clashes.empty()) {
+    core::ShowLinesChangedElsewhere(p, "the parts of this work order", "the order",
+                                    LineNames(merge.clashes, kPartName), "Work Order Changed");
+    return false;
+  }
+  read.woNum = number;
+  read.lines = std::move(stored);
   core::Retry(p, kPartsSaveFail, [&] { ReserveParts(p, number, reservations); });
+  return true;
 }
 
 std::string ReservationLine(const std::string& woNum, const std::string& part,

@@ -54,10 +54,11 @@ struct PartHooks : core::HookGroup<PartHooks> {
 };
 
 // Fills the arrays with the lines of one task or order. Modes: 0 the task
-// `key`; 1 the order being edited, without its miscellaneous cost lines; 2
-// the closed order `key`; 3 and 4 the open and the closed order of the
-// associated-orders window, all lines. PV189. True when every row was read;
-// after the report the arrays hold what the last attempt read.
+// `key`; 1 the order being edited, without its miscellaneous cost lines,
+// whose stored lines are also kept for SaveWOParts; 2 the closed order
+// `key`; 3 and 4 the open and the closed order of the associated-orders
+// window, all lines. PV189. True when every row was read; after the report
+// the arrays hold what the last attempt read.
 bool LoadParts(core::Program& p, const std::string& key, int mode);
 
 // The parts editor (frmTools): the controls the parts procedures fill.
@@ -82,14 +83,25 @@ void LoadInvPartList(core::Program& p, ui::ComboBox* list);
 
 // Stores the arrays as the lines of the order being edited (PartHooks), then
 // asks the inventory add-in to reserve its inventory parts.
-void SaveWOParts(core::Program& p);
-// The same for a given order and task number. The order's lines other than
-// its miscellaneous cost lines are replaced in one transaction, so a
-// failure keeps the old lines (PV178, "Update Failed"). When the inventory
-// add-in serves reservations, every inventory line goes to AddReserved as
-// "order·part·quantity" with the profile's reservation key; a refusal is
-// written to the host log only.
-void SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
+bool SaveWOParts(core::Program& p);
+// The same for a given order and task number; true when the lines were
+// stored. Only what changed since LoadParts read the order's lines (other
+// than its miscellaneous cost lines) is written: the lines removed here are
+// deleted and those added inserted (a changed line is both), in one
+// transaction, so that lines another workstation stored meanwhile stay and
+// a failure keeps the old lines (PV178, "Update Failed"). When a line
+// removed or changed here was also removed or changed there, nothing is
+// stored and "Another user changed the parts of this work order after you
+// opened it: ..." names it ("Work Order Changed"). Without a read of this
+// order's lines the arrays replace the stored ones.
+//
+// When the inventory add-in serves reservations, each inventory part whose
+// lines this save removed or added goes to AddReserved as
+// "order·part·quantity", once per line of it the order now holds, or with
+// quantity 0 when it holds none any more, which gives the part back; other
+// parts are left as the add-in has them. A refusal is written to the host
+// log only.
+bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
 // Hands the inventory lines ("order·part·quantity") to the inventory
 // add-in's AddReserved with the profile's reservation key, under the site's

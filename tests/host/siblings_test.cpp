@@ -110,13 +110,13 @@ TEST_F(HostSiblings, AddReservedReservesWhatStockCoversAndHandsBackTheRest) {
       Line("000101", "SEAL-7x", "abc"), "000101 BRG-6204 1",
   };
   EXPECT_FALSE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
-  EXPECT_EQ(list,
-            (std::vector<std::string>{
-                Line("000101", "NOPE-1", "1") + kDot + "The part is not in the inventory.",
-                Line("000101", "FLT-1", "1") + kDot + "Short: 0 available.",
-                Line("000101", "SEAL-7x", "abc") + kDot + "The quantity is not a positive number.",
-                "000101 BRG-6204 1" + kDot + "The line is not order, part and quantity.",
-            }));
+  EXPECT_EQ(list, (std::vector<std::string>{
+                      Line("000101", "NOPE-1", "1") + kDot + "The part is not in the inventory.",
+                      Line("000101", "FLT-1", "1") + kDot + "Short: 0 available.",
+                      Line("000101", "SEAL-7x", "abc") + kDot +
+                          "The quantity is not a number of zero or more.",
+                      "000101 BRG-6204 1" + kDot + "The line is not order, part and quantity.",
+                  }));
   EXPECT_EQ(Reservations(dir / "inv"),
             (std::vector<std::string>{"000101 BRG-6204 3", "000101 SEAL-7 1"}));
 
@@ -137,12 +137,21 @@ TEST_F(HostSiblings, AddReservedReservesWhatStockCoversAndHandsBackTheRest) {
       Reservations(dir / "inv"),
       (std::vector<std::string>{"000101 BRG-6204 3", "000101 SEAL-7 1", "000102 BRG-6204 2"}));
 
+  // A quantity of 0 gives the part back, whether or not the inventory still
+  // knows it; a negative one is refused.
+  list = {Line("000101", "SEAL-7", "0"), Line("000101", "GONE-1", "0")};
+  EXPECT_TRUE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  list = {Line("000102", "BRG-6204", "-1")};
+  EXPECT_FALSE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  EXPECT_EQ(Reservations(dir / "inv"),
+            (std::vector<std::string>{"000101 BRG-6204 3", "000102 BRG-6204 2"}));
+
   // A wrong key reserves nothing and hands every line back.
   list = {Line("000103", "FLT-1", "1")};
   EXPECT_FALSE(inv.AddReserved(list, monthFirst, "RSV4M9"));
   EXPECT_EQ(list, std::vector<std::string>{Line("000103", "FLT-1", "1") + kDot +
                                            "The reservation key is not valid."});
-  EXPECT_EQ(Reservations(dir / "inv").size(), 3u);
+  EXPECT_EQ(Reservations(dir / "inv").size(), 2u);
 }
 
 TEST_F(HostSiblings, ConsumptionTakesReservedPartsOutOfStock) {
