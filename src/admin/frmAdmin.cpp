@@ -1,7 +1,7 @@
 // The administration window's design state (the folder fields, the three
-// pages of option boxes from the store's table of boxes, the functions),
-// the Check57/Check58 pairing, the window as a view of the option store,
-// the browse buttons and the function buttons.
+// pages of option boxes from the store's table of boxes with a captioned
+// selector each, the functions), the Check57/Check58 pairing, the window as
+// a view of the option store, the browse buttons and the function buttons.
 #include "admin/frmAdmin.h"
 
 #include <algorithm>
@@ -45,6 +45,7 @@ constexpr int kBoxHeight = 255;
 // One control's design on one line (ui/design.h).
 constexpr int kPageWidth = 7200;
 constexpr int kPageHeight = 6000;
+constexpr int kSelectorWidth = 2280;
 
 }  // namespace
 
@@ -66,12 +67,17 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
 
   d(Frame2).Caption("System Parameters").At(120, 1740, 7500, kPageHeight + 840);
   // clang-format on
-  ui::PictureBox* selectors[3] = {&Picture4, &Picture5, &Picture7};
+  // The page selectors say what their page holds and are reached with Tab
+  // and Space or their access key; the mark under one, and its bold
+  // caption, tell the page shown.
+  const char* captions[3] = {"Account &Rights", "&General Options", "&Work Order Options"};
+  ui::CommandButton* selectors[3] = {&Picture4, &Picture5, &Picture7};
   ui::Shape* marks[3] = {&Shape2, &Shape3, &Shape4};
   ui::PictureBox* pages[3] = {&Picture3, &Picture6, &Picture8};
   for (int i = 0; i < 3; ++i) {
-    d(*selectors[i]).In(Frame2).Border(0).At(120 + i * 1200, 240, 1080, 300);
-    d(*marks[i]).In(Frame2).At(120 + i * 1200, 540, 1080, 45);
+    const int left = 120 + i * (kSelectorWidth + 120);
+    d(*selectors[i]).In(Frame2).Caption(captions[i]).At(left, 240, kSelectorWidth, 300);
+    d(*marks[i]).In(Frame2).At(left, 540, kSelectorWidth, 45);
     d(*pages[i]).In(Frame2).Border(0).At(120, 660, kPageWidth, kPageHeight);
   }
   Picture4.Click = [this] { ShowPage(1); };
@@ -269,6 +275,9 @@ void frmAdmin::ShowPage(int page) {
   Shape3.SetVisible(page == 2);
   Picture8.SetVisible(page == 3);
   Shape4.SetVisible(page == 3);
+  Picture4.SetFontBold(page == 1);
+  Picture5.SetFontBold(page == 2);
+  Picture7.SetFontBold(page == 3);
 }
 
 void frmAdmin::ShowOptions() {

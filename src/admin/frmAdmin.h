@@ -37,11 +37,12 @@ class frmAdmin : public ui::Form {
   ui::TextBox Text2{this, "Text2"};
   ui::CommandButton Command9{this, "Command9"};
 
-  // "System Parameters": three pages and their selectors and marks.
+  // "System Parameters": three pages and their selectors and marks. The
+  // selectors are buttons captioned with what their page holds.
   ui::Frame Frame2{this, "Frame2"};
-  ui::PictureBox Picture4{this, "Picture4"};
-  ui::PictureBox Picture5{this, "Picture5"};
-  ui::PictureBox Picture7{this, "Picture7"};
+  ui::CommandButton Picture4{this, "Picture4"};  // "Account Rights": page 1
+  ui::CommandButton Picture5{this, "Picture5"};  // "General Options": page 2
+  ui::CommandButton Picture7{this, "Picture7"};  // "Work Order Options": page 3
   ui::Shape Shape2{this, "Shape2"};
   ui::Shape Shape3{this, "Shape3"};
   ui::Shape Shape4{this, "Shape4"};

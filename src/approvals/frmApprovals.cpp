@@ -137,7 +137,8 @@ frmApprovals::frmApprovals(core::Program& p) : Form(p.Driver(), "frmApprovals"),
   d(Label47).In(Picture3).Caption("Priority:").Clear().At(120, 3800, 1500, 255);
   d(Label16).In(Picture3).Clear().At(1700, 3800, 2400, 255);
   d(Image1).In(Picture3).Border(1).Stretch().At(5200, 2400, 1440, 1200);
-  d(Picture14).In(Picture3).Border(0).Tip("View work order history for this item.").At(4700, 2680, 360, 255);
+  d(Picture14).In(Picture3).Border(0).Tip("View work order history for this item.")
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("history"))).At(4700, 2680, 360, 255);
   d(picMulti).In(Picture3).Border(0).Hidden().At(4700, 2400, 360, 255);
 
   d(Label33).In(Picture3).Caption("RESPONSIBILITY DETAILS").Bold().Fore(kTeal).Clear().At(120, 4180, 4000, 255);

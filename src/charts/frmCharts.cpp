@@ -55,6 +55,7 @@ frmCharts::frmCharts(core::Program& p) : Form(p.Driver(), "frmCharts"), p_(p) {
   Check2.Click = [this] { Check2_Click(); };
   for (ui::OptionButton* o : {&Option1, &Option2, &Option3}) o->Click = [this] { OptionClick(); };
   Picture8.Click = [this] { Picture8_Click(); };
+  lblAsterisk.Click = [this] { Picture8_Click(); };
   Label3.Click = [this] { Label3_Click(); };
   cht1.SeriesSelected = [this](int series, int, int&) { SeriesSelected(series); };
   cht2.SeriesSelected = [this](int series, int, int&) { SeriesSelected(series); };
@@ -121,6 +122,9 @@ void frmCharts::Design() {
   d(txtCNT).In(Picture5).At(930, 30, 600, 315);
   txtCNT.SetText("10");
   d(Picture8).In(Picture5).Border(0).Tip("About the asterisk (*).").At(1600, 30, 270, 315);
+  d(lblAsterisk).In(Picture8).Caption("(*)").Clear().Fore(ui::RGB(0, 0, 255)).Tip("About the asterisk (*).")
+      .At(0, 45, 270, 255);
+  lblAsterisk.SetFontUnderline(true);
   d(cmdRun).In(Picture3).Caption("Generate Chart").Bold().At(2040, 5320, 1860, 390);
 
   d(Shape2).Line(ui::RGB(160, 170, 185)).At(11240, 6960, 3960, 1410);

@@ -56,6 +56,7 @@ class frmCharts : public ui::Form {
   ui::Label Label4{this, "Label4"};           // "Max Limit:"
   ui::TextBox txtCNT{this, "txtCNT"};
   ui::PictureBox Picture8{this, "Picture8"};  // the asterisk's explanation
+  ui::Label lblAsterisk{this, "lblAsterisk"};  // on Picture8: "(*)"
   ui::CommandButton cmdRun{this, "cmdRun"};
   ui::Label Label51{this, "Label51"};  // the number of catalogue lines
 

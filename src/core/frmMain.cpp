@@ -280,6 +280,9 @@ void frmMain::DesignDetail() {
   }
   Label23.SetWidth(2822);
   Label41.SetWidth(2822);
+  // The priority shows on its class's colour, as wide as its padded text.
+  Label46.SetBackStyle(1);
+  Label46.SetAutoSize(true);
   d(Picture22).In(Picture5).Border(0).Back(white).Tip("Who requested this work order.")
       .At(90, row(1), 240, 240);
   d(Check2).In(Picture5).Caption("CONTRACTED").Back(white).Bold().At(60, row(11), 1560, 255);

@@ -143,9 +143,12 @@ void frmCloseWO::DesignEntry() {
 }
 
 void frmCloseWO::DesignPanes() {
-  d(Picture27).Border(0).Tip("Closing comments.").At(120, 4560, 240, 240);
+  // The closing comments show first: their tab is lit.
+  d(Picture27).Border(0).Tip("Closing comments.")
+      .Picture(core::ProgramPicture(p_, core::kPicTabLight)).At(120, 4560, 240, 240);
   d(Label39).Caption("Closing Comments").Clear().Bold().At(420, 4560, 1800, 255);
-  d(Picture26).Border(0).Tip("The activity log of this work order.").At(2340, 4560, 240, 240);
+  d(Picture26).Border(0).Tip("The activity log of this work order.")
+      .Picture(core::ProgramPicture(p_, core::kPicTabNoLight)).At(2340, 4560, 240, 240);
   d(Label42).Caption("Activity Log History").Clear().Bold().At(2640, 4560, 2100, 255);
   d(Label31).Caption("Describe the work performed to close this work order:").Clear()
       .Tip("Click to zoom the text.").At(120, 4890, 7800, 255);

@@ -220,12 +220,28 @@ bool IsInput(QEvent::Type type) {
   }
 }
 
+// Whether a key reaching `target` belongs to another control: Qt hands a
+// key that the focused widget leaves (Shift or Ctrl alone, say) on to the
+// widgets holding it, and one of those may be a container control's. Keys
+// sent to a widget directly (not from within) are its own.
+bool KeyOfAnotherControl(const QWidget* target) {
+  bool inner = false;
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    if (w == target) return inner;
+    if (w->property(kViewProperty).toBool()) inner = true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
   if (!control_ || !widget_) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!target) return false;
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+      KeyOfAnotherControl(target))
+    return false;
   if (event->type() == QEvent::Wheel) return Wheel(target, static_cast<QWheelEvent*>(event));
   if (IsInput(event->type()) && !TakesInput()) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||

@@ -124,10 +124,12 @@ void frmWOSetup::DesignDetails() {
   Header(Picture17, Label8, "TASK STATUS", 240, 4620, 5400);
   d(Picture8).Border(0).At(240, 4980, 5400, 390);
   d(Option1).In(Picture8).Caption("      Active").Tip("Task is Active").At(60, 45, 1800, 285);
-  d(Picture11).In(Picture8).Border(0).Tip("Task is Active").At(300, 45, 285, 285);
+  d(Picture11).In(Picture8).Border(0).Tip("Task is Active")
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("start"))).At(300, 45, 285, 285);
   d(Option2).In(Picture8).Caption("     Suspended").Tip("Task is Suspended")
       .At(2400, 45, 1800, 285);
-  d(Picture12).In(Picture8).Border(0).Tip("Task is Suspended").At(2640, 45, 285, 285);
+  d(Picture12).In(Picture8).Border(0).Tip("Task is Suspended")
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("pause"))).At(2640, 45, 285, 285);
 
   Header(Picture18, Label10, "TASK NOTES", 240, 5490, 5400);
   d(Label11).Caption("Task Notes are not printed on the actual work order.").Clear()

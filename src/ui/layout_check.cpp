@@ -376,6 +376,26 @@ bool CutsPicture(const Form& form, const std::vector<const Control*>& shown, siz
   return 2 * seenX > width && 2 * seenY > height;
 }
 
+// Whether a control answers the mouse: a click, a double click, a press or
+// a release does something.
+bool ActsOnClick(const Control& c) {
+  return c.Click || c.DblClick || c.MouseDown || c.MouseUp;
+}
+
+// Whether a picture box that answers the mouse shows nothing a user could
+// find it by: no picture, drawing, painting or border, nothing on it, and
+// the colour of what lies under it. Labels and images are left out: their
+// caption or picture is a value a window fills from its data (an order's
+// number, an item's picture), empty while there is none to show, and a
+// click on them then does nothing.
+bool ShowsNothing(const Form& form, const std::vector<const Control*>& shown, size_t at) {
+  const auto* box = dynamic_cast<const PictureBox*>(shown[at]);
+  if (!box || box->GetPicture() || !box->Drawing().Commands.empty() || box->Paint ||
+      box->BorderStyle() != 0 || HoldsAny(shown, *box))
+    return false;
+  return !StandsOut(form, shown, at, box->BackColor());
+}
+
 // Where a control draws: a label with a clear background draws only its
 // caption's lines; every other control its whole rectangle.
 Box DrawnBox(const Control& c, const Driver& d) {
@@ -490,6 +510,8 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
     if (CutsPicture(form, shown, i, px)) report(c, "its picture is cut off by the box");
     if (EndsShortOfPicture(form, shown, c, px))
       report(c, "its colour shows past the end of its picture");
+    if (ActsOnClick(c) && ShowsNothing(form, shown, i))
+      report(c, "acts on a click but shows nothing");
     if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
       const bool picture = b->Style() == 1 && b->GetPicture();
       if (StripAccessKeys(b->Caption()).empty()) {

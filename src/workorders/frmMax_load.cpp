@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/shared.h"
 #include "jet/database.h"
+#include "queue/detail_pane.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
 #include "workorders/frmMax.h"
@@ -102,6 +103,33 @@ Stored ReadOrder(core::Program& p, const std::string& woNum) {
   s.nwoProj = static_cast<int>(vb::Val(vb::Trim(core::FieldText(rs["NWOProj"]))));
   s.row = core::StoredRow::Of(rs);
   return s;
+}
+
+// Whether two reads of a row hold the same values.
+bool SameRow(const core::StoredRow& a, const core::StoredRow& b) {
+  if (a.Values().size() != b.Values().size()) return false;
+  for (const auto& [column, value] : a.Values()) {
+    if (!b.Find(column) || a.Text(column) != b.Text(column)) return false;
+  }
+  return true;
+}
+
+// The pane may hold the order as it was before another workstation saved
+// it (read before that save, or refreshed after this one's own save and
+// before the other's). When the stored row differs from the pane's, the
+// pane is filled again, both stages, so that the window opens on the order
+// as it is now. A failed read leaves the pane as it is.
+void RefreshStalePane(core::Program& p, frmMain& m) {
+  const std::string wo = vb::Trim(m.Label9.Caption());
+  std::optional<core::StoredRow> stored;
+  core::Guard(p, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    jet::Recordset rs = db.OpenRecordset("Select * from OpenWO where WONum = ?", {wo});
+    if (!rs.Eof()) stored = core::StoredRow::Of(rs);
+  });
+  if (!stored || SameRow(*stored, p.Get<core::QueueState>().PaneRow)) return;
+  queue::LoadWODetails(p, wo);
+  queue::DetailDeferredStage(p);
 }
 
 // The row the window's values come from: the pane's, as read when it was
@@ -262,6 +290,7 @@ void Open(core::Program& p, Mode mode) {
     Pointer(p, m, ui::vbHourglass);
     Step(p, [&] { p.Driver().DoEvents(); });
   }
+  RefreshStalePane(p, m);
   frmMax& f = p.Form<frmMax>();
   if (mode == Mode::Zoom) {
     Size(p, m, f);

@@ -425,6 +425,29 @@ TEST(ApprovalQueue, EditFillsTheZoomWindowFromPanelAndRow) {
   EXPECT_FALSE(seen.editItem);
 }
 
+// Another workstation changes the assignee after the panel was read: the
+// edit opens on the order as stored, and a save of another field keeps it.
+TEST(ApprovalQueue, EditAfterAnotherWorkstationsSaveShowsAndKeepsItsChange) {
+  QueueSite f;
+  Add(f.site, Complete("K1"));
+  frmApprovals& w = f.Window({"K1"});
+  w.ShowApprovalDetails();
+  ASSERT_EQ(w.Label18.Caption(), "BOB FIXER");
+  test::Exec(f.site.qtasks(), "Update OpenWO set AssignTo = 'ANN OTHER' where WONum = 'K1'");
+  std::string assignee;
+  f.driver.OnModalOnce<frmMax>([&](frmMax& m) {
+    assignee = m.Combo4.Text();
+    m.Text1.SetText("OPEN THE VALVE SLOWLY");
+    t::Click(m.Command21);
+    if (m.Visible()) ui::Unload(m);
+  });
+  t::Click(w.Command5);
+  EXPECT_EQ(assignee, "ANN OTHER");
+  EXPECT_EQ(test::Rows(f.site.qtasks(), "Select AssignTo, WorkInst from OpenWO where WONum = 'K1'"),
+            Strings{"ANN OTHER|OPEN THE VALVE SLOWLY"});
+  EXPECT_EQ(w.Label18.Caption(), "ANN OTHER");
+}
+
 // The activity-log box of the edit is open to typing, also under
 // individual logging; only AUDITLOCK locks it, for non-administrators.
 TEST(ApprovalQueue, EditLocksTheActivityLogOnlyUnderAuditLock) {

@@ -194,5 +194,75 @@ TEST(QtUserEvents, TheWheelOverAPaneMovesItsScrollBarAsTheBarsOwnWheelDoes) {
   Settle();
 }
 
+// Entry boxes as the program's windows hold them, on a picture box and in a
+// frame: each selects its whole text when it gets the focus, turns what is
+// typed into capitals and records its KeyDown.
+class EntryForm : public ui::Form {
+ public:
+  explicit EntryForm(ui::Driver& driver) : Form(driver, "frmEntry") {
+    Move(0, 0, 5400, 2400);
+    d(picBack).Border(0).At(0, 0, 5400, 900);
+    d(Text1).In(picBack).At(120, 240, 4000, 315);
+    d(fraEntry).Caption("Entry").At(120, 960, 5000, 900);
+    d(Text2).In(fraEntry).At(120, 360, 4000, 315);
+    for (ui::TextBox* t : {&Text1, &Text2}) {
+      t->GotFocus = [this, t] {
+        log.push_back(t->Name() + " selects");
+        t->SetSelStart(0);
+        t->SetSelLength(static_cast<int>(t->Text().size()));
+      };
+      t->KeyPress = [](int& key) {
+        if (key >= 'a' && key <= 'z') key -= 32;
+      };
+      t->KeyDown = [this, t](int& key, int) {
+        if (key == ui::vbKeyShift || key == ui::vbKeyControl)
+          log.push_back(t->Name() + " KeyDown " + std::to_string(key));
+      };
+    }
+  }
+  ui::PictureBox picBack{this, "picBack"};
+  ui::TextBox Text1{this, "Text1"};
+  ui::Frame fraEntry{this, "fraEntry"};
+  ui::TextBox Text2{this, "Text2"};
+  std::vector<std::string> log;
+};
+
+// Types `text` as a keyboard does: a capital with Shift held down.
+void TypeWithShift(QWidget* w, const std::string& text) {
+  for (char ch : text) {
+    const bool capital = ch >= 'A' && ch <= 'Z';
+    QTest::keyClick(w, ch, capital ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+}
+
+TEST(QtUserEvents, ShiftOrCtrlAloneLeavesTheFocusAndSelectionOfABox) {
+  qtui::QtDriver driver;
+  EntryForm f(driver);
+  f.Show();
+  Settle();
+  for (ui::TextBox* box : {&f.Text1, &f.Text2}) {
+    SCOPED_TRACE(box->Name());
+    box->SetText("old text");
+    box->SetFocus();
+    Settle();
+    f.log.clear();
+    QWidget* w = qtui::WidgetOf(*box);
+    TypeWithShift(w, "Pump Motor");
+    QTest::keyClick(w, Qt::Key_Shift);
+    QTest::keyClick(w, Qt::Key_Control);
+    QTest::keyClick(w, 'q');
+    Settle();
+    EXPECT_EQ(box->Text(), "PUMP MOTORQ");
+    EXPECT_EQ(f.ActiveControl(), box);
+    // Each Shift and Ctrl is one KeyDown of the box, and nothing selects
+    // the text again.
+    const std::string down = box->Name() + " KeyDown ";
+    EXPECT_EQ(f.log,
+              (std::vector<std::string>{down + "16", down + "16", down + "16", down + "17"}));
+  }
+  ui::Unload(f);
+  Settle();
+}
+
 }  // namespace
 }  // namespace qtui_test

@@ -75,6 +75,16 @@ struct Window {
     parts.push_back(std::move(box));
     return made;
   }
+  // A control of any kind in twips.
+  template <class T>
+  T& Add(const std::string& name, ui::Control* in, int left, int top, int width, int height) {
+    auto made = std::make_unique<T>(&form, name);
+    if (in) made->SetContainer(in);
+    made->Move(left, top, width, height);
+    T& ref = *made;
+    parts.push_back(std::move(made));
+    return ref;
+  }
   void Caption(ui::Control& in) {
     auto label = std::make_unique<ui::Label>(&form, "Caption");
     label->SetContainer(&in);
@@ -253,6 +263,44 @@ TEST(UiLayoutCheck, ABackgroundPictureEndsWhereTheBoxGoesOnInItsOwnColour) {
          ui::PictureBox& tab = w.Box("Tab", nullptr, 200, 3280, 1790, 375);
          tab.SetPicture(ui::Picture::Blank(16, 16));
          w.Caption(tab);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+TEST(UiLayoutCheck, AControlThatActsOnAClickShowsSomething) {
+  auto clicked = [](auto& c) -> decltype(c) {
+    c.Click = [] {};
+    return c;
+  };
+  const Case cases[] = {
+      {"an empty borderless box that selects a page",
+       [&](Window& w) { clicked(w.Box("Selector", nullptr, 120, 240, 1080, 300)); },
+       {"Selector: acts on a click but shows nothing"}},
+      {"the same box answering a press only",
+       [&](Window& w) {
+         w.Box("Selector", nullptr, 120, 240, 1080, 300).MouseDown = [](int, int, float, float) {};
+       },
+       {"Selector: acts on a click but shows nothing"}},
+      {"the same box with a border, a colour of its own or a caption on it",
+       [&](Window& w) {
+         clicked(w.Box("Framed", nullptr, 120, 240, 1080, 300, 1));
+         clicked(w.Box("Coloured", nullptr, 1320, 240, 1080, 300)).SetBackColor(0xFF);
+         w.Caption(clicked(w.Box("Captioned", nullptr, 2520, 240, 1080, 300)));
+       },
+       {}},
+      {"an empty box that nothing acts on",
+       [](Window& w) { w.Box("Spacer", nullptr, 120, 240, 1080, 300); },
+       {}},
+      {"a value label and an item image with nothing to show yet",
+       [&](Window& w) {
+         clicked(w.Add<ui::Label>("Link", nullptr, 120, 240, 1080, 255));
+         clicked(w.Add<ui::Image>("Icon", nullptr, 1320, 240, 480, 480));
        },
        {}},
   };

@@ -77,19 +77,18 @@ TEST(ZoomSaveTwoWorkstations, OnlyTheSameFieldChangedByBothRefusesTheLaterSave) 
 }
 
 // The window is filled from the detail pane, which may have been read
-// before another workstation's save: that save counts as made after the
-// window opened.
-TEST(ZoomSaveTwoWorkstations, APaneReadBeforeTheOtherSaveCountsAsOpenedBefore) {
+// before another workstation's save: it opens on the order as stored, so
+// that save is shown and counts as made before the window opened.
+TEST(ZoomSaveTwoWorkstations, APaneReadBeforeTheOtherSaveIsReadAgainOnOpening) {
   struct Case {
     const char* name;
     std::function<void(frmMax&)> edit;
-    bool refused;
     const char* row;
   } cases[] = {
-      {"instructions", [](frmMax& w) { w.Text1.SetText("Check the seals."); }, false,
+      {"instructions", [](frmMax& w) { w.Text1.SetText("Check the seals."); },
        "(1) EMERGENCY|Check the seals."},
-      {"priority", [](frmMax& w) { Pick(w.Combo2, "(2) HIGH"); }, true,
-       "(1) EMERGENCY|Loosen the guard bolts."},
+      {"priority", [](frmMax& w) { Pick(w.Combo2, "(2) HIGH"); },
+       "(2) HIGH|Loosen the guard bolts."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,18 +97,86 @@ TEST(ZoomSaveTwoWorkstations, APaneReadBeforeTheOtherSaveCountsAsOpenedBefore) {
     test::Exec(f.site.qtasks(), "UPDATE OpenWO SET Priority = '(1) EMERGENCY' WHERE WONum = ?",
                {kInHouse});
     f.driver.OnModalOnce<frmMax>([&](frmMax& w) {
-      EXPECT_EQ(w.Combo2.Text(), "(3) NORMAL");
+      EXPECT_EQ(w.Combo2.Text(), "(1) EMERGENCY");
       c.edit(w);
-      if (c.refused)
-        f.driver.ExpectMsgBox(
-            "Another user changed this work order after you opened it: Priority. Close the window "
-            "and open the order again to see the changes.");
       Click(w.Command21);
-      if (w.Visible()) Click(w.Command20);
+      EXPECT_FALSE(w.Visible());
     });
     f.main().Command11.Fire(f.main().Command11.Click);
-    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
     EXPECT_EQ(f.Row(kInHouse, "Priority, WorkInst"), c.row);
+  }
+}
+
+// Workstation A saves one field while workstation B, another program on
+// the site, saves another, before or after A's save. When A opens the order
+// again, from the pane it has shown since, both show there and in the
+// window.
+TEST(ZoomSaveTwoWorkstations, ReopenedAfterASaveTheOrderShowsBothWorkstationsChanges) {
+  using Edit = std::function<void(frmMax&)>;
+  using Shown = std::function<std::string(frmMax&)>;
+  struct Field {
+    Edit edit;
+    Shown shown;
+    const char* value;
+  };
+  const Field priority{[](frmMax& w) { Pick(w.Combo2, "(1) EMERGENCY"); },
+                       [](frmMax& w) { return w.Combo2.Text(); }, "(1) EMERGENCY"};
+  const Field instructions{[](frmMax& w) { w.Text1.SetText("Check the seals."); },
+                           [](frmMax& w) { return w.Text1.Text(); }, "Check the seals."};
+  const Field safety{[](frmMax& w) { w.Text2.SetText("Wear gloves."); },
+                     [](frmMax& w) { return w.Text2.Text(); }, "Wear gloves."};
+  const Field estimate{[](frmMax& w) { w.Text12.SetText("4"); },
+                       [](frmMax& w) { return w.Text12.Text(); }, "4"};
+  struct Case {
+    const char* name;
+    const Field& a;
+    const Field& b;
+    bool bFirst;  // B saves while A's window is open, before A's save
+  } cases[] = {
+      {"A priority, B instructions first", priority, instructions, true},
+      {"A priority, B instructions after", priority, instructions, false},
+      {"A estimate, B safety after", estimate, safety, false},
+      {"A safety, B priority after", safety, priority, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MaxSite f;
+    // B's save, in its own edit window: the one open at the fork, or one it
+    // opens.
+    auto bSaves = [&](frmMax* open) {
+      const int status = test_processes::AsAnotherWorkstation([&] {
+        if (open) {
+          c.b.edit(*open);
+          Click(open->Command21);
+        } else {
+          f.Edit(kInHouse, [&](frmMax& w) {
+            c.b.edit(w);
+            Click(w.Command21);
+          });
+        }
+        return f.calls.back() == "box Work Order updated successfully." ? 0 : 1;
+      });
+      EXPECT_EQ(status, 0);
+    };
+    f.Edit(kInHouse, [&](frmMax& w) {
+      if (c.bFirst) bSaves(&w);
+      c.a.edit(w);
+      Click(w.Command21);
+      EXPECT_EQ(f.calls.back(), "box Work Order updated successfully.");
+    });
+    if (!c.bFirst) bSaves(nullptr);
+    for (bool zoom : {false, true}) {
+      f.driver.OnModalOnce<frmMax>([&](frmMax& w) {
+        EXPECT_EQ(c.a.shown(w), c.a.value) << (zoom ? "zoom" : "edit");
+        EXPECT_EQ(c.b.shown(w), c.b.value) << (zoom ? "zoom" : "edit");
+        Click(w.Command20);
+      });
+      if (zoom) {
+        PressKey(f.main().MF1, ui::vbKeyZ, ui::vbAltMask);
+      } else {
+        f.main().Command11.Fire(f.main().Command11.Click);
+      }
+    }
   }
 }
 
