@@ -97,12 +97,8 @@ frmDefaultViews::frmDefaultViews(core::Program& p) : Form(p.Driver(), "frmDefaul
 }
 
 void frmDefaultViews::Form_Load() {
-  // The title is placed before its logo is drawn, so that with large fonts
-  // it is cut to end inside the banner. The logo box, made before the
-  // banner, is brought in front of it.
-  core::Guard(p_, [&] { Picture3.SetPicture(core::FadePicture(p_)); });
-  admin::PlaceTitle(p_, *this, Picture2);
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture2); });
+  // The logo box, made before the banner, is brought in front of it.
+  admin::ShowBanner(p_, *this, Picture3, Picture2);
   core::Guard(p_, [&] { Picture1.ZOrder(0); });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
   const core::Settings& s = p_.Get<core::Settings>();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "admin/window_frame.h"
 #include "approvals/approver_lists.h"
 #include "core/failure.h"
 #include "core/pickers.h"
@@ -53,17 +54,13 @@ frmOverride::frmOverride(core::Program& p) : Form(p.Driver(), "frmOverride"), p_
 }
 
 void frmOverride::Form_Load() {
-  for (ui::PictureBox* box : {&Picture2, &Picture3, &Picture4})
+  admin::ShowBanner(p_, *this, Picture2, Picture5);
+  for (ui::PictureBox* box : {&Picture3, &Picture4})
     core::Guard(p_, [&] { box->SetPicture(core::FadePicture(p_)); });
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() != 12) return;
-    Picture5.Move(Width() - 200 - Picture5.Width(), 360);
-    Picture3.SetPicture({});
+    if (p_.Driver().TwipsPerPixelX() == 12) Picture3.SetPicture({});
   });
-  // The logo after the move: moved down with large fonts, its box is
-  // shortened to end inside the banner.
-  for (ui::PictureBox* box : {&Picture5, &Picture1})
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, *box); });
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 }
 
 void frmOverride::Form_Activate() {

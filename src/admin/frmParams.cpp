@@ -67,12 +67,8 @@ frmParams::frmParams(core::Program& p) : Form(p.Driver(), "frmParams"), p_(p) {
 }
 
 void frmParams::Form_Load() {
-  core::Guard(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
-  // The title takes its place before its logo, so that moved down with
-  // large fonts it is shortened to end inside the banner.
-  admin::PlaceTitle(p_, *this, Picture7);
-  for (ui::PictureBox* box : {&Picture7, &Picture3})
-    core::Guard(p_, [&] { core::ShowLogoIn(p_, *box); });
+  admin::ShowBanner(p_, *this, Picture1, Picture7);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
 }
 
 void frmParams::Command3_Click() {

@@ -92,13 +92,10 @@ frmPriorEditor::frmPriorEditor(core::Program& p)
 }
 
 void frmPriorEditor::Form_Load() {
-  for (ui::PictureBox* b : {&Picture2, &Picture3, &Picture4})
+  admin::ShowBanner(p_, *this, Picture2, Picture5);
+  for (ui::PictureBox* b : {&Picture3, &Picture4})
     core::Guard(p_, [&] { b->SetPicture(core::FadePicture(p_)); });
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
-  // The title's logo after its move: moved down with large fonts, its box
-  // is shortened to end inside the banner.
-  admin::PlaceTitle(p_, *this, Picture5);
-  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture5); });
   LoadPriorityList();
   LoadKeyClasses();
 }

@@ -26,10 +26,8 @@ void PlaceTitle(core::Program& p, ui::Form& form, ui::PictureBox& title) {
 
 void ShowBanner(core::Program& p, ui::Form& form, ui::PictureBox& banner, ui::PictureBox& title) {
   core::Guard(p, [&] { banner.SetPicture(core::FadePicture(p)); });
-  // Placed before its logo is drawn, so that the logo is fitted to the room
-  // the banner leaves the title where large fonts move it.
   PlaceTitle(p, form, title);
-  core::Guard(p, [&] { core::ShowLogoIn(p, title); });
+  core::Guard(p, [&] { title.SetVisible(false); });
 }
 
 void Confirm(core::Program& p, std::string_view prompt) {

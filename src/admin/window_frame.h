@@ -24,8 +24,9 @@ void DesignHeader(int width, ui::PictureBox& banner, ui::PictureBox& logo, ui::P
 
 // Copies the main window's fading banner into `banner`; with 12 twips per
 // pixel (large fonts) moves `title` to 360 twips from the top and 200 from
-// the window's right edge; then shows the logo in the title picture
-// (core::ShowLogoIn), fitted to where it now lies. Each step is guarded.
+// the window's right edge. The title picture has no picture of its own to
+// show and is hidden: the window shows the logo once, in its logo box
+// (core::ShowLogoIn), which the caller fills. Each step is guarded.
 void ShowBanner(core::Program& p, ui::Form& form, ui::PictureBox& banner, ui::PictureBox& title);
 
 // The title picture's move alone.

@@ -1,5 +1,9 @@
 #include "approvals/auto_approve.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 #include "approvals/notices.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -8,6 +12,7 @@
 #include "core/settings.h"
 #include "core/shared.h"
 #include "jet/database.h"
+#include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -161,6 +166,28 @@ void ApplyAutoApproval(core::Program& p) {
   });
 }
 
+void ShowApprovalCount(core::Program& p, long count) {
+  frmMain& m = p.Form<frmMain>();
+  const std::string caption = count > 999 ? "999+" : std::to_string(count);
+  const std::string tip = std::to_string(count) + (count == 1 ? " work order awaits approval."
+                                                              : " work orders await approval.");
+  core::Guard(p, [&] { m.lblAppCount.SetCaption(caption); });
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&m.lblAppCount, &m.picAppCount})
+    core::Guard(p, [&] { c->SetToolTipText(tip); });
+  core::Guard(p, [&] {
+    constexpr int kDesignWidth = 330;
+    const ui::Driver& d = p.Driver();
+    // The caption with two pixels to spare on either side.
+    const int wanted = static_cast<int>(std::ceil(d.TextWidth(m.lblAppCount.GetFont(), caption))) +
+                       4 * d.TwipsPerPixelX();
+    const int width = std::max(kDesignWidth, wanted);
+    if (width == m.picAppCount.Width()) return;
+    const int right = m.picAppCount.Left() + m.picAppCount.Width();
+    m.picAppCount.Move(right - width, m.picAppCount.Top(), width, m.picAppCount.Height());
+    m.lblAppCount.SetWidth(width);
+  });
+}
+
 void UpdateApprovalCount(core::Program& p) {
   frmMain* m = p.IfLoaded<frmMain>();
   if (!m) return;
@@ -175,7 +202,7 @@ void UpdateApprovalCount(core::Program& p) {
       core::Guard(p, [&] {
         if (!p.Get<core::PrefSwitches>().AppButtonHide) m->picAppCount.SetVisible(true);
       });
-      core::Guard(p, [&] { m->lblAppCount.SetCaption(std::to_string(count)); });
+      ShowApprovalCount(p, count);
     }
   } catch (...) {
     p.Err.SetFromCurrentException();

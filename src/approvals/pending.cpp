@@ -64,7 +64,7 @@ void CheckPendingApprovals(core::Program& p) {
       p.Form<frmApproveBox>().Timer1.SetEnabled(true);
     }
     if (!p.Get<core::PrefSwitches>().AppButtonHide) m.picAppCount.SetVisible(true);
-    m.lblAppCount.SetCaption(std::to_string(count));
+    ShowApprovalCount(p, count);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <vector>
 
 #include "core/frmAbout.h"
 #include "core/frmRepHdr.h"
@@ -58,9 +59,119 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
   }
 }
 
-std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
+namespace {
+
+// A piece of a filled line: the template's own text, a field's value, or
+// text put in whole (a body, a title, a picture's path).
+struct Piece {
+  enum Kind { kText, kField, kWhole } kind;
+  std::string text;
+};
+
+// Blanks as a page writes them: spaces, tabs and "&nbsp;". Answers the
+// length of the blank run at the start of `s`.
+size_t BlankRun(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size()) {
+    if (s[n] == ' ' || s[n] == '\t') {
+      ++n;
+    } else if (s.substr(n, 6) == "&nbsp;") {
+      n += 6;
+    } else {
+      break;
+    }
+  }
+  return n;
+}
+
+bool IsBlank(std::string_view s) {
+  return BlankRun(s) == s.size();
+}
+
+// Whether the template's text between two fields joins them into a list:
+// blanks, or one of , ; : / - | followed by a blank (", " and " / ", but not
+// a "/" of a path nor a "|" between values run together).
+bool IsListSeparator(std::string_view s) {
+  size_t i = BlankRun(s);
+  if (i == s.size()) return i > 0;
+  if (std::string_view(",;:/-|").find(s[i]) == std::string_view::npos) return false;
+  const size_t after = BlankRun(s.substr(i + 1));
+  return after > 0 && i + 1 + after == s.size();
+}
+
+void TrimBlanksAtEnd(std::string& s) {
+  for (;;) {
+    if (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+      s.pop_back();
+    } else if (s.size() >= 6 && s.compare(s.size() - 6, 6, "&nbsp;") == 0) {
+      s.resize(s.size() - 6);
+    } else {
+      return;
+    }
+  }
+}
+
+// The pieces put together: each list of fields without its empty members
+// and their separators; a list with no member left without the brackets
+// right around it either.
+std::string JoinPieces(std::vector<Piece>& pieces) {
   std::string out;
-  out.reserve(line.size());
+  const size_t n = pieces.size();
+  for (size_t i = 0; i < n;) {
+    if (pieces[i].kind != Piece::kField) {
+      out += pieces[i++].text;
+      continue;
+    }
+    size_t last = i;  // the list's last field
+    while (last + 2 < n && pieces[last + 1].kind == Piece::kText &&
+           IsListSeparator(pieces[last + 1].text) && pieces[last + 2].kind == Piece::kField)
+      last += 2;
+    std::vector<size_t> kept;
+    for (size_t k = i; k <= last; k += 2)
+      if (!IsBlank(pieces[k].text)) kept.push_back(k);
+    if (!kept.empty()) {
+      for (size_t k = 0; k < kept.size(); ++k) {
+        out += pieces[kept[k]].text;
+        if (k + 1 < kept.size()) out += pieces[kept[k] + 1].text;
+      }
+    } else {
+      std::string* next =
+          last + 1 < n && pieces[last + 1].kind == Piece::kText ? &pieces[last + 1].text : nullptr;
+      if (next && !next->empty() && next->front() == ')' && !out.empty() && out.back() == '(') {
+        // Brackets around nothing go too, with the blanks before them.
+        out.pop_back();
+        TrimBlanksAtEnd(out);
+        next->erase(0, 1);
+      } else {
+        // Blank values stand as they are (a space that keeps a cell open).
+        for (size_t k = i; k <= last; k += 2) out += pieces[k].text;
+      }
+    }
+    i = last + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
+  std::vector<Piece> pieces;
+  auto put = [&](Piece::Kind kind, std::string_view text) {
+    if (kind == Piece::kText && !pieces.empty() && pieces.back().kind == Piece::kText) {
+      pieces.back().text += text;
+    } else {
+      pieces.push_back({kind, std::string(text)});
+    }
+  };
+  // The simple tokens, and what they put in and as what.
+  const struct {
+    std::string_view token;
+    const std::optional<std::string>& value;
+    Piece::Kind kind;
+  } tokens[] = {{kUserToken, fill.user, Piece::kField},
+                {kHeaderToken, fill.headerImage, Piece::kWhole},
+                {kBodyToken, fill.body, Piece::kWhole},
+                {kTitleToken, fill.reportTitle, Piece::kWhole}};
   size_t i = 0;
   while (i < line.size()) {
     const std::string_view rest = line.substr(i);
@@ -68,35 +179,23 @@ std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
       const std::string_view name = FieldName(rest.substr(kFieldOpen.size()));
       if (!name.empty()) {
         if (std::optional<std::string> value = fill.field(name)) {
-          out += *value;
+          put(Piece::kField, *value);
           i += kFieldOpen.size() + name.size() + kFieldClose.size();
           continue;
         }
       }
     }
-    if (fill.user && rest.substr(0, kUserToken.size()) == kUserToken) {
-      out += *fill.user;
-      i += kUserToken.size();
-      continue;
+    bool replaced = false;
+    for (const auto& t : tokens) {
+      if (!t.value || rest.substr(0, t.token.size()) != t.token) continue;
+      put(t.kind, *t.value);
+      i += t.token.size();
+      replaced = true;
+      break;
     }
-    if (fill.headerImage && rest.substr(0, kHeaderToken.size()) == kHeaderToken) {
-      out += *fill.headerImage;
-      i += kHeaderToken.size();
-      continue;
-    }
-    if (fill.body && rest.substr(0, kBodyToken.size()) == kBodyToken) {
-      out += *fill.body;
-      i += kBodyToken.size();
-      continue;
-    }
-    if (fill.reportTitle && rest.substr(0, kTitleToken.size()) == kTitleToken) {
-      out += *fill.reportTitle;
-      i += kTitleToken.size();
-      continue;
-    }
-    out += line[i++];
+    if (!replaced) put(Piece::kText, line.substr(i++, 1));
   }
-  return out;
+  return JoinPieces(pieces);
 }
 
 bool NamesHeaderImage(std::string_view line) {

@@ -48,7 +48,11 @@ struct TokenFill {
   std::optional<std::string> reportTitle;
 };
 
-// The line with its tokens replaced, in one pass.
+// The line with its tokens replaced, in one pass. Fields joined into a list
+// by separators (", ", " / ", " : ", "; ", " - " or blanks) leave out the
+// empty ones with their separators, and a list that is empty as a whole
+// loses the brackets right around it: a footer's "(F59, F60, F61)" reads
+// "(0042, MECH)" without a title, and nothing without any of the three.
 std::string FillTemplateLine(std::string_view line, const TokenFill& fill);
 
 // Whether a template line names the header image, in any letter case.

@@ -20,7 +20,8 @@ constexpr Shipped kShippedTemplates[] = {
     {"CMP.JPG", "f72eabf08ce93647"},
     {"rptpnt.htm", "7998257a3e95e4f8"},
     {"tblpnt.htm", "0cb97271dc14f498"},  // before its completion cells grew taller
-    {"tblpnt.htm", "63dc4e9af5effb4d"},
+    {"tblpnt.htm", "63dc4e9af5effb4d"},  // before its labels kept to one line
+    {"tblpnt.htm", "6877d2305a63eae0"},
     {"tblrpt.htm", "9930c104ebf94d9f"},
 };
 

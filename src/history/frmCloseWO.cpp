@@ -218,10 +218,12 @@ void frmCloseWO::Form_Load() {
                            m ? m->lblRCFA.Caption() : "");
   ShowClosureButton();
   core::Guard(p, [&] { Picture14.SetVisible(p.UserOverride); });
+  // With large fonts the summary panel keeps its own light colour (a plain
+  // grey there stood out from every other panel of the window); only the
+  // logo's frame moves.
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     Picture1.SetPicture(ui::Picture());
-    Picture1.SetBackColor(ui::RGB(205, 205, 205));
     Picture2.Move(8360, 370);
   });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture3); });

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kCellWidth = 520;
 constexpr int kCellHeight = 300;
+// Today's day: bold navy on light blue.
+constexpr ui::Color kTodayBack = ui::RGB(198, 224, 250);
+constexpr ui::Color kTodayFore = ui::RGB(0, 0, 128);
 
 }  // namespace
 
@@ -80,16 +83,38 @@ void HostCalendarForm::ShowMonth(int year, int month) {
   for (int r = 1; r < 7; ++r) {
     for (int c = 0; c < 7; ++c) grdDays.SetTextMatrix(r, c, "");
   }
+  // The day cells as the grid draws them, with the current cell kept.
+  const long row0 = grdDays.Row(), col0 = grdDays.Col();
+  grdDays.SetFillStyle(ui::flexFillRepeat);
+  grdDays.SetRow(1);
+  grdDays.SetCol(0);
+  grdDays.SetRowSel(6);
+  grdDays.SetColSel(6);
+  grdDays.SetCellBackColor(0);
+  grdDays.SetCellForeColor(0);
+  grdDays.SetCellFontBold(false);
+  grdDays.SetFillStyle(ui::flexFillSingle);
+  const vb::Date today = vb::Today();
   vb::Date first = vb::DateSerial(year, month, 1);
   int column = vb::Weekday(first) - 1;
   int row = 1;
   for (int day = 1; vb::Month(vb::DateSerial(year, month, day)) == month; ++day) {
     grdDays.SetTextMatrix(row, column, std::to_string(day));
+    if (vb::DateSerial(year, month, day).serial == today.serial) {
+      // Today stands out, whichever date is picked.
+      grdDays.SetRow(row);
+      grdDays.SetCol(column);
+      grdDays.SetCellBackColor(kTodayBack);
+      grdDays.SetCellForeColor(kTodayFore);
+      grdDays.SetCellFontBold(true);
+    }
     if (++column == 7) {
       column = 0;
       ++row;
     }
   }
+  grdDays.SetRow(row0);
+  grdDays.SetCol(col0);
 }
 
 void HostCalendarForm::grdDays_Click() {

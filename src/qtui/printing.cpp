@@ -1,9 +1,6 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
-#include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -11,16 +8,15 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QUrl>
 #include <filesystem>
 #include <vector>
 
 #include "qtui/form_window.h"
+#include "qtui/page_sheets.h"
 #include "qtui/painting.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
-#include "qtui/rich_html.h"
 #include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/printer.h"
@@ -35,49 +31,20 @@ QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// Prints a page as the preview lays it out, at the screen's resolution,
-// scaled to the paper: 2 cm in from the printable area, and each sheet's
-// number at its foot. QTextDocument::print would lay a copy out anew at the
-// printer's resolution, which loses the page's address (and with it the
-// pictures it names) and sets the tables in further than the text.
+// Prints a page on sheets as PageSheets lays them out, scaled from the
+// screen's resolution to the printer's.
 bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const qreal scale = printer.resolution() / dpi;
-  const QSizeF sheet(printer.width() / scale, printer.height() / scale);
-  const qreal margin = 2 / 2.54 * dpi;
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setLeftMargin(margin);
-  root.setRightMargin(margin);
-  root.setTopMargin(margin);
-  root.setBottomMargin(margin);
-  doc.rootFrame()->setFrameFormat(root);
-  doc.setPageSize(sheet);
-  detail::FitPicturesToWidth(doc, sheet.width() - 2 * margin);
-  detail::KeepTablesOnOnePage(doc);
-  QFont numberFont = doc.defaultFont();
-  if (numberFont.pointSizeF() > 0)
-    numberFont.setPixelSize(qRound(numberFont.pointSizeF() * dpi / 72));
-  const QFontMetricsF numberMetrics(numberFont);
-  for (int page = 0; page < doc.pageCount(); ++page) {
-    if (page > 0) printer.newPage();
-    const QRectF view(0, page * sheet.height(), sheet.width(), sheet.height());
+  const detail::PageSheets sheets(doc, printer.pageLayout(), dpi);
+  for (int i = 0; i < sheets.Count(); ++i) {
+    if (i > 0) printer.newPage();
     painter.save();
     painter.scale(scale, scale);
-    painter.translate(0, -view.top());
-    painter.setClipRect(view);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    doc.documentLayout()->draw(&painter, context);
-    painter.setClipping(false);
-    painter.setFont(numberFont);
-    const QString number = QString::number(page + 1);
-    painter.drawText(QPointF(sheet.width() - margin - numberMetrics.horizontalAdvance(number),
-                             view.bottom() - margin + numberMetrics.ascent() + 5 * dpi / 72),
-                     number);
+    sheets.Draw(painter, i);
     painter.restore();
   }
   return painter.end();
@@ -159,11 +126,8 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   QString path = ToQ(file);
   if (path.startsWith(QLatin1String("file://"))) path = QUrl(path).toLocalFile();
   if (path.contains(QLatin1String("://"))) return false;  // only pages on this computer
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return false;
   QTextDocument doc;
-  doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
-  doc.setHtml(detail::RichTextHtml(detail::DecodeHtml(in.readAll())));
+  if (!detail::LoadHtmlPage(doc, path)) return false;
   // The page's title names the document, in the printer's queue or in the
   // name of its PDF file.
   const std::string title = detail::FromQ(doc.metaInformation(QTextDocument::DocumentTitle));

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
@@ -183,21 +184,65 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
   }
 }
 
+void KeepAddressesWhole(QTextDocument& doc) {
+  static const RE address(QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+)"
+                                         R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
+                          RE::CaseInsensitiveOption | RE::UseUnicodePropertiesOption);
+  std::vector<int> breaks;  // document positions after which a joiner goes
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      for (qsizetype i = m.capturedStart(); i + 1 < m.capturedEnd(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('-') || c == QLatin1Char('/'))
+          breaks.push_back(block.position() + i + 1);
+      }
+    }
+  }
+  // From the end, so that the positions before stay where they were.
+  QTextCursor cursor(&doc);
+  for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+    cursor.setPosition(*it);
+    cursor.insertText(QString(QChar(0x2060)));
+  }
+}
+
 void KeepTablesOnOnePage(QTextDocument& doc) {
   const qreal page = doc.pageSize().height();
   if (page <= 0) return;
   const QTextFrameFormat root = doc.rootFrame()->frameFormat();
   const qreal room = page - root.topMargin() - root.bottomMargin();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
+  QTextBlock before;  // the block right before the table, if any
+  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+    if (!table) {
+      before = it.currentBlock();
+      continue;
+    }
     // Laid out anew after each break, so each table is placed after the
     // breaks before it.
     const QRectF box = layout->frameBoundingRect(table);
+    // A line of its own right above the table is its heading.
+    QTextBlock heading = before;
+    before = QTextBlock();
+    if (heading.isValid() && (heading.text().trimmed().isEmpty() || !heading.layout() ||
+                              heading.layout()->lineCount() != 1))
+      heading = QTextBlock();
     if (box.height() > room) continue;
     const int firstPage = static_cast<int>(box.top() / page);
     const int lastPage = static_cast<int>((box.bottom() - 1) / page);
+    const qreal headingTop =
+        heading.isValid() ? layout->blockBoundingRect(heading).top() : box.top();
+    if (firstPage == lastPage && static_cast<int>(headingTop / page) == firstPage) continue;
+    if (heading.isValid() && box.bottom() - headingTop <= room) {
+      QTextCursor cursor(heading);
+      QTextBlockFormat format = heading.blockFormat();
+      format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+      cursor.setBlockFormat(format);
+      continue;
+    }
     if (firstPage == lastPage) continue;
     QTextTableFormat format = table->format();
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);

@@ -29,10 +29,16 @@ QString RichTextHtml(const QString& html);
 // wide window otherwise runs into the margin.
 void FitPicturesToWidth(QTextDocument& doc, qreal width);
 
+// Keeps each web and e-mail address of the document on one line: a line
+// may otherwise end after any hyphen or slash in it. Word joiners (U+2060,
+// which show nothing) go after those.
+void KeepAddressesWhole(QTextDocument& doc);
+
 // Starts on a new page every table of the document's body that would run
 // from one page onto the next although it fits on one, as a calendar's week
-// or a form's completion box should. The document's page size and margins
-// must be set.
+// or a form's completion box should; a line of its own right above such a
+// table is its heading and moves with it. The document's page size and
+// margins must be set.
 void KeepTablesOnOnePage(QTextDocument& doc);
 
 }  // namespace qtui::detail

@@ -29,15 +29,15 @@ class QtEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-std::unique_ptr<core::Program> QtProgramOn(test::DemoProgramFixture& site,
-                                           qtui::QtDriver& driver) {
+std::unique_ptr<core::Program> QtProgramOn(test::DemoProgramFixture& site, qtui::QtDriver& driver,
+                                           std::shared_ptr<const host::HostProfile> profile) {
   core::Program::Config config;
   config.driver = &driver;
-  config.profile = site.site.sharedProfile();
+  config.profile = profile ? profile : site.site.sharedProfile();
   config.appFolder = site.site.appFolder();
   auto program = std::make_unique<core::Program>(std::move(config));
   core::Program& p = *program;
-  core::TakeProfile(p, site.site.profile());
+  core::TakeProfile(p, p.Profile());
   p.DataFolder = site.site.dataFolder().string();
   p.BackupFolder = (site.site.root() / "backup").string();
   test::KnowSite(p, site.site, true);

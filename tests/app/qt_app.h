@@ -12,9 +12,10 @@ namespace app_test {
 
 // A program of its own on a demo site's files, under the Qt driver, with
 // the profile's hand-over taken as the test fixtures take it and every
-// subsystem installed.
-std::unique_ptr<core::Program> QtProgramOn(test::DemoProgramFixture& site,
-                                           qtui::QtDriver& driver);
+// subsystem installed; with `profile`, that profile instead of the site's.
+std::unique_ptr<core::Program> QtProgramOn(
+    test::DemoProgramFixture& site, qtui::QtDriver& driver,
+    std::shared_ptr<const host::HostProfile> profile = nullptr);
 
 // Runs the events waiting, posted deletions included.
 void Settle();

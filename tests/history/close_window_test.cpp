@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/close_window_hooks.h"
 #include "core/option_store.h"
@@ -303,6 +304,20 @@ TEST(CloseWindow, ClosingStatus) {
     EXPECT_EQ(s.days, c.days);
   }
   EXPECT_EQ(history::ClosingStatusOf(today, std::nullopt, 0).state, ClosingState::OnTime);
+}
+
+// Large fonts move the logo but leave the summary panel's colour alone.
+TEST(CloseWindow, TheSummaryPanelKeepsItsColourWithLargeFonts) {
+  CloseSite s;
+  std::vector<ui::Color> colours;
+  for (int twipsPerPixel : {15, 12}) {
+    s.driver.SetTwipsPerPixel(twipsPerPixel, twipsPerPixel);
+    frmCloseWO& w = s.p().Form<frmCloseWO>();
+    colours.push_back(w.Picture1.BackColor());
+    EXPECT_FALSE(w.Picture1.GetPicture()) << twipsPerPixel;
+    ui::Unload(w);
+  }
+  EXPECT_EQ(colours[1], colours[0]);
 }
 
 TEST(CloseWindow, MeterPrompt) {

@@ -2,6 +2,8 @@
 // and the date picker.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/host_calendar.h"
 #include "host/host_library.h"
 #include "host_fixtures.h"
@@ -107,6 +109,55 @@ TEST_F(HostLibrary, DatePickerAnswersThePickedDate) {
     ui::testing::Click(f.cmdCancel);
   });
   EXPECT_EQ(lib.qLoadCal(2), "");
+}
+
+// Today's day stands out in its month, shown first or reached by the month
+// buttons, and in no other month; clicking another day does not move it.
+TEST_F(HostLibrary, DatePickerMarksToday) {
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 3, 15).serial + 0.5}; });
+  // The cells that stand out, as "row,col".
+  auto marked = [](ui::FlexGrid& g) {
+    std::string cells;
+    const long row = g.Row(), col = g.Col();
+    for (long r = 1; r < g.Rows(); ++r) {
+      for (long c = 0; c < g.Cols(); ++c) {
+        g.SetRow(r);
+        g.SetCol(c);
+        if (g.CellBackColor() != 0 || g.CellFontBold())
+          cells += (cells.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
+      }
+    }
+    g.SetRow(row);
+    g.SetCol(col);
+    return cells;
+  };
+  HostLibraryStandIn lib = Library();
+  lib.NoClick(0);
+  for (const char* start : {"03/02/2024", "02/10/2024"}) {
+    SCOPED_TRACE(start);
+    lib.CurDate(start);
+    driver.OnModalOnce<HostCalendarForm>([&](HostCalendarForm& f) {
+      if (f.Month() == 2) {
+        EXPECT_EQ(marked(f.grdDays), "");
+        ui::testing::Click(f.cmdNext);
+      }
+      // 15 March 2024 is a Friday, in the third week.
+      EXPECT_EQ(marked(f.grdDays), "3,5");
+      EXPECT_EQ(f.grdDays.TextMatrix(3, 5), "15");
+      f.grdDays.SetRow(1);
+      f.grdDays.SetCol(6);
+      ui::testing::Click(f.grdDays);
+      EXPECT_EQ(f.txtDate.Text(), "3/2/2024");
+      EXPECT_EQ(marked(f.grdDays), "3,5");
+      ui::testing::Click(f.cmdNext);
+      EXPECT_EQ(marked(f.grdDays), "");
+      ui::testing::Click(f.cmdPrev);
+      EXPECT_EQ(marked(f.grdDays), "3,5");
+      ui::testing::Click(f.cmdCancel);
+    });
+    EXPECT_EQ(lib.qLoadCal(3), "");
+  }
+  vb::ResetClock();
 }
 
 TEST_F(HostLibrary, ViewOnlyCalendarPicksNothing) {

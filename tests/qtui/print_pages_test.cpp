@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 #include <string>
 #include <utility>
@@ -121,7 +122,8 @@ TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
 }
 
 // A table that would run over a page's foot although it fits on a page
-// starts on the next page; one taller than a page stays where it is.
+// starts on the next page, with the heading line right above it; one taller
+// than a page stays where it is.
 TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
   QString html;
   const int rowsOf[] = {6, 6, 6, 6, 30, 6, 6};
@@ -149,15 +151,69 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
   ASSERT_GT(split, 1) << "the fixture must split tables";
 
   qtui::detail::KeepTablesOnOnePage(doc);
-  const QList<QTextFrame*> tables = doc.rootFrame()->childFrames();
-  ASSERT_EQ(tables.size(), 7);
-  for (int i = 0; i < tables.size(); ++i) {
-    const auto [first, last] = pagesOf(tables[i]);
-    if (i == 4)
-      EXPECT_LT(first, last) << "taller than a page";
+  std::vector<std::pair<QTextFrame*, QTextBlock>> tables;  // with the line above each
+  QTextBlock above;
+  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (it.currentFrame())
+      tables.emplace_back(it.currentFrame(), above);
     else
-      EXPECT_EQ(first, last) << "table " << i;
+      above = it.currentBlock();
   }
+  ASSERT_EQ(tables.size(), 7u);
+  int moved = 0;
+  for (size_t i = 0; i < tables.size(); ++i) {
+    const auto [first, last] = pagesOf(tables[i].first);
+    if (i == 4) {
+      EXPECT_LT(first, last) << "taller than a page";
+      continue;
+    }
+    EXPECT_EQ(first, last) << "table " << i;
+    ASSERT_EQ(tables[i].second.text(), QStringLiteral("Week"));
+    const QRectF heading = doc.documentLayout()->blockBoundingRect(tables[i].second);
+    EXPECT_EQ(static_cast<int>(heading.top() / page), first) << "heading of table " << i;
+    moved += tables[i].second.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto;
+  }
+  EXPECT_GT(moved, 0);
+}
+
+// At any width that has room for each address a line may end before a web
+// or e-mail address, never inside one.
+TEST(QtPages, AddressesAreNotBrokenAtTheirHyphensOrSlashes) {
+  const QString addresses[] = {
+      QStringLiteral("www.lakeside-tool-and-die.example"),
+      QStringLiteral("help-desk@lakeside-tad.example"),
+      QStringLiteral("https://lakeside.example/work-orders/open"),
+  };
+  const QString text = QStringLiteral("Tel. 555-0100 Fax 555-0101 ") + addresses[0] +
+                       QStringLiteral(" or mail ") + addresses[1] + QStringLiteral(" and see ") +
+                       addresses[2] + QStringLiteral(" for pre-heated well-kept parts.");
+  int brokenBefore = 0;
+  for (bool whole : {false, true}) {
+    for (int width = 300; width <= 600; width += 10) {
+      QTextDocument doc;
+      doc.setHtml(QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+      if (whole) qtui::detail::KeepAddressesWhole(doc);
+      doc.setTextWidth(width);
+      doc.size();  // laid out
+      const QTextBlock block = doc.begin();
+      QStringList lines;
+      for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+      }
+      EXPECT_EQ(lines.join(QString()).toStdString(), text.toStdString());
+      bool broken = false;
+      for (const QString& a : addresses) {
+        if (lines.filter(a).isEmpty()) broken = true;
+      }
+      if (!whole) {
+        brokenBefore += broken;
+      } else {
+        EXPECT_FALSE(broken) << width << ": " << lines.join(QLatin1Char('|')).toStdString();
+      }
+    }
+  }
+  EXPECT_GT(brokenBefore, 5) << "the fixture must break addresses";
 }
 
 TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {

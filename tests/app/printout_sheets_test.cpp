@@ -1,0 +1,180 @@
+// A work order's printout on sheets of A4 and Letter, as the printer gets
+// them: every sheet numbered as what it is, labels and web and e-mail
+// addresses on one line, and no separators left around empty fields. The
+// sheets are painted onto a device that records the text of each line.
+#include <gtest/gtest.h>
+
+#include <QPageLayout>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextItem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/qt_app.h"
+#include "core/print_page.h"
+#include "core/print_templates.h"
+#include "core/settings.h"
+#include "core/shared.h"
+#include "qtui/page_sheets.h"
+#include "qtui/qt_driver.h"
+#include "support/demo_program.h"
+#include "support/rows.h"
+#include "workorders/printout.h"
+
+namespace {
+
+// A paint device that keeps the text of every run of text drawn on it.
+class TextRecorder : public QPaintDevice {
+ public:
+  explicit TextRecorder(QSizeF size) : size_(size.toSize()) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  std::vector<QString> texts;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return size_.width();
+      case PdmHeight:
+        return size_.height();
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return 0xffffff;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder& device) : device_(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+      // A line of the sheet before or after, which the clip keeps out.
+      const QRectF clip = painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF();
+      if (!clip.isNull() && (at.y() < clip.top() || at.y() > clip.bottom())) return;
+      QString text = item.text();
+      text.remove(QChar(0x2060));  // the joiners that keep addresses whole
+      text.replace(QChar::Nbsp, QLatin1Char(' '));
+      device_.texts.push_back(text.trimmed());
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    TextRecorder& device_;
+  };
+
+  QSize size_;
+  mutable Engine engine_{*this};
+};
+
+// The texts of each sheet of the page file printed on `paper`.
+std::vector<std::vector<QString>> SheetTexts(const QString& page, QPageSize::PageSizeId paper) {
+  QTextDocument doc;
+  EXPECT_TRUE(qtui::detail::LoadHtmlPage(doc, page));
+  const QPageLayout layout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5),
+                           QPageLayout::Millimeter);
+  const qtui::detail::PageSheets sheets(doc, layout, 96);
+  std::vector<std::vector<QString>> texts;
+  for (int i = 0; i < sheets.Count(); ++i) {
+    TextRecorder device(sheets.Size());
+    QPainter painter(&device);
+    sheets.Draw(painter, i);
+    painter.end();
+    texts.push_back(std::move(device.texts));
+  }
+  return texts;
+}
+
+TEST(PrintoutSheets, AWorkOrderOnA4AndLetter) {
+  test::DemoProgramFixture f;
+  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
+  profile->companyLines = {"Lakeside Tool and Die",
+                           "14 Harbour Road",
+                           "",
+                           "Port Elgin",
+                           "",
+                           "N0H 2C0",
+                           "555-0100",
+                           "555-0101",
+                           "www.lakeside-tool-and-die.example"};
+  profile->supportLines = {"Maintenance Office", "519-555-0102", "",
+                           "help-desk@lakeside-tad.example"};
+  qtui::QtDriver driver;
+  auto program = app_test::QtProgramOn(f, driver, profile);
+  core::Program& p = *program;
+  core::LoadSettings(p);
+  core::WriteProgramTemplates(p.AppFolder);
+  // No job title, work telephone or pager.
+  p.UserInfo.JobTitle = "";
+  const std::string wo =
+      test::Rows(f.site.qtasks(), "Select top 1 WONum from OpenWO order by WONum").at(0);
+  // Instructions long enough for the order to run onto further sheets.
+  std::string steps;
+  for (int i = 1; i <= 45; ++i) steps += std::to_string(i) + ". Check and record.\r\n";
+  test::Exec(f.site.qtasks(), "Update OpenWO set WorkInst = ? where WONum = ?", {steps, wo});
+  core::PrintFlags& flags = p.Get<core::PrintFlags>();
+  flags.PrintForMail = true;  // the page file only
+  workorders::PrintWO(p, wo, 0);
+  flags.PrintForMail = false;
+  const QString page = QString::fromStdString(core::PageFilePath(p));
+
+  const QRegularExpression pageWord(QStringLiteral("\\bPage\\b"));
+  for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+    SCOPED_TRACE(QPageSize::name(paper).toStdString());
+    const std::vector<std::vector<QString>> sheets = SheetTexts(page, paper);
+    ASSERT_GE(sheets.size(), 2u);
+    QStringList all;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      // Each sheet says which it is, once, and no other sheet number.
+      QStringList numbers;
+      for (const QString& t : sheets[i])
+        if (t.contains(pageWord)) numbers << t;
+      EXPECT_EQ(numbers.join(QLatin1Char('|')).toStdString(),
+                QStringLiteral("Page %1 of %2").arg(i + 1).arg(sheets.size()).toStdString());
+      for (const QString& t : sheets[i]) all << t;
+    }
+    for (const char* whole :
+         {"Last Performed", "Requested By", "Time Worked", "Completed By", "Failure / Cause",
+          "Operating Status:", "Serial Number:", "www.lakeside-tool-and-die.example",
+          "help-desk@lakeside-tad.example"}) {
+      EXPECT_FALSE(all.filter(QString::fromUtf8(whole)).isEmpty())
+          << whole << " is cut: " << all.join(QLatin1Char('|')).toStdString();
+    }
+    const QString text = all.join(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("(0042, MECH, ada@example.invalid)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Port Elgin, N0H 2C0"))) << text.toStdString();
+    for (const char* mark : {", ,", ", )", "(,", "()", "/ /"})
+      EXPECT_FALSE(text.contains(QString::fromUtf8(mark))) << mark;
+  }
+  program.reset();
+  app_test::Settle();
+}
+
+}  // namespace
