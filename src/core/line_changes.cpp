@@ -62,6 +62,22 @@ LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& curr
   return out;
 }
 
+Lines KeepStoredTexts(const Lines& loaded, Lines edited, const SameLine& same) {
+  std::vector<bool> loadedUsed(loaded.size(), false), editedDone(edited.size(), false);
+  for (size_t i = 0; i < edited.size(); ++i)
+    editedDone[i] = TakeEqual(loaded, loadedUsed, edited[i]) >= 0;
+  for (size_t i = 0; i < edited.size(); ++i) {
+    if (editedDone[i]) continue;
+    for (size_t j = 0; j < loaded.size(); ++j) {
+      if (loadedUsed[j] || !same(loaded[j], edited[i])) continue;
+      loadedUsed[j] = true;
+      edited[i] = loaded[j];
+      break;
+    }
+  }
+  return edited;
+}
+
 Lines ReadLines(jet::Database& db, const LineSet& set) {
   Lines lines;
   jet::Recordset rs = db.OpenRecordset(SelectSql(set), set.params);

@@ -15,6 +15,7 @@
 // order the caller names them; equal lines are told apart by their count.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,14 @@ struct LineMerge {
 // The merge of a window's lines `edited` against those it read (`loaded`)
 // and those stored now (`current`).
 LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& current);
+
+// A window that shows its lines otherwise than they are stored (trimmed,
+// costs as "0.00") would take every line it did not touch for a change.
+// Answers `edited` with each line that `same` matches to a line of `loaded`
+// replaced by that line as stored, so that only real changes stay. Exact
+// matches are taken first; each loaded line stands for one edited line.
+using SameLine = std::function<bool(const Line& stored, const Line& edited)>;
+Lines KeepStoredTexts(const Lines& loaded, Lines edited, const SameLine& same);
 
 // The lines of one record in one table: `columns` make a line, `where`
 // (with `params`) picks the record's rows, as in "WONum = ? and Inventoried

@@ -101,6 +101,23 @@ TEST(CoreLineChanges, SaveLinesWritesOnlyTheMergeAndNothingOnAClash) {
   EXPECT_EQ(rows(), (std::vector<std::string>{"GEAR|3", "LABOUR|1", "NUT|2", "PIN|1"}));
 }
 
+// A window shows "3.50" for a stored "3.5": that line is untouched, and its
+// stored texts are what the merge must see.
+TEST(CoreLineChanges, LinesShownOtherwiseKeepTheirStoredTexts) {
+  const core::SameLine sameAmount = [](const Line& stored, const Line& edited) {
+    return stored[0] == edited[0] && std::stod(stored[1]) == std::stod(edited[1]);
+  };
+  const Lines loaded{{"BOLT", "3.5"}, {"NUT", "2"}, {"NUT", "2.00"}};
+  // The exact "2.00" takes its own line first, so the shown "2.0" goes to
+  // the other; the changed BOLT and the new PIN keep the window's texts.
+  EXPECT_EQ(
+      core::KeepStoredTexts(loaded, {{"NUT", "2.0"}, {"NUT", "2.00"}, {"BOLT", "4"}}, sameAmount),
+      (Lines{{"NUT", "2"}, {"NUT", "2.00"}, {"BOLT", "4"}}));
+  // Each stored line stands for one shown line only.
+  EXPECT_EQ(core::KeepStoredTexts(loaded, {{"BOLT", "3.50"}, {"BOLT", "3.50"}}, sameAmount),
+            (Lines{{"BOLT", "3.5"}, {"BOLT", "3.50"}}));
+}
+
 TEST(CoreLineChanges, TheSentenceNamesTheLines) {
   EXPECT_EQ(core::LinesChangedElsewhereText("the parts of this work order", "the work order",
                                             {"BOLT", "NUT", "PIN"}),
