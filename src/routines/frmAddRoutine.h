@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/line_changes.h"
 #include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -171,6 +172,9 @@ class frmAddRoutine : public ui::Form {
   // the save of a stored routine writes only what differs from it
   // (core/row_changes.h).
   core::StoredRow loaded;
+  // Its associations as the load read them (AssociationLines): the save
+  // writes only those added, changed or removed since.
+  core::Lines loadedAssociations;
 
   // The opener's modes, set after the window was filled: the window's own
   // mode and the shared EditMode and RoutViewMode. The forecast button is

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/line_changes.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "core/row_changes.h"
@@ -210,6 +211,7 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool st
     for (int i = 0; i < List1.ListCount(); ++i) s.associations.push_back(List1.List(i));
   }
   s.loaded = loaded;
+  s.loadedAssociations = loadedAssociations;
   s.startOfSave = startOfSave;
   return s;
 }
@@ -218,7 +220,7 @@ void frmAddRoutine::SaveRoutine() {
   static constexpr core::Failure kFail{"PV191", "Update Failure", "Could not update database."};
   const std::string number = SaveNumber();
   routines::RoutineWrite result = routines::RoutineWrite::Written;
-  std::vector<std::string> clashes;
+  routines::RoutineClashes clashes;
   // Meter and cascading routines start on the day of their save.
   const bool startOfSave = Blank(Text22.Text());
   const bool written = core::Retry(p_, kFail, [&] {
@@ -227,9 +229,20 @@ void frmAddRoutine::SaveRoutine() {
   });
   if (!written) return;
   ui::Driver& driver = p_.Driver();
-  if (result == routines::RoutineWrite::Changed)
-    return core::ShowChangedElsewhere(p_, "this routine", "the routine", clashes,
-                                      "Routine Changed");
+  if (result == routines::RoutineWrite::Changed) {
+    if (!clashes.fields.empty())
+      return core::ShowChangedElsewhere(p_, "this routine", "the routine", clashes.fields,
+                                        "Routine Changed");
+    return core::ShowLinesChangedElsewhere(p_, "the associations of this routine", "the routine",
+                                           clashes.associations, "Routine Changed");
+  }
+  if (result == routines::RoutineWrite::Removed) {
+    core::Guard(p_, [&] {
+      driver.MsgBox("Another user has deleted this routine. Cannot save the routine.",
+                    ui::vbOKOnly | ui::vbCritical, "Routine Removed");
+    });
+    return;
+  }
   if (result == routines::RoutineWrite::NumberInUse) {
     core::Guard(p_, [&] {
       driver.MsgBox("This routine number already exists!", ui::vbOKOnly | ui::vbCritical,

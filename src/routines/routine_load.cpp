@@ -145,11 +145,14 @@ void ShowTaskAndAssociations(core::Program& p, frmAddRoutine& w, const RoutineRe
             FrequencyPhrase(text("FreqType"), text("FreqAmount"), text("MeterUnit")))
       w.Label22.SetCaption(*phrase);
   });
+  // The list shows the lines that the save will merge with: both come from
+  // one read.
   core::Guard(p, [&] {
     w.List1.Clear();
-    jet::Recordset rs = qtasks->OpenRecordset("Select * from rMultiItem where miRoutNum = ?",
-                                              {RoutineLoadUpper(r.RoutNum)});
-    for (; !rs.Eof(); rs.MoveNext()) w.List1.AddItem(AssocLine::FromRecord(rs).Text());
+    w.loadedAssociations.clear();
+    w.loadedAssociations = core::ReadLines(*qtasks, AssociationLines(RoutineLoadUpper(r.RoutNum)));
+    for (const core::Line& row : w.loadedAssociations)
+      w.List1.AddItem(AssocLine::FromStored(row).Text());
     w.Label51.SetCaption(std::to_string(w.List1.ListCount()));
   });
 }

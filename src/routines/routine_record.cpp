@@ -6,6 +6,7 @@
 #include "core/lookups.h"
 #include "jet/database.h"
 #include "vb/strings.h"
+#include "vb/variant.h"
 
 namespace routines {
 
@@ -73,6 +74,19 @@ void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
   qtasks.Execute("Insert into rTasks (" + names + ") values (" + marks + ")", values);
 }
 
+void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
+  std::string sets;
+  jet::Params values;
+  for (const RoutineColumn& c : RoutineColumns()) {
+    if (c.member == &RoutineRecord::RoutNum) continue;
+    sets += sets.empty() ? "" : ", ";
+    sets += std::string(c.name) + " = ?";
+    values.emplace_back(r.*c.member);
+  }
+  values.emplace_back(r.RoutNum);
+  qtasks.Execute("Update rTasks set " + sets + " where RoutNum = ?", values);
+}
+
 std::string KeyOf(std::string_view entry) {
   const size_t colon = entry.find(':');
   return vb::Trim(colon == std::string_view::npos ? entry : entry.substr(0, colon));
@@ -103,8 +117,16 @@ std::optional<AssocLine> AssocLine::Parse(std::string_view text) {
   return line;
 }
 
-AssocLine AssocLine::FromRecord(const jet::Recordset& rs) {
-  auto text = [&](const char* column) { return core::FieldText(rs.Value(column)); };
+namespace {
+
+// The columns of an rMultiItem row, in the order of AssociationRow.
+constexpr std::array<const char*, 12> kAssociationColumns{
+    "miRoutNum", "miRoutType", "miRoutItem",   "miResp",   "miClass",    "miAssignTo",
+    "miIHCostC", "miStaffQty", "miContractor", "miRateHR", "miConCostC", "miEstTime"};
+
+// An association from the values of its row, `text` giving a column's.
+template <typename Text>
+AssocLine AssociationFrom(const Text& text) {
   AssocLine line;
   line.type = text("miRoutType");
   line.item = text("miRoutItem");
@@ -123,16 +145,63 @@ AssocLine AssocLine::FromRecord(const jet::Recordset& rs) {
   return line;
 }
 
+}  // namespace
+
+AssocLine AssocLine::FromRecord(const jet::Recordset& rs) {
+  return AssociationFrom([&](const char* column) { return core::FieldText(rs.Value(column)); });
+}
+
+AssocLine AssocLine::FromStored(const core::Line& row) {
+  return AssociationFrom([&](std::string_view column) {
+    size_t at = 0;
+    while (kAssociationColumns[at] != column) ++at;
+    return row[at];
+  });
+}
+
+std::string AssocLine::Key() const {
+  AssocLine t = *this;
+  for (std::string* f : {&t.type, &t.item, &t.cls, &t.assignTo, &t.ihCostC, &t.staffQty,
+                         &t.contractor, &t.rateHR, &t.conCostC, &t.estTime})
+    *f = vb::Trim(*f);
+  return t.Text();
+}
+
 void InsertAssociation(jet::Database& qtasks, const std::string& routNum, const AssocLine& l) {
+  const core::LineSet set = AssociationLines(routNum);
+  std::string names, marks;
+  for (const std::string& column : set.columns) {
+    names += names.empty() ? "" : ", ";
+    names += column;
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  const core::Line row = AssociationRow(routNum, l);
+  qtasks.Execute("Insert into rMultiItem (" + names + ") values (" + marks + ")",
+                 jet::Params(row.begin(), row.end()));
+}
+
+core::LineSet AssociationLines(const std::string& routNum) {
+  return {"rMultiItem",
+          {kAssociationColumns.begin(), kAssociationColumns.end()},
+          "miRoutNum = ?",
+          {vb::Variant(routNum)}};
+}
+
+core::Line AssociationRow(const std::string& routNum, const AssocLine& l) {
   // A row carries the fields of its own responsibility only.
   const bool in = !l.contracted;
-  qtasks.Execute(
-      "Insert into rMultiItem (miRoutNum, miRoutType, miRoutItem, miResp, miClass, miAssignTo, "
-      "miIHCostC, miStaffQty, miContractor, miRateHR, miConCostC, miEstTime) "
-      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {routNum, l.type, l.item, in ? "0" : "1", in ? l.cls : "", in ? l.assignTo : "",
-       in ? l.ihCostC : "", in ? l.staffQty : "", in ? "" : l.contractor, in ? "" : l.rateHR,
-       in ? "" : l.conCostC, l.estTime});
+  return {routNum,
+          l.type,
+          l.item,
+          in ? "0" : "1",
+          in ? l.cls : "",
+          in ? l.assignTo : "",
+          in ? l.ihCostC : "",
+          in ? l.staffQty : "",
+          in ? "" : l.contractor,
+          in ? "" : l.rateHR,
+          in ? "" : l.conCostC,
+          l.estTime};
 }
 
 }  // namespace routines

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/line_changes.h"
+
 namespace jet {
 class Database;
 class Recordset;
@@ -62,6 +64,9 @@ const std::array<RoutineColumn, 39>& RoutineColumns();
 RoutineRecord ReadRoutineRecord(const jet::Recordset& rs);
 // Inserts the routine as a new row of rTasks, every value bound.
 void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r);
+// Writes the routine over its stored row in place: every column but its
+// number.
+void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r);
 
 // One association of a multi-item routine: an item with its
 // responsibility. In-house it carries a class, an employee, a cost centre
@@ -84,6 +89,10 @@ struct AssocLine {
   // The current row of a recordset on rMultiItem: contracted unless miResp
   // reads "0" after trimming.
   static AssocLine FromRecord(const jet::Recordset& rs);
+  // The same of a stored line of AssociationLines.
+  static AssocLine FromStored(const core::Line& row);
+  // The line with each field trimmed: two lines that say the same.
+  std::string Key() const;
 };
 
 // The key in an item or task entry of the routine window's lists ("000045
@@ -96,5 +105,11 @@ inline constexpr std::string_view kAssocSeparator = "\xC2\xB7";
 
 // Inserts the association as a row of rMultiItem of the routine.
 void InsertAssociation(jet::Database& qtasks, const std::string& routNum, const AssocLine& line);
+
+// The routine's rMultiItem rows as lines, every column of a row in the order
+// AssociationRow gives them.
+core::LineSet AssociationLines(const std::string& routNum);
+// The row InsertAssociation stores for the association.
+core::Line AssociationRow(const std::string& routNum, const AssocLine& line);
 
 }  // namespace routines

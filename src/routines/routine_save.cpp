@@ -82,30 +82,86 @@ bool Edited(std::string_view column, bool startOfSave) {
   return false;
 }
 
-// The row the save inserts: the window's, or for a stored routine read as
-// it was loaded, the stored row with the fields the window changed.
-// Nothing when another user changed one of those too (`clashes` names
-// them).
-std::optional<RoutineRecord> RowToWrite(jet::Database& db, const RoutineSave& s,
-                                        std::vector<std::string>& clashes) {
-  RoutineRecord r = s.row;
-  if (s.isNew || s.loaded.Empty()) return r;
-  if (vb::UCase(vb::Trim(s.loaded.Text("RoutNum"))) != r.RoutNum) return r;
+enum class RowOutcome { Write, Removed, Changed };
+
+// The row the save writes: the window's for a new routine; for a stored
+// routine read as it was loaded, the stored row with the fields the window
+// changed. Removed when the routine is no longer stored; Changed when
+// another user changed one of those fields too (`clashes` names them).
+RowOutcome RowToWrite(jet::Database& db, const RoutineSave& s, RoutineRecord& r,
+                      std::vector<std::string>& clashes) {
+  r = s.row;
+  if (s.isNew) return RowOutcome::Write;
   core::StoredRow current;
   {
     jet::Recordset rs = db.OpenRecordset("Select * from rTasks where RoutNum = ?", {r.RoutNum});
-    if (rs.Eof()) return r;  // deleted meanwhile: saved again whole
+    if (rs.Eof()) return RowOutcome::Removed;
     current = core::StoredRow::Of(rs);
   }
+  if (s.loaded.Empty() || vb::UCase(vb::Trim(s.loaded.Text("RoutNum"))) != r.RoutNum)
+    return RowOutcome::Write;
   core::FieldValues edited;
   for (const RoutineColumn& c : RoutineColumns())
     if (Edited(c.name, s.startOfSave)) edited.emplace_back(c.name, r.*c.member);
   clashes = core::KeepOthersChanges(s.loaded, current, edited, kRoutineFields);
-  if (!clashes.empty()) return std::nullopt;
+  if (!clashes.empty()) return RowOutcome::Changed;
   size_t e = 0;
   for (const RoutineColumn& c : RoutineColumns())
     if (Edited(c.name, s.startOfSave)) r.*c.member = core::FieldText(edited[e++].second);
-  return r;
+  return RowOutcome::Write;
+}
+
+// The window's associations as the rows of rMultiItem the save writes. A
+// line that is neither in-house nor contracted is left out, and a routine of
+// a single-item task has none.
+core::Lines EditedAssociations(const RoutineSave& s) {
+  core::Lines rows;
+  if (s.multiItem) {
+    for (const std::string& text : s.associations)
+      if (const std::optional<AssocLine> line = AssocLine::Parse(text))
+        rows.push_back(AssociationRow(s.row.RoutNum, *line));
+  }
+  return rows;
+}
+
+// Whether a row the save would write is a stored one as the window shows it:
+// the fields of its responsibility, trimmed.
+bool SameAssociation(const core::Line& stored, const core::Line& edited) {
+  return AssocLine::FromStored(stored).Key() == AssocLine::FromStored(edited).Key();
+}
+
+// The associations merged with those stored meanwhile; a new routine's
+// replace whatever rows its number has. Answers the items of the clashing
+// ones.
+std::vector<std::string> WriteAssociations(jet::Database& db, const RoutineSave& s) {
+  const core::LineSet set = AssociationLines(s.row.RoutNum);
+  core::Lines loaded;
+  core::Lines edited = EditedAssociations(s);
+  if (s.isNew) {
+    db.Execute("Delete * from rMultiItem where miRoutNum = ?", {s.row.RoutNum});
+  } else {
+    loaded = s.loadedAssociations;
+    edited = core::KeepStoredTexts(loaded, std::move(edited), SameAssociation);
+  }
+  std::vector<std::string> items;
+  for (const core::Line& row : core::SaveLines(db, set, loaded, edited).clashes)
+    items.push_back(vb::Trim(AssocLine::FromStored(row).item));
+  return items;
+}
+
+// One association's minutes added to a sum of whole minutes.
+double AddMinutes(double sum, const std::string& minutes) {
+  return std::nearbyint(sum + vb::Val(minutes));
+}
+
+// The minutes of the associations as stored, added up as AssociationMinutes
+// does.
+long long StoredMinutes(jet::Database& db, const std::string& routNum) {
+  double sum = 0;
+  jet::Recordset rs =
+      db.OpenRecordset("Select miEstTime from rMultiItem where miRoutNum = ?", {routNum});
+  for (; !rs.Eof(); rs.MoveNext()) sum = AddMinutes(sum, core::FieldText(rs.Value(0)));
+  return static_cast<long long>(sum);
 }
 
 }  // namespace
@@ -114,13 +170,12 @@ long long AssociationMinutes(const std::vector<std::string>& lines) {
   double sum = 0;
   for (const std::string& text : lines) {
     if (const std::optional<AssocLine> line = AssocLine::Parse(text))
-      sum = std::nearbyint(sum + vb::Val(line->estTime));
+      sum = AddMinutes(sum, line->estTime);
   }
   return static_cast<long long>(sum);
 }
 
-RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s,
-                          std::vector<std::string>* clashes) {
+RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s, RoutineClashes* clashes) {
   jet::Database db = p.OpenData(core::kQTasks);
   db.BeginTrans();
   if (s.isNew &&
@@ -128,14 +183,13 @@ RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s,
     db.Rollback();
     return RoutineWrite::NumberInUse;
   }
-  std::vector<std::string> changedElsewhere;
-  std::optional<RoutineRecord> row = RowToWrite(db, s, changedElsewhere);
-  if (clashes) *clashes = changedElsewhere;
-  if (!row) {
+  RoutineClashes found;
+  RoutineRecord r;
+  const RowOutcome row = RowToWrite(db, s, r, found.fields);
+  if (row == RowOutcome::Removed) {
     db.Rollback();
-    return RoutineWrite::Changed;
+    return RoutineWrite::Removed;
   }
-  RoutineRecord& r = *row;
   {
     jet::Recordset task =
         db.OpenRecordset("Select TaskNum from qTasks where TaskNum = ?", {r.TaskNum});
@@ -146,18 +200,21 @@ RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s,
     }
     r.TaskNum = core::FieldText(task.Value("TaskNum"));
   }
-  db.Execute("Delete * from rTasks where RoutNum = ?", {r.RoutNum});
-  db.Execute("Delete * from rMultiItem where miRoutNum = ?", {r.RoutNum});
-  InsertRoutineRecord(db, r);
-  if (s.meterTask) SyncMeter(db, r, s.sync);
-  if (s.multiItem) {
-    for (const std::string& text : s.associations) {
-      if (const std::optional<AssocLine> line = AssocLine::Parse(text))
-        InsertAssociation(db, r.RoutNum, *line);
-    }
-    db.Execute("Update qTasks set EstTime = ? where TaskNum = ?",
-               {std::to_string(AssociationMinutes(s.associations)), r.TaskNum});
+  found.associations = WriteAssociations(db, s);
+  if (clashes) *clashes = found;
+  if (!found.fields.empty() || !found.associations.empty()) {
+    db.Rollback();
+    return RoutineWrite::Changed;
   }
+  if (s.isNew) {
+    InsertRoutineRecord(db, r);
+  } else {
+    UpdateRoutineRecord(db, r);
+  }
+  if (s.meterTask) SyncMeter(db, r, s.sync);
+  if (s.multiItem)
+    db.Execute("Update qTasks set EstTime = ? where TaskNum = ?",
+               {std::to_string(StoredMinutes(db, r.RoutNum)), r.TaskNum});
   if (s.isNew) AdvanceRoutNum(db, r.RoutNum);
   db.CommitTrans();
   return RoutineWrite::Written;

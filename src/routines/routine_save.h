@@ -35,13 +35,18 @@ struct RoutineSave {
   MeterSync sync = MeterSync::None;
   // A routine of a multi-item task stores its association lines (the window's
   // List1; a line that is neither in-house nor contracted is left out) and
-  // sets the task's EstTime to the sum of their minutes.
+  // sets the task's EstTime to the sum of the minutes of its associations as
+  // stored once they are written.
   bool multiItem = false;
   std::vector<std::string> associations;
   // The routine's rTasks row as the window loaded it: of a stored routine
   // only the fields that differ from it are written. Empty: the row as it
   // stands.
   core::StoredRow loaded;
+  // Its rMultiItem rows as the window loaded them (AssociationLines): of a
+  // stored routine only the associations added, changed or removed since
+  // are written.
+  core::Lines loadedAssociations;
   // RoutStart is the day of the save, written by every save as RoutedOn is.
   bool startOfSave = false;
 };
@@ -50,19 +55,29 @@ enum class RoutineWrite {
   Written,
   NumberInUse,  // a new routine whose number another routine has
   MissingTask,  // the task is no longer in qTasks
-  Changed,      // another user changed a field that this save changes too
+  Changed,      // another user changed a field or an association that this save changes too
+  Removed,      // a stored routine that another user deleted
+};
+
+// What a refused save clashed on, in the user's words: fields, and
+// associations by their items.
+struct RoutineClashes {
+  std::vector<std::string> fields, associations;
 };
 
 // Writes the routine in one transaction on QTASKS whose first statement
-// takes the write lock: the number check, the old rows replaced, the meter,
-// the associations, the estimate and the counter. A refusal writes nothing;
-// a failure throws and leaves the routine, its associations and the counter
-// as they were. A stored routine with a loaded row keeps the stored values
-// of the fields this save did not change (what generation or another
-// workstation wrote meanwhile); when another user changed one that it did
-// change, nothing is written (Changed) and `clashes` takes their names.
+// takes the write lock: the number check, the row, the meter, the
+// associations, the estimate and the counter. A refusal writes nothing; a
+// failure throws and leaves the routine, its associations and the counter
+// as they were. A stored routine is written in place, and only where this
+// save changed it: the fields it did not change keep the stored values
+// (what generation or another workstation wrote meanwhile), and the
+// associations it did not add, change or remove stay as stored. When
+// another user changed or removed one that it changed too, nothing is
+// written (Changed, `clashes` names them); when another user deleted the
+// routine, nothing is written either (Removed).
 RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& save,
-                          std::vector<std::string>* clashes = nullptr);
+                          RoutineClashes* clashes = nullptr);
 
 // The minutes of the association lines, added up as whole numbers: after
 // each addition the sum goes to the nearest whole number, a half to the

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "core/row_changes.h"
+#include "tasks/tasks.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -131,9 +131,9 @@ class frmWOSetup : public ui::Form {
   ui::PictureBox Picture13{this, "Picture13"};     // Command5's face: no attachments
   ui::PictureBox Picture14{this, "Picture14"};     // Command5's face: attachments
 
-  // The task's qTasks row as the load read it (empty for a new task): the
-  // save writes only what differs from it (core/row_changes.h).
-  core::StoredRow loaded;
+  // The task as the load read it, its row, lines and bypass rule (empty
+  // for a new task): the save writes only what differs from it.
+  tasks::LoadedTask loaded;
 
   void Form_Load();
   void Form_Activate();

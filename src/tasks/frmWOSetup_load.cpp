@@ -22,6 +22,7 @@
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/staff.h"
+#include "tasks/task_lines.h"
 #include "tasks/tasks.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -141,15 +142,21 @@ void ShowRow(core::Program& p, frmWOSetup& f, const TaskRow& r) {
 }
 
 // Step 5: the bypass rule, or none when there is none or it cannot be read.
-void ShowBypassRule(core::Program& p, frmWOSetup& f, const std::string& number) {
-  BypassRule rule;
+// Answers the rule shown, or nothing when it could not be read.
+std::optional<BypassRule> ShowBypassRule(core::Program& p, frmWOSetup& f,
+                                         const std::string& number) {
+  std::optional<BypassRule> read;
   core::Guard(p, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("Select * from BypassOC where TaskNum = ?", {number});
-    if (rs.Eof()) return;
-    auto v = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
-    rule = {true, v("BypCount"), v("AssocTask"), v("Message")};
+    BypassRule stored;
+    if (!rs.Eof()) {
+      auto v = [&](const char* column) { return vb::Trim(core::FieldText(rs.Value(column))); };
+      stored = {true, v("BypCount"), v("AssocTask"), v("Message")};
+    }
+    read = stored;
   });
+  const BypassRule rule = read.value_or(BypassRule{});
   core::Guard(p, [&] {
     f.lblOCCount.SetCaption(rule.on ? rule.count : "0");
     f.lblOCTask.SetCaption(rule.assocTask);
@@ -157,6 +164,7 @@ void ShowBypassRule(core::Program& p, frmWOSetup& f, const std::string& number) 
     f.chkOC.SetValue(rule.on ? ui::vbChecked : ui::vbUnchecked);
     f.Picture24.SetVisible(rule.on);
   });
+  return read;
 }
 
 jet::Database OpenUsers(core::Program& p) {
@@ -275,19 +283,18 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
   static constexpr core::Failure kLoadFail = Fill("PV187");
   const std::string number = vb::UCase(vb::Trim(taskNum));
   frmWOSetup& f = p.Form<frmWOSetup>();
-  bool attachments = true, parts = true;
+  bool lines = true;
   std::optional<TaskRow> row;
-  core::StoredRow stored;
+  LoadedTask loaded;
   const bool read = core::Retry(p, kLoadFail, [&] {
     row.reset();
     FillLists(p);
-    attachments = workorders::LoadAttachments(p, number, 0);
-    parts = workorders::LoadParts(p, number, 0);
+    lines = ReadTaskLines(p, number, loaded);
     jet::Database db = p.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("Select * from qTasks where TaskNum = ?", {number});
     if (rs.Eof()) return;
     row = ReadRow(rs);
-    stored = core::StoredRow::Of(rs);
+    loaded.row = core::StoredRow::Of(rs);
   });
   if (!read) return false;
   if (!row) {
@@ -297,12 +304,12 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
     });
     return false;
   }
-  // Shown over a partial list, the task's save would replace its lines with
-  // that part.
-  if (!attachments || !parts) return false;
+  // No window opens over a partial list, which the user would take for the
+  // task's lines.
+  if (!lines) return false;
   ShowRow(p, f, *row);
-  ShowBypassRule(p, f, number);
-  f.loaded = std::move(stored);
+  loaded.bypass = ShowBypassRule(p, f, number);
+  f.loaded = std::move(loaded);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/line_changes.h"
 #include "core/picklists.h"
 #include "core/program.h"
 #include "core/row_changes.h"
@@ -156,6 +157,20 @@ tasks::TaskSave FromWindow(core::Program& p, frmWOSetup& f) {
   return s;
 }
 
+// Tells the user what another user changed too: the fields when any,
+// else the lines.
+void ShowClashes(core::Program& p, const tasks::WriteClashes& clashes) {
+  constexpr const char* kTitle = "Task Changed";
+  if (!clashes.fields.empty())
+    return core::ShowChangedElsewhere(p, "this task", "the task", clashes.fields, kTitle);
+  std::vector<std::string> names = clashes.parts;
+  names.insert(names.end(), clashes.attachments.begin(), clashes.attachments.end());
+  const char* what = clashes.attachments.empty() ? "the parts of this task"
+                     : clashes.parts.empty()     ? "the attachments of this task"
+                                                 : "the parts and attachments of this task";
+  core::ShowLinesChangedElsewhere(p, what, "the task", names, kTitle);
+}
+
 }  // namespace
 
 void frmWOSetup::Command1_Click() {
@@ -224,14 +239,21 @@ bool SaveTask(core::Program& p) {
   ui::Driver& d = p.Driver();
   const TaskSave save = FromWindow(p, *f);
   WriteResult result = WriteResult::Written;
-  std::vector<std::string> clashes;
+  WriteClashes clashes;
   const bool written = core::Retry(p, kSaveFail, [&] {
     result = WriteTask(p, save, p.Get<workorders::PartArrays>(), p.Get<workorders::AttachArrays>(),
                        &clashes);
   });
   if (!written) return false;
   if (result == WriteResult::Changed) {
-    core::ShowChangedElsewhere(p, "this task", "the task", clashes, "Task Changed");
+    ShowClashes(p, clashes);
+    return false;
+  }
+  if (result == WriteResult::Removed) {
+    core::Guard(p, [&] {
+      d.MsgBox("Another user has deleted this task. Cannot save the task.",
+               ui::vbOKOnly | ui::vbCritical, "Task Removed");
+    });
     return false;
   }
   if (result == WriteResult::Duplicate) {

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "jet/database.h"
 #include "tasks/hooks.h"
+#include "tasks/task_lines.h"
 #include "tasks/tasks.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
@@ -125,29 +126,74 @@ bool Edited(std::string_view column) {
   return false;
 }
 
-// The row the save inserts: the window's, or for a stored task read as it
-// was loaded, the stored row with the fields the window changed. Nothing
-// when another user changed one of those too (`clashes` names them).
-std::optional<std::vector<std::string>> RowToWrite(jet::Database& db, const TaskSave& save,
-                                                   std::vector<std::string>& clashes) {
-  std::vector<std::string> values = save.row.Values();
-  if (save.isNew || save.loaded.Empty()) return values;
-  if (vb::UCase(vb::Trim(save.loaded.Text("TaskNum"))) != save.row.TaskNum) return values;
+enum class RowOutcome { Write, Removed, Changed };
+
+// The row the save writes: the window's for a new task; for a stored task
+// read as it was loaded, the stored row with the fields the window changed.
+// Removed when the task is no longer stored; Changed when another user
+// changed one of those fields too (`clashes` names them).
+RowOutcome RowToWrite(jet::Database& db, const TaskSave& save, std::vector<std::string>& values,
+                      std::vector<std::string>& clashes) {
+  values = save.row.Values();
+  if (save.isNew) return RowOutcome::Write;
   core::StoredRow current;
   {
     jet::Recordset rs =
         db.OpenRecordset("Select * from qTasks where TaskNum = ?", {save.row.TaskNum});
-    if (rs.Eof()) return values;  // deleted meanwhile: saved again whole
+    if (rs.Eof()) return RowOutcome::Removed;
     current = core::StoredRow::Of(rs);
   }
+  const core::StoredRow& loaded = save.loaded.row;
+  if (loaded.Empty() || vb::UCase(vb::Trim(loaded.Text("TaskNum"))) != save.row.TaskNum)
+    return RowOutcome::Write;
   core::FieldValues edited;
   for (size_t i = 0; i < values.size(); ++i)
     if (Edited(kTaskColumns[i])) edited.emplace_back(kTaskColumns[i], values[i]);
-  clashes = core::KeepOthersChanges(save.loaded, current, edited, kTaskFields);
-  if (!clashes.empty()) return std::nullopt;
+  clashes = core::KeepOthersChanges(loaded, current, edited, kTaskFields);
+  if (!clashes.empty()) return RowOutcome::Changed;
   for (size_t i = 0, e = 0; i < values.size(); ++i)
     if (Edited(kTaskColumns[i])) values[i] = core::FieldText(edited[e++].second);
-  return values;
+  return RowOutcome::Write;
+}
+
+// A stored task's row is written in place: every column but its number.
+void UpdateRow(jet::Database& db, const std::vector<std::string>& values) {
+  std::string sql = "Update qTasks set ";
+  jet::Params params;
+  for (size_t i = 1; i < values.size(); ++i) {
+    sql += std::string(i > 1 ? ", " : "") + kTaskColumns[i] + " = ?";
+    params.emplace_back(values[i]);
+  }
+  params.emplace_back(values[0]);
+  db.Execute(sql + " where TaskNum = ?", params);
+}
+
+void InsertRow(jet::Database& db, const std::vector<std::string>& values) {
+  jet::Params row(values.begin(), values.end());
+  db.Execute(
+      "INSERT into qTASKS (tasknum, taskdesc, tasktype, project, priority, esttime, tasknotes, "
+      "taskstatus, resp, class, assignto, IHCostC, StaffQty, IHTax, Contractor, RateHR, ConCostC, "
+      "ConTax, WorkInst, FreqType, FreqAmount, MeterUnit, SuspendWO, SuspendStart, SuspendEnd, "
+      "SafetyInst, UpdatedOn, UpdatedBy, TaxOpt, TaxMisc, MultiItem) values (?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      row);
+}
+
+// Two rules are the same rule: both off, or both on with the same count,
+// associated task and message.
+bool SameRule(const BypassRule& a, const BypassRule& b) {
+  if (a.on != b.on) return false;
+  return !a.on || (vb::Trim(a.count) == vb::Trim(b.count) &&
+                   vb::Trim(a.assocTask) == vb::Trim(b.assocTask) &&
+                   vb::Trim(a.message) == vb::Trim(b.message));
+}
+
+BypassRule StoredRule(jet::Database& db, const std::string& number) {
+  jet::Recordset rs = db.OpenRecordset(
+      "Select BypCount, AssocTask, Message from BypassOC where TaskNum = ?", {number});
+  if (rs.Eof()) return {};
+  auto v = [&](int i) { return core::FieldText(rs.Value(i)); };
+  return {true, v(0), v(1), v(2)};
 }
 
 }  // namespace
@@ -193,8 +239,7 @@ void SetNextTaskNum(core::Program& p, const std::string& savedNum) {
 }
 
 WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::PartArrays& parts,
-                      const workorders::AttachArrays& attachments,
-                      std::vector<std::string>* clashes) {
+                      const workorders::AttachArrays& attachments, WriteClashes* clashes) {
   const std::string& number = save.row.TaskNum;
   jet::Database db = p.OpenData(core::kQTasks);
   db.BeginTrans();
@@ -206,66 +251,51 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
       return WriteResult::Duplicate;
     }
   }
-  std::vector<std::string> changedElsewhere;
-  const std::optional<std::vector<std::string>> values = RowToWrite(db, save, changedElsewhere);
-  if (clashes) *clashes = changedElsewhere;
-  if (!values) {
+  WriteClashes found;
+  std::vector<std::string> values;
+  const RowOutcome row = RowToWrite(db, save, values, found.fields);
+  if (row == RowOutcome::Removed) {
+    db.Rollback();
+    return WriteResult::Removed;
+  }
+
+  // The bypass rule is written when this window changed it (or cannot
+  // tell), and refused when another user changed it as well.
+  const BypassRule before = StoredRule(db, number);
+  const std::optional<BypassRule>& loadedRule = save.loaded.bypass;
+  const bool ruleChanged = save.isNew || !loadedRule || !SameRule(*loadedRule, save.bypass);
+  if (ruleChanged && !save.isNew && loadedRule && !SameRule(*loadedRule, before))
+    found.fields.emplace_back("Occurrence Bypass");
+
+  WriteTaskLines(db, number, save.isNew, save.loaded, parts, attachments, found);
+  if (clashes) *clashes = found;
+  if (!found.fields.empty() || !found.parts.empty() || !found.attachments.empty()) {
     db.Rollback();
     return WriteResult::Changed;
   }
-  BypassRule before;
-  {
-    jet::Recordset rs =
-        db.OpenRecordset("Select BypCount from BypassOC where TaskNum = ?", {number});
-    if (!rs.Eof()) before = {true, core::FieldText(rs.Value(0)), {}, {}};
-  }
-  if (!save.isNew) {
-    db.Execute("Delete * from Attach where TaskNum = ?", {number});
-    db.Execute("Delete * from qTasks where TaskNum = ?", {number});
-    db.Execute("Delete * from Parts where TaskNum = ?", {number});
-  }
 
-  jet::Params row(values->begin(), values->end());
-  db.Execute(
-      "INSERT into qTASKS (tasknum, taskdesc, tasktype, project, priority, esttime, tasknotes, "
-      "taskstatus, resp, class, assignto, IHCostC, StaffQty, IHTax, Contractor, RateHR, ConCostC, "
-      "ConTax, WorkInst, FreqType, FreqAmount, MeterUnit, SuspendWO, SuspendStart, SuspendEnd, "
-      "SafetyInst, UpdatedOn, UpdatedBy, TaxOpt, TaxMisc, MultiItem) values (?, ?, ?, ?, ?, ?, ?, "
-      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      row);
-
-  db.Execute("Delete * from Parts where TaskNum = ?", {number});
-  for (int i = 1; i <= parts.PartCount; ++i) {
-    db.Execute(
-        "Insert into Parts (tasknum, Part, PartQty, PartCost, Inventoried) values (?, ?, ?, "
-        "?, ?)",
-        {number, parts.PartNames[i], parts.PartQtys[i], parts.PartCosts[i], parts.PartInv[i]});
+  if (save.isNew) {
+    InsertRow(db, values);
+  } else {
+    UpdateRow(db, values);
   }
-
-  db.Execute("Delete * from Attach where TaskNum = ?", {number});
-  for (int i = 1; i <= attachments.AttachCount; ++i) {
-    db.Execute(
-        "Insert into Attach (TaskNum, AttachTitle, AttachPath, AttachPic) values (?, ?, ?, ?)",
-        {vb::UCase(number), vb::UCase(attachments.AttachTitles[i]),
-         vb::UCase(attachments.AttachPaths[i]), vb::UCase(attachments.AttachPics[i])});
-  }
-
   if (save.updateOpenOrders) {
     constexpr size_t kEstTime = 5;
     static_assert(std::string_view(kTaskColumns[kEstTime]) == "EstTime");
-    db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {(*values)[kEstTime], number});
+    db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {values[kEstTime], number});
   }
-
-  db.Execute("Delete from BypassOC where TaskNum = ?", {number});
-  if (save.bypass.on) {
-    db.Execute("Insert into BypassOC(TaskNum, BypCount, AssocTask, Message) values (?, ?, ?, ?)",
-               {number, save.bypass.count, save.bypass.assocTask, save.bypass.message});
+  if (ruleChanged) {
+    db.Execute("Delete from BypassOC where TaskNum = ?", {number});
+    if (save.bypass.on) {
+      db.Execute("Insert into BypassOC(TaskNum, BypCount, AssocTask, Message) values (?, ?, ?, ?)",
+                 {number, save.bypass.count, save.bypass.assocTask, save.bypass.message});
+    }
+    // A routine's count only means something within the rule it was counted
+    // for: a new cycle starts when the rule is switched or its count changes,
+    // and an edit of anything else keeps every routine where it is.
+    if (Rule(before) != Rule(save.bypass))
+      db.Execute("Update rTasks set LastCount = '' where TaskNum = ?", {number});
   }
-  // A routine's count only means something within the rule it was counted
-  // for: a new cycle starts when the rule is switched or its count changes,
-  // and an edit of anything else keeps every routine where it is.
-  if (Rule(before) != Rule(save.bypass))
-    db.Execute("Update rTasks set LastCount = '' where TaskNum = ?", {number});
   db.CommitTrans();
   return WriteResult::Written;
 }

@@ -5,9 +5,11 @@
 // editors run after a change.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/line_changes.h"
 #include "core/row_changes.h"
 
 namespace core {
@@ -49,21 +51,38 @@ struct BypassRule {
   std::string count, assocTask, message;  // message with grave accents
 };
 
+// A stored task as the window read it, kept from the load until the save.
+struct LoadedTask {
+  core::StoredRow row;  // its qTasks row
+  // Its Parts and Attach rows as stored (task_lines.h gives their columns).
+  core::Lines parts, attachments;
+  // Its bypass rule as shown; none when it could not be read.
+  std::optional<BypassRule> bypass;
+};
+
 // What one save of the task window writes.
 struct TaskSave {
   TaskRow row;
   bool isNew = false;
   bool updateOpenOrders = false;  // every open order of the task takes EstTime
   BypassRule bypass;
-  // The task's qTasks row as the window loaded it: of a stored task only the
-  // fields that differ from it are written. Empty: the row as it stands.
-  core::StoredRow loaded;
+  // The task as the window loaded it: of a stored task only the fields, the
+  // lines and the bypass rule that differ from it are written. An empty row:
+  // the row as it stands; no rule: the window's.
+  LoadedTask loaded;
 };
 
 enum class WriteResult {
   Written,
   Duplicate,  // a new task whose number exists
-  Changed,    // another user changed a field of the task that this save changes too
+  Changed,    // another user changed a field or a line that this save changes too
+  Removed,    // a stored task that another user deleted
+};
+
+// What a refused save clashed on, in the user's words: fields (the bypass
+// rule among them as "Occurrence Bypass"), parts and attachment titles.
+struct WriteClashes {
+  std::vector<std::string> fields, parts, attachments;
 };
 
 // Writes a task with its parts and attachments from the arrays (attachment
@@ -72,18 +91,21 @@ enum class WriteResult {
 // or its count changed. One transaction on QTASKS whose first statement
 // takes the write lock: a failure leaves the task as it was (throws), and a
 // new task whose number exists is refused with nothing written (Duplicate).
-// A stored task with a loaded row keeps the values of the fields this save
-// did not change; when another user changed one that it did change, nothing
-// is written (Changed) and `clashes` takes the fields' names.
+// A stored task is written in place, and only where this save changed it:
+// the fields, lines and bypass rule it left as loaded keep what another
+// user stored meanwhile. When another user changed or removed one that it
+// changed too, nothing is written (Changed, `clashes` names them); when
+// another user deleted the task, nothing is written either (Removed).
 WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::PartArrays& parts,
-                      const workorders::AttachArrays& attachments,
-                      std::vector<std::string>* clashes = nullptr);
+                      const workorders::AttachArrays& attachments, WriteClashes* clashes = nullptr);
 
 // The save of the task window (its button's last step): writes the task the
 // window shows (EditMode "NEW" or "EDIT"), advances the counter after a new
 // one, says so unless QuietMode, refreshes the Task Manager and closes the
 // window. "This task number already exists!" for a new task whose number
-// was saved meanwhile; PV177 "Update Failed" on failure. True when written.
+// was saved meanwhile; "Task Changed" naming what another user changed too,
+// and "Task Removed" for a task another user deleted, each keeping the
+// window; PV177 "Update Failed" on failure. True when written.
 bool SaveTask(core::Program& p);
 
 // Deletes a task that no routine uses, with its parts, attachments and

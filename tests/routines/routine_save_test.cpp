@@ -1,11 +1,13 @@
 // The routine save: its checks in order, the item-and-task rule, the meter
 // readings carried to the routines of the meter, the multi-item estimate,
 // failures that keep the stored routine whole, one row per new number
-// however many workstations save it, and the modes that decide between a
-// new and a stored routine.
+// however many workstations save it, what two workstations saving one
+// routine each keep, and the modes that decide between a new and a stored
+// routine.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "core/settings.h"
 #include "core/shared.h"
 #include "routines/frmAddRoutine.h"
+#include "routines/frmMIRoutine.h"
+#include "routines/routine_numbers.h"
 #include "routines/routine_openers.h"
 #include "routines/routine_save.h"
 #include "routines/routine_site.h"
@@ -427,6 +431,124 @@ TEST(RoutineSave, TwoWorkstationsKeepEachOthersChanges) {
     EXPECT_EQ(f.Column("000060", "RoutStart & '|' & RoutSuspend & '|' & Phantom & '|' & TimesGen"),
               c.row);
   }
+}
+
+// A stored multi-item routine with two associations of 30 minutes.
+void AddMultiItemRoutine(SaveSite& f) {
+  Add(f.site, test::rTasks{.RoutNum = "000080",
+                           .RoutType = "MULTIPLE ITEM TASK",
+                           .RoutItem = "MULTIPLE ITEM TASK",
+                           .RoutStart = "01/02/2024",
+                           .AutoGen = "1",
+                           .RoutSuspend = "0",
+                           .TaskNum = "000007"});
+  for (const char* item : {"PUMP-1", "FAN-3"}) {
+    Add(f.site, test::rMultiItem{.miRoutNum = "000080",
+                                 .miRoutType = "EQUIPMENT",
+                                 .miRoutItem = item,
+                                 .miResp = "0",
+                                 .miEstTime = "30"});
+  }
+}
+
+// The same for the associations: a save writes only those its window
+// added, changed or removed, and one both changed or removed refuses the
+// later save by its item.
+TEST(RoutineSave, TwoWorkstationsKeepEachOthersAssociations) {
+  using Edit = std::function<void(SaveSite&, frmAddRoutine&)>;
+  auto add = [](const char* item) -> Edit {
+    return [=](SaveSite&, frmAddRoutine& w) {
+      routines::AssocLine l;
+      l.type = "EQUIPMENT", l.item = item, l.estTime = "15";
+      w.List1.AddItem(l.Text());
+    };
+  };
+  // FAN-3, the second line: removed, or given other minutes.
+  const Edit remove = [](SaveSite&, frmAddRoutine& w) { w.List1.RemoveItem(1); };
+  const Edit longer = [](SaveSite&, frmAddRoutine& w) {
+    std::optional<routines::AssocLine> l = routines::AssocLine::Parse(w.List1.List(1));
+    l->estTime = "45";
+    w.List1.RemoveItem(1);
+    w.List1.AddItem(l->Text());
+  };
+  const Edit suspend = [](SaveSite&, frmAddRoutine& w) { Click(w.Check2); };
+  // The associations window opened and closed with OK: it shows the lines
+  // in its own grid and gives them back.
+  const Edit editorOk = [](SaveSite& f, frmAddRoutine& w) {
+    f.driver.OnModalOnce<frmMIRoutine>([](frmMIRoutine& m) { Click(m.Command4); });
+    Click(w.Command10);
+  };
+  struct Case {
+    const char* name;
+    Edit first, second;
+    const char* lines;    // the items and minutes, the suspension and the task's estimate
+    const char* clashes;  // "" when the second save goes through
+  };
+  const Case cases[] = {
+      {"one added, then suspended", add("GEAR-2"), suspend, "PUMP-1 30,FAN-3 30,GEAR-2 15|1|75",
+       ""},
+      {"one added on each", add("GEAR-2"), add("BELT-4"),
+       "PUMP-1 30,FAN-3 30,GEAR-2 15,BELT-4 15|0|90", ""},
+      {"one removed, then one added", remove, add("BELT-4"), "PUMP-1 30,BELT-4 15|0|45", ""},
+      {"one changed, then the lines shown and given back", longer, editorOk,
+       "PUMP-1 30,FAN-3 45|0|75", ""},
+      {"one changed, then removed", longer, remove, "PUMP-1 30,FAN-3 45|0|75", "FAN-3"},
+      {"removed by both", remove, remove, "PUMP-1 30|0|30", "FAN-3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSite f;
+    AddMultiItemRoutine(f);
+    f.OnWindow([&](frmAddRoutine& w) {
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                  c.first(f, w);
+                  Click(w.Command4);
+                  return w.IsUnloaded() ? 0 : 1;
+                }),
+                0);
+      c.second(f, w);
+      if (*c.clashes)
+        f.driver.ExpectMsgBox(
+            "Another user changed the associations of this routine after you opened it: " +
+            std::string(c.clashes) +
+            ". Close the window and open the routine again to see the changes.");
+      Click(w.Command4);
+      EXPECT_EQ(w.IsUnloaded(), !*c.clashes);
+      if (*c.clashes) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Routine Changed");
+      }
+    });
+    routines::OpenRoutineForEdit(f.p(), "000080");
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    std::string lines;
+    for (const std::string& row : Rows(
+             f.site.qtasks(), "SELECT miRoutItem & ' ' & miEstTime FROM rMultiItem ORDER BY rowid"))
+      lines += (lines.empty() ? "" : ",") + row;
+    lines += "|" + f.Column("000080", "RoutSuspend");
+    lines +=
+        "|" + Rows(f.site.qtasks(), "SELECT EstTime FROM qTasks WHERE TaskNum = '000007'").at(0);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// Another workstation deletes the routine this window shows: the save
+// refuses and keeps the window, and the routine stays deleted.
+TEST(RoutineSave, ARoutineDeletedElsewhereIsNotSavedAgain) {
+  SaveSite f;
+  AddMultiItemRoutine(f);
+  f.OnWindow([&](frmAddRoutine& w) {
+    ASSERT_EQ(test_processes::AsAnotherWorkstation(
+                  [&] { return routines::DeleteRoutine(f.p(), "000080", false) ? 0 : 1; }),
+              0);
+    Click(w.Check2);
+    f.driver.ExpectMsgBox("Another user has deleted this routine. Cannot save the routine.");
+    Click(w.Command4);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Routine Removed");
+    EXPECT_FALSE(w.IsUnloaded());
+  });
+  routines::OpenRoutineForEdit(f.p(), "000080");
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.Stored("000080"), Strings{});
 }
 
 // The task window leaves the shared EditMode at "EDIT"; the routine window

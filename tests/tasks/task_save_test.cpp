@@ -1,8 +1,8 @@
 // Writing a task: one transaction (a step that fails leaves the task as it
 // was, a new task is never half written), one row per new number however
-// many workstations save it, values with apostrophes stored as they are,
-// the open orders' estimate, the routines' occurrence counts, and the
-// delete.
+// many workstations save it, what two workstations saving one task each
+// keep, values with apostrophes stored as they are, the open orders'
+// estimate, the routines' occurrence counts, and the delete.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@
 #include "tasks/hooks.h"
 #include "tasks/task_site.h"
 #include "workorders/attachments.h"
+#include "workorders/frmAttach.h"
+#include "workorders/frmTools.h"
 #include "workorders/woparts.h"
 
 namespace {
@@ -58,18 +60,25 @@ TEST(TaskSave, AStepThatFailsLeavesTheTaskAsItWas) {
              "INSERT INTO BypassOC (TaskNum, BypCount, AssocTask, Message) VALUES ('000045', "
              "'3', '', '')");
   const Strings before = f.Snapshot("000045");
+  // The last step fails: the routines' counts, after the row, the lines and
+  // the rule.
   test::RawSql(f.site.qtasks(),
-               "CREATE TRIGGER refuse BEFORE INSERT ON Parts BEGIN SELECT RAISE(ABORT, "
+               "CREATE TRIGGER refuse BEFORE UPDATE ON rTasks BEGIN SELECT RAISE(ABORT, "
                "'refused'); END");
   f.driver.ExpectMsgBox("PV177 : Update Failed");
-  f.EditAndSave("000045", [](frmWOSetup& w) {
+  f.EditAndSave("000045", [&](frmWOSetup& w) {
     Type(w.Text5, "NEW TEXT");
     Type(w.Text9, "3");
     Click(w.Check1);
     w.chkOC.SetValue(ui::vbUnchecked);
+    f.p().Get<workorders::PartArrays>().Add("0", "RAG", "1", "0.5");
+    f.p().Get<workorders::AttachArrays>().Clear();
   });
   EXPECT_EQ(f.Snapshot("000045"), before);
   EXPECT_NE(f.LogText().find("ERROR: PV177 : Update Failed"), std::string::npos);
+  test::RawSql(f.site.qtasks(),
+               "DROP TRIGGER refuse; CREATE TRIGGER refuse BEFORE INSERT ON Parts BEGIN SELECT "
+               "RAISE(ABORT, 'refused'); END");
 
   // A new task is not half written: after the failure its number is still
   // free, and the same save succeeds once the refusal is gone.
@@ -198,6 +207,167 @@ TEST(TaskSave, TwoWorkstationsKeepEachOthersChanges) {
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
     EXPECT_EQ(f.Column("000045", "TaskDesc & '|' & Priority & '|' & EstTime"), c.row);
   }
+}
+
+// The same for the task's lines and bypass rule: a save writes only the
+// parts and attachments its window added, changed or removed, so the other
+// workstation's stay, and a line both changed or removed refuses the later
+// save by name.
+TEST(TaskSave, TwoWorkstationsKeepEachOthersLines) {
+  using Edit = std::function<void(TaskSite&, frmWOSetup&)>;
+  auto addPart = [](const char* part) -> Edit {
+    return [=](TaskSite& f, frmWOSetup&) {
+      f.p().Get<workorders::PartArrays>().Add("0", part, "1", "2.5");
+    };
+  };
+  auto sealQty = [](const char* qty) -> Edit {
+    return [=](TaskSite& f, frmWOSetup&) { f.p().Get<workorders::PartArrays>().PartQtys[1] = qty; };
+  };
+  const Edit noParts = [](TaskSite& f, frmWOSetup&) {
+    f.p().Get<workorders::PartArrays>().Clear();
+  };
+  const Edit noAttachments = [](TaskSite& f, frmWOSetup&) {
+    f.p().Get<workorders::AttachArrays>().Clear();
+  };
+  const Edit addAttachment = [](TaskSite& f, frmWOSetup&) {
+    f.p().Get<workorders::AttachArrays>().Add("Wiring", "/docs/wiring.pdf", "6");
+  };
+  auto rule = [](const char* count) -> Edit {
+    return [=](TaskSite&, frmWOSetup& w) {
+      w.chkOC.SetValue(ui::vbChecked);
+      w.lblOCCount.SetCaption(count);
+    };
+  };
+  // The parts editor and the attachment window closed with OK: they show
+  // the lines in their own format and give them back.
+  const Edit editorsOk = [](TaskSite& f, frmWOSetup& w) {
+    f.driver.OnModalOnce<frmTools>([](frmTools& t) { Click(t.Command1); });
+    Click(w.Command7);
+    f.driver.OnModalOnce<frmAttach>([](frmAttach& a) { Click(a.Command1); });
+    Click(w.Command5);
+  };
+  const Edit description = [](TaskSite&, frmWOSetup& w) { w.Text5.SetText("RENAMED"); };
+  struct Case {
+    const char* name;
+    Edit first, second;
+    Strings lines;         // parts, attachments and bypass counts afterwards
+    const char* refusal;   // "" when the second save goes through
+    bool renamed = false;  // the second save's description is stored
+  };
+  const Case cases[] = {
+      {"a part added, then the description",
+       addPart("PIN"),
+       description,
+       {"SEAL|2", "PIN|1", "MANUAL", "--"},
+       "",
+       true},
+      {"a part added on each",
+       addPart("PIN"),
+       addPart("GEAR"),
+       {"SEAL|2", "PIN|1", "GEAR|1", "MANUAL", "--"},
+       ""},
+      {"the parts removed, then the description", noParts, description, {"MANUAL", "--"}, "", true},
+      {"an attachment added, then the other removed",
+       addAttachment,
+       noAttachments,
+       {"SEAL|2", "WIRING", "--"},
+       ""},
+      {"a rule switched on, then the description",
+       rule("3"),
+       description,
+       {"SEAL|2", "MANUAL", "--", "3"},
+       "",
+       true},
+      {"a part changed, then removed",
+       sealQty("3"),
+       noParts,
+       {"SEAL|3", "MANUAL", "--"},
+       "the parts of this task after you opened it: SEAL."},
+      {"a part changed, then the lines shown and given back",
+       sealQty("3"),
+       editorsOk,
+       {"SEAL|3", "MANUAL", "--"},
+       ""},
+      {"a part changed on each",
+       sealQty("3"),
+       sealQty("4"),
+       {"SEAL|3", "MANUAL", "--"},
+       "the parts of this task after you opened it: SEAL."},
+      {"the attachments removed on each",
+       noAttachments,
+       noAttachments,
+       {"SEAL|2", "--"},
+       "the attachments of this task after you opened it: MANUAL."},
+      {"both kinds removed on each",
+       [&](TaskSite& f, frmWOSetup& w) {
+         noParts(f, w);
+         noAttachments(f, w);
+       },
+       [&](TaskSite& f, frmWOSetup& w) {
+         sealQty("5")(f, w);
+         noAttachments(f, w);
+       },
+       {"--"},
+       "the parts and attachments of this task after you opened it: SEAL and MANUAL."},
+      {"a rule switched on each",
+       rule("3"),
+       rule("4"),
+       {"SEAL|2", "MANUAL", "--", "3"},
+       "this task after you opened it: Occurrence Bypass."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskSite f;
+    f.p().Get<core::Settings>().QuietMode = true;
+    f.Edit("000045", [&](frmWOSetup& w) {
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                  c.first(f, w);
+                  Click(w.Command1);
+                  return w.IsLoaded() ? 1 : 0;
+                }),
+                0);
+      c.second(f, w);
+      if (*c.refusal)
+        f.driver.ExpectMsgBox("Another user changed " + std::string(c.refusal) +
+                              " Close the window and open the task again to see the changes.");
+      Click(w.Command1);
+      EXPECT_EQ(w.IsLoaded(), *c.refusal != 0);
+      if (w.IsLoaded()) {
+        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Changed");
+        Click(w.Command2);
+      }
+    });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    Strings lines = Rows(f.site.qtasks(), "SELECT Part, PartQty FROM Parts ORDER BY rowid");
+    for (const std::string& title :
+         Rows(f.site.qtasks(), "SELECT AttachTitle FROM Attach ORDER BY rowid"))
+      lines.push_back(title);
+    lines.push_back("--");
+    for (const std::string& count : Rows(f.site.qtasks(), "SELECT BypCount FROM BypassOC"))
+      lines.push_back(count);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(f.Column("000045", "TaskDesc"), c.renamed ? "RENAMED" : "CHECK PUMP");
+  }
+}
+
+// Another workstation deletes the task this window shows: the save refuses
+// and keeps the window, and the task stays deleted with its lines.
+TEST(TaskSave, ATaskDeletedElsewhereIsNotSavedAgain) {
+  TaskSite f;
+  f.Edit("000045", [&](frmWOSetup& w) {
+    ASSERT_EQ(test_processes::AsAnotherWorkstation(
+                  [&] { return tasks::DeleteTask(f.p(), "000045", false) ? 0 : 1; }),
+              0);
+    w.Text5.SetText("RENAMED");
+    f.p().Get<workorders::PartArrays>().Add("0", "PIN", "1", "2.5");
+    f.driver.ExpectMsgBox("Another user has deleted this task. Cannot save the task.");
+    Click(w.Command1);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Removed");
+    EXPECT_TRUE(w.IsLoaded());
+    Click(w.Command2);
+  });
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+  EXPECT_EQ(f.Snapshot("000045"), (Strings{"--", "--", "--", "--", "--", "--"}));
 }
 
 TEST(TaskSave, ValuesWithApostrophesAreStored) {
