@@ -4,6 +4,10 @@
 //   joined with cParts) through the user's runner into the grid;
 //   BM_CustomTotalCostsByItem_Baseline steps the same translated statement
 //   with plain SQLite. Target: at most 1.5x.
+// - BM_CustomDateRange runs the seeded "TOTAL COSTS BY COST CENTER
+//   (IN-HOUSE) BY SELECTED DATE RANGE", which reads every closing date
+//   through CDate twice, over the whole history; its baseline steps the
+//   same translated statement with plain SQLite. Target: at most 1.5x.
 // - BM_CustomCsv runs "OPEN WORK ORDER - BY ITEM" (limited to 50,000
 //   orders) into the grid and writes the grid's CSV file;
 //   BM_CustomCsv_Baseline scans the same rows with plain SQLite and writes
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "core/frmDateRange.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/sql.h"
@@ -24,6 +29,7 @@
 #include "reports/custom_reports.h"
 #include "reports/frmOutput.h"
 #include "ui/headless_driver.h"
+#include "vb/datetime.h"
 #include "vb/strings.h"
 
 namespace {
@@ -120,6 +126,49 @@ void BM_CustomTotalCostsByItem_Baseline(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_CustomTotalCostsByItem_Baseline)->Unit(benchmark::kMillisecond);
+
+constexpr const char* kDateRangeTitle =
+    "TOTAL COSTS BY COST CENTER (IN-HOUSE) BY SELECTED DATE RANGE";
+
+void BM_CustomDateRange(benchmark::State& state) {
+  CustomSite s;
+  s.driver.OnModal<frmDateRange>([](frmDateRange& w) {
+    w.SetStart(vb::DateSerial(1990, 1, 1));
+    w.SetEnd(vb::DateSerial(2099, 12, 31));
+    w.Command3_Click();
+  });
+  long rows = 0;
+  for (auto _ : state) {
+    if (!reports::RunCustom(s.p(), kDateRangeTitle, reports::CustomRunner::User))
+      state.SkipWithError("the run failed");
+    rows = s.p().Form<frmOutput>().MFG1.Rows() - 1;
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CustomDateRange)->Unit(benchmark::kMillisecond);
+
+void BM_CustomDateRange_Baseline(benchmark::State& state) {
+  const std::string qwoc = LargeData(core::kQWoc);
+  std::string sql = vb::CStr(jet::Database(LargeData(core::kQTasks))
+                                 .OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?",
+                                                {vb::Variant(kDateRangeTitle)})
+                                 .Value(0));
+  // The first day bound as the runner binds it, the last one written in.
+  const std::string start = "\"{SELDATESTART}\"", end = "\"{SELDATEEND}\"";
+  sql.replace(sql.find(start), start.size(), "?");
+  sql.replace(sql.find(end), end.size(), "'12/31/2099'");
+  long rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    StepRaw(qwoc, sql, "01/01/1990", [&](sqlite3_stmt* st) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c)
+        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+      ++rows;
+    });
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CustomDateRange_Baseline)->Unit(benchmark::kMillisecond);
 
 void BM_CustomCsv(benchmark::State& state) {
   CustomSite s;

@@ -24,6 +24,7 @@
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
@@ -334,7 +335,7 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
         Read r;
         for (const char* column : kRowColumns)
           r.row.columns.push_back(ActivityHistoryText(rs.Value(column)));
-        r.when = vb::ParseDate(vb::Trim(r.row.columns[kLogDate]));
+        r.when = core::ColumnDate(r.row.columns[kLogDate]);
         read.push_back(std::move(r));
       }
     }
@@ -370,7 +371,12 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
         Flx1.SetCellBackColor(color);
       };
       const std::string account = vb::Trim(c[kAccount]);
-      cell(kColDate, vb::Trim(c[kLogDate]));
+      // The stamps are kept month first; a day-first workstation shows
+      // their day in the host's format, as it shows the timespans.
+      const std::optional<vb::Date> when = read[i].when;
+      cell(kColDate, !p.MonthFirst && when
+                         ? vb::Format(vb::Variant(*when), p.Flags.DateFmt + " hh:mm:ss am/pm")
+                         : vb::Trim(c[kLogDate]));
       if (vb::UCase(account) == "SYSTEM") {
         cell(kColAccount, "SYSTEM");
       } else {
@@ -613,7 +619,7 @@ void frmActivityHistory::Command4_Click() {
     rs.SetValue("AuditTrail", notes);
     rs.SetValue("CmpMin", worked);
     rs.SetValue("Downtime", down);
-    rs.SetValue("LogDate", vb::Trim(Text6.Text()));
+    rs.SetValue("LogDate", vb::Format(vb::Variant(*logDate), "mm/dd/yyyy hh:mm:ss am/pm"));
     rs.SetValue("AccountID", vb::Trim(Combo1.Text()));
     rs.Update();
     rs.Close();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/cross_file.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -134,7 +135,7 @@ bool BuildAuditTrail(core::Program& p, jet::Database& db, const std::string& woN
       for (; !rs.Eof(); rs.MoveNext()) {
         Row r{LogTotalsText(rs.Value(0)), LogTotalsText(rs.Value(1)),
               LogTotalsText(rs.Value(4)), Minutes(rs.Value(2)),
-              Minutes(rs.Value(3)),       vb::ParseDate(vb::Trim(LogTotalsText(rs.Value(1))))};
+              Minutes(rs.Value(3)),       core::ColumnDate(LogTotalsText(rs.Value(1)))};
         accounts.push_back(r.account);
         rows.push_back(std::move(r));
       }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
@@ -54,7 +55,7 @@ void ReadLog(jet::Database& db, const char* table, bool closed, vb::Date since, 
     r.notes = vb::Trim(SnapshotText(rs.Value(5)));
     if (r.notes == "CREATION RECORD") continue;
     r.logDate = vb::Trim(SnapshotText(rs.Value(2)));
-    const std::optional<vb::Date> when = vb::ParseDate(r.logDate);
+    const std::optional<vb::Date> when = core::ColumnDate(r.logDate);
     if (!when || when->serial < since.serial) continue;
     r.closed = closed;
     r.when = *when;

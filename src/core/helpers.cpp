@@ -12,6 +12,7 @@
 #include "host/automation.h"
 #include "host/system.h"
 #include "jet/database.h"
+#include "jet/stored_dates.h"
 #include "ui/driver.h"
 #include "ui/lists.h"
 #include "vb/datetime.h"
@@ -158,6 +159,11 @@ std::optional<vb::Date> StoredDate(std::string_view stored) {
   const std::string t = vb::Trim(stored);
   if (t.empty()) return std::nullopt;
   return vb::ParseDate(t, vb::DateOrder::MonthFirst);
+}
+
+std::optional<vb::Date> ColumnDate(std::string_view text) {
+  if (const std::optional<vb::Date> stored = jet::ReadStoredDate(text)) return stored;
+  return vb::ParseDate(vb::Trim(text));
 }
 
 std::string ShownStoredDate(Program& p, std::string_view stored) {

@@ -71,6 +71,11 @@ std::string WorkstationDate(Program& p, vb::Date date);
 // workstation's order. A stored text as a date; nullopt when it is blank or
 // no date.
 std::optional<vb::Date> StoredDate(std::string_view stored);
+// A date text of a column whose texts are not all of one form (the
+// activity log's stamps), read as the SQL functions read one: the stored
+// form as the day it was stored (jet::ReadStoredDate), any other text in
+// the workstation's order. nullopt when it is no date.
+std::optional<vb::Date> ColumnDate(std::string_view text);
 // A stored date in the host's display format (DateFmt); a text that is no
 // date is shown as stored, trimmed.
 std::string ShownStoredDate(Program& p, std::string_view stored);

@@ -20,6 +20,7 @@
 #include "jet/error.h"
 #include "jet/sql.h"
 #include "jet/stored_date_key.h"
+#include "jet/stored_dates.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/maths.h"
@@ -242,6 +243,41 @@ bool FastStoredDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) 
   return true;
 }
 
+// jet_stored(x): the translator's wrapping of a stored text that a date
+// function or a comparison with a date reads (see stored_dates.h): a text
+// of the stored form becomes its date, read month first; any other value,
+// a date or a text of another form included, passes as it is.
+vb::Variant StoredOrAsIs(const vb::Variant& v) {
+  if (v.isString()) {
+    if (const std::optional<vb::Date> d = ReadStoredDate(v.asString())) return *d;
+  }
+  return v;
+}
+
+bool FastStored(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool) {
+  if (argc != 1) return false;
+  if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (const std::optional<vb::Date> d =
+            ReadStoredDate(std::string_view(p ? p : "", sqlite3_value_bytes(argv[0])))) {
+      SetDate(ctx, d->serial);
+      return true;
+    }
+  }
+  sqlite3_result_value(ctx, argv[0]);
+  return true;
+}
+
+// jet_givendate(x): a value the statement was given (a parameter) compared
+// with a date: a text that reads as a date, in the workstation's order as
+// CDate reads it, becomes that date; any other value passes as it is.
+vb::Variant GivenDate(const vb::Variant& v) {
+  if (v.isString()) {
+    if (const std::optional<vb::Date> d = vb::ParseDate(vb::Trim(v.asString()))) return *d;
+  }
+  return v;
+}
+
 // Trim, LTrim or RTrim of a stored text: its bytes less the spaces cut off.
 template <bool kLeft, bool kRight>
 bool FastTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
@@ -254,8 +290,24 @@ bool FastTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
   return true;
 }
 
+// The value Format is given. jet_storedformat is Format of a stored text
+// (`kStored`): under a date pattern a text of the stored form reads as its
+// stored date; any other pattern, and any other value, as Format has it.
+template <bool kStored>
+vb::Variant FormatValue(vb::Variant v, const vb::FormatPattern& pattern) {
+  if (kStored && v.isString() && pattern.ReadsTextsAsDates()) return StoredOrAsIs(v);
+  return v;
+}
+
+template <bool kStored>
+vb::Variant FormatOf(const Args& a) {
+  const vb::FormatPattern pattern(a.n > 1 && !a[1].isNull() ? S(a[1]) : std::string());
+  return pattern.Apply(FormatValue<kStored>(a[0], pattern), OptInt(a, 2, 1), OptInt(a, 3, 1));
+}
+
 // Format with a pattern written in the statement: the pattern is read once
 // per statement and kept with it.
+template <bool kStored>
 bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold) {
   if (argc != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
   try {
@@ -267,7 +319,8 @@ bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold)
           std::string_view(p ? p : "", sqlite3_value_bytes(argv[1])));
       pattern = made.get();
     }
-    SetKey(ctx, vb::Variant(pattern->Apply(ToVariant(argv[0]))), fold);
+    SetKey(ctx, vb::Variant(pattern->Apply(FormatValue<kStored>(ToVariant(argv[0]), *pattern))),
+           fold);
     if (made) {
       sqlite3_set_auxdata(ctx, 1, made.release(),
                           [](void* p) { delete static_cast<vb::FormatPattern*>(p); });
@@ -279,12 +332,11 @@ bool FastFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fold)
 }
 
 const FuncDef kScalars[] = {
-    {"jet_format",
-     [](const Args& a) -> vb::Variant {
-       return vb::Format(a[0], a.n > 1 && !a[1].isNull() ? S(a[1]) : std::string(), OptInt(a, 2, 1),
-                         OptInt(a, 3, 1));
-     },
-     1, true, FastFormat},
+    {"jet_format", FormatOf<false>, 1, true, FastFormat<false>},
+    {"jet_storedformat", FormatOf<true>, 1, true, FastFormat<true>},
+    {"jet_stored", [](const Args& a) -> vb::Variant { return StoredOrAsIs(a[0]); }, 1, true,
+     FastStored},
+    {"jet_givendate", [](const Args& a) -> vb::Variant { return GivenDate(a[0]); }, 1},
     {"jet_val", [](const Args& a) -> vb::Variant { return vb::Val(S(a[0])); }, 1},
     {"jet_str", [](const Args& a) -> vb::Variant { return vb::Str(a[0]); }, 1},
     {"jet_cstr", [](const Args& a) -> vb::Variant { return vb::CStr(a[0]); }, 0},

@@ -15,6 +15,9 @@ struct Func {
   int minArgs, maxArgs;
   Ty type;
   bool aggregate;
+  // Bit i: argument i is read as a date (CDate's reading of a text), so
+  // that a stored text there reads as its stored day (stored_dates.h).
+  unsigned dateArgs = 0;
 };
 
 // The function of that name (any case; a trailing `$` as in Left$ ignored),

@@ -188,15 +188,6 @@ class Writer {
                 RedactPasswords(std::string(what) + " in query expression '" + text + "'."));
   }
 
-  std::string Args(const Expr& e, size_t from = 0) {
-    std::string r;
-    for (size_t i = from; i < e.args.size(); ++i) {
-      if (i > from) r += ", ";
-      r += Val(*e.args[i]);
-    }
-    return r;
-  }
-
   // The expression as a value (Jet's True is -1).
   std::string Val(const Expr& e) {
     switch (e.kind) {
@@ -330,13 +321,41 @@ class Writer {
   }
 
   // A text literal compared with a number or a date converts as Jet converts it.
+  // Compared with a date, a text the statement was given (a literal or a
+  // parameter) reads in the workstation's order, and a stored text as its
+  // stored day.
   std::string Coerced(const Expr& e, const Expr& other) {
+    const Ty t = TypeOf(other);
     if (e.kind == ExprKind::String) {
-      Ty t = TypeOf(other);
       if (NumberLike(t) && IsNumericText(e.text)) return e.text;
       if (t == Ty::Date) return "jet_cdate(" + QuoteText(e.text) + ")";
     }
+    if (t == Ty::Date && e.kind == ExprKind::Param) return "jet_givendate(" + Val(e) + ")";
+    if (t == Ty::Date) return DateArg(e);
     return Val(e);
+  }
+
+  // --- stored dates ---
+
+  // Whether `e` gives a text as a row holds it: a column, or its trimmed
+  // text, its first characters, its Min, Max, First or Last. A date there
+  // is one the program stored, which reads as the day it was stored
+  // (stored_dates.h); literals and parameters hold what a user wrote.
+  static bool HoldsStoredText(const Expr& e) {
+    if (e.kind == ExprKind::Column) return true;
+    if (e.kind != ExprKind::Call || e.args.empty()) return false;
+    const Func* f = FindFunc(e.text);
+    if (!f) return false;
+    static constexpr const char* kKeepingTheText[] = {"TRIM", "LTRIM", "RTRIM", "LEFT",
+                                                      "MIN",  "MAX",   "FIRST", "LAST"};
+    return std::any_of(std::begin(kKeepingTheText), std::end(kKeepingTheText),
+                       [&](const char* name) { return std::strcmp(f->name, name) == 0; }) &&
+           HoldsStoredText(*e.args[0]);
+  }
+
+  // A value that is read as a date.
+  std::string DateArg(const Expr& e) {
+    return HoldsStoredText(e) ? "jet_stored(" + Val(e) + ")" : Val(e);
   }
 
   std::string Compare(const std::string& op, const Expr& a, const Expr& b) {
@@ -353,7 +372,7 @@ class Writer {
     bool numA = NumberLike(ta) || ta == Ty::Date, numB = NumberLike(tb) || tb == Ty::Date;
     if ((ta == Ty::Text && numB && a.kind != ExprKind::String) ||
         (tb == Ty::Text && numA && b.kind != ExprKind::String))
-      return "(jet_cmp(" + Val(a) + ", " + Val(b) + ") " + op + " 0)";
+      return "(jet_cmp(" + Coerced(a, b) + ", " + Coerced(b, a) + ") " + op + " 0)";
     return "(" + Operand(a, b) + " " + op + " " + Coerced(b, a) + ")";
   }
 
@@ -425,7 +444,21 @@ class Writer {
     }
     if (name == "COUNT")
       return e.args[0]->kind == ExprKind::Star ? "count(*)" : "count(" + Val(*e.args[0]) + ")";
-    return std::string(f->sqlite) + "(" + Args(e) + ")";
+    std::string r = std::string(SqliteName(e, *f)) + "(";
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      if (i) r += ", ";
+      r += i < 32 && (f->dateArgs >> i & 1u) ? DateArg(*e.args[i]) : Val(*e.args[i]);
+    }
+    return r + ")";
+  }
+
+  // The registered function a call of `f` becomes: Format of a stored text
+  // has a twin of its own, which decides by the pattern whether the text
+  // is read as a date.
+  static const char* SqliteName(const Expr& e, const Func& f) {
+    if (std::strcmp(f.name, "FORMAT") == 0 && HoldsStoredText(*e.args[0]))
+      return "jet_storedformat";
+    return f.sqlite;
   }
 
   bool HasAggregate(const Expr& e) const {
@@ -562,7 +595,7 @@ class Writer {
     if (e.kind != ExprKind::Call) return nullptr;
     const Func* f = FindFunc(e.text);
     if (!f || f->aggregate || !f->sqlite || std::strncmp(f->sqlite, "jet_", 4) != 0) return nullptr;
-    return f->sqlite;
+    return SqliteName(e, *f);
   }
 
   // An ORDER BY term as the expression it stands for (a column number or an

@@ -206,7 +206,9 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
       done.sql += s.raw;
       continue;
     }
-    done.sql += '?';
+    // A #...# literal stays a date in the statement, so that a stored date
+    // text compared with it reads as a date too.
+    done.sql += s.kind == SqlPart::Date ? "CDate(?)" : "?";
     if (s.kind == SqlPart::Date) {
       // Read month first whatever the workstation's order, as the database
       // layer reads a #...# literal.

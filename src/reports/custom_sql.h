@@ -4,9 +4,10 @@
 // Tags are found in any mix of capitals. The text is split into its
 // literals ('...', "..." and #...#), its bracketed names and the rest, as
 // the database layer reads them: a literal that holds tags becomes one "?"
-// whose bound value is the literal with its tags replaced (a date for
-// #...#, read month first as a typed #...# is, with the tags of a date
-// written month first there), so no value can leave its literal. In a
+// whose bound value is the literal with its tags replaced (for #...#
+// "CDate(?)" with a date, read month first as a typed #...# is, with the
+// tags of a date written month first there), so no value can leave its
+// literal. In a
 // bracketed name a tag becomes part of the name. Elsewhere "_&QTASK_" and
 // "_&QHIST_" become references to the data folder's files (without a
 // password: the database layer opens them with the program's), preference

@@ -577,4 +577,9 @@ std::string FormatPattern::Apply(const Variant& value, int firstDayOfWeek,
   return FormatParsed(*parsed_, value, firstDayOfWeek, firstWeekOfYear);
 }
 
+bool FormatPattern::ReadsTextsAsDates() const {
+  return parsed_ && parsed_->special == format_detail::Special::None &&
+         !parsed_->sections.empty() && parsed_->sections[0].kind == format_detail::Kind::Date;
+}
+
 }  // namespace vb

@@ -45,6 +45,9 @@ class FormatPattern {
  public:
   explicit FormatPattern(std::string_view pattern);
   std::string Apply(const Variant& value, int firstDayOfWeek = 1, int firstWeekOfYear = 1) const;
+  // Whether Apply reads a text that is no number as a date (a date or time
+  // pattern; named date formats included).
+  bool ReadsTextsAsDates() const;
 
  private:
   std::shared_ptr<const format_detail::Parsed> parsed_;  // null for the empty pattern

@@ -15,6 +15,7 @@
 #include "queue/views.h"
 #include "ui/flexgrid.h"
 #include "ui/headless_driver.h"
+#include "vb/datetime.h"
 
 namespace {
 
@@ -95,6 +96,54 @@ TEST(ActivityHistory, ChangesAndDeletesOnlyTheLoadedOrdersRow) {
   EXPECT_EQ(f.LogRows(kSecond, "AuditTrail"), Strings{"AUTOMATICALLY APPROVED"});
   EXPECT_EQ(f.Order(kFirst, "CmpMin"), "30");
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+}
+
+// The log's stamps are kept month first: they list newest first on a
+// workstation of either date order.
+TEST(ActivityHistory, ListsNewestFirstOnEitherWorkstation) {
+  for (const bool dayFirst : {false, true}) {
+    SCOPED_TRACE(dayFirst ? "day first" : "month first");
+    LogSite f;
+    vb::SetDateOrder(dayFirst ? vb::DateOrder::DayFirst : vb::DateOrder::MonthFirst);
+    f.p().MonthFirst = !dayFirst;
+    AddLog(f, kThird, "1001", "02/12/2025 10:00:00 am", "5", "0", "12 February");
+    AddLog(f, kThird, "1001", "03/06/2025 10:00:00 am", "5", "0", "6 March");
+    AddLog(f, kThird, "1001", kSecondOf, "5", "0", "5 March");
+    WithHistory(f, kThird, [&](frmActivityHistory& h) {
+      Strings notes;
+      for (long r = 1; r < h.Flx1.Rows(); ++r) notes.push_back(h.Flx1.TextMatrix(r, 6));
+      EXPECT_EQ(notes, (Strings{"6 March", "5 March", "12 February"}));
+    });
+    vb::SetDateOrder(vb::DateOrder::MonthFirst);
+  }
+}
+
+// On a day-first workstation a stamp shows in the host's format and an
+// edited one is kept month first, as the log keeps them.
+TEST(ActivityHistory, ADayFirstWorkstationEditsTheDayItShows) {
+  LogSite f;
+  vb::SetDateOrder(vb::DateOrder::DayFirst);
+  f.p().MonthFirst = false;
+  f.p().Flags.DateFmt = "dd/mm/yyyy";
+  AddLog(f, kThird, "1001", "03/09/2025 11:30:00 am", "5", "0", "Greased");
+  WithHistory(f, kThird, [&](frmActivityHistory& h) {
+    const long r = RowOf(h, "Greased");
+    EXPECT_EQ(h.Flx1.TextMatrix(r, 0), "09/03/2025 11:30:00 am");
+    Choose(h, r);
+    EXPECT_EQ(h.Text6.Text(), "09/03/2025 11:30:00 am");
+    h.Text5.SetText("");
+    Type(h.Text5, "15");
+    Click(h.Command4);
+  });
+  EXPECT_EQ(f.LogRows(kThird, "LogDate, CmpMin"), Strings{"03/09/2025 11:30:00 am|15"});
+  WithHistory(f, kThird, [&](frmActivityHistory& h) {
+    Choose(h, RowOf(h, "Greased"));
+    h.Text6.SetText("");
+    Type(h.Text6, "10/03/2025 08:00:00 am");
+    Click(h.Command4);
+  });
+  EXPECT_EQ(f.LogRows(kThird, "LogDate"), Strings{"03/10/2025 08:00:00 am"});
+  vb::SetDateOrder(vb::DateOrder::MonthFirst);
 }
 
 // The editor of closed orders: the same rule on cAudit.

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "jet/database.h"
 #include "support/lookup_site.h"
+#include "vb/datetime.h"
 
 namespace {
 
@@ -90,6 +91,28 @@ TEST(ActivityLogTotals, AccountsWithoutAnEmployeeAndDatesThatAreNone) {
       Strings{"[LEE PARK - 03/19/2025 08:00:00 am (TW: 0H 1M, DT: 0H, 0M)]: \r\nNewest\r\n\r\n"
               "[SYSTEM** - 03/18/2025 08:00:00 am (TW: 0H 0M, DT: 0H, 0M)]: \r\nCreated\r\n\r\n"
               "[E9** - someday (TW: 1H 1M, DT: 2H, 5M)]: \r\nUndated\r\n\r\n"});
+}
+
+// The stamps are kept month first: the text lists them newest first on a
+// workstation of either date order.
+TEST(ActivityLogTotals, NewestFirstOnEitherWorkstation) {
+  for (const bool dayFirst : {false, true}) {
+    SCOPED_TRACE(dayFirst ? "day first" : "month first");
+    LogTotalsTestLogSite f;
+    vb::SetDateOrder(dayFirst ? vb::DateOrder::DayFirst : vb::DateOrder::MonthFirst);
+    f.Row("E7", "02/12/2025 08:00:00 am", "1", "0", "12 February");
+    f.Row("E7", "03/05/2025 08:00:00 am", "1", "0", "5 March");
+    f.Row("E7", "03/04/2025 08:00:00 am", "1", "0", "4 March");
+    jet::Database db = f.p().OpenData(core::kQTasks);
+    EXPECT_TRUE(activity::BuildAuditTrail(f.p(), db, "000041", 0));
+    const std::string text = Rows(f.site.qtasks(), "SELECT AuditTrail FROM OpenWO").at(0);
+    vb::SetDateOrder(vb::DateOrder::MonthFirst);
+    const size_t fifth = text.find("5 March"), fourth = text.find("4 March"),
+                 twelfth = text.find("12 February");
+    ASSERT_NE(twelfth, std::string::npos);
+    EXPECT_LT(fifth, fourth);
+    EXPECT_LT(fourth, twelfth);
+  }
 }
 
 TEST(ActivityLogTotals, NoRowsLoggingOffAndMinutesThatAreNoNumber) {

@@ -130,8 +130,11 @@ TEST(ActivitySnapshot, ListsCountsSortsAndExports) {
   EXPECT_EQ(head.fillRgb, "FF824EFC");
 }
 
-// Without month-first dates the window still holds only the hours asked
-// for: a row of the same day last year stays out.
+// On a day-first workstation the window still holds only the hours asked
+// for: the stamps the log keeps month first read as the day they were
+// written (8 and 9 March, not 3 August and 3 September), a stamp of
+// another form in the workstation's order, and a row of the same day last
+// year stays out.
 TEST(ActivitySnapshot, DayFirstDatesAreComparedAsDates) {
   LogSite f;
   vb::SetDateOrder(vb::DateOrder::DayFirst);
@@ -139,13 +142,15 @@ TEST(ActivitySnapshot, DayFirstDatesAreComparedAsDates) {
   f.p().Flags.DateFmt = "dd/mm/yyyy";
   f.p().Get<core::PrefSwitches>().ActivityDefRange = 4;
   ClearLogs(f);
-  SnapshotTestAddLog(f, kFirst, "1001", "09/03/2025 11:30:00", "10", "0", "This year");
-  SnapshotTestAddLog(f, kFirst, "1001", "09/03/2024 11:30:00", "10", "0", "Last year");
+  SnapshotTestAddLog(f, kFirst, "1001", "03/09/2025 11:30:00 am", "10", "0", "This year");
+  SnapshotTestAddLog(f, kFirst, "1001", "03/08/2025 10:00:00 pm", "10", "0", "Evening");
+  SnapshotTestAddLog(f, kFirst, "1001", "03/09/2024 11:30:00 am", "10", "0", "Last year");
   SnapshotTestAddLog(f, kFirst, "1001", "28/12/2024 11:30:00", "10", "0", "Winter");
   WithSnapshot(f, [&](frmActivitySnap& s) {
     EXPECT_TRUE(s.Option5.Value());
-    EXPECT_EQ(Column(s, 7), Strings{"This year"});
+    EXPECT_EQ(Column(s, 7), (Strings{"This year", "Evening"}));
     EXPECT_EQ(s.Flx1.TextMatrix(1, 0), "09/03/2025 11:30:00 AM");
+    EXPECT_EQ(s.Flx1.TextMatrix(2, 0), "08/03/2025 10:00:00 PM");
   });
   vb::SetDateOrder(vb::DateOrder::MonthFirst);
 }

@@ -76,7 +76,7 @@ TEST(ReportsCustomSql, TagsInLiteralsBecomeBoundValues) {
 TEST(ReportsCustomSql, DateLiteralIsBoundAsDate) {
   const reports::FinishedSql done =
       reports::ExpandTags("SELECT * FROM WOC WHERE D >= #{SELDATESTART}#", Values());
-  EXPECT_EQ(done.sql, "SELECT * FROM WOC WHERE D >= ?");
+  EXPECT_EQ(done.sql, "SELECT * FROM WOC WHERE D >= CDate(?)");
   ASSERT_EQ(done.params.size(), 1u);
   EXPECT_TRUE(done.params[0].isDate());
 }
