@@ -134,6 +134,39 @@ bool NotWhole(const vb::Error& e, std::optional<size_t> member) {
   return member && (e.number() == 3049 || e.number() == 3343);
 }
 
+// Where a set's files are: a folder and the files' ending.
+struct SetFiles {
+  const std::string& folder;
+  const char* ending;
+  std::string Of(const std::string& name) const { return core::JoinPath(folder, name + ending); }
+};
+
+// Replaces the files `names` of `to` by checked copies of those of `from`,
+// all or none. False when `told` has told the user why a member's file is
+// not whole (nothing replaced); any other failure throws.
+template <class Told>
+bool ReplaceSet(const std::string& journal, jet::Access access,
+                const std::vector<std::string>& names, SetFiles from, SetFiles to, Told&& told) {
+  jet::ReplacementSet set(journal, access);
+  set.CheckTables(HoldsItsTables(names));
+  for (size_t i = 0; i < names.size(); ++i) {
+    try {
+      set.Add(from.Of(names[i]), to.Of(names[i]));
+    } catch (const vb::Error& e) {
+      if (told(e, i)) return false;
+      throw;
+    }
+  }
+  try {
+    set.WriteCopies();
+  } catch (const vb::Error& e) {
+    if (told(e, set.FailedMember())) return false;
+    throw;
+  }
+  set.Commit();
+  return true;
+}
+
 void UnloadWindow(core::Program& p) {
   if (frmBackup* f = p.IfLoaded<frmBackup>()) core::Guard(p, [&] { ui::Unload(*f); });
 }
@@ -160,24 +193,9 @@ void BackupDatabases(core::Program& p, const std::string& activeFolder,
     return true;
   };
   try {
-    jet::ReplacementSet set(core::JoinPath(backupFolder, kBackupJournal), jet::Access::OfSource);
-    set.CheckTables(HoldsItsTables(chosen));
-    for (size_t i = 0; i < chosen.size(); ++i) {
-      try {
-        set.Add(core::JoinPath(activeFolder, chosen[i] + ".MDB"),
-                core::JoinPath(backupFolder, chosen[i] + ".BAK"));
-      } catch (const vb::Error& e) {
-        if (notWhole(e, i)) return;
-        throw;
-      }
-    }
-    try {
-      set.WriteCopies();
-    } catch (const vb::Error& e) {
-      if (notWhole(e, set.FailedMember())) return;
-      throw;
-    }
-    set.Commit();
+    if (!ReplaceSet(core::JoinPath(backupFolder, kBackupJournal), jet::Access::OfSource, chosen,
+                    {activeFolder, ".MDB"}, {backupFolder, ".BAK"}, notWhole))
+      return;
   } catch (const jet::SetUnderWayError&) {
     ReportActivity(p,
                    "A backup into this folder is already under way. Wait until it has finished, "
@@ -227,26 +245,10 @@ void RestoreDatabases(core::Program& p, const std::string& activeFolder,
            ui::vbCritical, "No Database Found");
       return;
     }
-    if (!chosen.empty()) {
-      jet::ReplacementSet set(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget);
-      set.CheckTables(HoldsItsTables(chosen));
-      for (size_t i = 0; i < chosen.size(); ++i) {
-        try {
-          set.Add(core::JoinPath(backupFolder, chosen[i] + ".BAK"),
-                  core::JoinPath(activeFolder, chosen[i] + ".MDB"));
-        } catch (const vb::Error& e) {
-          if (damaged(e, i)) return;
-          throw;
-        }
-      }
-      try {
-        set.WriteCopies();
-      } catch (const vb::Error& e) {
-        if (damaged(e, set.FailedMember())) return;
-        throw;
-      }
-      set.Commit();
-    }
+    if (!chosen.empty() &&
+        !ReplaceSet(core::JoinPath(activeFolder, kRestoreJournal), jet::Access::OfTarget, chosen,
+                    {backupFolder, ".BAK"}, {activeFolder, ".MDB"}, damaged))
+      return;
   } catch (const jet::SetUnderWayError&) {
     ReportActivity(p,
                    "A restoration of these databases is already under way. Wait until it has "

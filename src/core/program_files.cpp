@@ -82,18 +82,6 @@ std::optional<fs::path> Locate(const fs::path& folder, const std::string& name, 
 constexpr size_t kTagDigits = 16;
 constexpr std::string_view kPartEnd = ".part";
 
-// The lock that marks a part as being written. An open-file-description
-// lock belongs to its descriptor alone, so that another thread's or
-// process's attempt on a descriptor of its own fails while the writer lives.
-bool LockPart(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
 // Whether `fd` is the file that `path` names now.
 bool StillNamed(int fd, const fs::path& path) {
   struct stat mine {};
@@ -148,7 +136,7 @@ void RemoveLeftOverParts(const fs::path& folder, const ProgramFileSet& set) {
     if (file.empty() || !ofTheSet(file)) continue;
     const int fd = ::open(it->path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
-    if (LockPart(fd)) ::unlink(it->path().c_str());
+    if (jet::LockWhileWriting(fd)) ::unlink(it->path().c_str());
     ::close(fd);
   }
 }
@@ -186,7 +174,7 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     }
     // Taken by another start's clean-up, which removes the name (where such
     // locks do not exist, no clean-up removes a part either).
-    const bool taken = !LockPart(fd) && (errno == EAGAIN || errno == EACCES);
+    const bool taken = !jet::LockWhileWriting(fd) && (errno == EAGAIN || errno == EACCES);
     if (taken || !StillNamed(fd, part)) {
       ::close(fd);
       if (attempt < 100) continue;

@@ -126,17 +126,6 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// The lock that marks a copy as being written. An open-file-description lock
-// belongs to this descriptor alone: SQLite's own connections to the copy
-// (record locks, at other offsets) neither meet it nor release it.
-bool LockCopy(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
 
 bool IsCopyName(std::string_view name, std::string_view target) {
   return name.size() == target.size() + kCopyMark.size() + kCopySuffix &&
@@ -159,7 +148,7 @@ void RemoveLeftOverCopies(const std::string& target) {
   for (const std::string& path : found) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
-    if (LockCopy(fd)) {
+    if (LockWhileWriting(fd)) {
       ::unlink((path + "-journal").c_str());
       ::unlink(path.c_str());
     }
@@ -190,7 +179,7 @@ class Copy {
       }
       // Taken by another run's clean-up, which removes the name; where such
       // locks do not exist, no clean-up removes the copy either.
-      const bool taken = !LockCopy(fd_) && (errno == EAGAIN || errno == EACCES);
+      const bool taken = !LockWhileWriting(fd_) && (errno == EAGAIN || errno == EACCES);
       // The clean-up may also have removed the name before the lock.
       struct stat mine {};
       struct stat named {};
@@ -206,7 +195,7 @@ class Copy {
   Copy(std::string path, bool /*exact*/) : path_(std::move(path)) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ < 0) throw SystemError(errno, path_);
-    LockCopy(fd_);
+    LockWhileWriting(fd_);
   }
   ~Copy() {
     if (!named_) {
@@ -624,6 +613,15 @@ Replacement ReplacementPaths(std::string_view source, std::string_view target) {
 
 }  // namespace
 
+bool LockWhileWriting(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
 void SetFileStepHook(std::function<void(const char* step)> hook) {
   StepHook() = std::move(hook);
 }
@@ -795,7 +793,7 @@ FinishedSet FinishReplacementSet(std::string_view journal) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (!LockCopy(fd)) throw UnderWayError(*path);
+  if (!LockWhileWriting(fd)) throw UnderWayError(*path);
   // Finished by another run between the open and the lock.
   if (!StillNamed(fd, *path)) return done;
   std::vector<JournalLine> lines;
@@ -861,7 +859,7 @@ ReplacementSet::ReplacementSet(std::string_view journal, Access access,
   // Another process starting a set here may take the new journal, still
   // without its header, for a killed run's and remove it; the journal is
   // then its, not this set's.
-  if ((!LockCopy(s_->fd) && (errno == EAGAIN || errno == EACCES)) ||
+  if ((!LockWhileWriting(s_->fd) && (errno == EAGAIN || errno == EACCES)) ||
       !StillNamed(s_->fd, s_->journal)) {
     ::close(s_->fd);
     throw UnderWayError(s_->journal);

@@ -151,6 +151,13 @@ FinishedSet FinishReplacementSet(std::string_view journal);
 // removed.
 int RemoveOrphanSuperJournals(std::string_view folder);
 
+// Marks the file open on `fd` as being written while its writer lives: an
+// open-file-description lock on its first byte, which belongs to this
+// descriptor alone (another process's or thread's attempt fails, and
+// SQLite's own record locks, at other offsets, neither meet nor release it).
+// False when another holds it (errno EAGAIN or EACCES) or it cannot be taken.
+bool LockWhileWriting(int fd);
+
 // For tests: called with the name of each step of the operations above
 // ("locked", "listed", "copy created", "copied", "checked", "owner kept",
 // "committed", "swapped", "journal removed", "compacting", "compacted"), so that a test can stop

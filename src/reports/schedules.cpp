@@ -78,7 +78,7 @@ void LongEntry(ReportRun& r, int n, const Order& o) {
   r.Put(second + "[___] Complete.");
 }
 
-std::string SchedulesShown(core::Program& p, long day, const char* pattern) {
+std::string SchedulesShown(long day, const char* pattern) {
   return vb::Format(vb::Variant(vb::Date{static_cast<double>(day)}), pattern);
 }
 
@@ -122,8 +122,8 @@ BodyEnd Upcoming(ReportRun& r) {
     return BodyEnd::Finished;
   }
   for (long day = today + 1; day <= today + n; ++day) {
-    r.Put("Items Due on: " + SchedulesShown(p, day, "dddd, ") +
-          SchedulesShown(p, day, p.Flags.DateFmt.c_str()));
+    r.Put("Items Due on: " + SchedulesShown(day, "dddd, ") +
+          SchedulesShown(day, p.Flags.DateFmt.c_str()));
     const auto it = days.find(day);
     int count = 0;
     if (it != days.end())
@@ -197,7 +197,7 @@ BodyEnd PickedRange(ReportRun& r) {
   const long first = static_cast<long>(std::floor(window->from.serial));
   const long last = static_cast<long>(std::floor(window->to.serial));
   for (long day = first; day <= last; ++day) {
-    r.Put(SchedulesShown(p, day, p.Flags.DateFmt.c_str()) + " (" + SchedulesShown(p, day, "dddd") +
+    r.Put(SchedulesShown(day, p.Flags.DateFmt.c_str()) + " (" + SchedulesShown(day, "dddd") +
           "):");
     const auto it = days.find(day);
     int count = 0;
