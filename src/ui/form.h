@@ -154,6 +154,10 @@ class Form {
   // The enabled, visible Default and Cancel buttons, if any.
   Control* DefaultButton() const;
   Control* CancelButton() const;
+  // The button Esc clicks: the Cancel button, else the one button shown
+  // that leaves the window ("Close", "Exit" or "Cancel"), as Esc leaves a
+  // dialog on any desktop. nullptr when there is none, or more than one.
+  Control* EscapeButton() const;
 
   // --- Events ---
   Event<> Load;
@@ -191,7 +195,7 @@ class Form {
   // no control has the focus), then the focused control; a KeyDown or KeyUp
   // handler that sets the code to 0 swallows it, a KeyPress handler that sets
   // the character to 0 cancels it. Enter and Esc click the Default and
-  // Cancel buttons instead: UserKeyDown returns false then, and no KeyPress
+  // Escape buttons instead: UserKeyDown returns false then, and no KeyPress
   // follows. UserKeyPress returns the character left to type (0: none).
   bool UserKeyDown(int& keyCode, int shift);
   int UserKeyPress(int keyAscii);
