@@ -346,12 +346,20 @@ void FormWindow::ApplyGeometry() {
   const int style = form_->BorderStyle();
   const bool fixed =
       style == ui::vbFixedSingle || style == ui::vbFixedDialog || style == ui::vbFixedToolWindow;
+  // Larger than the screen's free area when it first shows, or later: a
+  // window that cannot lay itself out for a smaller size scrolls its
+  // inside from then on.
+  if (placed_ && !body_ && driver_.FitsWindowsToScreen() && TooLargeFor(ScreenArea())) {
+    ScrollInside();
+    return;
+  }
+  const QSize shown = body_ ? ScrolledSize(RoomIn(ScreenArea())) : size;
   if (fixed) {
-    setFixedSize(size);
+    setFixedSize(shown);
   } else {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(size);
+    resize(shown);
   }
   if (placed_) move(Px(form_->Left(), tpp()), Px(form_->Top(), tpp()));
   LayoutClient();
@@ -363,6 +371,10 @@ void FormWindow::LayoutClient() {
     menuBar_->setVisible(bar > 0);
     menuBar_->setGeometry(0, 0, width(), bar);
   }
+  if (body_) {
+    LayoutScrolled();
+    return;
+  }
   client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
@@ -372,6 +384,7 @@ void FormWindow::ApplyColors() {
   pal.setColor(QPalette::WindowText, ToQColor(form_->ForeColor()));
   client_->setPalette(pal);
   client_->update();
+  BackdropChanged(nullptr);
 }
 
 void FormWindow::ApplyShape() {
@@ -422,8 +435,7 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
   if (!placed_) {
     placed_ = true;
     ApplyGeometry();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = ScreenArea();
     const int t = tpp();
     if (driver_.FitsWindowsToScreen()) FitToArea(area);
     const QSize size = frameGeometry().size().expandedTo(this->size());
@@ -436,6 +448,10 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     } else if (how == ui::vbStartUpScreen || how == ui::vbStartUpOwner ||
                (how == ui::vbStartUpWindowsDefault && !placedByProgram)) {
       at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    if (driver_.FitsWindowsToScreen()) {
+      at.setX(std::min(at.x(), area.right() + 1 - size.width()));
+      at.setY(std::min(at.y(), area.bottom() + 1 - size.height()));
     }
     at.setX(std::max(area.left(), at.x()));
     at.setY(std::max(area.top(), at.y()));
@@ -466,9 +482,10 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
 }
 
 // Shrinks a sizable window to the screen's free area, through the form, so
-// that its Resize lays it out for the smaller size.
+// that its Resize lays it out for the smaller size. One without a Resize
+// keeps its size and scrolls its inside instead (TooLargeFor).
 void FormWindow::FitToArea(const QRect& area) {
-  if (!form_) return;
+  if (!form_ || !form_->Resize) return;
   const int border = form_->BorderStyle();
   if (border != ui::vbSizable && border != ui::vbSizableToolWindow) return;
   if (form_->WindowState() != ui::vbNormal) return;
@@ -631,7 +648,9 @@ void FormWindow::ReportMoved() {
   const bool same = at.x() == Px(f.Left(), t) && at.y() == Px(f.Top(), t) &&
                     width == Px(f.Width(), t) && height == Px(f.Height(), t);
   if (same) return;
-  const bool resized = width != Px(f.Width(), t) || height != Px(f.Height(), t);
+  // A window whose inside scrolls keeps its form at the size it is laid
+  // out for.
+  const bool resized = !body_ && (width != Px(f.Width(), t) || height != Px(f.Height(), t));
   Guarded(driver_, [&] {
     f.NotifyMoved(at.x() * t, at.y() * t, resized ? width * t : f.Width(),
                   resized ? height * t : f.Height());
