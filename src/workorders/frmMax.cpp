@@ -471,7 +471,7 @@ void frmMax::Form_Resize() {
 
 void frmMax::LayOutNarrow(bool narrow) {
   // clang-format off
-  const Spot spots[] = {
+  narrow_.Apply(p_, narrow, {
       // The dates in two rows: generated and due, last performed and scheduled.
       {&Label33, 0, 90, 1400}, {&Label23, 1460, 90, 1300}, {&Label36, 2900, 90, 1400},
       {&Label28, 4360, 90, 1300}, {&Command29, 5700, 45, 360},
@@ -483,15 +483,8 @@ void frmMax::LayOutNarrow(bool narrow) {
       {&Label35, 7260, 420, 1400}, {&picTypeEdit, 8680, 405, 285},
       // The item's marks follow a shorter item name.
       {&Label26, 1560, 720, 5400}, {&Picture17, 7000, 705, 285}, {&Picture12, 7362, 727, 240},
-      {&Command1, 7680, 690, 330}, {&picMulti, 8060, 705, 285}, {&picOR, 8400, 705, 285}};
+      {&Command1, 7680, 690, 330}, {&picMulti, 8060, 705, 285}, {&picOR, 8400, 705, 285}});
   // clang-format on
-  if (designSpots_.empty()) {
-    for (const Spot& s : spots)
-      designSpots_.push_back({s.control, s.control->Left(), s.control->Top(), s.control->Width()});
-  }
-  for (const Spot& s :
-       narrow ? std::vector<Spot>(std::begin(spots), std::end(spots)) : designSpots_)
-    Step(p_, [&] { s.control->Move(s.left, s.top, s.width, s.control->Height()); });
   Step(p_, [&] { Picture5.SetHeight(narrow ? 2 * kDateRowHeight - 60 : kDateRowHeight); });
 }
 

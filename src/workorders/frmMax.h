@@ -14,8 +14,7 @@
 // editors, key rules) and frmMax_save.cpp (Save).
 #pragma once
 
-#include <vector>
-
+#include "core/narrow_places.h"
 #include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -233,11 +232,7 @@ class frmMax : public ui::Form {
   void LayOutNarrow(bool narrow);
   void LayOutBody(bool narrow);
   void LayOutButtons();
-  struct Spot {
-    ui::Control* control;
-    int left, top, width;
-  };
-  std::vector<Spot> designSpots_;
+  core::NarrowPlaces narrow_;
   void BindHandlers();
   void BindKeys();
   core::Program& p_;
