@@ -353,6 +353,7 @@ void FormWindow::ApplyGeometry() {
     ScrollInside();
     return;
   }
+  if (body_ && ClientSizePx() != stripFor_) ChooseStrip();
   const QSize shown = body_ ? ScrolledSize(RoomIn(ScreenArea())) : size;
   if (fixed) {
     setFixedSize(shown);
@@ -433,11 +434,13 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     setWindowModality(modality);
   }
   if (!placed_) {
-    placed_ = true;
     ApplyGeometry();
     const QRect area = ScreenArea();
     const int t = tpp();
     if (driver_.FitsWindowsToScreen()) FitToArea(area);
+    // Placed now: still too large, the window scrolls its inside.
+    placed_ = true;
+    ApplyGeometry();
     const QSize size = frameGeometry().size().expandedTo(this->size());
     QPoint at(Px(form_->Left(), t), Px(form_->Top(), t));
     const int how = form_->StartUpPosition();
@@ -500,8 +503,9 @@ void FormWindow::FitToArea(const QRect& area) {
   const int over_x = std::max(0, size.width() - area.width());
   const int over_y = std::max(0, size.height() - area.height());
   if (over_x == 0 && over_y == 0) return;
-  Guarded(driver_,
-          [&] { f.Move(f.Left(), f.Top(), f.Width() - over_x * t, f.Height() - over_y * t); });
+  const int width = std::max(f.Width() - over_x * t, std::min(f.Width(), f.MinWidth()));
+  const int height = std::max(f.Height() - over_y * t, std::min(f.Height(), f.MinHeight()));
+  Guarded(driver_, [&] { f.Move(f.Left(), f.Top(), width, height); });
 }
 
 // Maximised: a window manager may honour the request, and without one the

@@ -205,7 +205,8 @@ class FormWindow : public QWidget {
   bool TooLargeFor(const QRect& area) const;
   void ScrollInside();
   void ScrollTo(QWidget* w);
-  void ChooseStrip(const QSize& room);
+  void ChooseStrip();
+  bool FindBand(const QSize& room);
   QSize ScrolledSize(const QSize& room) const;
   void LayoutScrolled();
   void PaintStrip(QPainter& painter);
@@ -250,6 +251,7 @@ class FormWindow : public QWidget {
   // The holders the band lies in, outermost first (the form's client area
   // is not among them); their backgrounds are drawn in the strip.
   std::vector<const ui::Control*> stripHolders_;
+  QSize stripFor_;        // the client area's size the strip was chosen for
   int stripTop_ = 0;      // the band's top in the client area, in pixels
   int holderBottom_ = 0;  // where the body's content ends, in pixels
   // How a strip narrower than its row makes room: the members from x `from`

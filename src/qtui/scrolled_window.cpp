@@ -61,12 +61,13 @@ QSize FormWindow::RoomIn(const QRect& area) const {
 }
 
 // A sizable window that lays itself out in its Resize is fitted through
-// its form instead (FitToArea).
+// its form instead (FitToArea), as far as its least size allows.
 bool FormWindow::TooLargeFor(const QRect& area) const {
   if (!form_ || form_->WindowState() != ui::vbNormal) return false;
   const int style = form_->BorderStyle();
   const bool sizable = style == ui::vbSizable || style == ui::vbSizableToolWindow;
-  if (style == ui::vbBSNone || (sizable && form_->Resize)) return false;
+  const bool fits = sizable && form_->Resize && !form_->MinWidth() && !form_->MinHeight();
+  if (style == ui::vbBSNone || fits) return false;
   const QSize client = ClientSizePx();
   const QSize room = RoomIn(area);
   return client.width() > room.width() || client.height() + MenuBarHeightPx() > room.height();
@@ -82,7 +83,7 @@ void FormWindow::ScrollInside() {
   client_->move(0, 0);
   body_->setWidget(holder_);
   client_->show();
-  ChooseStrip(RoomIn(ScreenArea()));
+  ChooseStrip();
   body_->show();
   // What takes the focus in the body comes into view: Tab brings it there
   // itself, the program's SetFocus and a click on a half-seen box do not.
@@ -111,10 +112,37 @@ void FormWindow::ScrollTo(QWidget* w) {
 // row of commands down: everything wholly in the band that lies in the
 // holder of the row (the innermost one that holds all of it) or in the
 // holders around that. What reaches into the band from above stays in the
-// body, which then goes on as far as it reaches.
-void FormWindow::ChooseStrip(const QSize& room) {
+// body, which then goes on as far as it reaches. Chosen again whenever the
+// form's size changes: a form laid out anew has its row elsewhere.
+void FormWindow::ChooseStrip() {
+  std::vector<const ui::Control*> before;
+  for (const auto& entry : inStrip_) before.push_back(entry.first);
+  inStrip_.clear();
+  stripHolders_.clear();
+  arrangement_ = {};
+  stripFor_ = ClientSizePx();
+  if (FindBand(RoomIn(ScreenArea()))) {
+    if (!strip_) {
+      strip_ = new CommandStrip(*this);
+      strip_->show();
+    }
+  }
+  // Members that left the strip go back to their holders first.
+  for (const ui::Control* c : before) {
+    if (ControlView* v = ViewFor(c); v && !inStrip_.count(c)) v->ApplyGeometry();
+  }
+  for (const auto& entry : inStrip_) {
+    if (ControlView* v = ViewFor(entry.first)) v->ApplyGeometry();
+  }
+  if (strip_ && inStrip_.empty()) {
+    driver_.Discard(strip_);
+    strip_ = nullptr;
+  }
+}
+
+bool FormWindow::FindBand(const QSize& room) {
   const std::vector<const ui::Control*> row = ui::BottomCommands(*form_);
-  if (row.empty()) return;
+  if (row.empty()) return false;
   const ui::Control* level = ui::RowHolder(row);
   std::vector<const ui::Control*> chain;
   for (const ui::Control* h = level; h; h = h->Container()) chain.insert(chain.begin(), h);
@@ -138,9 +166,8 @@ void FormWindow::ChooseStrip(const QSize& room) {
   }
   const int topPx = Px(top, t);
   const int height = ClientSizePx().height() - topPx;
-  if (height <= 0 || height * kStripShare > room.height()) return;
+  if (height <= 0 || height * kStripShare > room.height()) return false;
 
-  strip_ = new CommandStrip(*this);
   stripHolders_ = chain;
   stripTop_ = topPx;
   holderBottom_ = topPx;
@@ -160,10 +187,7 @@ void FormWindow::ChooseStrip(const QSize& room) {
       holderBottom_ = std::max(holderBottom_, Px(box.bottom, t));
     }
   }
-  strip_->show();
-  for (const auto& entry : inStrip_) {
-    if (ControlView* v = ViewFor(entry.first)) v->ApplyGeometry();
-  }
+  return !inStrip_.empty();
 }
 
 // The window's size: the body as large as the room allows, with room for

@@ -93,6 +93,15 @@ class Form {
   void SetShowInTaskbar(bool v) { showInTaskbar_ = v; }
   int StartUpPosition() const { return startUpPosition_; }
   void SetStartUpPosition(int v) { startUpPosition_ = v; }
+  // The smallest size (twips, frame included) a sizable form's Resize lays
+  // it out whole at; 0 for any. A screen smaller than that does not shrink
+  // the window further: its inside scrolls instead.
+  int MinWidth() const { return minWidth_; }
+  int MinHeight() const { return minHeight_; }
+  void SetMinSize(int width, int height) {
+    minWidth_ = width;
+    minHeight_ = height;
+  }
   // Background picture, drawn at the top left of the client area.
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture p);
@@ -253,6 +262,7 @@ class Form {
   bool maxButton_ = true;
   bool showInTaskbar_ = true;
   int startUpPosition_ = vbStartUpWindowsDefault;
+  int minWidth_ = 0, minHeight_ = 0;
   Picture picture_;
   bool topmost_ = false;
   std::shared_ptr<const Region> shape_;
