@@ -34,6 +34,8 @@ using ui::kYellow;
 constexpr int kEnter = 13;
 // The height of a switch under the catalogue: its box and frame whole.
 constexpr int kSwitchHeight = 240;
+// The least height of the chart's description box on a short window.
+constexpr int kDescriptionHeight = 1100;
 
 }  // namespace
 
@@ -275,7 +277,12 @@ void frmCharts::Form_Resize() {
   const int h = Height();
   core::Guard(p, [&] { Picture6.SetWidth(w + 200); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 200); });
-  core::Guard(p, [&] { Picture3.Move(w - 4120, Picture3.Top(), Picture3.Width(), h * 6 / 10); });
+  // The chart list takes six tenths of the height, less on a short window,
+  // where the description below it keeps room for a few lines.
+  core::Guard(p, [&] {
+    const int room = h - 1080 - 150 - kDescriptionHeight - 100 - Picture3.Top();
+    Picture3.Move(w - 4120, Picture3.Top(), Picture3.Width(), std::min(h * 6 / 10, room));
+  });
   core::Guard(p, [&] { Picture2.Move(Picture2.Left(), Picture2.Top(), w - 4400, h - 1800); });
   const int areaW = Picture2.Width(), areaH = Picture2.Height();
   for (ui::Chart* c : {&cht1, &cht2, &CHT3})
