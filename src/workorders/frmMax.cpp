@@ -478,12 +478,12 @@ void frmMax::LayOutNarrow(bool narrow) {
       {&Label38, 0, 450, 1400}, {&Label45, 1460, 450, 1300}, {&Label37, 2900, 450, 1400},
       {&Label50, 4360, 450, 1300}, {&Command4, 5700, 405, 360},
       // The routine's row closes up to the task type's.
-      {&Label16, 1560, 420, 1000}, {&Label14, 2600, 420, 800}, {&Label24, 3460, 420, 900},
-      {&Label15, 4400, 420, 500}, {&Label17, 4960, 420, 1200}, {&Label18, 6200, 420, 1000},
-      {&Label35, 7260, 420, 1400}, {&picTypeEdit, 8680, 405, 285},
+      {&Label16, 1560, 420, 900}, {&Label14, 2500, 420, 700}, {&Label24, 3260, 420, 800},
+      {&Label15, 4100, 420, 500}, {&Label17, 4660, 420, 1100}, {&Label18, 5800, 420, 1000},
+      {&Label35, 6860, 420, 1300}, {&picTypeEdit, 8180, 405, 285},
       // The item's marks follow a shorter item name.
-      {&Label26, 1560, 720, 5400}, {&Picture17, 7000, 705, 285}, {&Picture12, 7362, 727, 240},
-      {&Command1, 7680, 690, 330}, {&picMulti, 8060, 705, 285}, {&picOR, 8400, 705, 285}});
+      {&Label26, 1560, 720, 5200}, {&Picture17, 6800, 705, 285}, {&Picture12, 7162, 727, 240},
+      {&Command1, 7480, 690, 330}, {&picMulti, 7860, 705, 285}, {&picOR, 8200, 705, 285}});
   // clang-format on
   Step(p_, [&] { Picture5.SetHeight(narrow ? 2 * kDateRowHeight - 60 : kDateRowHeight); });
 }
