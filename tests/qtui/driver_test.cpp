@@ -446,18 +446,24 @@ TEST(QtDriverForms, ShapedAndTopmostWindows) {
 }
 
 // A sizable window larger than the screen is made to fit it as it first
-// shows, and lays itself out for that size; a fixed one keeps its size, and
-// so does every window when the program shows windows at their own size.
+// shows, and lays itself out for that size, as far as the least size its
+// form names; a fixed one keeps its size, and what is still too large
+// scrolls its inside. Every window keeps its size when the program shows
+// windows at their own size.
 TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   struct Case {
     bool fit;
     int border;
+    bool least;  // the form names its size as the least it lays out at
     bool fitted;
-  } cases[] = {
-      {true, ui::vbSizable, true}, {true, ui::vbFixedSingle, false}, {false, ui::vbSizable, false}};
+  } cases[] = {{true, ui::vbSizable, false, true},
+               {true, ui::vbFixedSingle, false, false},
+               {true, ui::vbSizable, true, false},
+               {false, ui::vbSizable, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "fit " << c.fit << " border " << c.border);
+    SCOPED_TRACE(testing::Message()
+                 << "fit " << c.fit << " border " << c.border << " least " << c.least);
     qtui::QtDriver driver;
     driver.SetFitWindowsToScreen(c.fit);
     SmallForm form(driver);
@@ -465,15 +471,17 @@ TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
     const int t = driver.TwipsPerPixelX();
     const int wide = (area.width() + 200) * t, tall = (area.height() + 100) * t;
     form.Move(0, 0, wide, tall);
+    if (c.least) form.SetMinSize(wide, tall);
     int resized = 0;
     form.Resize = [&] { ++resized; };
     form.Show();
     Settle();
     QWidget* w = qtui::WindowOf(form);
-    if (c.fitted) {
-      EXPECT_LE(w->frameGeometry().width(), area.width());
-      EXPECT_LE(w->frameGeometry().height(), area.height());
+    if (c.fit) {
       EXPECT_TRUE(area.contains(w->frameGeometry()));
+      EXPECT_EQ(w->findChild<QScrollArea*>() != nullptr, !c.fitted);
+    }
+    if (c.fitted) {
       EXPECT_GT(resized, 0);
     } else {
       EXPECT_EQ(form.Width(), wide);
