@@ -137,6 +137,7 @@ void frmCharts::Design() {
       .At(13260, 8520, 600, 500);
   d(cmdClip).Style(1).Tip("Save chart to a file.").Picture(button("print")).At(13920, 8520, 600, 500);
   d(Command2).Style(1).Tip("Close form.").Picture(button("exit")).At(14580, 8520, 600, 500);
+  Command2.SetCancel(true);  // Esc closes the window as its exit button does
   CD1.SetCancelError(false);
 
   Option1.SetValue(true);
