@@ -180,6 +180,8 @@ void FormWindow::ReleaseDeferred() {
 }
 
 void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
+  inStrip_.erase(&control);
+  std::erase(stripHolders_, &control);
   if (deferred_.count(&control)) {
     Undefer(control);
     return;

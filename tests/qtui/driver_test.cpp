@@ -572,6 +572,43 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
   }
 }
 
+// A button of the row that goes while the window shows leaves the strip
+// with it; the strip is chosen again when the form changes size.
+TEST(QtDriverForms, ARowButtonThatGoesLeavesTheStrip) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  qtui::QtDriver driver;
+  driver.SetFitWindowsToScreen(true);
+  ui::Form form(driver, "frmLarge");
+  form.SetBorderStyle(ui::vbFixedDialog);
+  const int t = driver.TwipsPerPixelX();
+  const int tall = (area.height() + 100) * t;
+  form.Move(0, 0, 6000, tall);
+  const int inside = tall - driver.FormFrameSize(form).Height;
+  ui::ControlArray<ui::CommandButton> row(&form, "cmdRow", {0});
+  row[0].SetCaption("Save");
+  row[0].Move(120, inside - 600, 1200, 435);
+  ui::CommandButton& more = row.Load(1);
+  more.SetCaption("Exit");
+  more.Move(1440, inside - 600, 1200, 435);
+  more.SetVisible(true);
+  form.Show();
+  Settle();
+  ASSERT_TRUE(driver.PlaceOnScreen(more));
+  EXPECT_FALSE(driver.PlaceOnScreen(more)->scrolls);
+  row.Unload(1);
+  form.Move(300, 300);  // the window is placed and sized again
+  Settle();
+  form.Move(0, 0, 6000, tall + 300);
+  row[0].SetTop(inside - 300);
+  Settle();
+  const std::optional<ui::ScreenPlace> save = driver.PlaceOnScreen(row[0]);
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->scrolls);
+  EXPECT_EQ(save->seen, save->whole);
+  ui::Unload(form);
+  Settle();
+}
+
 // A maximised window tells its form the size it got, whatever frame the
 // window system gave it (none without a window manager), so that the form
 // lays out exactly the client area it has.
