@@ -1,11 +1,11 @@
 // The inside of a window too large for the screen's free area. A window
-// that cannot lay itself out for another size (a fixed dialog, or a sizable
-// window without a Resize) keeps its form's size and layout;
-// on a small screen its client area scrolls in a body as large as the
-// screen allows, and the row of commands along its bottom moves into a
-// strip below the body, in view however the body is scrolled. The strip
-// draws what lies under the row in the window, so the row looks as it does
-// at the bottom of the whole window.
+// that cannot lay itself out for a smaller size (a fixed dialog, a sizable
+// window without a Resize, or one that names a least size larger than the
+// screen) keeps its form's size and layout: its client area scrolls in a
+// body as large as the screen allows, and the row of commands along its
+// bottom moves into a strip below the body, in view however the body is
+// scrolled. The strip draws what lies under the row in the window, so the
+// row looks as it does at the bottom of the whole window.
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -300,8 +300,8 @@ QWidget* FormWindow::Place(const ui::Control& control, QRect& rect) const {
 // picture, then each holder's own drawing (border, colour, picture), without
 // the controls they hold.
 void FormWindow::PaintStrip(QPainter& painter) {
-  // Drawn into a picture of their own: a widget renders into a painter of
-  // another widget's paint event only through the backing store.
+  // Drawn into a picture of its own first: rendered straight into the
+  // strip's painter, the window's and holders' drawing does not show.
   QPixmap under(strip_->size());
   under.fill(client_->palette().color(QPalette::Window));
   const QRect band(0, stripTop_, client_->width(), strip_->height());
