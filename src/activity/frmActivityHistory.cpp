@@ -46,6 +46,12 @@ constexpr ui::Color kGrey = ui::RGB(224, 224, 224);
 using ui::kNavy;
 using ui::kWhite;
 
+// The window's designed width; the details below the grid, and the figures
+// at their right.
+constexpr int kDesignWidth = 12600;
+constexpr int kDetailsTop = 4740;
+constexpr int kFiguresLeft = 8100;
+
 constexpr core::Failure kLoadFail{"PV345", "Retrieval Failure",
                                   "Could not retrieve data from database."};
 constexpr core::Failure kDeleteFail{"PV346", "Update Failed",
@@ -142,7 +148,7 @@ frmActivityHistory::frmActivityHistory(core::Program& p)
   SetStartUpPosition(ui::vbStartUpScreen);
   SetMinButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 12600, 9360);
+  Move(0, 0, kDesignWidth, 9360);
   DesignGrid();
   DesignDetails();
   BindHandlers();
@@ -172,7 +178,7 @@ void frmActivityHistory::DesignGrid() {
 
 // clang-format off
 void frmActivityHistory::DesignDetails() {
-  const int top = 4740;
+  const int top = kDetailsTop;
   d(Label2).Caption("Created On:").Clear().Align(ui::vbRightJustify).At(120, top + 45, 1300, 255);
   d(Text6).Tip("When the entry was made.").At(1480, top, 2700, 315);
   d(Label3).Caption("Logged by:").Clear().Align(ui::vbRightJustify).At(4260, top + 45, 1100, 255);
@@ -195,14 +201,14 @@ void frmActivityHistory::DesignDetails() {
   Text1.SetMultiLine(true);
   Text1.SetScrollBars(ui::vbVertical);
 
-  d(Label29).Caption("Completion Percentage:").Clear().Align(ui::vbRightJustify).At(8100, top + 45, 2100, 255);
-  d(Label30).Caption(" 0% ").Fore(kWhite).Back(ui::RGB(0, 0, 192)).At(10260, top + 30, 900, 255);
-  d(Label35).Caption("Time Estimate:").Clear().Align(ui::vbRightJustify).At(8100, top + 345, 2100, 255);
-  d(Label36).Clear().Bold().At(10260, top + 345, 2200, 255);
-  d(Label47).Caption("Time Worked:").Clear().Align(ui::vbRightJustify).At(8100, top + 645, 2100, 255);
-  d(Label48).Clear().Bold().At(10260, top + 645, 2200, 255);
-  d(Label51).Caption("Total Downtime:").Clear().Align(ui::vbRightJustify).At(8100, top + 945, 2100, 255);
-  d(Label52).Clear().Bold().At(10260, top + 945, 2200, 255);
+  d(Label29).Caption("Completion Percentage:").Clear().Align(ui::vbRightJustify).At(kFiguresLeft, top + 45, 2100, 255);
+  d(Label30).Caption(" 0% ").Fore(kWhite).Back(ui::RGB(0, 0, 192)).At(kFiguresLeft + 2160, top + 30, 900, 255);
+  d(Label35).Caption("Time Estimate:").Clear().Align(ui::vbRightJustify).At(kFiguresLeft, top + 345, 2100, 255);
+  d(Label36).Clear().Bold().At(kFiguresLeft + 2160, top + 345, 2200, 255);
+  d(Label47).Caption("Time Worked:").Clear().Align(ui::vbRightJustify).At(kFiguresLeft, top + 645, 2100, 255);
+  d(Label48).Clear().Bold().At(kFiguresLeft + 2160, top + 645, 2200, 255);
+  d(Label51).Caption("Total Downtime:").Clear().Align(ui::vbRightJustify).At(kFiguresLeft, top + 945, 2100, 255);
+  d(Label52).Clear().Bold().At(kFiguresLeft + 2160, top + 945, 2200, 255);
 
   d(Command4).Caption("&Save").Tip("Save the changes to this entry.").At(120, 8040, 1215, 435);
   d(Command21).Caption("&Delete").Tip("Delete this entry.").At(1395, 8040, 1215, 435);
@@ -278,12 +284,31 @@ void frmActivityHistory::Form_Resize() {
     Picture2.Move(0, Picture2.Top(), w + 2300, Picture2.Height());
     // The logo keeps to the header's right end.
     Picture3.SetLeft(ScaleWidth() - Picture3.Width() - 120);
-    Flx1.Move(Flx1.Left(), Flx1.Top(), w - 320, Flx1.Height());
     const int buttons = h - 980 - Command4.Height();
     for (ui::CommandButton* b : {&Command4, &Command21, &cmdModTS})
       b->Move(b->Left(), buttons);
     Command2.Move(w - 780 - Command2.Width(), buttons);
-    Text1.Move(Text1.Left(), Text1.Top(), w - 320, std::max(300, buttons - 200 - Text1.Top()));
+    // A short window takes height from the grid for the details; a narrow
+    // one puts the figures beside the notes, which then keep room for them.
+    const bool narrow = w < kDesignWidth;
+    const int notes = narrow ? 1200 : 900;
+    const int top = std::min(kDetailsTop, buttons - 200 - notes - 1230);
+    const int down = top - (Label2.Top() - 45);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &Label2, &Text6, &Label3, &Combo1, &Label4, &Text4, &Label5, &Text5, &Label6, &Label7,
+             &Text2, &Label8, &Text3, &Label11, &Label12})
+      c->SetTop(c->Top() + down);
+    Flx1.Move(Flx1.Left(), Flx1.Top(), w - 320, top - 120 - Flx1.Top());
+    const int figures = narrow ? 120 + (w - 320) - 4360 : kFiguresLeft;
+    const int first = narrow ? top + 1230 : top + 45;
+    const std::pair<ui::Label*, ui::Label*> rows[] = {
+        {&Label29, &Label30}, {&Label35, &Label36}, {&Label47, &Label48}, {&Label51, &Label52}};
+    for (int i = 0; i < 4; ++i) {
+      rows[i].first->Move(figures, first + 300 * i);
+      rows[i].second->Move(figures + 2160, first + 300 * i - (i == 0 ? 15 : 0));
+    }
+    Text1.Move(Text1.Left(), top + 1230, narrow ? figures - 240 : w - 320,
+               std::max(300, buttons - 200 - (top + 1230)));
   });
 }
 

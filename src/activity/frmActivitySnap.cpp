@@ -47,6 +47,9 @@ enum ActivitySnapGridColumn : long {
 constexpr ui::Color kPM = ui::RGB(216, 195, 255);
 constexpr ui::Color kAM = ui::RGB(240, 248, 216);
 using ui::kYellow;
+// The count of rows below the grid's right end; a narrow window gives it a
+// third of that.
+constexpr int kCountWidth = 3100;
 
 long CountDistinct(const ui::FlexGrid& g, long col) {
   std::set<std::string> seen;
@@ -80,7 +83,7 @@ frmActivitySnap::frmActivitySnap(core::Program& p) : Form(p.Driver(), "frmActivi
   d(Check1).Caption("Merge Cells").Tip("Merge equal neighbouring cells.").At(9300, 1260, 1600, 255);
   d(Flx1).Tip("The activity of all work orders, newest first.").At(120, 1620, 14065, 3900);
   d(Check2).Caption("Hide System Events").Tip("Leave out what the system logged.").At(9000, 5580, 2000, 255);
-  d(lblCount).Caption("0").Clear().Align(ui::vbRightJustify).At(11085, 5580, 3100, 255);
+  d(lblCount).Caption("0").Clear().Align(ui::vbRightJustify).At(11085, 5580, kCountWidth, 255);
   d(Label1).Caption("Description / Notes:").Clear().Bold().At(120, 5580, 3000, 255);
   d(Text1).Tip("The task and the notes of the chosen row.").At(120, 5820, 14065, 1080);
   Text1.SetMultiLine(true);
@@ -162,14 +165,33 @@ void frmActivitySnap::Form_Resize() {
     cmdExit.Move(w - 780 - cmdExit.Width(), buttons);
     // The totals stand just above the buttons; the grid takes up to 45% of
     // the height and leaves the notes at least 600 twips above the totals.
-    const int totals = buttons - 200 - Picture3.Height();
-    Picture3.Move(Picture3.Left(), totals, gridWidth, Picture3.Height());
+    // Narrower than the totals' row, the totals take three rows in two
+    // columns, and the cell merging leaves the range row for the row below
+    // the grid.
+    const bool narrow = gridWidth < 12000;
+    narrow_.Apply(p_, narrow,
+                  {{&Option1, 240, 1260, 1600},
+                   {&Option2, 1920, 1260, 1600},
+                   {&Option3, 3600, 1260, 1600},
+                   {&Option4, 5280, 1260, 1600},
+                   {&Option5, 6960, 1260, 1600},
+                   {&Label4, 120, 690, 1900},
+                   {&Label12, 2040, 690, 900},
+                   {&Label5, 3200, 90, 2200},
+                   {&Label9, 5460, 90, 2000},
+                   {&Label6, 3200, 390, 2200},
+                   {&Label10, 5460, 390, 2000}});
+    const int totalsHeight = narrow ? 1080 : 780;
+    const int totals = buttons - 200 - totalsHeight;
+    Picture3.Move(Picture3.Left(), totals, gridWidth, totalsHeight);
     const int gridHeight =
         std::max(600, std::min(static_cast<int>(h * 0.45), totals - 100 - 900 - Flx1.Top()));
     Flx1.Move(Flx1.Left(), Flx1.Top(), gridWidth, gridHeight);
     const int below = Flx1.Top() + gridHeight;
-    lblCount.Move(Flx1.Left() + gridWidth - lblCount.Width(), below + 30);
+    const int countWidth = narrow ? kCountWidth / 3 : kCountWidth;
+    lblCount.Move(Flx1.Left() + gridWidth - countWidth, below + 30, countWidth, lblCount.Height());
     Check2.Move(lblCount.Left() - 2080, below + 30);
+    narrow_.Apply(p_, narrow, {{&Check1, Check2.Left() - 1800, below + 30, 1600}});
     Label1.Move(Label1.Left(), below + 30);
     Text1.Move(Text1.Left(), below + 300, gridWidth,
                std::max(300, Picture3.Top() - 100 - (below + 300)));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/itemlinks.h"
+#include "core/narrow_places.h"
 
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
@@ -58,6 +59,7 @@ class frmActivitySnap : public ui::Form {
 
  private:
   int Days() const;
+  core::NarrowPlaces narrow_;
   void SortNewestFirst();
   void ShowNotes();
   void Display(bool exporting);

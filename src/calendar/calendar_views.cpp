@@ -206,6 +206,11 @@ void frmCalSched::DrawSummaryView() {
       text.SetContainer(&cell);
       ui::PictureBox& holder = picPCholder.Load(i);
       holder.SetContainer(&cell);
+      // Cells narrower than designed (a small screen) keep the figures and
+      // the completion bar inside them.
+      const int inside = static_cast<int>(cell.ScaleWidth());
+      text.SetWidth(std::min(text.Width(), inside - 2 * text.Left()));
+      holder.SetWidth(std::min(holder.Width(), inside - 2 * holder.Left()));
       ui::PictureBox& bar = picPCBar.Load(i);
       bar.SetContainer(&holder);
       const long c = (k - 1) % 7;

@@ -28,6 +28,9 @@ namespace {
 using core::Step;
 
 constexpr const char* kNoPoint = "No point selected.";
+// The selected point's line below the chart, as designed; a narrow window
+// ends it short of the buttons.
+constexpr int kNoteWidth = 9000;
 
 struct DayTotal {
   long minutes = 0;
@@ -137,9 +140,9 @@ frmBalance::frmBalance(core::Program& p) : Form(p.Driver(), "frmBalance"), p_(p)
   d(Picture3).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 12000, 720);
   d(Picture5).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 12000, 720);
   d(m1).At(240, 1200, 11300, 6200);
-  d(Label1).Caption(kNoPoint).At(240, 7735, 9000, 255);
+  d(Label1).Caption(kNoPoint).At(240, 7735, kNoteWidth, 255);
   d(Label2).Hidden().At(240, 7735, 1200, 255);
-  d(Label3).At(240, 7335, 9000, 255);
+  d(Label3).At(240, 7335, kNoteWidth, 255);
   d(Command2).Caption("Close").At(11205, 7450, 600, 600);
   d(Command1).Caption("Day").At(10545, 7450, 600, 600);
   d(Command28).Caption("Calendar").At(9585, 7450, 900, 600);
@@ -188,9 +191,11 @@ void frmBalance::Form_Resize() {
     Command4.Move(right - 1320, m1.Top() - 420);
     Command5.Move(right - 1860, m1.Top() - 420);
   });
-  Step(p_, [&] { Label1.SetTop(h - 765); });
+  // The selected point and the note above it end short of the buttons.
+  const int room = Command28.Left() - 120 - Label1.Left();
+  Step(p_, [&] { Label1.Move(Label1.Left(), h - 765, std::min(kNoteWidth, room)); });
   // The note sits between the chart and the selected point, clear of both.
-  Step(p_, [&] { Label3.SetTop(Label1.Top() - 310); });
+  Step(p_, [&] { Label3.Move(Label3.Left(), Label1.Top() - 310, Label1.Width()); });
 }
 
 void frmBalance::PointSelected(int row) {

@@ -4,6 +4,7 @@
 // Cost: bench/balance_bench.cpp.
 #include "calendar/frmResource.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "calendar/balance.h"
@@ -28,6 +29,9 @@
 namespace {
 
 using core::Step;
+// The selected point's line below the chart, as designed; a narrow window
+// ends it short of the buttons.
+constexpr int kPointLineWidth = 9000;
 
 enum class Grouping { DueDate, Item, Description, TaskType };
 
@@ -164,7 +168,7 @@ frmResource::frmResource(core::Program& p) : Form(p.Driver(), "frmResource"), p_
   d(Picture3).Border(0).Hidden().At(0, 0, 600, 600);
   d(Picture5).Border(0).Hidden().At(0, 0, 600, 600);
   d(m1).At(240, 780, 11300, 6200);
-  d(Label1).Caption("No data point selected.").At(240, 7770, 9000, 255);
+  d(Label1).Caption("No data point selected.").At(240, 7770, kPointLineWidth, 255);
   d(Label2).Hidden().At(240, 7770, 1200, 255);
   d(Command3).Caption("Close").At(11205, 7450, 600, 600);
   d(cmdTransfer).Caption("Transfer").At(10245, 7450, 900, 600);
@@ -193,7 +197,11 @@ void frmResource::Form_Resize() {
   Step(p_, [&] { m1.Move(m1.Left(), m1.Top(), w - 700, h - 2300); });
   Step(p_, [&] { Command3.Move(w - 795, h - 1050); });
   Step(p_, [&] { cmdTransfer.Move(Command3.Left() - cmdTransfer.Width() - 60, h - 1050); });
-  Step(p_, [&] { Label1.SetTop(Command3.Top() + 320); });
+  // The selected point ends short of the buttons.
+  Step(p_, [&] {
+    Label1.Move(Label1.Left(), Command3.Top() + 320,
+                std::min(kPointLineWidth, cmdTransfer.Left() - 120 - Label1.Left()));
+  });
 }
 
 void frmResource::PointSelected(int row) {

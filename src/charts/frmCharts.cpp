@@ -34,6 +34,8 @@ using ui::kYellow;
 constexpr int kEnter = 13;
 // The height of a switch under the catalogue: its box and frame whole.
 constexpr int kSwitchHeight = 240;
+// The least height of the chart's description box on a short window.
+constexpr int kDescriptionHeight = 1100;
 
 }  // namespace
 
@@ -139,6 +141,7 @@ void frmCharts::Design() {
       .At(13260, 8520, 600, 500);
   d(cmdClip).Style(1).Tip("Save chart to a file.").Picture(button("print")).At(13920, 8520, 600, 500);
   d(Command2).Style(1).Tip("Close form.").Picture(button("exit")).At(14580, 8520, 600, 500);
+  Command2.SetCancel(true);  // Esc closes the window as its exit button does
   CD1.SetCancelError(false);
 
   Option1.SetValue(true);
@@ -279,7 +282,12 @@ void frmCharts::Form_Resize() {
   const int h = Height();
   core::Guard(p, [&] { Picture6.SetWidth(w + 200); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 200); });
-  core::Guard(p, [&] { Picture3.Move(w - 4120, Picture3.Top(), Picture3.Width(), h * 6 / 10); });
+  // The chart list takes six tenths of the height, less on a short window,
+  // where the description below it keeps room for a few lines.
+  core::Guard(p, [&] {
+    const int room = h - 1080 - 150 - kDescriptionHeight - 100 - Picture3.Top();
+    Picture3.Move(w - 4120, Picture3.Top(), Picture3.Width(), std::min(h * 6 / 10, room));
+  });
   core::Guard(p, [&] { Picture2.Move(Picture2.Left(), Picture2.Top(), w - 4400, h - 1800); });
   const int areaW = Picture2.Width(), areaH = Picture2.Height();
   for (ui::Chart* c : {&cht1, &cht2, &CHT3})

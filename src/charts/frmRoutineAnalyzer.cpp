@@ -1,6 +1,7 @@
 // The Routine Analyzer's design, layout and commands.
 #include "charts/frmRoutineAnalyzer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/failure.h"
@@ -14,7 +15,9 @@
 
 namespace {
 constexpr ui::Color kPen = ui::RGB(255, 0, 0);
-}
+constexpr int kDesignWidth = 12000;
+constexpr int kTitleWidth = 11000;
+}  // namespace
 
 frmRoutineAnalyzer::frmRoutineAnalyzer(core::Program& p)
     : Form(p.Driver(), "frmRoutineAnalyzer"), p_(p) {
@@ -23,12 +26,12 @@ frmRoutineAnalyzer::frmRoutineAnalyzer(core::Program& p)
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetStartUpPosition(ui::vbStartUpScreen);
-  Move(0, 0, 12000, 9000);
+  Move(0, 0, kDesignWidth, 9000);
   // clang-format off
   // White goes on past the fading picture as the window widens.
   Design(Picture2).Border(0).Back(ui::kWhite).At(0, 0, 12000, 1000);
   Design(Picture3).Border(0).At(8940, 60, 1920, 780);
-  Design(Label1).At(120, 1080, 11000, 255).Bold();
+  Design(Label1).At(120, 1080, kTitleWidth, 255).Bold();
   Design(Picture1).Back(ui::RGB(0, 0, 0)).At(120, 1380, 11640, 4300);
   Design(List1).At(120, 5730, 11640, 2000);
   Design(Label2).Caption("On-Time Variance (+/- Days):").At(120, 7920, 2400, 255);
@@ -90,11 +93,17 @@ void frmRoutineAnalyzer::Form_Resize() {
   core::Guard(p, [&] { Command4.SetLeft(Width() - 840 - Command4.Width()); });
   core::Guard(p, [&] { Command20.SetLeft(Command4.Left() - 1400); });
   core::Guard(p, [&] { Command12.SetLeft(Command20.Left() - 1400); });
-  core::Guard(p, [&] { Label2.SetTop(buttonsTop - 100); });
+  // Narrower than designed, the switch for early completions leaves the
+  // buttons' row for a row of its own beside the variance's caption.
+  const bool narrow = Width() < kDesignWidth;
+  const int up = narrow ? 300 : 0;
+  core::Guard(p, [&] { Label1.SetWidth(std::min(kTitleWidth, Width() - 360)); });
+  core::Guard(p, [&] { Label2.SetTop(buttonsTop - 100 - up); });
   core::Guard(p, [&] { txtBuff.SetTop(Label2.Top() + 240); });
-  core::Guard(p, [&] { Check1.SetTop(Label2.Top() + 290); });
+  narrow_.Apply(p, narrow, {{&Check1, 2640, Check1.Top(), Width() - 360 - 2640}});
+  core::Guard(p, [&] { Check1.SetTop(narrow ? Label2.Top() : Label2.Top() + 290); });
   core::Guard(p, [&] {
-    const int room = buttonsTop - Picture1.Top() - 150;
+    const int room = buttonsTop - up - Picture1.Top() - 150;
     const int chart = static_cast<int>(room * 0.65);
     Picture1.SetHeight(chart);
     List1.Move(List1.Left(), Picture1.Top() + chart + 50, List1.Width(),

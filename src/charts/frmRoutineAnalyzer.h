@@ -6,6 +6,7 @@
 #pragma once
 
 #include "charts/analyze_routine.h"
+#include "core/narrow_places.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/input.h"
@@ -44,6 +45,7 @@ class frmRoutineAnalyzer : public ui::Form {
   charts::OnTimeRule Rule() const;
 
  private:
+  core::NarrowPlaces narrow_;
   core::Program& p_;
   bool penDown_ = false;
   bool hasLast_ = false;

@@ -115,7 +115,8 @@ std::string TreePicture(int n);
 std::string ButtonPicture(std::string_view role);
 
 // Makes `button` a picture button with the face of `role`, as the main
-// window's buttons are (its tooltip says what it does).
+// window's buttons are (its tooltip says what it does). The "exit" button
+// is the window's Cancel button (Esc clicks it) when it has none yet.
 void PictureButton(Program& p, ui::CommandButton& button, std::string_view role);
 
 // The picture of a file of the program folder, loaded once per program;

@@ -70,6 +70,9 @@ frmSelWO::frmSelWO(core::Program& p) : Form(p.Driver(), "frmSelWO"), p_(p) {
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
   Move(0, 0, 13755, 9015);
+  // The list with its totals beside the details needs the designed size: a
+  // smaller screen scrolls the window's inside rather than shrink it.
+  SetMinSize(Width(), Height());
   // The fading picture the window takes is smaller than a wide window: past
   // it the window goes on in white, the colour of its top.
   SetBackColor(kWhite);

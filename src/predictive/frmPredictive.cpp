@@ -26,6 +26,8 @@ namespace {
 using ui::kNavy;
 using ui::kWhite;
 constexpr ui::Color kButtonFace = 0x8000000F;
+// The data range row under the item list, as designed.
+constexpr int kRangeWidth = 6280;
 
 constexpr core::Failure kItemListFailure{"PV387", "Retrieval Failure",
                                          "Could not retrieve data from database."};
@@ -133,7 +135,7 @@ void frmPredictive::Design() {
   d(Picture3).Border(0).At(8960, 3660, 2300, 500);
   d(Shape2).At(9320, 3660, 15, 500);
 
-  d(Picture8).Border(0).At(120, 3660, 6280, 420);
+  d(Picture8).Border(0).At(120, 3660, kRangeWidth, 420);
   d(Label9).In(Picture8).Clear().Caption("Data Range:").At(0, 60, 1100, 255);
   d(Option1).In(Picture8).Caption("All").At(1140, 60, 700, 255);
   d(Option2).In(Picture8).Caption("Begin:").At(1900, 60, 900, 255);
@@ -515,7 +517,21 @@ void frmPredictive::Form_Resize() {
     Picture1.SetLeft(W - 230 - Picture1.Width());
     List1.SetWidth(std::max(600, List2.Left() - 160 - List1.Left()));
     Label2.SetLeft(List1.Left() + List1.Width() - Label2.Width());
-    Label12.SetLeft(List1.Left() + List1.Width() - Label12.Width());
+    // Narrower than the data range row: the items' switch and the hint
+    // below the list keep to the list, the list gives the hint a row of its
+    // own above the range, and the range closes up to the list's width.
+    const int listRight = List1.Left() + List1.Width();
+    const bool narrow = listRight < Picture8.Left() + kRangeWidth + 300;
+    narrow_.Apply(p_, narrow,
+                  {{&Check1, listRight - Check1.Width(), Check1.Top(), Check1.Width()},
+                   {&Combo1, Combo1.Left(), Combo1.Top(), listRight - Check1.Width() - 240},
+                   {&Label12, Label12.Left(), 3600 - 300, Label12.Width()},
+                   {&Picture8, Picture8.Left(), Picture8.Top(), List1.Width()},
+                   {&Label28, 2840, 60, 1000},
+                   {&Text1, 2840, 40, 1000},
+                   {&Command29, 3900, 30, 400}});
+    List1.SetHeight(Label12.Top() - List1.Top());
+    Label12.SetLeft(listRight - Label12.Width());
     Shape1.SetWidth(W + 500);
     Picture5.SetWidth(W + 500);
     Label11.SetLeft(W - 4890);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calendar/save_filter_group.h"
+#include "core/narrow_places.h"
 #include "predictive/reliability.h"
 #include "ui/chart.h"
 #include "ui/controls.h"
@@ -199,6 +200,7 @@ class frmPredictive : public ui::Form {
   void WaitPanel(bool shown);
   void WriteItemRow(long row, const predictive::Figures& f);
   core::Program& p_;
+  core::NarrowPlaces narrow_;
   bool sortAscending_ = false;
   bool headerPressed_ = false;
 };

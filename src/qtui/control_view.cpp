@@ -91,6 +91,8 @@ void ControlView::ControlChanged(ui::Control& c, ui::Prop what) {
   Guarded(driver(), [&] { Apply(what); });
   --syncing_;
   if (what == ui::Prop::Geometry && control_) window_.ContainerChanged(*control_);
+  if ((what == ui::Prop::Colors || what == ui::Prop::Picture) && control_)
+    window_.BackdropChanged(control_);
 }
 
 void ControlView::ScheduleFlush() {
@@ -162,13 +164,14 @@ QRect ControlView::GeometryPx() const {
 
 void ControlView::ApplyGeometry() {
   if (!widget_ || !control_) return;
-  QWidget* parent = window_.ContentFor(control_->Container());
+  QRect rect = GeometryPx();
+  QWidget* parent = window_.Place(*control_, rect);
   if (parent && widget_->parentWidget() != parent) {
     widget_->setParent(parent);
     widget_->setVisible(control_->Visible());
     window_.Restack(parent);
   }
-  widget_->setGeometry(GeometryPx());
+  widget_->setGeometry(rect);
 }
 
 void ControlView::ApplyColors() {

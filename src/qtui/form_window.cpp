@@ -180,6 +180,8 @@ void FormWindow::ReleaseDeferred() {
 }
 
 void FormWindow::ControlGone(ui::Control& control, ControlView* view) {
+  inStrip_.erase(&control);
+  std::erase(stripHolders_, &control);
   if (deferred_.count(&control)) {
     Undefer(control);
     return;
@@ -346,12 +348,21 @@ void FormWindow::ApplyGeometry() {
   const int style = form_->BorderStyle();
   const bool fixed =
       style == ui::vbFixedSingle || style == ui::vbFixedDialog || style == ui::vbFixedToolWindow;
+  // Larger than the screen's free area when it first shows, or later: a
+  // window that cannot lay itself out for a smaller size scrolls its
+  // inside from then on.
+  if (placed_ && !body_ && driver_.FitsWindowsToScreen() && TooLargeFor(ScreenArea())) {
+    ScrollInside();
+    return;
+  }
+  if (body_ && ClientSizePx() != stripFor_) ChooseStrip();
+  const QSize shown = body_ ? ScrolledSize(RoomIn(ScreenArea())) : size;
   if (fixed) {
-    setFixedSize(size);
+    setFixedSize(shown);
   } else {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(size);
+    resize(shown);
   }
   if (placed_) move(Px(form_->Left(), tpp()), Px(form_->Top(), tpp()));
   LayoutClient();
@@ -363,6 +374,10 @@ void FormWindow::LayoutClient() {
     menuBar_->setVisible(bar > 0);
     menuBar_->setGeometry(0, 0, width(), bar);
   }
+  if (body_) {
+    LayoutScrolled();
+    return;
+  }
   client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
@@ -372,6 +387,7 @@ void FormWindow::ApplyColors() {
   pal.setColor(QPalette::WindowText, ToQColor(form_->ForeColor()));
   client_->setPalette(pal);
   client_->update();
+  BackdropChanged(nullptr);
 }
 
 void FormWindow::ApplyShape() {
@@ -420,12 +436,13 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     setWindowModality(modality);
   }
   if (!placed_) {
-    placed_ = true;
     ApplyGeometry();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = ScreenArea();
     const int t = tpp();
     if (driver_.FitsWindowsToScreen()) FitToArea(area);
+    // Placed now: still too large, the window scrolls its inside.
+    placed_ = true;
+    ApplyGeometry();
     const QSize size = frameGeometry().size().expandedTo(this->size());
     QPoint at(Px(form_->Left(), t), Px(form_->Top(), t));
     const int how = form_->StartUpPosition();
@@ -436,6 +453,10 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
     } else if (how == ui::vbStartUpScreen || how == ui::vbStartUpOwner ||
                (how == ui::vbStartUpWindowsDefault && !placedByProgram)) {
       at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    if (driver_.FitsWindowsToScreen()) {
+      at.setX(std::min(at.x(), area.right() + 1 - size.width()));
+      at.setY(std::min(at.y(), area.bottom() + 1 - size.height()));
     }
     at.setX(std::max(area.left(), at.x()));
     at.setY(std::max(area.top(), at.y()));
@@ -466,9 +487,10 @@ void FormWindow::ShowWindow(bool modal, ui::Form* owner) {
 }
 
 // Shrinks a sizable window to the screen's free area, through the form, so
-// that its Resize lays it out for the smaller size.
+// that its Resize lays it out for the smaller size. One without a Resize
+// keeps its size and scrolls its inside instead (TooLargeFor).
 void FormWindow::FitToArea(const QRect& area) {
-  if (!form_) return;
+  if (!form_ || !form_->Resize) return;
   const int border = form_->BorderStyle();
   if (border != ui::vbSizable && border != ui::vbSizableToolWindow) return;
   if (form_->WindowState() != ui::vbNormal) return;
@@ -483,8 +505,9 @@ void FormWindow::FitToArea(const QRect& area) {
   const int over_x = std::max(0, size.width() - area.width());
   const int over_y = std::max(0, size.height() - area.height());
   if (over_x == 0 && over_y == 0) return;
-  Guarded(driver_,
-          [&] { f.Move(f.Left(), f.Top(), f.Width() - over_x * t, f.Height() - over_y * t); });
+  const int width = std::max(f.Width() - over_x * t, std::min(f.Width(), f.MinWidth()));
+  const int height = std::max(f.Height() - over_y * t, std::min(f.Height(), f.MinHeight()));
+  Guarded(driver_, [&] { f.Move(f.Left(), f.Top(), width, height); });
 }
 
 // Maximised: a window manager may honour the request, and without one the
@@ -631,7 +654,9 @@ void FormWindow::ReportMoved() {
   const bool same = at.x() == Px(f.Left(), t) && at.y() == Px(f.Top(), t) &&
                     width == Px(f.Width(), t) && height == Px(f.Height(), t);
   if (same) return;
-  const bool resized = width != Px(f.Width(), t) || height != Px(f.Height(), t);
+  // A window whose inside scrolls keeps its form at the size it is laid
+  // out for.
+  const bool resized = !body_ && (width != Px(f.Width(), t) || height != Px(f.Height(), t));
   Guarded(driver_, [&] {
     f.NotifyMoved(at.x() * t, at.y() * t, resized ? width * t : f.Width(),
                   resized ? height * t : f.Height());

@@ -6,14 +6,18 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "qtui/qt_util.h"
 #include "ui/control.h"
+#include "ui/driver.h"
 
 class QEventLoop;
+class QScrollArea;
+class QScrollBar;
 class QMenu;
 class QMenuBar;
 class QAction;
@@ -48,6 +52,19 @@ class MenuLink : public ui::ControlObserver {
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(class FormWindow& window);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  FormWindow& window_;
+};
+
+// The strip along the bottom of a window whose inside scrolls: it holds
+// the window's row of commands and draws what lies under them.
+class CommandStrip : public QWidget {
+ public:
+  explicit CommandStrip(class FormWindow& window);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -127,6 +144,14 @@ class FormWindow : public QWidget {
   // The parent widget for a control: its container's content, or the
   // client area.
   QWidget* ContentFor(const ui::Control* container) const;
+  // Where a control's widget goes: its container's content, or the command
+  // strip of a window whose inside scrolls. `rect`, the control's place in
+  // its container in pixels, becomes its place in the widget returned.
+  QWidget* Place(const ui::Control& control, QRect& rect) const;
+  // Where a control shows on the screen (ui::Driver::PlaceOnScreen).
+  std::optional<ui::ScreenPlace> PlaceOnScreen(const ui::Control& control) const;
+  // A control's background changed: a command strip drawing it draws again.
+  void BackdropChanged(const ui::Control* control);
   ControlView* ViewFor(const ui::Control* control) const;
   const std::vector<ControlView*>& views() const { return views_; }
 
@@ -165,6 +190,7 @@ class FormWindow : public QWidget {
 
  private:
   friend class ClientArea;
+  friend class CommandStrip;
   void ApplyFlags();
   void ApplyGeometry();
   void ShowMaximizedOnScreen();
@@ -173,6 +199,17 @@ class FormWindow : public QWidget {
   void ApplyShape();
   void ApplyPointer();
   void LayoutClient();
+  // The scrolled inside (scrolled_window.cpp).
+  QRect ScreenArea() const;
+  QSize RoomIn(const QRect& area) const;
+  bool TooLargeFor(const QRect& area) const;
+  void ScrollInside();
+  void ScrollTo(QWidget* w);
+  void ChooseStrip();
+  bool FindBand(const QSize& room);
+  QSize ScrolledSize(const QSize& room) const;
+  void LayoutScrolled();
+  void PaintStrip(QPainter& painter);
   void ReportMoved();
   bool ClientMouse(QEvent* e);
   bool FormKey(QKeyEvent* e, bool press);
@@ -201,6 +238,34 @@ class FormWindow : public QWidget {
   std::vector<std::unique_ptr<MenuLink>> menus_;
   std::unordered_map<QAction*, ui::Menu*> menuOfAction_;
   std::unordered_map<const ui::Menu*, QPointer<QAction>> actionOfMenu_;
+  // A window too large for the screen's free area shows its client area
+  // in a scrolled body; the row of commands along its bottom sits in a
+  // strip below the body, always in view. `holder_` is the body's content:
+  // the client area, cut off where nothing but the strip's band is left.
+  QScrollArea* body_ = nullptr;
+  QWidget* holder_ = nullptr;
+  CommandStrip* strip_ = nullptr;
+  // The controls in the strip, with the place of their container's origin
+  // in the strip (the band's top taken off).
+  std::unordered_map<const ui::Control*, QPoint> inStrip_;
+  // The holders the band lies in, outermost first (the form's client area
+  // is not among them); their backgrounds are drawn in the strip.
+  std::vector<const ui::Control*> stripHolders_;
+  QSize stripFor_;        // the client area's size the strip was chosen for
+  int stripTop_ = 0;      // the band's top in the client area, in pixels
+  int holderBottom_ = 0;  // where the body's content ends, in pixels
+  // How a strip narrower than its row makes room: the members from x `from`
+  // (client pixels) on move by `move`, to the left or onto a second line
+  // that makes the strip `extra` pixels higher.
+  struct StripArrangement {
+    int from = 0;
+    QPoint move;
+    int extra = 0;
+    friend bool operator==(const StripArrangement&, const StripArrangement&) = default;
+  };
+  StripArrangement ArrangeStrip(int width) const;
+  void ApplyArrangement(const StripArrangement& arrangement);
+  StripArrangement arrangement_;
   QEventLoop* modalLoop_ = nullptr;
   int syncing_ = 0;
   bool building_ = false;

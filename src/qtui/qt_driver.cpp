@@ -528,6 +528,13 @@ double QtDriver::TextWidth(const ui::Font& font, std::string_view text) const {
   return fm.horizontalAdvance(ToQ(text)) * tpp_;
 }
 
+std::optional<ui::ScreenPlace> QtDriver::PlaceOnScreen(const ui::Control& control) const {
+  const ui::Form* form = control.Parent();
+  FormWindow* window = form ? WindowOf(*form) : nullptr;
+  if (!window) return std::nullopt;
+  return window->PlaceOnScreen(control);
+}
+
 double QtDriver::TextHeight(const ui::Font& font) const {
   const QFontMetricsF fm(detail::MapFont(font, 20.0 / tpp_));
   return fm.height() * tpp_;

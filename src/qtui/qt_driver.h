@@ -64,8 +64,10 @@ class QtDriver : public ui::Driver {
   void SetUnattended(bool on) { unattended_ = on; }
   // A sizable window that would open larger than the screen's free area is
   // made to fit it when it first shows, so that no part of it lies beyond the
-  // screen where, without a window manager, nothing can bring it back. Off
-  // for pictures of windows at their design size.
+  // screen where, without a window manager, nothing can bring it back; a
+  // fixed one keeps its layout and scrolls its inside, with its row of
+  // commands kept in view below. Off for pictures of windows at their
+  // design size.
   void SetFitWindowsToScreen(bool on) { fitToScreen_ = on; }
   bool FitsWindowsToScreen() const { return fitToScreen_; }
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
@@ -109,6 +111,7 @@ class QtDriver : public ui::Driver {
   void SetScreenMousePointer(int pointer) override;
   double TextWidth(const ui::Font& font, std::string_view text) const override;
   double TextHeight(const ui::Font& font) const override;
+  std::optional<ui::ScreenPlace> PlaceOnScreen(const ui::Control& control) const override;
 
   // --- For the driver's own windows and widgets ---
   detail::FormWindow* WindowOf(const ui::Form& form) const;

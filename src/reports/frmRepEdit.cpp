@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kDesignWidth = 12000;
+
 std::string TextOf(const vb::Variant& v) {
   return v.isNull() ? std::string() : vb::CStr(v);
 }
@@ -83,7 +85,7 @@ frmRepEdit::frmRepEdit(core::Program& p) : Form(p.Driver(), "frmRepEdit"), p_(p)
   SetCaption("Report Editor");
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
-  Move(0, 0, 12000, 8400);
+  Move(0, 0, kDesignWidth, 8400);
   const ui::Color white = ui::RGB(255, 255, 255);
   // clang-format off
   ui::Design(Picture5).Border(0).Back(white).At(0, 0, 13200, 840);
@@ -163,6 +165,20 @@ void frmRepEdit::Form_Load() {
 
 void frmRepEdit::Form_Resize() {
   const int w = Width(), h = Height();
+  // Narrower than designed, the report list gives up width so that the
+  // SQL's buttons and access levels keep clear of Run and Close.
+  const int right = 3240;
+  narrow_.Apply(p_, w < kDesignWidth,
+                {{&List1, 120, List1.Top(), right - 240},
+                 {&Label2, right, Label2.Top(), Label2.Width()},
+                 {&Text1, right, Text1.Top(), Text1.Width()},
+                 {&Label3, right, Label3.Top(), Label3.Width()},
+                 {&Option1, right, Option1.Top(), 1500},
+                 {&Option2, right + 1560, Option2.Top(), 1500},
+                 {&Option3, right + 3120, Option3.Top(), 2400},
+                 {&Command2, right, Command2.Top(), 1080},
+                 {&Command1, right + 1140, Command1.Top(), 1080},
+                 {&Command3, right + 2280, Command3.Top(), 1200}});
   core::Guard(p_, [&] {
     Shape1.SetWidth(w + 1200);
     Picture5.SetWidth(w + 1200);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/narrow_places.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -63,6 +64,7 @@ class frmRepEdit : public ui::Form {
 
  private:
   core::Program& p_;
+  core::NarrowPlaces narrow_;
 };
 
 namespace reports {

@@ -2,6 +2,7 @@
 // events; the commands are in frmRoutineMgr_commands.cpp.
 #include "routines/frmRoutineMgr.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/failure.h"
@@ -144,10 +145,25 @@ void frmRoutineMgr::Form_Resize() {
        {&Command10, &Command11, &Command8, &Command1, &Command5, &Command3, &Command6, &Command2,
         &Command4, &cmdExport, &cmdShowFilterOptions, &cmdHeir, &Command7, &Command12, &Command9})
     core::Guard(p, [&] { c->SetTop(top); });
-  core::Guard(p, [&] { Command2.SetLeft(w - Command2.Width() - 240); });
-  core::Guard(p, [&] { Command4.SetLeft(Command2.Left() - 660); });
-  core::Guard(p, [&] { cmdExport.SetLeft(Command4.Left() - 660); });
-  core::Guard(p, [&] { cmdShowFilterOptions.SetLeft(cmdExport.Left() - 660); });
+  // The fifteen buttons keep their designed spacing where it fits, and
+  // share the width of a narrower window.
+  const int pitch = std::min(660, (ScaleWidth() - 360 + 60) / 15);
+  int left = 120;
+  for (ui::CommandButton* c : {&Command10, &Command1, &Command11, &Command8, &Command5, &Command3,
+                               &Command6, &Command7, &cmdHeir, &Command12, &Command9}) {
+    core::Guard(p, [&] { c->Move(left, top, pitch - 60, c->Height()); });
+    left += pitch;
+  }
+  core::Guard(p,
+              [&] { Command2.Move(w - (pitch - 60) - 240, top, pitch - 60, Command2.Height()); });
+  core::Guard(p,
+              [&] { Command4.Move(Command2.Left() - pitch, top, pitch - 60, Command4.Height()); });
+  core::Guard(
+      p, [&] { cmdExport.Move(Command4.Left() - pitch, top, pitch - 60, cmdExport.Height()); });
+  core::Guard(p, [&] {
+    cmdShowFilterOptions.Move(cmdExport.Left() - pitch, top, pitch - 60,
+                              cmdShowFilterOptions.Height());
+  });
   core::Guard(p, [&] { Shape1.SetWidth(w + 600); });
   core::Guard(p, [&] { Picture5.SetWidth(w + 600); });
   core::Guard(p, [&] {

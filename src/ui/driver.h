@@ -9,6 +9,7 @@
 // Sizes and positions are in twips unless a name says pixels.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,24 @@ struct Extent {
 };
 
 enum class DialogKind { Open, Save, Color, Font, Printer };
+
+// A rectangle on the screen, in pixels; right and bottom are past its edge.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Holds(const PixelBox& o) const {
+    return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom;
+  }
+  friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// Where a control shows on the screen (Driver::PlaceOnScreen).
+struct ScreenPlace {
+  PixelBox whole;  // its rectangle
+  PixelBox seen;   // the part of it that nothing cuts off
+  // It lies in the scrolled inside of a window too large for the screen;
+  // the places are those it has once scrolled into view.
+  bool scrolls = false;
+};
 
 // Whether Driver::SavePicture writes `path` as a PNG image: its name ends
 // in ".png", in any case.
@@ -137,6 +156,11 @@ class Driver {
   // Screen.MousePointer (vbHourglass 11...).
   virtual int ScreenMousePointer() const = 0;
   virtual void SetScreenMousePointer(int pointer) = 0;
+  // Where a control of a shown form is on the screen; nothing when it is
+  // not shown. By default the form's place and its controls' places, with
+  // a frame of FormFrameSize around the client area; a driver that shows
+  // forms answers with the places its windows really have.
+  virtual std::optional<ScreenPlace> PlaceOnScreen(const Control& control) const;
   // Text metrics of a font, in twips.
   virtual double TextWidth(const Font& font, std::string_view text) const = 0;
   virtual double TextHeight(const Font& font) const = 0;

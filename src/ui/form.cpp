@@ -2,6 +2,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 #include "ui/controls.h"
@@ -310,6 +311,28 @@ Control* Form::CancelButton() const {
   return nullptr;
 }
 
+namespace {
+
+bool LeavesWindow(const CommandButton& b) {
+  std::string caption = StripAccessKeys(b.Caption());
+  for (char& ch : caption) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return caption == "close" || caption == "exit" || caption == "cancel";
+}
+
+}  // namespace
+
+Control* Form::EscapeButton() const {
+  if (Control* cancel = CancelButton()) return cancel;
+  Control* found = nullptr;
+  for (Control* c : controls_) {
+    auto* b = dynamic_cast<CommandButton*>(c);
+    if (!b || !Usable(*b) || !LeavesWindow(*b)) continue;
+    if (found) return nullptr;
+    found = b;
+  }
+  return found;
+}
+
 void Form::NotifyActivated() {
   Fire(Activate);
   if (!activeControl_ && !unloaded_ && visible_) FocusFirst();
@@ -350,7 +373,7 @@ bool Form::UserKeyDown(int& keyCode, int shift) {
       }
     }
   } else if (keyCode == vbKeyEscape) {
-    if (auto* cancel = dynamic_cast<CommandButton*>(CancelButton());
+    if (auto* cancel = dynamic_cast<CommandButton*>(EscapeButton());
         cancel && AcceptsInput(*cancel)) {
       cancel->Fire(cancel->Click);
       return false;

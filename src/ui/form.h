@@ -93,6 +93,15 @@ class Form {
   void SetShowInTaskbar(bool v) { showInTaskbar_ = v; }
   int StartUpPosition() const { return startUpPosition_; }
   void SetStartUpPosition(int v) { startUpPosition_ = v; }
+  // The smallest size (twips, frame included) a sizable form's Resize lays
+  // it out whole at; 0 for any. A screen smaller than that does not shrink
+  // the window further: its inside scrolls instead.
+  int MinWidth() const { return minWidth_; }
+  int MinHeight() const { return minHeight_; }
+  void SetMinSize(int width, int height) {
+    minWidth_ = width;
+    minHeight_ = height;
+  }
   // Background picture, drawn at the top left of the client area.
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture p);
@@ -154,6 +163,10 @@ class Form {
   // The enabled, visible Default and Cancel buttons, if any.
   Control* DefaultButton() const;
   Control* CancelButton() const;
+  // The button Esc clicks: the Cancel button, else the one button shown
+  // that leaves the window ("Close", "Exit" or "Cancel"), as Esc leaves a
+  // dialog on any desktop. nullptr when there is none, or more than one.
+  Control* EscapeButton() const;
 
   // --- Events ---
   Event<> Load;
@@ -191,7 +204,7 @@ class Form {
   // no control has the focus), then the focused control; a KeyDown or KeyUp
   // handler that sets the code to 0 swallows it, a KeyPress handler that sets
   // the character to 0 cancels it. Enter and Esc click the Default and
-  // Cancel buttons instead: UserKeyDown returns false then, and no KeyPress
+  // Escape buttons instead: UserKeyDown returns false then, and no KeyPress
   // follows. UserKeyPress returns the character left to type (0: none).
   bool UserKeyDown(int& keyCode, int shift);
   int UserKeyPress(int keyAscii);
@@ -249,6 +262,7 @@ class Form {
   bool maxButton_ = true;
   bool showInTaskbar_ = true;
   int startUpPosition_ = vbStartUpWindowsDefault;
+  int minWidth_ = 0, minHeight_ = 0;
   Picture picture_;
   bool topmost_ = false;
   std::shared_ptr<const Region> shape_;

@@ -15,6 +15,7 @@
 #include "ui/driver.h"
 #include "ui/form.h"
 #include "ui/utf8.h"
+#include "ui/window_commands.h"
 
 namespace ui {
 namespace {
@@ -539,6 +540,34 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       }
       report(c, "overlaps " + ShownName(o));
     }
+  }
+  return out;
+}
+
+std::vector<LayoutProblem> CheckCommandsOnScreen(const Form& form,
+                                                 const std::set<std::string>& scrolled) {
+  const Driver& d = form.GetDriver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const PixelBox screen{0, 0, d.ScreenWidth() / px, d.ScreenHeight() / px};
+  const std::vector<const Control*> row = BottomCommands(form);
+  std::vector<LayoutProblem> out;
+  for (const Control* c : WindowCommands(form)) {
+    const Control* shown = c;
+    for (const Control* h = c->Container(); h && shown; h = h->Container()) {
+      if (scrolled.count(ShownName(*h))) shown = h->Container();
+    }
+    if (!shown) continue;
+    const std::optional<ScreenPlace> place = d.PlaceOnScreen(*shown);
+    if (!place) continue;
+    std::string why;
+    if (!screen.Holds(place->whole)) {
+      why = "lies outside the screen";
+    } else if (place->seen != place->whole) {
+      why = "is cut off on the screen";
+    } else if (place->scrolls && std::find(row.begin(), row.end(), c) != row.end()) {
+      why = "scrolls out of view with the window's inside";
+    }
+    if (!why.empty()) out.push_back({ShownName(*c), ShownName(*c) + ": " + why});
   }
   return out;
 }

@@ -34,6 +34,16 @@ struct LayoutProblem {
 std::vector<LayoutProblem> CheckLayout(const Form& form,
                                        const std::set<std::string>& scrolled = {});
 
+// The findings for the commands of a shown form on the screen
+// (window_commands.h): each lies wholly on the screen, where a window too
+// large for it may scroll its inside to bring it, and the row of them along
+// the window's bottom stays in view without scrolling. The places are the
+// driver's (Driver::PlaceOnScreen): under the Qt driver, the windows' own.
+// A command in one of the `scrolled` panes is reached by scrolling the
+// pane: what holds the pane must lie wholly on the screen instead.
+std::vector<LayoutProblem> CheckCommandsOnScreen(const Form& form,
+                                                 const std::set<std::string>& scrolled = {});
+
 // A blank that a check box's or option's caption leaves on screen: the
 // spaces it starts with (right of the box or circle) or a run of two or
 // more spaces inside it, from left to right in the units of the control's

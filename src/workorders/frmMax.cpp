@@ -31,9 +31,16 @@ constexpr ui::Color kMaxGrey = ui::RGB(0xE0, 0xE0, 0xE0);
 
 constexpr int kWidth = 12000;
 constexpr int kHeight = 8700;
-// The panels' place in the body, and the tabs' row above them.
+// The panels' place in the body, and the tabs' row and the priority row
+// above them.
 constexpr int kTabTop = 2450;
 constexpr int kPanelTop = 2800;
+constexpr int kPriorityTop = 1950;
+constexpr int kDateRowHeight = 420;
+// A body too short for panels of this height closes the rows above them up
+// under the fields, by kCloseUp.
+constexpr int kShortPanel = 1500;
+constexpr int kCloseUp = 470;
 
 void CaptionAt(ui::Label& l, ui::Control& box, const char* text, int left, int top, int width) {
   d(l).In(box)
@@ -105,7 +112,7 @@ void frmMax::DesignHeader() {
   // nor, moved down with large fonts, shows over the date bar.
   d(Picture11).Border(0).Back(kBand).Hidden().At(kWidth - 1800, 120, 600, 600);
 
-  d(Picture5).Border(0).Back(ui::RGB(230, 236, 245)).At(0, 1000, kWidth + 120, 420);
+  d(Picture5).Border(0).Back(ui::RGB(230, 236, 245)).At(0, 1000, kWidth + 120, kDateRowHeight);
   CaptionAt(Label33, Picture5, "Generated On:", 0, 90, 1200);
   Value(Label23, Picture5, 1260, 90, 1300);
   CaptionAt(Label36, Picture5, "Due On:", 2600, 90, 800);
@@ -174,7 +181,7 @@ void frmMax::DesignFields() {
   d(Label22).In(Picture2).Clear().At(1730, 1060, kWidth - 2250, 255);
 
   // The priority row lies on the body's light background.
-  d(Picture10).In(Picture21).Border(0).Back(kWhite).At(0, 1950, kWidth - 335, 420);
+  d(Picture10).In(Picture21).Border(0).Back(kWhite).At(0, kPriorityTop, kWidth - 335, 420);
   CaptionAt(Label29, Picture10, "Priority:", 0, 60, 1500);
   d(Combo2).In(Picture10).Style(2).Tip("Priority.").At(1560, 15, 2400, 315);
   CaptionAt(Label39, Picture10, "Project:", 4000, 60, 1000);
@@ -426,6 +433,7 @@ void frmMax::Form_Unload(bool&) {
 void frmMax::Form_Resize() {
   const int w = Width(), h = Height();
   const bool large = p_.Driver().TwipsPerPixelX() == 12;
+  const bool narrow = w < kWidth;
   Step(p_, [&] { Picture1.SetWidth(w + 200); });
   Step(p_, [&] {
     Picture14.SetLeft(w - (large ? 2400 : 3000));
@@ -436,10 +444,14 @@ void frmMax::Form_Resize() {
   Step(p_, [&] { Picture3.Move(Picture3.Left(), h - 1065, w); });
   Step(p_, [&] { Command20.SetLeft(Picture3.Width() - 760); });
   Step(p_, [&] { Check3.SetLeft(Command20.Left() - 1300); });
+  LayOutButtons();
   Step(p_, [&] { imgLogo.SetLeft(Picture14.Left() - 1400); });
-  Step(p_,
-       [&] { Picture21.Move(Picture21.Left(), Picture21.Top(), w - 320, Picture3.Top() - 1800); });
+  LayOutNarrow(narrow);
   Step(p_, [&] { Picture5.SetWidth(w + 120); });
+  Step(p_, [&] {
+    const int top = Picture5.Top() + Picture5.Height() + 60;
+    Picture21.Move(Picture21.Left(), top, w - 320, Picture3.Top() - 320 - top);
+  });
   Step(p_, [&] { Shape1.SetWidth(Picture21.Width() - 15); });
   Step(p_, [&] { Picture2.SetWidth(w); });
   Step(p_, [&] { Picture10.SetWidth(Picture21.Width() - 15); });
@@ -450,21 +462,67 @@ void frmMax::Form_Resize() {
     });
   Step(p_, [&] { Shape2.SetWidth(w - 1950); });
   Step(p_, [&] { Label22.SetWidth(Shape2.Width() - 300); });
-  const int panelHeight = Picture21.Height() - 2900, panelWidth = Picture21.Width() - 260;
-  for (ui::PictureBox* panel :
-       {&Picture7, &Picture22, &Picture23, &Picture24, &Picture25, &Picture9, &Picture6}) {
-    Step(p_, [&] { panel->Move(panel->Left(), panel->Top(), panelWidth, panelHeight); });
+  LayOutBody(narrow);
+  Step(p_, [&] {
+    Picture16.Move(w - (large ? 2040 : 2350),
+                   Picture6.Height() - Picture16.Height() - (large ? 300 : 400));
+  });
+}
+
+void frmMax::LayOutNarrow(bool narrow) {
+  // clang-format off
+  narrow_.Apply(p_, narrow, {
+      // The dates in two rows: generated and due, last performed and scheduled.
+      {&Label33, 0, 90, 1400}, {&Label23, 1460, 90, 1300}, {&Label36, 2900, 90, 1400},
+      {&Label28, 4360, 90, 1300}, {&Command29, 5700, 45, 360},
+      {&Label38, 0, 450, 1400}, {&Label45, 1460, 450, 1300}, {&Label37, 2900, 450, 1400},
+      {&Label50, 4360, 450, 1300}, {&Command4, 5700, 405, 360},
+      // The routine's row closes up to the task type's.
+      {&Label16, 1560, 420, 900}, {&Label14, 2500, 420, 700}, {&Label24, 3260, 420, 800},
+      {&Label15, 4100, 420, 500}, {&Label17, 4660, 420, 1100}, {&Label18, 5800, 420, 1000},
+      {&Label35, 6860, 420, 1300}, {&picTypeEdit, 8180, 405, 285},
+      // The item's marks follow a shorter item name.
+      {&Label26, 1560, 720, 5200}, {&Picture17, 6800, 705, 285}, {&Picture12, 7162, 727, 240},
+      {&Command1, 7480, 690, 330}, {&picMulti, 7860, 705, 285}, {&picOR, 8200, 705, 285}});
+  // clang-format on
+  Step(p_, [&] { Picture5.SetHeight(narrow ? 2 * kDateRowHeight - 60 : kDateRowHeight); });
+}
+
+// The priority row, the tabs and the panels below the fields: a body too
+// short for useful panels closes them up, and the tabs share a width
+// narrower than designed.
+void frmMax::LayOutBody(bool narrow) {
+  const int up = Picture21.Height() - kPanelTop - 100 < kShortPanel ? kCloseUp : 0;
+  Step(p_, [&] { Picture10.SetTop(kPriorityTop - up); });
+  ui::PictureBox* tabs[] = {&Picture27, &Picture26, &Picture28, &Picture29, &Picture30};
+  ui::Label* labels[] = {&Label10, &Label11, &Label12, &Label13, &Label32};
+  const int tab = narrow ? std::min(2100, (Picture21.Width() - 240) / 5) : 2100;
+  for (int i = 0; i < 5; ++i) {
+    Step(p_, [&] { tabs[i]->Move(120 + i * tab, kTabTop - up, tab, tabs[i]->Height()); });
+    Step(p_, [&] { labels[i]->SetWidth(tab); });
   }
+  const int top = kPanelTop - up;
+  const int panelHeight = Picture21.Height() - top - 100, panelWidth = Picture21.Width() - 260;
+  for (ui::PictureBox* panel : {&Picture7, &Picture22, &Picture23, &Picture24, &Picture25})
+    Step(p_, [&] { panel->Move(panel->Left(), top, panelWidth, panelHeight); });
+  for (ui::PictureBox* inside : {&Picture9, &Picture6})
+    Step(p_, [&] { inside->Move(inside->Left(), inside->Top(), panelWidth, panelHeight); });
   Step(p_, [&] {
     Picture15.Move(Picture7.Width() - Picture15.Width(), Picture7.Height() - Picture15.Height());
   });
   for (ui::TextBox* memo : {&Text1, &Text2, &Text3}) {
     Step(p_, [&] { memo->Move(memo->Left(), memo->Top(), panelWidth - 310, panelHeight - 550); });
   }
-  Step(p_, [&] {
-    Picture16.Move(w - (large ? 2040 : 2350),
-                   Picture6.Height() - Picture16.Height() - (large ? 300 : 400));
-  });
+}
+
+// The row of buttons shares the room left of the "Maximize" box.
+void frmMax::LayOutButtons() {
+  ui::CommandButton* row[] = {&Command18, &Command19, &Command8,  &Command2,
+                              &Command11, &Command21, &Command13, &Command14,
+                              &Command15, &Command17, &Command3,  &Command7};
+  const int pitch = std::min(640, (Check3.Left() - 60 - 120 + 40) / 12);
+  for (int i = 0; i < 12; ++i)
+    Step(p_, [&] { row[i]->Move(120 + i * pitch, 60, pitch - 40, row[i]->Height()); });
 }
 
 bool frmMax::MultiItem() const {

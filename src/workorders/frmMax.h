@@ -14,6 +14,7 @@
 // editors, key rules) and frmMax_save.cpp (Save).
 #pragma once
 
+#include "core/narrow_places.h"
 #include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -224,6 +225,14 @@ class frmMax : public ui::Form {
   void DesignFields();
   void DesignPanels();
   void DesignButtons();
+  // A window narrower or shorter than designed (a small screen): the date
+  // row takes two rows, the field rows close up, the tabs and the buttons
+  // share the width, and the panels keep a useful height. Wide again, the
+  // controls go back to the places they were designed at.
+  void LayOutNarrow(bool narrow);
+  void LayOutBody(bool narrow);
+  void LayOutButtons();
+  core::NarrowPlaces narrow_;
   void BindHandlers();
   void BindKeys();
   core::Program& p_;

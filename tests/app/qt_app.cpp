@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <memory>
 
 #include "program/install_all.h"
@@ -13,17 +14,35 @@ namespace {
 
 std::unique_ptr<QApplication> application;
 
+// The offscreen screen is the smallest the program is made for, 800 by 600
+// pixels, so that windows opened as a person sees them are fitted to it.
+std::unique_ptr<QTemporaryFile> screenConfig;
+
+void UseSmallOffscreenScreen() {
+  screenConfig = std::make_unique<QTemporaryFile>();
+  if (!screenConfig->open()) return;
+  screenConfig->write(
+      R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
+      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screenConfig->flush();
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenConfig->fileName()).toUtf8());
+}
+
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") UseSmallOffscreenScreen();
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
   }
-  void TearDown() override { application.reset(); }
+  void TearDown() override {
+    application.reset();
+    screenConfig.reset();
+  }
 };
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 

@@ -2,8 +2,13 @@
 // design size and at the sizes it can be resized to: no visible control
 // outside what holds it, no neighbours over each other, every caption
 // whole in the font the screen uses, every button with a caption or a
-// picture and every picture button with a tooltip.
+// picture and every picture button with a tooltip. And every window as it
+// opens on the smallest screen, 800x600 with large fonts: whole, and with
+// every command where the user can reach it.
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +74,10 @@ void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& 
 // driver draws at `twipsPerPixel` (0: the screen's own).
 class QtProgram {
  public:
-  explicit QtProgram(int twipsPerPixel = 0) : driver_(twipsPerPixel) {
+  // `fitToScreen`: the windows open as on a person's screen, fitted to it
+  // (see QtDriver::SetFitWindowsToScreen), rather than at their design size.
+  explicit QtProgram(int twipsPerPixel = 0, bool fitToScreen = false) : driver_(twipsPerPixel) {
+    driver_.SetFitWindowsToScreen(fitToScreen);
     core::WriteProgramPictures(site_.site.appFolder());
     program_ = app_test::QtProgramOn(site_, driver_);
     core::Program& p = *program_;
@@ -101,6 +109,7 @@ class QtProgram {
 // Panes whose content scrolls, by window.
 const std::map<std::string, std::set<std::string>> kScrolledPanes = {
     {"frmMain", {"Picture6"}},
+    {"frmCalSched", {"picScroller(0)"}},
 };
 
 // What the check finds in a window at a size, less what the design layers.
@@ -183,6 +192,57 @@ TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsFirstHalf) {
 
 TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
   CheckWindows(1, 2, kLargeFonts);
+}
+
+// On a small screen with large fonts (the offscreen screen is 800x600)
+// every window opens as a person sees it: a sizable one fitted to the
+// screen and laid out for that size, which must show whole, and a fixed one
+// larger than the screen with its inside scrolled. In both every command can
+// be reached on the screen, and the row along the window's bottom stays in
+// view.
+void CheckSmallScreen(size_t part, size_t parts) {
+  QtProgram program(kLargeFonts, true);
+  if (QGuiApplication::platformName() != "offscreen")
+    GTEST_SKIP() << "the small screen is the offscreen platform's";
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->geometry().size(), QSize(800, 600));
+  std::vector<std::string> found, seen;
+  size_t checked = 0;
+  const auto check = [&](ui::Form& w) {
+    ++checked;
+    const bool sizable =
+        w.BorderStyle() == ui::vbSizable || w.BorderStyle() == ui::vbSizableToolWindow;
+    if (sizable) CheckWindow(w, "800x600", found, seen);
+    const auto panes = kScrolledPanes.find(w.Name());
+    for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
+             w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second))
+      found.push_back(w.Name() + " on 800x600: " + problem.text);
+  };
+  if (part == 0) {
+    program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
+      if (size == "design") check(w);
+    });
+  }
+  const auto& all = program::TourWindows();
+  const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
+  for (size_t i = from; i < to; ++i) {
+    program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
+      if (size == "design") check(w);
+    });
+    app_test::Settle();
+  }
+  EXPECT_TRUE(found.empty()) << Lines(found);
+  // Most windows show without an order or item chosen.
+  EXPECT_GT(checked, (to - from) / 2);
+}
+
+TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenFirstHalf) {
+  CheckSmallScreen(0, 2);
+}
+
+TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenSecondHalf) {
+  CheckSmallScreen(1, 2);
 }
 
 }  // namespace

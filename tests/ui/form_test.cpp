@@ -2,6 +2,7 @@
 // QueryUnload, modal shows (nested), owners, activation, keys.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,50 @@ TEST_F(UiForm, EnterAndEscClickTheDefaultAndCancelButtons) {
   EXPECT_EQ(keyPresses, 0);
   EXPECT_FALSE(slot.Loaded());
   EXPECT_EQ(log[log.size() - 3], "frmDialog OK");
+}
+
+// Without a Cancel button, Esc leaves a window through its one button that
+// does so; with two such buttons, or none usable, it does nothing.
+TEST(UiFormEscape, EscClicksTheOneButtonThatLeavesTheWindow) {
+  struct Button {
+    const char* caption;
+    bool cancel = false, visible = true, enabled = true;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Button> buttons;
+    const char* clicked;  // nullptr: none
+  } cases[] = {
+      {"an exit button", {{"&Save"}, {"E&xit"}}, "E&xit"},
+      {"a close button in capitals", {{"CLOSE"}}, "CLOSE"},
+      {"the Cancel button first", {{"&Close"}, {"Stop", true}}, "Stop"},
+      {"two that leave", {{"&Close"}, {"Cancel"}}, nullptr},
+      {"a hidden one", {{"E&xit", false, false}}, nullptr},
+      {"a disabled one", {{"E&xit", false, true, false}}, nullptr},
+      {"one that names something else", {{"Close Work Order"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TestDriver driver;
+    ui::Form form(driver, "frmCase");
+    ui::TextBox text(&form, "Text1");
+    std::vector<std::unique_ptr<ui::CommandButton>> buttons;
+    std::vector<std::string> clicked;
+    for (const Button& b : c.buttons) {
+      auto& button = *buttons.emplace_back(
+          std::make_unique<ui::CommandButton>(&form, "Command" + std::to_string(buttons.size())));
+      button.SetCaption(b.caption);
+      button.SetCancel(b.cancel);
+      button.SetVisible(b.visible);
+      button.SetEnabled(b.enabled);
+      button.Click = [&clicked, &button] { clicked.push_back(button.Caption()); };
+    }
+    form.Show();
+    text.SetFocus();
+    PressKey(text, ui::vbKeyEscape);
+    EXPECT_EQ(clicked,
+              c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(UiForm, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {

@@ -311,4 +311,45 @@ TEST(UiLayoutCheck, AControlThatActsOnAClickShowsSomething) {
   }
 }
 
+// A window wider than an 800 by 600 screen, at its top left corner: its
+// commands must lie wholly on the screen, or in a pane that scrolls them
+// there; a picture that is no button and a plain control may lie anywhere.
+TEST(UiLayoutCheck, CommandsLieWhollyOnTheScreen) {
+  Window w;
+  w.driver.SetScreenSize(800 * 15, 600 * 15);
+  w.form.Move(0, 0, 1000 * 15, 500 * 15);
+  auto button = [&](const std::string& name, ui::Control* in, int left, int top) {
+    auto b = std::make_unique<ui::CommandButton>(&w.form, name);
+    if (in) b->SetContainer(in);
+    b->SetCaption(name);
+    b->Move(left, top, 1200, 450);
+    w.parts.push_back(std::move(b));
+  };
+  button("Save", nullptr, 120, 6600);
+  button("Exit", nullptr, 13800, 6600);  // past the screen's right edge
+  ui::PictureBox& mark = w.Box("Mark", nullptr, 12900, 300, 300, 300);
+  mark.SetPicture(ui::Picture::Blank(20, 20));
+  mark.Click = [] {};
+  ui::PictureBox& logo = w.Box("Logo", nullptr, 11700, 1500, 3000, 1500);
+  logo.SetPicture(ui::Picture::Blank(200, 100));
+  logo.Click = [] {};
+  ui::PictureBox& panel = w.Box("Panel", nullptr, 1500, 1500, 3000, 1500);
+  button("Cut", &panel, 2400, 600);  // past the panel's right edge
+  ui::PictureBox& pane = w.Box("Pane", nullptr, 6000, 1500, 3000, 1500);
+  ui::PictureBox& content = w.Box("Content", &pane, 0, 0, 3000, 6000);
+  button("Deep", &content, 150, 4500);  // scrolled into view with the content
+  w.form.Show();
+
+  std::vector<std::string> found;
+  for (const ui::LayoutProblem& p : ui::CheckCommandsOnScreen(w.form, {"Content"}))
+    found.push_back(p.text);
+  EXPECT_EQ(found, (std::vector<std::string>{"Exit: lies outside the screen",
+                                             "Mark: lies outside the screen",
+                                             "Cut: is cut off on the screen"}));
+  found.clear();
+  for (const ui::LayoutProblem& p : ui::CheckCommandsOnScreen(w.form))
+    if (p.control == "Deep") found.push_back(p.text);
+  EXPECT_EQ(found, (std::vector<std::string>{"Deep: is cut off on the screen"}));
+}
+
 }  // namespace

@@ -51,7 +51,6 @@ class VbDateTest : public ::testing::Test {
   }
 };
 
-}  // namespace
 
 TEST(VbDateSerial, NormalisesAndMapsTwoDigitYears) {
   struct Case {
@@ -424,3 +423,5 @@ TEST_F(VbDateTest, DateValueAndTimeValue) {
   EXPECT_EQ(ErrorOf([] { TimeValue("25:00"); }), kErrTypeMismatch);
   EXPECT_EQ(ErrorOf([] { DateValue(Null); }), kErrInvalidNull);
 }
+
+}  // namespace

@@ -46,7 +46,6 @@ class VbFormatTest : public ::testing::Test {
 // Monday 5 August 2024, 14:05:09.
 const Date kAfternoon = FormatTestDT(2024, 8, 5, 14, 5, 9);
 
-}  // namespace
 
 TEST_F(VbFormatTest, DateAndTimeTokens) {
   const Variant d = kAfternoon;
@@ -395,3 +394,5 @@ TEST_F(VbFormatTest, FormatDateTimeNamedFormats) {
   EXPECT_EQ(FormatDateTime("12/31/2024"), "12/31/2024");
   EXPECT_EQ(ErrorOf([] { FormatDateTime(kAfternoon, 5); }), kErrInvalidCall);
 }
+
+}  // namespace

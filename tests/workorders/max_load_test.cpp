@@ -417,5 +417,40 @@ TEST(ZoomLoad, LayoutSizeAndTheMaximizeValue) {
   });
 }
 
+// On a small screen the window is narrower and shorter than designed: the
+// dates take two rows, the row of buttons and the tabs share the width, and
+// nothing reaches past the fields' panel. Wide again, every control is back
+// where it was designed.
+TEST(ZoomLoad, ANarrowWindowLaysItselfOutAndGivesItBackWhenWideAgain) {
+  MaxSite f;
+  f.Zoom(kInHouse, [&](frmMax& w) {
+    w.Move(0, 0, 12000, 8700);
+    struct Place {
+      int left, top, width, height;
+      bool operator==(const Place&) const = default;
+    };
+    std::vector<Place> design;
+    for (const ui::Control* c : w.Controls())
+      design.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
+
+    w.Move(0, 0, 9000, 7200);  // 750 by 600 pixels with large fonts, frame included
+    EXPECT_GT(w.Label45.Top(), w.Label23.Top());  // last performed below generated
+    EXPECT_EQ(w.Label45.Left(), w.Label23.Left());
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+             &w.Label45, &w.Label50, &w.Command4, &w.picTypeEdit, &w.Label35, &w.picOR})
+      EXPECT_LE(c->Left() + c->Width(), w.Picture21.Width()) << c->Name();
+    EXPECT_LE(w.Picture30.Left() + w.Picture30.Width(), w.Picture21.Width());
+    EXPECT_LE(w.Command7.Left() + w.Command7.Width(), w.Check3.Left());
+    EXPECT_GE(w.Picture23.Height(), 1500);  // the panels keep a useful height
+
+    w.Move(0, 0, 12000, 8700);
+    size_t i = 0;
+    for (const ui::Control* c : w.Controls()) {
+      EXPECT_EQ((Place{c->Left(), c->Top(), c->Width(), c->Height()}), design[i]) << c->Name();
+      ++i;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace max_test

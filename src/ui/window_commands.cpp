@@ -1,0 +1,126 @@
+// The commands of window_commands.h.
+#include "ui/window_commands.h"
+
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/driver.h"
+#include "ui/form.h"
+
+namespace ui {
+namespace {
+
+// A picture that acts as a button is small: a mark beside a field, a
+// button drawn as a picture. A larger one is a logo or a panel.
+constexpr int kPictureButtonPixels = 64;
+
+int PixelTwips(const Control& c) {
+  return c.Parent() ? std::max(1, c.Parent()->GetDriver().TwipsPerPixelX()) : 15;
+}
+
+bool ShowsPicture(const Control& c) {
+  if (const auto* box = dynamic_cast<const PictureBox*>(&c))
+    return static_cast<bool>(box->GetPicture());
+  if (const auto* image = dynamic_cast<const Image*>(&c))
+    return static_cast<bool>(image->GetPicture());
+  return false;
+}
+
+bool HoldsControls(const Control& c) {
+  if (!c.IsContainer() || !c.Parent()) return false;
+  const auto& all = c.Parent()->Controls();
+  return std::any_of(all.begin(), all.end(),
+                     [&](const Control* o) { return o->Container() == &c; });
+}
+
+}  // namespace
+
+int InnerOffset(const Control& holder) {
+  const auto* box = dynamic_cast<const PictureBox*>(&holder);
+  if (!box || !box->BorderStyle()) return 0;
+  return (box->Appearance() ? 2 : 1) * PixelTwips(holder);
+}
+
+TwipBox PlaceInForm(const Control& c) {
+  int left = c.Left(), top = c.Top();
+  for (const Control* h = c.Container(); h; h = h->Container()) {
+    left += h->Left() + InnerOffset(*h);
+    top += h->Top() + InnerOffset(*h);
+  }
+  return {left, top, left + c.Width(), top + c.Height()};
+}
+
+bool IsCommand(const Control& c) {
+  if (const auto* b = dynamic_cast<const CommandButton*>(&c))
+    return !StripAccessKeys(b->Caption()).empty() || b->GetPicture();
+  if (!dynamic_cast<const PictureBox*>(&c) && !dynamic_cast<const Image*>(&c)) return false;
+  const int most = kPictureButtonPixels * PixelTwips(c);
+  return (c.Click || c.MouseUp) && ShowsPicture(c) && c.Width() <= most && c.Height() <= most &&
+         !HoldsControls(c);
+}
+
+std::vector<const Control*> WindowCommands(const Form& form) {
+  std::vector<const Control*> out;
+  for (const Control* c : form.Controls()) {
+    if (c->EffectivelyVisible() && c->Width() > 0 && c->Height() > 0 && IsCommand(*c))
+      out.push_back(c);
+  }
+  return out;
+}
+
+const Control* HolderChild(const Control* holder, const Control& c) {
+  const Control* child = &c;
+  while (child->Container() && child->Container() != holder) child = child->Container();
+  return child;
+}
+
+const Control* RowHolder(const std::vector<const Control*>& row) {
+  const Control* holder = nullptr;
+  for (;;) {
+    const Control* only = nullptr;
+    for (const Control* c : row) {
+      const Control* child = HolderChild(holder, *c);
+      if (child == c || (only && only != child)) return holder;
+      only = child;
+    }
+    if (!only) return holder;
+    holder = only;
+  }
+}
+
+std::vector<const Control*> BottomCommands(const Form& form) {
+  const std::vector<const Control*> all = WindowCommands(form);
+  if (all.empty()) return {};
+  const auto lowest = std::max_element(
+      all.begin(), all.end(),
+      [](const Control* a, const Control* b) { return PlaceInForm(*a).top < PlaceInForm(*b).top; });
+  const TwipBox last = PlaceInForm(**lowest);
+  std::vector<const Control*> row;
+  for (const Control* c : all) {
+    const TwipBox box = PlaceInForm(*c);
+    if (box.bottom > last.top && box.top < last.bottom) row.push_back(c);
+  }
+  // A command whose holder in the row's holder reaches above the row by
+  // more than the row is high ends a column or a panel: it is not part of
+  // the row.
+  const int reach = last.bottom - last.top;
+  for (;;) {
+    const Control* holder = RowHolder(row);
+    int top = last.top;
+    for (const Control* c : row) top = std::min(top, PlaceInForm(*c).top);
+    std::vector<const Control*> kept;
+    for (const Control* c : row) {
+      if (PlaceInForm(*HolderChild(holder, *c)).top >= top - reach) kept.push_back(c);
+    }
+    if (kept.empty() || kept.size() == row.size()) break;
+    row = std::move(kept);
+  }
+  // A row in the upper two thirds of the window is not along its bottom.
+  const int height = form.Height() - form.GetDriver().FormFrameSize(form).Height;
+  int top = last.top;
+  for (const Control* c : row) top = std::min(top, PlaceInForm(*c).top);
+  if (3 * (height - top) > height) return {};
+  return row;
+}
+
+}  // namespace ui
