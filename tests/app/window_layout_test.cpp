@@ -2,7 +2,8 @@
 // design size and at the sizes it can be resized to: no visible control
 // outside what holds it, no neighbours over each other, every caption
 // whole in the font the screen uses, every button with a caption or a
-// picture and every picture button with a tooltip.
+// picture and every picture button with a tooltip, and the focus, as each
+// window opens, on a control that takes keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
