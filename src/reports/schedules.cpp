@@ -78,7 +78,7 @@ void LongEntry(ReportRun& r, int n, const Order& o) {
   r.Put(second + "[___] Complete.");
 }
 
-std::string SchedulesShown(core::Program& p, long day, const char* pattern) {
+std::string SchedulesShown(core::Program&, long day, const char* pattern) {
   return vb::Format(vb::Variant(vb::Date{static_cast<double>(day)}), pattern);
 }
 

@@ -38,7 +38,10 @@ Date DT(int y, int m, int d, int h, int n, int s = 0) {
 
 constexpr double kSecond = 1.0 / 86400;
 
-// A fixed clock (Sunday 15 June 2025, 10:30) and the default locale.
+}  // namespace
+
+// A fixed clock (Sunday 15 June 2025, 10:30) and the default locale; outside
+// the anonymous namespace, as the test classes derived from it are.
 class VbDateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,8 +53,6 @@ class VbDateTest : public ::testing::Test {
     SetLocale(Locale{});
   }
 };
-
-}  // namespace
 
 TEST(VbDateSerial, NormalisesAndMapsTwoDigitYears) {
   struct Case {

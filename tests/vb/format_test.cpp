@@ -31,6 +31,13 @@ void Check(const std::vector<Case>& cases) {
   }
 }
 
+// Monday 5 August 2024, 14:05:09.
+const Date kAfternoon = FormatTestDT(2024, 8, 5, 14, 5, 9);
+
+}  // namespace
+
+// A fixed clock and the default locale; outside the anonymous namespace, as
+// the test classes derived from it are.
 class VbFormatTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,11 +49,6 @@ class VbFormatTest : public ::testing::Test {
     SetLocale(Locale{});
   }
 };
-
-// Monday 5 August 2024, 14:05:09.
-const Date kAfternoon = FormatTestDT(2024, 8, 5, 14, 5, 9);
-
-}  // namespace
 
 TEST_F(VbFormatTest, DateAndTimeTokens) {
   const Variant d = kAfternoon;
