@@ -335,6 +335,17 @@ void ControlView::FocusIn(Qt::FocusReason reason) {
   if (syncing_ || window_.Syncing() || !control_->CanFocus()) return;
   ui::Form* f = control_->Parent();
   if (!f || f->ActiveControl() == control_) return;
+  // A window that becomes active before its form has chosen a control (its
+  // Activate handler lets events run) gets the first widget of Qt's chain,
+  // often a background picture: the form's own first choice wins.
+  if (reason == Qt::ActiveWindowFocusReason && !f->ActiveControl()) {
+    Call([&] { f->FocusFirst(); });
+    if (!Alive() || f->ActiveControl() == control_) return;
+    if (f->ActiveControl()) {
+      RestoreFocus();
+      return;
+    }
+  }
   if (TakeFocus() || !Alive()) return;
   // The press that brought the focus must do nothing more.
   if (reason == Qt::MouseFocusReason) {

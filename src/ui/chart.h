@@ -154,6 +154,7 @@ class Chart : public Control {
   Chart(Form* form, std::string name, int index = -1);
   ~Chart() override;
   std::string_view TypeName() const override { return "MSChart"; }
+  bool TakesKeys() const override { return KeyDown || KeyPress || KeyUp; }
   void CopyDesignFrom(const Control& other) override;
 
   int ChartType() const { return chartType_; }

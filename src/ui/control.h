@@ -123,6 +123,10 @@ class Control {
   // Whether the control can take the focus at all (labels, frames, shapes,
   // images, timers and menus cannot).
   virtual bool CanFocus() const { return true; }
+  // Whether a key typed on the control does something there: it edits,
+  // moves or presses it, or the program listens for keys on it. A picture
+  // box or a chart takes the focus but has no keys of its own.
+  virtual bool TakesKeys() const { return CanFocus(); }
   // Frames and picture boxes hold other controls.
   virtual bool IsContainer() const { return false; }
 

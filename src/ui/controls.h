@@ -225,6 +225,7 @@ class PictureBox : public Control, public Canvas {
   PictureBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "PictureBox"; }
   bool IsContainer() const override { return true; }
+  bool TakesKeys() const override { return KeyDown || KeyPress || KeyUp; }
 
   // The background picture (Cls keeps it).
   const Picture& GetPicture() const { return picture_; }

@@ -424,11 +424,17 @@ bool Form::MoveFocus(Control* target) {
   return true;
 }
 
+// Many windows put a picture box first, as a background or a panel under
+// the other controls; typing there goes nowhere, so the focus goes to the
+// first control in tab order that takes keys, and only to one that takes
+// none when the window has no other.
 void Form::FocusFirst() {
   Control* best = nullptr;
   for (Control* c : controls_) {
     if (!c->CanFocus() || !c->TabStop() || !Usable(*c)) continue;
-    if (!best || c->TabIndex() < best->TabIndex()) best = c;
+    if (!best || (c->TakesKeys() && !best->TakesKeys()) ||
+        (c->TakesKeys() == best->TakesKeys() && c->TabIndex() < best->TabIndex()))
+      best = c;
   }
   if (best) SetActiveControl(best);
 }

@@ -213,7 +213,9 @@ class Form {
   // loses it (when `target` causes validation) and refuses the move when its
   // Validate cancels. Returns whether the focus moved.
   bool MoveFocus(Control* target);
-  // Gives the focus to the first control in tab order that can take it.
+  // Gives the focus to the first control in tab order that can take it,
+  // passing over those that take no keys (a background picture) when
+  // another can take them.
   void FocusFirst();
 
   // --- For controls ---

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ui/driver.h"
@@ -124,13 +125,13 @@ class HeadlessDriver : public Driver {
   // The same, by the form's class.
   template <class T>
   void OnModal(std::function<void(T&)> handler) {
-    AddModal([](Form& f) { return dynamic_cast<T*>(&f) != nullptr; },
-             [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); }, false, "a form class");
+    auto run = [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); };
+    AddModal(&IsA<T>, std::move(run), false, "a form class");
   }
   template <class T>
   void OnModalOnce(std::function<void(T&)> handler) {
-    AddModal([](Form& f) { return dynamic_cast<T*>(&f) != nullptr; },
-             [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); }, true, "a form class");
+    auto run = [h = std::move(handler)](Form& f) { h(static_cast<T&>(f)); };
+    AddModal(&IsA<T>, std::move(run), true, "a form class");
   }
   // Every Show, in order.
   const std::vector<ShownForm>& Shown() const { return shown_; }
@@ -238,6 +239,15 @@ class HeadlessDriver : public Driver {
   };
   void AddModal(std::function<bool(Form&)> matches, std::function<void(Form&)> run, bool once,
                 std::string what);
+  // Whether a form is of class T; every form is a Form.
+  template <class T>
+  static bool IsA(Form& f) {
+    if constexpr (std::is_base_of_v<T, Form>) {
+      return true;
+    } else {
+      return dynamic_cast<T*>(&f) != nullptr;
+    }
+  }
   void Activate(Form& form);
   void RemoveFromStack(Form& form, bool activateNext);
 

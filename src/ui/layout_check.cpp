@@ -397,6 +397,17 @@ bool ShowsNothing(const Form& form, const std::vector<const Control*>& shown, si
   return !StandsOut(form, shown, at, box->BackColor());
 }
 
+// Whether the form's focus lies on a control that takes no keys (a picture
+// box used as a background or a panel, a chart) while another that does
+// could have it: what the user types then goes nowhere until they click.
+bool FocusGoesNowhere(const Form& form, const Control& c) {
+  if (form.ActiveControl() != &c || c.TakesKeys()) return false;
+  return std::any_of(form.Controls().begin(), form.Controls().end(), [](const Control* o) {
+    return o->CanFocus() && o->TabStop() && o->TakesKeys() && o->EffectivelyVisible() &&
+           o->EffectivelyEnabled();
+  });
+}
+
 // Where a control draws: a label with a clear background draws only its
 // caption's lines; every other control its whole rectangle.
 Box DrawnBox(const Control& c, const Driver& d) {
@@ -513,6 +524,7 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       report(c, "its colour shows past the end of its picture");
     if (ActsOnClick(c) && ShowsNothing(form, shown, i))
       report(c, "acts on a click but shows nothing");
+    if (FocusGoesNowhere(form, c)) report(c, "has the focus but takes no keys");
     if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
       const bool picture = b->Style() == 1 && b->GetPicture();
       if (StripAccessKeys(b->Caption()).empty()) {

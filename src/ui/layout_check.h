@@ -4,7 +4,8 @@
 // driver draws it with, a button with nothing on it, a picture button
 // nobody can name by pointing at it, a picture box showing a colour that is
 // neither its picture's nor that of what lies under it, a picture cut off
-// by its box, a control that acts on a click but shows nothing. The
+// by its box, a control that acts on a click but shows nothing, the focus
+// on a control that takes no keys while another could take them. The
 // windows' own tests and the program's window tour run it on every window
 // at every size it takes.
 #pragma once

@@ -1,20 +1,27 @@
 // The program's windows under the Qt driver, used from the keyboard with key
-// events sent to their widgets: a box that selects its text on focus keeps
-// what is typed with Shift, and the administration window's pages are
-// reached with Tab and Space or an access key.
+// events sent to their widgets: a window laid out on a background picture
+// takes what is typed first in its first box, a box that selects its text
+// on focus keeps what is typed with Shift, and the administration window's
+// pages are reached with Tab and Space or an access key.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "admin/frmAdmin.h"
 #include "app/qt_app.h"
+#include "calendar/frmInputBoxWL.h"
 #include "core/settings.h"
 #include "history/frmEditTaskDesc.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
+#include "routines/frmGenericHier.h"
 #include "support/demo_program.h"
 
 namespace {
@@ -45,6 +52,89 @@ void TypeWithShift(const std::string& text) {
     const bool capital = ch >= 'A' && ch <= 'Z';
     QTest::keyClick(w, ch, capital ? Qt::ShiftModifier : Qt::NoModifier);
   }
+}
+
+// Opens a window of class W modally as the program does (`open` returns
+// once it closes); once it waits for the user, active on screen, `user` acts
+// in it from the keyboard. A window the user leaves open is closed after.
+template <class W>
+void WhileOpen(core::Program& p, const std::function<void()>& open,
+               const std::function<void(W&)>& user) {
+  // The window's opening may let events run before its own event loop
+  // starts: the user comes only in that loop.
+  const int level = QThread::currentThread()->loopLevel();
+  bool acted = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    W* w = p.IfLoaded<W>();
+    if (!w || w->IsUnloaded() || QThread::currentThread()->loopLevel() <= level) return;
+    poll.stop();
+    if (QTest::qWaitForWindowActive(qtui::WindowOf(*w))) {
+      Settle();
+      user(*w);
+      acted = true;
+    }
+    if ((w = p.IfLoaded<W>()) && !w->IsUnloaded()) ui::Unload(*w);
+  });
+  poll.start();
+  open();
+  EXPECT_TRUE(acted) << "the window did not open";
+}
+
+// Presses an access key in the active window; the button clicks a moment
+// later.
+void AccessKey(Qt::Key key) {
+  QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+  QTest::qWait(200);
+  Settle();
+}
+
+TEST(KeyboardQt, WhatIsTypedFirstLandsInTheFirstBoxOfAWindowOnABackground) {
+  QtSite site;
+  core::Program& p = *site.program;
+  // The description editor, as its button opens it: typed over the
+  // description, in capitals, and saved with its access key.
+  std::optional<std::string> saved;
+  WhileOpen<frmEditTaskDesc>(
+      p, [&] { saved = history::EditTaskDesc(p, "GREASE THE BEARINGS"); },
+      [&](frmEditTaskDesc& w) {
+        EXPECT_EQ(w.ActiveControl(), &w.Text1);
+        EXPECT_EQ(QApplication::focusWidget(), qtui::WidgetOf(w.Text1));
+        TypeWithShift("abc");
+        Settle();
+        EXPECT_EQ(w.Text1.Text(), "ABC");
+        AccessKey(Qt::Key_S);
+      });
+  EXPECT_EQ(saved, "ABC");
+  // The new work list's name.
+  WhileOpen<frmInputBoxWL>(
+      p, [&] { p.Form<frmInputBoxWL>().Show(ui::vbModal); },
+      [&](frmInputBoxWL& w) {
+        EXPECT_EQ(w.ActiveControl(), &w.Text2);
+        TypeWithShift("North Pumps");
+        Settle();
+        EXPECT_EQ(w.Text2.Text(), "North Pumps");
+      });
+}
+
+// The hierarchy picker lets events run while it is activated, before its
+// form chooses where the focus goes: the tree still gets it, not the
+// picture under it, and the arrow keys move through it.
+TEST(KeyboardQt, TheHierarchyPickerOpensOnItsTree) {
+  QtSite site;
+  core::Program& p = *site.program;
+  WhileOpen<frmGenericHier>(
+      p, [&] { routines::ShowPicker(p, "3", "2"); },
+      [&](frmGenericHier& w) {
+        EXPECT_EQ(w.ActiveControl(), &w.TV1);
+        ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(w.TV1));
+        ASSERT_GT(w.TV1.Nodes.Count(), 1);
+        const ui::NodePtr before = w.TV1.SelectedItem();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        Settle();
+        EXPECT_NE(w.TV1.SelectedItem(), before);
+      });
 }
 
 TEST(KeyboardQt, TheTaskDescriptionKeepsWhatIsTypedWithShift) {
@@ -88,16 +178,11 @@ TEST(KeyboardQt, EachAdministrationPageIsReachedFromTheKeyboard) {
   // active window. A button pressed by its key clicks a moment later.
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  auto accessKey = [](Qt::Key key) {
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTest::qWait(200);
-    Settle();
-  };
-  accessKey(Qt::Key_G);
+  AccessKey(Qt::Key_G);
   EXPECT_EQ(page(), 2);
-  accessKey(Qt::Key_W);
+  AccessKey(Qt::Key_W);
   EXPECT_EQ(page(), 3);
-  accessKey(Qt::Key_R);
+  AccessKey(Qt::Key_R);
   EXPECT_EQ(page(), 1);
   // Tab from the backup folder's field to the third selector, then Space.
   a.Text2.SetFocus();

@@ -2,9 +2,10 @@
 // design size and at the sizes it can be resized to: no visible control
 // outside what holds it, no neighbours over each other, every caption
 // whole in the font the screen uses, every button with a caption or a
-// picture and every picture button with a tooltip. And every window as it
-// opens on the smallest screen, 800x600 with large fonts: whole, and with
-// every command where the user can reach it.
+// picture and every picture button with a tooltip, and the focus, as each
+// window opens, on a control that takes keys. And every window as it opens
+// on the smallest screen, 800x600 with large fonts: whole, and with every
+// command where the user can reach it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

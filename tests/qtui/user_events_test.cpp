@@ -238,11 +238,12 @@ void TypeWithShift(QWidget* w, const std::string& text) {
 TEST(QtUserEvents, ShiftOrCtrlAloneLeavesTheFocusAndSelectionOfABox) {
   qtui::QtDriver driver;
   EntryForm f(driver);
+  // The first box has the focus from the start: its text is there before.
+  for (ui::TextBox* box : {&f.Text1, &f.Text2}) box->SetText("old text");
   f.Show();
   Settle();
   for (ui::TextBox* box : {&f.Text1, &f.Text2}) {
     SCOPED_TRACE(box->Name());
-    box->SetText("old text");
     box->SetFocus();
     Settle();
     f.log.clear();

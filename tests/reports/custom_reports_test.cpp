@@ -347,7 +347,8 @@ TEST(ReportsCustomInput, VariableInputWindow) {
     w.Text1.SetText("  o'brien x ");
     w.Command3_Click();
   });
-  core::PromptInput(s.p(), {.maxLength = 10, .caption = "Part Number"});
+  core::PromptInput(s.p(),
+                    {.maxLength = 10, .caption = "Part Number", .heading = {}, .prompt = {}});
   EXPECT_EQ(a.SelOK, "x");
   EXPECT_EQ(a.SelType, "");
   EXPECT_EQ(a.SelValue, "O`BRIEN X");

@@ -268,6 +268,9 @@ TEST(WorkInstructions, EditingCopyingAndTheLayout) {
   f.driver.OnModalOnce<frmWKInst>([&](frmWKInst& k) {
     EXPECT_EQ(k.Text1.Text(), "1. Drain.");
     k.Text1.SetText("1. Drain.\r\n2. Don't");
+    // The box has the focus since the window opened: the user clicks after
+    // its text and types.
+    k.Text1.SetSelStart(static_cast<int>(k.Text1.Text().size()));
     Type(k.Text1, "|refill.");
     f.driver.ExpectMsgBox("Work instructions have been copied to your clipboard.");
     Click(k.cmdCopy);

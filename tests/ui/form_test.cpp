@@ -1,11 +1,14 @@
 // Form lifecycle: loading on first touch, design state after unload,
-// QueryUnload, modal shows (nested), owners, activation, keys.
+// QueryUnload, modal shows (nested), owners, activation, the control a
+// window opens with the focus on, keys.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/chart.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
@@ -314,6 +317,59 @@ TEST_F(UiForm, ControlsAreFoundByNameIgnoringCase) {
   EXPECT_EQ(slot->FindControl("CMDOK"), &slot->cmdOK);
   EXPECT_EQ(slot->FindControl("Text9"), nullptr);
   EXPECT_EQ(slot->Controls().size(), 3u);
+}
+
+// A window laid out on a background picture, as most of the program's are:
+// the picture comes first in tab order, a chart and the controls on it after.
+class PanelForm : public ui::Form {
+ public:
+  explicit PanelForm(ui::Driver& d) : Form(d, "frmPanel") {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Chart1, &Text1, &cmdOK})
+      c->SetContainer(&Picture1);
+  }
+  ui::PictureBox Picture1{this, "Picture1"};
+  ui::Chart Chart1{this, "Chart1"};
+  ui::TextBox Text1{this, "Text1"};
+  ui::CommandButton cmdOK{this, "cmdOK"};
+};
+
+TEST(UiFormFocus, AWindowOpensOnItsFirstControlThatTakesKeys) {
+  struct Case {
+    const char* what;
+    std::function<void(PanelForm&)> setup;
+    std::string focused;
+  };
+  const Case cases[] = {
+      {"the background and the chart are passed over", [](PanelForm&) {}, "Text1"},
+      {"so is a picture that acts on a click", [](PanelForm& f) { f.Picture1.Click = [] {}; },
+       "Text1"},
+      {"a picture that listens for keys takes them",
+       [](PanelForm& f) { f.Picture1.KeyPress = [](int&) {}; }, "Picture1"},
+      {"tab order among those that take keys",
+       [](PanelForm& f) {
+         f.Text1.SetTabIndex(2);
+         f.cmdOK.SetTabIndex(1);
+       },
+       "cmdOK"},
+      {"a box out of the tab order", [](PanelForm& f) { f.Text1.SetTabStop(false); }, "cmdOK"},
+      {"a greyed box", [](PanelForm& f) { f.Text1.SetEnabled(false); }, "cmdOK"},
+      {"nothing takes keys: the first that takes the focus",
+       [](PanelForm& f) {
+         f.Text1.SetVisible(false);
+         f.cmdOK.SetVisible(false);
+       },
+       "Picture1"},
+      {"the window's own Activate code wins",
+       [](PanelForm& f) { f.Activate = [&f] { f.Chart1.SetFocus(); }; }, "Chart1"},
+  };
+  for (const Case& c : cases) {
+    ui::TestDriver driver;
+    PanelForm f(driver);
+    c.setup(f);
+    f.Show();
+    ASSERT_NE(f.ActiveControl(), nullptr) << c.what;
+    EXPECT_EQ(f.ActiveControl()->Name(), c.focused) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The window check: a control that draws a frame on its edges loses it to a
 // single pixel cut off, a caption does not; boxes that show a colour which
 // is neither their picture's nor that of what lies under them, and
-// pictures cut off by their box, in small windows built one for each case.
+// pictures cut off by their box, the focus on a control that takes no keys,
+// in small windows built one for each case.
 #include "ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,52 @@ TEST(UiLayoutCheck, CommandsLieWhollyOnTheScreen) {
   for (const ui::LayoutProblem& p : ui::CheckCommandsOnScreen(w.form))
     if (p.control == "Deep") found.push_back(p.text);
   EXPECT_EQ(found, (std::vector<std::string>{"Deep: is cut off on the screen"}));
+}
+
+TEST(UiLayoutCheck, TheFocusLiesWhereKeysDoSomething) {
+  // A panel holding a box; the window is shown, so that it has a focus.
+  auto panel = [](Window& w) -> ui::PictureBox& {
+    ui::PictureBox& back = w.Box("Back", nullptr, 0, 0, 6000, 3000);
+    w.Add<ui::TextBox>("Text1", &back, 120, 240, 2400, 315);
+    return back;
+  };
+  auto show = [](Window& w) { w.form.Show(); };
+  const Case cases[] = {
+      {"the form's code put the focus on the panel",
+       [&](Window& w) {
+         ui::PictureBox& back = panel(w);
+         show(w);
+         back.SetFocus();
+       },
+       {"Back: has the focus but takes no keys"}},
+      {"the window opened on the box",
+       [&](Window& w) {
+         panel(w);
+         show(w);
+       },
+       {}},
+      {"the panel listens for keys",
+       [&](Window& w) {
+         ui::PictureBox& back = panel(w);
+         back.KeyDown = [](int&, int) {};
+         show(w);
+         back.SetFocus();
+       },
+       {}},
+      {"the box is out of reach",
+       [&](Window& w) {
+         ui::PictureBox& back = panel(w);
+         w.form.FindControl("Text1")->SetEnabled(false);
+         show(w);
+         back.SetFocus();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
 }
 
 }  // namespace
