@@ -240,7 +240,7 @@ Written WriteOrder(core::Program& p, const OrderEdit& e, const core::StoredRow& 
       params.push_back(columns[i].second);
     }
     sql += " where WONum = ?";
-    params.push_back(vb::Variant(e.woNum));
+    params.emplace_back(e.woNum);
     db.Execute(sql, params);
   }
   db.CommitTrans();
