@@ -3,12 +3,8 @@
 
 #include <algorithm>
 
-#include "core/failure.h"
 #include "core/lookups.h"
-#include "core/program.h"
 #include "jet/database.h"
-#include "ui/constants.h"
-#include "ui/driver.h"
 
 namespace core {
 
@@ -126,25 +122,6 @@ LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
     db.Execute(sql, values);
   }
   return merge;
-}
-
-std::string LinesChangedElsewhereText(std::string_view what, std::string_view reopen,
-                                      const std::vector<std::string>& names) {
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i) list += i + 1 == names.size() ? " and " : ", ";
-    list += names[i];
-  }
-  return "Another user changed " + std::string(what) + " after you opened it: " + list +
-         ". Close the window and open " + std::string(reopen) + " again to see the changes.";
-}
-
-void ShowLinesChangedElsewhere(Program& p, std::string_view what, std::string_view reopen,
-                               const std::vector<std::string>& names, const char* title) {
-  Guard(p, [&] {
-    p.Driver().MsgBox(LinesChangedElsewhereText(what, reopen, names),
-                      ui::vbOKOnly | ui::vbCritical, title);
-  });
 }
 
 }  // namespace core

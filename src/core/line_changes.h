@@ -9,7 +9,8 @@
 // them. A changed line is the old line removed and the new one added. A line
 // this window removed or changed that is no longer stored as it was read
 // (another user removed or changed it too) is a clash: nothing is written
-// and the user is told which lines.
+// and the user is told which lines (core::ShowChangedElsewhere, with the
+// lines for the record, as in "the parts of this work order").
 //
 // A line is the texts of the columns that make it (Null as ""), in the
 // order the caller names them; equal lines are told apart by their count.
@@ -28,8 +29,6 @@ class Database;
 }
 
 namespace core {
-
-class Program;
 
 using Line = std::vector<std::string>;
 using Lines = std::vector<Line>;
@@ -72,16 +71,5 @@ Lines ReadLines(jet::Database& db, const LineSet& set);
 // With clashes nothing is written. Answers the merge.
 LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
                     const Lines& edited);
-
-// "Another user changed the parts of this work order after you opened it:
-// BOLT-1 and FILTER-2. Close the window and open the work order again to see
-// the changes." `what` names the lines ("the parts of this work order"),
-// `names` the clashing lines in the user's words.
-std::string LinesChangedElsewhereText(std::string_view what, std::string_view reopen,
-                                      const std::vector<std::string>& names);
-
-// That text in a message box with the critical icon and `title`.
-void ShowLinesChangedElsewhere(Program& p, std::string_view what, std::string_view reopen,
-                               const std::vector<std::string>& names, const char* title);
 
 }  // namespace core

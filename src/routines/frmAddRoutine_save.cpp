@@ -233,8 +233,8 @@ void frmAddRoutine::SaveRoutine() {
     if (!clashes.fields.empty())
       return core::ShowChangedElsewhere(p_, "this routine", "the routine", clashes.fields,
                                         "Routine Changed");
-    return core::ShowLinesChangedElsewhere(p_, "the associations of this routine", "the routine",
-                                           clashes.associations, "Routine Changed");
+    return core::ShowChangedElsewhere(p_, "the associations of this routine", "the routine",
+                                      clashes.associations, "Routine Changed");
   }
   if (result == routines::RoutineWrite::Removed) {
     core::Guard(p_, [&] {

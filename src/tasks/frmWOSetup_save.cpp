@@ -168,7 +168,7 @@ void ShowClashes(core::Program& p, const tasks::WriteClashes& clashes) {
   const char* what = clashes.attachments.empty() ? "the parts of this task"
                      : clashes.parts.empty()     ? "the attachments of this task"
                                                  : "the parts and attachments of this task";
-  core::ShowLinesChangedElsewhere(p, what, "the task", names, kTitle);
+  core::ShowChangedElsewhere(p, what, "the task", names, kTitle);
 }
 
 }  // namespace

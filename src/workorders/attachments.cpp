@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "host/shell.h"
 #include "jet/database.h"
 #include "jet/path.h"
@@ -124,8 +125,8 @@ bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::st
   });
   if (!saved) return false;
   if (!merge.clashes.empty()) {
-    core::ShowLinesChangedElsewhere(p, "the attachments of this work order", "the order",
-                                    LineNames(merge.clashes, kAttachTitle), "Work Order Changed");
+    core::ShowChangedElsewhere(p, "the attachments of this work order", "the order",
+                               LineNames(merge.clashes, kAttachTitle), "Work Order Changed");
     return false;
   }
   read.woNum = number;

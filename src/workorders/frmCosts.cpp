@@ -11,6 +11,7 @@
 #include "core/picklists.h"
 #include "core/program.h"
 #include "core/rights.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "ui/design.h"
@@ -389,8 +390,8 @@ void frmCosts::Command21_Click() {
   });
   if (!saved) return;
   if (!clashes.empty()) {
-    return core::ShowLinesChangedElsewhere(p_, "the miscellaneous costs of this work order",
-                                           "the order", clashes, "Work Order Changed");
+    return core::ShowChangedElsewhere(p_, "the miscellaneous costs of this work order", "the order",
+                                      clashes, "Work Order Changed");
   }
   core::WriteHostLog(p_, "Updated Costs on WO#" + n);
   core::Guard(p_, [&] { ui::Unload(*this); });

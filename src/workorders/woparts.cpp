@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "jet/database.h"
@@ -237,8 +238,8 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   });
   if (!saved) return false;
   if (!merge.clashes.empty()) {
-    core::ShowLinesChangedElsewhere(p, "the parts of this work order", "the order",
-                                    LineNames(merge.clashes, kPartName), "Work Order Changed");
+    core::ShowChangedElsewhere(p, "the parts of this work order", "the order",
+                               LineNames(merge.clashes, kPartName), "Work Order Changed");
     return false;
   }
   read.woNum = number;

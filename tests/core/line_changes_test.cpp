@@ -118,11 +118,4 @@ TEST(CoreLineChanges, LinesShownOtherwiseKeepTheirStoredTexts) {
             (Lines{{"BOLT", "3.5"}, {"BOLT", "3.50"}}));
 }
 
-TEST(CoreLineChanges, TheSentenceNamesTheLines) {
-  EXPECT_EQ(core::LinesChangedElsewhereText("the parts of this work order", "the work order",
-                                            {"BOLT", "NUT", "PIN"}),
-            "Another user changed the parts of this work order after you opened it: BOLT, NUT "
-            "and PIN. Close the window and open the work order again to see the changes.");
-}
-
 }  // namespace
