@@ -126,7 +126,6 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-
 bool IsCopyName(std::string_view name, std::string_view target) {
   return name.size() == target.size() + kCopyMark.size() + kCopySuffix &&
          name.substr(0, target.size()) == target &&

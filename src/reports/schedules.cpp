@@ -197,8 +197,7 @@ BodyEnd PickedRange(ReportRun& r) {
   const long first = static_cast<long>(std::floor(window->from.serial));
   const long last = static_cast<long>(std::floor(window->to.serial));
   for (long day = first; day <= last; ++day) {
-    r.Put(SchedulesShown(day, p.Flags.DateFmt.c_str()) + " (" + SchedulesShown(day, "dddd") +
-          "):");
+    r.Put(SchedulesShown(day, p.Flags.DateFmt.c_str()) + " (" + SchedulesShown(day, "dddd") + "):");
     const auto it = days.find(day);
     int count = 0;
     if (it != days.end())

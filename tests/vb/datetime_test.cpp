@@ -51,7 +51,6 @@ class VbDateTest : public ::testing::Test {
   }
 };
 
-
 TEST(VbDateSerial, NormalisesAndMapsTwoDigitYears) {
   struct Case {
     int y, m, d;

@@ -46,7 +46,6 @@ class VbFormatTest : public ::testing::Test {
 // Monday 5 August 2024, 14:05:09.
 const Date kAfternoon = FormatTestDT(2024, 8, 5, 14, 5, 9);
 
-
 TEST_F(VbFormatTest, DateAndTimeTokens) {
   const Variant d = kAfternoon;
   Check({
