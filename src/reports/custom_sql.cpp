@@ -214,9 +214,9 @@ FinishedSql ExpandTags(std::string_view text, const TagValues& tags) {
       // layer reads a #...# literal.
       const std::optional<vb::Date> date = vb::ParseDate(value, vb::DateOrder::MonthFirst);
       if (!date) Refuse(s.raw);
-      done.params.push_back(vb::Variant(*date));
+      done.params.emplace_back(*date);
     } else {
-      done.params.push_back(vb::Variant(std::move(value)));
+      done.params.emplace_back(std::move(value));
     }
   }
   return done;
