@@ -275,6 +275,25 @@ TEST(RoutineSave, AMultiItemRoutineSetsItsTasksEstimate) {
   EXPECT_EQ(routines::AssociationMinutes({line("2.5"), line("x")}), 2);
 }
 
+// A stored multi-item routine with two associations of 30 minutes.
+void AddMultiItemRoutine(SaveSite& f) {
+  Add(f.site, test::rTasks{.RoutNum = "000080",
+                           .RoutType = "MULTIPLE ITEM TASK",
+                           .RoutItem = "MULTIPLE ITEM TASK",
+                           .RoutStart = "01/02/2024",
+                           .AutoGen = "1",
+                           .RoutSuspend = "0",
+                           .TaskNum = "000007",
+                           .ORClass = "MECH"});
+  for (const char* item : {"PUMP-1", "FAN-3"}) {
+    Add(f.site, test::rMultiItem{.miRoutNum = "000080",
+                                 .miRoutType = "EQUIPMENT",
+                                 .miRoutItem = item,
+                                 .miResp = "0",
+                                 .miEstTime = "30"});
+  }
+}
+
 // A stored multi-item routine whose save fails at one of its steps keeps
 // its row and its associations, and the window stays open.
 TEST(RoutineSave, AFailedSaveKeepsTheStoredRoutineWhole) {
@@ -304,20 +323,7 @@ TEST(RoutineSave, AFailedSaveKeepsTheStoredRoutineWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SaveSite f;
-    Add(f.site, test::rTasks{.RoutNum = "000080",
-                             .RoutType = "MULTIPLE ITEM TASK",
-                             .RoutItem = "MULTIPLE ITEM TASK",
-                             .RoutStart = "01/02/2024",
-                             .AutoGen = "1",
-                             .TaskNum = "000007",
-                             .ORClass = "MECH"});
-    for (const char* item : {"PUMP-1", "FAN-3"}) {
-      Add(f.site, test::rMultiItem{.miRoutNum = "000080",
-                                   .miRoutType = "EQUIPMENT",
-                                   .miRoutItem = item,
-                                   .miResp = "0",
-                                   .miEstTime = "30"});
-    }
+    AddMultiItemRoutine(f);
     const Strings before = f.Stored("000080");
     f.OnWindow([&](frmAddRoutine& w) {
       c.spoil(f, w);
@@ -430,24 +436,6 @@ TEST(RoutineSave, TwoWorkstationsKeepEachOthersChanges) {
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
     EXPECT_EQ(f.Column("000060", "RoutStart & '|' & RoutSuspend & '|' & Phantom & '|' & TimesGen"),
               c.row);
-  }
-}
-
-// A stored multi-item routine with two associations of 30 minutes.
-void AddMultiItemRoutine(SaveSite& f) {
-  Add(f.site, test::rTasks{.RoutNum = "000080",
-                           .RoutType = "MULTIPLE ITEM TASK",
-                           .RoutItem = "MULTIPLE ITEM TASK",
-                           .RoutStart = "01/02/2024",
-                           .AutoGen = "1",
-                           .RoutSuspend = "0",
-                           .TaskNum = "000007"});
-  for (const char* item : {"PUMP-1", "FAN-3"}) {
-    Add(f.site, test::rMultiItem{.miRoutNum = "000080",
-                                 .miRoutType = "EQUIPMENT",
-                                 .miRoutItem = item,
-                                 .miResp = "0",
-                                 .miEstTime = "30"});
   }
 }
 

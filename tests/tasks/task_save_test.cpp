@@ -144,6 +144,34 @@ TEST(TaskSave, TwoProcessesSavingOneNewNumberLeaveOneRow) {
             Strings{"0"});
 }
 
+// Task 000045 open here and on another workstation: `first` edits it there
+// and saves, then `second` edits it here and saves. `refusal` is what the
+// refusal says after "Another user changed ", or "" when this save goes
+// through and closes the window.
+void SaveOnBothWorkstations(TaskSite& f, const std::function<void(frmWOSetup&)>& first,
+                            const std::function<void(frmWOSetup&)>& second,
+                            const std::string& refusal) {
+  f.Edit("000045", [&](frmWOSetup& w) {
+    ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                first(w);
+                Click(w.Command1);
+                return w.IsLoaded() ? 1 : 0;
+              }),
+              0);
+    second(w);
+    if (!refusal.empty())
+      f.driver.ExpectMsgBox("Another user changed " + refusal +
+                            " Close the window and open the task again to see the changes.");
+    Click(w.Command1);
+    EXPECT_EQ(w.IsLoaded(), !refusal.empty());
+    if (w.IsLoaded()) {
+      EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Changed");
+      Click(w.Command2);
+    }
+  });
+  EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+}
+
 // Two workstations have the task open; the first saves in another process,
 // then this one: each keeps what the other changed, and a field changed by
 // both refuses the later save, which keeps its window.
@@ -185,26 +213,9 @@ TEST(TaskSave, TwoWorkstationsKeepEachOthersChanges) {
     SCOPED_TRACE(c.name);
     TaskSite f;
     f.p().Get<core::Settings>().QuietMode = true;
-    f.Edit("000045", [&](frmWOSetup& w) {
-      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
-                  c.first(w);
-                  Click(w.Command1);
-                  return w.IsLoaded() ? 1 : 0;
-                }),
-                0);
-      c.second(w);
-      if (*c.clashes)
-        f.driver.ExpectMsgBox(
-            "Another user changed this task after you opened it: " + std::string(c.clashes) +
-            ". Close the window and open the task again to see the changes.");
-      Click(w.Command1);
-      EXPECT_EQ(w.IsLoaded(), *c.clashes != 0);
-      if (w.IsLoaded()) {
-        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Changed");
-        Click(w.Command2);
-      }
-    });
-    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    SaveOnBothWorkstations(
+        f, [&](frmWOSetup& w) { c.first(w); }, [&](frmWOSetup& w) { c.second(w); },
+        *c.clashes ? "this task after you opened it: " + std::string(c.clashes) + "." : "");
     EXPECT_EQ(f.Column("000045", "TaskDesc & '|' & Priority & '|' & EstTime"), c.row);
   }
 }
@@ -319,25 +330,9 @@ TEST(TaskSave, TwoWorkstationsKeepEachOthersLines) {
     SCOPED_TRACE(c.name);
     TaskSite f;
     f.p().Get<core::Settings>().QuietMode = true;
-    f.Edit("000045", [&](frmWOSetup& w) {
-      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
-                  c.first(f, w);
-                  Click(w.Command1);
-                  return w.IsLoaded() ? 1 : 0;
-                }),
-                0);
-      c.second(f, w);
-      if (*c.refusal)
-        f.driver.ExpectMsgBox("Another user changed " + std::string(c.refusal) +
-                              " Close the window and open the task again to see the changes.");
-      Click(w.Command1);
-      EXPECT_EQ(w.IsLoaded(), *c.refusal != 0);
-      if (w.IsLoaded()) {
-        EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Task Changed");
-        Click(w.Command2);
-      }
-    });
-    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    SaveOnBothWorkstations(
+        f, [&](frmWOSetup& w) { c.first(f, w); }, [&](frmWOSetup& w) { c.second(f, w); },
+        c.refusal);
     Strings lines = Rows(f.site.qtasks(), "SELECT Part, PartQty FROM Parts ORDER BY rowid");
     for (const std::string& title :
          Rows(f.site.qtasks(), "SELECT AttachTitle FROM Attach ORDER BY rowid"))
