@@ -29,6 +29,15 @@ std::string SelectSql(const LineSet& set) {
   return sql;
 }
 
+// The current row of a read of SelectSql as a line.
+Line RowLine(jet::Recordset& rs) {
+  const int n = rs.FieldCount();
+  Line line;
+  line.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) line.push_back(FieldText(rs.Value(i)));
+  return line;
+}
+
 }  // namespace
 
 LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& current) {
@@ -77,14 +86,7 @@ Lines KeepStoredTexts(const Lines& loaded, Lines edited, const SameLine& same) {
 Lines ReadLines(jet::Database& db, const LineSet& set) {
   Lines lines;
   jet::Recordset rs = db.OpenRecordset(SelectSql(set), set.params);
-  const int n = rs.FieldCount();
-  while (!rs.Eof()) {
-    Line line;
-    line.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) line.push_back(FieldText(rs.Value(i)));
-    lines.push_back(std::move(line));
-    rs.MoveNext();
-  }
+  for (; !rs.Eof(); rs.MoveNext()) lines.push_back(RowLine(rs));
   return lines;
 }
 
@@ -93,14 +95,9 @@ LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
   jet::Recordset rs = db.OpenRecordset(SelectSql(set), set.params);
   Lines current;
   std::vector<jet::RecordBookmark> marks;
-  const int n = rs.FieldCount();
-  while (!rs.Eof()) {
-    Line line;
-    line.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) line.push_back(FieldText(rs.Value(i)));
-    current.push_back(std::move(line));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    current.push_back(RowLine(rs));
     marks.push_back(rs.Bookmark());
-    rs.MoveNext();
   }
   LineMerge merge = MergeLines(loaded, edited, current);
   if (!merge.clashes.empty()) return merge;
