@@ -1,7 +1,6 @@
 #include "core/program_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,26 +81,6 @@ std::optional<fs::path> Locate(const fs::path& folder, const std::string& name, 
 constexpr size_t kTagDigits = 16;
 constexpr std::string_view kPartEnd = ".part";
 
-// Whether `fd` is the file that `path` names now.
-bool StillNamed(int fd, const fs::path& path) {
-  struct stat mine {};
-  struct stat named {};
-  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 fs::filesystem_error FileError(const char* what, const fs::path& path) {
   return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
@@ -175,13 +154,13 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     // Taken by another start's clean-up, which removes the name (where such
     // locks do not exist, no clean-up removes a part either).
     const bool taken = !jet::LockWhileWriting(fd) && (errno == EAGAIN || errno == EACCES);
-    if (taken || !StillNamed(fd, part)) {
+    if (taken || !jet::StillNamed(fd, part.string())) {
       ::close(fd);
       if (attempt < 100) continue;
       throw FileError("cannot write", part);
     }
     jet::AnnounceFileStep("part created");
-    const bool written = WriteAll(fd, bytes);
+    const bool written = jet::WriteAllBytes(fd, bytes);
     if (written) jet::AnnounceFileStep("part written");
     // Renamed while locked: no clean-up takes it for a killed start's.
     if (!written || ::rename(part.c_str(), path.c_str()) != 0) {

@@ -555,6 +555,25 @@ bool LockWhileWriting(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+bool StillNamed(int fd, const std::string& path) {
+  struct stat mine {};
+  struct stat named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 void SetFileStepHook(std::function<void(const char* step)> hook) {
   StepHook() = std::move(hook);
 }
@@ -664,14 +683,7 @@ std::string SetCopyName(const std::string& target) {
 }
 
 void WriteAll(int fd, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw SystemError(errno, path);
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
+  if (!WriteAllBytes(fd, text)) throw SystemError(errno, path);
 }
 
 void SyncFile(int fd, const std::string& path) {
@@ -699,14 +711,6 @@ char ReadJournal(int fd, std::vector<JournalLine>& lines) {
     start = end + 1;
   }
   return text[0];
-}
-
-// Whether `fd` is the file that `path` names now.
-bool StillNamed(int fd, const std::string& path) {
-  struct stat mine {};
-  struct stat named {};
-  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
 void RemoveCopyFile(const std::string& path) {

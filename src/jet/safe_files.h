@@ -158,6 +158,14 @@ int RemoveOrphanSuperJournals(std::string_view folder);
 // False when another holds it (errno EAGAIN or EACCES) or it cannot be taken.
 bool LockWhileWriting(int fd);
 
+// Whether `fd` is the file that `path` names now (a file claimed by its
+// lock may have been removed, or replaced, by the one that held it before).
+bool StillNamed(int fd, const std::string& path);
+
+// Writes all of `bytes` at the file position of `fd`. False with errno set
+// when a write fails.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // For tests: called with the name of each step of the operations above
 // ("locked", "listed", "copy created", "copied", "checked", "owner kept",
 // "committed", "swapped", "journal removed", "compacting", "compacted"), so that a test can stop
