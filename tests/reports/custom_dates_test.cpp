@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "custom_site.h"
-#include "support/workstations.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 
@@ -106,9 +105,8 @@ TEST(ReportsCustomDates, DateRangeReportsGiveTheSameOrdersOnEitherWorkstation) {
       EXPECT_EQ(got, expected);
     }
   }
-  test::DayFirstWorkstation dayFirst;
-  CustomSite s(test::SiteOptions{.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
-  s.p().MonthFirst = false;
+  custom_test::CustomSiteOnWorkstation dayFirst(false);
+  CustomSite& s = *dayFirst.site;
   const std::map<std::string, Grid> dayFirstGrids = RunAll(s, ranges);
   ASSERT_EQ(dayFirstGrids.size(), monthFirst.size());
   for (const auto& [name, grid] : monthFirst) {
@@ -123,12 +121,8 @@ TEST(ReportsCustomDates, DateRangeReportsGiveTheSameOrdersOnEitherWorkstation) {
 TEST(ReportsCustomDates, StoredDatesShowInTheHostsFormat) {
   for (const bool monthFirst : {true, false}) {
     SCOPED_TRACE(monthFirst ? "month first" : "day first");
-    std::optional<test::DayFirstWorkstation> dayFirst;
-    if (!monthFirst) dayFirst.emplace();
-    CustomSite s(monthFirst
-                     ? test::SiteOptions{}
-                     : test::SiteOptions{.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
-    s.p().MonthFirst = monthFirst;
+    custom_test::CustomSiteOnWorkstation workstation(monthFirst);
+    CustomSite& s = *workstation.site;
     ASSERT_TRUE(s.Run("OPEN WORK ORDER - BY ITEM"));
     const Grid g = s.Cells();
     ASSERT_GT(g.size(), 10u);

@@ -3,7 +3,6 @@
 // and values, the seeded reports, and the list window's run into the grid.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "reports/custom_sql.h"
 #include "reports/frmRepQuery.h"
 #include "reports/frmReports.h"
-#include "support/workstations.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 
@@ -237,12 +235,8 @@ TEST(ReportsCustomRun, DateTagsGiveTheirDayOnEitherWorkstation) {
       "Format(#_!CD_#, 'yyyy-mm-dd') AS [E], Format(CDate('_!CD_'), 'yyyy-mm-dd') AS [F], "
       "Format(#03/04/2025#, 'yyyy-mm-dd') AS [G] FROM WOC";
   for (const bool monthFirst : {true, false}) {
-    std::optional<test::DayFirstWorkstation> dayFirst;
-    if (!monthFirst) dayFirst.emplace();
-    CustomSite s(monthFirst
-                     ? test::SiteOptions{}
-                     : test::SiteOptions{.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
-    s.p().MonthFirst = monthFirst;
+    custom_test::CustomSiteOnWorkstation workstation(monthFirst);
+    CustomSite& s = *workstation.site;
     s.Store("DAYS", text);
     for (const vb::Date day : {vb::DateSerial(2025, 4, 3), vb::DateSerial(2025, 12, 25)}) {
       vb::SetClock([day] { return vb::Date{day.serial + 0.4}; });

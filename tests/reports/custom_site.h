@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "reports/frmOutput.h"
 #include "reports/frmSelInput.h"
 #include "support/demo_program.h"
+#include "support/workstations.h"
 #include "vb/strings.h"
 
 namespace custom_test {
@@ -93,6 +95,20 @@ struct CustomSite : test::DemoProgramFixture {
     }
     return g;
   }
+};
+
+// A custom-report site on a workstation that reads and writes dates month
+// first or day first, the program and the site's settings told which.
+struct CustomSiteOnWorkstation {
+  explicit CustomSiteOnWorkstation(bool monthFirst) {
+    if (!monthFirst) dayFirst.emplace();
+    site.emplace(monthFirst
+                     ? test::SiteOptions{}
+                     : test::SiteOptions{.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
+    site->p().MonthFirst = monthFirst;
+  }
+  std::optional<test::DayFirstWorkstation> dayFirst;
+  std::optional<CustomSite> site;  // gone before the workstation's order
 };
 
 }  // namespace custom_test
