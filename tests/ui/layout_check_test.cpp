@@ -18,6 +18,8 @@
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
 
+#include "case_window.h"
+
 namespace {
 
 // A bordered box (2,940 by 1,440 twips inside, 196 by 96 pixels at 15
@@ -51,40 +53,17 @@ TEST(UiLayoutCheck, AFramedControlMayNotLoseAPixelRowAtItsHoldersEdge) {
   EXPECT_EQ(found, (std::vector<std::string>{"Cut: lies outside Box"}));
 }
 
-
 constexpr ui::Color kFace = 0x8000000F;  // a control's colour until given another
 
-// A borderless window 1920 x 1080 pixels wide at 15 twips per pixel, with
-// the controls a case adds.
-struct Window {
-  ui::TestDriver driver;
-  ui::Form form{driver, "frmCase"};
-  std::vector<std::unique_ptr<ui::Control>> parts;
-
-  Window() {
-    form.SetBorderStyle(ui::vbBSNone);
-    form.Move(0, 0, 1920 * 15, 1080 * 15);
-  }
+// A window 1920 x 1080 pixels wide with the controls a case adds.
+struct Window : ui_test::CaseWindow {
+  Window() : CaseWindow(1920, 1080) {}
   // A picture box in twips, borderless unless told.
   ui::PictureBox& Box(const std::string& name, ui::Control* in, int left, int top, int width,
                       int height, int border = 0) {
-    auto box = std::make_unique<ui::PictureBox>(&form, name);
-    if (in) box->SetContainer(in);
-    box->SetBorderStyle(border);
-    box->Move(left, top, width, height);
-    ui::PictureBox& made = *box;
-    parts.push_back(std::move(box));
-    return made;
-  }
-  // A control of any kind in twips.
-  template <class T>
-  T& Add(const std::string& name, ui::Control* in, int left, int top, int width, int height) {
-    auto made = std::make_unique<T>(&form, name);
-    if (in) made->SetContainer(in);
-    made->Move(left, top, width, height);
-    T& ref = *made;
-    parts.push_back(std::move(made));
-    return ref;
+    ui::PictureBox& box = Add<ui::PictureBox>(name, in, left, top, width, height);
+    box.SetBorderStyle(border);
+    return box;
   }
   void Caption(ui::Control& in) {
     auto label = std::make_unique<ui::Label>(&form, "Caption");

@@ -14,29 +14,19 @@
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
 
+#include "case_window.h"
+
 namespace {
 
-constexpr int kTwips = 15;  // twips per pixel of the test driver
+constexpr int kTwips = ui_test::kTwipsPerPixel;
 
-// A borderless window 800 by 500 pixels with the controls a case adds, in
-// pixels.
-struct CommandWindow {
-  ui::TestDriver driver;
-  ui::Form form{driver, "frmCase"};
-  std::vector<std::unique_ptr<ui::Control>> parts;
-
-  CommandWindow() {
-    form.SetBorderStyle(ui::vbBSNone);
-    form.Move(0, 0, 800 * kTwips, 500 * kTwips);
-  }
+// A window 800 by 500 pixels with the controls a case adds, in pixels.
+struct CommandWindow : ui_test::CaseWindow {
+  CommandWindow() : CaseWindow(800, 500) {}
   template <class T>
   T& Add(const std::string& name, ui::Control* in, int left, int top, int width, int height) {
-    auto c = std::make_unique<T>(&form, name);
-    if (in) c->SetContainer(in);
-    c->Move(left * kTwips, top * kTwips, width * kTwips, height * kTwips);
-    T& made = *c;
-    parts.push_back(std::move(c));
-    return made;
+    return CaseWindow::Add<T>(name, in, left * kTwips, top * kTwips, width * kTwips,
+                              height * kTwips);
   }
   ui::CommandButton& Button(const std::string& name, int left, int top, ui::Control* in = nullptr) {
     auto& b = Add<ui::CommandButton>(name, in, left, top, 80, 30);
