@@ -95,6 +95,25 @@ void StepRaw(const std::string& file, const std::string& jetSql, const std::stri
   sqlite3_close(db);
 }
 
+// A catalogue report's SQL as the large site stores it.
+std::string StoredReportSql(const char* title) {
+  return vb::CStr(
+      jet::Database(LargeData(core::kQTasks))
+          .OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?", {vb::Variant(title)})
+          .Value(0));
+}
+
+// StepRaw reading every cell of every row; answers the rows.
+long ReadEveryCell(const std::string& file, const std::string& jetSql, const std::string& param) {
+  long rows = 0;
+  StepRaw(file, jetSql, param, [&](sqlite3_stmt* st) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  });
+  return rows;
+}
+
 void BM_CustomTotalCostsByItem(benchmark::State& state) {
   CustomSite s;
   long rows = 0;
@@ -109,20 +128,9 @@ BENCHMARK(BM_CustomTotalCostsByItem)->Unit(benchmark::kMillisecond);
 
 void BM_CustomTotalCostsByItem_Baseline(benchmark::State& state) {
   const std::string qwoc = LargeData(core::kQWoc);
-  const std::string costs =
-      vb::CStr(jet::Database(LargeData(core::kQTasks))
-                   .OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?",
-                                  {vb::Variant("TOTAL COSTS BY ITEM")})
-                   .Value(0));
+  const std::string costs = StoredReportSql("TOTAL COSTS BY ITEM");
   long rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    StepRaw(qwoc, costs, "", [&](sqlite3_stmt* st) {
-      for (int c = 0; c < sqlite3_column_count(st); ++c)
-        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      ++rows;
-    });
-  }
+  for (auto _ : state) rows = ReadEveryCell(qwoc, costs, "");
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_CustomTotalCostsByItem_Baseline)->Unit(benchmark::kMillisecond);
@@ -149,23 +157,13 @@ BENCHMARK(BM_CustomDateRange)->Unit(benchmark::kMillisecond);
 
 void BM_CustomDateRange_Baseline(benchmark::State& state) {
   const std::string qwoc = LargeData(core::kQWoc);
-  std::string sql = vb::CStr(jet::Database(LargeData(core::kQTasks))
-                                 .OpenRecordset("SELECT RepSQL FROM Reports WHERE RepTitle = ?",
-                                                {vb::Variant(kDateRangeTitle)})
-                                 .Value(0));
+  std::string sql = StoredReportSql(kDateRangeTitle);
   // The first day bound as the runner binds it, the last one written in.
   const std::string start = "\"{SELDATESTART}\"", end = "\"{SELDATEEND}\"";
   sql.replace(sql.find(start), start.size(), "?");
   sql.replace(sql.find(end), end.size(), "'12/31/2099'");
   long rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    StepRaw(qwoc, sql, "01/01/1990", [&](sqlite3_stmt* st) {
-      for (int c = 0; c < sqlite3_column_count(st); ++c)
-        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      ++rows;
-    });
-  }
+  for (auto _ : state) rows = ReadEveryCell(qwoc, sql, "01/01/1990");
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_CustomDateRange_Baseline)->Unit(benchmark::kMillisecond);
