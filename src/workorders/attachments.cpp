@@ -7,7 +7,6 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
-#include "core/row_changes.h"
 #include "host/shell.h"
 #include "jet/database.h"
 #include "jet/path.h"
@@ -102,36 +101,16 @@ bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::st
     edited.push_back({number, task, vb::UCase(a.AttachTitles[i]), vb::UCase(a.AttachPaths[i]),
                       vb::UCase(a.AttachPics[i])});
   }
-  const core::LineSet set{"WOAttach",
+  return SaveOrderLines(p, read, number,
+                        {kAttachSaveFail,
+                         {"WOAttach",
                           {std::begin(kAttachColumns), std::end(kAttachColumns)},
                           "WONum = ?",
-                          {vb::Variant(number)}};
-  const core::Lines* asRead = read.For(number);
-  core::LineMerge merge;
-  core::Lines stored;
-  const bool saved = core::Retry(p, kAttachSaveFail, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    // The merge is written whole or not at all: a failed insert keeps the
-    // old rows. Without a read of this order's rows, the arrays replace them.
-    db.BeginTrans();
-    const core::Lines loaded = asRead ? *asRead : core::ReadLines(db, set);
-    merge = core::SaveLines(db, set, loaded, core::KeepStoredTexts(loaded, edited, SameAttachment));
-    if (!merge.clashes.empty()) {
-      db.Rollback();
-      return;
-    }
-    stored = core::ReadLines(db, set);
-    db.CommitTrans();
-  });
-  if (!saved) return false;
-  if (!merge.clashes.empty()) {
-    core::ShowChangedElsewhere(p, "the attachments of this work order", "the order",
-                               LineNames(merge.clashes, kAttachTitle), "Work Order Changed");
-    return false;
-  }
-  read.woNum = number;
-  read.lines = std::move(stored);
-  return true;
+                          {vb::Variant(number)}},
+                         SameAttachment,
+                         "the attachments of this work order",
+                         kAttachTitle},
+                        edited);
 }
 
 std::string AttachIconCode(std::string_view path) {

@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "jet/database.h"
 #include "vb/strings.h"
 #include "workorders/woparts.h"
@@ -48,6 +49,40 @@ bool ReadLines(core::Program& p, const core::Failure& failure, const LineSource&
                                          source.where.Params());
     for (; !rs.Eof(); rs.MoveNext()) add(rs);
   });
+}
+
+bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string& number,
+                    const OrderLinesSave& save, const core::Lines& edited,
+                    const std::function<void(const core::Lines& loaded, const core::Lines& mine,
+                                             const core::Lines& stored)>& committed) {
+  const core::Lines* asRead = read.For(number);
+  core::LineMerge merge;
+  core::Lines stored;
+  const bool saved = core::Retry(p, save.failure, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    // The merge is written whole or not at all: a failure keeps the old
+    // lines.
+    db.BeginTrans();
+    const core::Lines loaded = asRead ? *asRead : core::ReadLines(db, save.set);
+    const core::Lines mine = core::KeepStoredTexts(loaded, edited, save.same);
+    merge = core::SaveLines(db, save.set, loaded, mine);
+    if (!merge.clashes.empty()) {
+      db.Rollback();
+      return;
+    }
+    stored = core::ReadLines(db, save.set);
+    db.CommitTrans();
+    if (committed) committed(loaded, mine, stored);
+  });
+  if (!saved) return false;
+  if (!merge.clashes.empty()) {
+    core::ShowChangedElsewhere(p, save.lines, "the order", LineNames(merge.clashes, save.nameAt),
+                               "Work Order Changed");
+    return false;
+  }
+  read.woNum = number;
+  read.lines = std::move(stored);
+  return true;
 }
 
 core::Line StoredLine(jet::Recordset& rs, std::span<const char* const> columns) {

@@ -53,6 +53,30 @@ struct OrderLinesAsRead {
   }
 };
 
+// How an open order's lines of one kind are saved: the rows that hold them,
+// when a shown line is a stored one (core::KeepStoredTexts), how a refusal
+// names them ("the parts of this work order") and which column names a
+// line, and the failure a save that cannot write reports.
+struct OrderLinesSave {
+  const core::Failure& failure;
+  core::LineSet set;
+  core::SameLine same;
+  const char* lines;
+  size_t nameAt;
+};
+
+// Merges `edited` with the order's lines stored now, against those `read`
+// kept for `number` (without them the arrays replace the stored lines), in
+// one transaction under the retry rule. `committed` is told the lines as
+// read, as this save writes them and as stored once it has. False when the
+// save failed (reported) or clashed with another workstation's (told, as
+// "Work Order Changed", nothing written); after a save `read` holds the
+// lines as stored.
+bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string& number,
+                    const OrderLinesSave& save, const core::Lines& edited,
+                    const std::function<void(const core::Lines& loaded, const core::Lines& mine,
+                                             const core::Lines& stored)>& committed = {});
+
 // The columns that make a part line of an open order (WOParts), in order.
 enum PartColumn { kPartWONum, kPartTaskNum, kPartName, kPartQty, kPartCost, kPartInv };
 inline constexpr const char* kPartColumns[] = {"WONum",   "TaskNum",  "Part",

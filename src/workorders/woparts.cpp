@@ -6,7 +6,6 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
-#include "core/row_changes.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "jet/database.h"
@@ -215,35 +214,16 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   core::Lines edited;
   for (int i = 1; i <= a.PartCount; ++i)
     edited.push_back({number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
-  const core::LineSet set = OrderParts(number);
-  const core::Lines* asRead = read.For(number);
-  core::LineMerge merge;
-  core::Lines stored;
   std::vector<std::string> reservations;
-  const bool saved = core::Retry(p, kPartsSaveFail, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    // The merge is written whole or not at all: a failure keeps the old
-    // lines. Without a read of this order's lines, the arrays replace them.
-    db.BeginTrans();
-    const core::Lines loaded = asRead ? *asRead : core::ReadLines(db, set);
-    const core::Lines mine = core::KeepStoredTexts(loaded, edited, SamePartLine);
-    merge = core::SaveLines(db, set, loaded, mine);
-    if (!merge.clashes.empty()) {
-      db.Rollback();
-      return;
-    }
-    stored = core::ReadLines(db, set);
-    db.CommitTrans();
-    reservations = TouchedReservations(number, loaded, mine, stored);
-  });
-  if (!saved) return false;
-  if (!merge.clashes.empty()) {
-    core::ShowChangedElsewhere(p, "the parts of this work order", "the order",
-                               LineNames(merge.clashes, kPartName), "Work Order Changed");
+  if (!SaveOrderLines(
+          p, read, number,
+          {kPartsSaveFail, OrderParts(number), SamePartLine, "the parts of this work order",
+           kPartName},
+          edited,
+          [&](const core::Lines& loaded, const core::Lines& mine, const core::Lines& stored) {
+            reservations = TouchedReservations(number, loaded, mine, stored);
+          }))
     return false;
-  }
-  read.woNum = number;
-  read.lines = std::move(stored);
   core::Retry(p, kPartsSaveFail, [&] { ReserveParts(p, number, reservations); });
   return true;
 }
