@@ -1,0 +1,200 @@
+// The Qt driver's charts: each type drawn with its series, value ranges and
+// labels that fit, a pie's legend, and charts saved as pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtCharts>
+#include <string>
+
+#include "qt_test_env.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "sample_form.h"
+#include "ui/headless_driver.h"
+
+namespace qtui_test {
+namespace {
+
+QColor ToQColorForTest(ui::Color c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+TEST(QtDriverChart, EveryChartTypeDrawsItsSeries) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.Series(1).SetMarkerVisible(true).SetMarkerStyle(ui::VtMarkerStyleFilledDiamond);
+  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeAbove);
+  c.Series(2).SetSecondaryAxis(true);
+  form.Show();
+  // The first series drawn, in its automatic colour (an XY chart's first
+  // series is its second column, against the first).
+  for (int type : {ui::VtChChartType2dBar, ui::VtChChartType2dLine, ui::VtChChartType2dArea,
+                   ui::VtChChartType2dStep, ui::VtChChartType2dCombination, ui::VtChChartType2dPie,
+                   ui::VtChChartType2dXY}) {
+    c.SetChartType(type);
+    c.SetStacking(type == ui::VtChChartType2dArea);
+    QWidget* w = qtui::WidgetOf(c);
+    const QImage img = Grab(form).copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()));
+    const QColor first =
+        ToQColorForTest(ui::Chart::AutoColor(type == ui::VtChChartType2dXY ? 2 : 1));
+    int drawn = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) drawn += img.pixelColor(x, y) == first ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 8) << "chart type " << type;
+  }
+  ui::Unload(form);
+  Settle();
+}
+
+// A chart of empty series, or of one value throughout, still has a value
+// axis to draw, and Qt has nothing to complain about.
+TEST(QtDriverChart, EmptyAndFlatSeriesGetAValueRange) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("NaN")) || text.contains(QLatin1String("range")))
+          warnings << text;
+      });
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  form.Show();
+  for (bool empty : {true, false}) {
+    for (int r = 1; r <= c.RowCount(); ++r) {
+      for (int col = 1; col <= c.ColumnCount(); ++col) {
+        if (empty) {
+          c.SetNull(r, col);
+        } else {
+          c.SetValue(r, col, 0);
+        }
+      }
+    }
+    for (int type : {ui::VtChChartType2dBar, ui::VtChChartType2dLine, ui::VtChChartType2dXY}) {
+      c.SetChartType(type);
+      Grab(form);
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      for (QAbstractAxis* axis : view->chart()->axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+          EXPECT_LT(values->min(), values->max()) << "empty " << empty << ", chart type " << type;
+        }
+      }
+    }
+  }
+  ui::Unload(form);
+  Settle();
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// On a short chart the value axis has no more ticks than lines of its
+// labels fit (Qt would cut each label to "..."); a tall one keeps its own.
+TEST(QtDriverChart, AShortChartsValueLabelsHaveRoomForTheirText) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  form.Show();
+  std::vector<int> ticks;
+  for (int height : {6000, 1800, 6000}) {
+    SCOPED_TRACE(height);
+    c.Move(c.Left(), c.Top(), c.Width(), height);
+    c.SetChartType(ui::VtChChartType2dBar);
+    Grab(form);
+    Settle();
+    auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+    ASSERT_NE(view, nullptr);
+    const QRectF plot = view->chart()->plotArea();
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    auto* values = qobject_cast<QValueAxis*>(axes.front());
+    ASSERT_NE(values, nullptr);
+    const qreal line = QFontMetricsF(values->labelsFont()).height();
+    EXPECT_LE(values->tickCount() * line, plot.height()) << values->tickCount();
+    EXPECT_FALSE(values->truncateLabels());
+    ticks.push_back(values->tickCount());
+  }
+  EXPECT_LT(ticks[1], ticks[0]);
+  EXPECT_EQ(ticks[2], ticks[0]);
+  ui::Unload(form);
+  Settle();
+}
+
+// A pie's legend names its slices even while their labels show percentages.
+TEST(QtDriverChart, APiesLegendNamesItsSlices) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dPie);
+  c.SetRowCount(1);
+  for (int s = 1; s <= 2; ++s)
+    c.Series(s)
+        .SetLabelComponent(ui::VtChLabelComponentPercent)
+        .SetLabelLocation(ui::VtChLabelLocationTypeOutside);
+  form.Show();
+  Settle();
+  auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+  ASSERT_NE(view, nullptr);
+  QStringList labels;
+  for (QLegendMarker* m : view->chart()->legend()->markers()) labels << m->label();
+  EXPECT_EQ(labels, (QStringList{"Planned", "Done"}));
+  ui::Unload(form);
+  Settle();
+}
+
+// A chart saved by its rendered picture: a PNG image for a ".png" name and
+// a bitmap for any other, from the Qt driver and from the headless one
+// (whose white image of the chart's size must read back as well).
+TEST(QtDriverChart, SavedPicturesArePngForPngNamesAndBitmapsOtherwise) {
+  QTemporaryDir dir;
+  const auto file = [&](const char* name) { return dir.filePath(name).toStdString(); };
+  const auto formatOf = [](const std::string& path) {
+    return QImageReader(QString::fromStdString(path)).format().toStdString();
+  };
+  {
+    qtui::QtDriver driver;
+    SampleForm form(driver, AssetsDir());
+    form.Show();
+    Settle();
+    const ui::Picture shown = form.chtHours.RenderPicture();
+    ASSERT_TRUE(shown);
+    for (const char* name : {"chart.png", "CHART2.PNG", "chart.bmp", "chart.jpg"})
+      ASSERT_TRUE(driver.SavePicture(shown, file(name))) << name;
+    EXPECT_EQ(formatOf(file("chart.png")), "png");
+    EXPECT_EQ(formatOf(file("CHART2.PNG")), "png");
+    EXPECT_EQ(formatOf(file("chart.bmp")), "bmp");
+    EXPECT_EQ(formatOf(file("chart.jpg")), "bmp");
+    const QImage saved(QString::fromStdString(file("chart.png")));
+    EXPECT_EQ(saved.width(), shown.WidthPixels());
+    EXPECT_EQ(saved.height(), shown.HeightPixels());
+    ui::Unload(form);
+    Settle();
+  }
+  ui::HeadlessDriver headless;
+  const ui::Picture blank = ui::Picture::Blank(300, 70000 / 300 + 1);  // past one deflate block
+  ASSERT_TRUE(headless.SavePicture(blank, file("blank.png")));
+  ASSERT_TRUE(headless.SavePicture(blank, file("blank.bmp")));
+  for (const char* name : {"blank.png", "blank.bmp"}) {
+    const QImage image(QString::fromStdString(file(name)));
+    ASSERT_FALSE(image.isNull()) << name;
+    EXPECT_EQ(image.size(), QSize(300, 234)) << name;
+    EXPECT_EQ(image.pixelColor(299, 233), QColor(Qt::white)) << name;
+  }
+  EXPECT_EQ(formatOf(file("blank.png")), "png");
+  EXPECT_EQ(formatOf(file("blank.bmp")), "bmp");
+  // A picture of a file is copied when it already is in the format asked.
+  const ui::Picture logo = ui::Picture::Load(AssetsDir() + "/logo.png");
+  ASSERT_TRUE(headless.SavePicture(logo, file("logo.png")));
+  ASSERT_TRUE(headless.SavePicture(logo, file("logo.bmp")));
+  EXPECT_EQ(QImage(QString::fromStdString(file("logo.png"))),
+            QImage(QString::fromStdString(AssetsDir() + "/logo.png")));
+  EXPECT_EQ(formatOf(file("logo.bmp")), "bmp");
+}
+
+}  // namespace
+}  // namespace qtui_test
