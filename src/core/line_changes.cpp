@@ -5,6 +5,7 @@
 
 #include "core/lookups.h"
 #include "jet/database.h"
+#include "vb/strings.h"
 
 namespace core {
 
@@ -19,6 +20,37 @@ long TakeEqual(const Lines& pool, std::vector<bool>& used, const Line& line) {
     }
   }
   return -1;
+}
+
+// A line, by the place it has in its own list.
+struct PlacedLine {
+  size_t at;
+  const Line* line;
+};
+
+// Matches each of `lines` with an unused equal line of `pool`: the one at
+// the line's own place when it is equal, so that of equal lines each keeps
+// its own, else the first. Answers the places in `pool`, -1 where none is
+// left.
+std::vector<long> MatchEqual(const std::vector<PlacedLine>& lines, const Lines& pool) {
+  std::vector<long> match(lines.size(), -1);
+  std::vector<bool> used(pool.size(), false);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const size_t at = lines[k].at;
+    if (at < pool.size() && !used[at] && pool[at] == *lines[k].line) {
+      used[at] = true;
+      match[k] = static_cast<long>(at);
+    }
+  }
+  for (size_t k = 0; k < lines.size(); ++k)
+    if (match[k] < 0) match[k] = TakeEqual(pool, used, *lines[k].line);
+  return match;
+}
+
+bool SameKey(const Line& a, const Line& b, std::span<const size_t> key) {
+  for (size_t at : key)
+    if (!vb::EqualsNoCase(vb::Trim(a[at]), vb::Trim(b[at]))) return false;
+  return true;
 }
 
 std::string SelectSql(const LineSet& set) {
@@ -40,29 +72,50 @@ Line RowLine(jet::Recordset& rs) {
 
 }  // namespace
 
-LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& current) {
+LineMerge MergeLines(const Lines& loaded, const Lines& edited, const Lines& current,
+                     std::span<const size_t> key) {
   // What this window removed and added: the lines of one list that the
   // other, counted line by line, lacks.
-  std::vector<bool> editedUsed(edited.size(), false);
-  Lines removed;
-  for (const Line& line : loaded)
-    if (TakeEqual(edited, editedUsed, line) < 0) removed.push_back(line);
+  std::vector<PlacedLine> placed;
+  for (size_t i = 0; i < loaded.size(); ++i) placed.push_back({i, &loaded[i]});
+  const std::vector<long> kept = MatchEqual(placed, edited);
+  std::vector<bool> editedKept(edited.size(), false);
+  std::vector<PlacedLine> removed;
+  for (size_t k = 0; k < placed.size(); ++k) {
+    if (kept[k] < 0) {
+      removed.push_back(placed[k]);
+    } else {
+      editedKept[static_cast<size_t>(kept[k])] = true;
+    }
+  }
   LineMerge out;
   for (size_t i = 0; i < edited.size(); ++i)
-    if (!editedUsed[i]) out.add.push_back(edited[i]);
+    if (!editedKept[i]) out.add.push_back(edited[i]);
 
-  std::vector<bool> currentUsed(current.size(), false);
-  for (const Line& line : removed) {
-    const long at = TakeEqual(current, currentUsed, line);
-    if (at < 0) {
-      out.clashes.push_back(line);
+  // Where those removed stand now: as read, or another user removed or
+  // changed them too.
+  const std::vector<long> stored = MatchEqual(removed, current);
+  for (size_t k = 0; k < removed.size(); ++k) {
+    if (stored[k] < 0) {
+      out.clashes.push_back(*removed[k].line);
     } else {
-      out.remove.push_back(static_cast<size_t>(at));
+      out.remove.push_back(static_cast<size_t>(stored[k]));
     }
   }
   if (!out.clashes.empty()) {
     out.remove.clear();
     out.add.clear();
+    return out;
+  }
+  if (key.empty()) return out;
+  std::vector<bool> paired(out.remove.size(), false);
+  for (size_t a = 0; a < out.add.size(); ++a) {
+    for (size_t r = 0; r < out.remove.size(); ++r) {
+      if (paired[r] || !SameKey(current[out.remove[r]], out.add[a], key)) continue;
+      paired[r] = true;
+      out.change.emplace_back(r, a);
+      break;
+    }
   }
   return out;
 }
@@ -99,14 +152,27 @@ LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
     current.push_back(RowLine(rs));
     marks.push_back(rs.Bookmark());
   }
-  LineMerge merge = MergeLines(loaded, edited, current);
+  LineMerge merge = MergeLines(loaded, edited, current, set.key);
   if (!merge.clashes.empty()) return merge;
-  for (size_t at : merge.remove) {
-    rs.SetBookmark(marks[at]);
+  // A changed line keeps its row: only the columns whose texts changed are
+  // written, so that those the set does not list keep their values.
+  std::vector<bool> removeDone(merge.remove.size(), false), addDone(merge.add.size(), false);
+  for (const auto& [r, a] : merge.change) {
+    removeDone[r] = addDone[a] = true;
+    const Line& was = current[merge.remove[r]];
+    const Line& now = merge.add[a];
+    rs.SetBookmark(marks[merge.remove[r]]);
+    rs.Edit();
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i] != was[i]) rs.Fields(static_cast<int>(i)).SetValue(vb::Variant(now[i]));
+    rs.Update();
+  }
+  for (size_t r = 0; r < merge.remove.size(); ++r) {
+    if (removeDone[r]) continue;
+    rs.SetBookmark(marks[merge.remove[r]]);
     rs.Delete();
   }
   rs.Close();
-  if (merge.add.empty()) return merge;
   std::string sql = "Insert into " + set.table + " (";
   std::string marksSql;
   for (size_t i = 0; i < set.columns.size(); ++i) {
@@ -114,8 +180,9 @@ LineMerge SaveLines(jet::Database& db, const LineSet& set, const Lines& loaded,
     marksSql += i ? ", ?" : "?";
   }
   sql += ") values (" + marksSql + ")";
-  for (const Line& line : merge.add) {
-    jet::Params values(line.begin(), line.end());
+  for (size_t a = 0; a < merge.add.size(); ++a) {
+    if (addDone[a]) continue;
+    jet::Params values(merge.add[a].begin(), merge.add[a].end());
     db.Execute(sql, values);
   }
   return merge;

@@ -184,7 +184,8 @@ core::LineSet AssociationLines(const std::string& routNum) {
   return {"rMultiItem",
           {kAssociationColumns.begin(), kAssociationColumns.end()},
           "miRoutNum = ?",
-          {vb::Variant(routNum)}};
+          {vb::Variant(routNum)},
+          {1, 2, 3}};
 }
 
 core::Line AssociationRow(const std::string& routNum, const AssocLine& l) {

@@ -107,7 +107,8 @@ inline constexpr std::string_view kAssocSeparator = "\xC2\xB7";
 void InsertAssociation(jet::Database& qtasks, const std::string& routNum, const AssocLine& line);
 
 // The routine's rMultiItem rows as lines, every column of a row in the order
-// AssociationRow gives them.
+// AssociationRow gives them; an association is named by its item type,
+// item and responsibility.
 core::LineSet AssociationLines(const std::string& routNum);
 // The row InsertAssociation stores for the association.
 core::Line AssociationRow(const std::string& routNum, const AssocLine& line);

@@ -18,20 +18,6 @@ namespace {
 using core::Line;
 using core::Lines;
 
-core::LineSet PartLines(const std::string& number) {
-  return {"Parts",
-          {"TaskNum", "Part", "PartQty", "PartCost", "Inventoried"},
-          "TaskNum = ?",
-          {vb::Variant(number)}};
-}
-
-core::LineSet AttachmentLines(const std::string& number) {
-  return {"Attach",
-          {"TaskNum", "AttachTitle", "AttachPath", "AttachPic"},
-          "TaskNum = ?",
-          {vb::Variant(number)}};
-}
-
 // A part line as an entry of the arrays: kind, part, quantity, cost.
 Line ShownPart(const Line& stored) {
   return {vb::Trim(stored[4]), vb::Trim(stored[1]), vb::Trim(stored[2]), vb::Trim(stored[3])};
@@ -114,6 +100,22 @@ Lines WriteKind(jet::Database& db, const core::LineSet& set, bool isNew, const L
 
 }  // namespace
 
+core::LineSet TaskPartLines(const std::string& number) {
+  return {"Parts",
+          {"TaskNum", "Part", "PartQty", "PartCost", "Inventoried"},
+          "TaskNum = ?",
+          {vb::Variant(number)},
+          {1, 4}};
+}
+
+core::LineSet TaskAttachmentLines(const std::string& number) {
+  return {"Attach",
+          {"TaskNum", "AttachTitle", "AttachPath", "AttachPic"},
+          "TaskNum = ?",
+          {vb::Variant(number)},
+          {1}};
+}
+
 bool ReadTaskLines(core::Program& p, const std::string& number, LoadedTask& loaded) {
   static constexpr core::Failure kAttachFail{"PV188", "Retrieval Failure",
                                              "Could not retrieve data from database."};
@@ -122,13 +124,13 @@ bool ReadTaskLines(core::Program& p, const std::string& number, LoadedTask& load
   workorders::AttachArrays& attachments = p.Get<workorders::AttachArrays>();
   workorders::PartArrays& parts = p.Get<workorders::PartArrays>();
   const bool attachmentsRead = ReadKind(
-      p, kAttachFail, AttachmentLines(number), loaded.attachments, [&] { attachments.Clear(); },
+      p, kAttachFail, TaskAttachmentLines(number), loaded.attachments, [&] { attachments.Clear(); },
       [&](const Line& line) {
         Line e = ShownAttachment(line);
         attachments.Add(std::move(e[0]), std::move(e[1]), std::move(e[2]));
       });
   const bool partsRead = ReadKind(
-      p, kPartsFail, PartLines(number), loaded.parts, [&] { parts.Clear(); },
+      p, kPartsFail, TaskPartLines(number), loaded.parts, [&] { parts.Clear(); },
       [&](const Line& line) {
         Line e = ShownPart(line);
         parts.Add(std::move(e[0]), std::move(e[1]), std::move(e[2]), std::move(e[3]));
@@ -139,10 +141,10 @@ bool ReadTaskLines(core::Program& p, const std::string& number, LoadedTask& load
 void WriteTaskLines(jet::Database& db, const std::string& number, bool isNew,
                     const LoadedTask& loaded, const workorders::PartArrays& parts,
                     const workorders::AttachArrays& attachments, WriteClashes& clashes) {
-  for (const Line& line :
-       WriteKind(db, PartLines(number), isNew, loaded.parts, EditedParts(number, parts), SamePart))
+  for (const Line& line : WriteKind(db, TaskPartLines(number), isNew, loaded.parts,
+                                    EditedParts(number, parts), SamePart))
     clashes.parts.push_back(vb::Trim(line[1]));
-  for (const Line& line : WriteKind(db, AttachmentLines(number), isNew, loaded.attachments,
+  for (const Line& line : WriteKind(db, TaskAttachmentLines(number), isNew, loaded.attachments,
                                     EditedAttachments(number, attachments), SameAttachment))
     clashes.attachments.push_back(vb::Trim(line[1]));
 }

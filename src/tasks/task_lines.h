@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/line_changes.h"
 #include "tasks/tasks.h"
 
 namespace jet {
@@ -14,6 +15,12 @@ class Database;
 }
 
 namespace tasks {
+
+// The task's part lines (TaskNum, Part, PartQty, PartCost, Inventoried; a
+// line named by its part and kind) and attachment lines (TaskNum,
+// AttachTitle, AttachPath, AttachPic; named by its title).
+core::LineSet TaskPartLines(const std::string& number);
+core::LineSet TaskAttachmentLines(const std::string& number);
 
 // Reads the task's attachments (PV188) and parts (PV189), each under the
 // retry rule, into the shared arrays, each value trimmed as the window shows

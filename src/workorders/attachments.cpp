@@ -102,15 +102,17 @@ bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::st
                       vb::UCase(a.AttachPics[i])});
   }
   return SaveOrderLines(p, read, number,
-                        {kAttachSaveFail,
-                         {"WOAttach",
-                          {std::begin(kAttachColumns), std::end(kAttachColumns)},
-                          "WONum = ?",
-                          {vb::Variant(number)}},
-                         SameAttachment,
-                         "the attachments of this work order",
-                         kAttachTitle},
+                        {kAttachSaveFail, OrderAttachmentLines(number), SameAttachment,
+                         "the attachments of this work order", kAttachTitle},
                         edited);
+}
+
+core::LineSet OrderAttachmentLines(const std::string& number) {
+  return {"WOAttach",
+          {std::begin(kAttachColumns), std::end(kAttachColumns)},
+          "WONum = ?",
+          {vb::Variant(number)},
+          {kAttachTitle}};
 }
 
 std::string AttachIconCode(std::string_view path) {

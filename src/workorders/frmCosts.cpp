@@ -349,11 +349,7 @@ void frmCosts::Command21_Click() {
   core::Lines edited;
   for (int i = 0; i < List3.ListCount(); ++i)
     edited.push_back({n, task, List3.List(i), List4.List(i), List5.List(i), "2"});
-  const core::LineSet misc{
-      "WOParts",
-      {std::begin(workorders::kPartColumns), std::end(workorders::kPartColumns)},
-      "WONum = ? and Inventoried = 2",
-      {vb::Variant(n)}};
+  const core::LineSet misc = workorders::OrderPartLines(n, "Inventoried = 2");
   std::vector<std::string> clashes;
   const bool saved = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);

@@ -85,6 +85,14 @@ bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string&
   return true;
 }
 
+core::LineSet OrderPartLines(const std::string& number, const char* kinds) {
+  return {"WOParts",
+          {std::begin(kPartColumns), std::end(kPartColumns)},
+          std::string("WONum = ? and ") + kinds,
+          {vb::Variant(number)},
+          {kPartName, kPartInv}};
+}
+
 core::Line StoredLine(jet::Recordset& rs, std::span<const char* const> columns) {
   core::Line line;
   line.reserve(columns.size());

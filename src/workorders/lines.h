@@ -82,6 +82,14 @@ enum PartColumn { kPartWONum, kPartTaskNum, kPartName, kPartQty, kPartCost, kPar
 inline constexpr const char* kPartColumns[] = {"WONum",   "TaskNum",  "Part",
                                                "PartQty", "PartCost", "Inventoried"};
 
+// The part lines of the open order `number` that `kinds` picks, as in
+// "Inventoried = 2" (its miscellaneous cost lines): the columns above, a
+// line named by its part and kind.
+core::LineSet OrderPartLines(const std::string& number, const char* kinds);
+// The attachment lines of the open order `number` (WOAttach: WONum,
+// TaskNum, AttachTitle, AttachPath, AttachPic), a line named by its title.
+core::LineSet OrderAttachmentLines(const std::string& number);
+
 // The current row's `columns` as core::ReadLines reads them.
 core::Line StoredLine(jet::Recordset& rs, std::span<const char* const> columns);
 

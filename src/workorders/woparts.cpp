@@ -46,10 +46,7 @@ struct PartsAsRead : OrderLinesAsRead {};
 
 // An open order's part lines, without its miscellaneous cost lines.
 core::LineSet OrderParts(const std::string& number) {
-  return {"WOParts",
-          {std::begin(kPartColumns), std::end(kPartColumns)},
-          "WONum = ? and Inventoried <> 2",
-          {vb::Variant(number)}};
+  return OrderPartLines(number, "Inventoried <> 2");
 }
 
 bool InventoryLine(const core::Line& line) {

@@ -79,7 +79,7 @@ TEST(CoreLineChanges, SaveLinesWritesOnlyTheMergeAndNothingOnAClash) {
   // A line of another kind, which this record's set leaves alone.
   test::Exec(f.site.qtasks(), "Insert into Lines values ('000007', 'LABOUR', '1', 2)");
   const core::LineSet set{
-      "Lines", {"WONum", "Part", "Qty"}, "WONum = ? and Kind <> 2", {vb::Variant("000007")}};
+      "Lines", {"WONum", "Part", "Qty"}, "WONum = ? and Kind <> 2", {vb::Variant("000007")}, {}};
   jet::Database db = f.p().OpenData(core::kQTasks);
   const Lines loaded = core::ReadLines(db, set);
   ASSERT_EQ(loaded.size(), 2u);
@@ -99,6 +99,54 @@ TEST(CoreLineChanges, SaveLinesWritesOnlyTheMergeAndNothingOnAClash) {
   db.CommitTrans();
   EXPECT_EQ(m.clashes, (Lines{loaded[0]}));
   EXPECT_EQ(rows(), (std::vector<std::string>{"GEAR|3", "LABOUR|1", "NUT|2", "PIN|1"}));
+}
+
+// A line changed here keeps its row: the columns the set does not list
+// keep their values, and of equal lines the one changed at its own place is
+// the one written. A line added takes the table's defaults.
+TEST(CoreLineChanges, AChangedLineKeepsItsRowAndTheColumnsNotInTheSet) {
+  using Strings = std::vector<std::string>;
+  const Line bolt{"000007", "BOLT", "2"}, nut{"000007", "NUT", "1"};
+  struct Case {
+    const char* name;
+    Lines edited;
+    Strings rows;  // part, quantity and note of each row, in the table's order
+  } cases[] = {
+      {"the second of two equal lines changed",
+       {bolt, {"000007", "BOLT", "3"}, nut},
+       {"BOLT|2|FIRST", "BOLT|3|SECOND", "NUT|1|N"}},
+      {"the first of two equal lines changed",
+       {{"000007", "BOLT", "3"}, bolt, nut},
+       {"BOLT|3|FIRST", "BOLT|2|SECOND", "NUT|1|N"}},
+      {"the same part in other letters and spaces is the same line",
+       {bolt, bolt, {"000007", " nut", "4"}},
+       {"BOLT|2|FIRST", "BOLT|2|SECOND", " nut|4|N"}},
+      {"a line removed and another part added",
+       {bolt, bolt, {"000007", "PIN", "1"}},
+       {"BOLT|2|FIRST", "BOLT|2|SECOND", "PIN|1|ADDED"}},
+      {"one of two equal lines removed, the other changed",
+       {{"000007", "BOLT", "5"}, nut},
+       {"BOLT|5|FIRST", "NUT|1|N"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramFixture f;
+    test::ExecRaw(
+        f.site.qtasks(),
+        "CREATE TABLE Lines (WONum TEXT, Part TEXT, Qty TEXT, Note TEXT DEFAULT 'ADDED')");
+    for (const char* row : {"'BOLT', '2', 'FIRST'", "'BOLT', '2', 'SECOND'", "'NUT', '1', 'N'"})
+      test::ExecRaw(f.site.qtasks(),
+                    std::string("INSERT INTO Lines VALUES ('000007', ") + row + ")");
+    const core::LineSet set{
+        "Lines", {"WONum", "Part", "Qty"}, "WONum = ?", {vb::Variant("000007")}, {1}};
+    jet::Database db = f.p().OpenData(core::kQTasks);
+    const Lines loaded = core::ReadLines(db, set);
+    db.BeginTrans();
+    EXPECT_TRUE(core::SaveLines(db, set, loaded, c.edited).clashes.empty());
+    db.CommitTrans();
+    EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT Part, Qty, Note FROM Lines ORDER BY rowid"),
+              c.rows);
+  }
 }
 
 // A window shows "3.50" for a stored "3.5": that line is untouched, and its

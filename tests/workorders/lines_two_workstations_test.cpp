@@ -25,7 +25,9 @@ using ui::testing::DblClick;
 
 // The in-house order with two inventory parts that the inventory add-in has
 // reserved (by "EARLIER", so that a reservation made again shows), a free
-// part, two miscellaneous cost lines and two attachments.
+// part, two miscellaneous cost lines and two attachments. Each part and cost
+// line holds downtime minutes, a column that no window shows: a line
+// changed keeps them, a line added has none.
 struct LinesSite : MaxSite {
   LinesSite() {
     p().InvResvDLOC = p().InvDLOC;
@@ -34,19 +36,21 @@ struct LinesSite : MaxSite {
       Add(site,
           test::Inventory{.Item = item, .Warehouse = "MAIN", .StockLoc = "A1", .QtyOnHand = 20.0});
     }
-    auto part = [&](const char* name, const char* qty, const char* cost, int kind) {
+    auto part = [&](const char* name, const char* qty, const char* cost, int kind,
+                    const char* downtime) {
       Add(site, test::WOParts{.WONum = kInHouse,
                               .TaskNum = "N/A",
                               .Part = name,
                               .PartQty = qty,
                               .PartCost = cost,
+                              .Downtime = downtime,
                               .Inventoried = kind});
     };
-    part("BOLT-9", "2", "2", 1);
-    part("SEAL-9", "1", "2.5", 1);
-    part("RAGS", "3", "0.5", 0);
-    part("FREIGHT", "1", "30", 2);
-    part("CRANE", "1", "150", 2);
+    part("BOLT-9", "2", "2", 1, "45");
+    part("SEAL-9", "1", "2.5", 1, "30");
+    part("RAGS", "3", "0.5", 0, "5");
+    part("FREIGHT", "1", "30", 2, "10");
+    part("CRANE", "1", "150", 2, "20");
     for (const char* item : {"BOLT-9", "SEAL-9"}) {
       test::Exec(inv(), "INSERT INTO Reserved (WONum, Item, Qty, ReservedBy) VALUES (?, ?, ?, ?)",
                  {kInHouse, item, item == std::string("BOLT-9") ? 2.0 : 1.0, "EARLIER"});
@@ -97,9 +101,11 @@ struct LinesSite : MaxSite {
     EXPECT_TRUE(driver.VerifyAllExpectationsUsed());
   }
 
+  // Each line as part, quantity and downtime.
   Strings Lines(const char* kinds) {
     return test::Rows(site.qtasks(),
-                      std::string("SELECT Part, PartQty FROM WOParts WHERE WONum = ? AND ") +
+                      std::string("SELECT Part, PartQty, Downtime FROM WOParts WHERE WONum = ? "
+                                  "AND ") +
                           kinds + " ORDER BY Part, PartQty",
                       {kInHouse});
   }
@@ -157,25 +163,25 @@ TEST(LinesTwoWorkstations, PartsAreMergedAndTheirReservationsFollowTheLinesTouch
        [](LinesSite&) { return AddItem("GEAR-9", "1"); },
        [](LinesSite&) { return AddItem("PIN-9", "2"); },
        "",
-       {"BOLT-9|2", "GEAR-9|1.00", "PIN-9|2.00", "RAGS|3", "SEAL-9|1"},
+       {"BOLT-9|2|45", "GEAR-9|1.00|", "PIN-9|2.00|", "RAGS|3|5", "SEAL-9|1|30"},
        {kEarlierBolt, "GEAR-9|1|", "PIN-9|2|", kEarlierSeal}},
       {"each changes another line",
        [](LinesSite& f) { return Quantity(f, "BOLT-9", "5"); },
        [](LinesSite& f) { return Quantity(f, "SEAL-9", "3"); },
        "",
-       {"BOLT-9|5.00", "RAGS|3", "SEAL-9|3.00"},
+       {"BOLT-9|5.00|45", "RAGS|3|5", "SEAL-9|3.00|30"},
        {"BOLT-9|5|", "SEAL-9|3|"}},
       {"an inventory line removed there, a line added here",
        [](LinesSite&) { return Remove("SEAL-9"); },
        [](LinesSite&) { return AddItem("GEAR-9", "1"); },
        "",
-       {"BOLT-9|2", "GEAR-9|1.00", "RAGS|3"},
+       {"BOLT-9|2|45", "GEAR-9|1.00|", "RAGS|3|5"},
        {kEarlierBolt, "GEAR-9|1|"}},
       {"both change the same line",
        [](LinesSite& f) { return Quantity(f, "BOLT-9", "5"); },
        [](LinesSite& f) { return Quantity(f, "BOLT-9", "4"); },
        "BOLT-9",
-       {"BOLT-9|5.00", "RAGS|3", "SEAL-9|1"},
+       {"BOLT-9|5.00|45", "RAGS|3|5", "SEAL-9|1|30"},
        {"BOLT-9|5|", kEarlierSeal}},
       {"removed there, changed here, with a line added",
        [](LinesSite&) { return Remove("RAGS"); },
@@ -186,7 +192,7 @@ TEST(LinesTwoWorkstations, PartsAreMergedAndTheirReservationsFollowTheLinesTouch
          };
        },
        "RAGS",
-       {"BOLT-9|2", "SEAL-9|1"},
+       {"BOLT-9|2|45", "SEAL-9|1|30"},
        {kEarlierBolt, kEarlierSeal}},
   };
   for (const Case& c : cases) {
@@ -196,7 +202,7 @@ TEST(LinesTwoWorkstations, PartsAreMergedAndTheirReservationsFollowTheLinesTouch
                            c.second(f), "the parts of this work order", c.refused);
     EXPECT_EQ(f.Lines("Inventoried <> 2"), c.lines);
     EXPECT_EQ(f.Reservations(), c.reserved);
-    EXPECT_EQ(f.Lines("Inventoried = 2"), (Strings{"CRANE|1", "FREIGHT|1"}));
+    EXPECT_EQ(f.Lines("Inventoried = 2"), (Strings{"CRANE|1|20", "FREIGHT|1|10"}));
   }
 }
 
@@ -242,17 +248,17 @@ TEST(LinesTwoWorkstations, MiscellaneousCostLinesAreMerged) {
        [](LinesSite& f) { return AddCost(f, "PERMIT"); },
        [](LinesSite& f) { return AddCost(f, "SCAFFOLD"); },
        "",
-       {"CRANE|1", "FREIGHT|1", "PERMIT|1", "SCAFFOLD|1"}},
+       {"CRANE|1|20", "FREIGHT|1|10", "PERMIT|1|", "SCAFFOLD|1|"}},
       {"each changes another line",
        [](LinesSite& f) { return CostQuantity(f, "CRANE", "2"); },
        [](LinesSite& f) { return CostQuantity(f, "FREIGHT", "3"); },
        "",
-       {"CRANE|2", "FREIGHT|3"}},
+       {"CRANE|2|20", "FREIGHT|3|10"}},
       {"both change the same line",
        [](LinesSite& f) { return CostQuantity(f, "CRANE", "2"); },
        [](LinesSite& f) { return CostQuantity(f, "CRANE", "4"); },
        "CRANE",
-       {"CRANE|2", "FREIGHT|1"}},
+       {"CRANE|2|20", "FREIGHT|1|10"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,7 +266,7 @@ TEST(LinesTwoWorkstations, MiscellaneousCostLinesAreMerged) {
     f.SaveOnBoth<frmCosts>([](frmMax& w) { Click(w.Command15); }, &frmCosts::Command21, c.first(f),
                            c.second(f), "the miscellaneous costs of this work order", c.refused);
     EXPECT_EQ(f.Lines("Inventoried = 2"), c.lines);
-    EXPECT_EQ(f.Lines("Inventoried <> 2"), (Strings{"BOLT-9|2", "RAGS|3", "SEAL-9|1"}));
+    EXPECT_EQ(f.Lines("Inventoried <> 2"), (Strings{"BOLT-9|2|45", "RAGS|3|5", "SEAL-9|1|30"}));
   }
 }
 
