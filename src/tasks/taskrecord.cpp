@@ -285,10 +285,18 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
     db.Execute("Update OpenWO Set EstTime = ? where TaskNum = ?", {values[kEstTime], number});
   }
   if (ruleChanged) {
-    db.Execute("Delete from BypassOC where TaskNum = ?", {number});
-    if (save.bypass.on) {
-      db.Execute("Insert into BypassOC(TaskNum, BypCount, AssocTask, Message) values (?, ?, ?, ?)",
-                 {number, save.bypass.count, save.bypass.assocTask, save.bypass.message});
+    // A rule that stays on is written over its row, which keeps any column
+    // of its own; one switched on or off gets or loses its row.
+    if (save.bypass.on && before.on) {
+      db.Execute("Update BypassOC set BypCount = ?, AssocTask = ?, Message = ? where TaskNum = ?",
+                 {save.bypass.count, save.bypass.assocTask, save.bypass.message, number});
+    } else {
+      db.Execute("Delete from BypassOC where TaskNum = ?", {number});
+      if (save.bypass.on) {
+        db.Execute(
+            "Insert into BypassOC(TaskNum, BypCount, AssocTask, Message) values (?, ?, ?, ?)",
+            {number, save.bypass.count, save.bypass.assocTask, save.bypass.message});
+      }
     }
     // A routine's count only means something within the rule it was counted
     // for: a new cycle starts when the rule is switched or its count changes,

@@ -164,4 +164,30 @@ TEST(OccurrenceBypass, TheRuleIsSavedWithTheTask) {
             Strings{"000045|3|000046|Monthly work`s turn"});
 }
 
+// A rule that stays on is written over its row: a column of the site's own
+// keeps its value. Switched off, the row goes.
+TEST(OccurrenceBypass, ARuleChangedKeepsItsRow) {
+  BypassSite f;
+  f.p().Get<core::Settings>().QuietMode = true;
+  test::ExecRaw(f.site.qtasks(), "ALTER TABLE BypassOC ADD COLUMN SiteNote TEXT");
+  test::Exec(f.site.qtasks(),
+             "INSERT INTO BypassOC (TaskNum, BypCount, AssocTask, Message, SiteNote) VALUES "
+             "('000045', '4', '000046', 'Turn', 'KEEP')");
+  f.InEditor(
+      [](frmWOSetup&, frmOccurrence& o) {
+        o.Text2.SetText("");
+        Type(o.Text2, "3");
+        Click(o.Command1);
+      },
+      [](frmWOSetup& w) { Click(w.Command1); });
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT * FROM BypassOC"), Strings{"000045|3|000046|Turn|KEEP"});
+  f.InEditor(
+      [](frmWOSetup&, frmOccurrence& o) {
+        Click(o.Check1);
+        Click(o.Command1);
+      },
+      [](frmWOSetup& w) { Click(w.Command1); });
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT count(*) FROM BypassOC"), Strings{"0"});
+}
+
 }  // namespace
