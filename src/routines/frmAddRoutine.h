@@ -12,9 +12,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/line_changes.h"
 #include "core/row_changes.h"
+#include "routines/routine_record.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -144,7 +146,7 @@ class frmAddRoutine : public ui::Form {
   ui::TextBox Text22{this, "Text22"};  // starting date "MM/DD/YYYY", as stored
   ui::TextBox Text6{this, "Text6"};    // the stored metLast
   ui::TextBox Text7{this, "Text7"};    // last closing date in the workstation's order
-  ui::ListBox List1{this, "List1"};    // the association lines
+  ui::ListBox List1{this, "List1"};    // the associations, one line each (AssocLine::Text)
   ui::Label lblCat1{this, "lblCat1"};
   ui::Label lblCat2{this, "lblCat2"};
   ui::Label lblCat3{this, "lblCat3"};
@@ -175,6 +177,11 @@ class frmAddRoutine : public ui::Form {
   // Its associations as the load read them (AssociationLines): the save
   // writes only those added, changed or removed since.
   core::Lines loadedAssociations;
+  // Its associations as the window has them, each field apart; the save
+  // stores these. Set them with SetAssociations, which shows them in List1
+  // and counts them in Label51.
+  std::vector<routines::AssocLine> associations;
+  void SetAssociations(std::vector<routines::AssocLine> lines);
 
   // The opener's modes, set after the window was filled: the window's own
   // mode and the shared EditMode and RoutViewMode. The forecast button is

@@ -78,7 +78,7 @@ bool frmAddRoutine::PassesChecks() {
        "You must enter a ROUTINE NUMBER prior to saving routine.", "Missing Field", &Text1},
       {[&] { return !multi && Blank(Combo1.Text()); },
        "You must enter a ROUTINE TYPE prior to saving routine.", "Missing Field", &Combo1},
-      {[&] { return multi && List1.ListCount() == 0; },
+      {[&] { return multi && associations.empty(); },
        "You must create at least one association prior to saving routine.", "Missing Associations",
        &Command10},
       {[&] { return !multi && Blank(Combo2.Text()); },
@@ -207,9 +207,7 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool st
            : ticked(Check3) ? routines::MeterSync::ThisRoutine
                             : routines::MeterSync::None;
   s.multiItem = multi;
-  if (multi) {
-    for (int i = 0; i < List1.ListCount(); ++i) s.associations.push_back(List1.List(i));
-  }
+  if (multi) s.associations = associations;
   s.loaded = loaded;
   s.loadedAssociations = loadedAssociations;
   s.startOfSave = startOfSave;

@@ -65,6 +65,13 @@ bool IsTaskFreeForRoutine(core::Program& p, const std::string& task, const std::
 
 }  // namespace
 
+void frmAddRoutine::SetAssociations(std::vector<routines::AssocLine> lines) {
+  associations = std::move(lines);
+  List1.Clear();
+  for (const routines::AssocLine& line : associations) List1.AddItem(line.Text());
+  Label51.SetCaption(std::to_string(associations.size()));
+}
+
 void frmAddRoutine::Command10_Click() {
   const std::string text = Combo3.Text();
   const size_t colon = text.find(':');

@@ -51,19 +51,16 @@ std::string MinutesOf(const std::string& cell) {
   return vb::Trim(s);
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = line.find(kMIRoutineDot, from);
-    out.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return out;
-    from = at + 2;
-  }
-}
-
-std::string Part(const std::vector<std::string>& f, size_t n) {
-  return n < f.size() ? f[n] : std::string();
+// The responsibility cell of an association: IH·class·employee·cost
+// centre·staff, or CW·contractor·rate·cost centre. For the eye only: the
+// fields are kept apart in the window's lines.
+std::string ResponsibilityText(const routines::AssocLine& l) {
+  std::string text = l.contracted ? "CW" : "IH";
+  const std::vector<const std::string*> fields =
+      l.contracted ? std::vector<const std::string*>{&l.contractor, &l.rateHR, &l.conCostC}
+                   : std::vector<const std::string*>{&l.cls, &l.assignTo, &l.ihCostC, &l.staffQty};
+  for (const std::string* f : fields) text += kMIRoutineDot + *f;
+  return text;
 }
 
 struct ColumnSpec {
@@ -270,30 +267,27 @@ void frmMIRoutine::InitAssocGrid() {
 
 void frmMIRoutine::LoadAssocGrid() {
   core::Program& p = p_;
-  const ui::ListBox& lines = p.Form<frmAddRoutine>().List1;
-  for (int i = 0; i < lines.ListCount(); ++i) {
-    const std::vector<std::string> f = Fields(lines.List(i));
-    const long row = i + 1;
+  lines_ = p.Form<frmAddRoutine>().associations;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const routines::AssocLine& l = lines_[i];
+    const long row = static_cast<long>(i) + 1;
     Flx1.AddItem("", row);
-    const std::string type = Part(f, 0), item = Part(f, 1), resp = Part(f, 2);
-    std::string itemText = item;
-    if (type == "EQUIPMENT") itemText = item + " : " + core::GetEquipDesc(p, item);
-    if (type == "INVENTORY") itemText = item + " : " + core::GetItemDesc(p, item);
+    std::string itemText = l.item;
+    if (l.type == "EQUIPMENT") itemText = l.item + " : " + core::GetEquipDesc(p, l.item);
+    if (l.type == "INVENTORY") itemText = l.item + " : " + core::GetItemDesc(p, l.item);
     Flx1.SetTextMatrix(row, 0, std::to_string(row));
-    Flx1.SetTextMatrix(row, 1, type);
+    Flx1.SetTextMatrix(row, 1, l.type);
     Flx1.SetTextMatrix(row, 2, itemText);
-    const bool inHouse = resp == "IH";
-    if (inHouse || resp == "CW") {
-      const size_t last = inHouse ? 6 : 5;
-      std::string r = resp;
-      for (size_t n = 3; n <= last; ++n) r += kMIRoutineDot + Part(f, n);
-      Flx1.SetTextMatrix(row, 3, r);
-      Flx1.SetTextMatrix(row, 4, Part(f, last + 1) + " MINUTES");
-      Flx1.SetTextMatrix(row, 5, "NO");
-    }
+    Flx1.SetTextMatrix(row, 3, ResponsibilityText(l));
+    Flx1.SetTextMatrix(row, 4, l.estTime + " MINUTES");
+    Flx1.SetTextMatrix(row, 5, "NO");
   }
   Flx1.SetRow(Flx1.Rows() - 1);
-  Label51.SetCaption(std::to_string(lines.ListCount()));
+  Label51.SetCaption(std::to_string(lines_.size()));
+}
+
+const routines::AssocLine* frmMIRoutine::LineAt(long row) const {
+  return row >= 1 && static_cast<size_t>(row) <= lines_.size() ? &lines_[row - 1] : nullptr;
 }
 
 bool frmMIRoutine::FieldsComplete() {
@@ -326,14 +320,13 @@ bool frmMIRoutine::FieldsComplete() {
 bool frmMIRoutine::AssocExists(long skipRow) {
   const std::string type = Combo4.Text();
   const std::string key = MIRoutineKeyOf(Combo10.Text());
-  const std::string resp = Option4.Value() ? "IH" : "CW";
+  const bool contracted = !Option4.Value();
   const long count = static_cast<long>(vb::Val(Label51.Caption()));
   for (long r = 1; r <= count; ++r) {
-    if (r == skipRow) continue;
-    const std::string cell = Flx1.TextMatrix(r, 3);
-    const size_t dot = cell.find(kMIRoutineDot);
+    const routines::AssocLine* line = LineAt(r);
+    if (r == skipRow || !line) continue;
     if (Flx1.TextMatrix(r, 1) == type && MIRoutineKeyOf(Flx1.TextMatrix(r, 2)) == key &&
-        vb::Trim(dot == std::string::npos ? cell : cell.substr(0, dot)) == resp)
+        line->contracted == contracted)
       return true;
   }
   return false;
@@ -344,17 +337,26 @@ void frmMIRoutine::WriteAssocRow(bool inPlace) {
   Flx1.SetTextMatrix(row, 0, std::to_string(row));
   Flx1.SetTextMatrix(row, 1, Combo4.Text());
   Flx1.SetTextMatrix(row, 2, Combo10.Text());
-  auto t = [](const std::string& s) { return vb::Trim(s); };
-  const std::string resp = Option4.Value() ? "IH" + std::string(kMIRoutineDot) + t(Combo6.Text()) +
-                                                 kMIRoutineDot + t(Combo7.Text()) + kMIRoutineDot +
-                                                 t(Combo5.Text()) + kMIRoutineDot + t(Text7.Text())
-                                           : "CW" + std::string(kMIRoutineDot) + t(Combo8.Text()) +
-                                                 kMIRoutineDot + t(Text2.Text()) + kMIRoutineDot +
-                                                 t(Combo9.Text());
-  Flx1.SetTextMatrix(row, 3, resp);
-  const long total =
-      static_cast<long>(vb::Val(Text10.Text()) + vb::Val(Text9.Text()) * 60);
+  const long total = static_cast<long>(vb::Val(Text10.Text()) + vb::Val(Text9.Text()) * 60);
+  routines::AssocLine l;
+  l.type = Combo4.Text();
+  l.item = MIRoutineKeyOf(Combo10.Text());
+  l.contracted = !Option4.Value();
+  if (l.contracted) {
+    l.contractor = vb::Trim(Combo8.Text());
+    l.rateHR = vb::Trim(Text2.Text());
+    l.conCostC = vb::Trim(Combo9.Text());
+  } else {
+    l.cls = vb::Trim(Combo6.Text());
+    l.assignTo = vb::Trim(Combo7.Text());
+    l.ihCostC = vb::Trim(Combo5.Text());
+    l.staffQty = vb::Trim(Text7.Text());
+  }
+  l.estTime = std::to_string(total);
+  Flx1.SetTextMatrix(row, 3, ResponsibilityText(l));
   Flx1.SetTextMatrix(row, 4, std::to_string(total) + (total == 1 ? " MINUTE" : " MINUTES"));
+  if (static_cast<size_t>(row) > lines_.size()) lines_.resize(static_cast<size_t>(row));
+  lines_[static_cast<size_t>(row) - 1] = std::move(l);
   Flx1.SetTextMatrix(row, 5, "NO");
   if (!inPlace) {
     Flx1.AddItem("");
@@ -404,6 +406,7 @@ void frmMIRoutine::Command3_Click() {
   if (Flx1.Rows() <= 1 || Flx1.TextMatrix(row, 0).empty()) return;
   Flx1.SetVisible(false);
   Flx1.RemoveItem(row);
+  if (LineAt(row)) lines_.erase(lines_.begin() + (row - 1));
   for (long r = 1; r < Flx1.Rows() - 1; ++r) Flx1.SetTextMatrix(r, 0, std::to_string(r));
   Flx1.SetRow(std::min(row, Flx1.Rows() - 1));
   Flx1.SetCol(1);
@@ -413,15 +416,11 @@ void frmMIRoutine::Command3_Click() {
 }
 
 void frmMIRoutine::Command4_Click() {
-  frmAddRoutine& r = p_.Form<frmAddRoutine>();
-  r.List1.Clear();
   const long count = static_cast<long>(vb::Val(Label51.Caption()));
-  for (long row = 1; row <= count; ++row) {
-    r.List1.AddItem(Flx1.TextMatrix(row, 1) + kMIRoutineDot +
-                    MIRoutineKeyOf(Flx1.TextMatrix(row, 2)) + kMIRoutineDot +
-                    Flx1.TextMatrix(row, 3) + kMIRoutineDot + MinutesOf(Flx1.TextMatrix(row, 4)));
-  }
-  r.Label51.SetCaption(std::to_string(r.List1.ListCount()));
+  std::vector<routines::AssocLine> lines;
+  for (long row = 1; row <= count; ++row)
+    if (const routines::AssocLine* line = LineAt(row)) lines.push_back(*line);
+  p_.Form<frmAddRoutine>().SetAssociations(std::move(lines));
   Step(p_, [&] { ui::Unload(*this); });
 }
 
@@ -433,21 +432,20 @@ void frmMIRoutine::Flx1_SelChange() {
   const long total = static_cast<long>(vb::Val(MinutesOf(Flx1.TextMatrix(row, 4))));
   Text9.SetText(std::to_string(total / 60));
   Text10.SetText(std::to_string(total % 60));
-  const std::vector<std::string> f = Fields(Flx1.TextMatrix(row, 3));
   auto setIf = [&](ui::ComboBox& c, const std::string& v) {
     if (!v.empty()) Step(p_, [&] { c.SetText(v); });
   };
-  if (Part(f, 0) == "IH") {
+  if (const routines::AssocLine* l = LineAt(row); l && !l->contracted) {
     Option4.SetValue(true);
-    setIf(Combo6, Part(f, 1));
-    setIf(Combo7, Part(f, 2));
-    setIf(Combo5, Part(f, 3));
-    Text7.SetText(Part(f, 4));
-  } else if (Part(f, 0) == "CW") {
+    setIf(Combo6, l->cls);
+    setIf(Combo7, l->assignTo);
+    setIf(Combo5, l->ihCostC);
+    Text7.SetText(l->staffQty);
+  } else if (l) {
     Option3.SetValue(true);
-    setIf(Combo8, Part(f, 1));
-    Text2.SetText(Part(f, 2));
-    setIf(Combo9, Part(f, 3));
+    setIf(Combo8, l->contractor);
+    Text2.SetText(l->rateHR);
+    setIf(Combo9, l->conCostC);
   }
   ShowAssocPicture(Flx1.TextMatrix(row, 1), Flx1.TextMatrix(row, 2));
 }

@@ -1,10 +1,14 @@
 // "Multi-Item Associations & Responsibilities": edits a copy of the routine
-// window's association lines (List1) in a grid; OK writes the grid back as
-// those lines and their count (Label51). Nothing is written to a database
-// here: the routine save stores the lines.
+// window's associations in a grid, one row per association, each row's
+// fields kept apart beside it; OK gives them back to the routine window
+// (frmAddRoutine::SetAssociations). Nothing is written to a database here:
+// the routine save stores them.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "routines/routine_record.h"
 
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
@@ -98,6 +102,11 @@ class frmMIRoutine : public ui::Form {
   routines::Assignment Assign();
   void Command5_Click();
   void Command12_Click();
+  // The association of a row of the grid, nullptr for the header and the
+  // blank last row.
+  const routines::AssocLine* LineAt(long row) const;
 
   core::Program& p_;
+  // The associations of rows 1 to n of the grid, in their order.
+  std::vector<routines::AssocLine> lines_;
 };

@@ -100,8 +100,7 @@ void frmRoutineMgr::Command10_Click() {
   core::Guard(p, [&] { w.lblTaxLabor.SetCaption(s.DefTaxLabor == 1 ? "1" : "0"); });
   core::Guard(p, [&] { w.lblTaxParts.SetCaption(s.DefTaxParts == 1 ? "1" : "0"); });
   core::Guard(p, [&] { w.Check6.SetEnabled(s.ProjReqOn); });
-  core::Guard(p, [&] { w.List1.Clear(); });
-  core::Guard(p, [&] { w.Label51.SetCaption("0"); });
+  core::Guard(p, [&] { w.SetAssociations({}); });
   // The Task Manager's task last: its choice sets the window up for it.
   routines::ChooseGenByTask(p, w);
   core::Guard(p, [&] { w.Show(ui::vbModal); });

@@ -148,12 +148,12 @@ void ShowTaskAndAssociations(core::Program& p, frmAddRoutine& w, const RoutineRe
   // The list shows the lines that the save will merge with: both come from
   // one read.
   core::Guard(p, [&] {
-    w.List1.Clear();
+    w.SetAssociations({});
     w.loadedAssociations.clear();
     w.loadedAssociations = core::ReadLines(*qtasks, AssociationLines(RoutineLoadUpper(r.RoutNum)));
-    for (const core::Line& row : w.loadedAssociations)
-      w.List1.AddItem(AssocLine::FromStored(row).Text());
-    w.Label51.SetCaption(std::to_string(w.List1.ListCount()));
+    std::vector<AssocLine> lines;
+    for (const core::Line& row : w.loadedAssociations) lines.push_back(AssocLine::FromStored(row));
+    w.SetAssociations(std::move(lines));
   });
 }
 

@@ -100,23 +100,6 @@ std::string AssocLine::Text() const {
   return vb::Join(fields, kAssocSeparator);
 }
 
-std::optional<AssocLine> AssocLine::Parse(std::string_view text) {
-  const std::vector<std::string> f = vb::Split(text, kAssocSeparator);
-  AssocLine line;
-  if (f.size() == 8 && f[2] == "IH") {
-    line.cls = f[3], line.assignTo = f[4], line.ihCostC = f[5], line.staffQty = f[6];
-    line.estTime = f[7];
-  } else if (f.size() == 7 && f[2] == "CW") {
-    line.contracted = true;
-    line.contractor = f[3], line.rateHR = f[4], line.conCostC = f[5], line.estTime = f[6];
-  } else {
-    return std::nullopt;
-  }
-  line.type = f[0];
-  line.item = f[1];
-  return line;
-}
-
 namespace {
 
 // The columns of an rMultiItem row, in the order of AssociationRow.
@@ -159,12 +142,12 @@ AssocLine AssocLine::FromStored(const core::Line& row) {
   });
 }
 
-std::string AssocLine::Key() const {
+AssocLine AssocLine::Trimmed() const {
   AssocLine t = *this;
   for (std::string* f : {&t.type, &t.item, &t.cls, &t.assignTo, &t.ihCostC, &t.staffQty,
                          &t.contractor, &t.rateHR, &t.conCostC, &t.estTime})
     *f = vb::Trim(*f);
-  return t.Text();
+  return t;
 }
 
 void InsertAssociation(jet::Database& qtasks, const std::string& routNum, const AssocLine& l) {

@@ -1,15 +1,14 @@
 // The routine record: one row of rTasks in QTASKS per routine, keyed by its
 // routine number, and for a routine of a multi-item task one row of
-// rMultiItem per associated item. While the routine window is open each
-// association is one text line of its list: the fields of one rMultiItem
-// row joined by the middle dot.
+// rMultiItem per associated item. While the routine window is open its
+// associations are kept as AssocLine fields; its hidden list shows each as
+// one line, the fields joined by the middle dot, which is never read back.
 //
 // Every column is text, codes and numbers included ("1"/"0" switches,
 // "000123" numbers); Null reads as "".
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,19 +79,20 @@ struct AssocLine {
   std::string contractor, rateHR, conCostC;      // contracted
   std::string estTime;                           // minutes
 
-  // The line: type·item·IH·class·employee·cost centre·staff·minutes (eight
-  // fields), or type·item·CW·contractor·rate·cost centre·minutes (seven).
+  // The line as the window's list shows it:
+  // type·item·IH·class·employee·cost centre·staff·minutes, or
+  // type·item·CW·contractor·rate·cost centre·minutes. A name may hold a
+  // middle dot itself, so the text is for the eye only.
   std::string Text() const;
-  // A line split at the middle dots; nullopt when its third field is
-  // neither "IH" nor "CW" or it has not that kind's number of fields.
-  static std::optional<AssocLine> Parse(std::string_view text);
   // The current row of a recordset on rMultiItem: contracted unless miResp
   // reads "0" after trimming.
   static AssocLine FromRecord(const jet::Recordset& rs);
   // The same of a stored line of AssociationLines.
   static AssocLine FromStored(const core::Line& row);
-  // The line with each field trimmed: two lines that say the same.
-  std::string Key() const;
+  // The line with each field trimmed: two lines that say the same are equal
+  // once trimmed.
+  AssocLine Trimmed() const;
+  friend bool operator==(const AssocLine&, const AssocLine&) = default;
 };
 
 // The key in an item or task entry of the routine window's lists ("000045

@@ -4,7 +4,6 @@
 #include "routines/routine_save.h"
 
 #include <cmath>
-#include <optional>
 #include <string_view>
 
 #include "core/lookups.h"
@@ -111,15 +110,13 @@ RowOutcome RowToWrite(jet::Database& db, const RoutineSave& s, RoutineRecord& r,
   return RowOutcome::Write;
 }
 
-// The window's associations as the rows of rMultiItem the save writes. A
-// line that is neither in-house nor contracted is left out, and a routine of
-// a single-item task has none.
+// The window's associations as the rows of rMultiItem the save writes; a
+// routine of a single-item task has none.
 core::Lines EditedAssociations(const RoutineSave& s) {
   core::Lines rows;
   if (s.multiItem) {
-    for (const std::string& text : s.associations)
-      if (const std::optional<AssocLine> line = AssocLine::Parse(text))
-        rows.push_back(AssociationRow(s.row.RoutNum, *line));
+    for (const AssocLine& line : s.associations)
+      rows.push_back(AssociationRow(s.row.RoutNum, line));
   }
   return rows;
 }
@@ -127,7 +124,7 @@ core::Lines EditedAssociations(const RoutineSave& s) {
 // Whether a row the save would write is a stored one as the window shows it:
 // the fields of its responsibility, trimmed.
 bool SameAssociation(const core::Line& stored, const core::Line& edited) {
-  return AssocLine::FromStored(stored).Key() == AssocLine::FromStored(edited).Key();
+  return AssocLine::FromStored(stored).Trimmed() == AssocLine::FromStored(edited).Trimmed();
 }
 
 // The associations merged with those stored meanwhile; a new routine's
@@ -166,12 +163,9 @@ long long StoredMinutes(jet::Database& db, const std::string& routNum) {
 
 }  // namespace
 
-long long AssociationMinutes(const std::vector<std::string>& lines) {
+long long AssociationMinutes(const std::vector<AssocLine>& lines) {
   double sum = 0;
-  for (const std::string& text : lines) {
-    if (const std::optional<AssocLine> line = AssocLine::Parse(text))
-      sum = AddMinutes(sum, line->estTime);
-  }
+  for (const AssocLine& line : lines) sum = AddMinutes(sum, line.estTime);
   return static_cast<long long>(sum);
 }
 

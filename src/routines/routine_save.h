@@ -33,12 +33,11 @@ struct RoutineSave {
   // A routine of a meter task shares the readings of its meter (metType).
   bool meterTask = false;
   MeterSync sync = MeterSync::None;
-  // A routine of a multi-item task stores its association lines (the window's
-  // List1; a line that is neither in-house nor contracted is left out) and
-  // sets the task's EstTime to the sum of the minutes of its associations as
-  // stored once they are written.
+  // A routine of a multi-item task stores its associations (those of the
+  // window) and sets the task's EstTime to the sum of the minutes of its
+  // associations as stored once they are written.
   bool multiItem = false;
-  std::vector<std::string> associations;
+  std::vector<AssocLine> associations;
   // The routine's rTasks row as the window loaded it: of a stored routine
   // only the fields that differ from it are written. Empty: the row as it
   // stands.
@@ -79,9 +78,9 @@ struct RoutineClashes {
 RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& save,
                           RoutineClashes* clashes = nullptr);
 
-// The minutes of the association lines, added up as whole numbers: after
-// each addition the sum goes to the nearest whole number, a half to the
-// even one.
-long long AssociationMinutes(const std::vector<std::string>& lines);
+// The minutes of the associations, added up as whole numbers: after each
+// addition the sum goes to the nearest whole number, a half to the even
+// one.
+long long AssociationMinutes(const std::vector<AssocLine>& lines);
 
 }  // namespace routines

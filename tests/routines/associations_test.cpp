@@ -23,15 +23,15 @@ struct AssocSite : test::RoutineItemsSite {
     Add(site, test::Equip{.e_ID = "PUMP-01", .e_Desc = "Feed pump", .e_DateRetired = ""});
     Add(site, test::Listing{.Company_Name = "ACME SERVICES"});
   }
-  // The associations window over a new multi-item routine whose list holds
+  // The associations window over a new multi-item routine that holds
   // `lines`; `act` runs in it, then `after` in the routine window.
-  void InWindow(const Strings& lines, const std::function<void(frmMIRoutine&)>& act,
+  void InWindow(const std::vector<routines::AssocLine>& lines,
+                const std::function<void(frmMIRoutine&)>& act,
                 const std::function<void(frmAddRoutine&)>& after = {}) {
     NewRoutine("000099");
     RoutineSite::InWindow([&](frmAddRoutine& r) {
       ui::testing::Pick(r.Combo3, test::kMultiItemTask);
-      r.List1.Clear();
-      for (const std::string& l : lines) r.List1.AddItem(l);
+      r.SetAssociations(lines);
       if (!canSave) r.Command4.SetEnabled(false);
       driver.OnModalOnce<frmMIRoutine>([&](frmMIRoutine& w) {
         act(w);
@@ -108,12 +108,20 @@ TEST(Associations, ContractorRefusesTheFieldSeparator) {
   });
 }
 
-// OK writes the lines the routine save stores; the load rebuilds them.
+// OK gives back the associations the routine save stores; the load
+// rebuilds them, and the routine window's list shows each as one line.
 TEST(Associations, RoundTripThroughOkSaveAndLoad) {
   AssocSite f;
-  const Strings lines = {Dotted({"EQUIPMENT", "PUMP-01", "IH", "MECHANIC", "", "NONE", "2", "90"}),
-                         Dotted({"CONTACT", "ACME SERVICES", "CW", "ACME SERVICES", "45.00",
-                                 "NONE", "120"})};
+  routines::AssocLine in, out;
+  in.type = "EQUIPMENT", in.item = "PUMP-01", in.cls = "MECHANIC", in.ihCostC = "NONE";
+  in.staffQty = "2", in.estTime = "90";
+  out.type = "CONTACT", out.item = "ACME SERVICES", out.contracted = true;
+  out.contractor = "ACME SERVICES", out.rateHR = "45.00", out.conCostC = "NONE";
+  out.estTime = "120";
+  const std::vector<routines::AssocLine> lines = {in, out};
+  const Strings shown = {
+      Dotted({"EQUIPMENT", "PUMP-01", "IH", "MECHANIC", "", "NONE", "2", "90"}),
+      Dotted({"CONTACT", "ACME SERVICES", "CW", "ACME SERVICES", "45.00", "NONE", "120"})};
   f.InWindow(
       lines,
       [&](frmMIRoutine& w) {
@@ -122,7 +130,8 @@ TEST(Associations, RoundTripThroughOkSaveAndLoad) {
         ui::testing::Click(w.Command4);
       },
       [&](frmAddRoutine& r) {
-        EXPECT_EQ(f.Lines(), lines);
+        EXPECT_EQ(r.associations, lines);
+        EXPECT_EQ(f.Lines(), shown);
         EXPECT_EQ(r.Label51.Caption(), "2");
         r.Text2.SetText("03/15/2024");
         r.Text22.SetText("03/15/2024");
@@ -130,7 +139,8 @@ TEST(Associations, RoundTripThroughOkSaveAndLoad) {
         EXPECT_TRUE(r.IsUnloaded());
       });
   ASSERT_TRUE(routines::LoadRoutine(f.p(), "000099"));
-  EXPECT_EQ(f.Lines(), lines);
+  EXPECT_EQ(f.Window().associations, lines);
+  EXPECT_EQ(f.Lines(), shown);
 }
 
 TEST(Associations, AWindowThatMayNotSaveOpensToLookOnly) {

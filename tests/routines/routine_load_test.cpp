@@ -41,7 +41,6 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
     const char* what;
     std::function<void(frmAddRoutine&)> enter;
   };
-  const std::string sep(routines::kAssocSeparator);
   const Case cases[] = {
       {"date",
        [](frmAddRoutine& w) {
@@ -69,11 +68,13 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
        [&](frmAddRoutine& w) {
          Pick(w.Combo3, test::kMultiItemTask);
          SetDate(w, "12/01/2023");
-         w.List1.AddItem("EQUIPMENT" + sep + "FAN-3" + sep + "IH" + sep + "MECH" + sep + "JOE" +
-                         sep + "CC1" + sep + "2" + sep + "30");
-         w.List1.AddItem("CONTACT" + sep + "O'NEIL PUMPS" + sep + "CW" + sep + "O'NEIL PUMPS" +
-                         sep + "55" + sep + "CC2" + sep + "45");
-         w.Label51.SetCaption("2");
+         routines::AssocLine in, out;
+         in.type = "EQUIPMENT", in.item = "FAN-3", in.cls = "MECH", in.assignTo = "JOE";
+         in.ihCostC = "CC1", in.staffQty = "2", in.estTime = "30";
+         out.type = "CONTACT", out.item = "O'NEIL PUMPS", out.contracted = true;
+         out.contractor = "O'NEIL PUMPS", out.rateHR = "55", out.conCostC = "CC2";
+         out.estTime = "45";
+         w.SetAssociations({in, out});
        }},
       {"override with categories",
        [](frmAddRoutine& w) {

@@ -1,4 +1,4 @@
-// The routine record: the association line both ways, the 39 columns of a
+// The routine record: the association both ways, the 39 columns of a
 // routine in and out of rTasks, and the maturity level.
 #include "routines/routine_record.h"
 
@@ -23,42 +23,31 @@ std::string Dotted(std::string text) {
   return text;
 }
 
-TEST(AssocLines, ALineSplitsIntoItsKindsFields) {
-  const std::optional<AssocLine> in =
-      AssocLine::Parse(Dotted("EQUIPMENT|PUMP-1|IH|MECH|O'NEIL, PAT|MAINT|2|45"));
-  ASSERT_TRUE(in);
-  EXPECT_FALSE(in->contracted);
-  EXPECT_EQ(in->type, "EQUIPMENT");
-  EXPECT_EQ(in->item, "PUMP-1");
-  EXPECT_EQ(in->cls, "MECH");
-  EXPECT_EQ(in->assignTo, "O'NEIL, PAT");
-  EXPECT_EQ(in->ihCostC, "MAINT");
-  EXPECT_EQ(in->staffQty, "2");
-  EXPECT_EQ(in->estTime, "45");
-
-  const std::optional<AssocLine> cw =
-      AssocLine::Parse(Dotted("CONTACT|ACME|CW|ACME SERVICES|85.00||30"));
-  ASSERT_TRUE(cw);
-  EXPECT_TRUE(cw->contracted);
-  EXPECT_EQ(cw->contractor, "ACME SERVICES");
-  EXPECT_EQ(cw->rateHR, "85.00");
-  EXPECT_EQ(cw->conCostC, "");
-  EXPECT_EQ(cw->estTime, "30");
-
-  // Each line reads back as it was written.
-  for (const char* text : {"EQUIPMENT|PUMP-1|IH|MECH|O'NEIL, PAT|MAINT|2|45",
-                           "CONTACT|ACME|CW|ACME SERVICES|85.00||30", "||IH|||||"})
-    EXPECT_EQ(AssocLine::Parse(Dotted(text))->Text(), Dotted(text));
+// The fields of each kind's line, and a line as the routine window's list
+// shows it.
+AssocLine InHouse() {
+  AssocLine l;
+  l.type = "EQUIPMENT", l.item = "PUMP-1", l.cls = "MECH", l.assignTo = "PAT";
+  l.ihCostC = "MAINT", l.staffQty = "2", l.estTime = "45";
+  return l;
+}
+AssocLine Contracted() {
+  AssocLine l;
+  l.type = "CONTACT", l.item = "ACME", l.contracted = true, l.contractor = "ACME SERVICES";
+  l.rateHR = "85.00", l.conCostC = "OPS", l.estTime = "30";
+  return l;
 }
 
-TEST(AssocLines, OtherLinesAreNotStored) {
-  for (const char* text :
-       {"EQUIPMENT|PUMP-1|XX|MECH|PAT|MAINT|2|45", "EQUIPMENT|PUMP-1|ih|MECH|PAT|MAINT|2|45",
-        "EQUIPMENT|PUMP-1|IH|MECH|PAT|MAINT|45",  // seven fields in-house
-        "CONTACT|ACME|CW|ACME SERVICES|85.00||30|1", "", "EQUIPMENT|PUMP-1"}) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(AssocLine::Parse(Dotted(text)), std::nullopt);
-  }
+TEST(AssocLines, ALineShowsTheFieldsOfItsKind) {
+  AssocLine in = InHouse();
+  in.contractor = "NOT SHOWN";
+  EXPECT_EQ(in.Text(), Dotted("EQUIPMENT|PUMP-1|IH|MECH|PAT|MAINT|2|45"));
+  EXPECT_EQ(Contracted().Text(), Dotted("CONTACT|ACME|CW|ACME SERVICES|85.00|OPS|30"));
+  // Lines that differ only in spaces around their fields say the same.
+  AssocLine spaced = InHouse();
+  spaced.assignTo = " PAT  ";
+  EXPECT_NE(spaced, InHouse());
+  EXPECT_EQ(spaced.Trimmed(), InHouse());
 }
 
 // The rows of rMultiItem as lines, and lines stored as rows: a row keeps
@@ -81,25 +70,23 @@ TEST(AssocLines, RowsAndLinesGoBothWays) {
                                .miRateHR = "85.00",
                                .miConCostC = "OPS",
                                .miEstTime = "30"});
-  std::vector<std::string> lines;
+  std::vector<AssocLine> lines;
   {
     jet::Database qtasks(f.site.qtasks().string());
     for (jet::Recordset rs = qtasks.OpenRecordset("Select * from rMultiItem"); !rs.Eof();
          rs.MoveNext())
-      lines.push_back(AssocLine::FromRecord(rs).Text());
+      lines.push_back(AssocLine::FromRecord(rs));
   }
   // A blank responsibility reads as contracted.
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{Dotted("EQUIPMENT|PUMP-1|IH|MECH|PAT|MAINT|2|45"),
-                                      Dotted("CONTACT|ACME|CW|ACME SERVICES|85.00|OPS|30")}));
+  EXPECT_EQ(lines, (std::vector<AssocLine>{InHouse(), Contracted()}));
 
   test::Exec(f.site.qtasks(), "DELETE FROM rMultiItem");
-  AssocLine mixed = *AssocLine::Parse(Dotted("EQUIPMENT|PUMP-1|IH|MECH|PAT|MAINT|2|45"));
+  AssocLine mixed = InHouse();
   mixed.contractor = "LEFT OVER";
   {
     jet::Database qtasks(f.site.qtasks().string());
     routines::InsertAssociation(qtasks, "000012", mixed);
-    routines::InsertAssociation(qtasks, "000012", *AssocLine::Parse(Dotted(lines[1])));
+    routines::InsertAssociation(qtasks, "000012", lines[1]);
   }
   EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT * FROM rMultiItem"),
             (std::vector<std::string>{"000012|EQUIPMENT|PUMP-1|0|MECH|PAT|MAINT|2||||45",

@@ -21,6 +21,7 @@
 #include "routines/routine_openers.h"
 #include "routines/routine_save.h"
 #include "routines/routine_site.h"
+#include "support/names.h"
 #include "support/workstations.h"
 #include "tasks/frmWOSetup.h"
 #include "ui/constants.h"
@@ -251,9 +252,7 @@ TEST(RoutineSave, AMultiItemRoutineSetsItsTasksEstimate) {
   f.InWindow([&](frmAddRoutine& w) {
     Pick(w.Combo3, test::kMultiItemTask);
     w.Text2.SetText("03/15/2024");
-    const std::string sep(routines::kAssocSeparator);
-    const std::string neither = "EQUIPMENT" + sep + "X" + sep + "ZZ" + sep + "1";
-    for (const std::string& line : {in.Text(), out.Text(), neither}) w.List1.AddItem(line);
+    w.SetAssociations({in, out});
     Click(w.Command4);
     EXPECT_TRUE(w.IsUnloaded());
   });
@@ -269,14 +268,16 @@ TEST(RoutineSave, AMultiItemRoutineSetsItsTasksEstimate) {
   auto line = [](const char* minutes) {
     routines::AssocLine l;
     l.type = "EQUIPMENT", l.item = "A", l.estTime = minutes;
-    return l.Text();
+    return l;
   };
   EXPECT_EQ(routines::AssociationMinutes({line("0.5"), line("1.5"), line("2.5")}), 4);
   EXPECT_EQ(routines::AssociationMinutes({line("2.5"), line("x")}), 2);
 }
 
-// A stored multi-item routine with two associations of 30 minutes.
-void AddMultiItemRoutine(SaveSite& f) {
+// A stored multi-item routine with two associations of 30 minutes; with
+// `name`, PUMP-1 is in-house with that class, employee and cost centre, and
+// FAN-3 contracted to that contractor.
+void AddMultiItemRoutine(SaveSite& f, const char* name = nullptr) {
   Add(f.site, test::rTasks{.RoutNum = "000080",
                            .RoutType = "MULTIPLE ITEM TASK",
                            .RoutItem = "MULTIPLE ITEM TASK",
@@ -285,12 +286,59 @@ void AddMultiItemRoutine(SaveSite& f) {
                            .RoutSuspend = "0",
                            .TaskNum = "000007",
                            .ORClass = "MECH"});
+  if (name) {
+    Add(f.site, test::rMultiItem{.miRoutNum = "000080",
+                                 .miRoutType = "EQUIPMENT",
+                                 .miRoutItem = "PUMP-1",
+                                 .miResp = "0",
+                                 .miClass = name,
+                                 .miAssignTo = name,
+                                 .miIHCostC = name,
+                                 .miStaffQty = "1",
+                                 .miEstTime = "30"});
+    Add(f.site, test::rMultiItem{.miRoutNum = "000080",
+                                 .miRoutType = "EQUIPMENT",
+                                 .miRoutItem = "FAN-3",
+                                 .miResp = "1",
+                                 .miContractor = name,
+                                 .miRateHR = "55",
+                                 .miConCostC = name,
+                                 .miEstTime = "30"});
+    return;
+  }
   for (const char* item : {"PUMP-1", "FAN-3"}) {
     Add(f.site, test::rMultiItem{.miRoutNum = "000080",
                                  .miRoutType = "EQUIPMENT",
                                  .miRoutItem = item,
                                  .miResp = "0",
                                  .miEstTime = "30"});
+  }
+}
+
+// Associations whose names hold characters of their own (the middle dot
+// that the window's list shows between fields among them) stay as stored
+// through a save that only suspends the routine, with or without the
+// associations window opened and closed with OK.
+TEST(RoutineSave, AssociationsKeepNamesOfAnyCharacters) {
+  for (const char* name : test::kNamesOfAnyCharacters) {
+    for (const bool throughWindow : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (throughWindow ? ", through the window" : ""));
+      SaveSite f;
+      AddMultiItemRoutine(f, name);
+      const Strings before = Rows(f.site.qtasks(), "SELECT * FROM rMultiItem ORDER BY rowid");
+      f.OnWindow([&](frmAddRoutine& w) {
+        if (throughWindow) {
+          f.driver.OnModalOnce<frmMIRoutine>([](frmMIRoutine& m) { Click(m.Command4); });
+          Click(w.Command10);
+        }
+        Click(w.Check2);
+        Click(w.Command4);
+        EXPECT_TRUE(w.IsUnloaded());
+      });
+      routines::OpenRoutineForEdit(f.p(), "000080");
+      EXPECT_EQ(Rows(f.site.qtasks(), "SELECT * FROM rMultiItem ORDER BY rowid"), before);
+      EXPECT_EQ(f.Column("000080", "RoutSuspend"), "1");
+    }
   }
 }
 
@@ -448,16 +496,21 @@ TEST(RoutineSave, TwoWorkstationsKeepEachOthersAssociations) {
     return [=](SaveSite&, frmAddRoutine& w) {
       routines::AssocLine l;
       l.type = "EQUIPMENT", l.item = item, l.estTime = "15";
-      w.List1.AddItem(l.Text());
+      std::vector<routines::AssocLine> lines = w.associations;
+      lines.push_back(l);
+      w.SetAssociations(lines);
     };
   };
   // FAN-3, the second line: removed, or given other minutes.
-  const Edit remove = [](SaveSite&, frmAddRoutine& w) { w.List1.RemoveItem(1); };
+  const Edit remove = [](SaveSite&, frmAddRoutine& w) {
+    std::vector<routines::AssocLine> lines = w.associations;
+    lines.erase(lines.begin() + 1);
+    w.SetAssociations(lines);
+  };
   const Edit longer = [](SaveSite&, frmAddRoutine& w) {
-    std::optional<routines::AssocLine> l = routines::AssocLine::Parse(w.List1.List(1));
-    l->estTime = "45";
-    w.List1.RemoveItem(1);
-    w.List1.AddItem(l->Text());
+    std::vector<routines::AssocLine> lines = w.associations;
+    lines[1].estTime = "45";
+    w.SetAssociations(lines);
   };
   const Edit suspend = [](SaveSite&, frmAddRoutine& w) { Click(w.Check2); };
   // The associations window opened and closed with OK: it shows the lines
