@@ -24,7 +24,6 @@ constexpr core::Failure kAttachLoadFail{"PV188", "Retrieval Failure",
                                         "Could not retrieve data from database."};
 constexpr core::Failure kAttachSaveFail{"PV179", "Update Failed", "Could not update database."};
 
-constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kSeparator = " \xC2\xB7 \xC2\xB7 ";
 
 std::string Caps(std::string_view text) {
@@ -137,16 +136,6 @@ std::string AttachIconCode(std::string_view path) {
 
 std::string AttachNodeText(std::string_view title, std::string_view path) {
   return std::string(title) + std::string(kSeparator) + std::string(path);
-}
-
-AttachNodeParts SplitAttachNode(std::string_view text) {
-  AttachNodeParts parts;
-  const size_t dot = text.find(kMiddleDot);
-  parts.title = vb::Trim(text.substr(0, dot));
-  static constexpr std::string_view kRun = "\xC2\xB7 \xC2\xB7 ";
-  const size_t run = text.find(kRun);
-  if (run != std::string_view::npos) parts.path = vb::Trim(text.substr(run + kRun.size()));
-  return parts;
 }
 
 void OpenAttachment(core::Program& p, const std::string& storedPath) {

@@ -58,14 +58,13 @@ bool SaveWOAttachments(core::Program& p, const std::string& woNum, const std::st
 // "6" PDF; "7" XLS, XLSX; "8" DOC, DOCX; "5" anything else.
 std::string AttachIconCode(std::string_view path);
 
-// A tree node's text: the title, " · · ", the path.
+// A tree node's text: the title, " · · ", the path. A stored title or path
+// may hold a middle dot itself, so the text is for the eye only; the tree
+// keeps each node's title and path apart (AttachNodeParts).
 std::string AttachNodeText(std::string_view title, std::string_view path);
-// The title (before the first middle dot) and the path (after the first
-// "· · "), each trimmed, of a node's text.
 struct AttachNodeParts {
   std::string title, path;
 };
-AttachNodeParts SplitAttachNode(std::string_view text);
 
 // Opens a stored attachment with the desktop's handler. The stored path may
 // differ from the file's in letter case and separators; it is resolved to

@@ -114,17 +114,18 @@ void frmAttach::Form_Resize() {
 
 void frmAttach::FillTree() {
   const workorders::AttachArrays& a = p_.Get<workorders::AttachArrays>();
-  core::Guard(p_, [&] { TV1.Nodes.Clear(); });
+  core::Guard(p_, [&] {
+    TV1.Nodes.Clear();
+    parts_.clear();
+  });
   for (int i = 1; i <= a.AttachCount; ++i) {
     core::Guard(p_, [&] {
       // A code without a picture keeps its text on the node, so that OK
       // writes it back unchanged.
       const long code = static_cast<long>(vb::Val(a.AttachPics[i]));
       const bool pictured = code >= 1 && code <= kIconCodes;
-      ui::NodePtr node = TV1.Nodes.Add(
-          {}, ui::tvwLast, {}, workorders::AttachNodeText(a.AttachTitles[i], a.AttachPaths[i]),
-          pictured ? ui::ImageArg(code) : ui::ImageArg());
-      node->SetTag(a.AttachPics[i]);
+      AddNode({a.AttachTitles[i], a.AttachPaths[i]}, pictured ? ui::ImageArg(code) : ui::ImageArg(),
+              a.AttachPics[i]);
     });
   }
 }
@@ -166,11 +167,23 @@ void frmAttach::Command10_Click() {
 
   core::Guard(p_, [&] {
     const std::string code = workorders::AttachIconCode(path);
-    ui::NodePtr node = TV1.Nodes.Add({}, ui::tvwLast, {},
-                                     workorders::AttachNodeText(vb::UCase(vb::Trim(name)), path),
-                                     ui::ImageArg(static_cast<long>(vb::Val(code))));
-    node->SetTag(code);
+    AddNode({vb::UCase(vb::Trim(name)), path}, ui::ImageArg(static_cast<long>(vb::Val(code))),
+            code);
   });
+}
+
+ui::NodePtr frmAttach::AddNode(const workorders::AttachNodeParts& parts, const ui::ImageArg& image,
+                               const std::string& code) {
+  ui::NodePtr node = TV1.Nodes.Add({}, ui::tvwLast, {},
+                                   workorders::AttachNodeText(parts.title, parts.path), image);
+  node->SetTag(code);
+  parts_[node] = parts;
+  return node;
+}
+
+workorders::AttachNodeParts frmAttach::PartsOf(const ui::NodePtr& node) const {
+  const auto at = parts_.find(node);
+  return at == parts_.end() ? workorders::AttachNodeParts{} : at->second;
 }
 
 void frmAttach::Command8_Click() {
@@ -179,6 +192,7 @@ void frmAttach::Command8_Click() {
     if (!node) return;
     TV1.SetVisible(false);
     TV1.Nodes.Remove(node);
+    parts_.erase(node);
   });
   core::Guard(p_, [&] {
     TV1.SetVisible(true);
@@ -193,14 +207,14 @@ void frmAttach::TV1_KeyDown(int& key, int) {
 void frmAttach::TV1_DblClick() {
   ui::NodePtr node = TV1.SelectedItem();
   if (!node) return;
-  workorders::OpenAttachment(p_, workorders::SplitAttachNode(node->Text()).path);
+  workorders::OpenAttachment(p_, PartsOf(node).path);
 }
 
 void frmAttach::Command1_Click() {
   workorders::AttachArrays& a = p_.Get<workorders::AttachArrays>();
   a.Clear();
   for (const ui::NodePtr& node : TV1.Nodes) {
-    const workorders::AttachNodeParts parts = workorders::SplitAttachNode(node->Text());
+    const workorders::AttachNodeParts parts = PartsOf(node);
     const ui::ImageArg& image = node->Image();
     a.Add(parts.title, parts.path, image.index > 0 ? std::to_string(image.index) : node->Tag());
   }

@@ -1,12 +1,13 @@
 // The attachment window, "Attachments": the attachment arrays of one task or
 // order as a tree, one node per attachment ("TITLE · · PATH", the icon of
-// its code). Files are added through the file dialog and a description,
-// removed, and opened with the desktop's handler by a double click. OK
+// its code; the window keeps each node's title and path apart). Files are added through the file
+// dialog and a description, removed, and opened with the desktop's handler by a double click. OK
 // writes the tree back into the arrays; only an opener that asks for it also
 // stores them as the order's rows, and the window stays open when they could
 // not be stored.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "ui/controls.h"
@@ -14,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/imagelist.h"
 #include "ui/treeview.h"
+#include "workorders/attachments.h"
 
 namespace core {
 class Program;
@@ -75,7 +77,14 @@ class frmAttach : public ui::Form {
   void FillTree();
   // Whether OK also stores the arrays (the opener's choice).
   bool saveOrder = false;
+  // The title and path of a node of the tree.
+  workorders::AttachNodeParts PartsOf(const ui::NodePtr& node) const;
 
  private:
+  // Adds a node for the attachment at the end of the tree.
+  ui::NodePtr AddNode(const workorders::AttachNodeParts& parts, const ui::ImageArg& image,
+                      const std::string& code);
+
   core::Program& p_;
+  std::map<ui::NodePtr, workorders::AttachNodeParts> parts_;
 };

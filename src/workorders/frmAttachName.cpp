@@ -48,7 +48,7 @@ void frmAttachName::Command26_Click() {
   const std::string title = vb::UCase(text);
   if (frmAttach* tree = p_.IfLoaded<frmAttach>()) {
     for (const ui::NodePtr& node : tree->TV1.Nodes) {
-      if (workorders::SplitAttachNode(node->Text()).title == title)
+      if (tree->PartsOf(node).title == title)
         return refuse("This item already exists!", "Duplicate Found");
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/lookup_site.h"
+#include "support/names.h"
 #include "ui/testing.h"
 #include "vb/strings.h"
 #include "workorders/frmAttach.h"
@@ -180,6 +181,29 @@ TEST(WorkOrderAttachments, OKStoresTheOrdersRowsWhenAsked) {
   f.driver.OnModalOnce<frmAttach>([](frmAttach& w) { Click(w.Command1); });
   workorders::ShowAttach(f.p(), {.saveOrder = true});
   EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT count(*) FROM WOAttach"), Strings{"0"});
+}
+
+// Stored titles and paths whose names hold characters of their own (the
+// middle dot that the tree shows between title and path among them) stay
+// as stored when the window is opened and closed with OK.
+TEST(WorkOrderAttachments, NamesOfAnyCharactersKeepTheirRows) {
+  for (const char* name : test::kNamesOfAnyCharacters) {
+    SCOPED_TRACE(name);
+    AttachmentsTestAttachSite f;
+    f.p().Get<workorders::PartHooks>().detailTaskNum = [] { return std::string("N/A"); };
+    for (const std::string& title : {std::string(name), "PLAN " + std::string(name)}) {
+      Add(f.site, test::WOAttach{.WONum = "000041",
+                                 .TaskNum = "N/A",
+                                 .AttachTitle = title,
+                                 .AttachPath = "/DOCS/" + title + " \xC2\xB7 \xC2\xB7 1.PDF",
+                                 .AttachPic = "6"});
+    }
+    const Strings before = test::Rows(f.site.qtasks(), "SELECT * FROM WOAttach ORDER BY rowid");
+    ASSERT_TRUE(workorders::LoadAttachments(f.p(), "", 1));
+    f.driver.OnModalOnce<frmAttach>([](frmAttach& w) { Click(w.Command1); });
+    workorders::ShowAttach(f.p(), {.saveOrder = true});
+    EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT * FROM WOAttach ORDER BY rowid"), before);
+  }
 }
 
 TEST(WorkOrderAttachments, AFailedSaveKeepsTheOldRows) {
