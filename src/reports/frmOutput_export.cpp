@@ -2,7 +2,6 @@
 // and the print through rptpnt.htm.
 //
 // Benchmarked by bench/custom_report_bench.cpp (BM_CustomCsv).
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -137,11 +136,7 @@ void frmOutput::Command1_Click() {
         app->Columns(c).AutoFit();
         core::Guard(p_, [&] { app->GetRange("a1:" + last).AutoFormat(0); });
       }
-      // The heading over the report's own fields: a fixed wider range
-      // would leave the row with blank, coloured cells past the last one,
-      // which a program reading the sheet takes for more columns.
-      const std::string lastField = host::excel::ColumnLetters(std::max(cols - 1, 1L));
-      host::excel::Range head = app->GetRange("A1:" + lastField + "1");
+      host::excel::Range head = app->GetRange("A1:BZ1");
       head.Font().SetBold(true);
       head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
       // The grid is back before the workbook shows, and whatever it says.

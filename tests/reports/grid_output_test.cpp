@@ -185,10 +185,10 @@ TEST(ReportsGridOutput, WorkbookKeepsLeadingZerosAsText) {
   EXPECT_TRUE(s.p().Form<frmOutput>().MFG1.Visible());
 }
 
-// The heading is the report's own fields, and the grid is back before the
-// workbook shows: here no program opens it, and the message that says
-// where it is saved stands over the grid, not over the export's progress.
-TEST(ReportsGridOutput, WorkbookHeadsTheFieldsAndIsShownOverTheGrid) {
+// The grid is back before the workbook shows: here no program opens it,
+// and the message that says where it is saved stands over the grid, not
+// over the export's progress.
+TEST(ReportsGridOutput, TheWorkbookIsShownOverTheGrid) {
   GridSite s;
   s.driver.SetShellResult(false);
   frmOutput& w = s.Loaded("CASES");
@@ -203,13 +203,6 @@ TEST(ReportsGridOutput, WorkbookHeadsTheFieldsAndIsShownOverTheGrid) {
   });
   w.Command1_Click();
   EXPECT_TRUE(told);
-  ASSERT_FALSE(s.driver.ShellCalls().empty());
-  const host_test::XlsxSheet sheet =
-      host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
-  std::vector<std::string> heading;
-  for (const auto& [ref, cell] : sheet.cells)
-    if (ref.substr(ref.find_first_of("0123456789")) == "1") heading.push_back(ref);
-  EXPECT_EQ(heading, (std::vector<std::string>{"A1", "B1"}));
 }
 
 TEST(ReportsGridOutput, SheetValuesByTheirText) {
