@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "approvals/auto_approve.h"
 #include "approvals/frmAutoApprove.h"
 #include "approvals/frmEMail.h"
-#include "approvals/auto_approve.h"
 #include "core/calendar_hooks.h"
 #include "core/failure.h"
 #include "core/frmBigLogo.h"
@@ -16,6 +16,7 @@
 #include "core/frmWOSplash.h"
 #include "core/helpers.h"
 #include "core/itemlinks.h"
+#include "core/last_performed.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/pickers.h"
@@ -24,8 +25,8 @@
 #include "core/registry.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/shared.h"
+#include "core/startup.h"
 #include "history/frmDeleteSI.h"
 #include "history/frmSkipSI.h"
 #include "history/transfer.h"
@@ -34,12 +35,12 @@
 #include "host/automation.h"
 #include "jet/database.h"
 #include "queue/views.h"
-#include "workorders/request_hooks.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
+#include "workorders/request_hooks.h"
 
 namespace {
 
@@ -343,26 +344,17 @@ void frmApprovals::ShowApprovalDetails() {
     }
     rs.Close();
     db.Close();
-    // The latest closing date of the same routine and task; skipped orders
-    // never count.
     jet::Database qwoc = p_.OpenData(core::kQWoc);
-    jet::Recordset last = qwoc.OpenRecordset(
-        "Select Max(StoredDate(CloseDate)) as MD from WOC where RoutNum = ? and TaskNum = ? and "
-        "CloseType = '0'",
-        {routine, task});
-    std::optional<vb::Date> closed;
-    if (!last.Eof()) {
-      const vb::Variant v = last["MD"];
-      if (v.isDate()) closed = v.asDate();
-      else if (!vb::Trim(core::FieldText(v)).empty()) closed = vb::ParseDate(vb::Trim(core::FieldText(v)));
-    }
-    if (closed) {
-      Label26.SetCaption(vb::Format(vb::Variant(*closed), p_.Flags.DateFmt));
+    const core::LastPerformance last = core::LastPerformed(qwoc, routine, task);
+    if (last.kind == core::LastPerformance::Kind::Performed) {
+      Label26.SetCaption(vb::Format(vb::Variant(last.date), p_.Flags.DateFmt));
       Label29.SetCaption(
-          vb::Format(vb::Variant(*closed), p_.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy"));
+          vb::Format(vb::Variant(last.date), p_.MonthFirst ? "mm/dd/yyyy" : "dd/mm/yyyy"));
     } else {
-      Label26.SetCaption("NO HISTORY");
-      Label29.SetCaption("NO HISTORY");
+      const char* none =
+          last.kind == core::LastPerformance::Kind::NotApplicable ? "N/A" : "NO HISTORY";
+      Label26.SetCaption(none);
+      Label29.SetCaption(none);
     }
   });
   if (!read) return;

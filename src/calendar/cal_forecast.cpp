@@ -124,7 +124,7 @@ void CalForecastPanel::cmdGenForecast_Click() {
   // The current copy stays until the new one is generated.
   std::unique_ptr<generation::ForecastCopy> made;
   bool runFailed = false;
-  const bool generated = core::Retry(p, kForecastFailure, [&] {
+  const bool generated = core::RetrySilently(p, [&] {
     made.reset();
     made = std::make_unique<generation::ForecastCopy>(p, 100, 499, false);
     generation::ForecastRequest& req = p.Get<generation::ForecastRequest>();
@@ -134,15 +134,16 @@ void CalForecastPanel::cmdGenForecast_Click() {
     generation::RunScheduler(p, 1, &pb1, false);
     runFailed = p.Get<generation::RunReport>().failed;
   });
-  if (generated && runFailed) core::ReportFailure(p, kForecastFailure);
   if (!generated || runFailed) {
-    // Nothing of a failed forecast is kept.
+    // Nothing of a failed forecast is kept, and the wait is put away
+    // before the message says so.
     made.reset();
     g.CalWeeks = weeksBefore;
     Step(p, [&] { w.picWait.SetVisible(false); });
     Step(p, [&] { pb1.SetValue(0); });
     Step(p, [&] { w.SetMousePointer(ui::vbDefault); });
     endSplash();
+    core::ReportFailure(p, kForecastFailure);
     return;
   }
   copy_ = std::move(made);

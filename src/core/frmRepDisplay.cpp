@@ -133,9 +133,10 @@ void frmRepDisplay::Command1_Click() {
         }
       }
       app->ActiveSheet().Columns("A:A").SetColumnWidth(90);
+      // The report is back before the workbook shows, and whatever it says.
+      ShowExportProgress(false);
       app->SetVisible(true);
       app.reset();
-      ShowExportProgress(false);
     } catch (...) {
       if (app) core::Guard(p_, [&] { app->Quit(); });
       app.reset();

@@ -47,6 +47,8 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
     host::excel::Range header = app->GetRange(e.headerRange);
     header.Font().SetBold(true);
     header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    // The grid is back before the workbook shows, and whatever it says.
+    showGrid();
     app->SetVisible(true);
   } catch (...) {
     p.RecordError();
@@ -56,7 +58,6 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
     return;
   }
   app.reset();
-  showGrid();
 }
 
 }  // namespace core

@@ -19,6 +19,7 @@
 #include "jet/sql_ast.h"
 #include "jet/sql_functions.h"
 #include "jet/sql_parser.h"
+#include "jet/sql_stored.h"
 #include "jet/stored_date_key.h"
 
 namespace jet::sql {
@@ -337,25 +338,26 @@ class Writer {
 
   // --- stored dates ---
 
-  // Whether `e` gives a text as a row holds it: a column, or its trimmed
-  // text, its first characters, its Min, Max, First or Last. A date there
-  // is one the program stored, which reads as the day it was stored
-  // (stored_dates.h); literals and parameters hold what a user wrote.
-  static bool HoldsStoredText(const Expr& e) {
-    if (e.kind == ExprKind::Column) return true;
-    if (e.kind != ExprKind::Call || e.args.empty()) return false;
-    const Func* f = FindFunc(e.text);
-    if (!f) return false;
-    static constexpr const char* kKeepingTheText[] = {"TRIM", "LTRIM", "RTRIM", "LEFT",
-                                                      "MIN",  "MAX",   "FIRST", "LAST"};
-    return std::any_of(std::begin(kKeepingTheText), std::end(kKeepingTheText),
-                       [&](const char* name) { return std::strcmp(f->name, name) == 0; }) &&
-           HoldsStoredText(*e.args[0]);
+  // A value that is read as a date: a stored text reads as its stored day
+  // (sql_stored.h), unless it is within a value that keeps the old reading.
+  std::string DateArg(const Expr& e) {
+    return ReadsAsStored(e) ? "jet_stored(" + Val(e) + ")" : Val(e);
   }
 
-  // A value that is read as a date.
-  std::string DateArg(const Expr& e) {
-    return HoldsStoredText(e) ? "jet_stored(" + Val(e) + ")" : Val(e);
+  bool ReadsAsStored(const Expr& e) const { return oldReading_ == 0 && HoldsStoredText(e); }
+
+  // Argument `i` of the call `e` of `f`. A stored date written as text and
+  // read as a date again is written with the old reading throughout: its
+  // stored texts read in the workstation's order.
+  std::string ArgSql(const Expr& e, const Func& f, size_t i) {
+    const Expr& a = *e.args[i];
+    if (ReadsArgAsDate(e, f, i) && WritesStoredDate(a)) {
+      ++oldReading_;
+      std::string sql = Val(a);
+      --oldReading_;
+      return sql;
+    }
+    return i < 32 && (f.dateArgs >> i & 1u) ? DateArg(a) : Val(a);
   }
 
   std::string Compare(const std::string& op, const Expr& a, const Expr& b) {
@@ -445,19 +447,15 @@ class Writer {
     if (name == "COUNT")
       return e.args[0]->kind == ExprKind::Star ? "count(*)" : "count(" + Val(*e.args[0]) + ")";
     std::string r = std::string(SqliteName(e, *f)) + "(";
-    for (size_t i = 0; i < e.args.size(); ++i) {
-      if (i) r += ", ";
-      r += i < 32 && (f->dateArgs >> i & 1u) ? DateArg(*e.args[i]) : Val(*e.args[i]);
-    }
+    for (size_t i = 0; i < e.args.size(); ++i) r += (i ? ", " : "") + ArgSql(e, *f, i);
     return r + ")";
   }
 
   // The registered function a call of `f` becomes: Format of a stored text
   // has a twin of its own, which decides by the pattern whether the text
   // is read as a date.
-  static const char* SqliteName(const Expr& e, const Func& f) {
-    if (std::strcmp(f.name, "FORMAT") == 0 && HoldsStoredText(*e.args[0]))
-      return "jet_storedformat";
+  const char* SqliteName(const Expr& e, const Func& f) const {
+    if (std::strcmp(f.name, "FORMAT") == 0 && ReadsAsStored(*e.args[0])) return "jet_storedformat";
     return f.sqlite;
   }
 
@@ -947,6 +945,9 @@ class Writer {
   Statement& st_;
   Translation& out_;
   std::unordered_map<const Query*, std::string> written_;
+  // > 0 within a stored date written as text and read again, where every
+  // stored text, a subquery's too, keeps the old reading.
+  int oldReading_ = 0;
 };
 
 }  // namespace

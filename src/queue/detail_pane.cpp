@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/last_performed.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/program.h"
@@ -76,6 +77,22 @@ constexpr PictureSource kPictureSources[] = {
     {"EQUIPMENT", &core::Program::EquipDLOC, "qEInfo.mdb", "Select Image from Equip where e_ID = ?",
      "PV211"},
 };
+
+// "Last Performed" with no closing of the routine and task yet.
+void NoHistory(core::Program& p, frmMain& m) {
+  Step(p, [&] { m.Label45.SetCaption("NO HISTORY"); });
+  Step(p, [&] { m.Text6.SetText("NO HISTORY"); });
+  Step(p, [&] { m.Label45.SetForeColor(kNoHistory); });
+  Step(p, [&] { m.Label45.SetFontUnderline(false); });
+}
+
+// An order without a routine (a work request, an entry log).
+void NotApplicable(core::Program& p, frmMain& m) {
+  Step(p, [&] { m.Text6.SetText("N/A"); });
+  Step(p, [&] { m.Label45.SetForeColor(kNoHistory); });
+  Step(p, [&] { m.Label45.SetFontUnderline(false); });
+  Step(p, [&] { m.Label45.SetCaption("N/A"); });
+}
 
 // One fill of the pane: the values read and the add-in connection shared by
 // the description and the picture.
@@ -436,7 +453,7 @@ class DetailFill {
     Step(p_, [&] { m_.Label70.SetCaption("Retrieving..."); });
     Step(p_, [&] { m_.Picture42.SetVisible(false); });
     ui::Label& last = m_.Label45;
-    if (vb::Trim(m_.Label16.Caption()) != "N/A") {
+    if (core::HasLastPerformance(m_.Label16.Caption())) {
       Step(p_, [&] { last.SetFontUnderline(false); });
       Step(p_, [&] { last.SetForeColor(ui::RGB(100, 0, 0)); });
       Step(p_, [&] { last.SetCaption("Retrieving..."); });
@@ -445,9 +462,7 @@ class DetailFill {
       Step(p_, [&] { m_.Timer2.SetEnabled(false); });
       Step(p_, [&] { m_.Timer2.SetEnabled(true); });
     } else {
-      Step(p_, [&] { last.SetForeColor(kNoHistory); });
-      Step(p_, [&] { last.SetFontUnderline(false); });
-      Step(p_, [&] { last.SetCaption("N/A"); });
+      NotApplicable(p_, m_);
     }
   }
 
@@ -481,13 +496,6 @@ class DetailFill {
   std::string addInFile_;
 };
 
-void NoHistory(core::Program& p, frmMain& m) {
-  Step(p, [&] { m.Label45.SetCaption("NO HISTORY"); });
-  Step(p, [&] { m.Text6.SetText("NO HISTORY"); });
-  Step(p, [&] { m.Label45.SetForeColor(kNoHistory); });
-  Step(p, [&] { m.Label45.SetFontUnderline(false); });
-}
-
 }  // namespace
 
 std::string HoursMinutes(double minutes) {
@@ -514,22 +522,17 @@ void LoadWODetails(core::Program& p, const std::string& woNum) {
 void DetailDeferredStage(core::Program& p) {
   frmMain& m = p.Form<frmMain>();
   const std::string rout = vb::Trim(m.Label16.Caption());
-  if (rout == "N/A") {
-    NoHistory(p, m);
+  if (!core::HasLastPerformance(rout)) {
+    NotApplicable(p, m);
     Step(p, [&] { m.Label84.SetCaption("0"); });
     Step(p, [&] { m.Picture42.SetVisible(true); });
   } else {
     std::optional<jet::Database> qwoc;
     Step(p, [&] { qwoc.emplace(p.OpenData("QWOC.MDB")); });
     Step(p, [&] {
-      // The latest closing date as a date, on either date order.
-      jet::Recordset rs = qwoc->OpenRecordset(
-          "Select Max(StoredDate(CloseDate)) as MD from WOC where RoutNum = ? and TaskNum = ? "
-          "and CloseType = '0'",
-          {rout, vb::Trim(m.Label24.Caption())});
-      const vb::Variant md = rs.Eof() ? vb::Variant(vb::Null) : rs["MD"].Value();
-      if (md.isNull() || md.isEmpty()) return NoHistory(p, m);
-      const vb::Variant date(vb::CDate(md));
+      const core::LastPerformance last = core::LastPerformed(*qwoc, rout, m.Label24.Caption());
+      if (last.kind != core::LastPerformance::Kind::Performed) return NoHistory(p, m);
+      const vb::Variant date(last.date);
       m.Label45.SetCaption(vb::Format(date, p.Flags.DateFmt));
       m.Text6.SetText(vb::Format(date, "mm/dd/yyyy"));
       m.Label45.SetForeColor(kBlack);

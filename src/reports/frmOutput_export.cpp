@@ -139,9 +139,10 @@ void frmOutput::Command1_Click() {
       host::excel::Range head = app->GetRange("A1:BZ1");
       head.Font().SetBold(true);
       head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
+      // The grid is back before the workbook shows, and whatever it says.
+      ShowExportProgress(false);
       app->SetVisible(true);
       app.reset();
-      ShowExportProgress(false);
     } catch (...) {
       if (app) core::Guard(p_, [&] { app->Quit(); });
       app.reset();

@@ -20,6 +20,7 @@
 #include "core/frmMain.h"
 #include "core/frmPrint.h"
 #include "core/helpers.h"
+#include "core/last_performed.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/print_page.h"
@@ -208,22 +209,22 @@ std::string PartsLines(core::Program& p, jet::Database& db, const std::string& w
   return lines;
 }
 
-// The date the order's routine and task were last closed (F10), or "NO
-// HISTORY". The stored dates are month-first ("MM/DD/YYYY") whatever the
-// workstation's order: the latest is found by its year, month and day, and
-// shown as the workstation writes dates.
+// "Last Performed" of the order (F10): the day its routine and task were
+// last closed as the workstation writes dates, "NO HISTORY", or "N/A" for
+// an order without a routine.
 std::string LastPerformed(core::Program& p, const Row& order) {
   jet::Database db = p.OpenData(core::kQWoc);
-  jet::Recordset rs = db.OpenRecordset(
-      "Select max(mid(CloseDate, 7, 4) & mid(CloseDate, 1, 2) & mid(CloseDate, 4, 2)) as MD "
-      "from WOC where RoutNum = ? and TaskNum = ? and CloseType = '0'",
-      {Col(order, "RoutNum"), Col(order, "TaskNum")});
-  const std::string ymd = rs.Eof() ? std::string() : vb::Trim(core::FieldText(rs.Value(0)));
-  if (ymd.size() != 8) return "NO HISTORY";
-  const std::optional<vb::Date> latest = vb::ParseDate(
-      ymd.substr(4, 2) + "/" + ymd.substr(6, 2) + "/" + ymd.substr(0, 4), vb::DateOrder::MonthFirst);
-  if (!latest) return "NO HISTORY";
-  return vb::Format(vb::Variant(*latest), p.MonthFirst ? p.Flags.DateFmt : "DD/MM/YYYY");
+  const core::LastPerformance last =
+      core::LastPerformed(db, Col(order, "RoutNum"), Col(order, "TaskNum"));
+  switch (last.kind) {
+    case core::LastPerformance::Kind::NotApplicable:
+      return "N/A";
+    case core::LastPerformance::Kind::NoHistory:
+      return "NO HISTORY";
+    case core::LastPerformance::Kind::Performed:
+      break;
+  }
+  return vb::Format(vb::Variant(last.date), p.MonthFirst ? p.Flags.DateFmt : "DD/MM/YYYY");
 }
 
 // Everything the fields of one order are made of.

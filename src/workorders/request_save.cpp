@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/activity_hooks.h"
+#include "core/approval_hooks.h"
 #include "core/failure.h"
 #include "core/lookups.h"
-#include "core/approval_hooks.h"
 #include "core/option_store.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "jet/database.h"
 #include "queue/load_queue.h"
 #include "ui/driver.h"
@@ -305,7 +306,11 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     core::Guard(p, [&] { notices.notifyWOCreated(number); });
   }
   core::Guard(p, [&] { ui::Unload(*f); });
-  if (isRequest) queue::LoadWOQueue(p);
+  if (isRequest) {
+    queue::LoadWOQueue(p);
+    // The badge counts the orders awaiting approval, this one among them.
+    core::Guard(p, [&] { p.Get<core::StartUpHooks>().updateApprovalCount(); });
+  }
   return true;
 }
 

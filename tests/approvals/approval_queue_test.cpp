@@ -345,6 +345,25 @@ TEST(ApprovalQueue, DetailsPanelShowsTheOrderAndAGoneOneIsStamped) {
                             "REMOVED@1500,980:" + std::to_string(ui::RGB(200, 0, 10))}));
 }
 
+// Work requests all carry the routine and task "N/A": another request's
+// closing is no performance of this one, and its date no link.
+TEST(ApprovalQueue, ARequestHasNoLastPerformance) {
+  QueueSite f;
+  test::OpenWO o = Complete("J1");
+  o.TaskNum = "N/A";
+  Add(f.site, o);
+  Add(f.site, test::WOC{.WONum = "J0",
+                        .RoutNum = "N/A",
+                        .TaskNum = "N/A",
+                        .CloseType = "0",
+                        .CloseDate = "12/14/2026"});
+  frmApprovals& w = f.Window({"J1"});
+  w.ShowApprovalDetails();
+  EXPECT_EQ(w.Label26.Caption(), "N/A");
+  EXPECT_EQ(w.Label29.Caption(), "N/A");
+  t::Click(w.Label26);  // no date popup: the driver fails on one
+}
+
 TEST(ApprovalQueue, SkipAndDeleteAskUnlessConfirmationsAreBypassed) {
   for (bool bypass : {false, true}) {
     SCOPED_TRACE(bypass);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "calendar_site.h"
@@ -30,6 +31,20 @@ Strings Copies(const fs::path& folder) {
 std::string Question(long days) {
   return "You are about to forecast work for the next " + std::to_string(days) +
          " days from today's date. Are you sure you want to proceed?";
+}
+
+// The failure's message, answered once the splash, its timer, the wait
+// picture, the bar and the pointer behind it are put away.
+void ExpectFailureOverAQuietWindow(CalendarSite& f, frmCalSched& w) {
+  f.driver.OnMsgBox([&w](const ui::MsgBoxCall& box) -> std::optional<int> {
+    if (box.Title != "PV379 : Forecasting Failure") return std::nullopt;
+    EXPECT_FALSE(w.picForecastSplash.Visible());
+    EXPECT_FALSE(w.Timer1.Enabled());
+    EXPECT_FALSE(w.picWait.Visible());
+    EXPECT_EQ(w.forecast.pb1.Value(), 0);
+    EXPECT_EQ(w.MousePointer(), ui::vbDefault);
+    return ui::vbOK;
+  });
 }
 
 TEST(CalendarForecast, GeneratesReplacesAndLeavesOthersFiles) {
@@ -126,8 +141,9 @@ TEST(CalendarForecast, AFailingCopyKeepsTheLiveView) {
     const long weeks = f.p().Get<calendar::Geometry>().CalWeeks;
     t::Click(w.Command5);
     f.driver.ExpectMsgBox(Question(30), ui::vbYes);
-    f.driver.ExpectMsgBox("PV379 : Forecasting Failure");
+    ExpectFailureOverAQuietWindow(f, w);
     t::Click(w.forecast.cmdGenForecast);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, "PV379 : Forecasting Failure");
     EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("Could not generate forecast."),
               std::string::npos);
     EXPECT_EQ(f.p().Get<calendar::Geometry>().CalWeeks, weeks);
@@ -151,8 +167,9 @@ TEST(CalendarForecast, AFailingRunIsAForecastingFailure) {
     test::Exec(f.site.qmparm(), "DROP TABLE WODays");
     t::Click(w.Command5);
     f.driver.ExpectMsgBox(Question(30), ui::vbYes);
-    f.driver.ExpectMsgBox("PV379 : Forecasting Failure");
+    ExpectFailureOverAQuietWindow(f, w);
     t::Click(w.forecast.cmdGenForecast);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Title, "PV379 : Forecasting Failure");
     const std::string prompt = f.driver.MsgBoxes().back().Prompt;
     EXPECT_EQ(prompt.rfind("Could not generate forecast.\r\n(", 0), 0u) << prompt;
     EXPECT_NE(prompt.find("WODays"), std::string::npos) << prompt;

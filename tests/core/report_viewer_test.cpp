@@ -3,6 +3,8 @@
 // line, the print hook and the layout.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/frmDataZoom.h"
 #include "core/frmRepDisplay.h"
 #include "host/addins.h"
@@ -65,6 +67,21 @@ TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
     EXPECT_EQ(cell.text, expected[row - 1]);
   }
   EXPECT_NEAR(sheet.columnWidths.at(1), 90, 1);  // the file adds its padding
+
+  // Where no program opens the workbook, the message saying where it is
+  // saved stands over the report, not over the export's progress.
+  f.driver.SetShellResult(false);
+  bool told = false;
+  f.driver.OnMsgBox([&](const ui::MsgBoxCall& box) -> std::optional<int> {
+    if (box.Title != "Workbook Saved") return std::nullopt;
+    told = true;
+    EXPECT_TRUE(v.List1.Visible());
+    EXPECT_FALSE(v.Label2.Visible());
+    return ui::vbOK;
+  });
+  v.Command1_Click();
+  EXPECT_TRUE(told);
+  f.Shown();
 }
 
 TEST(ReportViewer, AnExportWithoutTheSpreadsheetReportsPV208) {

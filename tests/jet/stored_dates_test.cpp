@@ -146,6 +146,82 @@ TEST_F(JetStoredDates, StoredTextsGiveTheSameRowsOnEitherWorkstation) {
   }
 }
 
+// SQL written for the old reading, in which a stored text read in the
+// workstation's order, corrected it by writing the date out as text and
+// reading that text again. Such a value keeps the old reading and gives on
+// each workstation what it gave before the stored form read month first
+// (the rows below were run on the translator of that time); every plain
+// reading gives the stored day on both.
+TEST_F(JetStoredDates, AStoredDateWrittenAsTextAndReadAgainReadsAsBefore) {
+  Database db(NewFile("QWOC.MDB"));
+  db.Execute("CREATE TABLE WOC (WONum TEXT(6), CloseDate TEXT(50))");
+  // 4 March, 13 January and 25 December as stored, and the last two as a
+  // day-first workstation writes them.
+  const Texts stored = {"03/04/2025", "01/13/2025", "12/25/2025", "13/01/2025", "25/12/2025"};
+  for (size_t i = 0; i < stored.size(); ++i)
+    db.Execute("INSERT INTO WOC VALUES (?, ?)", {std::to_string(i + 1), stored[i]});
+  const Texts storedDays = {"4 Mar", "13 Jan", "25 Dec", "13 Jan", "25 Dec"};
+  const Texts readDayFirst = {"3 Apr", "13 Jan", "25 Dec", "13 Jan", "25 Dec"};
+  struct Case {
+    const char* value;
+    Texts monthFirst, dayFirst;
+  };
+  const Case cases[] = {
+      // The correcting forms: the day-first date conditions and sort keys
+      // of queues, charts and reports, and their month-first twins.
+      {"cdate(FORMAT(Format(CDate(CloseDate),'DD/MM/YYYY'), 'mm/dd/yyyy'))", readDayFirst,
+       storedDays},
+      {"cdate(format(format(CloseDate, 'MM/DD/YYYY'), 'DD/MM/YYYY'))", readDayFirst, storedDays},
+      {"CDATE(format(format(cdate(CloseDate), 'MM/DD/YYYY'), 'DD/MM/YYYY'))", readDayFirst,
+       storedDays},
+      {"Cdate(format(FORMAT(CDATE(CloseDate), 'DD/MM/YYYY'), 'MM/DD/YYYY'))", readDayFirst,
+       storedDays},
+      {"format(FORMAT(format(CDATE(CloseDate), 'DD/MM/YYYY'), 'mm/dd/yyyy'), 'd mmm', 2, 2)",
+       readDayFirst, storedDays},
+      {"cdate(FORMAT(Format(CDate(CloseDate),'MM/DD/YYYY'), 'mm/dd/yyyy'))", storedDays,
+       readDayFirst},
+      {"cdate(format(CloseDate, 'MM/DD/YYYY'))", storedDays, storedDays},
+      {"CDATE(format(FORMAT(IIF(ISNULL(CloseDate), '01/01/1900', CloseDate), 'MM/DD/YYYY'), "
+       "'mm/dd/yyyy'))",
+       storedDays, readDayFirst},
+      // The same shape read by another date function, through Trim.
+      {"Month(Trim(Format(CDate(CloseDate), 'DD/MM/YYYY')))",
+       {"4", "1", "12", "1", "12"},
+       {"4", "1", "12", "1", "12"}},
+      // Plain readings.
+      {"CDate(CloseDate)", storedDays, storedDays},
+      {"DateValue(CloseDate)", storedDays, storedDays},
+      {"Month(CloseDate)", {"3", "1", "12", "1", "12"}, {"3", "1", "12", "1", "12"}},
+      {"Format(CloseDate, 'd mmm')", storedDays, storedDays},
+      {"Format(CDate(CloseDate), 'DD/MM/YYYY')",
+       {"04/03/2025", "13/01/2025", "25/12/2025", "13/01/2025", "25/12/2025"},
+       {"04/03/2025", "13/01/2025", "25/12/2025", "13/01/2025", "25/12/2025"}},
+      {"IIf(CDate(CloseDate) < #03/15/2025#, 'before', 'after')",
+       {"before", "before", "after", "before", "after"},
+       {"before", "before", "after", "before", "after"}},
+      // Everything within such a value reads as before, a subquery too:
+      // its Month reads 4 March as April on a day-first workstation.
+      {"cdate(format(format(DateAdd('d', (SELECT Count(*) FROM WOC w WHERE w.WONum = "
+       "WOC.WONum AND Month(w.CloseDate) = 4), CloseDate), 'MM/DD/YYYY'), 'DD/MM/YYYY'))",
+       readDayFirst,
+       {"4 Apr", "13 Jan", "25 Dec", "13 Jan", "25 Dec"}},
+  };
+  for (const bool dayFirst : {false, true}) {
+    vb::SetDateOrder(dayFirst ? vb::DateOrder::DayFirst : vb::DateOrder::MonthFirst);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.value) + (dayFirst ? " (day first)" : " (month first)"));
+      Texts got;
+      for (Recordset rs =
+               db.OpenRecordset("SELECT " + std::string(c.value) + " FROM WOC ORDER BY WONum");
+           !rs.Eof(); rs.MoveNext()) {
+        const vb::Variant v = rs.Value(0);
+        got.push_back(v.isDate() ? vb::Format(v, "d mmm") : vb::CStr(v));
+      }
+      EXPECT_EQ(got, dayFirst ? c.dayFirst : c.monthFirst);
+    }
+  }
+}
+
 // What the statement is given reads in the workstation's order; values of
 // any other form in a column read as they did.
 TEST_F(JetStoredDates, OtherTextsKeepTheirReading) {

@@ -139,10 +139,17 @@ TEST(DetailPane, EachKindOfOrderShowsItsFields) {
   EXPECT_EQ(m.picBanner.ToolTipText(), "Worklist: NIGHTS");
   EXPECT_TRUE(m.picReopened.Visible());
 
-  // Back to an in-house order: the contracted picture goes.
+  // Back to the work request before the timer of the order with a routine
+  // fires: the contracted picture goes, and the request stays without a
+  // last performance, though another request has closed.
+  f.AddHistory(
+      test::WOC{.WONum = "000090", .RoutNum = "N/A", .TaskNum = "N/A", .CloseDate = "12/14/2024"});
+  f.Show("000103", false);
   f.Show("000101");
   EXPECT_EQ(m.Check2.Value(), ui::vbUnchecked);
   EXPECT_FALSE(m.picContracted.Visible());
+  EXPECT_EQ(m.Label45.Caption(), "N/A");
+  EXPECT_EQ(m.Text6.Text(), "N/A");
 }
 
 TEST(DetailPane, CompletionBadgeBarAndQueueCell) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,26 @@ TEST(ReportsGridOutput, WorkbookKeepsLeadingZerosAsText) {
   EXPECT_EQ(text("B5"), "12.5");
   EXPECT_EQ(style("B5").numberFormat, "0.00");
   EXPECT_TRUE(s.p().Form<frmOutput>().MFG1.Visible());
+}
+
+// The grid is back before the workbook shows: here no program opens it,
+// and the message that says where it is saved stands over the grid, not
+// over the export's progress.
+TEST(ReportsGridOutput, TheWorkbookIsShownOverTheGrid) {
+  GridSite s;
+  s.driver.SetShellResult(false);
+  frmOutput& w = s.Loaded("CASES");
+  bool told = false;
+  s.driver.OnMsgBox([&](const ui::MsgBoxCall& box) -> std::optional<int> {
+    if (box.Title != "Workbook Saved") return std::nullopt;
+    told = true;
+    EXPECT_TRUE(w.MFG1.Visible());
+    EXPECT_FALSE(w.Label1.Visible());
+    EXPECT_FALSE(w.Label2.Visible());
+    return ui::vbOK;
+  });
+  w.Command1_Click();
+  EXPECT_TRUE(told);
 }
 
 TEST(ReportsGridOutput, SheetValuesByTheirText) {

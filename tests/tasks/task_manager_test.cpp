@@ -481,6 +481,20 @@ TEST(TaskManager, ExportReadBack) {
       EXPECT_EQ(sheet.cells.at(c.ref).text, c.text);
     }
     EXPECT_EQ(t.Label3.Caption(), std::to_string(100 * (rows - 1) / rows) + "%");
+    // Where no program opens the workbook, the message saying where it is
+    // saved stands over the grid, not over the export's progress.
+    s.driver.SetShellResult(false);
+    bool told = false;
+    s.driver.OnMsgBox([&](const ui::MsgBoxCall& box) -> std::optional<int> {
+      if (box.Title != "Workbook Saved") return std::nullopt;
+      told = true;
+      EXPECT_TRUE(t.Flx1.Visible());
+      EXPECT_FALSE(t.Label3.Visible());
+      return ui::vbOK;
+    });
+    Click(t.cmdExport);
+    EXPECT_TRUE(told);
+    host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
   });
 }
 

@@ -162,6 +162,15 @@ TEST_P(WOPrintoutLastPerformed, LatestClosingInTheWorkstationsOrder) {
   closed("H3", "04/01/2024", "1");  // skipped: never counts
   EXPECT_EQ(f.Field("T1", "10"), GetParam().expected);
   EXPECT_EQ(f.Field("T2", "10"), "NO HISTORY");
+  // Work requests share the routine and task "N/A": another request's
+  // closing is no performance of this one.
+  AddOrder(f, {.WONum = "T3", .RoutNum = "N/A", .TaskNum = "N/A"});
+  test::Add(f.site, test::WOC{.WONum = "H4",
+                              .RoutNum = "N/A",
+                              .TaskNum = "N/A",
+                              .CloseType = "0",
+                              .CloseDate = "12/14/2024"});
+  EXPECT_EQ(f.Field("T3", "10"), "N/A");
 }
 
 INSTANTIATE_TEST_SUITE_P(DateOrders, WOPrintoutLastPerformed,

@@ -9,6 +9,7 @@
 
 #include "core/option_store.h"
 #include "core/shared.h"
+#include "core/startup.h"
 #include "history/install.h"
 #include "host/host_calendar.h"
 #include "support/rows.h"
@@ -188,6 +189,25 @@ TEST(WorkRequestChecks, TheSilentDefaults) {
                    number),
               Strings{c.stored});
   }
+}
+
+// A request submitted for approval is counted on the main window's badge
+// at once, as the approvals window lists it.
+TEST(WorkRequestChecks, ASubmittedRequestIsCountedOnTheApprovalsBadge) {
+  RequestSite f;
+  auto waiting = [&] {
+    return std::stol(
+        test::Rows(f.site.qtasks(), "SELECT count(*) FROM OpenWO WHERE ReqApproval = '1'").front());
+  };
+  const long before = waiting();
+  f.p().Get<core::StartUpHooks>().updateApprovalCount();
+  f.WithRequest([&](frmWorkRequest& w) {
+    RequestSite::Fill(w);
+    Click(w.Command1);
+  });
+  ASSERT_EQ(waiting(), before + 1);
+  EXPECT_TRUE(f.main().picAppCount.Visible());
+  EXPECT_EQ(f.main().lblAppCount.Caption(), std::to_string(before + 1));
 }
 
 // A project request saved while work orders are listed switches the queue
