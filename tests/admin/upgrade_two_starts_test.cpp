@@ -2,6 +2,7 @@
 // upgrade: each start ends normally, none shows a failure, and the files end
 // as one upgrade leaves them. A start that waits for another's upgrade says
 // so and goes on when it has finished.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "core/frmMain.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "jet/safe_files.h"
 #include "program/install_all.h"
 #include "support/upgraded_site.h"
 #include "ui/constants.h"
@@ -226,6 +228,34 @@ TEST(AdminUpgradeTwoStarts, AnUpgradedSiteStartsWithoutWaitingForTheClaim) {
   admin::UpgradeDatabases(p);
   EXPECT_TRUE(f.driver.Shown().empty());
   EXPECT_EQ(f.driver.DoEventsCount(), 0);
+}
+
+// A step that fails ends the run, so its program gives up the claim before
+// the report, which may stay on the screen a long time: the others go on.
+TEST(AdminUpgradeTwoStarts, AFailedStepGivesUpTheClaimBeforeItsReport) {
+  struct Case {
+    const char* marker;
+    const char* breakSql;
+  };
+  for (const Case c : {Case{"V20", "ALTER TABLE Parts RENAME TO PartsAside"},  // retried
+                       {"V40", "ALTER TABLE tPrior RENAME TO tPriorAside"}}) {
+    SCOPED_TRACE(c.marker);
+    admin_test::HostSite s;
+    test::ExecRaw(s.site.qtasks(), c.breakSql);
+    s.p().RetryLimit = 2;
+    std::vector<bool> claimFree;
+    s.driver.OnMsgBox([&](const ui::MsgBoxCall&) {
+      const fs::path file = s.site.dataFolder() / "UPGRADE.LOCK";
+      const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+      claimFree.push_back(fd >= 0 && jet::LockWhileWriting(fd));
+      if (fd >= 0) ::close(fd);
+      return ui::vbOK;
+    });
+    admin::UpgradeDatabases(s.p());
+    ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+    EXPECT_EQ(s.driver.MsgBoxes()[0].Title, "PV242 : Update Failed");
+    EXPECT_EQ(claimFree, std::vector<bool>{true});
+  }
 }
 
 }  // namespace
