@@ -1,12 +1,18 @@
 // The upgrade driver: runs each step whose marker eKeys lacks, in order.
 #include "admin/upgrade.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "admin/frmVersionUpdate.h"
+#include "admin/upgrade_claim.h"
 #include "admin/upgrade_frame.h"
 #include "host/host_schema.h"
+#include "jet/where.h"
 #include "ui/driver.h"
+#include "vb/strings.h"
 
 namespace admin {
 
@@ -59,6 +65,34 @@ bool MarkerPresent(jet::Database& parm, const char* marker) {
   return !rs.Eof();
 }
 
+// The step markers and unseeded keys that eKeys holds, read in one query.
+class KeysPresent {
+ public:
+  explicit KeysPresent(jet::Database& parm) {
+    std::vector<std::string> wanted;
+    for (const UpgradeStep& step : kSteps) wanted.emplace_back(step.marker);
+    for (const upgrade::Setting& s : kUnseededKeys) wanted.emplace_back(s.key);
+    jet::Where w;
+    w.And("Variable in", wanted);
+    jet::Recordset rs = parm.OpenRecordset("SELECT Variable FROM eKeys" + w.Sql(), w.Params());
+    for (; !rs.Eof(); rs.MoveNext()) found_.push_back(vb::CStr(rs.Value(0)));
+  }
+  bool Has(const char* key) const {
+    return std::any_of(found_.begin(), found_.end(),
+                       [&](const std::string& f) { return vb::EqualsNoCase(f, key); });
+  }
+  // Whether the upgrade has nothing left to do.
+  bool All() const {
+    return std::all_of(std::begin(kSteps), std::end(kSteps),
+                       [&](const UpgradeStep& step) { return Has(step.marker); }) &&
+           std::all_of(std::begin(kUnseededKeys), std::end(kUnseededKeys),
+                       [&](const upgrade::Setting& s) { return Has(s.key); });
+  }
+
+ private:
+  std::vector<std::string> found_;
+};
+
 }  // namespace
 
 std::span<const UpgradeStep> UpgradeSteps() {
@@ -75,27 +109,36 @@ void UpgradeDatabases(core::Program& p) {
   // reopening after a step) ends the steps silently; the markers after it
   // are examined at the next start-up.
   try {
-    bool allDone = true;
-    for (const UpgradeStep& step : kSteps) {
-      if (MarkerPresent(parm, step.marker)) continue;
+    // A site upgraded before needs no claim: one query and it is done.
+    if (!KeysPresent(parm).All()) {
       parm.Close();
-      step.run(p);
+      upgrade::Claim claim(p);
+      // What another workstation did while this one waited is done.
       parm = p.OpenData(core::kQMParm);
-      HideProgress(p);
-      // A step without its marker has failed and said so. The steps after
-      // it build on its work, so they wait until the next start-up has run
-      // it again.
-      if (!MarkerPresent(parm, step.marker)) {
-        allDone = false;
-        break;
+      const KeysPresent done(parm);
+      bool allDone = true;
+      for (const UpgradeStep& step : kSteps) {
+        if (done.Has(step.marker)) continue;
+        parm.Close();
+        step.run(p);
+        parm = p.OpenData(core::kQMParm);
+        HideProgress(p);
+        // A step without its marker has failed and said so. The steps after
+        // it build on its work, so they wait until the next start-up has run
+        // it again.
+        if (!MarkerPresent(parm, step.marker)) {
+          allDone = false;
+          break;
+        }
       }
-    }
-    // After the steps' own rows, as a site upgraded in one go has them.
-    // Each key on its own and only when missing: a site that has them all
-    // takes no write lock, and a run cut short is finished by the next.
-    if (allDone) {
-      for (const upgrade::Setting& s : kUnseededKeys)
-        core::Guard(p, [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
+      // After the steps' own rows, as a site upgraded in one go has them.
+      // Each key on its own and only when missing, so that a run cut short
+      // is finished by the next.
+      if (allDone) {
+        for (const upgrade::Setting& s : kUnseededKeys)
+          core::Guard(p,
+                      [&] { upgrade::InsertSettingIfAbsent(parm, s.key, vb::Variant(s.value)); });
+      }
     }
     parm.Close();
   } catch (...) {

@@ -3,7 +3,10 @@
 //
 // Start-up calls UpgradeDatabases once. For each step, in order, it looks for
 // the step's marker row in eKeys (Variable "V20".."V130"; any Value counts)
-// and runs the step when there is none. A step's work on each file is one
+// and runs the step when there is none. One program upgrades a site at a
+// time: when a first look finds work to do, the driver takes the site's
+// upgrade claim (upgrade_claim.h), waiting while another workstation holds
+// it, and reads the markers again under it. A step's work on each file is one
 // transaction, and its marker is written with its settings in QMPARM, the
 // last file it commits: a step killed part way is not marked, and runs
 // again at the next start-up. Steps keep to what is still missing: a table
@@ -22,6 +25,7 @@
 // (host::SiteIndexes).
 #pragma once
 
+#include <chrono>
 #include <span>
 
 namespace core {
@@ -31,6 +35,12 @@ class Program;
 namespace admin {
 
 void UpgradeDatabases(core::Program& p);
+
+// How long a start waits for another workstation's upgrade before a window
+// (frmUpgradeWait) says so (p.Get<UpgradeWait>()).
+struct UpgradeWait {
+  std::chrono::milliseconds noticeAfter{2000};
+};
 
 void UpgradeV20(core::Program& p);
 void UpgradeV25(core::Program& p);

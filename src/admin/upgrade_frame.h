@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "admin/upgrade_claim.h"
 #include "core/failure.h"
 #include "jet/database.h"
 
@@ -128,15 +129,32 @@ inline constexpr core::Failure kStepFailed{"PV242", "Update Failed",
                                            "Attempt to update the system has failed."};
 
 // Runs a step's work: once, or under the retry convention. A step whose
-// attempts fail reports PV242 and answers false.
+// attempts fail reports PV242 and answers false. The run stops there, so the
+// upgrade claim goes before the report: another workstation waiting for it
+// need not wait until someone closes the box.
 template <class F>
 bool RunStep(core::Program& p, StepMode mode, F&& work) {
   auto attempt = [&] {
     StepRun run(p);
     work(run);
   };
-  if (mode == StepMode::Retried) return core::Retry(p, kStepFailed, attempt);
-  if (core::RetrySilently(p, 1, attempt)) return true;
+  bool done = false;
+  if (mode == StepMode::Retried) {
+    // p.RetryCount counts the failed attempts, as under core::Retry.
+    p.RetryCount = 0;
+    done = core::RetrySilently(p, [&] {
+      try {
+        attempt();
+      } catch (...) {
+        ++p.RetryCount;
+        throw;
+      }
+    });
+  } else {
+    done = core::RetrySilently(p, 1, attempt);
+  }
+  if (done) return true;
+  ReleaseClaim(p);
   core::ReportFailure(p, kStepFailed);
   return false;
 }

@@ -23,6 +23,7 @@
 #include "admin/frmPriorEditor.h"
 #include "admin/frmSizing.h"
 #include "admin/frmSummary.h"
+#include "admin/frmUpgradeWait.h"
 #include "admin/frmVersionUpdate.h"
 #include "approvals/frmAppPreview.h"
 #include "approvals/frmAppUsers.h"
@@ -298,6 +299,7 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmTools>("frmTools"),
       Entry<frmToolsEdit>("frmToolsEdit"),
       Entry<frmTransfer>("frmTransfer"),
+      Entry<admin::frmUpgradeWait>("frmUpgradeWait"),
       Entry<admin::frmVersionUpdate>("frmVersionUpdate"),
       Entry<frmViewAssoc>("frmViewAssoc"),
       Entry<frmWKInst>("frmWKInst"),

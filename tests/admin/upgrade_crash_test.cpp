@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,27 +16,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A site as the host leaves it, with rows for the steps to fill, and a copy
-// of its files to start each run from.
-struct UpgradeCrashSite : admin_test::HostSite {
-  UpgradeCrashSite() {
-    AddRowsToFill();
-    jet::CloseAllCached();
-    for (const fs::path& file : Files()) fs::copy_file(file, Saved(file));
-  }
-  std::vector<fs::path> Files() const { return {site.qtasks(), site.qwoc(), site.qmparm()}; }
-  fs::path Saved(const fs::path& file) const { return site.root() / file.filename(); }
-  // Puts the files back as the host left them.
-  void Restore() {
-    jet::CloseAllCached();
-    for (const fs::path& file : Files()) {
-      fs::remove(file.string() + "-journal");
-      fs::copy_file(Saved(file), file, fs::copy_options::overwrite_existing);
-    }
-  }
-};
+using UpgradeCrashSite = admin_test::SavedHostSite;
 
 TEST(AdminUpgradeCrash, AKilledUpgradeIsFinishedByTheNextStart) {
   UpgradeCrashSite f;

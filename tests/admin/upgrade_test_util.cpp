@@ -76,6 +76,26 @@ std::vector<std::string> HostSite::Dump() {
   return out;
 }
 
+SavedHostSite::SavedHostSite() {
+  AddRowsToFill();
+  jet::CloseAllCached();
+  for (const std::filesystem::path& file : Files())
+    std::filesystem::copy_file(file, site.root() / file.filename());
+}
+
+std::vector<std::filesystem::path> SavedHostSite::Files() const {
+  return {site.qtasks(), site.qwoc(), site.qmparm()};
+}
+
+void SavedHostSite::Restore() {
+  jet::CloseAllCached();
+  for (const std::filesystem::path& file : Files()) {
+    std::filesystem::remove(file.string() + "-journal");
+    std::filesystem::copy_file(site.root() / file.filename(), file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 std::vector<std::string> Fields(core::Program& p, const char* file, const char* table) {
   std::vector<std::string> out;
   for (const jet::FieldDef& f : p.OpenData(file).GetTableDef(table).Fields) {

@@ -3,6 +3,7 @@
 // that tell Null from an empty text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,15 @@ struct HostSite : test::ProgramFixture {
   std::vector<std::string> Dump();
   // Records, at each DoEvents, whether the progress window is visible.
   std::vector<bool> progress;
+};
+
+// A host site with rows for the steps to fill, and a copy of its files to
+// start each run from.
+struct SavedHostSite : HostSite {
+  SavedHostSite();
+  std::vector<std::filesystem::path> Files() const;
+  // Puts the files back as the host left them.
+  void Restore();
 };
 
 // Renders a table's fields as "Name T50+" (text of 50, empty text allowed),

@@ -1,0 +1,261 @@
+// Workstations that start the program together on a site that needs the
+// upgrade: each start ends normally, none shows a failure, and the files end
+// as one upgrade leaves them. A start that waits for another's upgrade says
+// so and goes on when it has finished.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "admin/frmUpgradeWait.h"
+#include "admin/upgrade.h"
+#include "admin/upgrade_claim.h"
+#include "common/kill_points.h"
+#include "common/processes.h"
+#include "core/clsMain.h"
+#include "core/frmMain.h"
+#include "core/registry.h"
+#include "core/startup.h"
+#include "jet/safe_files.h"
+#include "program/install_all.h"
+#include "support/upgraded_site.h"
+#include "ui/constants.h"
+#include "upgrade_test_util.h"
+#include "vb/strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Shown = std::vector<std::vector<std::string>>;
+
+// The answer a user gives a message box that nobody expects: its first
+// button.
+int FirstButton(int buttons) {
+  switch (buttons & 7) {
+    case ui::vbAbortRetryIgnore:
+      return ui::vbAbort;
+    case ui::vbYesNoCancel:
+    case ui::vbYesNo:
+      return ui::vbYes;
+    case ui::vbRetryCancel:
+      return ui::vbRetry;
+    default:
+      return ui::vbOK;
+  }
+}
+
+// A host site with the whole program installed. Each start is a workstation
+// of its own (its single-instance lock and registry) in a child process.
+struct TwoStartsSite : admin_test::SavedHostSite {
+  TwoStartsSite() { InstallAll(p()); }
+
+  // Starts the program as workstation `id`, and answers what it showed:
+  // each message box as "title: prompt", then "main window" when the main
+  // window shows at the end.
+  std::vector<std::string> Start(int id) {
+    const fs::path own = site.root() / ("workstation" + std::to_string(id));
+    p().Get<core::StartUpState>().instanceLockFile = own / "instance.lock";
+    p().Get<core::Registry>().UseFile(own / "registry.ini");
+    driver.OnMsgBox([](const ui::MsgBoxCall& box) { return FirstButton(box.Buttons); });
+    core::clsMain(p()).M_Execute();
+    driver.AdvanceTime(10);
+    std::vector<std::string> shown;
+    for (const ui::MsgBoxCall& box : driver.MsgBoxes())
+      shown.push_back(box.Title + ": " + vb::Replace(box.Prompt, "\r\n", " "));
+    if (p().Visible<frmMain>() && driver.EndCount() == 0) shown.push_back("main window");
+    return shown;
+  }
+
+  // Runs `work(id)` for each id in a child process, and answers the lines
+  // each wrote. Each child ends normally unless `statuses` says otherwise.
+  Shown InChildren(int count, const std::function<std::vector<std::string>(int id)>& work,
+                   std::vector<int> statuses = {}) {
+    if (statuses.empty()) statuses.assign(count, 0);
+    for (int id = 0; id < count; ++id) fs::remove(OutcomeFile(id));
+    jet::CloseAllCached();
+    const std::vector<int> ended = test_processes::InChildProcesses(count, [&](int id) {
+      const std::vector<std::string> lines = work(id);
+      std::ofstream out(OutcomeFile(id));
+      for (const std::string& line : lines) out << line << "\n";
+      return out ? 0 : 2;
+    });
+    EXPECT_EQ(ended, statuses);
+    Shown shown;
+    for (int id = 0; id < count; ++id) {
+      shown.emplace_back();
+      std::ifstream in(OutcomeFile(id));
+      for (std::string line; std::getline(in, line);) shown.back().push_back(line);
+    }
+    return shown;
+  }
+
+  // Starts one workstation per delay, each after its delay.
+  Shown StartTogether(const std::vector<int>& delaysMs) {
+    return InChildren(static_cast<int>(delaysMs.size()), [&](int id) {
+      ::usleep(static_cast<useconds_t>(delaysMs[id]) * 1000);
+      return Start(id);
+    });
+  }
+
+  fs::path OutcomeFile(int id) const { return site.root() / ("outcome" + std::to_string(id)); }
+};
+
+// Two starts together, the second anywhere from the same moment to late in
+// the first's steps. A round takes about a second, so the rounds are shared
+// among the shards of the case (PALVERON_KILL_SHARD), as the kill tests share
+// their points.
+TEST(AdminUpgradeTwoStarts, RoundsOfTwoStartsTogetherEachStartNormallyAndUpgradeOnce) {
+  TwoStartsSite f;
+  const std::vector<std::string> normal = {"main window"};
+  ASSERT_EQ(f.StartTogether({0}), Shown{normal});
+  const std::vector<std::string> once = f.Dump();
+
+  constexpr int kRounds = 24;
+  std::mt19937 random(20250914);
+  std::uniform_int_distribution<int> delay(0, 400);
+  std::vector<std::vector<int>> delays;
+  for (int round = 0; round < kRounds; ++round) delays.push_back({delay(random), delay(random)});
+
+  const kill_points::Points shard = kill_points::PointsOfThisProcess();
+  int tried = 0;
+  for (int round = static_cast<int>(shard.first - 1); round < kRounds;
+       round += static_cast<int>(shard.step)) {
+    const std::string at = "round " + std::to_string(round) + ", delays " +
+                           std::to_string(delays[round][0]) + " and " +
+                           std::to_string(delays[round][1]) + " ms";
+    f.Restore();
+    EXPECT_EQ(f.StartTogether(delays[round]), Shown(2, normal)) << at;
+    ASSERT_EQ(f.Dump(), once) << at;
+    ++tried;
+  }
+  RecordProperty("rounds", tried);
+}
+
+// Wakes the other process once.
+void Signal(int fd) {
+  const char c = 1;
+  ASSERT_EQ(::write(fd, &c, 1), 1);
+}
+// Waits for the other process's signal, a minute at most: true when it came.
+bool AwaitSignal(int fd) {
+  pollfd in{fd, POLLIN, 0};
+  char c = 0;
+  return ::poll(&in, 1, 60000) == 1 && ::read(fd, &c, 1) == 1;
+}
+
+// The first workstation holds the claim; the second starts, waits and says
+// why. When the first has run every step, the second runs none; when the
+// first is killed part way, the second takes over and runs the rest. Either
+// way the second starts normally and the files are those of one upgrade.
+TEST(AdminUpgradeTwoStarts, AStartWaitingForAnotherUpgradeSaysSoAndGoesOn) {
+  TwoStartsSite f;
+  ASSERT_EQ(f.StartTogether({0}), Shown{{"main window"}});
+  const std::vector<std::string> once = f.Dump();
+
+  struct Case {
+    const char* name;
+    long killAt;  // the first's write at which it is killed; 0: none
+  };
+  for (const Case c : {Case{"the first finishes", 0}, {"the first is killed part way", 400}}) {
+    SCOPED_TRACE(c.name);
+    f.Restore();
+    int claimed[2], waiting[2];
+    ASSERT_EQ(::pipe(claimed), 0);
+    ASSERT_EQ(::pipe(waiting), 0);
+    const auto first = [&] {
+      std::vector<std::string> lines;
+      admin::upgrade::Claim claim(f.p());
+      Signal(claimed[1]);
+      if (!AwaitSignal(waiting[0])) lines.push_back("the other never waited");
+      if (c.killAt) kill_points::KillAt(c.killAt);
+      for (const admin::UpgradeStep& step : admin::UpgradeSteps()) step.run(f.p());
+      return lines;
+    };
+    const auto second = [&] {
+      std::vector<std::string> lines;
+      if (!AwaitSignal(claimed[0])) return std::vector<std::string>{"never claimed"};
+      f.p().Get<admin::UpgradeWait>().noticeAfter = std::chrono::milliseconds(0);
+      f.driver.OnDoEvents([&] {
+        if (lines.empty() && f.p().Visible<admin::frmUpgradeWait>()) {
+          lines.push_back("waits: " + f.p().Form<admin::frmUpgradeWait>().Label1.Caption());
+          Signal(waiting[1]);
+        }
+      });
+      for (const std::string& line : f.Start(1)) lines.push_back(line);
+      int steps = 0;
+      for (const ui::ShownForm& form : f.driver.Shown()) {
+        if (form.Name == "frmUpgradeWait") lines.push_back("shown frmUpgradeWait");
+        if (form.Name == "frmVersionUpdate") ++steps;
+      }
+      lines.push_back(steps ? "ran steps" : "ran no step");
+      if (f.p().Visible<admin::frmUpgradeWait>()) lines.push_back("still waiting");
+      return lines;
+    };
+    const Shown shown = f.InChildren(2, [&](int id) { return id == 0 ? first() : second(); },
+                                     {c.killAt ? -1 : 0, 0});
+    for (const int fd : {claimed[0], claimed[1], waiting[0], waiting[1]}) ::close(fd);
+    EXPECT_EQ(shown[0], std::vector<std::string>{});
+    EXPECT_EQ(shown[1], (std::vector<std::string>{
+                            "waits: The databases are being updated by another workstation. "
+                            "Palveron starts when the update has finished.",
+                            "main window",
+                            "shown frmUpgradeWait",
+                            c.killAt ? "ran steps" : "ran no step",
+                        }));
+    EXPECT_EQ(f.Dump(), once);
+  }
+}
+
+// A start on a site upgraded before takes no claim, so it never waits for
+// one: here another program holds it all along.
+TEST(AdminUpgradeTwoStarts, AnUpgradedSiteStartsWithoutWaitingForTheClaim) {
+  test::UpgradedProgramFixture f;
+  core::Program& p = f.p();
+  admin::upgrade::Claim held(p);
+  p.Get<admin::UpgradeWait>().noticeAfter = std::chrono::milliseconds(0);
+  f.driver.OnDoEvents([&] {
+    if (!p.Visible<admin::frmUpgradeWait>()) return;
+    ADD_FAILURE() << "waited for the claim";
+    admin::upgrade::ReleaseClaim(p);
+  });
+  admin::UpgradeDatabases(p);
+  EXPECT_TRUE(f.driver.Shown().empty());
+  EXPECT_EQ(f.driver.DoEventsCount(), 0);
+}
+
+// A step that fails ends the run, so its program gives up the claim before
+// the report, which may stay on the screen a long time: the others go on.
+TEST(AdminUpgradeTwoStarts, AFailedStepGivesUpTheClaimBeforeItsReport) {
+  struct Case {
+    const char* marker;
+    const char* breakSql;
+  };
+  for (const Case c : {Case{"V20", "ALTER TABLE Parts RENAME TO PartsAside"},  // retried
+                       {"V40", "ALTER TABLE tPrior RENAME TO tPriorAside"}}) {
+    SCOPED_TRACE(c.marker);
+    admin_test::HostSite s;
+    test::ExecRaw(s.site.qtasks(), c.breakSql);
+    s.p().RetryLimit = 2;
+    std::vector<bool> claimFree;
+    s.driver.OnMsgBox([&](const ui::MsgBoxCall&) {
+      const fs::path file = s.site.dataFolder() / "UPGRADE.LOCK";
+      const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+      claimFree.push_back(fd >= 0 && jet::LockWhileWriting(fd));
+      if (fd >= 0) ::close(fd);
+      return ui::vbOK;
+    });
+    admin::UpgradeDatabases(s.p());
+    ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+    EXPECT_EQ(s.driver.MsgBoxes()[0].Title, "PV242 : Update Failed");
+    EXPECT_EQ(claimFree, std::vector<bool>{true});
+  }
+}
+
+}  // namespace
