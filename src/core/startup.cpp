@@ -586,10 +586,12 @@ void RightsAndAlert(Program& p, frmMain& m) {
   Step(p, [&] { m.Command25.SetEnabled(IsAdministrator(p) || admin.IsChecked(kBoxViewCharts)); });
 }
 
-// Step 20: the tasks' part costs, the history size and the timespan marks.
+// Step 20: the tasks' part costs, the history size and the timespan marks;
+// and the part reservations an earlier run left to hand over.
 void StartRefreshes(Program& p) {
   if (!Blank(p.InvDLOC)) Step(p, [&] { RefreshTaskPartCosts(p); });
   StartUpHooks& h = p.Get<StartUpHooks>();
+  if (!Blank(p.InvResvDLOC)) Step(p, [&] { h.handOverReservations(); });
   Step(p, [&] { h.checkHistorySize(); });
   if (p.Get<Settings>().TimespanOn) Step(p, [&] { h.refreshTSLinks(); });
 }

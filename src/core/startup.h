@@ -42,6 +42,9 @@ struct StartUpHooks : HookGroup<StartUpHooks> {
   Hook<void()> checkHistorySize{this, "StartUpHooks::checkHistorySize"};
   // Refreshes the open orders' downtime timespan marks (RefreshTSLinks).
   Hook<void()> refreshTSLinks{this, "StartUpHooks::refreshTSLinks"};
+  // Hands the part reservations that an earlier run recorded but did not
+  // get through to the inventory add-in.
+  Hook<void()> handOverReservations{this, "StartUpHooks::handOverReservations"};
   // The user's work list ("" when none) (GetUserWorkList).
   Hook<std::string()> getUserWorkList{this, "StartUpHooks::getUserWorkList"};
   // Shows the dashboard modally over the main window.

@@ -10,6 +10,7 @@
 #include "host/mail_queue.h"
 #include "jet/where.h"
 #include "vb/strings.h"
+#include "workorders/part_reservations.h"
 
 namespace generation {
 
@@ -286,9 +287,10 @@ void GenContext::AddOrder(const std::string& woNum, bool live) {
   orders_.push_back({woNum, live});
 }
 
-void GenContext::AddReservation(const std::string& woNum, const std::string& line) {
+void GenContext::AddReservation(const std::string& woNum, const std::string& part,
+                                const std::string& line) {
   if (onCopy_ || vb::Blank(p_.InvResvDLOC)) return;
-  tasks_.Execute("Insert into ResvPending (WONum, ResvLine) values (?, ?)", {woNum, line});
+  workorders::RecordReservation(tasks_, woNum, part, line);
 }
 
 std::vector<std::string> GenContext::LiveOrders() const {

@@ -5,10 +5,11 @@
 // the placement direction, the non-working dates), and its units of work.
 //
 // A unit is a transaction on the target nested in those open: it commits
-// whole or leaves nothing. The reservation lines of a new live order are
-// rows of ResvPending written in the unit, so that they are kept exactly
-// when the order is, a crash included; the inventory add-in gets them at
-// the end of a live run (InventoryUse::Reserve). What a new live order does
+// whole or leaves nothing. The inventory parts of a new live order are rows
+// of ResvPending written in the unit, so that they are kept exactly when
+// the order is, a crash included; the inventory add-in gets the order's
+// lines of those parts as stored at the end of a live run
+// (InventoryUse::Reserve). What a new live order does
 // beyond the database (its notices) waits with the unit and takes effect
 // only when the outermost unit commits, since a nested commit is undone
 // when an enclosing transaction fails; in a live run whose notices go to
@@ -163,11 +164,11 @@ class GenContext {
   };
   bool InUnit() const { return depth_ > 0; }
 
-  // A new order made in the open unit, and a reservation line of a live one
-  // ("order·part·quantity"), written in the unit when the inventory add-in
-  // serves reservations.
+  // A new order made in the open unit, and an inventory part of a live one
+  // with its line ("order·part·quantity"), recorded in the unit for the
+  // add-in when it serves reservations (workorders::RecordReservation).
   void AddOrder(const std::string& woNum, bool live);
-  void AddReservation(const std::string& woNum, const std::string& line);
+  void AddReservation(const std::string& woNum, const std::string& part, const std::string& line);
   // Orders made in committed outermost units.
   long OrdersMade() const { return ordersMade_; }
   // Hands the notices composed after the last commit to the mail queue's

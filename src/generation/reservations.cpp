@@ -7,15 +7,12 @@
 #include <fstream>
 
 #include "core/failure.h"
-#include "core/lookups.h"
 #include "core/program.h"
 #include "generation/run_state.h"
 #include "host/addins.h"
-#include "host/host_schema.h"
-#include "jet/database.h"
 #include "vb/datetime.h"
-#include "vb/error.h"
 #include "vb/strings.h"
+#include "workorders/part_reservations.h"
 
 namespace generation {
 
@@ -67,37 +64,10 @@ void InventoryUse::Create() {
 }
 
 void InventoryUse::Reserve() {
-  if (Blank(p_.InvResvDLOC)) return;
-  jet::Database db = p_.OpenData(core::kQTasks);
-  host::CreateProgramTables(db, core::kQTasks);
-  {
-    jet::Recordset rs = db.OpenRecordset("Select Count(*) from ResvPending");
-    if (vb::CLng(rs.Value(0)) == 0) return;
-  }
-  // The lines are handed over and removed in one transaction on QTASKS: a
-  // run that ends before the commit leaves them for the next, which hands
-  // them again. The add-in replaces an order's reservation of a part with
-  // the lines given for it, so a line given twice is still reserved once.
-  db.BeginTrans();
-  std::vector<std::string> lines;
-  {
-    // Only orders still open: a closed or deleted order's reservations are
-    // gone with it.
-    jet::Recordset rs = db.OpenRecordset(
-        "Select ResvLine from ResvPending where WONum in (Select WONum from OpenWO) order by "
-        "ResvID");
-    for (; !rs.Eof(); rs.MoveNext()) lines.push_back(core::FieldText(rs.Value(0)));
-  }
-  bool reserved = true;
-  if (!lines.empty()) {
-    if (!addin_) throw vb::Error(91, "The inventory add-in is not available.", "Palveron");
-    bool monthFirst = p_.MonthFirst;
-    reserved = addin_->AddReserved(lines, monthFirst, p_.Profile().constants.reservationKey);
-  }
-  db.Execute("Delete from ResvPending");
-  db.CommitTrans();
-  if (reserved) return;
-  const std::string file = WriteReservationFailures(p_, lines);
+  const workorders::ReservationHandOver h = workorders::HandOverReservations(p_, addin_.get());
+  if (!h.handedOver) return workorders::LogReservationsWaiting(p_);
+  if (h.allReserved) return;
+  const std::string file = WriteReservationFailures(p_, h.refused);
   if (!file.empty()) {
     core::WriteHostLog(p_,
                        "ERROR: Part Reservation failed! Check reservation failure file for "

@@ -29,11 +29,11 @@ class InventoryUse {
   explicit InventoryUse(core::Program& p) : p_(p) {}
   ~InventoryUse();
   void Create();
-  // Hands the lines of ResvPending (of orders still open) to the add-in when
-  // reservations are served and the table holds a line, and removes them;
-  // when the add-in answers false, writes the report of the lines it could
-  // not reserve and the host-log line. A call that fails throws and leaves
-  // the lines for the next.
+  // Hands the recorded reservations over (workorders::HandOverReservations)
+  // through this add-in; when the add-in answers false, writes the report of
+  // the lines it could not reserve and the host-log line. When the add-in
+  // cannot be reached, a host-log line: the rows wait for the next
+  // hand-over, and the run goes on.
   void Reserve();
   void Drop();
 

@@ -176,7 +176,8 @@ void MakeOrder(core::Program& p, GenContext& ctx, vb::Date placed, const std::st
         "?, ?, ?, ?)",
         {woNum, part.TaskNum, part.Part, part.PartQty, part.PartCost, part.Inventoried});
     if (live && part.Inventoried == "1") {
-      ctx.AddReservation(woNum, woNum + kResvSeparator + part.Part + kResvSeparator + part.PartQty);
+      ctx.AddReservation(woNum, part.Part,
+                         woNum + kResvSeparator + part.Part + kResvSeparator + part.PartQty);
     }
   }
   for (const std::vector<std::string>& line : ctx.MultiItemLines(routNum)) {

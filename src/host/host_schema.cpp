@@ -508,26 +508,54 @@ struct ProgramTable {
 
 constexpr ProgramTable kProgramTables[] = {
     {"QTASKS.MDB", "ResvPending",
-     "CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255))"},
+     "CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255), Part "
+     "TEXT(70))"},
     {"QTASKS.MDB", "NoticePending",
      "CREATE TABLE NoticePending (NoticeID COUNTER, WONum TEXT(50), Rule TEXT(30), HandOff "
      "TEXT(80))"},
+};
+
+// Columns added to a program table after sites had made it; a table made
+// now has them already, in the same place (last).
+struct ProgramColumn {
+  const char* file;
+  const char* table;
+  const char* column;
+  const char* add;
+};
+
+constexpr ProgramColumn kProgramColumns[] = {
+    {"QTASKS.MDB", "ResvPending", "Part", "ALTER TABLE ResvPending ADD COLUMN Part TEXT(70)"},
 };
 
 }  // namespace
 
 void CreateProgramTables(jet::Database& db, std::string_view fileName) {
   std::vector<std::string> tables;
+  auto has = [&](const char* table) {
+    return std::any_of(tables.begin(), tables.end(),
+                       [&](const std::string& name) { return SameNoCase(name, table); });
+  };
   for (const ProgramTable& t : kProgramTables) {
     if (!SameNoCase(t.file, fileName)) continue;
     if (tables.empty()) tables = db.TableDefNames();
-    if (std::any_of(tables.begin(), tables.end(),
-                    [&](const std::string& name) { return SameNoCase(name, t.table); }))
-      continue;
+    if (has(t.table)) continue;
     try {
       db.Execute(t.create);
     } catch (const jet::Error& e) {
       if (e.number() != jet::kErrTableExists) throw;
+    }
+  }
+  for (const ProgramColumn& c : kProgramColumns) {
+    if (!SameNoCase(c.file, fileName) || !has(c.table)) continue;
+    const jet::TableDef def = db.GetTableDef(c.table);
+    if (std::any_of(def.Fields.begin(), def.Fields.end(),
+                    [&](const jet::FieldDef& f) { return SameNoCase(f.Name, c.column); }))
+      continue;
+    try {
+      db.Execute(c.add);
+    } catch (const jet::Error& e) {
+      if (e.number() != jet::kErrFieldExists) throw;
     }
   }
 }

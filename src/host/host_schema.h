@@ -77,10 +77,12 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
 // start-up upgrade, and by the code that writes them before its first use.
 // A site that has them takes no write lock; a table made meanwhile by
 // another workstation counts as made.
-//   QTASKS.MDB ResvPending: the part reservations of live orders made
-//   (ResvID, WONum, ResvLine "order·part·quantity"), written in the
-//   transaction of their orders and removed once handed to the inventory
-//   add-in.
+//   QTASKS.MDB ResvPending: the open orders' parts whose reservation the
+//   inventory add-in is still to be given (ResvID, WONum, ResvLine
+//   "order·part·quantity" as the row's writer saw it, Part), written in the
+//   transaction of the lines and removed once handed over. Part came later:
+//   a table without it gets it, and rows without it name their part in
+//   ResvLine.
 //   QTASKS.MDB NoticePending: the notices of live orders made (NoticeID,
 //   WONum, Rule "NEEDSAPPROVAL" or "CREATED", HandOff the held mail-queue
 //   file they go into), written in the transaction of their orders and

@@ -2,7 +2,8 @@
 // procedures find the order they work on, the item links of the inventory
 // search, the parts editor, the work request window and the zoom window,
 // the zoom window's silencing of the queue, the main window's handlers,
-// and the print window's attachment printing and bulk-print switch.
+// and the print window's attachment printing and bulk-print switch; and
+// start-up's hand-over of the part reservations left waiting.
 #include "workorders/install.h"
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/itemlinks.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "core/startup.h"
 #include "queue/views.h"
 #include "workorders/attach_print.h"
 #include "workorders/frmBulkPrint.h"
@@ -21,6 +23,7 @@
 #include "workorders/frmSearchInv.h"
 #include "workorders/frmTools.h"
 #include "workorders/frmWorkRequest.h"
+#include "workorders/part_reservations.h"
 #include "workorders/woparts.h"
 
 namespace workorders {
@@ -38,6 +41,7 @@ void Install(core::Program& p) {
     return m ? m->Label24.Caption() : std::string();
   };
   parts.showLogo = [&p](ui::PictureBox& box) { core::ShowLogoIn(p, box); };
+  p.Get<core::StartUpHooks>().handOverReservations = [&p] { HandOverReservationsAtStart(p); };
 
   p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
   core::PrintHooks& print = p.Get<core::PrintHooks>();

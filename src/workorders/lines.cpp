@@ -51,10 +51,11 @@ bool ReadLines(core::Program& p, const core::Failure& failure, const LineSource&
   });
 }
 
-bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string& number,
-                    const OrderLinesSave& save, const core::Lines& edited,
-                    const std::function<void(const core::Lines& loaded, const core::Lines& mine,
-                                             const core::Lines& stored)>& committed) {
+bool SaveOrderLines(
+    core::Program& p, OrderLinesAsRead& read, const std::string& number, const OrderLinesSave& save,
+    const core::Lines& edited,
+    const std::function<void(jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
+                             const core::Lines& stored)>& alsoWrite) {
   const core::Lines* asRead = read.For(number);
   core::LineMerge merge;
   core::Lines stored;
@@ -71,8 +72,8 @@ bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string&
       return;
     }
     stored = core::ReadLines(db, save.set);
+    if (alsoWrite) alsoWrite(db, loaded, mine, stored);
     db.CommitTrans();
-    if (committed) committed(loaded, mine, stored);
   });
   if (!saved) return false;
   if (!merge.clashes.empty()) {

@@ -17,8 +17,9 @@ class Program;
 struct Failure;
 }  // namespace core
 namespace jet {
+class Database;
 class Recordset;
-}
+}  // namespace jet
 
 namespace workorders {
 
@@ -67,15 +68,17 @@ struct OrderLinesSave {
 
 // Merges `edited` with the order's lines stored now, against those `read`
 // kept for `number` (without them the arrays replace the stored lines), in
-// one transaction under the retry rule. `committed` is told the lines as
-// read, as this save writes them and as stored once it has. False when the
+// one transaction under the retry rule. `alsoWrite` is told the lines as
+// read, as this save writes them and as stored once it has, and writes what
+// belongs with them in the same transaction, before it commits. False when the
 // save failed (reported) or clashed with another workstation's (told, as
 // "Work Order Changed", nothing written); after a save `read` holds the
 // lines as stored.
-bool SaveOrderLines(core::Program& p, OrderLinesAsRead& read, const std::string& number,
-                    const OrderLinesSave& save, const core::Lines& edited,
-                    const std::function<void(const core::Lines& loaded, const core::Lines& mine,
-                                             const core::Lines& stored)>& committed = {});
+bool SaveOrderLines(
+    core::Program& p, OrderLinesAsRead& read, const std::string& number, const OrderLinesSave& save,
+    const core::Lines& edited,
+    const std::function<void(jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
+                             const core::Lines& stored)>& alsoWrite = {});
 
 // The columns that make a part line of an open order (WOParts), in order.
 enum PartColumn { kPartWONum, kPartTaskNum, kPartName, kPartQty, kPartCost, kPartInv };

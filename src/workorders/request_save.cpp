@@ -3,6 +3,7 @@
 // also draws the number; then, once, what follows a committed order.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/activity_hooks.h"
@@ -13,6 +14,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "host/host_schema.h"
 #include "jet/database.h"
 #include "queue/load_queue.h"
 #include "ui/driver.h"
@@ -21,6 +23,7 @@
 #include "vb/strings.h"
 #include "workorders/attachments.h"
 #include "workorders/frmWorkRequest.h"
+#include "workorders/part_reservations.h"
 #include "workorders/wonumbers.h"
 #include "workorders/woparts.h"
 #include "workorders/work_request.h"
@@ -204,8 +207,9 @@ Request FromWindow(core::Program& p, frmWorkRequest& f, int mode) {
 }
 
 // Writes the order and everything that belongs to it on the caller's
-// transaction; answers the lines for the part reservation.
-std::vector<std::string> RequestSaveWriteOrder(core::Program& p, jet::Database& db, Request& r) {
+// transaction, its inventory parts recorded for the add-in when it serves
+// reservations; true when a part was recorded.
+bool RequestSaveWriteOrder(core::Program& p, jet::Database& db, Request& r) {
   const std::string& number = r.row[0];
   jet::Params values(r.row.begin(), r.row.end());
   db.Execute(InsertOrderSql(), values);
@@ -221,11 +225,15 @@ std::vector<std::string> RequestSaveWriteOrder(core::Program& p, jet::Database& 
         {number, l.accountId, l.logDate, l.auditTrail, l.cmpMin, l.downtime, l.timeMark,
          l.timeSpan});
   }
-  std::vector<std::string> reservations;
   const PartArrays& parts = p.Get<PartArrays>();
+  const bool reserving = !vb::Trim(p.InvResvDLOC).empty();
+  bool recorded = false;
   for (int i = 1; i <= parts.PartCount; ++i) {
-    if (vb::Val(parts.PartInv[i]) == 1)
-      reservations.push_back(ReservationLine(number, parts.PartNames[i], parts.PartQtys[i]));
+    if (reserving && vb::Val(parts.PartInv[i]) == 1) {
+      if (!std::exchange(recorded, true)) host::CreateProgramTables(db, core::kQTasks);
+      RecordReservation(db, number, vb::Trim(parts.PartNames[i]),
+                        ReservationLine(number, parts.PartNames[i], parts.PartQtys[i]));
+    }
     db.Execute(
         "Insert into WOParts (WONum, tasknum, Part, PartQty, PartCost, Inventoried) values (?, "
         "'N/A', ?, ?, ?, ?)",
@@ -239,7 +247,7 @@ std::vector<std::string> RequestSaveWriteOrder(core::Program& p, jet::Database& 
         {number, attachments.AttachTitles[i], attachments.AttachPaths[i],
          attachments.AttachPics[i]});
   }
-  return reservations;
+  return recorded;
 }
 
 }  // namespace
@@ -258,14 +266,14 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     return false;
   }
 
-  std::vector<std::string> reservations;
   std::optional<jet::Database> db;
+  bool recorded = false;
   const bool committed = core::Retry(p, kRequestSaveFail, [&] {
     db.reset();
     db.emplace(p.OpenData(core::kQTasks));
     db->BeginTrans();
     request.row[0] = GetNextWONum(p, *db);
-    reservations = RequestSaveWriteOrder(p, *db, request);
+    recorded = RequestSaveWriteOrder(p, *db, request);
     db->CommitTrans();
   });
   if (!committed) return false;
@@ -277,13 +285,14 @@ bool SaveWorkRequest(core::Program& p, int mode) {
   if (request.syncTotals) {
     core::Guard(p, [&] { p.Get<core::ActivityHooks>().syncWOFromLog(*db, number, 0); });
   }
-  try {
-    ReserveParts(p, number, reservations);
-  } catch (...) {
-    p.Err.SetFromCurrentException();
-    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
-  }
   db.reset();
+  const ReservationHandOver handOver = HandOverReservations(p);
+  if (!handOver.handedOver && recorded)
+    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
+  else if (!handOver.handedOver)
+    LogReservationsWaiting(p);
+  for (const std::string& woNum : handOver.refusedOrders)
+    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
 
   const bool isRequest = mode == 1;
   if (isRequest) {

@@ -1,22 +1,21 @@
 // The part arrays and their loading, display, saving and reservation.
 #include "workorders/woparts.h"
 
-#include <memory>
-
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
-#include "host/addins.h"
-#include "host/automation.h"
+#include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/where.h"
 #include "ui/constants.h"
 #include "ui/controls.h"
+#include "ui/driver.h"
 #include "ui/flexgrid.h"
 #include "ui/lists.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 #include "workorders/lines.h"
+#include "workorders/part_reservations.h"
 
 namespace workorders {
 
@@ -53,13 +52,13 @@ bool InventoryLine(const core::Line& line) {
   return vb::Val(line[kPartInv]) == 1;
 }
 
-// The reservation lines of the inventory parts a save removed or added,
-// each part with every line of it the order holds now (`stored`), or with
-// 0 once the order holds none, which gives the part back. The add-in
-// replaces an order's reservation part by part, so the parts this save did
-// not touch stay as the add-in has them.
-std::vector<std::string> TouchedReservations(const std::string& number, const core::Lines& loaded,
-                                             const core::Lines& edited, const core::Lines& stored) {
+// Records, in the save's transaction, each inventory part whose lines this
+// save removed or added, for the add-in to be given the order's lines of it
+// as stored (`stored`). The parts this save did not touch are not recorded:
+// the add-in keeps an order's reservation part by part. True when a part
+// was recorded.
+bool RecordTouchedParts(jet::Database& db, const std::string& number, const core::Lines& loaded,
+                        const core::Lines& edited, const core::Lines& stored) {
   const core::LineMerge change = core::MergeLines(loaded, edited, loaded);
   std::vector<std::string> parts;
   auto touch = [&](const core::Line& line) {
@@ -71,17 +70,37 @@ std::vector<std::string> TouchedReservations(const std::string& number, const co
   };
   for (size_t at : change.remove) touch(loaded[at]);
   for (const core::Line& line : change.add) touch(line);
-  std::vector<std::string> lines;
+  if (parts.empty()) return false;
+  host::CreateProgramTables(db, core::kQTasks);
   for (const std::string& part : parts) {
-    bool held = false;
+    double qty = 0;
     for (const core::Line& line : stored) {
-      if (!InventoryLine(line) || !vb::EqualsNoCase(vb::Trim(line[kPartName]), part)) continue;
-      lines.push_back(ReservationLine(number, vb::Trim(line[kPartName]), vb::Trim(line[kPartQty])));
-      held = true;
+      if (InventoryLine(line) && vb::EqualsNoCase(vb::Trim(line[kPartName]), part))
+        qty += vb::Val(line[kPartQty]);
     }
-    if (!held) lines.push_back(ReservationLine(number, part, "0"));
+    RecordReservation(db, number, part, ReservationLine(number, part, vb::NumberToString(qty)));
   }
-  return lines;
+  return true;
+}
+
+// After the lines are stored: the recorded reservations go to the add-in.
+// When this save's own do not get through, the user learns that the parts
+// are saved and their reservation waits.
+void HandOverAfterSave(core::Program& p, const std::string& number, bool recorded) {
+  const ReservationHandOver h = HandOverReservations(p);
+  for (const std::string& woNum : h.refusedOrders)
+    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
+  if (h.handedOver) return;
+  if (!recorded) return LogReservationsWaiting(p);
+  core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
+  core::Guard(p, [&] {
+    p.Driver().MsgBox(
+        "The parts of work order " + number +
+            " have been saved, but their reservation could not be handed to the inventory add-in "
+            "now. It will be handed over at the next save of parts, the next generation run or "
+            "the next start of the program.",
+        ui::vbOKOnly | ui::vbExclamation, "Parts Saved");
+  });
 }
 
 }  // namespace
@@ -211,35 +230,25 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   core::Lines edited;
   for (int i = 1; i <= a.PartCount; ++i)
     edited.push_back({number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
-  std::vector<std::string> reservations;
-  if (!SaveOrderLines(
-          p, read, number,
-          {kPartsSaveFail, OrderParts(number), SamePartLine, "the parts of this work order",
-           kPartName},
-          edited,
-          [&](const core::Lines& loaded, const core::Lines& mine, const core::Lines& stored) {
-            reservations = TouchedReservations(number, loaded, mine, stored);
-          }))
+  const bool reserving = !vb::Trim(p.InvResvDLOC).empty();
+  bool recorded = false;
+  if (!SaveOrderLines(p, read, number,
+                      {kPartsSaveFail, OrderParts(number), SamePartLine,
+                       "the parts of this work order", kPartName},
+                      edited,
+                      [&](jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
+                          const core::Lines& stored) {
+                        recorded =
+                            reserving && RecordTouchedParts(db, number, loaded, mine, stored);
+                      }))
     return false;
-  core::Retry(p, kPartsSaveFail, [&] { ReserveParts(p, number, reservations); });
+  if (reserving) HandOverAfterSave(p, number, recorded);
   return true;
 }
 
 std::string ReservationLine(const std::string& woNum, const std::string& part,
                             const std::string& qty) {
   return woNum + kPartsMiddleDot + part + kPartsMiddleDot + qty;
-}
-
-void ReserveParts(core::Program& p, const std::string& woNum, std::vector<std::string> lines) {
-  if (vb::Trim(p.InvResvDLOC).empty() || lines.empty()) return;
-  std::unique_ptr<host::InventoryAddin> inv =
-      p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
-  if (!vb::Trim(p.Paths.SiteFolder).empty())
-    inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
-  bool monthFirst = p.MonthFirst;
-  if (!inv->AddReserved(lines, monthFirst, p.Profile().constants.reservationKey))
-    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
-  core::Guard(p, [&] { inv->Drop(); });
 }
 
 }  // namespace workorders

@@ -82,7 +82,7 @@ void LoadPartsGrid(core::Program& p, const PartsEditor& editor);
 void LoadInvPartList(core::Program& p, ui::ComboBox* list);
 
 // Stores the arrays as the lines of the order being edited (PartHooks), then
-// asks the inventory add-in to reserve its inventory parts.
+// hands the reservations of its inventory parts to the inventory add-in.
 bool SaveWOParts(core::Program& p);
 // The same for a given order and task number; true when the lines were
 // stored. Only what changed since LoadParts read the order's lines (other
@@ -96,21 +96,19 @@ bool SaveWOParts(core::Program& p);
 // order's lines the arrays replace the stored ones.
 //
 // When the inventory add-in serves reservations, each inventory part whose
-// lines this save removed or added goes to AddReserved as
-// "order·part·quantity", once per line of it the order now holds, or with
-// quantity 0 when it holds none any more, which gives the part back; other
-// parts are left as the add-in has them. A refusal is written to the host
-// log only.
+// lines this save removed or added is recorded in the same transaction
+// (RecordReservation), and after it every recorded reservation is handed
+// over (HandOverReservations), so that the add-in gets the order's lines of
+// that part as stored then, or quantity 0 when it holds none any more, which
+// gives the part back; other parts are left as the add-in has them. A part
+// the add-in refuses is written to the host log ("ERROR: Part Reservation
+// failed on Work Order #" and the number). When the add-in cannot be
+// reached, the save still counts as done: the host-log line, and a message
+// that the parts are saved and their reservation will be handed over later.
 bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
-// Hands the inventory lines ("order·part·quantity") to the inventory
-// add-in's AddReserved with the profile's reservation key, under the site's
-// override when a site folder is set; a refusal is written to the host log
-// ("ERROR: Part Reservation failed on Work Order #" and the number). Throws
-// when the add-in cannot be reached. Nothing without reservation support or
-// without lines.
-void ReserveParts(core::Program& p, const std::string& woNum, std::vector<std::string> lines);
-// The line of a part for ReserveParts.
+// The reservation line of a part for the inventory add-in,
+// "order·part·quantity".
 std::string ReservationLine(const std::string& woNum, const std::string& part,
                             const std::string& qty);
 

@@ -52,7 +52,7 @@ const TableCase kTables[] = {
     {kQTasks, "qTasks", false, "TaxOpt T2-, TaxMisc T2-, MultiItem T1+"},
     {kQTasks, "tPrior", false, "KeyClass T2+, DaysOut T5+"},
     {kQTasks, "WOApprovers", true, "UserName T30-"},
-    {kQTasks, "ResvPending", true, "ResvID type4, WONum T50-, ResvLine T255-"},
+    {kQTasks, "ResvPending", true, "ResvID type4, WONum T50-, ResvLine T255-, Part T70-"},
     {kQTasks, "NoticePending", true, "NoticeID type4, WONum T50-, Rule T30-, HandOff T80-"},
     {kQTasks, "ExtDC", true,
      "Field1 T80+, Field2 T50+, Field3 T50+, Field4 T50+, Field5 T30+, Field6 T30+, "
@@ -191,6 +191,32 @@ TEST(AdminUpgradeSchema, EveryTableAndFieldInStoredOrderWithTypesSizesAndRules) 
   size_t createdInTasks = 0;
   for (const TableCase& t : kTables) createdInTasks += t.created && t.file == kQTasks;
   EXPECT_EQ(s.p().OpenData(kQTasks).TableDefNames().size(), before.size() + createdInTasks);
+}
+
+// A site whose reservation table an earlier version made gets its Part
+// column at the next start, after the rows that version left, which stay.
+TEST(AdminUpgradeSchema, AnEarlierReservationTableGetsItsPartColumnAndKeepsItsRows) {
+  HostSite s;
+  admin::UpgradeDatabases(s.p());
+  {
+    jet::Database tasks = s.p().OpenData(kQTasks);
+    tasks.Execute("DROP TABLE ResvPending");
+    tasks.Execute("CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255))");
+    tasks.Execute("INSERT INTO ResvPending (WONum, ResvLine) VALUES ('000041', ?)",
+                  {"000041\xC2\xB7OIL\xC2\xB7"
+                   "2"});
+  }
+  admin::UpgradeDatabases(s.p());
+  EXPECT_EQ(Fields(s.p(), kQTasks, "ResvPending"),
+            Split("ResvID type4, WONum T50-, ResvLine T255-, Part T70-", ", "));
+  jet::Database tasks = s.p().OpenData(kQTasks);
+  jet::Recordset rs = tasks.OpenRecordset("SELECT WONum, ResvLine, Part FROM ResvPending");
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(vb::CStr(rs.Value(0)), "000041");
+  EXPECT_EQ(vb::CStr(rs.Value(1)),
+            "000041\xC2\xB7OIL\xC2\xB7"
+            "2");
+  EXPECT_TRUE(rs.Value(2).isNull());
 }
 
 TEST(AdminUpgradeRows, MarkersAndSettingsInInsertionOrderThenTheUnseededKeys) {

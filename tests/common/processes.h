@@ -64,6 +64,51 @@ inline std::vector<int> InChildProcesses(int count, const std::function<int(int 
   return statuses;
 }
 
+// A copy of this process started now, running `work` while this one goes
+// on; Wait answers its exit status as InChildProcesses does. The
+// connections kept for reuse are closed first; hold no lock of a database
+// file across the fork, or the copy takes it for its own.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<int()>& work) {
+    jet::CloseAllCached();
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      jet::SetLockTimeout(kOtherProcessLockWaitMs);
+      int status = 3;
+      try {
+        status = work();
+      } catch (...) {
+      }
+      ::_exit(status);
+    }
+  }
+  ~ChildProcess() { Wait(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Whether the copy has ended, without waiting for it.
+  bool Ended() { return Reap(WNOHANG); }
+  int Wait() {
+    Reap(0);
+    return status_;
+  }
+
+ private:
+  bool Reap(int options) {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    const pid_t got = ::waitpid(pid_, &status, options);
+    if (got == 0) return false;
+    status_ = got == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = 0;
+    return true;
+  }
+  pid_t pid_ = 0;
+  int status_ = -1;
+};
+
 // Another workstation that has the same windows open as this process at
 // this moment: a copy of the process runs `work` and ends. Answers its exit
 // status as InChildProcesses does (the connections kept for reuse are

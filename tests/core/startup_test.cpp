@@ -316,6 +316,7 @@ TEST(CoreStartUp, LaterStepsRunThroughTheirHooks) {
   f.SetKey("DASHSTART", "1");
   std::vector<std::string> calls;
   auto& h = f.p().Get<core::StartUpHooks>();
+  h.handOverReservations = [&] { calls.push_back("reservations"); };
   h.checkHistorySize = [&] { calls.push_back("history"); };
   h.refreshTSLinks = [&] { calls.push_back("timespans"); };
   h.getUserWorkList = [&] {
@@ -329,8 +330,8 @@ TEST(CoreStartUp, LaterStepsRunThroughTheirHooks) {
   h.checkPendingApprovals = [&] { calls.push_back("approvals"); };
   f.p().Get<core::StartUpState>().started = [&] { calls.push_back("started"); };
   f.Start();
-  EXPECT_EQ(calls, (std::vector<std::string>{"history", "timespans", "worklist", "dashboard",
-                                             "approvals", "started"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"reservations", "history", "timespans", "worklist",
+                                             "dashboard", "approvals", "started"}));
 }
 
 TEST(CoreStartUp, WorkListAtStartNarrowsTheQueue) {

@@ -13,6 +13,7 @@
 #include "host/addins.h"
 #include "jet/database.h"
 #include "support/gen_site.h"
+#include "support/saved_files.h"
 #include "support/versioned_inventory.h"
 
 namespace {
@@ -66,32 +67,9 @@ struct ResvCrashSite : test::GenSite {
   Strings Waiting() { return Rows(site.qtasks(), "SELECT ResvLine FROM ResvPending"); }
 };
 
-// The files as prepared, kept beside the site and put back before each run.
-class SavedFiles {
- public:
-  explicit SavedFiles(const ResvCrashSite& f) : files_(f.Files()), dir_(f.site.root() / "saved") {
-    jet::CloseAllCached();
-    fs::create_directories(dir_);
-    for (size_t i = 0; i < files_.size(); ++i) {
-      if (fs::exists(files_[i])) fs::copy_file(files_[i], dir_ / std::to_string(i));
-    }
-  }
-  void Restore() {
-    jet::CloseAllCached();
-    for (size_t i = 0; i < files_.size(); ++i) {
-      for (const char* tail : {"", "-journal"}) fs::remove(files_[i].string() + tail);
-      if (fs::exists(dir_ / std::to_string(i))) fs::copy_file(dir_ / std::to_string(i), files_[i]);
-    }
-  }
-
- private:
-  std::vector<fs::path> files_;
-  fs::path dir_;
-};
-
 TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNext) {
   ResvCrashSite f;
-  SavedFiles saved(f);
+  test::SavedFiles saved(f.Files(), f.site.root() / "saved");
   f.Run();
   const Strings orders = f.Orders();
   ASSERT_EQ(orders.size(), 2u);

@@ -5,151 +5,23 @@
 // inventory reservations follow the lines really added and removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/processes.h"
-#include "max_site.h"
+#include "host/addins.h"
+#include "lines_site.h"
+#include "support/gated_inventory.h"
 #include "workorders/frmAddMiscCost.h"
 #include "workorders/frmAttach.h"
 #include "workorders/frmAttachName.h"
 #include "workorders/frmCosts.h"
-#include "workorders/frmTools.h"
-#include "workorders/frmToolsEdit.h"
 
 namespace max_test {
 namespace {
-
-using ui::testing::ClickCell;
-using ui::testing::DblClick;
-
-// The in-house order with two inventory parts that the inventory add-in has
-// reserved (by "EARLIER", so that a reservation made again shows), a free
-// part, two miscellaneous cost lines and two attachments. Each part and cost
-// line holds downtime minutes, a column that no window shows: a line
-// changed keeps them, a line added has none.
-struct LinesSite : MaxSite {
-  LinesSite() {
-    p().InvResvDLOC = p().InvDLOC;
-    for (const char* item : {"BOLT-9", "SEAL-9", "GEAR-9", "PIN-9"}) {
-      Add(site, test::qItems{.Item = item, .Desc = "PART", .Cost = "2", .Active = "YES"});
-      Add(site,
-          test::Inventory{.Item = item, .Warehouse = "MAIN", .StockLoc = "A1", .QtyOnHand = 20.0});
-    }
-    auto part = [&](const char* name, const char* qty, const char* cost, int kind,
-                    const char* downtime) {
-      Add(site, test::WOParts{.WONum = kInHouse,
-                              .TaskNum = "N/A",
-                              .Part = name,
-                              .PartQty = qty,
-                              .PartCost = cost,
-                              .Downtime = downtime,
-                              .Inventoried = kind});
-    };
-    part("BOLT-9", "2", "2", 1, "45");
-    part("SEAL-9", "1", "2.5", 1, "30");
-    part("RAGS", "3", "0.5", 0, "5");
-    part("FREIGHT", "1", "30", 2, "10");
-    part("CRANE", "1", "150", 2, "20");
-    for (const char* item : {"BOLT-9", "SEAL-9"}) {
-      test::Exec(inv(), "INSERT INTO Reserved (WONum, Item, Qty, ReservedBy) VALUES (?, ?, ?, ?)",
-                 {kInHouse, item, item == std::string("BOLT-9") ? 2.0 : 1.0, "EARLIER"});
-    }
-    Add(site, test::WOAttach{.WONum = kInHouse,
-                             .TaskNum = "N/A",
-                             .AttachTitle = "MANUAL",
-                             .AttachPath = "/DOCS/M.PDF",
-                             .AttachPic = "6"});
-    Add(site, test::WOAttach{.WONum = kInHouse,
-                             .TaskNum = "N/A",
-                             .AttachTitle = "PHOTO",
-                             .AttachPath = "/P/1.JPG",
-                             .AttachPic = "2"});
-  }
-  std::filesystem::path inv() const { return site.addInDataFolder("Inventory") / "qInvm.mdb"; }
-
-  // The window `W` that `open` shows from the edit window is open on both
-  // workstations: the other one does `first` and saves, then this one does
-  // `second` and saves. `refused` names the lines of the refusal expected.
-  template <class W>
-  void SaveOnBoth(const std::function<void(frmMax&)>& open, ui::CommandButton W::*save,
-                  const std::function<void(W&)>& first, const std::function<void(W&)>& second,
-                  const std::string& what, const std::string& refused) {
-    Edit(kInHouse, [&](frmMax& w) {
-      driver.OnModalOnce<W>([&](W& window) {
-        const size_t boxes = driver.MsgBoxes().size();
-        const int other = test_processes::AsAnotherWorkstation([&] {
-          first(window);
-          Click(window.*save);
-          return p().Visible<W>() || driver.MsgBoxes().size() != boxes ? 1 : 0;
-        });
-        ASSERT_EQ(other, 0);
-        if (!refused.empty()) {
-          driver.ExpectMsgBox("Another user changed " + what + " after you opened it: " + refused +
-                              ". Close the window and open the order again to see the changes.");
-        }
-        second(window);
-        Click(window.*save);
-        EXPECT_EQ(p().Visible<W>(), !refused.empty());
-        if (!p().Visible<W>()) return;
-        EXPECT_EQ(driver.MsgBoxes().back().Title, "Work Order Changed");
-        EXPECT_EQ(driver.MsgBoxes().back().Buttons, ui::vbOKOnly | ui::vbCritical);
-        Click(window.Command2);
-      });
-      open(w);
-    });
-    EXPECT_TRUE(driver.VerifyAllExpectationsUsed());
-  }
-
-  // Each line as part, quantity and downtime.
-  Strings Lines(const char* kinds) {
-    return test::Rows(site.qtasks(),
-                      std::string("SELECT Part, PartQty, Downtime FROM WOParts WHERE WONum = ? "
-                                  "AND ") +
-                          kinds + " ORDER BY Part, PartQty",
-                      {kInHouse});
-  }
-  Strings Reservations() {
-    return test::Rows(inv(),
-                      "SELECT Item, Qty, ReservedBy FROM Reserved WHERE WONum = ? ORDER BY Item",
-                      {kInHouse});
-  }
-};
-
-// --- The parts editor ---
-
-long RowOf(frmTools& t, const std::string& part) {
-  for (long r = 1; r < t.Flx1.Rows(); ++r)
-    if (t.Flx1.TextMatrix(r, 1).rfind(part, 0) == 0) return r;
-  ADD_FAILURE() << part << " is not listed";
-  return 1;
-}
-
-using ToolsAct = std::function<void(frmTools&)>;
-
-ToolsAct AddItem(const std::string& item, const char* qty) {
-  return [item, qty](frmTools& t) {
-    Pick(t.Combo1, item + " : PART");
-    Type(t.Text1, qty);
-    Click(t.Command10);
-  };
-}
-ToolsAct Quantity(LinesSite& f, const std::string& part, const std::string& qty) {
-  return [&f, part, qty](frmTools& t) {
-    f.driver.OnModalOnce<frmToolsEdit>([&](frmToolsEdit& e) {
-      Type(e.txtQty, qty + "\n");
-      Type(e.txtCost, "\n");
-    });
-    ClickCell(t.Flx1, RowOf(t, part), 1);
-    DblClick(t.Flx1);
-  };
-}
-ToolsAct Remove(const std::string& part) {
-  return [part](frmTools& t) {
-    ClickCell(t.Flx1, RowOf(t, part), 1);
-    Click(t.Command8);
-  };
-}
 
 TEST(LinesTwoWorkstations, PartsAreMergedAndTheirReservationsFollowTheLinesTouched) {
   const std::string kEarlierBolt = "BOLT-9|2|EARLIER", kEarlierSeal = "SEAL-9|1|EARLIER";
@@ -203,6 +75,120 @@ TEST(LinesTwoWorkstations, PartsAreMergedAndTheirReservationsFollowTheLinesTouch
     EXPECT_EQ(f.Lines("Inventoried <> 2"), c.lines);
     EXPECT_EQ(f.Reservations(), c.reserved);
     EXPECT_EQ(f.Lines("Inventoried = 2"), (Strings{"CRANE|1|20", "FREIGHT|1|10"}));
+  }
+}
+
+// --- Two saves of one part and the inventory add-in ---
+
+// What the test and its programs A and B do in turn. The waits for B are
+// bounded: B may rightly wait for A, and the test then goes on.
+enum class Step {
+  kCloseA,    // A's add-in will wait at its gate
+  kHold,      // another program holds the add-in's file busy
+  kSaveA,     // A adds 2 of GEAR-9 and saves
+  kSaveB,     // B adds 5 of GEAR-9 and saves
+  kAAtAddIn,  // until A's add-in waits at its gate
+  kAStored,   // until A's line is stored
+  kBStored,   // until B's line is stored, or a moment has passed
+  kBEnded,    // until B's save has ended, or a moment has passed
+  kOpenA,     // A's add-in goes on
+  kFree,      // the other program lets the add-in's file go
+};
+
+TEST(LinesTwoWorkstations, TheAddInKeepsTheSumOfTheLinesOfTwoSavesInAnyOrder) {
+  test_processes::GenerousLockWait wait;
+  constexpr int kMoment = 1000, kLong = 60000;
+  using S = Step;
+  const struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"the first save's total reaches the add-in after the second's",
+       {S::kCloseA, S::kSaveA, S::kAAtAddIn, S::kSaveB, S::kBEnded, S::kOpenA}},
+      {"both wait for the add-in's file, held busy by another program",
+       {S::kHold, S::kSaveA, S::kAStored, S::kSaveB, S::kBStored, S::kFree}},
+      {"the add-in's file let go as the second save starts",
+       {S::kHold, S::kSaveA, S::kAStored, S::kSaveB, S::kFree}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinesSite f;
+    test::Gates gates(f.site.root() / "gates");
+    std::string who;
+    f.p().Automation().Register(host::kInventoryProgId, [&] {
+      return std::make_unique<test::GatedInventory>(f.site.sharedProfile(), gates, &who);
+    });
+    auto stored = [&](const char* qty) {
+      const Strings lines = f.Lines("Part = 'GEAR-9'");
+      return std::find(lines.begin(), lines.end(), std::string("GEAR-9|") + qty + "|") !=
+             lines.end();
+    };
+    f.Edit(kInHouse, [&](frmMax& w) {
+      f.driver.OnModalOnce<frmTools>([&](frmTools& t) {
+        auto save = [&](const char* name, const char* qty) {
+          return std::make_unique<test_processes::ChildProcess>([&, name, qty] {
+            who = name;
+            AddItem("GEAR-9", qty)(t);
+            Click(t.Command1);
+            return f.p().Visible<frmTools>() || !f.driver.MsgBoxes().empty() ? 1 : 0;
+          });
+        };
+        std::unique_ptr<test_processes::ChildProcess> a, b, holder;
+        for (const Step step : c.steps) {
+          switch (step) {
+            case S::kCloseA:
+              gates.Close("A");
+              break;
+            case S::kHold:
+              gates.Close("holder");
+              holder = std::make_unique<test_processes::ChildProcess>([&] {
+                jet::Database inv(f.inv().string());
+                inv.BeginTrans();
+                inv.Execute("UPDATE Reserved SET Qty = Qty WHERE 1 = 0");
+                gates.Arrive("holder");
+                test::Gates::Await([&] { return !gates.Closed("holder"); }, kLong);
+                inv.Rollback();
+                return 0;
+              });
+              ASSERT_TRUE(gates.Reached("holder", kLong));
+              break;
+            case S::kSaveA:
+              a = save("A", "2");
+              break;
+            case S::kSaveB:
+              b = save("B", "5");
+              break;
+            case S::kAAtAddIn:
+              ASSERT_TRUE(gates.Reached("A", kLong));
+              break;
+            case S::kAStored:
+              ASSERT_TRUE(test::Gates::Await([&] { return stored("2.00"); }, kLong));
+              break;
+            case S::kBStored:
+              test::Gates::Await([&] { return stored("5.00"); }, kMoment);
+              break;
+            case S::kBEnded:
+              test::Gates::Await([&] { return b->Ended(); }, kMoment);
+              break;
+            case S::kOpenA:
+              gates.Open("A");
+              break;
+            case S::kFree:
+              gates.Open("holder");
+              break;
+          }
+        }
+        EXPECT_EQ(a->Wait(), 0);
+        EXPECT_EQ(b->Wait(), 0);
+        if (holder) {
+          EXPECT_EQ(holder->Wait(), 0);
+        }
+        Click(t.Command2);
+      });
+      Click(w.Command14);
+    });
+    EXPECT_EQ(f.Lines("Part = 'GEAR-9'"), (Strings{"GEAR-9|2.00|", "GEAR-9|5.00|"}));
+    EXPECT_EQ(f.Reservations(), (Strings{"BOLT-9|2|EARLIER", "GEAR-9|7|", "SEAL-9|1|EARLIER"}));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/addins.h"
@@ -18,6 +19,7 @@
 #include "ui/form.h"
 #include "ui/lists.h"
 #include "vb/collection.h"
+#include "workorders/part_reservations.h"
 
 namespace {
 
@@ -29,8 +31,11 @@ using Strings = std::vector<std::string>;
 
 const std::string kDot = "\xC2\xB7";
 
+// Open orders 000041 and 000050, the first one being edited.
 struct PartsSite : LookupSite {
   explicit PartsSite(test::SiteOptions o = {}) : LookupSite(o) {
+    for (const char* wo : {"000041", "000050"})
+      Add(site, test::OpenWO{.WONum = wo, .RoutNum = "N/A", .TaskNum = "T1"});
     H().editedWONum = [this] { return editing; };
     H().detailTaskNum = [this] { return task; };
     H().remoteWONum = [this] { return remote; };
@@ -166,6 +171,45 @@ TEST(WorkOrderParts, ARefusedReservationIsOnlyLogged) {
   EXPECT_NE(f.LogText().find("ERROR: Part Reservation failed on Work Order #000041 (Palveron)"),
             std::string::npos);
   EXPECT_EQ(f.OpenParts("000041").size(), 1u);
+}
+
+// The hand-over gives each recorded order and part with the lines stored
+// now, whatever the row says: a part holding the separator stays one part,
+// a row an older program left names its part in its line only, a part with
+// no line left is given back, and an order no longer open is dropped.
+TEST(WorkOrderParts, TheRecordedPartsAreHandedOverWithTheLinesStoredNow) {
+  ReservingSite f;
+  f.OpenPart("000041", "A" + kDot + "B", "1", "1", 1);
+  f.OpenPart("000041", "A", "2", "1", 1);
+  f.OpenPart("000041", " OIL ", "4", "1", 1);
+  f.OpenPart("000041", "OIL", "0.5", "1", 1);
+  f.OpenPart("000041", "OIL", "9", "1", 0);
+  f.OpenPart("000099", "OIL", "1", "1", 1);
+  const std::string line = "000041" + kDot + "A" + kDot + "B" + kDot + "9";
+  for (const auto& [wo, part, resv] :
+       std::vector<std::tuple<std::string, vb::Variant, std::string>>{
+           {"000041", vb::Variant("A" + kDot + "B"), line},
+           {"000041", vb::Null, "000041" + kDot + "oil" + kDot + "1"},
+           {"000041", vb::Variant("GONE"), "000041" + kDot + "GONE" + kDot + "1"},
+           {"000099", vb::Variant("OIL"), "000099" + kDot + "OIL" + kDot + "1"},
+           {"000041", vb::Variant("a" + kDot + "b"), line}}) {
+    Exec(f.site.qtasks(), "INSERT INTO ResvPending (WONum, Part, ResvLine) VALUES (?, ?, ?)",
+         {wo, part, resv});
+  }
+  const workorders::ReservationHandOver h = workorders::HandOverReservations(f.p());
+  EXPECT_TRUE(h.handedOver);
+  EXPECT_TRUE(h.allReserved);
+  EXPECT_EQ(f.reservations->calls,
+            (Strings{"AddReserved [000041" + kDot + "A" + kDot + "B" + kDot + "1] [000041" + kDot +
+                         "OIL" + kDot + "4] [000041" + kDot + "OIL" + kDot + "0.5] [000041" + kDot +
+                         "GONE" + kDot + "0] month-first " + test::kReservationKey,
+                     "Drop"}));
+  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Count(*) FROM ResvPending"), Strings{"0"});
+
+  // Nothing recorded: the add-in is not asked.
+  f.reservations->calls.clear();
+  EXPECT_TRUE(workorders::HandOverReservations(f.p()).handedOver);
+  EXPECT_EQ(f.reservations->calls, Strings{});
 }
 
 // With the inventory add-in's own stand-in: the parts are reserved in its
