@@ -1,7 +1,10 @@
 // A work order's printout on sheets of A4 and Letter, as the printer gets
 // them: every sheet numbered as what it is, labels and web and e-mail
 // addresses on one line, and no separators left around empty fields. The
-// sheets are painted onto a device that records the text of each line.
+// sheets are painted onto a device that records the text of each line: the
+// runs drawn on one baseline, one after the other. A line is drawn in
+// several runs where a font lacks a character (the joiners that keep an
+// address whole) and another draws it.
 #include <gtest/gtest.h>
 
 #include <QPageLayout>
@@ -11,8 +14,11 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextItem>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/qt_app.h"
@@ -28,12 +34,39 @@
 
 namespace {
 
-// A paint device that keeps the text of every run of text drawn on it.
+// A paint device that keeps the text of every line drawn on it.
 class TextRecorder : public QPaintDevice {
  public:
   explicit TextRecorder(QSizeF size) : size_(size.toSize()) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<QString> texts;
+
+  // The lines, top to bottom: the runs on one baseline that follow each
+  // other without a gap, joined (runs apart, as cells of a table row, make
+  // lines of their own).
+  std::vector<QString> Lines() const {
+    std::vector<Run> runs = runs_;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+      return std::tie(a.baseline, a.left, a.right) < std::tie(b.baseline, b.left, b.right);
+    });
+    std::vector<QString> lines;
+    qreal baseline = -1, right = 0;  // of the line so far
+    for (const Run& r : runs) {
+      if (!lines.empty() && r.baseline == baseline && r.left - right < 1) {
+        lines.back() += r.text;
+        right = std::max(right, r.right);
+      } else {
+        lines.push_back(r.text);
+        baseline = r.baseline;
+        right = r.right;
+      }
+    }
+    for (QString& line : lines) {
+      line.remove(QChar(0x2060));  // the joiners that keep addresses whole
+      line.replace(QChar::Nbsp, QLatin1Char(' '));
+      line = line.trimmed();
+    }
+    return lines;
+  }
 
  protected:
   int metric(PaintDeviceMetric m) const override {
@@ -61,6 +94,11 @@ class TextRecorder : public QPaintDevice {
   }
 
  private:
+  struct Run {
+    qreal baseline, left, right;  // in the device's pixels, rounded to a tenth
+    QString text;
+  };
+
   class Engine : public QPaintEngine {
    public:
     explicit Engine(TextRecorder& device) : device_(device) {}
@@ -78,10 +116,10 @@ class TextRecorder : public QPaintDevice {
       // A line of the sheet before or after, which the clip keeps out.
       const QRectF clip = painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF();
       if (!clip.isNull() && (at.y() < clip.top() || at.y() > clip.bottom())) return;
-      QString text = item.text();
-      text.remove(QChar(0x2060));  // the joiners that keep addresses whole
-      text.replace(QChar::Nbsp, QLatin1Char(' '));
-      device_.texts.push_back(text.trimmed());
+      const QPointF start = painter()->transform().map(at);
+      auto tenth = [](qreal v) { return std::round(v * 10) / 10; };
+      device_.runs_.push_back(
+          {tenth(start.y()), tenth(start.x()), tenth(start.x() + item.width()), item.text()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -90,6 +128,7 @@ class TextRecorder : public QPaintDevice {
   };
 
   QSize size_;
+  std::vector<Run> runs_;
   mutable Engine engine_{*this};
 };
 
@@ -106,7 +145,7 @@ std::vector<std::vector<QString>> SheetTexts(const QString& page, QPageSize::Pag
     QPainter painter(&device);
     sheets.Draw(painter, i);
     painter.end();
-    texts.push_back(std::move(device.texts));
+    texts.push_back(device.Lines());
   }
   return texts;
 }
