@@ -38,9 +38,9 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) 
   root.setBottomMargin(margins_.bottom());
   doc.rootFrame()->setFrameFormat(root);
   doc.setPageSize(size_);
-  KeepAddressesWhole(doc);
+  KeepAddressesAndCodesWhole(doc);
   FitPicturesToWidth(doc, size_.width() - margins_.left() - margins_.right());
-  KeepTablesOnOnePage(doc);
+  KeepTogetherOnPages(doc);
 }
 
 int PageSheets::Count() const {
