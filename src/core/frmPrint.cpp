@@ -111,6 +111,9 @@ frmPrint::frmPrint(core::Program& p) : Form(p.Driver(), "frmPrint"), p_(p) {
   Design(lblWONum).In(Picture6).Clear().At(120, 30, 3000, 255);
   Design(Label1).In(Picture6).Clear().At(9000, 30, 2400, 255);
   // clang-format on
+  // The page shows on sheets as the printer gets them, not as a browser
+  // window as wide as the screen would lay it out.
+  wb.SetShowsSheets(true);
   // Escape closes the preview as its close button does, whichever control
   // has the focus.
   SetKeyPreview(true);
@@ -140,7 +143,8 @@ void frmPrint::Form_Activate() {
   core::Guard(p_, [&] { wb.SetVisible(false); });
   core::Guard(p_, [&] { Layout(); });
   core::Guard(p_, [&] { Refresh(); });
-  if (frmMain* m = p_.IfLoaded<frmMain>()) core::Guard(p_, [&] { m->SetMousePointer(ui::vbDefault); });
+  if (frmMain* m = p_.IfLoaded<frmMain>())
+    core::Guard(p_, [&] { m->SetMousePointer(ui::vbDefault); });
   core::Guard(p_, [&] { wb.SetVisible(true); });
   if (p_.Get<core::PrintFlags>().PrintDirect != 1) return;
   core::PrintWOPage(p_, false);
@@ -212,7 +216,9 @@ void frmPrint::Picture7_Click() {
   flags.MailFromPrint = false;
 }
 
-void frmPrint::Picture2_Click() { Close(); }
+void frmPrint::Picture2_Click() {
+  Close();
+}
 
 void frmPrint::Form_KeyDown(int& key, int shift) {
   if (key != ui::vbKeyEscape || shift != 0) return;

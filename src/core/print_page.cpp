@@ -1,5 +1,6 @@
 #include "core/print_page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -49,12 +50,23 @@ std::string HtmlEscape(std::string_view text) {
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -69,84 +81,186 @@ struct Piece {
 };
 
 // Blanks as a page writes them: spaces, tabs and "&nbsp;". Answers the
-// length of the blank run at the start of `s`.
-size_t BlankRun(std::string_view s) {
-  size_t n = 0;
-  while (n < s.size()) {
-    if (s[n] == ' ' || s[n] == '\t') {
-      ++n;
-    } else if (s.substr(n, 6) == "&nbsp;") {
-      n += 6;
-    } else {
-      break;
-    }
+// length of the blank at the start of `s` (0 when there is none).
+size_t BlankAt(std::string_view s) {
+  if (!s.empty() && (s[0] == ' ' || s[0] == '\t')) return 1;
+  if (s.substr(0, 6) == "&nbsp;") return 6;
+  return 0;
+}
+
+// The length of the run of blanks at the start of `s`, and how many there are.
+struct Blanks {
+  size_t length = 0;
+  int count = 0;
+};
+Blanks BlankRun(std::string_view s) {
+  Blanks b;
+  while (size_t n = BlankAt(s.substr(b.length))) {
+    b.length += n;
+    ++b.count;
   }
-  return n;
+  return b;
 }
 
 bool IsBlank(std::string_view s) {
-  return BlankRun(s) == s.size();
+  return BlankRun(s).length == s.size();
 }
 
 // Whether the template's text between two fields joins them into a list:
-// blanks, or one of , ; : / - | followed by a blank (", " and " / ", but not
-// a "/" of a path nor a "|" between values run together).
+// one blank, or one of , ; : / - | with blanks after it (", " and " / ", but
+// not a "/" of a path nor a "|" between values run together). A wider gap
+// of blanks ("F49 &nbsp; Fax") parts two things.
 bool IsListSeparator(std::string_view s) {
-  size_t i = BlankRun(s);
-  if (i == s.size()) return i > 0;
+  const Blanks before = BlankRun(s);
+  const size_t i = before.length;
+  if (i == s.size()) return before.count == 1;
   if (std::string_view(",;:/-|").find(s[i]) == std::string_view::npos) return false;
-  const size_t after = BlankRun(s.substr(i + 1));
+  const size_t after = BlankRun(s.substr(i + 1)).length;
   return after > 0 && i + 1 + after == s.size();
 }
 
-void TrimBlanksAtEnd(std::string& s) {
+// The length of the blanks at the end of `s`, and how many there are.
+Blanks BlanksAtEnd(std::string_view s) {
+  Blanks b;
   for (;;) {
-    if (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-      s.pop_back();
-    } else if (s.size() >= 6 && s.compare(s.size() - 6, 6, "&nbsp;") == 0) {
-      s.resize(s.size() - 6);
+    const std::string_view rest = s.substr(0, s.size() - b.length);
+    if (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) {
+      b.length += 1;
+    } else if (rest.size() >= 6 && rest.substr(rest.size() - 6) == "&nbsp;") {
+      b.length += 6;
     } else {
-      return;
+      return b;
     }
+    ++b.count;
   }
 }
 
-// The pieces put together: each list of fields without its empty members
-// and their separators; a list with no member left without the brackets
-// right around it either.
+void TrimBlanksAtEnd(std::string& s, size_t from) {
+  s.resize(std::max(from, s.size() - BlanksAtEnd(s).length));
+}
+
+// A byte of a label's word: letters, digits, any byte of a character past
+// ASCII, the marks that end or join words ("Tel.", "No:", "E-mail", "#"),
+// and those of an entity ("&amp;").
+bool IsWordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u >= 0x80 ||
+         std::string_view(".:#'-/_&;").find(c) != std::string_view::npos;
+}
+
+bool IsLetterOrDigit(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u >= 0x80;
+}
+
+// Where the word that ends at `end` of `text` begins; an "&nbsp;" before it
+// is a blank, not part of it.
+size_t WordStart(std::string_view text, size_t end) {
+  size_t start = end;
+  while (start > 0 && IsWordByte(text[start - 1]) &&
+         !(start >= 6 && text.substr(start - 6, 6) == "&nbsp;"))
+    --start;
+  return start;
+}
+
+// Where the label at the end of `text` begins: the words right before the
+// blanks that end `text`, one blank between each two, back to a wider gap of
+// blanks, markup or a mark; npos when `text` ends in no label (a word has a
+// letter or digit, a label a letter).
+size_t LabelStart(std::string_view text) {
+  const Blanks after = BlanksAtEnd(text);
+  if (after.count == 0) return std::string_view::npos;
+  const size_t end = text.size() - after.length;
+  size_t start = end;  // of the label so far
+  size_t pos = end;    // where the next word to the left ends
+  bool letter = false;
+  for (;;) {
+    const size_t word = WordStart(text, pos);
+    const std::string_view w = text.substr(word, pos - word);
+    if (std::none_of(w.begin(), w.end(), IsLetterOrDigit)) break;
+    letter = letter || std::any_of(w.begin(), w.end(), [](char c) {
+               return std::isalpha(static_cast<unsigned char>(c)) ||
+                      static_cast<unsigned char>(c) >= 0x80;
+             });
+    start = word;
+    const Blanks gap = BlanksAtEnd(text.substr(0, word));
+    if (gap.count != 1) break;
+    pos = word - gap.length;
+  }
+  if (!letter || start == end) return std::string_view::npos;
+  return start;
+}
+
+// Whether `out` ends inside a tag (an attribute's value).
+bool InsideTag(std::string_view out) {
+  const size_t open = out.rfind('<');
+  return open != std::string_view::npos &&
+         (out.rfind('>') == std::string_view::npos || out.rfind('>') < open);
+}
+
+// The pieces put together. A value keeps its place on the line: a list of
+// fields loses an empty member with its separator only where no other value
+// can take its place, at the list's end and inside brackets that hold the
+// list alone; a bracketed list with no member left loses its brackets. A
+// label right before a field or list that is empty as a whole goes with it.
 std::string JoinPieces(std::vector<Piece>& pieces) {
   std::string out;
+  size_t textStart = 0;     // where the template's text since the last value begins in `out`
+  bool dropBlanks = false;  // the next text's leading blanks go (a label went before them)
   const size_t n = pieces.size();
   for (size_t i = 0; i < n;) {
     if (pieces[i].kind != Piece::kField) {
-      out += pieces[i++].text;
+      std::string_view text = pieces[i].text;
+      if (dropBlanks && pieces[i].kind == Piece::kText) text.remove_prefix(BlankRun(text).length);
+      out += text;
+      dropBlanks = false;
+      if (pieces[i++].kind != Piece::kText) textStart = out.size();
       continue;
     }
+    dropBlanks = false;
     size_t last = i;  // the list's last field
     while (last + 2 < n && pieces[last + 1].kind == Piece::kText &&
            IsListSeparator(pieces[last + 1].text) && pieces[last + 2].kind == Piece::kField)
       last += 2;
+    std::string* next =
+        last + 1 < n && pieces[last + 1].kind == Piece::kText ? &pieces[last + 1].text : nullptr;
     std::vector<size_t> kept;
     for (size_t k = i; k <= last; k += 2)
       if (!IsBlank(pieces[k].text)) kept.push_back(k);
-    if (!kept.empty()) {
+    if (kept.empty() && !InsideTag(out)) {
+      const size_t label = LabelStart(std::string_view(out).substr(textStart));
+      if (label != std::string::npos) {
+        // The label and the blanks before it; at the line's, a tag's or a
+        // bracket's start, those after the field instead.
+        out.resize(textStart + label);
+        const size_t before = out.size();
+        TrimBlanksAtEnd(out, textStart);
+        dropBlanks = out.size() == before;
+      }
+    }
+    const char open = out.size() > textStart ? out.back() : '\0';
+    const bool bracketed =
+        next && !next->empty() &&
+        ((open == '(' && next->front() == ')') || (open == '[' && next->front() == ']'));
+    if (bracketed && !kept.empty()) {
       for (size_t k = 0; k < kept.size(); ++k) {
         out += pieces[kept[k]].text;
         if (k + 1 < kept.size()) out += pieces[kept[k] + 1].text;
       }
+    } else if (bracketed) {
+      // Brackets around nothing go too, with the blanks before them.
+      out.pop_back();
+      TrimBlanksAtEnd(out, textStart);
+      next->erase(0, 1);
+      dropBlanks = false;
+    } else if (!kept.empty()) {
+      // Every member in its place, up to the last with a value.
+      for (size_t k = i; k <= kept.back(); ++k) out += pieces[k].text;
     } else {
-      std::string* next =
-          last + 1 < n && pieces[last + 1].kind == Piece::kText ? &pieces[last + 1].text : nullptr;
-      if (next && !next->empty() && next->front() == ')' && !out.empty() && out.back() == '(') {
-        // Brackets around nothing go too, with the blanks before them.
-        out.pop_back();
-        TrimBlanksAtEnd(out);
-        next->erase(0, 1);
-      } else {
-        // Blank values stand as they are (a space that keeps a cell open).
-        for (size_t k = i; k <= last; k += 2) out += pieces[k].text;
-      }
+      // Blank values stand as they are (a space that keeps a cell open).
+      for (size_t k = i; k <= last; k += 2) out += pieces[k].text;
     }
+    textStart = out.size();
     i = last + 1;
   }
   return out;
@@ -221,25 +335,38 @@ std::optional<std::string> SharedField(Program& p, const HostPrintLines& host,
   const vb::Variant now(vb::Now());
   const UserRec& u = p.UserInfo;
   auto page = [](const std::string& text) { return HtmlEscape(text); };
-  if (n == 39) return page(vb::Format(now, p.Flags.DateFmt) + " " + vb::Format(now, "hh:mm:ss am/pm"));
+  if (n == 39)
+    return page(vb::Format(now, p.Flags.DateFmt) + " " + vb::Format(now, "hh:mm:ss am/pm"));
   if (n >= 43 && n <= 51) return page(host.company[n - 43]);
   if (n >= 52 && n <= 55) return page(host.support[n - 52]);
   switch (n) {
-    case 56: return page(vb::Format(now, p.Flags.DateFmt));
-    case 57: return page(vb::Format(now, "hh:mm:ss am/pm"));
-    case 58: return page(u.FullName);
-    case 59: return page(u.AcctID);
-    case 60: return page(u.JobTitle);
-    case 61: return page(u.UserClass);
-    case 62: return page(u.EMailAddr);
-    case 63: return page(u.Info12);
-    case 64: return page(u.Info13);
+    case 56:
+      return page(vb::Format(now, p.Flags.DateFmt));
+    case 57:
+      return page(vb::Format(now, "hh:mm:ss am/pm"));
+    case 58:
+      return page(u.FullName);
+    case 59:
+      return page(u.AcctID);
+    case 60:
+      return page(u.JobTitle);
+    case 61:
+      return page(u.UserClass);
+    case 62:
+      return page(u.EMailAddr);
+    case 63:
+      return page(u.Info12);
+    case 64:
+      return page(u.Info13);
     case 65:
       return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
              std::to_string(kVersionRevision);
-    case 66: return page(p.Profile().constants.legalNotice);
-    case 67: return page(p.DataFolder);
-    default: return std::nullopt;
+    case 66:
+      return page(p.Profile().constants.legalNotice);
+    case 67:
+      return page(p.DataFolder);
+    default:
+      return std::nullopt;
   }
 }
 

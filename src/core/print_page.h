@@ -4,11 +4,10 @@
 //
 // Tokens: a field "&middot;F<number>&middot;" (a number, perhaps followed
 // by "A"), the user token "////USER\\\\", the header image "CMP.JPG", a
-// text report's body "*FXXX" and the grid report's title "_F97!". A line is filled in one pass over the
-// template's own text, so a value that happens to hold a token is written
-// as it stands and never replaced in turn. Values reach the page through
-// HtmlEscape; only the writers' own markup ("<br>", "&nbsp;") is added
-// after escaping.
+// text report's body "*FXXX" and the grid report's title "_F97!". A line is filled in one pass over
+// the template's own text, so a value that happens to hold a token is written as it stands and
+// never replaced in turn. Values reach the page through HtmlEscape; only the writers' own markup
+// ("<br>", "&nbsp;") is added after escaping.
 #pragma once
 
 #include <array>
@@ -48,11 +47,17 @@ struct TokenFill {
   std::optional<std::string> reportTitle;
 };
 
-// The line with its tokens replaced, in one pass. Fields joined into a list
-// by separators (", ", " / ", " : ", "; ", " - " or blanks) leave out the
-// empty ones with their separators, and a list that is empty as a whole
-// loses the brackets right around it: a footer's "(F59, F60, F61)" reads
-// "(0042, MECH)" without a title, and nothing without any of the three.
+// The line with its tokens replaced, in one pass. Every value keeps its
+// place: in fields joined into a list by separators (", ", " / ", " : ",
+// "; ", " - " or one blank) an empty one keeps its separators, so that
+// "F30 / F31" reads " / text" and never as if the text were F30's. They go
+// only where no value can move: after the list's last value, and inside
+// brackets that hold the list alone, which go too when it is empty as a
+// whole (a footer's "(F59, F60, F61)" reads "(0042, MECH)" without a title,
+// and nothing without any of the three). A label right before a field or
+// list that is empty as a whole goes with it ("Tel. F49 &nbsp; Fax F50"
+// reads "Tel. 555-0136" without a fax number): the words up to markup, a
+// mark or a wider gap of blanks.
 std::string FillTemplateLine(std::string_view line, const TokenFill& fill);
 
 // Whether a template line names the header image, in any letter case.

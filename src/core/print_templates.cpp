@@ -22,7 +22,8 @@ constexpr Shipped kShippedTemplates[] = {
     {"tblpnt.htm", "0cb97271dc14f498"},  // before its completion cells grew taller
     {"tblpnt.htm", "63dc4e9af5effb4d"},  // before its labels kept to one line
     {"tblpnt.htm", "6877d2305a63eae0"},
-    {"tblrpt.htm", "9930c104ebf94d9f"},
+    {"tblrpt.htm", "9930c104ebf94d9f"},  // before its footer bracketed the user's fields
+    {"tblrpt.htm", "3585b91af8b5f4c4"},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The HTML view: a QTextBrowser showing the page the program navigated to
-// (its generated report files), with DocumentComplete once it is in.
+// (its generated report files), or for a print preview the page on sheets
+// as it prints, with DocumentComplete once it is in.
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -9,7 +11,9 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
+#include "qtui/qt_driver.h"
 #include "qtui/rich_html.h"
+#include "qtui/sheet_view.h"
 #include "qtui/views.h"
 #include "ui/htmlview.h"
 
@@ -39,9 +43,16 @@ class HtmlControlView : public ControlView {
 
  protected:
   ui::HtmlView& html() const { return static_cast<ui::HtmlView&>(*control_); }
-  QTextBrowser* w() const { return static_cast<QTextBrowser*>(widget_.data()); }
+  QTextBrowser* browser() const { return qobject_cast<QTextBrowser*>(widget_.data()); }
+  SheetView* sheets() const { return dynamic_cast<SheetView*>(widget_.data()); }
 
   QWidget* CreateWidget(QWidget* parent) override {
+    if (html().ShowsSheets()) {
+      auto* v = new SheetView(parent);
+      v->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      Watch(v->viewport());
+      return v;
+    }
     auto* b = new PageBrowser(parent);
     b->setOpenExternalLinks(true);
     // A table as wide as the page comes out a pixel wider than the page by
@@ -73,16 +84,19 @@ class HtmlControlView : public ControlView {
     if (target.empty()) return;
     QString path = ToQ(target);
     if (path.startsWith(QLatin1String("file://"))) path = QUrl(path).toLocalFile();
-    if (path.contains(QLatin1String("://"))) {
+    if (SheetView* v = sheets()) {
+      // On the paper the printer has now, as PrintHtml will lay it out.
+      v->Load(path, driver().Printer().pageLayout());
+    } else if (path.contains(QLatin1String("://"))) {
       // Pages on the web open in the desktop's browser; this shows the link.
       const QString url = path.toHtmlEscaped();
-      w()->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(url));
+      browser()->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(url));
     } else {
       const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-      if (w()->source() == url) {
-        w()->reload();
+      if (browser()->source() == url) {
+        browser()->reload();
       } else {
-        w()->setSource(url);
+        browser()->setSource(url);
       }
     }
     QTimer::singleShot(0, this, [this] {

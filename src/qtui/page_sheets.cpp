@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -17,6 +19,8 @@ namespace qtui::detail {
 PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) : doc_(doc) {
   const qreal pixelsPerPoint = dpi / 72;
   size_ = paper.paintRect(QPageLayout::Point).size() * pixelsPerPoint;
+  paper_ = paper.fullRect(QPageLayout::Point).size() * pixelsPerPoint;
+  origin_ = paper.paintRect(QPageLayout::Point).topLeft() * pixelsPerPoint;
   const QMarginsF unprintable = paper.margins(QPageLayout::Point) * pixelsPerPoint;
   const qreal wanted = kPaperMarginMm / 25.4 * dpi;
   margins_ = QMarginsF(std::max<qreal>(0, wanted - unprintable.left()),
@@ -38,9 +42,9 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) 
   root.setBottomMargin(margins_.bottom());
   doc.rootFrame()->setFrameFormat(root);
   doc.setPageSize(size_);
-  KeepAddressesWhole(doc);
+  KeepAddressesAndCodesWhole(doc);
   FitPicturesToWidth(doc, size_.width() - margins_.left() - margins_.right());
-  KeepTablesOnOnePage(doc);
+  KeepTogetherOnPages(doc);
 }
 
 int PageSheets::Count() const {
@@ -66,6 +70,11 @@ void PageSheets::Draw(QPainter& painter, int index) const {
                            top + metrics.ascent()),
                    number);
   painter.restore();
+}
+
+qreal LayoutDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 bool LoadHtmlPage(QTextDocument& doc, const QString& path) {

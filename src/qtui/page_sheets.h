@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -29,6 +30,9 @@ class PageSheets {
   int Count() const;
   // The printable area of a sheet, in pixels.
   QSizeF Size() const { return size_; }
+  // The whole sheet, in pixels, and where its printable area begins on it.
+  QSizeF PaperSize() const { return paper_; }
+  QPointF PrintableOrigin() const { return origin_; }
   // Draws sheet `index` (from 0) with `painter` in pixels, its origin at the
   // printable area's top left.
   void Draw(QPainter& painter, int index) const;
@@ -36,9 +40,16 @@ class PageSheets {
  private:
   QTextDocument& doc_;
   QSizeF size_;
+  QSizeF paper_;
+  QPointF origin_;
   QMarginsF margins_;  // inside the printable area
   QFont numberFont_;
 };
+
+// The resolution pages are laid out at, in pixels per inch, for the printer
+// and the preview alike: the screen's, so that the sheets are laid out with
+// the fonts as the screen has them.
+qreal LayoutDpi();
 
 // Reads the HTML file at `path` into `doc` as the preview shows it (its
 // pictures found beside it); false when it cannot be read.

@@ -1,12 +1,10 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
@@ -34,8 +32,7 @@ QPageLayout::Orientation OrientationOf(int vb) {
 // Prints a page on sheets as PageSheets lays them out, scaled from the
 // screen's resolution to the printer's.
 bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const qreal dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+  const qreal dpi = detail::LayoutDpi();
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const qreal scale = printer.resolution() / dpi;

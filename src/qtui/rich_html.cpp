@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace qtui::detail {
@@ -184,20 +185,35 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
   }
 }
 
-void KeepAddressesWhole(QTextDocument& doc) {
+void KeepAddressesAndCodesWhole(QTextDocument& doc) {
   static const RE address(QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+)"
                                          R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
                           RE::CaseInsensitiveOption | RE::UseUnicodePropertiesOption);
-  std::vector<int> breaks;  // document positions after which a joiner goes
+  // Letters and digits joined by hyphens or slashes, not part of a path or
+  // an address.
+  static const RE code(QStringLiteral(R"((?<![\w@./-])\w+(?:[-/]\w+)+(?![\w@/-]|\.\w))"),
+                       RE::UseUnicodePropertiesOption);
+  static const RE digit(QStringLiteral(R"(\d)"));
+  std::set<int> breaks;  // document positions after which a joiner goes
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QString text = block.text();
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      for (qsizetype i = m.capturedStart(); i + 1 < m.capturedEnd(); ++i) {
+    auto keep = [&](qsizetype from, qsizetype to) {
+      for (qsizetype i = from; i + 1 < to; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('-') || c == QLatin1Char('/'))
-          breaks.push_back(block.position() + i + 1);
+          breaks.insert(block.position() + static_cast<int>(i) + 1);
       }
+    };
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      keep(m.capturedStart(), m.capturedEnd());
+    }
+    // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
+    // but not "heat-resistant".
+    for (auto it = code.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      const QString c = m.captured();
+      if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
     }
   }
   // From the end, so that the positions before stay where they were.
@@ -208,21 +224,60 @@ void KeepAddressesWhole(QTextDocument& doc) {
   }
 }
 
-void KeepTablesOnOnePage(QTextDocument& doc) {
+namespace {
+
+// Whether a block is a heading: one line of a heading level, or of bold
+// text only (a band or caption over what follows).
+bool IsHeading(const QTextBlock& block) {
+  if (!block.layout() || block.layout()->lineCount() != 1 || block.text().trimmed().isEmpty())
+    return false;
+  if (block.blockFormat().headingLevel() > 0) return true;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::Bold)
+      return false;
+  }
+  return true;
+}
+
+// The page (from 0) on which a block's first or last line is laid out.
+int PageOfLine(const QTextBlock& block, bool last, qreal page) {
+  const QTextLayout* layout = block.layout();
+  if (!layout || layout->lineCount() == 0) return -1;
+  const QTextLine line = layout->lineAt(last ? layout->lineCount() - 1 : 0);
+  return static_cast<int>((layout->position().y() + line.rect().bottom() - 1) / page);
+}
+
+void BreakBefore(const QTextBlock& block) {
+  QTextCursor cursor(block);
+  QTextBlockFormat format = block.blockFormat();
+  format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+  cursor.setBlockFormat(format);
+}
+
+}  // namespace
+
+void KeepTogetherOnPages(QTextDocument& doc) {
   const qreal page = doc.pageSize().height();
   if (page <= 0) return;
   const QTextFrameFormat root = doc.rootFrame()->frameFormat();
   const qreal room = page - root.topMargin() - root.bottomMargin();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  QTextBlock before;  // the block right before the table, if any
+  QTextBlock before;  // the block right before this one, if any
   for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
     auto* table = qobject_cast<QTextTable*>(it.currentFrame());
     if (!table) {
-      before = it.currentBlock();
+      // Laid out anew after each break (up to this block), so each block is
+      // placed after the breaks before it; likewise each table.
+      const QTextBlock block = it.currentBlock();
+      if (block.isValid()) layout->blockBoundingRect(block);
+      if (block.isValid() && before.isValid() && IsHeading(before) &&
+          !(before.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
+          PageOfLine(block, false, page) > PageOfLine(before, true, page))
+        BreakBefore(before);
+      before = block;
       continue;
     }
-    // Laid out anew after each break, so each table is placed after the
-    // breaks before it.
     const QRectF box = layout->frameBoundingRect(table);
     // A line of its own right above the table is its heading.
     QTextBlock heading = before;
@@ -237,10 +292,7 @@ void KeepTablesOnOnePage(QTextDocument& doc) {
         heading.isValid() ? layout->blockBoundingRect(heading).top() : box.top();
     if (firstPage == lastPage && static_cast<int>(headingTop / page) == firstPage) continue;
     if (heading.isValid() && box.bottom() - headingTop <= room) {
-      QTextCursor cursor(heading);
-      QTextBlockFormat format = heading.blockFormat();
-      format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-      cursor.setBlockFormat(format);
+      BreakBefore(heading);
       continue;
     }
     if (firstPage == lastPage) continue;

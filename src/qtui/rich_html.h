@@ -29,16 +29,20 @@ QString RichTextHtml(const QString& html);
 // wide window otherwise runs into the margin.
 void FitPicturesToWidth(QTextDocument& doc, qreal width);
 
-// Keeps each web and e-mail address of the document on one line: a line
-// may otherwise end after any hyphen or slash in it. Word joiners (U+2060,
-// which show nothing) go after those.
-void KeepAddressesWhole(QTextDocument& doc);
+// Keeps each web and e-mail address and each code (an item's, a part's:
+// letters and digits joined by hyphens or slashes, with a digit or in
+// capitals, as "P3L3-CONV-01") of the document on one line: a line may
+// otherwise end after any hyphen or slash in it. Word joiners (U+2060, which
+// show nothing) go after those.
+void KeepAddressesAndCodesWhole(QTextDocument& doc);
 
 // Starts on a new page every table of the document's body that would run
 // from one page onto the next although it fits on one, as a calendar's week
 // or a form's completion box should; a line of its own right above such a
-// table is its heading and moves with it. The document's page size and
+// table is its heading and moves with it. Likewise a heading (a heading
+// level, or one line in bold: a band over a section) that would end a page
+// while what follows it begins the next. The document's page size and
 // margins must be set.
-void KeepTablesOnOnePage(QTextDocument& doc);
+void KeepTogetherOnPages(QTextDocument& doc);
 
 }  // namespace qtui::detail

@@ -54,6 +54,12 @@ class HtmlView : public Control {
 
   Event<const std::string&> DocumentComplete;  // URL
 
+  // Whether the page shows as it prints: laid out on sheets of the
+  // printer's paper (a print preview), not as a browser window lays it out.
+  // Set at design time; a driver without a screen ignores it.
+  bool ShowsSheets() const { return sheets_; }
+  void SetShowsSheets(bool v) { sheets_ = v; }
+
   // --- For the driver ---
   bool CompletesAsync() const { return async_; }
   void SetCompletesAsync(bool v) { async_ = v; }
@@ -67,6 +73,7 @@ class HtmlView : public Control {
   std::vector<std::string> history_;  // earlier targets, oldest first
   bool busy_ = false;
   bool async_ = false;
+  bool sheets_ = false;
 };
 
 }  // namespace ui

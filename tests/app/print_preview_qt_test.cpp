@@ -1,8 +1,9 @@
 // The print preview under the Qt driver: it covers the screen's free area
 // by itself (no window manager needs to honour the maximised state), its
 // close button lies inside it, and Escape closes it. A work order's page
-// spans the preview as the template means, and without a printer it is
-// printed into a PDF file named after the order.
+// shows on sheets laid out as the printer gets them, spans them as the
+// template means, and without a printer it is printed into a PDF file named
+// after the order.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -10,26 +11,30 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
+#include "app/qt_app.h"
 #include "core/frmPrint.h"
 #include "core/option_store.h"
 #include "core/print_page.h"
 #include "core/print_templates.h"
 #include "core/settings.h"
 #include "program/install_all.h"
-#include "app/qt_app.h"
 #include "qtui/app.h"
+#include "qtui/page_sheets.h"
 #include "qtui/qt_driver.h"
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
@@ -100,7 +105,24 @@ QRectF CellRect(QTextDocument& doc, QTextTable& table, int row, int col) {
       table.cellAt(row, col).firstCursorPosition().block());
 }
 
-TEST(PrintPreviewQt, AWorkOrderSpansThePageAndPrintsIntoAFileNamedAfterIt) {
+// The lines of every paragraph and cell of a laid-out page, and the page on
+// which each begins.
+QStringList LaidOutLines(QTextDocument& doc) {
+  QStringList lines;
+  const qreal page = doc.pageSize().height();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const int sheet = static_cast<int>((layout->position().y() + line.y()) / page);
+      lines << QString::number(sheet) + QLatin1Char(' ') +
+                   b.text().mid(line.textStart(), line.textLength());
+    }
+  }
+  return lines;
+}
+
+TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
   test::DemoProgramFixture f;
   qtui::QtDriver driver;
@@ -111,11 +133,17 @@ TEST(PrintPreviewQt, AWorkOrderSpansThePageAndPrintsIntoAFileNamedAfterIt) {
   core::LoadSettings(p);
   core::WriteProgramTemplates(p.AppFolder);
   p.Get<core::OptionStore>().SetChecked(core::kBoxNoPrintPreview, false);
+  // An order whose item list has codes with hyphens.
   const std::string wo =
-      test::Rows(f.site.qtasks(), "Select top 1 WONum from OpenWO order by WONum").at(0);
+      test::Rows(
+          f.site.qtasks(),
+          "Select top 1 WONum from OpenWO where RoutType = 'MULTIPLE ITEM TASK' order by WONum")
+          .at(0);
   vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.5}; });
 
-  double viewport = 0;
+  double textWidth = 0;
+  int sheets = 0;
+  QStringList shown;
   std::vector<QRectF> tables;
   QRectF byWho, date, notes, completion;
   int told = 0;
@@ -133,23 +161,27 @@ TEST(PrintPreviewQt, AWorkOrderSpansThePageAndPrintsIntoAFileNamedAfterIt) {
       if (preview) ui::Unload(*preview);
       return;
     }
-    auto* browser = preview ? qobject_cast<QTextBrowser*>(qtui::WidgetOf(preview->wb)) : nullptr;
-    if (!tables.empty() || !browser || !browser->isVisible() || preview->wb.Busy()) return;
+    QWidget* view = preview ? qtui::WidgetOf(preview->wb) : nullptr;
+    if (!tables.empty() || !view || !view->isVisible() || preview->wb.Busy()) return;
     app_test::Settle();
-    QTextDocument& doc = *browser->document();
-    viewport = browser->viewport()->width();
+    QTextDocument* doc = view->findChild<QTextDocument*>();
+    ASSERT_NE(doc, nullptr);
+    const QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    textWidth = doc->pageSize().width() - root.leftMargin() - root.rightMargin();
+    sheets = doc->pageCount();
+    shown = LaidOutLines(*doc);
     QTextTable* last = nullptr;
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
       if (auto* table = qobject_cast<QTextTable*>(frame)) {
-        tables.push_back(TableRect(doc, *table));
+        tables.push_back(TableRect(*doc, *table));
         last = table;
       }
     }
     if (last && last->rows() == 2 && last->columns() == 4) {
-      completion = TableRect(doc, *last);
-      byWho = CellRect(doc, *last, 0, 1);
-      date = CellRect(doc, *last, 0, 3);
-      notes = CellRect(doc, *last, 1, 1);
+      completion = TableRect(*doc, *last);
+      byWho = CellRect(*doc, *last, 0, 1);
+      date = CellRect(*doc, *last, 0, 3);
+      notes = CellRect(*doc, *last, 1, 1);
     }
     // Printed from outside this timer, which must still answer the box.
     QTimer::singleShot(0, [&p] {
@@ -162,10 +194,22 @@ TEST(PrintPreviewQt, AWorkOrderSpansThePageAndPrintsIntoAFileNamedAfterIt) {
   delete poll;
   vb::ResetClock();
 
-  // Every table spans the page, less the page's margins.
+  // The preview's lines and sheets are those of the page as it prints on
+  // the printer's paper, the item codes whole among them.
+  QTextDocument printed;
+  ASSERT_TRUE(qtui::detail::LoadHtmlPage(printed, QString::fromStdString(core::PageFilePath(p))));
+  const qtui::detail::PageSheets paper(printed, driver.Printer().pageLayout(),
+                                       qtui::detail::LayoutDpi());
+  EXPECT_EQ(sheets, paper.Count());
+  EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(),
+            LaidOutLines(printed).join(QLatin1Char('\n')).toStdString());
+  for (const QString& line : shown)
+    EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Z0-9]-\\s*$"))))
+        << line.toStdString();
+  // Every table spans the sheet's text.
   ASSERT_EQ(tables.size(), 4u);
   for (const QRectF& t : tables)
-    EXPECT_GT(t.width(), viewport - 60) << t.width() << " of " << viewport;
+    EXPECT_GT(t.width(), textWidth - 4) << t.width() << " of " << textWidth;
   // The completion row's cells for a name and a date take a third of the
   // width each and a hand's line in height (36 pixels, 9.5 mm); the notes
   // box several lines.

@@ -1,7 +1,10 @@
 // A work order's printout on sheets of A4 and Letter, as the printer gets
 // them: every sheet numbered as what it is, labels and web and e-mail
 // addresses on one line, and no separators left around empty fields. The
-// sheets are painted onto a device that records the text of each line.
+// sheets are painted onto a device that records the text of each line: the
+// runs drawn on one baseline, one after the other. A line is drawn in
+// several runs where a font lacks a character (the joiners that keep an
+// address whole) and another draws it.
 #include <gtest/gtest.h>
 
 #include <QPageLayout>
@@ -11,8 +14,11 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextItem>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/qt_app.h"
@@ -28,12 +34,39 @@
 
 namespace {
 
-// A paint device that keeps the text of every run of text drawn on it.
+// A paint device that keeps the text of every line drawn on it.
 class TextRecorder : public QPaintDevice {
  public:
   explicit TextRecorder(QSizeF size) : size_(size.toSize()) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<QString> texts;
+
+  // The lines, top to bottom: the runs on one baseline that follow each
+  // other without a gap, joined (runs apart, as cells of a table row, make
+  // lines of their own).
+  std::vector<QString> Lines() const {
+    std::vector<Run> runs = runs_;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+      return std::tie(a.baseline, a.left, a.right) < std::tie(b.baseline, b.left, b.right);
+    });
+    std::vector<QString> lines;
+    qreal baseline = -1, right = 0;  // of the line so far
+    for (const Run& r : runs) {
+      if (!lines.empty() && r.baseline == baseline && r.left - right < 1) {
+        lines.back() += r.text;
+        right = std::max(right, r.right);
+      } else {
+        lines.push_back(r.text);
+        baseline = r.baseline;
+        right = r.right;
+      }
+    }
+    for (QString& line : lines) {
+      line.remove(QChar(0x2060));  // the joiners that keep addresses whole
+      line.replace(QChar::Nbsp, QLatin1Char(' '));
+      line = line.trimmed();
+    }
+    return lines;
+  }
 
  protected:
   int metric(PaintDeviceMetric m) const override {
@@ -61,6 +94,11 @@ class TextRecorder : public QPaintDevice {
   }
 
  private:
+  struct Run {
+    qreal baseline, left, right;  // in the device's pixels, rounded to a tenth
+    QString text;
+  };
+
   class Engine : public QPaintEngine {
    public:
     explicit Engine(TextRecorder& device) : device_(device) {}
@@ -78,10 +116,10 @@ class TextRecorder : public QPaintDevice {
       // A line of the sheet before or after, which the clip keeps out.
       const QRectF clip = painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF();
       if (!clip.isNull() && (at.y() < clip.top() || at.y() > clip.bottom())) return;
-      QString text = item.text();
-      text.remove(QChar(0x2060));  // the joiners that keep addresses whole
-      text.replace(QChar::Nbsp, QLatin1Char(' '));
-      device_.texts.push_back(text.trimmed());
+      const QPointF start = painter()->transform().map(at);
+      auto tenth = [](qreal v) { return std::round(v * 10) / 10; };
+      device_.runs_.push_back(
+          {tenth(start.y()), tenth(start.x()), tenth(start.x() + item.width()), item.text()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -90,14 +128,15 @@ class TextRecorder : public QPaintDevice {
   };
 
   QSize size_;
+  std::vector<Run> runs_;
   mutable Engine engine_{*this};
 };
 
 // The texts of each sheet of the page file printed on `paper`.
-std::vector<std::vector<QString>> SheetTexts(const QString& page, QPageSize::PageSizeId paper) {
+std::vector<std::vector<QString>> SheetTexts(const QString& page, const QPageSize& paper) {
   QTextDocument doc;
   EXPECT_TRUE(qtui::detail::LoadHtmlPage(doc, page));
-  const QPageLayout layout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5),
+  const QPageLayout layout(paper, QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5),
                            QPageLayout::Millimeter);
   const qtui::detail::PageSheets sheets(doc, layout, 96);
   std::vector<std::vector<QString>> texts;
@@ -106,48 +145,81 @@ std::vector<std::vector<QString>> SheetTexts(const QString& page, QPageSize::Pag
     QPainter painter(&device);
     sheets.Draw(painter, i);
     painter.end();
-    texts.push_back(std::move(device.texts));
+    texts.push_back(device.Lines());
   }
   return texts;
 }
 
-TEST(PrintoutSheets, AWorkOrderOnA4AndLetter) {
+// A demo site under the Qt driver whose host gives a real letterhead, and
+// the page file of one of its open orders, printed for e-mail (the file
+// only) by a user with no job title, work telephone or pager.
+struct PrintedOrder {
   test::DemoProgramFixture f;
-  auto profile = std::make_shared<host::HostProfile>(f.site.profile());
-  profile->companyLines = {"Lakeside Tool and Die",
-                           "14 Harbour Road",
-                           "",
-                           "Port Elgin",
-                           "",
-                           "N0H 2C0",
-                           "555-0100",
-                           "555-0101",
-                           "www.lakeside-tool-and-die.example"};
-  profile->supportLines = {"Maintenance Office", "519-555-0102", "",
-                           "help-desk@lakeside-tad.example"};
   qtui::QtDriver driver;
-  auto program = app_test::QtProgramOn(f, driver, profile);
-  core::Program& p = *program;
-  core::LoadSettings(p);
-  core::WriteProgramTemplates(p.AppFolder);
-  // No job title, work telephone or pager.
-  p.UserInfo.JobTitle = "";
-  const std::string wo =
-      test::Rows(f.site.qtasks(), "Select top 1 WONum from OpenWO order by WONum").at(0);
-  // Instructions long enough for the order to run onto further sheets.
+  std::unique_ptr<core::Program> program;
+  std::string wo;
+
+  explicit PrintedOrder(const std::string& fax) {
+    auto profile = std::make_shared<host::HostProfile>(f.site.profile());
+    profile->companyLines = {"Lakeside Tool and Die",
+                             "14 Harbour Road",
+                             "",
+                             "Port Elgin",
+                             "",
+                             "N0H 2C0",
+                             "555-0100",
+                             fax,
+                             "www.lakeside-tool-and-die.example"};
+    profile->supportLines = {"Maintenance Office", "519-555-0102", "",
+                             "help-desk@lakeside-tad.example"};
+    program = app_test::QtProgramOn(f, driver, profile);
+    core::LoadSettings(*program);
+    core::WriteProgramTemplates(program->AppFolder);
+    program->UserInfo.JobTitle = "";
+  }
+  ~PrintedOrder() {
+    program.reset();
+    app_test::Settle();
+  }
+
+  // The first open order of a routine kind ("" for any).
+  void Take(const std::string& kind) {
+    wo = test::Rows(f.site.qtasks(),
+                    "Select top 1 WONum from OpenWO where RoutType like ? order by WONum",
+                    {kind.empty() ? std::string("*") : kind})
+             .at(0);
+  }
+  void Set(const char* column, const std::string& value) {
+    test::Exec(f.site.qtasks(), std::string("Update OpenWO set ") + column + " = ? where WONum = ?",
+               {value, wo});
+  }
+  QString Page() {
+    core::PrintFlags& flags = program->Get<core::PrintFlags>();
+    flags.PrintForMail = true;
+    workorders::PrintWO(*program, wo, 0);
+    flags.PrintForMail = false;
+    return QString::fromStdString(core::PageFilePath(*program));
+  }
+};
+
+// Instructions of `count` numbered steps.
+std::string Steps(int count) {
   std::string steps;
-  for (int i = 1; i <= 45; ++i) steps += std::to_string(i) + ". Check and record.\r\n";
-  test::Exec(f.site.qtasks(), "Update OpenWO set WorkInst = ? where WONum = ?", {steps, wo});
-  core::PrintFlags& flags = p.Get<core::PrintFlags>();
-  flags.PrintForMail = true;  // the page file only
-  workorders::PrintWO(p, wo, 0);
-  flags.PrintForMail = false;
-  const QString page = QString::fromStdString(core::PageFilePath(p));
+  for (int i = 1; i <= count; ++i) steps += std::to_string(i) + ". Check and record.\r\n";
+  return steps;
+}
+
+TEST(PrintoutSheets, AWorkOrderOnA4AndLetter) {
+  PrintedOrder order("555-0101");
+  order.Take("");
+  // Instructions long enough for the order to run onto further sheets.
+  order.Set("WorkInst", Steps(45));
+  const QString page = order.Page();
 
   const QRegularExpression pageWord(QStringLiteral("\\bPage\\b"));
   for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
     SCOPED_TRACE(QPageSize::name(paper).toStdString());
-    const std::vector<std::vector<QString>> sheets = SheetTexts(page, paper);
+    const std::vector<std::vector<QString>> sheets = SheetTexts(page, QPageSize(paper));
     ASSERT_GE(sheets.size(), 2u);
     QStringList all;
     for (size_t i = 0; i < sheets.size(); ++i) {
@@ -173,8 +245,44 @@ TEST(PrintoutSheets, AWorkOrderOnA4AndLetter) {
     for (const char* mark : {", ,", ", )", "(,", "()", "/ /"})
       EXPECT_FALSE(text.contains(QString::fromUtf8(mark))) << mark;
   }
-  program.reset();
-  app_test::Settle();
+}
+
+// A multi-item order with activity, on sheets of every length from a short
+// one to A4's: no band's heading ends a sheet while its entry begins the
+// next, the item codes stay whole, and without a fax number its label is
+// gone too.
+TEST(PrintoutSheets, BandsStayWithTheirEntriesAndItemCodesWhole) {
+  PrintedOrder order("");
+  order.Take("MULTIPLE ITEM TASK");
+  order.Set("WorkInst", Steps(12));
+  order.Set("AuditTrail",
+            "[Diego Ferreira - 09/24/2026 07:30:03 am (TW: 0H 25M, DT: 0H, 0M)]:\r\n"
+            "Work finished, waiting for sign-off.");
+  const QString page = order.Page();
+  const QStringList bands = {QStringLiteral("Work Instructions"),
+                             QStringLiteral("Safety Instructions"), QStringLiteral("Tools & Parts"),
+                             QStringLiteral("Activity")};
+  const QRegularExpression itemList(QStringLiteral(R"(^\(\d+\) )"));
+  const QRegularExpression brokenCode(QStringLiteral(R"([A-Z0-9]-$)"));
+  for (int height = 141; height <= 297; height += 6) {
+    SCOPED_TRACE(height);
+    const auto sheets = SheetTexts(page, QPageSize(QSizeF(210, height), QPageSize::Millimeter));
+    QStringList all;
+    for (const std::vector<QString>& sheet : sheets) {
+      // The last line above the sheet's number.
+      ASSERT_GE(sheet.size(), 2u);
+      const QString last = sheet[sheet.size() - 2];
+      EXPECT_FALSE(bands.contains(last)) << last.toStdString() << " ends a sheet";
+      for (const QString& t : sheet) all << t;
+    }
+    EXPECT_FALSE(all.filter(itemList).isEmpty()) << "the order's items are listed";
+    for (const QString& line : all) {
+      EXPECT_FALSE(line.contains(brokenCode)) << line.toStdString();
+      EXPECT_FALSE(line.contains(QLatin1String("Fax"))) << line.toStdString();
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("Tel. 555-0100   www.lakeside-tool-and-die.example")))
+        << all.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 }  // namespace

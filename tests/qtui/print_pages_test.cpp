@@ -150,7 +150,7 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
     if (pagesOf(t).first != pagesOf(t).second) ++split;
   ASSERT_GT(split, 1) << "the fixture must split tables";
 
-  qtui::detail::KeepTablesOnOnePage(doc);
+  qtui::detail::KeepTogetherOnPages(doc);
   std::vector<std::pair<QTextFrame*, QTextBlock>> tables;  // with the line above each
   QTextBlock above;
   for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -176,23 +176,80 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
   EXPECT_GT(moved, 0);
 }
 
-// At any width that has room for each address a line may end before a web
-// or e-mail address, never inside one.
-TEST(QtPages, AddressesAreNotBrokenAtTheirHyphensOrSlashes) {
-  const QString addresses[] = {
+// A heading that would end a page while its section begins the next moves
+// to the next page with it: a band over an entry, a heading level; a plain
+// line does not move.
+TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
+  const QString headings[] = {
+      QStringLiteral("<div style=\"font-weight: bold; background: #1F4E79\">Activity</div>"),
+      QStringLiteral("<h3>Activity</h3>"),
+      QStringLiteral("<p>Activity</p>"),
+  };
+  for (const QString& heading : headings) {
+    SCOPED_TRACE(heading.toStdString());
+    int apart = 0;
+    for (bool kept : {false, true}) {
+      // The steps above the heading take a little more room each time.
+      for (int room = 0; room <= 60; room += 3) {
+        QString html =
+            QStringLiteral("<div>Steps</div><div style=\"margin-top: %1px\">0</div>").arg(room);
+        for (int i = 1; i < 20; ++i) html += QStringLiteral("<div>Step %1</div>").arg(i);
+        html += heading + QStringLiteral(
+                              "<div style=\"white-space: pre-wrap\">[Diego - 09/24/2026]:\n"
+                              "Work finished.</div>");
+        QTextDocument doc;
+        doc.setHtml(html);
+        QTextFrameFormat root = doc.rootFrame()->frameFormat();
+        root.setTopMargin(20);
+        root.setBottomMargin(20);
+        doc.rootFrame()->setFrameFormat(root);
+        const qreal page = 300;
+        doc.setPageSize(QSizeF(400, page));
+        if (kept) qtui::detail::KeepTogetherOnPages(doc);
+        doc.pageCount();  // laid out
+        QTextBlock title = doc.begin();
+        while (title.isValid() && title.text() != QStringLiteral("Activity")) title = title.next();
+        ASSERT_TRUE(title.isValid());
+        auto pageOf = [&](const QTextBlock& b) {
+          const QTextLine line = b.layout()->lineAt(0);
+          return static_cast<int>((b.layout()->position().y() + line.rect().bottom() - 1) / page);
+        };
+        const bool split = pageOf(title) != pageOf(title.next());
+        if (!kept) {
+          apart += split;
+        } else if (heading.contains(QLatin1String("<p>"))) {
+          EXPECT_EQ(title.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto) << room;
+        } else {
+          EXPECT_FALSE(split) << room;
+        }
+      }
+    }
+    EXPECT_GT(apart, 0) << "the fixture must part the heading from its entry";
+  }
+}
+
+// At any width that has room for each address and code a line may end
+// before one, never inside it; words joined by a hyphen still break there.
+TEST(QtPages, AddressesAndCodesAreNotBrokenAtTheirHyphensOrSlashes) {
+  const QString wholes[] = {
       QStringLiteral("www.lakeside-tool-and-die.example"),
       QStringLiteral("help-desk@lakeside-tad.example"),
       QStringLiteral("https://lakeside.example/work-orders/open"),
+      QStringLiteral("P3L3-CONV-01"),
+      QStringLiteral("BLT-SPLICE-KIT"),
+      QStringLiteral("WLD-LINER-15FT"),
   };
-  const QString text = QStringLiteral("Tel. 555-0100 Fax 555-0101 ") + addresses[0] +
-                       QStringLiteral(" or mail ") + addresses[1] + QStringLiteral(" and see ") +
-                       addresses[2] + QStringLiteral(" for pre-heated well-kept parts.");
-  int brokenBefore = 0;
+  const QString text = QStringLiteral("Tel. 555-0100 Fax 555-0101 ") + wholes[0] +
+                       QStringLiteral(" or mail ") + wholes[1] + QStringLiteral(" and see ") +
+                       wholes[2] + QStringLiteral(" for items (3) ") + wholes[3] +
+                       QStringLiteral(", ") + wholes[4] + QStringLiteral(", ") + wholes[5] +
+                       QStringLiteral(" and pre-heated, well-kept, heat-resistant parts.");
+  int brokenBefore = 0, wordsBroken = 0;
   for (bool whole : {false, true}) {
     for (int width = 300; width <= 600; width += 10) {
       QTextDocument doc;
       doc.setHtml(QStringLiteral("<p>") + text + QStringLiteral("</p>"));
-      if (whole) qtui::detail::KeepAddressesWhole(doc);
+      if (whole) qtui::detail::KeepAddressesAndCodesWhole(doc);
       doc.setTextWidth(width);
       doc.size();  // laid out
       const QTextBlock block = doc.begin();
@@ -203,17 +260,22 @@ TEST(QtPages, AddressesAreNotBrokenAtTheirHyphensOrSlashes) {
       }
       EXPECT_EQ(lines.join(QString()).toStdString(), text.toStdString());
       bool broken = false;
-      for (const QString& a : addresses) {
+      for (const QString& a : wholes) {
         if (lines.filter(a).isEmpty()) broken = true;
       }
       if (!whole) {
         brokenBefore += broken;
       } else {
         EXPECT_FALSE(broken) << width << ": " << lines.join(QLatin1Char('|')).toStdString();
+        for (const QString& l : lines) {
+          wordsBroken += l.endsWith(QLatin1String("pre-")) || l.endsWith(QLatin1String("well-")) ||
+                         l.endsWith(QLatin1String("heat-"));
+        }
       }
     }
   }
-  EXPECT_GT(brokenBefore, 5) << "the fixture must break addresses";
+  EXPECT_GT(brokenBefore, 5) << "the fixture must break addresses and codes";
+  EXPECT_GT(wordsBroken, 0);
 }
 
 TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {

@@ -8,6 +8,7 @@
 
 #include "core/frmAbout.h"
 #include "core/frmRepHdr.h"
+#include "core/print_templates.h"
 #include "core/shared.h"
 #include "history/frmSelWO.h"
 #include "history/viewer_state.h"
@@ -67,6 +68,24 @@ TEST(ReportsTextPrint, EveryTokenOfTheTemplate) {
   EXPECT_EQ(s.previews, 1);
   EXPECT_EQ(s.p().IfLoaded<frmRepDisplay>(), nullptr);
   EXPECT_EQ(s.p().Get<core::PrintFlags>().PrintDirect, 0);
+}
+
+// The shipped template's footer with the user's job title and pager empty:
+// the other fields each in their place, no separator left behind.
+TEST(ReportsTextPrint, TheShippedFooterLeavesNoEmptyFieldBehind) {
+  PrintSite s;
+  s.p().UserInfo.JobTitle = "";
+  s.p().UserInfo.Info12 = "555-0199";
+  std::string templ;
+  for (const core::EmbeddedFile& f : core::ProgramTemplateFiles())
+    if (std::string_view(f.name) == "tblrpt.htm")
+      templ.assign(reinterpret_cast<const char*>(f.data), f.size);
+  const std::string page = s.Page(templ, {"x"});
+  EXPECT_NE(page.find("(0042) for Ada Byron (MECH, ada@example.invalid, 555-0199) on "),
+            std::string::npos)
+      << page;
+  for (const char* mark : {", ,", ", )", "(,", "()"})
+    EXPECT_EQ(page.find(mark), std::string::npos) << mark;
 }
 
 TEST(ReportsTextPrint, TheBodyTakesTheViewersLinesEscaped) {

@@ -28,7 +28,8 @@ TEST(WOPrintout, DurationsAndCompletion) {
   AddOrder(f, {.WONum = "T1", .PerComp = "67", .EstTime = "125", .CmpMin = "90", .Downtime = "15"});
   AddOrder(f, {.WONum = "T2", .PerComp = "", .EstTime = "", .CmpMin = "abc"});
   AddOrder(f, {.WONum = "T3", .PerComp = "67", .EstTime = "45"});
-  const std::string fields = "&middot;F4&middot;|&middot;F5&middot;|&middot;F69&middot;|&middot;F6&middot;";
+  const std::string fields =
+      "&middot;F4&middot;|&middot;F5&middot;|&middot;F69&middot;|&middot;F6&middot;";
   EXPECT_EQ(f.Page("T1", fields), "2 HOURS 5 MINUTES|1 HOURS 30 MINUTES|0 HOURS 15 MINUTES|67%");
   // A time that is no number prints as none at all; the page is made.
   EXPECT_EQ(f.Page("T2", fields), "0 HOURS 0 MINUTES|0 HOURS 0 MINUTES|0 HOURS 0 MINUTES|0%");
@@ -52,12 +53,12 @@ TEST(WOPrintout, ValuesPrintAsWrittenAndAreNeverReplacedInTurn) {
   EXPECT_EQ(f.Field("T1", "2"), "&lt;b&gt;A&amp;B&lt;/b&gt;&amp;middot;F2&amp;middot;");
   // The header image in the template becomes the own image, escaped for its
   // attribute; the same name in a value stays; the user token likewise.
-  EXPECT_EQ(f.Page("T1", "<img src=\"CMP.JPG\">&middot;F13&middot; ////USER\\\\\\\\ &middot;F8&middot;"),
-            "<img src=\"/SRV/LOGO&#39;S &amp; CO.JPG\">CMP.JPG ADA &lt;ADMIN&gt; &amp; CO "
-            "////USER\\\\\\\\");
+  EXPECT_EQ(
+      f.Page("T1", "<img src=\"CMP.JPG\">&middot;F13&middot; ////USER\\\\\\\\ &middot;F8&middot;"),
+      "<img src=\"/SRV/LOGO&#39;S &amp; CO.JPG\">CMP.JPG ADA &lt;ADMIN&gt; &amp; CO "
+      "////USER\\\\\\\\");
   f.p().Get<core::OptionStore>().SetChecked(core::kBoxHtmlLineBreaks, true);
-  EXPECT_EQ(f.Field("T1", "30"),
-            "Open &quot;valve&quot; &lt;1&gt;<BR>Then O&#39;Neil&#39;s check");
+  EXPECT_EQ(f.Field("T1", "30"), "Open &quot;valve&quot; &lt;1&gt;<BR>Then O&#39;Neil&#39;s check");
   // A lower-case name asks for the options but is left as it is.
   EXPECT_EQ(f.Page("T1", "cmp.jpg"), "cmp.jpg");
 }
@@ -67,16 +68,23 @@ TEST(WOPrintout, PartsLinesOfOpenAndClosedOrders) {
   AddOrder(f, {.WONum = "T1"});
   test::Add(f.site, test::qItems{.Item = "BRG-1", .Desc = "BEARING <6204>", .Active = "Y"});
   test::Add(f.site, test::Inventory{.Item = "BRG-1", .Warehouse = "MAIN", .StockLoc = "A-1"});
-  test::Add(f.site, test::WOParts{.WONum = "T1", .Part = "BRG-1", .PartQty = "2", .Inventoried = "1"});
-  test::Add(f.site, test::WOParts{.WONum = "T1", .Part = "RAGS & WIPES", .PartQty = "1", .PartCost = "4", .Inventoried = "2"});
+  test::Add(f.site,
+            test::WOParts{.WONum = "T1", .Part = "BRG-1", .PartQty = "2", .Inventoried = "1"});
+  test::Add(f.site, test::WOParts{.WONum = "T1",
+                                  .Part = "RAGS & WIPES",
+                                  .PartQty = "1",
+                                  .PartCost = "4",
+                                  .Inventoried = "2"});
   EXPECT_EQ(f.Field("T1", "32"),
             "(I) [__]  Qty.       2  -  BRG-1 : BEARING &lt;6204&gt;<br>"
             "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;(WH: MAIN - SL: A-1)<br>"
             "(-) [__]  Qty.       1  -  RAGS &amp; WIPES<br>");
   // A closed order's lines of one part and kind are added up.
   test::Add(f.site, test::WOC{.WONum = "C1", .RoutNum = "N/A", .TaskNum = "N/A", .CloseType = "0"});
-  test::Add(f.site, test::cParts{.WONum = "C1", .Part = "BRG-1", .PartQty = "1", .Inventoried = "1"});
-  test::Add(f.site, test::cParts{.WONum = "C1", .Part = "BRG-1", .PartQty = "2.5", .Inventoried = "1"});
+  test::Add(f.site,
+            test::cParts{.WONum = "C1", .Part = "BRG-1", .PartQty = "1", .Inventoried = "1"});
+  test::Add(f.site,
+            test::cParts{.WONum = "C1", .Part = "BRG-1", .PartQty = "2.5", .Inventoried = "1"});
   const std::string summed = "(I) [__]  Qty.     3.5  -  BRG-1 : ";
   EXPECT_EQ(f.Field("C1", "32", 1).substr(0, summed.size()), summed);
   EXPECT_NE(f.Page("C1", "&middot;F81&middot;", 1).find("N/A"), std::string::npos);
@@ -86,11 +94,16 @@ TEST(WOPrintout, PartsLinesOfOpenAndClosedOrders) {
 
 TEST(WOPrintout, ItemBlockByKind) {
   PrintSite f;
-  test::Add(f.site, test::Equip{.e_ID = "PUMP-9", .e_Desc = "FEED PUMP", .e_Status = "", .Image = "/img/pump.png", .e_Serial = "S-77"});
+  test::Add(f.site, test::Equip{.e_ID = "PUMP-9",
+                                .e_Desc = "FEED PUMP",
+                                .e_Status = "",
+                                .Image = "/img/pump.png",
+                                .e_Serial = "S-77"});
   test::Add(f.site, test::rMultiItem{.miRoutNum = "R9", .miRoutItem = "A1"});
   test::Add(f.site, test::rMultiItem{.miRoutNum = "R9", .miRoutItem = "B2"});
   test::Add(f.site, test::rMultiItem{.miRoutNum = "R9", .miRoutItem = "B2"});
-  test::Add(f.site, test::Listing{.Company_Name = "ACME", .Logo_Path = "(none)", .Address1 = "1 MAIN ST"});
+  test::Add(f.site,
+            test::Listing{.Company_Name = "ACME", .Logo_Path = "(none)", .Address1 = "1 MAIN ST"});
   AddOrder(f, {.WONum = "E1", .RoutType = "EQUIPMENT", .RoutItem = "PUMP-9"});
   AddOrder(f, {.WONum = "E2", .RoutType = "EQUIPMENT", .RoutItem = "GONE-1"});
   AddOrder(f, {.WONum = "M1", .RoutNum = "R9", .RoutType = "MULTIPLE ITEM TASK"});
@@ -113,6 +126,42 @@ TEST(WOPrintout, ItemBlockByKind) {
   // Without the add-in the labels stay and the values are empty.
   f.p().EquipDLOC.clear();
   EXPECT_EQ(f.Page("E1", block), "Description:=;Line:=;Serial Number:=;NO IMAGE");
+}
+
+// A site's own template, with lines the shipped one lacks: a value prints in
+// its place when a field before it is empty, never where the empty one's
+// belongs, and a label goes with its empty value.
+TEST(WOPrintout, ASitesOwnTemplateKeepsEachValueInItsPlace) {
+  PrintSite f;
+  AddOrder(f, {.WONum = "T1",
+               .WorkInst = "",
+               .SafetyInst = "WEAR GLOVES",
+               .FailCode = "",
+               .RCFACode = "WORN"});
+  AddOrder(
+      f,
+      {.WONum = "T2", .WorkInst = "DRAIN", .SafetyInst = "", .FailCode = "LEAK", .RCFACode = ""});
+  f.p().UserInfo.Info12 = "555-0136";
+  f.p().UserInfo.EMailAddr = "ada@redstone.example";
+  const std::string templ =
+      "<td>Instructions</td><td>&middot;F30&middot; / &middot;F31&middot;</td>\r\n"
+      "<td>Failure / Cause</td><td>&middot;F75&middot; / &middot;F76&middot;</td>\r\n"
+      "<td>Tel. &middot;F63&middot; &nbsp; Pager &middot;F64&middot; &nbsp; &middot;F62&middot;";
+  const struct {
+    const char* wo;
+    const char* page;
+  } cases[] = {
+      {"T1",
+       "<td>Instructions</td><td> / WEAR GLOVES</td>\r\n"
+       "<td>Failure / Cause</td><td> / WORN</td>\r\n"
+       "<td>Tel. 555-0136 &nbsp; ada@redstone.example"},
+      // Empty at the end: nothing is left dangling.
+      {"T2",
+       "<td>Instructions</td><td>DRAIN</td>\r\n"
+       "<td>Failure / Cause</td><td>LEAK</td>\r\n"
+       "<td>Tel. 555-0136 &nbsp; ada@redstone.example"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f.Page(c.wo, templ), c.page) << c.wo;
 }
 
 TEST(WOPrintout, ColourApprovalAndTimespan) {
@@ -155,7 +204,10 @@ TEST_P(WOPrintoutLastPerformed, LatestClosingInTheWorkstationsOrder) {
   AddOrder(f, {.WONum = "T1", .RoutNum = "R1", .TaskNum = "K1"});
   AddOrder(f, {.WONum = "T2", .RoutNum = "R2", .TaskNum = "K2"});
   auto closed = [&](const char* wo, const char* date, const char* type) {
-    test::Add(f.site, test::WOC{.WONum = wo, .RoutNum = "R1", .TaskNum = "K1", .CloseType = type, .CloseDate = date});
+    test::Add(
+        f.site,
+        test::WOC{
+            .WONum = wo, .RoutNum = "R1", .TaskNum = "K1", .CloseType = type, .CloseDate = date});
   };
   closed("H1", "12/01/2023", "0");
   closed("H2", "03/05/2024", "0");
