@@ -17,6 +17,8 @@
 #include "admin/frmAdmin.h"
 #include "app/qt_app.h"
 #include "calendar/frmInputBoxWL.h"
+#include "core/frmDateRange.h"
+#include "core/frmMain.h"
 #include "core/settings.h"
 #include "history/frmEditTaskDesc.h"
 #include "qtui/app.h"
@@ -200,4 +202,62 @@ TEST(KeyboardQt, EachAdministrationPageIsReachedFromTheKeyboard) {
   a.Hide();
 }
 
+// Presses Esc in each window that opens over `window` while it lives, and
+// counts those windows.
+class WindowCounter {
+ public:
+  explicit WindowCounter(QWidget* window) {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this, window] {
+      QWidget* active = QApplication::activeWindow();
+      if (!active || active == window || !active->isVisible()) return;
+      ++opened;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : active, Qt::Key_Escape);
+    });
+    poll_.start();
+  }
+  int opened = 0;
+
+ private:
+  QTimer poll_;
+};
+
+// Hot keys pressed on a control: the main window's on one of its buttons,
+// the bar-code window (F12) and the order search (Ctrl+F), and the date
+// range's calendar (F2 in its start date). Each opens its window once.
+TEST(KeyboardQt, AHotKeyOpensItsWindowOnce) {
+  QtSite site;
+  core::Program& p = *site.program;
+  frmMain& m = p.Form<frmMain>();
+  m.Show();
+  frmDateRange& range = p.Form<frmDateRange>();
+  range.Text2.SetText("01/05/2027");
+  range.Show();
+  Settle();
+  struct Case {
+    const char* name;
+    ui::Control& focus;
+    QKeyCombination key;
+  } cases[] = {
+      {"F12", m.Command12, QKeyCombination(Qt::Key_F12)},
+      {"Ctrl+F", m.Command12, QKeyCombination(Qt::ControlModifier, Qt::Key_F)},
+      {"F2", range.Text2, QKeyCombination(Qt::Key_F2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = qtui::WindowOf(*c.focus.Parent());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    c.focus.SetFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(c.focus));
+    WindowCounter counter(window);
+    QTest::keyClick(QApplication::focusWidget(), c.key.key(), c.key.keyboardModifiers());
+    Settle();
+    EXPECT_EQ(counter.opened, 1);
+  }
+  ui::Unload(range);
+  ui::Unload(m);
+}
 }  // namespace
