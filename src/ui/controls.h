@@ -66,6 +66,9 @@ class TextBox : public Control, public EditableText {
   TextBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "TextBox"; }
   using ArrayEvents = TextBoxArrayEvents;
+  // A locked box shows a value nobody types over; it takes keys only when
+  // the program listens for them there (F2 for a lookup, say).
+  bool TakesKeys() const override { return !Locked() || KeyDown || KeyPress || KeyUp; }
 
   // Fires Change when the text differs; the caret goes to the start.
   void SetText(std::string v);

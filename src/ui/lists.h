@@ -74,6 +74,9 @@ class ComboBox : public ListControl, public EditableText {
  public:
   ComboBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "ComboBox"; }
+  // As a text box: a locked list takes keys only when the program listens
+  // for them.
+  bool TakesKeys() const override { return !Locked() || KeyDown || KeyPress || KeyUp; }
 
   // 0 drop-down combo (editable text), 2 drop-down list (text from the list).
   int Style() const { return style_; }

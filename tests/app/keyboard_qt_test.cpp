@@ -25,6 +25,8 @@
 #include "qtui/qt_driver.h"
 #include "routines/frmGenericHier.h"
 #include "support/demo_program.h"
+#include "tasks/frmWOSetup.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -109,6 +111,16 @@ TEST(KeyboardQt, WhatIsTypedFirstLandsInTheFirstBoxOfAWindowOnABackground) {
         AccessKey(Qt::Key_S);
       });
   EXPECT_EQ(saved, "ABC");
+  // A task: its number is locked, the description comes next.
+  WhileOpen<frmWOSetup>(
+      p, [&] { tasks::OpenTask(p, "000001", true); },
+      [&](frmWOSetup& w) {
+        EXPECT_EQ(w.ActiveControl(), &w.Text5);
+        w.Text5.SetSelStart(0);
+        TypeWithShift("new ");
+        Settle();
+        EXPECT_EQ(w.Text5.Text().rfind("NEW ", 0), 0u) << w.Text5.Text();
+      });
   // The new work list's name.
   WhileOpen<frmInputBoxWL>(
       p, [&] { p.Form<frmInputBoxWL>().Show(ui::vbModal); },

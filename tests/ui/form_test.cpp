@@ -353,6 +353,13 @@ TEST(UiFormFocus, AWindowOpensOnItsFirstControlThatTakesKeys) {
        "cmdOK"},
       {"a box out of the tab order", [](PanelForm& f) { f.Text1.SetTabStop(false); }, "cmdOK"},
       {"a greyed box", [](PanelForm& f) { f.Text1.SetEnabled(false); }, "cmdOK"},
+      {"a locked box", [](PanelForm& f) { f.Text1.SetLocked(true); }, "cmdOK"},
+      {"a locked box with a lookup key",
+       [](PanelForm& f) {
+         f.Text1.SetLocked(true);
+         f.Text1.KeyDown = [](int&, int) {};
+       },
+       "Text1"},
       {"nothing takes keys: the first that takes the focus",
        [](PanelForm& f) {
          f.Text1.SetVisible(false);
