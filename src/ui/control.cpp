@@ -203,6 +203,12 @@ void Control::SetFocus() {
       !form_->Visible()) {
     RaiseError(vb::kErrInvalidCall);
   }
+  // Asked for again, the focus shows again: a window scrolled away from
+  // the box brings it back into view.
+  if (form_->ActiveControl() == this) {
+    form_->Changed(Prop::Selection);
+    return;
+  }
   form_->MoveFocus(this);
 }
 
