@@ -212,6 +212,10 @@ void Control::SetFocus() {
   form_->MoveFocus(this);
 }
 
+void Control::UserEdits() {
+  if (form_) form_->NoteUserEdit();
+}
+
 bool Control::HasFocus() const {
   return form_ && form_->ActiveControl() == this;
 }

@@ -98,6 +98,8 @@ class TextBox : public Control, public EditableText {
   bool UserTypeChar(int keyAscii);
   // The user's edit left this text (Locked refuses it).
   void UserSetText(std::string v);
+  // The user typed or pasted `v` over the selection (Locked refuses it).
+  void UserSetSelText(std::string_view v);
 
   void CopyDesignFrom(const Control& other) override;
 
@@ -127,6 +129,10 @@ class CommandButton : public Control {
   void SetDefault(bool v);
   bool Cancel() const { return cancel_; }
   void SetCancel(bool v);
+  // The button leaves the window, as a "Close" or "Exit" caption says, for
+  // a button that shows a picture instead (Form::EscapeButton).
+  bool LeavesWindow() const { return leavesWindow_; }
+  void SetLeavesWindow(bool v) { leavesWindow_ = v; }
   int Style() const { return style_; }  // 0 standard, 1 graphical
   void SetStyle(int v);
   const Picture& GetPicture() const { return picture_; }
@@ -141,6 +147,7 @@ class CommandButton : public Control {
   std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
+  bool leavesWindow_ = false;
   int style_ = 0;
   Picture picture_;
 };
@@ -187,6 +194,8 @@ class OptionButton : public Control {
   // button was off; setting False fires nothing.
   bool Value() const { return value_; }
   void SetValue(bool v);
+  // The user chose the button (a click, or Space on it).
+  void UserChoose();
   int Alignment() const { return alignment_; }
   void SetAlignment(int v);
   int Style() const { return style_; }

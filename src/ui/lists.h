@@ -108,6 +108,9 @@ class ComboBox : public ListControl, public EditableText {
   // The user's typing left this text in a Style 0 box: Change fires and no
   // entry is selected.
   void UserSetText(std::string v);
+  // The user typed or pasted `v` over the selection (not in a list-only
+  // combo, nor when Locked).
+  void UserSetSelText(std::string_view v);
   // Types one character in a Style 0 box (backspace 8 deletes); in a Style 2
   // box a character selects the next entry starting with it.
   bool UserTypeChar(int keyAscii);

@@ -24,9 +24,15 @@
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "routines/frmGenericHier.h"
+#include "routines/frmRoutineMgr.h"
+#include "routines/routine_manager.h"
 #include "support/demo_program.h"
+#include "tasks/frmTaskMgr.h"
 #include "tasks/frmWOSetup.h"
+#include "tasks/task_manager.h"
 #include "tasks/tasks.h"
+#include "workorders/frmWorkRequest.h"
+#include "workorders/work_request.h"
 
 namespace {
 
@@ -272,4 +278,53 @@ TEST(KeyboardQt, AHotKeyOpensItsWindowOnce) {
   ui::Unload(range);
   ui::Unload(m);
 }
+// Esc leaves a window through its exit button only while nothing typed in
+// it would be lost: the two managers close, and so do the task window and
+// the request form opened and left as they were; with something typed they
+// stay open and keep it.
+TEST(KeyboardQt, EscLeavesAWindowOnlyWhileNothingTypedIsLost) {
+  QtSite site;
+  core::Program& p = *site.program;
+  const auto esc = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Settle();
+  };
+  WhileOpen<frmTaskMgr>(
+      p, [&] { tasks::OpenTaskManager(p); },
+      [&](frmTaskMgr& w) {
+        esc();
+        EXPECT_TRUE(w.IsUnloaded());
+      });
+  WhileOpen<frmRoutineMgr>(
+      p, [&] { routines::OpenRoutineManager(p, routines::RoutineManagerOpener::MainWindow); },
+      [&](frmRoutineMgr& w) {
+        esc();
+        EXPECT_TRUE(w.IsUnloaded());
+      });
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "typed" : "as opened");
+    WhileOpen<frmWOSetup>(
+        p, [&] { tasks::OpenTask(p, "000001", true); },
+        [&](frmWOSetup& w) {
+          if (typing) TypeWithShift("pump ");
+          Settle();
+          const std::string typed = w.Text5.Text();
+          esc();
+          EXPECT_EQ(w.IsUnloaded(), !typing);
+          EXPECT_EQ(w.Text5.Text(), typed);
+        });
+    WhileOpen<frmWorkRequest>(
+        p, [&] { workorders::OpenNewRequest(p); },
+        [&](frmWorkRequest& w) {
+          w.Text6.SetFocus();
+          Settle();
+          if (typing) TypeWithShift("Leak");
+          Settle();
+          esc();
+          EXPECT_EQ(w.IsUnloaded(), !typing);
+          EXPECT_EQ(w.Text6.Text(), typing ? "LEAK" : "");
+        });
+  }
+}
+
 }  // namespace
