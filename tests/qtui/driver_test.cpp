@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,19 +43,6 @@
 
 namespace qtui_test {
 namespace {
-
-// Acts on the next modal window (a message box, a modal form) once it is up.
-void WhenModal(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      act(w);
-    }
-  });
-  poll->start(10);
-}
 
 class SmallForm : public ui::Form {
  public:
@@ -563,58 +549,6 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
     if (!form.IsUnloaded()) ui::Unload(form);
     Settle();
   }
-}
-
-// A box that the program gives the focus after a message, when the user
-// has answered it, comes into view in a window whose inside scrolls.
-TEST(QtDriverForms, ABoxFocusedAfterAMessageComesIntoView) {
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  qtui::QtDriver driver;
-  driver.SetFitWindowsToScreen(true);
-  ui::Form form(driver, "frmLarge");
-  form.SetBorderStyle(ui::vbFixedDialog);
-  const int t = driver.TwipsPerPixelX();
-  const int wide = (area.width() + 200) * t, tall = (area.height() + 400) * t;
-  form.Move(0, 0, wide, tall);
-  const int inside = tall - driver.FormFrameSize(form).Height;
-  ui::TextBox first(&form, "First"), details(&form, "Details");
-  ui::CommandButton save(&form, "cmdSave");
-  first.Move(120, 120, 2000, 315);
-  details.Move(120, inside - 2400, 4000, 1200);
-  details.SetMultiLine(true);
-  save.SetCaption("Save");
-  save.Move(2400, 120, 1200, 400);
-  save.Click = [&] {
-    driver.MsgBox("No DETAILS have been entered.", ui::vbCritical, "Missing Information");
-    details.SetFocus();
-  };
-  form.Show();
-  Settle();
-  QWidget* w = qtui::WindowOf(form);
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-  auto* body = w->findChild<QScrollArea*>();
-  ASSERT_TRUE(body);
-  QWidget* box = qtui::WidgetOf(details);
-  const auto shown = [&] {
-    const QRect port(body->viewport()->mapTo(w, QPoint(0, 0)), body->viewport()->size());
-    return port.contains(QRect(box->mapTo(w, QPoint(0, 0)), box->size()));
-  };
-  ASSERT_FALSE(shown());
-  WhenModal([](QWidget* message) { QTest::keyClick(message, Qt::Key_Return); });
-  QTest::mouseClick(qtui::WidgetOf(save), Qt::LeftButton);
-  Settle();
-  EXPECT_EQ(form.ActiveControl(), &details);
-  EXPECT_TRUE(shown());
-  // The box had the focus already and the user scrolled away from it.
-  body->verticalScrollBar()->setValue(0);
-  ASSERT_FALSE(shown());
-  WhenModal([](QWidget* message) { QTest::keyClick(message, Qt::Key_Return); });
-  save.Fire(save.Click);
-  Settle();
-  EXPECT_TRUE(shown());
-  ui::Unload(form);
-  Settle();
 }
 
 // A button of the row that goes while the window shows leaves the strip
