@@ -66,6 +66,7 @@ bool IsNumber(const std::string& text) {
 
 frmActivitySnap::frmActivitySnap(core::Program& p) : Form(p.Driver(), "frmActivitySnap"), p_(p) {
   SetCaption("Activity Snapshot");
+  SetSavesNothing(true);  // its boxes choose what it shows
   SetBorderStyle(ui::vbSizable);
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);

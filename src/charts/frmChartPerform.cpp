@@ -20,6 +20,7 @@ constexpr core::Failure kListFail{"PV400", "Retrieval Failure",
 frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartPerform"), p_(p) {
   using ui::Design;
   SetCaption("Item Analyzer");
+  SetSavesNothing(true);  // its boxes choose what it shows
   SetShowInTaskbar(false);
   SetStartUpPosition(ui::vbStartUpScreen);
   Move(0, 0, 13920, 9900);

@@ -41,6 +41,7 @@ constexpr int kDescriptionHeight = 1100;
 
 frmCharts::frmCharts(core::Program& p) : Form(p.Driver(), "frmCharts"), p_(p) {
   SetCaption("Performance Charts");
+  SetSavesNothing(true);  // its boxes choose what it shows
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
   Move(0, 0, 15360, 9600);
@@ -141,7 +142,7 @@ void frmCharts::Design() {
       .At(13260, 8520, 600, 500);
   d(cmdClip).Style(1).Tip("Save chart to a file.").Picture(button("print")).At(13920, 8520, 600, 500);
   d(Command2).Style(1).Tip("Close form.").Picture(button("exit")).At(14580, 8520, 600, 500);
-  Command2.SetCancel(true);  // Esc closes the window as its exit button does
+  Command2.SetLeavesWindow(true);  // the exit picture
   CD1.SetCancelError(false);
 
   Option1.SetValue(true);

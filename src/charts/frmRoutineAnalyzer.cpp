@@ -23,6 +23,7 @@ frmRoutineAnalyzer::frmRoutineAnalyzer(core::Program& p)
     : Form(p.Driver(), "frmRoutineAnalyzer"), p_(p) {
   using ui::Design;
   SetCaption("Routine Analyzer");
+  SetSavesNothing(true);  // its boxes choose what it shows
   SetShowInTaskbar(false);
   SetMinButton(false);
   SetStartUpPosition(ui::vbStartUpScreen);

@@ -3,7 +3,6 @@
 // they sit on any button face.
 #include "core/pictures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -609,15 +608,8 @@ const std::vector<Entry>& Entries() {
 void PictureButton(Program& p, ui::CommandButton& button, std::string_view role) {
   button.SetStyle(1);
   button.SetPicture(ProgramPicture(p, ButtonPicture(role)));
-  // The exit picture leaves the window, which Esc does too unless the
-  // window gives Esc to another button.
-  if (role != "exit" || !button.Parent()) return;
-  const auto& all = button.Parent()->Controls();
-  const bool taken = std::any_of(all.begin(), all.end(), [](const ui::Control* c) {
-    const auto* b = dynamic_cast<const ui::CommandButton*>(c);
-    return b && b->Cancel();
-  });
-  if (!taken) button.SetCancel(true);
+  // The exit picture says what an "Exit" caption says.
+  if (role == "exit") button.SetLeavesWindow(true);
 }
 
 std::string ButtonPicture(std::string_view role) {

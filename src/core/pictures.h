@@ -116,7 +116,7 @@ std::string ButtonPicture(std::string_view role);
 
 // Makes `button` a picture button with the face of `role`, as the main
 // window's buttons are (its tooltip says what it does). The "exit" button
-// is the window's Cancel button (Esc clicks it) when it has none yet.
+// leaves the window as an "Exit" caption does (ui::Form::EscapeButton).
 void PictureButton(Program& p, ui::CommandButton& button, std::string_view role);
 
 // The picture of a file of the program folder, loaded once per program;

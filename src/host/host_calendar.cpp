@@ -1,9 +1,12 @@
 // The host library's date picker window.
 #include "host/host_calendar.h"
 
+#include <algorithm>
+
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
+#include "vb/error.h"
 #include "vb/format.h"
 
 namespace host {
@@ -14,6 +17,13 @@ constexpr int kCellHeight = 300;
 // Today's day: bold navy on light blue.
 constexpr ui::Color kTodayBack = ui::RGB(198, 224, 250);
 constexpr ui::Color kTodayFore = ui::RGB(0, 0, 128);
+// The picked day: bold white on navy.
+constexpr ui::Color kPickedBack = ui::RGB(0, 0, 128);
+constexpr ui::Color kPickedFore = ui::RGB(255, 255, 255);
+
+bool Printable(int key) {
+  return key > ' ' && key < 127;
+}
 
 }  // namespace
 
@@ -58,24 +68,35 @@ HostCalendarForm::HostCalendarForm(ui::Driver& driver, vb::Date start, bool view
   cmdCancel.Move(2880, 7 * kCellHeight + 720, 780, 330);
 
   cmdPrev.Click = [this] {
-    ShowMonth(month_ == 1 ? year_ - 1 : year_, month_ == 1 ? 12 : month_ - 1);
+    ShowMonth(month_ == 1 ? year_ - 1 : year_, month_ == 1 ? 12 : month_ - 1, day_);
   };
   cmdNext.Click = [this] {
-    ShowMonth(month_ == 12 ? year_ + 1 : year_, month_ == 12 ? 1 : month_ + 1);
+    ShowMonth(month_ == 12 ? year_ + 1 : year_, month_ == 12 ? 1 : month_ + 1, day_);
   };
   grdDays.Click = [this] { grdDays_Click(); };
   grdDays.DblClick = [this] {
     grdDays_Click();
     if (!viewOnly_) cmdOK_Click();
   };
+  grdDays.KeyDown = [this](int& key, int shift) { grdDays_KeyDown(key, shift); };
+  grdDays.KeyPress = [this](int& key) { grdDays_KeyPress(key); };
+  txtDate.Change = [this] { MarkDays(); };
   cmdOK.Click = [this] { cmdOK_Click(); };
   cmdCancel.Click = [this] { ui::Unload(*this); };
 
+  // The window opens on its days, with the keys starting from its date;
+  // Tab goes on to the date box and the buttons.
+  int tab = 0;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&grdDays, &txtDate, &cmdOK, &cmdCancel,
+                                                            &cmdPrev, &cmdNext})
+    c->SetTabIndex(tab++);
   txtDate.SetText(vb::Format(vb::Variant(start), datePattern_));
-  ShowMonth(vb::Year(start), vb::Month(start));
+  ShowMonth(vb::Year(start), vb::Month(start), vb::Day(start));
 }
 
-void HostCalendarForm::ShowMonth(int year, int month) {
+// The month's days, with the current cell on `day` (the month's last when
+// it has fewer).
+void HostCalendarForm::ShowMonth(int year, int month, int day) {
   if (year < 100 || year > 9999) return;
   year_ = year;
   month_ = month;
@@ -83,7 +104,25 @@ void HostCalendarForm::ShowMonth(int year, int month) {
   for (int r = 1; r < 7; ++r) {
     for (int c = 0; c < 7; ++c) grdDays.SetTextMatrix(r, c, "");
   }
-  // The day cells as the grid draws them, with the current cell kept.
+  const int days = vb::Day(vb::DateSerial(year, month + 1, 0));
+  for (int d = 1; d <= days; ++d) grdDays.SetTextMatrix(CellRow(d), CellCol(d), std::to_string(d));
+  day_ = std::min(std::max(day, 1), days);
+  grdDays.SetRow(CellRow(day_));
+  grdDays.SetCol(CellCol(day_));
+  MarkDays();
+}
+
+// Where a day of the shown month lies in the grid.
+long HostCalendarForm::CellRow(int day) const {
+  return 1 + (vb::Weekday(vb::DateSerial(year_, month_, 1)) - 1 + day - 1) / 7;
+}
+long HostCalendarForm::CellCol(int day) const {
+  return (vb::Weekday(vb::DateSerial(year_, month_, 1)) - 1 + day - 1) % 7;
+}
+
+// Today and the date in the box stand out when the shown month has them.
+void HostCalendarForm::MarkDays() {
+  if (month_ == 0) return;
   const long row0 = grdDays.Row(), col0 = grdDays.Col();
   grdDays.SetFillStyle(ui::flexFillRepeat);
   grdDays.SetRow(1);
@@ -94,23 +133,18 @@ void HostCalendarForm::ShowMonth(int year, int month) {
   grdDays.SetCellForeColor(0);
   grdDays.SetCellFontBold(false);
   grdDays.SetFillStyle(ui::flexFillSingle);
-  const vb::Date today = vb::Today();
-  vb::Date first = vb::DateSerial(year, month, 1);
-  int column = vb::Weekday(first) - 1;
-  int row = 1;
-  for (int day = 1; vb::Month(vb::DateSerial(year, month, day)) == month; ++day) {
-    grdDays.SetTextMatrix(row, column, std::to_string(day));
-    if (vb::DateSerial(year, month, day).serial == today.serial) {
-      // Today stands out, whichever date is picked.
-      grdDays.SetRow(row);
-      grdDays.SetCol(column);
-      grdDays.SetCellBackColor(kTodayBack);
-      grdDays.SetCellForeColor(kTodayFore);
-      grdDays.SetCellFontBold(true);
-    }
-    if (++column == 7) {
-      column = 0;
-      ++row;
+  auto mark = [this](vb::Date d, ui::Color back, ui::Color fore) {
+    if (vb::Year(d) != year_ || vb::Month(d) != month_) return;
+    grdDays.SetRow(CellRow(vb::Day(d)));
+    grdDays.SetCol(CellCol(vb::Day(d)));
+    grdDays.SetCellBackColor(back);
+    grdDays.SetCellForeColor(fore);
+    grdDays.SetCellFontBold(true);
+  };
+  mark(vb::Today(), kTodayBack, kTodayFore);
+  if (!viewOnly_) {
+    if (std::optional<vb::Date> picked = vb::ParseDate(txtDate.Text())) {
+      mark(*picked, kPickedBack, kPickedFore);
     }
   }
   grdDays.SetRow(row0);
@@ -118,11 +152,72 @@ void HostCalendarForm::ShowMonth(int year, int month) {
 }
 
 void HostCalendarForm::grdDays_Click() {
-  if (viewOnly_ || grdDays.Row() < 1) return;
+  if (grdDays.Row() < 1) return;
   const std::string& day = grdDays.TextMatrix(grdDays.Row(), grdDays.Col());
   if (day.empty()) return;
-  txtDate.SetText(
-      vb::Format(vb::Variant(vb::DateSerial(year_, month_, std::stoi(day))), datePattern_));
+  day_ = std::stoi(day);
+  if (viewOnly_) return;
+  txtDate.SetText(vb::Format(vb::Variant(vb::DateSerial(year_, month_, day_)), datePattern_));
+}
+
+// The arrows move a day or a week, Page Up and Page Down a month, Home and
+// End to the month's first and last day, from the current day and across
+// months; the day reached is picked.
+void HostCalendarForm::grdDays_KeyDown(int& key, int shift) {
+  if (shift & (ui::vbCtrlMask | ui::vbAltMask)) return;
+  const vb::Date from = vb::DateSerial(year_, month_, day_);
+  // Past the calendar's first or last day the pick stays.
+  auto add = [&from](const char* interval, int n) {
+    try {
+      return vb::DateAdd(interval, n, from);
+    } catch (const vb::Error&) {
+      return from;
+    }
+  };
+  vb::Date to = from;
+  switch (key) {
+    case ui::vbKeyLeft:
+      to = add("d", -1);
+      break;
+    case ui::vbKeyRight:
+      to = add("d", 1);
+      break;
+    case ui::vbKeyUp:
+      to = add("d", -7);
+      break;
+    case ui::vbKeyDown:
+      to = add("d", 7);
+      break;
+    case ui::vbKeyPageUp:
+      to = add("m", -1);
+      break;
+    case ui::vbKeyPageDown:
+      to = add("m", 1);
+      break;
+    case ui::vbKeyHome:
+      to = vb::DateSerial(year_, month_, 1);
+      break;
+    case ui::vbKeyEnd:
+      to = vb::DateSerial(year_, month_ + 1, 0);
+      break;
+    default:
+      return;
+  }
+  key = 0;  // the grid's own moves know nothing of months
+  ShowMonth(vb::Year(to), vb::Month(to), vb::Day(to));
+  if (!viewOnly_ && vb::DateSerial(year_, month_, day_).serial == to.serial) {
+    txtDate.SetText(vb::Format(vb::Variant(to), datePattern_));
+  }
+}
+
+// What is typed on the days goes into the date box, in place of its date.
+void HostCalendarForm::grdDays_KeyPress(int& key) {
+  if (viewOnly_ || !Printable(key)) return;
+  const std::string typed(1, static_cast<char>(key));
+  key = 0;
+  txtDate.SetFocus();
+  txtDate.SetText(typed);
+  txtDate.SetSelStart(1);
 }
 
 void HostCalendarForm::cmdOK_Click() {

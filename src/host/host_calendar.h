@@ -1,6 +1,7 @@
-// The host library's date picker window: a month of days to click, the
-// chosen date in a text box, and OK and Cancel. In view-only mode it shows
-// the calendar with a Close button and picks nothing.
+// The host library's date picker window: a month of days to click or to
+// move through with the keys, the chosen date in a text box, and OK and
+// Cancel. In view-only mode it shows the calendar with a Close button and
+// picks nothing.
 #pragma once
 
 #include <optional>
@@ -33,14 +34,20 @@ class HostCalendarForm : public ui::Form {
   ui::CommandButton cmdCancel{this, "cmdCancel"};
 
  private:
-  void ShowMonth(int year, int month);
+  void ShowMonth(int year, int month, int day);
+  long CellRow(int day) const;
+  long CellCol(int day) const;
+  void MarkDays();
   void grdDays_Click();
+  void grdDays_KeyDown(int& key, int shift);
+  void grdDays_KeyPress(int& key);
   void cmdOK_Click();
 
   std::string datePattern_;
   bool viewOnly_;
   int year_ = 0;
   int month_ = 0;
+  int day_ = 1;  // the current day of the shown month
   std::optional<vb::Date> picked_;
 };
 

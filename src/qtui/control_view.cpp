@@ -448,6 +448,7 @@ bool ControlView::KeyPress(QKeyEvent* e) {
   const int code = VbKeyCode(*e);
   const int ch = KeyChar(*e, &wideChar_);
   if (code == 0 && ch == 0 && wideChar_.isEmpty()) return false;
+  const QWidget* const focus = QApplication::focusWidget();
   bool ok = true;
   Call([&] { ok = ui::UserKeyStroke(*f, code, VbShift(e->modifiers()), ch); });
   if (!Alive()) return true;
@@ -455,6 +456,12 @@ bool ControlView::KeyPress(QKeyEvent* e) {
     keyTaken_ = code;  // no KeyUp follows
     return true;
   }
+  // The key has been through the form. When its handlers moved the focus,
+  // or opened a window that closed before the focus came back, what Qt does
+  // next with a key the widget leaves (hand it to the boxes and the window
+  // holding it) would take it for a key of theirs and route it again: one
+  // F12 would open its window a second time.
+  if (QApplication::focusWidget() != focus) return true;
   return KeyConsumed(e, ch, code);
 }
 

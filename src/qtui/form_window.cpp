@@ -279,6 +279,7 @@ void FormWindow::ApplyForm(ui::Prop what) {
       break;
     case ui::Prop::Selection:
       SyncFocus();
+      ScrollToFocus();
       break;
     case ui::Prop::Other:
       ApplyFlags();

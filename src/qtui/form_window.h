@@ -205,6 +205,7 @@ class FormWindow : public QWidget {
   bool TooLargeFor(const QRect& area) const;
   void ScrollInside();
   void ScrollTo(QWidget* w);
+  void ScrollToFocus();
   void ChooseStrip();
   bool FindBand(const QSize& room);
   QSize ScrolledSize(const QSize& room) const;

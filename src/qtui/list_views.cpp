@@ -214,9 +214,7 @@ class ComboView : public ControlView {
 
   bool KeyConsumed(QKeyEvent*, int ch, int) override {
     if (!wideChar_.isEmpty()) {
-      if (combo().Style() != 2 && !combo().Locked()) {
-        Call([&] { combo().SetSelText(FromQ(wideChar_)); });
-      }
+      Call([&] { combo().UserSetSelText(FromQ(wideChar_)); });
       return true;
     }
     // Typed characters went to the combo (a list-only combo picks the next

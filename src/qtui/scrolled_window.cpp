@@ -93,6 +93,16 @@ void FormWindow::ScrollInside() {
   ApplyGeometry();
 }
 
+// The control the program gave the focus comes into view at once, also in
+// a window that is not active yet (one a message box has just left): Qt
+// moves its focus only when the window is activated.
+void FormWindow::ScrollToFocus() {
+  if (!body_ || !form_) return;
+  ControlView* v = ViewFor(form_->ActiveControl());
+  QWidget* w = v ? v->widget() : nullptr;
+  if (w && holder_->isAncestorOf(w)) ScrollTo(w);
+}
+
 // Scrolls the body as little as brings `w` into view; of a box larger than
 // the body, its top left part.
 void FormWindow::ScrollTo(QWidget* w) {

@@ -237,7 +237,7 @@ class TextBoxView : public ControlView {
 
   bool KeyConsumed(QKeyEvent*, int ch, int code) override {
     if (!wideChar_.isEmpty()) {
-      if (!box().Locked()) Call([&] { box().SetSelText(FromQ(wideChar_)); });
+      Call([&] { box().UserSetSelText(FromQ(wideChar_)); });
       return true;
     }
     // Characters, backspace, Enter and Delete were applied to the box.
@@ -457,7 +457,7 @@ class OptionButtonView : public ButtonView {
     Connect(r);
     return r;
   }
-  void KeyboardClick() override { option().SetValue(true); }
+  void KeyboardClick() override { option().UserChoose(); }
 
   void Apply(ui::Prop what) override {
     ControlView::Apply(what);

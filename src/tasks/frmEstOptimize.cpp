@@ -40,6 +40,7 @@ struct frmEstOptimize::Shown {
 
 frmEstOptimize::frmEstOptimize(core::Program& p) : Form(p.Driver(), "frmEstOptimize"), p_(p) {
   SetCaption("Estimation Analysis");
+  SetSavesNothing(true);  // its boxes choose what it shows
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
   SetMinButton(false);
@@ -132,7 +133,7 @@ void frmEstOptimize::Design() {
   d(Check1).Caption("Show original estimates.").At(900, 7530, 2300, 255);
   d(Check2).Caption("Include Skipped Work Orders").At(3300, 7530, 2600, 255);
   d(Command2).Style(1).Tip("Close form.").Picture(button("exit")).At(10560, 7300, 600, 500);
-  Command2.SetCancel(true);  // Esc closes the window as its exit button does
+  Command2.SetLeavesWindow(true);  // the exit picture
   CommonDialog1.SetCancelError(false);
 }
 // clang-format on

@@ -233,7 +233,7 @@ void frmWOSetup::DesignButtons() {
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("setup"))).At(9300, 120, 840, 780);
   d(Command2).In(Picture20).Style(1).Tip("Close task menu.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("exit"))).At(10260, 120, 840, 780);
-  Command2.SetCancel(true);  // Esc closes the window as its exit button does
+  Command2.SetLeavesWindow(true);  // the exit picture
   core::StorePicture(p_, Picture13, core::kPicNoAttach);
   core::StorePicture(p_, Picture14, core::kPicHasAttach);
   Command5.SetPicture(Picture13.GetPicture());

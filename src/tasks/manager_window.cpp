@@ -13,11 +13,8 @@
 namespace tasks {
 
 void DesignPictureButton(core::Program& p, const PictureButton& b, int left) {
-  d(b.button)
-      .Style(1)
-      .Tip(b.tip)
-      .Picture(core::ProgramPicture(p, core::ButtonPicture(b.role)))
-      .At(left, 7050, 600, 555);
+  core::PictureButton(p, b.button, b.role);
+  d(b.button).Tip(b.tip).At(left, 7050, 600, 555);
 }
 
 void DesignPictureButtons(core::Program& p, std::initializer_list<PictureButton> buttons) {
@@ -33,6 +30,8 @@ void DesignManagerFrame(ui::Form& f, const char* caption) {
   f.SetStartUpPosition(ui::vbStartUpScreen);
   f.SetShowInTaskbar(false);
   f.SetKeyPreview(true);
+  // Its one box, "Maximize on startup.", is stored as it is ticked.
+  f.SetSavesNothing(true);
   f.Move(0, 0, 12000, 8400);
 }
 

@@ -203,7 +203,17 @@ void Control::SetFocus() {
       !form_->Visible()) {
     RaiseError(vb::kErrInvalidCall);
   }
+  // Asked for again, the focus shows again: a window scrolled away from
+  // the box brings it back into view.
+  if (form_->ActiveControl() == this) {
+    form_->Changed(Prop::Selection);
+    return;
+  }
   form_->MoveFocus(this);
+}
+
+void Control::UserEdits() {
+  if (form_) form_->NoteUserEdit();
 }
 
 bool Control::HasFocus() const {

@@ -241,6 +241,9 @@ class Control {
  protected:
   // Tells the observer that a property changed; OnChanged runs first.
   void Changed(Prop what);
+  // The user is changing the control's value: typing, pasting, picking,
+  // ticking or choosing (Form::UserEdited).
+  void UserEdits();
   // For controls that act on their own changes (a timer re-arms itself).
   virtual void OnChanged(Prop) {}
 

@@ -168,24 +168,34 @@ bool TextBox::UserTypeChar(int keyAscii) {
       --selStart_;
       selLength_ = 1;
     }
+    UserEdits();
     ReplaceSelection({});
     return text_ != before;
   }
   if (keyAscii == vbKeyReturn) {
     if (!multiLine_) return false;
     if (maxLength_ > 0 && utf8::Length(text_) - selLength_ + 2 > maxLength_) return false;
+    UserEdits();
     ReplaceSelection("\r\n");
     return true;
   }
   if (keyAscii < 32) return false;
   if (maxLength_ > 0 && utf8::Length(text_) - selLength_ + 1 > maxLength_) return false;
+  UserEdits();
   ReplaceSelection(utf8::FromKey(keyAscii));
   return text_ != before;
+}
+
+void TextBox::UserSetSelText(std::string_view v) {
+  if (!AcceptsInput(*this) || locked_) return;
+  UserEdits();
+  ReplaceSelection(v);
 }
 
 void TextBox::UserSetText(std::string v) {
   if (!AcceptsInput(*this)) return;
   if (locked_ || v == text_) return;
+  UserEdits();
   text_ = std::move(v);
   selStart_ = utf8::Length(text_);
   selLength_ = 0;
@@ -259,6 +269,7 @@ void CommandButton::CopyDesignFrom(const Control& other) {
     caption_ = o->caption_;
     style_ = o->style_;
     picture_ = o->picture_;
+    leavesWindow_ = o->leavesWindow_;
   }
 }
 
@@ -292,6 +303,7 @@ void CheckBox::SetStyle(int v) {
 
 void CheckBox::UserToggle() {
   if (!AcceptsInput(*this)) return;
+  UserEdits();
   SetValue(value_ == vbUnchecked ? vbChecked : vbUnchecked);
 }
 
@@ -328,6 +340,12 @@ void OptionButton::SetValue(bool v) {
     }
   }
   Fire(Click);
+}
+
+void OptionButton::UserChoose() {
+  if (!AcceptsInput(*this)) return;
+  if (!value_) UserEdits();
+  SetValue(true);
 }
 
 void OptionButton::SetAlignment(int v) {

@@ -66,6 +66,9 @@ class TextBox : public Control, public EditableText {
   TextBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "TextBox"; }
   using ArrayEvents = TextBoxArrayEvents;
+  // A locked box shows a value nobody types over; it takes keys only when
+  // the program listens for them there (F2 for a lookup, say).
+  bool TakesKeys() const override { return !Locked() || KeyDown || KeyPress || KeyUp; }
 
   // Fires Change when the text differs; the caret goes to the start.
   void SetText(std::string v);
@@ -95,6 +98,8 @@ class TextBox : public Control, public EditableText {
   bool UserTypeChar(int keyAscii);
   // The user's edit left this text (Locked refuses it).
   void UserSetText(std::string v);
+  // The user typed or pasted `v` over the selection (Locked refuses it).
+  void UserSetSelText(std::string_view v);
 
   void CopyDesignFrom(const Control& other) override;
 
@@ -124,6 +129,10 @@ class CommandButton : public Control {
   void SetDefault(bool v);
   bool Cancel() const { return cancel_; }
   void SetCancel(bool v);
+  // The button leaves the window, as a "Close" or "Exit" caption says, for
+  // a button that shows a picture instead (Form::EscapeButton).
+  bool LeavesWindow() const { return leavesWindow_; }
+  void SetLeavesWindow(bool v) { leavesWindow_ = v; }
   int Style() const { return style_; }  // 0 standard, 1 graphical
   void SetStyle(int v);
   const Picture& GetPicture() const { return picture_; }
@@ -138,6 +147,7 @@ class CommandButton : public Control {
   std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
+  bool leavesWindow_ = false;
   int style_ = 0;
   Picture picture_;
 };
@@ -184,6 +194,8 @@ class OptionButton : public Control {
   // button was off; setting False fires nothing.
   bool Value() const { return value_; }
   void SetValue(bool v);
+  // The user chose the button (a click, or Space on it).
+  void UserChoose();
   int Alignment() const { return alignment_; }
   void SetAlignment(int v);
   int Style() const { return style_; }

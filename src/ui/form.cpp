@@ -218,6 +218,7 @@ void Form::Hide() {
   EnsureLoaded();
   if (!visible_) return;
   visible_ = false;
+  userEdited_ = false;
   driver_.HideForm(*this);
 }
 
@@ -314,6 +315,7 @@ Control* Form::CancelButton() const {
 namespace {
 
 bool LeavesWindow(const CommandButton& b) {
+  if (b.LeavesWindow()) return true;
   std::string caption = StripAccessKeys(b.Caption());
   for (char& ch : caption) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return caption == "close" || caption == "exit" || caption == "cancel";
@@ -323,6 +325,7 @@ bool LeavesWindow(const CommandButton& b) {
 
 Control* Form::EscapeButton() const {
   if (Control* cancel = CancelButton()) return cancel;
+  if (userEdited_ && !savesNothing_) return nullptr;
   Control* found = nullptr;
   for (Control* c : controls_) {
     auto* b = dynamic_cast<CommandButton*>(c);

@@ -164,9 +164,24 @@ class Form {
   Control* DefaultButton() const;
   Control* CancelButton() const;
   // The button Esc clicks: the Cancel button, else the one button shown
-  // that leaves the window ("Close", "Exit" or "Cancel"), as Esc leaves a
-  // dialog on any desktop. nullptr when there is none, or more than one.
+  // that leaves the window ("Close", "Exit" or "Cancel", or one marked so),
+  // as Esc leaves a dialog on any desktop, but only while the user has
+  // changed nothing in the window: a stray Esc must not throw typed work
+  // away through a button that closes without asking. nullptr when there is
+  // none, or more than one.
   Control* EscapeButton() const;
+
+  // Whether the user changed a value in the window (typed or pasted text,
+  // picked an entry, ticked a box, chose an option) since it was shown; a
+  // hidden window starts afresh when it is shown again.
+  bool UserEdited() const { return userEdited_; }
+  // The window keeps nothing the user enters in it: a viewer whose boxes
+  // only choose what it shows, a list whose one box is stored the moment it
+  // is ticked. What the user changed there is no unsaved work.
+  bool SavesNothing() const { return savesNothing_; }
+  void SetSavesNothing(bool v) { savesNothing_ = v; }
+  // For controls: the user is changing a value.
+  void NoteUserEdit() { userEdited_ = true; }
 
   // --- Events ---
   Event<> Load;
@@ -274,6 +289,8 @@ class Form {
   bool unloading_ = false;
   bool modal_ = false;
   bool shownOnce_ = false;
+  bool userEdited_ = false;
+  bool savesNothing_ = false;
   int busy_ = 0;
   Form* owner_ = nullptr;
   std::vector<Form*> owned_;

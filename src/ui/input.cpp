@@ -32,7 +32,7 @@ void UserMouseUp(Control& c, int button, int shift, float x, float y, bool click
   if (auto* check = dynamic_cast<CheckBox*>(&c)) {
     if (button == vbLeftButton) check->UserToggle();
   } else if (auto* option = dynamic_cast<OptionButton*>(&c)) {
-    if (button == vbLeftButton) option->SetValue(true);
+    if (button == vbLeftButton) option->UserChoose();
   } else if (dynamic_cast<CommandButton*>(&c)) {
     if (button == vbLeftButton) c.Fire(c.Click);
   } else {
@@ -77,7 +77,7 @@ bool UserKeyStroke(Form& f, int keyCode, int shift, int ch) {
   } else if (code == vbKeyDelete && focus && AcceptsInput(*focus)) {
     if (auto* t = dynamic_cast<TextBox*>(focus); t && !t->Locked()) {
       if (t->SelLength() == 0) t->SetSelLength(1);
-      if (t->SelLength() > 0) t->SetSelText("");
+      if (t->SelLength() > 0) t->UserSetSelText("");
     }
   }
   return true;

@@ -204,18 +204,26 @@ void ComboBox::SetDropHeight(int pixels) {
 void ComboBox::UserPick(int index) {
   if (!AcceptsInput(*this)) return;
   if (index < 0 || index >= ListCount() || locked_) return;
+  if (index != listIndex_) UserEdits();
   SetListIndex(index);
 }
 
 void ComboBox::UserSetText(std::string v) {
   if (!AcceptsInput(*this)) return;
   if (style_ == 2 || locked_ || v == text_) return;
+  UserEdits();
   text_ = std::move(v);
   listIndex_ = -1;
   selStart_ = utf8::Length(text_);
   selLength_ = 0;
   Changed(Prop::Text);
   Fire(Change);
+}
+
+void ComboBox::UserSetSelText(std::string_view v) {
+  if (!AcceptsInput(*this) || style_ == 2 || locked_) return;
+  UserEdits();
+  SetSelText(v);
 }
 
 bool ComboBox::UserTypeChar(int keyAscii) {
@@ -227,6 +235,7 @@ bool ComboBox::UserTypeChar(int keyAscii) {
     int found = FindPrefix(key, listIndex_ + 1);
     if (found < 0) found = FindPrefix(key, 0);
     if (found < 0 || found == listIndex_) return false;
+    UserEdits();
     SetListIndex(found);
     return true;
   }

@@ -74,6 +74,9 @@ class ComboBox : public ListControl, public EditableText {
  public:
   ComboBox(Form* form, std::string name, int index = -1);
   std::string_view TypeName() const override { return "ComboBox"; }
+  // As a text box: a locked list takes keys only when the program listens
+  // for them.
+  bool TakesKeys() const override { return !Locked() || KeyDown || KeyPress || KeyUp; }
 
   // 0 drop-down combo (editable text), 2 drop-down list (text from the list).
   int Style() const { return style_; }
@@ -105,6 +108,9 @@ class ComboBox : public ListControl, public EditableText {
   // The user's typing left this text in a Style 0 box: Change fires and no
   // entry is selected.
   void UserSetText(std::string v);
+  // The user typed or pasted `v` over the selection (not in a list-only
+  // combo, nor when Locked).
+  void UserSetSelText(std::string_view v);
   // Types one character in a Style 0 box (backspace 8 deletes); in a Style 2
   // box a character selects the next entry starting with it.
   bool UserTypeChar(int keyAscii);

@@ -146,10 +146,10 @@ void Type(Control& c, std::string_view text) {
     const int ch = NextChar(text, i);
     if (ch > 255) {
       // Beyond what a KeyPress carries: the character goes in as it is.
-      if (auto* t = dynamic_cast<TextBox*>(&c); t && !t->Locked()) {
-        t->SetSelText(text.substr(start, i - start));
-      } else if (auto* cb = dynamic_cast<ComboBox*>(&c); cb && cb->Style() != 2 && !cb->Locked()) {
-        cb->SetSelText(text.substr(start, i - start));
+      if (auto* t = dynamic_cast<TextBox*>(&c)) {
+        t->UserSetSelText(text.substr(start, i - start));
+      } else if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
+        cb->UserSetSelText(text.substr(start, i - start));
       }
       continue;
     }

@@ -255,7 +255,7 @@ void frmWorkRequest::DesignButtons() {
     d(b.button).In(Picture20).Style(1).Tip(b.tip).At(b.left, 60, 840, 780);
     if (*b.role) b.button.SetPicture(core::ProgramPicture(p_, core::ButtonPicture(b.role)));
   }
-  Command2.SetCancel(true);  // Esc closes the window as its exit button does
+  Command2.SetLeavesWindow(true);  // the exit picture
   core::StorePicture(p_, Picture10, core::kPicHasAttach);
   core::StorePicture(p_, Picture11, core::kPicNoAttach);
   Command5.SetPicture(Picture11.GetPicture());

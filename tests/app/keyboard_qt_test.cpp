@@ -17,12 +17,22 @@
 #include "admin/frmAdmin.h"
 #include "app/qt_app.h"
 #include "calendar/frmInputBoxWL.h"
+#include "core/frmDateRange.h"
+#include "core/frmMain.h"
 #include "core/settings.h"
 #include "history/frmEditTaskDesc.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "routines/frmGenericHier.h"
+#include "routines/frmRoutineMgr.h"
+#include "routines/routine_manager.h"
 #include "support/demo_program.h"
+#include "tasks/frmTaskMgr.h"
+#include "tasks/frmWOSetup.h"
+#include "tasks/task_manager.h"
+#include "tasks/tasks.h"
+#include "workorders/frmWorkRequest.h"
+#include "workorders/work_request.h"
 
 namespace {
 
@@ -107,6 +117,16 @@ TEST(KeyboardQt, WhatIsTypedFirstLandsInTheFirstBoxOfAWindowOnABackground) {
         AccessKey(Qt::Key_S);
       });
   EXPECT_EQ(saved, "ABC");
+  // A task: its number is locked, the description comes next.
+  WhileOpen<frmWOSetup>(
+      p, [&] { tasks::OpenTask(p, "000001", true); },
+      [&](frmWOSetup& w) {
+        EXPECT_EQ(w.ActiveControl(), &w.Text5);
+        w.Text5.SetSelStart(0);
+        TypeWithShift("new ");
+        Settle();
+        EXPECT_EQ(w.Text5.Text().rfind("NEW ", 0), 0u) << w.Text5.Text();
+      });
   // The new work list's name.
   WhileOpen<frmInputBoxWL>(
       p, [&] { p.Form<frmInputBoxWL>().Show(ui::vbModal); },
@@ -198,6 +218,113 @@ TEST(KeyboardQt, EachAdministrationPageIsReachedFromTheKeyboard) {
   EXPECT_TRUE(a.Picture7.GetFont().Bold);
   EXPECT_FALSE(a.Picture4.GetFont().Bold);
   a.Hide();
+}
+
+// Presses Esc in each window that opens over `window` while it lives, and
+// counts those windows.
+class WindowCounter {
+ public:
+  explicit WindowCounter(QWidget* window) {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this, window] {
+      QWidget* active = QApplication::activeWindow();
+      if (!active || active == window || !active->isVisible()) return;
+      ++opened;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : active, Qt::Key_Escape);
+    });
+    poll_.start();
+  }
+  int opened = 0;
+
+ private:
+  QTimer poll_;
+};
+
+// Hot keys pressed on a control: the main window's on one of its buttons,
+// the bar-code window (F12) and the order search (Ctrl+F), and the date
+// range's calendar (F2 in its start date). Each opens its window once.
+TEST(KeyboardQt, AHotKeyOpensItsWindowOnce) {
+  QtSite site;
+  core::Program& p = *site.program;
+  frmMain& m = p.Form<frmMain>();
+  m.Show();
+  frmDateRange& range = p.Form<frmDateRange>();
+  range.Text2.SetText("01/05/2027");
+  range.Show();
+  Settle();
+  struct Case {
+    const char* name;
+    ui::Control& focus;
+    QKeyCombination key;
+  } cases[] = {
+      {"F12", m.Command12, QKeyCombination(Qt::Key_F12)},
+      {"Ctrl+F", m.Command12, QKeyCombination(Qt::ControlModifier, Qt::Key_F)},
+      {"F2", range.Text2, QKeyCombination(Qt::Key_F2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = qtui::WindowOf(*c.focus.Parent());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    c.focus.SetFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(c.focus));
+    WindowCounter counter(window);
+    QTest::keyClick(QApplication::focusWidget(), c.key.key(), c.key.keyboardModifiers());
+    Settle();
+    EXPECT_EQ(counter.opened, 1);
+  }
+  ui::Unload(range);
+  ui::Unload(m);
+}
+// Esc leaves a window through its exit button only while nothing typed in
+// it would be lost: the two managers close, and so do the task window and
+// the request form opened and left as they were; with something typed they
+// stay open and keep it.
+TEST(KeyboardQt, EscLeavesAWindowOnlyWhileNothingTypedIsLost) {
+  QtSite site;
+  core::Program& p = *site.program;
+  const auto esc = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Settle();
+  };
+  WhileOpen<frmTaskMgr>(
+      p, [&] { tasks::OpenTaskManager(p); },
+      [&](frmTaskMgr& w) {
+        esc();
+        EXPECT_TRUE(w.IsUnloaded());
+      });
+  WhileOpen<frmRoutineMgr>(
+      p, [&] { routines::OpenRoutineManager(p, routines::RoutineManagerOpener::MainWindow); },
+      [&](frmRoutineMgr& w) {
+        esc();
+        EXPECT_TRUE(w.IsUnloaded());
+      });
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "typed" : "as opened");
+    WhileOpen<frmWOSetup>(
+        p, [&] { tasks::OpenTask(p, "000001", true); },
+        [&](frmWOSetup& w) {
+          if (typing) TypeWithShift("pump ");
+          Settle();
+          const std::string typed = w.Text5.Text();
+          esc();
+          EXPECT_EQ(w.IsUnloaded(), !typing);
+          EXPECT_EQ(w.Text5.Text(), typed);
+        });
+    WhileOpen<frmWorkRequest>(
+        p, [&] { workorders::OpenNewRequest(p); },
+        [&](frmWorkRequest& w) {
+          w.Text6.SetFocus();
+          Settle();
+          if (typing) TypeWithShift("Leak");
+          Settle();
+          esc();
+          EXPECT_EQ(w.IsUnloaded(), !typing);
+          EXPECT_EQ(w.Text6.Text(), typing ? "LEAK" : "");
+        });
+  }
 }
 
 }  // namespace

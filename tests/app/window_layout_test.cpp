@@ -2,10 +2,10 @@
 // design size and at the sizes it can be resized to: no visible control
 // outside what holds it, no neighbours over each other, every caption
 // whole in the font the screen uses, every button with a caption or a
-// picture and every picture button with a tooltip, and the focus, as each
-// window opens, on a control that takes keys. And every window as it opens
-// on the smallest screen, 800x600 with large fonts: whole, and with every
-// command where the user can reach it.
+// picture and every picture button with a tooltip, the focus, as each
+// window opens, on a control that takes keys, and Esc leaving it. And every
+// window as it opens on the smallest screen, 800x600 with large fonts:
+// whole, and with every command where the user can reach it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -158,6 +158,15 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
 }
 
+// The windows that Esc leaves by no button: the busy and progress windows,
+// the start-up balloon, the hidden logo holder, the image zoom (closed by
+// its frame) and the print preview (which takes Esc itself). Every other
+// window, as it opens, leaves by Esc as it does by its close button.
+const std::set<std::string> kNoEscapeButton = {
+    "frmApproveBox",   "frmBigLogo",       "frmLogo",     "frmPrint",
+    "frmSplashAttach", "frmVersionUpdate", "frmWOSplash", "frmWait",
+};
+
 // The other windows in two halves, each on its own program.
 void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0) {
   QtProgram program(twipsPerPixel);
@@ -168,6 +177,10 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0) {
     const bool shown =
         program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
           if (size == "design") opened.push_back(all[i].name);
+          if (size == "design" && twipsPerPixel == 0 &&
+              (w.EscapeButton() != nullptr) == (kNoEscapeButton.count(w.Name()) != 0))
+            found.push_back(w.Name() + ": Esc leaves it by " +
+                            (w.EscapeButton() ? "a button" : "no button"));
           if (twipsPerPixel != kLargeFonts || size == "design") CheckWindow(w, size, found, seen);
         });
     if (!shown) closed.push_back(all[i].name);

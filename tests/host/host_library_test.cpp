@@ -111,26 +111,31 @@ TEST_F(HostLibrary, DatePickerAnswersThePickedDate) {
   EXPECT_EQ(lib.qLoadCal(2), "");
 }
 
-// Today's day stands out in its month, shown first or reached by the month
-// buttons, and in no other month; clicking another day does not move it.
-TEST_F(HostLibrary, DatePickerMarksToday) {
-  vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 3, 15).serial + 0.5}; });
-  // The cells that stand out, as "row,col".
-  auto marked = [](ui::FlexGrid& g) {
-    std::string cells;
-    const long row = g.Row(), col = g.Col();
-    for (long r = 1; r < g.Rows(); ++r) {
-      for (long c = 0; c < g.Cols(); ++c) {
-        g.SetRow(r);
-        g.SetCol(c);
-        if (g.CellBackColor() != 0 || g.CellFontBold())
-          cells += (cells.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
-      }
+// The cells of a day grid with a background colour, as "row,col", with the
+// grid's current cell left where it was.
+std::string CellsColoured(ui::FlexGrid& g, ui::Color back) {
+  std::string cells;
+  const long row = g.Row(), col = g.Col();
+  for (long r = 1; r < g.Rows(); ++r) {
+    for (long c = 0; c < g.Cols(); ++c) {
+      g.SetRow(r);
+      g.SetCol(c);
+      if (g.CellBackColor() == back && g.CellFontBold())
+        cells += (cells.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
     }
-    g.SetRow(row);
-    g.SetCol(col);
-    return cells;
-  };
+  }
+  g.SetRow(row);
+  g.SetCol(col);
+  return cells;
+}
+constexpr ui::Color kToday = ui::RGB(198, 224, 250);
+constexpr ui::Color kPicked = ui::RGB(0, 0, 128);
+
+// Today's day stands out in its month, shown first or reached by the month
+// buttons, and in no other month; the picked day stands out beside it and
+// moves with the pick.
+TEST_F(HostLibrary, DatePickerMarksTodayAndThePickedDay) {
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 3, 15).serial + 0.5}; });
   HostLibraryStandIn lib = Library();
   lib.NoClick(0);
   for (const char* start : {"03/02/2024", "02/10/2024"}) {
@@ -138,26 +143,72 @@ TEST_F(HostLibrary, DatePickerMarksToday) {
     lib.CurDate(start);
     driver.OnModalOnce<HostCalendarForm>([&](HostCalendarForm& f) {
       if (f.Month() == 2) {
-        EXPECT_EQ(marked(f.grdDays), "");
+        EXPECT_EQ(CellsColoured(f.grdDays, kToday), "");
+        EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "2,6");
         ui::testing::Click(f.cmdNext);
+        EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "");
+      } else {
+        EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "1,6");
       }
       // 15 March 2024 is a Friday, in the third week.
-      EXPECT_EQ(marked(f.grdDays), "3,5");
+      EXPECT_EQ(CellsColoured(f.grdDays, kToday), "3,5");
       EXPECT_EQ(f.grdDays.TextMatrix(3, 5), "15");
       f.grdDays.SetRow(1);
-      f.grdDays.SetCol(6);
+      f.grdDays.SetCol(5);
       ui::testing::Click(f.grdDays);
-      EXPECT_EQ(f.txtDate.Text(), "3/2/2024");
-      EXPECT_EQ(marked(f.grdDays), "3,5");
+      EXPECT_EQ(f.txtDate.Text(), "3/1/2024");
+      EXPECT_EQ(CellsColoured(f.grdDays, kToday), "3,5");
+      EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "1,5");
       ui::testing::Click(f.cmdNext);
-      EXPECT_EQ(marked(f.grdDays), "");
+      EXPECT_EQ(CellsColoured(f.grdDays, kToday), "");
+      EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "");
       ui::testing::Click(f.cmdPrev);
-      EXPECT_EQ(marked(f.grdDays), "3,5");
+      EXPECT_EQ(CellsColoured(f.grdDays, kToday), "3,5");
+      EXPECT_EQ(CellsColoured(f.grdDays, kPicked), "1,5");
       ui::testing::Click(f.cmdCancel);
     });
     EXPECT_EQ(lib.qLoadCal(3), "");
   }
   vb::ResetClock();
+}
+
+// The picker opens on its days with the current cell on its date: the keys
+// move the pick from there, across months, and what is typed on the days
+// goes into the date box.
+TEST_F(HostLibrary, DatePickerKeysStartFromItsDate) {
+  HostLibraryStandIn lib = Library();
+  lib.NoClick(0);
+  lib.CurDate("03/13/2024");
+  using ui::testing::PressKey;
+  driver.OnModalOnce<HostCalendarForm>([](HostCalendarForm& f) {
+    EXPECT_EQ(f.ActiveControl(), &f.grdDays);
+    EXPECT_EQ(f.grdDays.TextMatrix(f.grdDays.Row(), f.grdDays.Col()), "13");
+    struct Step {
+      int key;
+      const char* date;
+      const char* month;
+    } steps[] = {
+        {ui::vbKeyRight, "3/14/2024", "March 2024"}, {ui::vbKeyDown, "3/21/2024", "March 2024"},
+        {ui::vbKeyUp, "3/14/2024", "March 2024"},    {ui::vbKeyUp, "3/7/2024", "March 2024"},
+        {ui::vbKeyUp, "2/29/2024", "February 2024"}, {ui::vbKeyPageDown, "3/29/2024", "March 2024"},
+        {ui::vbKeyEnd, "3/31/2024", "March 2024"},   {ui::vbKeyRight, "4/1/2024", "April 2024"},
+        {ui::vbKeyHome, "4/1/2024", "April 2024"},   {ui::vbKeyLeft, "3/31/2024", "March 2024"},
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.date);
+      PressKey(f.grdDays, s.key);
+      EXPECT_EQ(f.txtDate.Text(), s.date);
+      EXPECT_EQ(f.lblMonth.Caption(), s.month);
+      EXPECT_EQ(CellsColoured(f.grdDays, kPicked),
+                std::to_string(f.grdDays.Row()) + "," + std::to_string(f.grdDays.Col()));
+    }
+    PressKey(f.grdDays, ui::vbKey5);
+    ui::testing::Type(f.txtDate, "/6/2024");
+    EXPECT_EQ(f.ActiveControl(), &f.txtDate);
+    EXPECT_EQ(f.txtDate.Text(), "5/6/2024");
+    PressKey(f.txtDate, ui::vbKeyReturn);
+  });
+  EXPECT_EQ(lib.qLoadCal(3), "5/6/2024");
 }
 
 TEST_F(HostLibrary, ViewOnlyCalendarPicksNothing) {

@@ -44,19 +44,6 @@
 namespace qtui_test {
 namespace {
 
-// Acts on the next modal window (a message box, a modal form) once it is up.
-void WhenModal(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      act(w);
-    }
-  });
-  poll->start(10);
-}
-
 class SmallForm : public ui::Form {
  public:
   explicit SmallForm(ui::Driver& d, std::string name = "frmSmall") : Form(d, std::move(name)) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -83,6 +84,18 @@ void Settle() {
     // application's event loop (the tests run outside it).
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+void WhenModal(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      act(w);
+    }
+  });
+  poll->start(10);
 }
 
 QImage Grab(ui::Form& form) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <string>
+
+class QWidget;
 
 namespace ui {
 class Form;
@@ -22,5 +25,7 @@ std::string ScreenshotDir();
 void Settle();
 // A form's window as it is drawn now.
 QImage Grab(ui::Form& form);
+// Acts on the next modal window (a message box, a modal form) once it is up.
+void WhenModal(std::function<void(QWidget*)> act);
 
 }  // namespace qtui_test

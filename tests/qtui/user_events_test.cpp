@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "qt_test_env.h"
@@ -260,6 +261,100 @@ TEST(QtUserEvents, ShiftOrCtrlAloneLeavesTheFocusAndSelectionOfABox) {
     const std::string down = box->Name() + " KeyDown ";
     EXPECT_EQ(f.log,
               (std::vector<std::string>{down + "16", down + "16", down + "16", down + "17"}));
+  }
+  ui::Unload(f);
+  Settle();
+}
+
+// A window whose hot keys open a modal dialog, as the main window's F12 and
+// Ctrl+F and a date box's F2 do: F12 through the form's KeyPreview, F2 in a
+// box's own KeyDown. The dialog has a Cancel button and a box of its own.
+class HotKeyForm : public ui::Form {
+ public:
+  explicit HotKeyForm(ui::Driver& driver) : Form(driver, "frmHotKeys") {
+    Move(0, 0, 5400, 2400);
+    SetKeyPreview(true);
+    d(cmdGo).Caption("Go").At(120, 120, 1200, 400);
+    d(txtDate).At(120, 720, 2000, 315);
+    KeyDown = [this](int& key, int) {
+      if (key == ui::vbKeyF12) OpenDialog();
+    };
+    txtDate.KeyDown = [this](int& key, int) {
+      if (key == ui::vbKeyF2) OpenDialog();
+    };
+  }
+  void OpenDialog() {
+    ++opened;
+    ui::Form dialog(GetDriver(), "frmDialog");
+    dialog.Move(0, 0, 3600, 1800);
+    ui::TextBox text(&dialog, "Text1");
+    ui::CommandButton cancel(&dialog, "cmdCancel");
+    d(text).At(120, 120, 2000, 315);
+    d(cancel).Caption("Cancel").At(120, 600, 1200, 400);
+    cancel.SetCancel(true);
+    cancel.Click = [&dialog] { ui::Unload(dialog); };
+    text.KeyPress = [&dialog](int& key) {
+      if (key == ui::vbKeyReturn) ui::Unload(dialog);
+    };
+    dialog.Show(ui::vbModal, this);
+  }
+  ui::CommandButton cmdGo{this, "cmdGo"};
+  ui::TextBox txtDate{this, "txtDate"};
+  int opened = 0;
+};
+
+// Presses `key` in each dialog that opens over `window`, once it is active,
+// while it lives.
+class DialogLeaver {
+ public:
+  DialogLeaver(QWidget* window, Qt::Key key) {
+    poll_.setInterval(20);
+    QObject::connect(&poll_, &QTimer::timeout, [window, key] {
+      QWidget* active = QApplication::activeWindow();
+      if (!active || active == window || !active->isVisible()) return;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : active, key);
+    });
+    poll_.start();
+  }
+
+ private:
+  QTimer poll_;
+};
+
+// One press of a hot key opens one dialog, however the dialog is left: the
+// key that opened it must not go on to the window or the boxes holding the
+// control it was pressed on once the dialog is gone.
+TEST(QtUserEvents, AHotKeyOpensItsDialogOnce) {
+  qtui::QtDriver driver;
+  HotKeyForm f(driver);
+  f.Show();
+  Settle();
+  QWidget* window = qtui::WindowOf(f);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  struct Case {
+    const char* name;
+    ui::Control& focus;
+    Qt::Key key;
+    Qt::Key leave;
+  } cases[] = {
+      {"F12 on a button, left with Esc", f.cmdGo, Qt::Key_F12, Qt::Key_Escape},
+      {"F12 on a button, left with Enter", f.cmdGo, Qt::Key_F12, Qt::Key_Return},
+      {"F2 in a box, left with Esc", f.txtDate, Qt::Key_F2, Qt::Key_Escape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.opened = 0;
+    c.focus.SetFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(c.focus));
+    {
+      DialogLeaver leaver(window, c.leave);
+      QTest::keyClick(QApplication::focusWidget(), c.key);
+      Settle();
+    }
+    EXPECT_EQ(f.opened, 1);
   }
   ui::Unload(f);
   Settle();

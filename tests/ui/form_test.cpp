@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
+#include "ui/lists.h"
 #include "ui/testing.h"
 #include "vb/error.h"
 
@@ -226,7 +227,7 @@ TEST_F(UiForm, EnterAndEscClickTheDefaultAndCancelButtons) {
 TEST(UiFormEscape, EscClicksTheOneButtonThatLeavesTheWindow) {
   struct Button {
     const char* caption;
-    bool cancel = false, visible = true, enabled = true;
+    bool cancel = false, visible = true, enabled = true, leaves = false;
   };
   struct Case {
     const char* name;
@@ -240,6 +241,8 @@ TEST(UiFormEscape, EscClicksTheOneButtonThatLeavesTheWindow) {
       {"a hidden one", {{"E&xit", false, false}}, nullptr},
       {"a disabled one", {{"E&xit", false, true, false}}, nullptr},
       {"one that names something else", {{"Close Work Order"}}, nullptr},
+      {"an exit picture", {{"&Save"}, {"", false, true, true, true}}, ""},
+      {"an exit picture and a close button", {{"Close"}, {"", false, true, true, true}}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,6 +258,7 @@ TEST(UiFormEscape, EscClicksTheOneButtonThatLeavesTheWindow) {
       button.SetCancel(b.cancel);
       button.SetVisible(b.visible);
       button.SetEnabled(b.enabled);
+      button.SetLeavesWindow(b.leaves);
       button.Click = [&clicked, &button] { clicked.push_back(button.Caption()); };
     }
     form.Show();
@@ -262,6 +266,87 @@ TEST(UiFormEscape, EscClicksTheOneButtonThatLeavesTheWindow) {
     PressKey(text, ui::vbKeyEscape);
     EXPECT_EQ(clicked,
               c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{});
+  }
+}
+
+// A window the user has changed anything in keeps it through Esc, unless
+// its Cancel button takes Esc or the window saves nothing it holds; what
+// the program itself fills in is no change, and a window hidden and shown
+// again starts afresh.
+TEST(UiFormEscape, EscLeavesNoChangeOfTheUserBehind) {
+  struct Window : ui::Form {
+    explicit Window(ui::Driver& d) : Form(d, "frmEntry") {
+      Combo1.AddItem("MECHANIC");
+      Combo1.AddItem("ELECTRICIAN");
+      cmdExit.SetCaption("E&xit");
+      cmdExit.Click = [this] { ui::Unload(*this); };
+    }
+    ui::TextBox Text1{this, "Text1"};
+    ui::ComboBox Combo1{this, "Combo1"};
+    ui::CheckBox Check1{this, "Check1"};
+    ui::OptionButton Option1{this, "Option1"};
+    ui::OptionButton Option2{this, "Option2"};
+    ui::CommandButton cmdExit{this, "cmdExit"};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Window&)> act;
+    bool leaves;
+  } cases[] = {
+      {"nothing changed", [](Window&) {}, true},
+      {"a letter typed", [](Window& w) { ui::testing::Type(w.Text1, "p"); }, false},
+      {"a letter typed and rubbed out", [](Window& w) { ui::testing::Type(w.Text1, "p\b"); },
+       false},
+      {"a name beyond what a key carries",
+       [](Window& w) { ui::testing::Type(w.Text1, "\xd0\x96"); }, false},
+      {"Delete in a filled box",
+       [](Window& w) {
+         w.Text1.SetText("PUMP");
+         w.Text1.SetSelStart(0);
+         PressKey(w.Text1, ui::vbKeyDelete);
+       },
+       false},
+      {"an entry picked", [](Window& w) { ui::testing::Pick(w.Combo1, 1); }, false},
+      {"a box ticked", [](Window& w) { Click(w.Check1); }, false},
+      {"an option chosen", [](Window& w) { Click(w.Option2); }, false},
+      {"filled in by the program",
+       [](Window& w) {
+         w.Text1.SetText("PUMP");
+         w.Combo1.SetListIndex(1);
+         w.Check1.SetValue(ui::vbChecked);
+         w.Option2.SetValue(true);
+       },
+       true},
+      {"typed, and its Cancel button takes Esc",
+       [](Window& w) {
+         w.cmdExit.SetCancel(true);
+         ui::testing::Type(w.Text1, "p");
+       },
+       true},
+      {"typed in a window that saves nothing",
+       [](Window& w) {
+         w.SetSavesNothing(true);
+         ui::testing::Type(w.Text1, "p");
+       },
+       true},
+      {"typed, then hidden and shown again",
+       [](Window& w) {
+         ui::testing::Type(w.Text1, "p");
+         w.Hide();
+         w.Show();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::TestDriver driver;
+    Window w(driver);
+    w.Show();
+    c.act(w);
+    const std::string text = w.Text1.Text();
+    PressKey(w, ui::vbKeyEscape);
+    EXPECT_EQ(w.IsUnloaded(), c.leaves);
+    EXPECT_EQ(w.Text1.Text(), text);
   }
 }
 
@@ -353,6 +438,13 @@ TEST(UiFormFocus, AWindowOpensOnItsFirstControlThatTakesKeys) {
        "cmdOK"},
       {"a box out of the tab order", [](PanelForm& f) { f.Text1.SetTabStop(false); }, "cmdOK"},
       {"a greyed box", [](PanelForm& f) { f.Text1.SetEnabled(false); }, "cmdOK"},
+      {"a locked box", [](PanelForm& f) { f.Text1.SetLocked(true); }, "cmdOK"},
+      {"a locked box with a lookup key",
+       [](PanelForm& f) {
+         f.Text1.SetLocked(true);
+         f.Text1.KeyDown = [](int&, int) {};
+       },
+       "Text1"},
       {"nothing takes keys: the first that takes the focus",
        [](PanelForm& f) {
          f.Text1.SetVisible(false);
