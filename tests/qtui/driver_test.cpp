@@ -487,7 +487,8 @@ TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
 // A fixed dialog larger than the screen keeps its form's size and layout:
 // its inside scrolls, and its row of commands stays whole in view below it,
 // on the window's own background, whether the row only has to close a gap
-// or has to take a second line. What takes the focus scrolls into view,
+// or has to take a second line, and so does a line of commands right above
+// the row, each over the one it was over. What takes the focus scrolls into view,
 // and Esc leaves through the exit button.
 TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -495,9 +496,12 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
                             QGuiApplication::primaryScreen()->geometry().height()};
   struct Case {
     const char* what;
-    int buttons;  // across the window's width, the last at its right edge
-    bool packed;  // side by side, or two at the left and the rest at the right
-  } cases[] = {{"a gap to close", 4, false}, {"a packed row", 9, true}};
+    int buttons;    // across the window's width, the last at its right edge
+    bool packed;    // side by side, or two at the left and the rest at the right
+    bool twoLines;  // a second line of buttons right above, each over one below
+  } cases[] = {{"a gap to close", 4, false, false},
+               {"a packed row", 9, true, false},
+               {"two lines", 6, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     qtui::QtDriver driver;
@@ -512,7 +516,7 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
     ui::TextBox first(&form, "First"), corner(&form, "Corner");
     first.Move(120, 120, 2000, 315);
     corner.Move(wide - 3000, inside - 1500, 2000, 315);
-    std::vector<std::unique_ptr<ui::CommandButton>> row;
+    std::vector<std::unique_ptr<ui::CommandButton>> row, upper;
     const int width = (area.width() + 100) / c.buttons * t - 5 * t;
     for (int i = 0; i < c.buttons; ++i) {
       auto& b = *row.emplace_back(
@@ -521,6 +525,12 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
       const int left = c.packed || i < 2 ? 120 + i * (width + 5 * t)
                                          : wide - 120 - (c.buttons - i) * (width + 5 * t);
       b.Move(left, inside - 600, width, 435);
+      if (c.twoLines && i >= 2) {
+        auto& over = *upper.emplace_back(
+            std::make_unique<ui::CommandButton>(&form, "Upper" + std::to_string(i)));
+        over.SetCaption("Do");
+        over.Move(left, inside - 1100, width, 435);
+      }
     }
     bool left = false;
     row.back()->Click = [&] {
@@ -533,13 +543,22 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
     EXPECT_TRUE(area.contains(w->frameGeometry()));
     EXPECT_EQ(form.Width(), wide);
     EXPECT_EQ(form.Height(), tall);
-    for (const auto& b : row) {
-      SCOPED_TRACE(b->Name());
-      const std::optional<ui::ScreenPlace> place = driver.PlaceOnScreen(*b);
-      ASSERT_TRUE(place);
-      EXPECT_TRUE(screen.Holds(place->whole));
-      EXPECT_EQ(place->seen, place->whole);
-      EXPECT_FALSE(place->scrolls);
+    for (const auto* line : {&row, &upper}) {
+      for (const auto& b : *line) {
+        SCOPED_TRACE(b->Name());
+        const std::optional<ui::ScreenPlace> place = driver.PlaceOnScreen(*b);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(screen.Holds(place->whole));
+        EXPECT_EQ(place->seen, place->whole);
+        EXPECT_FALSE(place->scrolls);
+      }
+    }
+    // A button of the upper line stays over its partner below.
+    for (size_t i = 0; i < upper.size(); ++i) {
+      const ui::PixelBox over = driver.PlaceOnScreen(*upper[i])->whole;
+      const ui::PixelBox under = driver.PlaceOnScreen(*row[i + 2])->whole;
+      EXPECT_EQ(over.left, under.left) << upper[i]->Name();
+      EXPECT_LE(over.bottom, under.top) << upper[i]->Name();
     }
     QWidget* firstButton = qtui::WidgetOf(*row.front());
     const QPoint beside = firstButton->mapTo(w, QPoint(-3, firstButton->height() / 2));
