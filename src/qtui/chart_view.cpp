@@ -348,6 +348,22 @@ class ChartControlView : public ControlView {
       bars->append(set);
       ++sets;
       if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+        // Qt's theme draws bar values in white: on the plot above a bar they
+        // would not show. A value outside its bar takes the chart's text
+        // colour, one on its bar black or white as shows on the bar.
+        const bool onBar = s.labelLocation == ui::VtChLabelLocationTypeCenter ||
+                           s.labelLocation == ui::VtChLabelLocationTypeBase ||
+                           s.labelLocation == ui::VtChLabelLocationTypeInside;
+        const QColor bar = SeriesColor(col);
+        set->setLabelColor(s.labelColor              ? ToQColor(s.labelColor)
+                           : !onBar                  ? QColor(Qt::black)
+                           : bar.lightnessF() < 0.55 ? QColor(Qt::white)
+                                                     : QColor(Qt::black));
+        if (s.labelFontSize > 0) {
+          ui::Font values = c.GetFont();
+          values.Size = s.labelFontSize;
+          set->setLabelFont(MapFont(values, 20.0 / tpp()));
+        }
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
         bars->setLabelsPosition(s.labelLocation == ui::VtChLabelLocationTypeCenter

@@ -1,12 +1,13 @@
 // The Qt driver's charts: each type drawn with its series, value ranges and
-// labels that fit, a legend whose entries show whole, and charts saved as
-// pictures.
+// labels that fit, a legend whose entries show whole, values that show on
+// what lies under them, and charts saved as pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtCharts>
+#include <map>
 #include <string>
 
 #include "qt_test_env.h"
@@ -223,6 +224,36 @@ TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
     ui::Unload(form);
     Settle();
   }
+}
+
+// A bar's value shows above it in the chart's text colour (Qt's theme
+// draws values in white, for inside their bars), and one on a bar in black
+// or white as shows on the bar.
+TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dBar);
+  c.SetRowCount(1);
+  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeOutside).SetFillColor(ui::RGB(255, 255, 0));
+  c.Series(2).SetLabelLocation(ui::VtChLabelLocationTypeInside).SetFillColor(ui::RGB(0, 0, 128));
+  c.SetValue(1, 1, 45);
+  c.SetValue(1, 2, 89);
+  form.Show();
+  Grab(form);
+  Settle();
+  auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+  ASSERT_NE(view, nullptr);
+  std::map<std::string, QColor> shown;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text && text->isVisible() && (text->toPlainText() == "45" || text->toPlainText() == "89"))
+      shown[text->toPlainText().toStdString()] = text->defaultTextColor();
+  }
+  EXPECT_EQ(shown["45"], QColor(Qt::black));  // above a yellow bar, on the white plot
+  EXPECT_EQ(shown["89"], QColor(Qt::white));  // on a navy bar
+  ui::Unload(form);
+  Settle();
 }
 
 // A chart saved by its rendered picture: a PNG image for a ".png" name and
