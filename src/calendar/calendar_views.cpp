@@ -87,12 +87,18 @@ void ShowDayBand(ui::PictureBox& cell, const ui::Picture& band, ui::Color end) {
   cell.SetBackColor(end);
 }
 
-// A day's date keeps to the one line of its strip: on a cell too narrow
-// for it, in a smaller font, down to 5.5 points, and then not bold.
-void FitOnOneLine(ui::Label& date, const ui::Driver& d) {
-  ui::Font font = date.GetFont();
-  const double room = date.Width() - 2 * std::max(1, d.TwipsPerPixelX());
-  while (d.TextWidth(font, date.Caption()) > room) {
+// The font in which the days' dates keep to the one line of their strips:
+// on cells too narrow for the widest, a smaller one, down to 5.5 points,
+// and then not bold; the same for every day, so that the row reads evenly.
+ui::Font DateFont(const ui::ControlArray<ui::Label>& dates, long count, const ui::Driver& d) {
+  ui::Font font = dates[1].GetFont();
+  const double room = dates[1].Width() - 2 * std::max(1, d.TwipsPerPixelX());
+  const auto fits = [&] {
+    for (int k = 1; k <= static_cast<int>(count); ++k)
+      if (d.TextWidth(font, dates[k].Caption()) > room) return false;
+    return true;
+  };
+  while (!fits()) {
     if (font.Size > 5.5) {
       font.Size = std::max(5.5, font.Size - 0.5);
     } else if (font.Bold) {
@@ -101,8 +107,7 @@ void FitOnOneLine(ui::Label& date, const ui::Driver& d) {
       break;
     }
   }
-  if (font.Size != date.GetFont().Size) date.SetFontSize(font.Size);
-  if (font.Bold != date.GetFont().Bold) date.SetFontBold(font.Bold);
+  return font;
 }
 
 }  // namespace
@@ -157,7 +162,6 @@ void frmCalSched::LayoutCells() {
       date.SetContainer(&strip);
       date.Move(0, static_cast<int>(g.CalDateTop), inside, date.Height());
       date.SetCaption(g.CalDayNames[c] + " - " + vb::Format(vb::Variant(day), p.Flags.DateFmt));
-      FitOnOneLine(date, p.Driver());
       if (day == today) date.SetForeColor(ui::RGB(255, 255, 0));
       date.SetVisible(true);
       if (NoWorkDays.size() >= 7 && NoWorkDays[c - 1] == '1')
@@ -166,6 +170,13 @@ void frmCalSched::LayoutCells() {
     }
   }
   CalCellCount = k;
+  if (k > 0) {
+    const ui::Font font = DateFont(lblDate, k, p.Driver());
+    for (int i = 1; i <= static_cast<int>(k); ++i) {
+      if (font.Size != lblDate[i].GetFont().Size) lblDate[i].SetFontSize(font.Size);
+      if (font.Bold != lblDate[i].GetFont().Bold) lblDate[i].SetFontBold(font.Bold);
+    }
+  }
 }
 
 void frmCalSched::FinishCells() {

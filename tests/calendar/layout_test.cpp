@@ -122,8 +122,8 @@ TEST(CalendarLayout, ABurstOfResizesCostsOneDraw) {
 }
 
 // Narrowed to a window opened on a small screen with large fonts, every
-// day keeps its date on the one line of its strip (in a smaller font where
-// it must), and a weekend's or an urgent day's band goes on in its last
+// day keeps its date on the one line of its strip (all in one smaller font
+// where they must), and a weekend's or an urgent day's band goes on in its last
 // colour to the cell's foot, so that its white figures show throughout.
 TEST(CalendarLayout, NarrowCellsKeepTheirDateOnOneLineAndTheirBandToTheFoot) {
   CalendarSite f;
@@ -137,6 +137,7 @@ TEST(CalendarLayout, NarrowCellsKeepTheirDateOnOneLineAndTheirBandToTheFoot) {
       const ui::Label& date = w.lblDate[k];
       EXPECT_LE(f.driver.TextWidth(date.GetFont(), date.Caption()), date.Width()) << date.Caption();
       EXPECT_GE(date.GetFont().Size, 5.5);
+      EXPECT_EQ(date.GetFont(), w.lblDate[1].GetFont());  // one size for the row
     }
     for (int k : {1, 7}) {
       EXPECT_EQ(w.picMain[k].GetPicture(), w.picNoWork.GetPicture());
