@@ -144,7 +144,8 @@ void frmActivitySnap::Form_Load() {
   core::Guard(p, [&] { Check1.SetValue(pref.ActivityCellMerge == 1 ? 1 : 0); });
   core::Guard(p, [&] {
     ui::OptionButton* range[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
-    const int n = pref.ActivityDefRange >= 1 && pref.ActivityDefRange <= 4 ? pref.ActivityDefRange : 0;
+    const int n =
+        pref.ActivityDefRange >= 1 && pref.ActivityDefRange <= 4 ? pref.ActivityDefRange : 0;
     range[n]->SetValue(true);
   });
   core::Guard(p, [&] { Check2.SetValue(pref.ActivityHideSys == 1 ? 1 : 0); });
@@ -216,19 +217,23 @@ void frmActivitySnap::LoadSnapshot() {
     g.SetRows(1);
     g.SetCols(kColumns);
     g.ClearFormatting();
-    static constexpr const char* kHeaders[] = {"Log Date", "Account", "CL", "WO#",
-                                               "Item",     "Time Worked (Min)",
-                                               "Downtime (Min)", "Notes", "", "", ""};
+    static constexpr const char* kHeaders[] = {
+        "Log Date",       "Account", "CL", "WO#", "Item", "Time Worked (Min)",
+        "Downtime (Min)", "Notes",   "",   "",    ""};
     for (long c = 0; c < kColumns; ++c) g.SetTextMatrix(0, c, kHeaders[c]);
     const double w = g.Width();
-    const long widths[] = {1995, std::lround(0.1479 * w), 285, std::lround(0.0854 * w),
-                           std::lround(0.132 * w), 1440, 1260};
+    const long widths[] = {
+        1995, std::lround(0.1479 * w), 285, std::lround(0.0854 * w), std::lround(0.132 * w), 1440,
+        1260};
+    // Every column at least as wide as its heading; the notes take the
+    // rest.
     long used = 0;
     for (long c = 0; c < 7; ++c) {
-      g.SetColWidth(c, widths[c]);
-      used += widths[c];
+      g.SetColWidth(c, std::max(widths[c], g.HeadingWidth(c)));
+      used += g.ColWidth(c);
     }
-    g.SetColWidth(kActivitySnapColNotes, std::max(0L, static_cast<long>(w) - used - 320));
+    g.SetColWidth(kActivitySnapColNotes, std::max(g.HeadingWidth(kActivitySnapColNotes),
+                                                  static_cast<long>(w) - used - 320));
     for (long c = kColKey; c < kColumns; ++c) g.SetColWidth(c, 0);
     for (long c : {kActivitySnapColDate, kActivitySnapColAccount, kColClosed, kColWO,
                    kActivitySnapColItem, kActivitySnapColNotes}) {

@@ -16,6 +16,7 @@
 #include "calendar/frmCalSched.h"
 #include "core/failure.h"
 #include "core/lookups.h"
+#include "core/pictures.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "jet/database.h"
@@ -46,11 +47,16 @@ std::string Field(jet::Recordset& rs, const char* name) {
 std::string BarCaption(int format, jet::Recordset& rs) {
   auto f = [&rs](const char* name) { return Field(rs, name); };
   switch (format) {
-    case 2: return f("RoutItem") + " " + f("TaskDesc");
-    case 3: return f("RoutItem") + " " + f("TaskType");
-    case 4: return f("RoutNum") + " " + f("RoutItem");
-    case 5: return f("TaskNum") + " " + f("RoutItem");
-    case 6: return f("Project").empty() ? "" : f("Project") + " " + f("TaskDesc");
+    case 2:
+      return f("RoutItem") + " " + f("TaskDesc");
+    case 3:
+      return f("RoutItem") + " " + f("TaskType");
+    case 4:
+      return f("RoutNum") + " " + f("RoutItem");
+    case 5:
+      return f("TaskNum") + " " + f("RoutItem");
+    case 6:
+      return f("Project").empty() ? "" : f("Project") + " " + f("TaskDesc");
     case 7: {
       std::string who;
       if (f("Resp") == "0") {
@@ -60,12 +66,48 @@ std::string BarCaption(int format, jet::Recordset& rs) {
       }
       return who + " " + f("TaskDesc");
     }
-    case 8: return f("WONum") + " " + f("EstTime") + " MINS";
-    case 9: return f("WONum") + " " + f("ScheduleDate");
-    case 10: return f("RoutItem") + " " + f("TaskDesc") + " " + f("WONum");
-    case 11: return f("PerComp") + "% " + f("TaskDesc") + " " + f("WONum");
-    default: return f("PerComp") + "% " + f("TaskDesc");
+    case 8:
+      return f("WONum") + " " + f("EstTime") + " MINS";
+    case 9:
+      return f("WONum") + " " + f("ScheduleDate");
+    case 10:
+      return f("RoutItem") + " " + f("TaskDesc") + " " + f("WONum");
+    case 11:
+      return f("PerComp") + "% " + f("TaskDesc") + " " + f("WONum");
+    default:
+      return f("PerComp") + "% " + f("TaskDesc");
   }
+}
+
+// A day's background band, its last colour going on below it to the foot
+// of a cell taller than the band, so that the day's white figures show on
+// it throughout.
+void ShowDayBand(ui::PictureBox& cell, const ui::Picture& band, ui::Color end) {
+  cell.SetPicture(band);
+  cell.SetBackColor(end);
+}
+
+// The font in which the days' dates keep to the one line of their strips:
+// on cells too narrow for the widest, a smaller one, down to 5.5 points,
+// and then not bold; the same for every day, so that the row reads evenly.
+ui::Font DateFont(const ui::ControlArray<ui::Label>& dates, long count, const ui::Driver& d) {
+  ui::Font font = dates[1].GetFont();
+  const double room = dates[1].Width() - 2 * std::max(1, d.TwipsPerPixelX());
+  const auto fits = [&] {
+    for (int k = 1; k <= static_cast<int>(count); ++k)
+      if (d.TextWidth(font, dates[k].Caption()) > room) return false;
+    return true;
+  };
+  while (!fits()) {
+    if (font.Size > 5.5) {
+      font.Size = std::max(5.5, font.Size - 0.5);
+    } else if (font.Bold) {
+      font.Bold = false;
+    } else {
+      break;
+    }
+  }
+  return font;
 }
 
 }  // namespace
@@ -122,13 +164,19 @@ void frmCalSched::LayoutCells() {
       date.SetCaption(g.CalDayNames[c] + " - " + vb::Format(vb::Variant(day), p.Flags.DateFmt));
       if (day == today) date.SetForeColor(ui::RGB(255, 255, 0));
       date.SetVisible(true);
-      if (NoWorkDays.size() >= 7 && NoWorkDays[c - 1] == '1') {
-        cell.SetPicture(picNoWork.GetPicture());
-      }
+      if (NoWorkDays.size() >= 7 && NoWorkDays[c - 1] == '1')
+        ShowDayBand(cell, picNoWork.GetPicture(), core::kCalNoWorkEnd);
       cell.SetVisible(true);
     }
   }
   CalCellCount = k;
+  if (k > 0) {
+    const ui::Font font = DateFont(lblDate, k, p.Driver());
+    for (int i = 1; i <= static_cast<int>(k); ++i) {
+      if (font.Size != lblDate[i].GetFont().Size) lblDate[i].SetFontSize(font.Size);
+      if (font.Bold != lblDate[i].GetFont().Bold) lblDate[i].SetFontBold(font.Bold);
+    }
+  }
 }
 
 void frmCalSched::FinishCells() {
@@ -215,8 +263,8 @@ void frmCalSched::DrawSummaryView() {
       bar.SetContainer(&holder);
       const long c = (k - 1) % 7;
       const bool noWork = NoWorkDays.size() >= 7 && NoWorkDays[c] == '1';
-      if (noWork) cell.SetPicture(picNoWork.GetPicture());
-      if (d.e != 0) cell.SetPicture(picUrgent.GetPicture());
+      if (noWork) ShowDayBand(cell, picNoWork.GetPicture(), core::kCalNoWorkEnd);
+      if (d.e != 0) ShowDayBand(cell, picUrgent.GetPicture(), core::kCalUrgentEnd);
       if (noWork || d.e != 0) text.SetForeColor(ui::RGB(255, 255, 255));
       if (d.n == 0) {
         text.SetCaption(" ");
@@ -445,9 +493,8 @@ void frmCalSched::cmdSearch_Click() {
 }
 
 void frmCalSched::cmdFieldChooser_Click() {
-  ui::OptionButton* options[] = {&optView1, &optView2, &optView3, &optView4,
-                                 &optView5, &optView6, &optView7, &optView8,
-                                 &optView9, &optView10, &optView11};
+  ui::OptionButton* options[] = {&optView1, &optView2, &optView3, &optView4,  &optView5, &optView6,
+                                 &optView7, &optView8, &optView9, &optView10, &optView11};
   const int f = std::clamp(BarLabelFormat, 1, 11);
   Step(p_, [&] { options[f - 1]->SetValue(true); });
   Step(p_, [&] { cmdCloseViewOptions.SetCancel(true); });
@@ -457,9 +504,8 @@ void frmCalSched::cmdFieldChooser_Click() {
 }
 
 void frmCalSched::ApplyViewOption() {
-  ui::OptionButton* options[] = {&optView1, &optView2, &optView3, &optView4,
-                                 &optView5, &optView6, &optView7, &optView8,
-                                 &optView9, &optView10, &optView11};
+  ui::OptionButton* options[] = {&optView1, &optView2, &optView3, &optView4,  &optView5, &optView6,
+                                 &optView7, &optView8, &optView9, &optView10, &optView11};
   for (int f = 0; f < 11; ++f) {
     if (options[f]->Value()) BarLabelFormat = f + 1;
   }

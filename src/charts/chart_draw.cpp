@@ -107,13 +107,12 @@ void FillGrid(core::Program& p, frmCharts& f, const std::vector<std::vector<std:
       g.SetCols(cols);
       g.SetRows(static_cast<long>(cells.size()));
       for (long c = 0; c < cols; ++c) g.SetColAlignment(c, ui::flexAlignLeftCenter);
-      if (cols > 0) g.SetColWidth(0, 4200);
-      if (cols > 1) g.SetColWidth(1, 3200);
       for (size_t r = 0; r < cells.size(); ++r)
         for (size_t c = 0; c < cells[r].size() && static_cast<long>(c) < cols; ++c)
           g.SetTextMatrix(static_cast<long>(r), static_cast<long>(c), cells[r][c]);
     }
   });
+  f.FitGridColumns(true);
   core::Guard(p, [&] { g.SetRedraw(true); });
 }
 

@@ -36,6 +36,10 @@ constexpr int kEnter = 13;
 constexpr int kSwitchHeight = 240;
 // The least height of the chart's description box on a short window.
 constexpr int kDescriptionHeight = 1100;
+// The grid's label and value columns as designed, and what its border and
+// vertical scroll bar take of its width, in pixels.
+constexpr long kLabelWidth = 4200, kValueWidth = 3200;
+constexpr int kGridFramePixels = 24;
 
 }  // namespace
 
@@ -99,8 +103,8 @@ void frmCharts::Design() {
   mg1.SetCols(2);
   mg1.SetFixedRows(0);
   mg1.SetFixedCols(0);
-  mg1.SetColWidth(0, 4200);
-  mg1.SetColWidth(1, 3200);
+  mg1.SetColWidth(0, kLabelWidth);
+  mg1.SetColWidth(1, kValueWidth);
   mg1.SetSelectionMode(1);  // by row
   d(Picture7).In(Picture2).Border(0).Hidden().At(3980, 3400, 3000, 1000);
   d(picWait).In(Picture2).Border(1).Back(kWhite).Hidden().At(3980, 3500, 3000, 800);
@@ -296,6 +300,7 @@ void frmCharts::Form_Resize() {
   core::Guard(p, [&] {
     mg1.Move(mg1.Left(), cht1.Top() + cht1.Height() + 5, areaW - 40, areaH * 3 / 10 - 40);
   });
+  FitGridColumns(false);
   for (ui::PictureBox* b : {&picWait, &Picture7}) {
     core::Guard(p, [&] {
       b->Move((areaW - b->Width()) / 2, (areaH - b->Height()) / 2, b->Width(), b->Height());
@@ -337,4 +342,34 @@ void frmCharts::Form_Resize() {
     }
   });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture1); });
+}
+
+void frmCharts::FitGridColumns(bool measure) {
+  core::Guard(p_, [&] {
+    ui::FlexGrid& g = mg1;
+    if (g.Cols() < 1) return;
+    const ui::Driver& d = p_.Driver();
+    const int px = std::max(1, d.TwipsPerPixelX());
+    if (measure) {
+      double labels = 0, values = 0;
+      for (long r = 0; r < g.Rows(); ++r) {
+        labels = std::max(labels, d.TextWidth(g.GetFont(), g.TextMatrixView(r, 0)));
+        if (g.Cols() > 1)
+          values = std::max(values, d.TextWidth(g.GetFont(), g.TextMatrixView(r, 1)));
+      }
+      const long inset = ui::FlexGrid::kCellInsetPixels * px + px;
+      labelsNeed_ = labels > 0 ? static_cast<long>(labels) + inset : 0;
+      valuesNeed_ = values > 0 ? static_cast<long>(values) + inset : 0;
+    }
+    // The grid's inside, its border and a vertical scroll bar off.
+    const long room = g.Width() - kGridFramePixels * px;
+    if (g.Cols() == 1) {
+      g.SetColWidth(0, std::max(labelsNeed_, std::min(kLabelWidth, room)));
+      return;
+    }
+    const long values = std::min(kValueWidth, std::max(valuesNeed_, room - kLabelWidth));
+    const long labels = std::max(labelsNeed_, std::min(kLabelWidth, room - values));
+    g.SetColWidth(0, labels);
+    g.SetColWidth(1, values);
+  });
 }

@@ -55,7 +55,7 @@ class frmCharts : public ui::Form {
   ui::PictureBox Picture5{this, "Picture5"};  // the Max Limit box
   ui::Label Label4{this, "Label4"};           // "Max Limit:"
   ui::TextBox txtCNT{this, "txtCNT"};
-  ui::PictureBox Picture8{this, "Picture8"};  // the asterisk's explanation
+  ui::PictureBox Picture8{this, "Picture8"};   // the asterisk's explanation
   ui::Label lblAsterisk{this, "lblAsterisk"};  // on Picture8: "(*)"
   ui::CommandButton cmdRun{this, "cmdRun"};
   ui::Label Label51{this, "Label51"};  // the number of catalogue lines
@@ -93,10 +93,17 @@ class frmCharts : public ui::Form {
   // by the drawing, not by a second one.
   bool legendCleared = false;
 
+  // The grid's two columns, label and value, sized to the grid: as
+  // designed where that fits, else the values as wide as they need and the
+  // labels the rest (at least what they need). `measure` measures the
+  // grid's texts anew (after a fill); a resize uses the last measure.
+  void FitGridColumns(bool measure);
+
  private:
   void Design();
   // Draws the current chart again with the routine of the chart shown.
   void Redraw();
   core::Program& p_;
   jet::Where projReqWhere_;
+  long labelsNeed_ = 0, valuesNeed_ = 0;  // twips, from FitGridColumns
 };

@@ -315,6 +315,7 @@ void frmMain::DesignDetail() {
   FieldCaption(Label7, Picture5, "Desc:", 4432, row(5), 600, false);
   FieldValue(Label50, Picture5, 5402, row(5), 3503);
   Label50.SetFontBold(false);
+  Label50.SetOneLine(true);  // a long description ends in "...", whole in its tooltip
   const Pair right[] = {{Label34, "Time Estimate:", Label36},
                         {Label40, "Time Worked:", Label48},
                         {Label3, "Total Downtime:", Label52},

@@ -326,10 +326,21 @@ class ResizeSteps {
   void HeaderDates() {
     const int right = contentW - 380;
     const int numberEnd = m.Shape6.Left() + m.Shape6.Width() + 60;
-    const int dueLeft = right - m.Label28.Width();
-    const bool oneRow = dueLeft - 2000 - 1480 - 80 >= numberEnd;
-    step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : 20); });
-    step([&] { m.Label15.Move(dueLeft - 765, oneRow ? 180 : 35); });
+    const bool oneRow = right - kDueWidth - 2000 - 1480 - 80 >= numberEnd;
+    // On two rows the due date and its caption take only their texts'
+    // widths, so that they stay clear of the order's number.
+    const ui::Driver& d = p.Driver();
+    const auto text = [&](const ui::Label& l, const std::string& caption) {
+      return Twips(d.TextWidth(l.GetFont(), caption)) + 2 * d.TwipsPerPixelX();
+    };
+    const int dueWidth =
+        oneRow ? kDueWidth
+               : std::max(text(m.Label28, m.Label28.Caption()), text(m.Label28, "00/00/0000"));
+    const int dueLeft = right - dueWidth;
+    const int captionLeft =
+        oneRow ? dueLeft - 765 : dueLeft - text(m.Label15, m.Label15.Caption()) - 15;
+    step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : 20, dueWidth, m.Label28.Height()); });
+    step([&] { m.Label15.Move(captionLeft, oneRow ? 180 : 35); });
     if (oneRow) {
       step([&] { m.Label66.Move(dueLeft - 2000, 180); });
       step([&] { m.Label63.Move(m.Label66.Left() - 1480, 180); });
@@ -496,6 +507,8 @@ class ResizeSteps {
   }
 
  private:
+  // The due date's width in the header band, as designed.
+  static constexpr int kDueWidth = 1500;
   // The title row's switches below it, and the count's place from the
   // right of the main panel.
   static constexpr int kSwitchRow = 300, kCountFromRight = 1740;

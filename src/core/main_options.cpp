@@ -37,18 +37,21 @@ void ApplyMainControls(Program& p) {
   step([&] { m.cmdLogWork.SetEnabled(o.logEnabled); });
   step([&] { m.cmdSnapshot.SetEnabled(o.logEnabled); });
   step([&] { m.cmdTS.SetVisible(o.timespanVisible); });
+  // The buttons move by one slot of the bottom row: 660 at the window's
+  // design width, less where a narrow window has closed the row up.
+  const int slot = m.Command10.Left() - m.Command2.Left();
   using WL = MainControlOptions::WorkList;
   if (o.workList == WL::Hidden) {
     step([&] { m.Command23.SetVisible(false); });
-    step([&] { m.Command29.SetLeft(m.Command28.Left() + 660); });
+    step([&] { m.Command29.SetLeft(m.Command28.Left() + slot); });
   } else {
     step([&] { m.Command23.SetVisible(true); });
     if (o.workList == WL::AfterApprovals) {
-      step([&] { m.Command23.SetLeft(m.Command31.Left() + 660); });
+      step([&] { m.Command23.SetLeft(m.Command31.Left() + slot); });
     }
-    step([&] { m.Command29.SetLeft(m.Command23.Left() + 660); });
+    step([&] { m.Command29.SetLeft(m.Command23.Left() + slot); });
   }
-  step([&] { m.Command16.SetLeft(m.Command29.Left() + 660); });
+  step([&] { m.Command16.SetLeft(m.Command29.Left() + slot); });
   step([&] { m.picAuditHist.SetVisible(o.auditHistVisible); });
   step([&] { m.menVAL.SetEnabled(o.auditHistVisible); });
   if (o.snapshotVisible) step([&] { m.cmdSnapshot.SetVisible(*o.snapshotVisible); });

@@ -8,7 +8,7 @@
 
 namespace core {
 
-void NarrowPlaces::Apply(Program& p, bool narrow, std::initializer_list<Place> narrowPlaces) {
+void NarrowPlaces::Apply(Program& p, bool narrow, const std::vector<Place>& narrowPlaces) {
   for (const Place& n : narrowPlaces) {
     auto designed = std::find_if(design_.begin(), design_.end(),
                                  [&](const Place& d) { return d.control == n.control; });

@@ -3,7 +3,6 @@
 // designed places it puts them back at when it is wide again.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 namespace ui {
@@ -22,7 +21,7 @@ class NarrowPlaces {
   };
   // Moves each control of `narrowPlaces` to its place there when `narrow`,
   // else back to where it was the first time it was named; heights stay.
-  void Apply(Program& p, bool narrow, std::initializer_list<Place> narrowPlaces);
+  void Apply(Program& p, bool narrow, const std::vector<Place>& narrowPlaces);
 
  private:
   std::vector<Place> design_;

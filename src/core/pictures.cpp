@@ -241,6 +241,7 @@ const std::vector<Entry>& Entries() {
     static_assert(kPanelTopColour == ui::RGB(0xF2, 0xF5, 0xF9));
     static_assert(kPanelFootColour == ui::RGB(0xDC, 0xE4, 0xEE));
     e.push_back({kPicPanel, [] { return Band(0xF2F5F9, 0xDCE4EE); }});
+    // Ending in kCalNoWorkEnd and kCalUrgentEnd.
     e.push_back({kPicCalNoWork, [] { return Band(0x9AA3AD, 0x7D8792); }});
     e.push_back({kPicCalUrgent, [] { return Band(0xD9534F, 0xB52B27); }});
     e.push_back({kPicBarUrgent, [] { return Band(0xE0463F, 0xB8231D); }});

@@ -102,6 +102,9 @@ inline constexpr const char* kPicAssetNo = "asset_down.png";
 // order, and the bars by priority class 1 to 4 and of forecast orders.
 inline constexpr const char* kPicCalNoWork = "cal_nowork.png";
 inline constexpr const char* kPicCalUrgent = "cal_urgent.png";
+// The colours those two end in at their foot.
+inline constexpr uint32_t kCalNoWorkEnd = 0x92877D;  // a ui::Color
+inline constexpr uint32_t kCalUrgentEnd = 0x272BB5;
 inline constexpr const char* kPicBarUrgent = "bar_urgent.png";
 inline constexpr const char* kPicBarHigh = "bar_high.png";
 inline constexpr const char* kPicBarRest = "bar_rest.png";

@@ -2,7 +2,7 @@
 // picture) over boxes larger than themselves. Both shade from top to
 // bottom only, so a box wider or higher than the picture gets it drawn
 // over its whole size: it looks the same, and no seam shows where the
-// picture would end.
+// picture would end. A mark larger than its box is drawn smaller to fit it.
 #pragma once
 
 #include "ui/controls.h"
@@ -15,5 +15,9 @@ namespace core {
 // covers that area already.
 ui::Picture ShadeOver(const ui::Picture& picture, const ui::PictureBox& box, int width, int height,
                       ui::Color back);
+
+// `picture` whole in `box`: as it is when it fits, else drawn smaller,
+// keeping its shape, centred on the box's colour.
+ui::Picture PictureToFit(const ui::Picture& picture, const ui::PictureBox& box);
 
 }  // namespace core

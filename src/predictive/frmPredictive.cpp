@@ -26,8 +26,11 @@ namespace {
 using ui::kNavy;
 using ui::kWhite;
 constexpr ui::Color kButtonFace = 0x8000000F;
-// The data range row under the item list, as designed.
-constexpr int kRangeWidth = 6280;
+// The data range row under the item list, as designed, and the line a
+// second row of it takes.
+constexpr int kRangeWidth = 6280, kRangeTop = 3660, kRangeHeight = 420, kRangeLine = 360;
+// The hint below the item list.
+constexpr int kHintWidth = 4000, kHintHeight = 255;
 
 constexpr core::Failure kItemListFailure{"PV387", "Retrieval Failure",
                                          "Could not retrieve data from database."};
@@ -116,7 +119,7 @@ void frmPredictive::Design() {
       .Clear()
       .Caption("Right-click on item listing for group options.")
       .Align(ui::vbRightJustify)
-      .At(2400, 3600, 4000, 255);
+      .At(2400, 3600, kHintWidth, kHintHeight);
   d(Check1).Caption("Select ALL items").At(3240, 1380, 2000, 255);
   d(lstHidden).Hidden().At(0, 0, 100, 100);
   lstHidden.SetMultiSelect(2);
@@ -135,7 +138,7 @@ void frmPredictive::Design() {
   d(Picture3).Border(0).At(8960, 3660, 2300, 500);
   d(Shape2).At(9320, 3660, 15, 500);
 
-  d(Picture8).Border(0).At(120, 3660, kRangeWidth, 420);
+  d(Picture8).Border(0).At(120, kRangeTop, kRangeWidth, kRangeHeight);
   d(Label9).In(Picture8).Clear().Caption("Data Range:").At(0, 60, 1100, 255);
   d(Option1).In(Picture8).Caption("All").At(1140, 60, 700, 255);
   d(Option2).In(Picture8).Caption("Begin:").At(1900, 60, 900, 255);
@@ -463,6 +466,7 @@ void frmPredictive::Command1_Click() {
   LoadedAssetGroup.clear();
   AnalyzeReliability("");
   core::Guard(p_, [&] { Command17.SetVisible(false); });
+  PlaceResultButtons();
 }
 
 void frmPredictive::List1_MouseDown(int button) {
@@ -500,6 +504,39 @@ void frmPredictive::UnlockPredFilters() {
   Combo2.SetVisible(true);
 }
 
+// The places of the data range's parts in a row `width` wide: each as wide
+// as its caption (the date as wide as a date), side by side, or the
+// caption and "All" on a first line and the begin date on a second when
+// one line is too narrow for them.
+frmPredictive::RangePlaces frmPredictive::NarrowRange(int width) const {
+  const ui::Driver& d = p_.Driver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const auto text = [&](const ui::Control& c, const std::string& caption) {
+    return static_cast<int>(std::ceil(d.TextWidth(c.GetFont(), caption))) + 2 * px;
+  };
+  // An option's circle and its gap come before its caption.
+  const auto option = [&](const ui::OptionButton& o) { return 20 * px + text(o, o.Caption()); };
+  const int gap = 10 * px;
+  RangePlaces r;
+  r.label = {0, 60, text(Label9, Label9.Caption())};
+  r.all = {0, 60, option(Option1)};
+  r.begin = {0, 60, option(Option2)};
+  r.date = {0, 60, std::max(text(Label28, Label28.Caption()), text(Label28, "00/00/0000"))};
+  r.button = {0, 60, Command29.Width()};
+  const int whole =
+      r.label.width + r.all.width + r.begin.width + r.date.width + r.button.width + 4 * gap;
+  r.twoLines = whole > width;
+  int x = 0;
+  for (RangePlaces::Part* part : {&r.label, &r.all, &r.begin, &r.date, &r.button}) {
+    if (r.twoLines && part == &r.begin) x = 0;
+    part->left = x;
+    if (r.twoLines && (part == &r.begin || part == &r.date || part == &r.button))
+      part->top += kRangeLine;
+    x += part->width + gap;
+  }
+  return r;
+}
+
 void frmPredictive::Form_Resize() {
   core::Guard(p_, [&] {
     const int W = ScaleWidth(), H = ScaleHeight();
@@ -517,21 +554,32 @@ void frmPredictive::Form_Resize() {
     Picture1.SetLeft(W - 230 - Picture1.Width());
     List1.SetWidth(std::max(600, List2.Left() - 160 - List1.Left()));
     Label2.SetLeft(List1.Left() + List1.Width() - Label2.Width());
-    // Narrower than the data range row: the items' switch and the hint
-    // below the list keep to the list, the list gives the hint a row of its
-    // own above the range, and the range closes up to the list's width.
+    // Narrower than the data range row: the items' switch keeps to the
+    // list, and the range closes up to the list's width, its parts side by
+    // side as their captions need, on two lines when one is too narrow.
+    // The hint stands between the list and the range, at the list's right.
     const int listRight = List1.Left() + List1.Width();
     const bool narrow = listRight < Picture8.Left() + kRangeWidth + 300;
-    narrow_.Apply(p_, narrow,
-                  {{&Check1, listRight - Check1.Width(), Check1.Top(), Check1.Width()},
-                   {&Combo1, Combo1.Left(), Combo1.Top(), listRight - Check1.Width() - 240},
-                   {&Label12, Label12.Left(), 3600 - 300, Label12.Width()},
-                   {&Picture8, Picture8.Left(), Picture8.Top(), List1.Width()},
-                   {&Label28, 2840, 60, 1000},
-                   {&Text1, 2840, 40, 1000},
-                   {&Command29, 3900, 30, 400}});
-    List1.SetHeight(Label12.Top() - List1.Top());
-    Label12.SetLeft(listRight - Label12.Width());
+    const RangePlaces range = NarrowRange(List1.Width());
+    const bool twoLines = narrow && range.twoLines;
+    narrow_.Apply(
+        p_, narrow,
+        {{&Check1, listRight - Check1.Width(), Check1.Top(), Check1.Width()},
+         {&Combo1, Combo1.Left(), Combo1.Top(), listRight - Check1.Width() - 240},
+         {&Picture8, Picture8.Left(), twoLines ? kRangeTop - kRangeLine : kRangeTop, List1.Width()},
+         {&Label9, range.label.left, range.label.top, range.label.width},
+         {&Option1, range.all.left, range.all.top, range.all.width},
+         {&Option2, range.begin.left, range.begin.top, range.begin.width},
+         {&Label28, range.date.left, range.date.top, range.date.width},
+         {&Text1, range.date.left, range.date.top - 20, std::max(1000, range.date.width)},
+         {&Command29, range.button.left, range.button.top - 30, range.button.width}});
+    Picture8.SetHeight(twoLines ? kRangeHeight + kRangeLine : kRangeHeight);
+    // The hint takes a second line when the list is too narrow for one.
+    const double hint = p_.Driver().TextWidth(Label12.GetFont(), Label12.Caption());
+    const int hintWidth = std::min(kHintWidth, List1.Width());
+    const int hintHeight = hint > hintWidth ? 2 * kHintHeight - 30 : kHintHeight;
+    Label12.Move(listRight - hintWidth, Picture8.Top() - hintHeight - 30, hintWidth, hintHeight);
+    List1.SetHeight(std::max(600, Label12.Top() - List1.Top()));
     Shape1.SetWidth(W + 500);
     Picture5.SetWidth(W + 500);
     Label11.SetLeft(W - 4890);
@@ -549,13 +597,9 @@ void frmPredictive::Form_Resize() {
     Label4.SetTop(Command2.Top() + 240);
     Label4.SetLeft(std::max(0, Command2.Left() - 150 - Label4.Width()));
     Command1.SetLeft(Command2.Left() + Command2.Width() - Command1.Width());
-    Command1.SetTop(Command2.Top() - 900);
     Command3.SetLeft(Command1.Left());
-    Command3.SetTop(Command1.Top() - 500);
     Command17.SetLeft(Command1.Left());
-    Command17.SetTop(Command1.Top() - 1000);
-    Picture7.Move(Command3.Left() + 220, Command3.Top() - 900);
-    Picture14.Move(Command3.Left() + 220, Command3.Top() - 900);
+    PlaceResultButtons();
     for (ui::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command11,
                                  &Command9, &Command10, &Command5})
       b->SetTop(bottom);
@@ -574,14 +618,39 @@ void frmPredictive::Form_Resize() {
     const double R = 0.973995 * grd1.Width();
     const double g1[] = {0.2298, 0.11825, 0.116504, -1170, 0.097087, 0.092233, 0.092233, -1450, 0};
     const double gg[] = {0.1818, 0.10425, 0.116504, -1530, 0.115, 0.115, 0.115, -1150, 0};
+    // Each column keeps at least its heading's width: a narrow grid
+    // scrolls rather than cut them.
+    const auto share = [](ui::FlexGrid& g, long c, double w) {
+      const long width = w < 0 ? static_cast<long>(-w) : std::lround(w);
+      g.SetColWidth(c, width > 0 ? std::max(width, g.HeadingWidth(c)) : 0);
+    };
     for (int c = 0; c < 9; ++c) {
-      if (c < grd1.Cols())
-        grd1.SetColWidth(c, g1[c] < 0 ? static_cast<long>(-g1[c]) : std::lround(g1[c] * R));
-      if (c < grdGroup.Cols())
-        grdGroup.SetColWidth(c, gg[c] < 0 ? static_cast<long>(-gg[c]) : std::lround(gg[c] * R));
+      if (c < grd1.Cols()) share(grd1, c, g1[c] < 0 ? g1[c] : g1[c] * R);
+      if (c < grdGroup.Cols()) share(grdGroup, c, gg[c] < 0 ? gg[c] : gg[c] * R);
     }
     const double g2[] = {0.15, 0.15, 0.16, 0.16, 0.14, 0.14};
-    for (int c = 0; c < 6; ++c) grd2.SetColWidth(c, std::lround(g2[c] * R));
+    for (int c = 0; c < 6; ++c) share(grd2, c, g2[c] * R);
+  });
+}
+
+// The buttons right of the results, from the close button up: "Analyze",
+// "Show Data" and, while it shows, "Return to Groups", 500 apart as
+// designed, lower down to just above the close button on a window too short
+// to keep them clear of the filter group's row that way.
+void frmPredictive::PlaceResultButtons() {
+  core::Guard(p_, [&] {
+    std::vector<ui::CommandButton*> column{&Command1, &Command3};
+    if (Command17.Visible()) column.push_back(&Command17);
+    const int pitch = 500, height = Command1.Height();
+    const int need = static_cast<int>(column.size() - 1) * pitch + height;
+    const int ceiling = Command8.Top() + Command8.Height() + 60;
+    int bottom = Command2.Top() - 500;
+    if (bottom - need < ceiling) bottom = std::min(Command2.Top() - 60, ceiling + need);
+    for (size_t i = 0; i < column.size(); ++i)
+      column[i]->SetTop(bottom - height - static_cast<int>(i) * pitch);
+    if (!Command17.Visible()) Command17.SetTop(Command3.Top() - pitch);
+    Picture7.Move(Command3.Left() + 220, Command3.Top() - 900);
+    Picture14.Move(Command3.Left() + 220, Command3.Top() - 900);
   });
 }
 

@@ -194,6 +194,16 @@ class frmPredictive : public ui::Form {
   void RefuseBeginDate();
 
  private:
+  // Where the data range's parts go in a narrow window.
+  struct RangePlaces {
+    struct Part {
+      int left, top, width;
+    };
+    Part label, all, begin, date, button;
+    bool twoLines;
+  };
+  RangePlaces NarrowRange(int width) const;
+  void PlaceResultButtons();
   void Design();
   void DesignGrids();
   void ChartButtonsVisible(bool shown);

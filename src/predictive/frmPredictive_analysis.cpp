@@ -333,6 +333,7 @@ void frmPredictive::grdGroup_Click() {
   if (vb::Trim(grdGroup.TextMatrix(r, 7)).empty()) return;
   AnalyzeReliability("*");
   Command17.SetVisible(true);
+  PlaceResultButtons();
 }
 
 void frmPredictive::Command17_Click() {
@@ -341,4 +342,5 @@ void frmPredictive::Command17_Click() {
   grdGroup.SetVisible(true);
   Picture14.SetVisible(true);
   Command17.SetVisible(false);
+  PlaceResultButtons();
 }

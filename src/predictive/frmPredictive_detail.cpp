@@ -53,6 +53,7 @@ void frmPredictive::Command3_Click() {
   Picture15.SetVisible(false);
   if (Command3.Caption() == "Hide Data") {
     Command17.SetVisible(Label10.Caption() != "Results:");
+    PlaceResultButtons();
     Command3.SetCaption("Show Data");
     Command3.SetToolTipText("Show Data");
     Picture7.SetVisible(false);
@@ -63,6 +64,7 @@ void frmPredictive::Command3_Click() {
     return;
   }
   Command17.SetVisible(false);
+  PlaceResultButtons();
   const long r = grd1.Row();
   const std::string item = r >= 1 && r < grd1.Rows() ? vb::Trim(grd1.TextMatrix(r, 0)) : "";
   if (item == DetailItem) {

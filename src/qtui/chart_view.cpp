@@ -14,6 +14,7 @@
 #include <QtCharts>
 #include <cmath>
 
+#include "qtui/chart_legend.h"
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
 #include "qtui/qt_driver.h"
@@ -232,36 +233,54 @@ class ChartControlView : public ControlView {
         BuildBars(*qc, font);
         break;
     }
-    QLegend* legend = qc->legend();
-    legend->setVisible(c.ShowLegend());
-    legend->setFont(font);
-    legend->setLabelColor(ToQColor(c.LegendColor()));
-    legend->setBrush(ToQColor(c.LegendBackColor()));
-    legend->setPen(QPen(Qt::black));
-    legend->setBackgroundVisible(true);
-    legend->setContentsMargins(0, 0, 0, 0);
-    legend->layout()->setContentsMargins(2, 2, 2, 2);
-    switch (c.LegendLocation()) {
-      case ui::VtChLocationTypeTop:
-      case ui::VtChLocationTypeTopLeft:
-      case ui::VtChLocationTypeTopRight:
-        legend->setAlignment(Qt::AlignTop);
-        break;
-      case ui::VtChLocationTypeLeft:
-        legend->setAlignment(Qt::AlignLeft);
-        break;
-      case ui::VtChLocationTypeBottom:
-      case ui::VtChLocationTypeBottomLeft:
-      case ui::VtChLocationTypeBottomRight:
-        legend->setAlignment(Qt::AlignBottom);
-        break;
-      default:
-        legend->setAlignment(Qt::AlignRight);
-        break;
+    // Qt's legend cuts its entries short on a small chart: the chart's
+    // legend is one of ours.
+    qc->legend()->setVisible(false);
+    ChartLegend* legend = nullptr;
+    if (c.ShowLegend()) {
+      std::vector<ChartLegend::Entry> entries = LegendEntries();
+      if (!entries.empty())
+        legend = new ChartLegend(*qc, std::move(entries), LegendSide(c.LegendLocation()), font,
+                                 ToQColor(c.LegendColor()), ToQColor(c.LegendBackColor()));
     }
     QChart* old = w()->chart();
     w()->setChart(qc);
     delete old;
+    if (legend) legend->Layout();
+  }
+
+  // The legend's entries: a series' name and colour, for each series shown
+  // (of an XY chart, each y column; of pies, each slice once).
+  std::vector<ChartLegend::Entry> LegendEntries() const {
+    const ui::Chart& c = chart();
+    const int type = c.ChartType();
+    const bool xy = type == ui::VtChChartType2dXY;
+    std::vector<ChartLegend::Entry> out;
+    for (int col = xy ? 2 : 1; col <= c.ColumnCount(); col += xy ? 2 : 1) {
+      const ui::SeriesStyle& s = c.SeriesAt(col);
+      if (s.hidden) continue;
+      const bool line = type == ui::VtChChartType2dLine || type == ui::VtChChartType2dStep || xy ||
+                        (type == ui::VtChChartType2dCombination && s.secondaryAxis);
+      out.push_back({ColumnName(col), line ? LineColor(col) : SeriesColor(col)});
+    }
+    return out;
+  }
+
+  static ChartLegend::Side LegendSide(int location) {
+    switch (location) {
+      case ui::VtChLocationTypeTop:
+      case ui::VtChLocationTypeTopLeft:
+      case ui::VtChLocationTypeTopRight:
+        return ChartLegend::Side::Top;
+      case ui::VtChLocationTypeLeft:
+        return ChartLegend::Side::Left;
+      case ui::VtChLocationTypeBottom:
+      case ui::VtChLocationTypeBottomLeft:
+      case ui::VtChLocationTypeBottomRight:
+        return ChartLegend::Side::Bottom;
+      default:
+        return ChartLegend::Side::Right;
+    }
   }
 
   // The value axis of a scale, or nullptr.
@@ -329,6 +348,22 @@ class ChartControlView : public ControlView {
       bars->append(set);
       ++sets;
       if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+        // Qt's theme draws bar values in white: on the plot above a bar they
+        // would not show. A value outside its bar takes the chart's text
+        // colour, one on its bar black or white as shows on the bar.
+        const bool onBar = s.labelLocation == ui::VtChLabelLocationTypeCenter ||
+                           s.labelLocation == ui::VtChLabelLocationTypeBase ||
+                           s.labelLocation == ui::VtChLabelLocationTypeInside;
+        const QColor bar = SeriesColor(col);
+        set->setLabelColor(s.labelColor              ? ToQColor(s.labelColor)
+                           : !onBar                  ? QColor(Qt::black)
+                           : bar.lightnessF() < 0.55 ? QColor(Qt::white)
+                                                     : QColor(Qt::black));
+        if (s.labelFontSize > 0) {
+          ui::Font values = c.GetFont();
+          values.Size = s.labelFontSize;
+          set->setLabelFont(MapFont(values, 20.0 / tpp()));
+        }
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
         bars->setLabelsPosition(s.labelLocation == ui::VtChLabelLocationTypeCenter
@@ -487,7 +522,6 @@ class ChartControlView : public ControlView {
     const int rows = std::max(1, c.RowCount());
     for (int row = 1; row <= c.RowCount(); ++row) {
       auto* pie = new QPieSeries;
-      QStringList names;
       pie->setName(RowName(row));
       pie->setHorizontalPosition((row - 0.5) / rows);
       pie->setPieSize(std::min(0.9, 0.9 / rows * 1.6));
@@ -495,7 +529,6 @@ class ChartControlView : public ControlView {
         const ui::SeriesStyle& s = c.SeriesAt(col);
         if (s.hidden || c.IsNull(row, col)) continue;
         QPieSlice* slice = pie->append(ColumnName(col), std::max(0.0, c.Value(row, col)));
-        names << ColumnName(col);
         slice->setBrush(SeriesColor(col));
         slice->setBorderColor(Qt::black);
         slice->setBorderWidth(1);
@@ -515,10 +548,6 @@ class ChartControlView : public ControlView {
         });
       }
       qc.addSeries(pie);
-      // The legend names the slices, also where their labels show values.
-      const QList<QLegendMarker*> markers = qc.legend()->markers(pie);
-      for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
-        markers[i]->setLabel(names[i]);
     }
   }
 

@@ -280,8 +280,21 @@ FormWindow::StripArrangement FormWindow::ArrangeStrip(int width) const {
     out.move = QPoint(-over, 0);
     return out;
   }
+  // The break goes at the widest gap where both lines fit, so that blocks
+  // of commands stay together; else before the first part that does not
+  // fit.
   size_t cut = 1;
   while (cut + 1 < parts.size() && parts[cut].right + margin <= width) ++cut;
+  int widestGap = -1;
+  for (size_t k = 1; k < parts.size(); ++k) {
+    const bool firstFits = parts[k - 1].right + margin <= width;
+    const bool secondFits = right - parts[k].left + parts.front().left + margin <= width;
+    const int gap = parts[k].left - parts[k - 1].right;
+    if (firstFits && secondFits && gap > widestGap) {
+      widestGap = gap;
+      cut = k;
+    }
+  }
   if (cut >= parts.size()) return out;
   const int down = bottom - top + kStripMarginPx / 2;
   out.from = parts[cut].left;

@@ -61,10 +61,17 @@ class LabelView : public ControlView {
     QString text = PlainText(label().Caption(), label().UseMnemonic());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (label().OneLine()) {
+      // Cut to the label's width, whole in the tooltip.
+      const QString whole = text.section(QLatin1Char('\n'), 0, 0);
+      const int room = Px(control_->Width(), tpp()) - 2 * w()->frameWidth();
+      text = QFontMetrics(w()->font()).elidedText(whole, Qt::ElideRight, std::max(0, room));
+      if (control_->ToolTipText().empty()) w()->setToolTip(text == whole ? QString() : whole);
+    }
     if (w()->text() != text) w()->setText(text);
     // The original wraps a caption that does not fit, unless the label
     // sizes itself to one line.
-    w()->setWordWrap(!(label().AutoSize() && !label().WordWrap()));
+    w()->setWordWrap(!label().OneLine() && !(label().AutoSize() && !label().WordWrap()));
     w()->setAlignment(HorizontalAlignment(label().Alignment()) | Qt::AlignTop);
     w()->setFrameStyle(label().BorderStyle() ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     w()->setLineWidth(1);

@@ -107,8 +107,8 @@ void frmRoutineMgr::BindHandlers() {
   mnuBulkDel.Click = [this] { mnuBulkDel_Click(); };
   // The sort menus and the order each gives (the value RMDEF stores).
   const std::pair<ui::Menu*, int> sorts[] = {
-      {&menSort1, 1},  {&menSort3, 2},  {&menSort5, 3},   {&menSort2, 4},   {&menSort4, 5},
-      {&menSort6, 6},  {&menSort7, 7},  {&menSort8, 8},   {&menSort9, 9},   {&menSort10, 10},
+      {&menSort1, 1},   {&menSort3, 2},   {&menSort5, 3},  {&menSort2, 4}, {&menSort4, 5},
+      {&menSort6, 6},   {&menSort7, 7},   {&menSort8, 8},  {&menSort9, 9}, {&menSort10, 10},
       {&menSort11, 11}, {&menSort12, 12}, {&menSort13, 13}};
   for (const auto& [menu, sort] : sorts) menu->Click = [this, sort = sort] { SortBy(sort); };
   Flx1.SelChange = [this] { Flx1_SelChange(); };
@@ -175,9 +175,10 @@ void frmRoutineMgr::Form_Resize() {
   });
   core::Guard(p, [&] { core::ShowLogoIn(p, Picture2); });
   core::Guard(p, [&] { label2.SetTop(Command4.Top() - 400); });
-  core::Guard(p, [&] { Label1.SetTop(Command4.Top() - 400); });
+  core::Guard(p, [&] { Check1.Move(w - 2250, h - 1430); });
+  const int hint = tasks::FitManagerHint(p, Label1, Check1, Command4.Top() - 400);
   core::Guard(p, [&] {
-    Picture1.Move(Picture1.Left(), Picture1.Top(), w - 360, Command4.Top() - 1500);
+    Picture1.Move(Picture1.Left(), Picture1.Top(), w - 360, Command4.Top() - 1500 - hint);
   });
   // The banner's room stays above the grid while a filter is on.
   core::Guard(p, [&] {
@@ -185,7 +186,6 @@ void frmRoutineMgr::Form_Resize() {
     Flx1.Move(0, below, Picture1.Width() - 20, Picture1.Height() - 20 - below);
   });
   core::Guard(p, [&] { lblFilter.SetWidth(Flx1.Width()); });
-  core::Guard(p, [&] { Check1.Move(w - 2250, h - 1430); });
   core::Guard(p, [&] { Label3.Move(0, h / 2, ScaleWidth()); });
   core::Guard(p, [&] { Label4.Move(0, Label3.Top() - 480, ScaleWidth()); });
   core::Guard(p, [&] { Image3.SetTop(h + 1200); });

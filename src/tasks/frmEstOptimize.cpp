@@ -30,6 +30,10 @@ using ui::kNavy;
 constexpr ui::Color kActual = ui::RGB(42, 111, 151);
 constexpr ui::Color kMean = ui::RGB(231, 111, 81);
 constexpr ui::Color kEstimate = ui::RGB(60, 154, 60);
+// The figures' panel: its height, where the current estimate starts, the
+// width the five figures and the verdict take side by side, and the line
+// a second row of them adds.
+constexpr int kFiguresHeight = 700, kCurrentLeft = 6600, kFiguresWidth = 10380, kFigureLine = 600;
 
 }  // namespace
 
@@ -86,7 +90,7 @@ void frmEstOptimize::Design() {
   d(Command1).Caption("<").Bold().Tip("Previous task.").At(9810, 1160, 600, 360);
   d(Command3).Caption(">").Bold().Tip("Next task.").At(10490, 1160, 600, 360);
 
-  d(Picture3).Border(0).At(180, 6440, 11040, 700);
+  d(Picture3).Border(0).At(180, 6440, 11040, kFiguresHeight);
   struct Figure {
     ui::Label& caption;
     const char* text;
@@ -323,10 +327,23 @@ void frmEstOptimize::Form_Resize() {
   const int h = Height();
   core::Guard(p, [&] { Picture2.SetWidth(w + 200); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 200); });
-  core::Guard(p, [&] { m1.Move(m1.Left(), m1.Top(), w - 360, h - 3730); });
+  // A window too narrow for the five figures and the verdict side by side
+  // shows the current estimate and the verdict on a second line of the
+  // panel, which takes that line from the chart.
+  const bool twoLines = w - 360 < kFiguresWidth;
+  const int extra = twoLines ? kFigureLine : 0;
+  core::Guard(p, [&] { m1.Move(m1.Left(), m1.Top(), w - 360, h - 3730 - extra); });
   core::Guard(p, [&] { Command2.Move(w - 840, h - 1100); });
   core::Guard(p, [&] { cmdClip.SetTop(h - 1100); });
-  core::Guard(p, [&] { Picture3.Move(Picture3.Left(), h - 1960, w - 360); });
+  core::Guard(p, [&] {
+    Picture3.Move(Picture3.Left(), h - 1960 - extra, w - 360, kFiguresHeight + extra);
+  });
+  core::Guard(p, [&] {
+    Label9.Move(twoLines ? 120 : kCurrentLeft, 90 + extra);
+    Label10.SetTop(90 + extra);
+    Label10.SetLeft(Label9.Left() + Label9.Width() + 60);
+    Label11.Move(Label9.Left(), 390 + extra);
+  });
   ShadeAcross();
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) {
@@ -340,8 +357,10 @@ void frmEstOptimize::Form_Resize() {
   core::Guard(p, [&] { Check2.SetTop(cmdClip.Top() + 230); });
   core::Guard(p, [&] { Command3.SetLeft(m1.Width() - 550); });
   core::Guard(p, [&] { Command1.SetLeft(Command3.Left() - 680); });
-  core::Guard(p, [&] { Picture5.Move((w - Picture5.Width()) / 2, Picture3.Top() + 740); });
-  core::Guard(p, [&] { Label16.SetLeft(Picture3.Width() - Label16.Width() - 200); });
+  core::Guard(p, [&] {
+    Picture5.Move((w - Picture5.Width()) / 2, Picture3.Top() + Picture3.Height() + 40);
+  });
+  core::Guard(p, [&] { Label16.Move(Picture3.Width() - Label16.Width() - 200, 180 + extra); });
 }
 
 void frmEstOptimize::ShadeAcross() {

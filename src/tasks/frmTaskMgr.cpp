@@ -107,11 +107,12 @@ void frmTaskMgr::Form_Resize() {
   core::Guard(p, [&] { Command2.SetLeft(w - 240 - Command2.Width()); });
   core::Guard(p, [&] { Command9.SetLeft(Command2.Left() - 660); });
   core::Guard(p, [&] { cmdExport.SetLeft(Command9.Left() - 660); });
-  core::Guard(p, [&] { Picture1.Move(Picture1.Left(), Picture1.Top(), w - 360, top - 1500); });
-  core::Guard(p, [&] { Flx1.Move(0, 0, Picture1.Width() - 20, Picture1.Height() - 20); });
   core::Guard(p, [&] { Check1.Move(w - 2250, h - 1430); });
+  const int hint = tasks::FitManagerHint(p, Label1, Check1, top - 400);
+  core::Guard(p,
+              [&] { Picture1.Move(Picture1.Left(), Picture1.Top(), w - 360, top - 1500 - hint); });
+  core::Guard(p, [&] { Flx1.Move(0, 0, Picture1.Width() - 20, Picture1.Height() - 20); });
   core::Guard(p, [&] { label2.SetTop(top - 400); });
-  core::Guard(p, [&] { Label1.SetTop(top - 400); });
   core::Guard(p, [&] { Label3.Move(0, h / 2, w); });
   core::Guard(p, [&] { Label4.Move(0, Label3.Top() - 480, w); });
   core::Guard(p, [&] { Shape1.SetWidth(w + 600); });

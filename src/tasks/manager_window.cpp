@@ -1,6 +1,8 @@
 // The pieces the Task Manager and the Routine Manager share.
 #include "tasks/manager_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/failure.h"
@@ -33,6 +35,16 @@ void DesignManagerFrame(ui::Form& f, const char* caption) {
   // Its one box, "Maximize on startup.", is stored as it is ticked.
   f.SetSavesNothing(true);
   f.Move(0, 0, 12000, 8400);
+}
+
+int FitManagerHint(core::Program& p, ui::Label& hint, const ui::Control& beside, int top) {
+  constexpr int kLine = 255;
+  const ui::Driver& d = p.Driver();
+  const int width = std::max(1000, beside.Left() - 60 - hint.Left());
+  const bool two = d.TextWidth(hint.GetFont(), hint.Caption()) > width;
+  const int extra = two ? static_cast<int>(std::ceil(d.TextHeight(hint.GetFont()))) : 0;
+  core::Guard(p, [&] { hint.Move(hint.Left(), top - extra, width, kLine + extra); });
+  return extra;
 }
 
 void SelectRowCells(core::Program& p, ui::FlexGrid& g, long first, long last) {

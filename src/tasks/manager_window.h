@@ -90,6 +90,12 @@ void DesignManagerControls(core::Program& p, Manager& f, const ManagerLook& look
   DesignPictureButton(p, {f.Command2, "exit", look.closeTip}, 11520);
 }
 
+// Places the hint under the grid with its first line's top at `top`, from
+// its left to short of `beside` (the "Maximize" switch): on one line when
+// it fits there, else on two, the second where the first was and the first
+// above it. Answers how much higher than one line it is.
+int FitManagerHint(core::Program& p, ui::Label& hint, const ui::Control& beside, int top);
+
 // Selects columns `first` to `last` of the grid's current row.
 void SelectRowCells(core::Program& p, ui::FlexGrid& g, long first, long last);
 

@@ -65,6 +65,11 @@ void Label::SetUseMnemonic(bool v) {
   Changed(Prop::Text);
 }
 
+void Label::SetOneLine(bool v) {
+  oneLine_ = v;
+  Changed(Prop::Text);
+}
+
 void Label::Fit() {
   if (!autoSize_ || !Parent()) return;
   const Driver& d = Parent()->GetDriver();
@@ -97,6 +102,7 @@ void Label::CopyDesignFrom(const Control& other) {
     backStyle_ = o->backStyle_;
     borderStyle_ = o->borderStyle_;
     useMnemonic_ = o->useMnemonic_;
+    oneLine_ = o->oneLine_;
     Change = o->Change.handler();
   }
 }

@@ -43,6 +43,12 @@ class Label : public Control {
   // "&" marks the access key when on (then "&&" shows one "&").
   bool UseMnemonic() const { return useMnemonic_; }
   void SetUseMnemonic(bool v);
+  // A caption that keeps to one line: one wider than the label ends in
+  // "..." on screen, and the whole of it shows as the tooltip (unless the
+  // label has one of its own). Ours: for a value of any length in a row of
+  // fixed height.
+  bool OneLine() const { return oneLine_; }
+  void SetOneLine(bool v);
 
   Event<> Change;  // the caption changed
 
@@ -57,6 +63,7 @@ class Label : public Control {
   int backStyle_ = vbOpaque;
   int borderStyle_ = 0;
   bool useMnemonic_ = true;
+  bool oneLine_ = false;
 };
 
 struct TextBoxArrayEvents;

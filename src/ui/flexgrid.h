@@ -257,6 +257,15 @@ class FlexGrid : public Control {
   // The drawn style of any cell (grid defaults filled in), for the driver.
   CellStyle StyleAt(long row, long col) const;
 
+  // The width in twips that column `col` needs for the texts of its fixed
+  // rows on one line, as the screen draws them: in the driver's measure of
+  // their fonts, with the cell's inset. Cells merged across columns are
+  // left out; 0 for a column with no heading or a grid on no form.
+  long HeadingWidth(long col) const;
+  // The inset, in pixels, that the screen leaves between a cell's text and
+  // its edges, both sides together.
+  static constexpr int kCellInsetPixels = 6;
+
   // --- Grid-wide appearance ---
   Color BackColorFixed() const { return backColorFixed_; }
   void SetBackColorFixed(Color c);
@@ -396,9 +405,9 @@ class FlexGrid : public Control {
   // leaves its old bytes behind until they outweigh the rest.
   std::vector<TextRef> text_;
   std::string arena_;
-  size_t garbage_ = 0;             // bytes of arena_ that no cell refers to
-  std::vector<RowInfo> rowInfo_;   // rows_
-  std::vector<long> colWidth_;     // cols_, -1 = default
+  size_t garbage_ = 0;            // bytes of arena_ that no cell refers to
+  std::vector<RowInfo> rowInfo_;  // rows_
+  std::vector<long> colWidth_;    // cols_, -1 = default
   std::vector<int> colAlign_;
   std::vector<int> fixedAlign_;
   std::vector<long> colData_;

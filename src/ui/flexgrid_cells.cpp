@@ -1,8 +1,12 @@
 // FlexGrid: cell formatting, grid-wide appearance, merged cells and sorting.
 #include <algorithm>
+#include <cmath>
 
+#include "ui/driver.h"
 #include "ui/flexgrid.h"
 #include "ui/flexgrid_rows.h"
+#include "ui/form.h"
+#include "ui/utf8.h"
 #include "vb/strings.h"
 
 namespace ui {
@@ -320,6 +324,21 @@ CellRange FlexGrid::MergedRange(long row, long col) const {
   while (range.row1 > 0 && MergesDown(range.row1 - 1, col)) --range.row1;
   while (MergesDown(range.row2, col)) ++range.row2;
   return range;
+}
+
+long FlexGrid::HeadingWidth(long col) const {
+  if (!Parent() || col < 0 || col >= cols_) return 0;
+  const Driver& d = Parent()->GetDriver();
+  double widest = 0;
+  for (long r = 0; r < fixedRows_ && r < rows_; ++r) {
+    const CellRange merged = MergedRange(r, col);
+    if (merged.col1 != merged.col2) continue;
+    const Font font = StyleAt(r, col).font;
+    for (std::string_view line : utf8::SplitLines(TextMatrixView(r, col)))
+      widest = std::max(widest, d.TextWidth(font, line));
+  }
+  if (widest <= 0) return 0;
+  return static_cast<long>(std::ceil(widest)) + kCellInsetPixels * std::max(1, d.TwipsPerPixelX());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/driver.h"
+#include "ui/flexgrid.h"
 #include "ui/form.h"
 #include "ui/utf8.h"
 #include "ui/window_commands.h"
@@ -125,6 +126,12 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
     if (text.find_first_not_of(" \r\n") == std::string::npos) return {};
     const int frame = l->BorderStyle() ? 2 * px : 0;
     const double room = c.Width() - 2 * frame;
+    // One that keeps to one line shortens its caption to the width.
+    if (l->OneLine()) {
+      if (lineHeight > c.Height() - 2 * frame + slack)
+        return "its caption is taller than the label";
+      return {};
+    }
     // The screen wraps a caption that is too wide, unless the label sizes
     // itself to its one line.
     const int rows = WrappedRows(d, font, text, room + px);
@@ -173,6 +180,32 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
       return "its caption is wider than the frame";
   }
   return {};
+}
+
+// The headings of a grid's fixed rows that its columns cut: "its heading
+// \"Occurrences\" is wider than its column". A heading merged across
+// columns has their widths together; one the grid wraps has the lines its
+// row's height gives it.
+std::vector<std::string> CutHeadings(const FlexGrid& g, const Driver& d, int px) {
+  std::vector<std::string> out;
+  for (long r = 0; r < g.FixedRows() && r < g.Rows(); ++r) {
+    if (g.RowHeight(r) <= 0) continue;
+    for (long col = 0; col < g.Cols(); ++col) {
+      const std::string_view text = g.TextMatrixView(r, col);
+      const CellRange merged = g.MergedRange(r, col);
+      if (text.find_first_not_of(' ') == std::string_view::npos || merged.col1 != col) continue;
+      long width = 0;
+      for (long c = merged.col1; c <= merged.col2; ++c) width += std::max(0L, g.ColWidth(c));
+      if (width <= 0) continue;
+      const Font font = g.StyleAt(r, col).font;
+      const double room = width - FlexGrid::kCellInsetPixels * px + px;
+      if (WidestLine(d, font, text) <= room) continue;
+      const int rows = g.WordWrap() ? WrappedRows(d, font, text, room) : 0;
+      if (rows > 0 && rows * d.TextHeight(font) <= g.RowHeight(r) + 3 * px) continue;
+      out.push_back("its heading \"" + std::string(text) + "\" is wider than its column");
+    }
+  }
+  return out;
 }
 
 struct Box {
@@ -415,7 +448,7 @@ Box DrawnBox(const Control& c, const Driver& d) {
   const auto* l = dynamic_cast<const Label*>(&c);
   if (!l || l->BackStyle() != vbTransparent || l->BorderStyle() != 0) return box;
   const std::string text = l->UseMnemonic() ? StripAccessKeys(l->Caption()) : l->Caption();
-  const int rows = std::max(1, WrappedRows(d, c.GetFont(), text, c.Width()));
+  const int rows = l->OneLine() ? 1 : std::max(1, WrappedRows(d, c.GetFont(), text, c.Width()));
   const int used = static_cast<int>(std::ceil(
       std::min<double>(c.Width(), rows > 1 ? c.Width() : WidestLine(d, c.GetFont(), text))));
   if (l->Alignment() == vbRightJustify) {
@@ -518,6 +551,9 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
         report(c, "lies outside " + (cut ? ShownName(*cut) : std::string("the window")));
     }
     if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
+    if (const auto* grid = dynamic_cast<const FlexGrid*>(&c)) {
+      for (const std::string& why : CutHeadings(*grid, d, px)) report(c, why);
+    }
     if (const std::string why = BarePatch(form, shown, i, px); !why.empty()) report(c, why);
     if (CutsPicture(form, shown, i, px)) report(c, "its picture is cut off by the box");
     if (EndsShortOfPicture(form, shown, c, px))
@@ -561,7 +597,17 @@ std::vector<LayoutProblem> CheckCommandsOnScreen(const Form& form,
   const Driver& d = form.GetDriver();
   const int px = std::max(1, d.TwipsPerPixelX());
   const PixelBox screen{0, 0, d.ScreenWidth() / px, d.ScreenHeight() / px};
-  const std::vector<const Control*> row = BottomCommands(form);
+  // The commands that must stay in view however the inside scrolls: the
+  // row along the bottom, and every line of commands in the window's lower
+  // third that lies where that row does (on the window, or in the row's
+  // holder): its row of buttons in one line or several. A line inside a
+  // panel (its tabs, its own buttons) goes with the panel.
+  std::vector<const Control*> row = BottomCommands(form);
+  const Control* holder = row.empty() ? nullptr : RowHolder(row);
+  const int height = form.Height() - d.FormFrameSize(form).Height;
+  for (const Control* c : CommandRows(form)) {
+    if (c->Container() == holder && 3 * (height - PlaceInForm(*c).top) <= height) row.push_back(c);
+  }
   std::vector<LayoutProblem> out;
   for (const Control* c : WindowCommands(form)) {
     const Control* shown = c;

@@ -1,8 +1,8 @@
 // What a window looks like on screen, checked from its controls: a visible
 // control outside the area of what holds it, visible neighbours lying over
 // each other, a caption wider or taller than its control in the font the
-// driver draws it with, a button with nothing on it, a picture button
-// nobody can name by pointing at it, a picture box showing a colour that is
+// driver draws it with, a grid's column heading wider than its column, a button with nothing on it,
+// a picture button nobody can name by pointing at it, a picture box showing a colour that is
 // neither its picture's nor that of what lies under it, a picture cut off
 // by its box, a control that acts on a click but shows nothing, the focus
 // on a control that takes no keys while another could take them. The
@@ -38,7 +38,8 @@ std::vector<LayoutProblem> CheckLayout(const Form& form,
 // The findings for the commands of a shown form on the screen
 // (window_commands.h): each lies wholly on the screen, where a window too
 // large for it may scroll its inside to bring it, and the row of them along
-// the window's bottom stays in view without scrolling. The places are the
+// the window's bottom, as every line of three or more in its lower third,
+// stays in view without scrolling. The places are the
 // driver's (Driver::PlaceOnScreen): under the Qt driver, the windows' own.
 // A command in one of the `scrolled` panes is reached by scrolling the
 // pane: what holds the pane must lie wholly on the screen instead.

@@ -2,6 +2,8 @@
 #include "ui/window_commands.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "ui/controls.h"
 #include "ui/driver.h"
@@ -9,6 +11,9 @@
 
 namespace ui {
 namespace {
+
+// Commands side by side, this many or more, make a line of commands.
+constexpr long kRowLength = 3;
 
 // A picture that acts as a button is small: a mark beside a field, a
 // button drawn as a picture. A larger one is a logo or a panel.
@@ -24,6 +29,13 @@ bool ShowsPicture(const Control& c) {
   if (const auto* image = dynamic_cast<const Image*>(&c))
     return static_cast<bool>(image->GetPicture());
   return false;
+}
+
+// The top of the highest control of a row.
+int RowTop(const std::vector<const Control*>& row) {
+  int top = INT_MAX;
+  for (const Control* c : row) top = std::min(top, PlaceInForm(*c).top);
+  return top;
 }
 
 bool HoldsControls(const Control& c) {
@@ -88,6 +100,20 @@ const Control* RowHolder(const std::vector<const Control*>& row) {
   }
 }
 
+std::vector<const Control*> CommandRows(const Form& form) {
+  const std::vector<const Control*> all = WindowCommands(form);
+  std::vector<const Control*> out;
+  const int px = std::max(1, form.GetDriver().TwipsPerPixelY());
+  for (const Control* c : all) {
+    const TwipBox box = PlaceInForm(*c);
+    const auto level = std::count_if(all.begin(), all.end(), [&](const Control* o) {
+      return o->Container() == c->Container() && std::abs(PlaceInForm(*o).top - box.top) <= px;
+    });
+    if (level >= kRowLength) out.push_back(c);
+  }
+  return out;
+}
+
 std::vector<const Control*> BottomCommands(const Form& form) {
   const std::vector<const Control*> all = WindowCommands(form);
   if (all.empty()) return {};
@@ -95,11 +121,16 @@ std::vector<const Control*> BottomCommands(const Form& form) {
       all.begin(), all.end(),
       [](const Control* a, const Control* b) { return PlaceInForm(*a).top < PlaceInForm(*b).top; });
   const TwipBox last = PlaceInForm(**lowest);
-  std::vector<const Control*> row;
-  for (const Control* c : all) {
-    const TwipBox box = PlaceInForm(*c);
-    if (box.bottom > last.top && box.top < last.bottom) row.push_back(c);
-  }
+  // The commands level with a band of the window.
+  const auto level = [&](const TwipBox& band) {
+    std::vector<const Control*> out;
+    for (const Control* c : all) {
+      const TwipBox box = PlaceInForm(*c);
+      if (box.bottom > band.top && box.top < band.bottom) out.push_back(c);
+    }
+    return out;
+  };
+  std::vector<const Control*> row = level(last);
   // A command whose holder in the row's holder reaches above the row by
   // more than the row is high ends a column or a panel: it is not part of
   // the row.
@@ -115,11 +146,38 @@ std::vector<const Control*> BottomCommands(const Form& form) {
     if (kept.empty() || kept.size() == row.size()) break;
     row = std::move(kept);
   }
+  // A line of commands in the row's holder right above the row, reaching
+  // down to less than a row's height from it, is part of it: a window's
+  // commands in two lines. A lone button there (beside a list, under a box)
+  // goes with the line it is level with.
+  const Control* holder = RowHolder(row);
+  const std::vector<const Control*> lines = CommandRows(form);
+  const auto inRow = [&](const Control* c) {
+    return std::find(row.begin(), row.end(), c) != row.end();
+  };
+  for (int top = RowTop(row);;) {
+    const Control* next = nullptr;
+    for (const Control* c : all) {
+      const TwipBox box = PlaceInForm(*c);
+      if (inRow(c) || c->Container() != holder || box.top >= top || box.bottom < top - reach)
+        continue;
+      if (!next || box.top > PlaceInForm(*next).top) next = c;
+    }
+    if (!next) break;
+    std::vector<const Control*> line;
+    for (const Control* c : level(PlaceInForm(*next))) {
+      if (!inRow(c) && c->Container() == holder) line.push_back(c);
+    }
+    const auto counted = std::count_if(line.begin(), line.end(), [&](const Control* c) {
+      return std::find(lines.begin(), lines.end(), c) != lines.end();
+    });
+    if (counted < kRowLength) break;
+    row.insert(row.end(), line.begin(), line.end());
+    top = RowTop(row);
+  }
   // A row in the upper two thirds of the window is not along its bottom.
   const int height = form.Height() - form.GetDriver().FormFrameSize(form).Height;
-  int top = last.top;
-  for (const Control* c : row) top = std::min(top, PlaceInForm(*c).top);
-  if (3 * (height - top) > height) return {};
+  if (3 * (height - RowTop(row)) > height) return {};
   return row;
 }
 

@@ -31,10 +31,15 @@ bool IsCommand(const Control& c);
 // The commands the window shows, in control order.
 std::vector<const Control*> WindowCommands(const Form& form);
 
+// The commands that stand in a line of three or more at one height in one
+// holder (a window's row of buttons, a toolbar), in control order.
+std::vector<const Control*> CommandRows(const Form& form);
+
 // The row of them along the window's bottom: the commands level with the
 // lowest one shown, but for the end of a column of commands or of a panel
-// holding others that reaches above the row. Empty when the window shows
-// none, or when the lowest lie in its upper two thirds.
+// holding others that reaches above the row, and with the lines of
+// commands stacked right above it. Empty when the window shows none, or
+// when the lowest lie in its upper two thirds.
 std::vector<const Control*> BottomCommands(const Form& form);
 
 // The innermost holder of every control of `row` (nullptr: the form).

@@ -41,6 +41,8 @@ constexpr int kDateRowHeight = 420;
 // under the fields, by kCloseUp.
 constexpr int kShortPanel = 1500;
 constexpr int kCloseUp = 470;
+// The multi-item banner's top, under the logo.
+constexpr int kBannerTop = 760;
 
 void CaptionAt(ui::Label& l, ui::Control& box, const char* text, int left, int top, int width) {
   d(l).In(box)
@@ -55,15 +57,12 @@ void Value(ui::Label& l, ui::Control& box, int left, int top, int width) {
   d(l).In(box).Clear().Bold().At(left, top, width, 255);
 }
 
-// A small picture that acts as a button.
+// A small picture that acts as a button, whole in its box, on the
+// fields' white.
 void Marker(core::Program& p, ui::PictureBox& pic, ui::Control& box, const char* role,
             const char* tip, int left, int top) {
-  d(pic)
-      .In(box)
-      .Border(0)
-      .Picture(core::ProgramPicture(p, core::ButtonPicture(role)))
-      .Tip(tip)
-      .At(left, top, 285, 285);
+  d(pic).In(box).Border(0).Back(kWhite).Tip(tip).At(left, top, 285, 285);
+  pic.SetPicture(core::PictureToFit(core::ProgramPicture(p, core::ButtonPicture(role)), pic));
 }
 
 void HoursMinutesRow(ui::Label& caption, const char* text, ui::TextBox& hours, ui::Label& hrs,
@@ -104,7 +103,8 @@ void frmMax::DesignHeader() {
   d(cmdReminder).In(Picture1).Style(1).Tip("Create a reminder.")
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("reminder"))).At(1620, 420, 330, 330);
   d(Label52).In(Picture1).Caption("  M U L I T I P L E     I T E M   ").Bold().Fore(kWhite)
-      .Back(ui::RGB(0, 0, 255)).Hidden().At(kWidth - 3030, 760, 1950, 225);
+      .Back(ui::RGB(0, 0, 255)).Hidden().At(kWidth - 3030, kBannerTop, 1950, 225);
+  Label52.SetAutoSize(true);  // one line, whole
   d(imgLogo).In(Picture1).Stretch().Tip("Click to view image at normal size.")
       .Picture(core::ProgramPicture(p_, core::kPicNoImage)).At(kWidth - 4400, 60, 1300, 880);
   d(Picture14).In(Picture1).Border(0).Back(kBand).At(kWidth - 3000, 60, 1920, 700);
@@ -158,6 +158,7 @@ void frmMax::DesignFields() {
 
   CaptionAt(Label20, Picture2, "Item:", 0, 720, 1500);
   Value(Label26, Picture2, 1560, 720, 6200);
+  Label26.SetOneLine(true);  // a long item ends in "...", whole in its tooltip
   Marker(p_, Picture17, Picture2, "edit", "Edit Item.", 7800, 705);
   Picture17.SetVisible(false);
   Marker(p_, Picture12, Picture2, "history", "View work order history for this item.", 8140, 705);
@@ -166,10 +167,10 @@ void frmMax::DesignFields() {
   // shows beside it.
   Picture12.SetBackColor(kWhite);
   d(Command1).In(Picture2).Style(1).Tip("Click for details about the work order item.")
-      .Picture(core::ProgramPicture(p_, core::ButtonPicture("item"))).At(8480, 690, 330, 315);
-  d(picMulti).In(Picture2).Border(0).Picture(core::ProgramPicture(p_, core::kPicMultiItem))
-      .Hidden().At(8860, 705, 285, 285);
-  d(picOR).In(Picture2).Border(0).Hidden()
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("item"))).At(8480, 690, 330, 300);
+  d(picMulti).In(Picture2).Border(0).Back(kWhite)
+      .Picture(core::ProgramPicture(p_, core::kPicMultiItem)).Hidden().At(8860, 705, 285, 285);
+  d(picOR).In(Picture2).Border(0).Back(kWhite).Hidden()
       .Tip("Custom categories or routine override; double-click to view them.")
       .At(9200, 705, 285, 285);
 
@@ -440,12 +441,12 @@ void frmMax::Form_Resize() {
     if (large) Picture14.SetTop(380);
   });
   Step(p_, [&] { Picture11.SetLeft(w - (large ? 1540 : 1800)); });
-  Step(p_, [&] { Label52.SetLeft(Picture14.Left() - 30); });
   Step(p_, [&] { Picture3.Move(Picture3.Left(), h - 1065, w); });
   Step(p_, [&] { Command20.SetLeft(Picture3.Width() - 760); });
   Step(p_, [&] { Check3.SetLeft(Command20.Left() - 1300); });
   LayOutButtons();
   Step(p_, [&] { imgLogo.SetLeft(Picture14.Left() - 1400); });
+  PlaceMultiItemBanner();
   LayOutNarrow(narrow);
   Step(p_, [&] { Picture5.SetWidth(w + 120); });
   Step(p_, [&] {
@@ -469,6 +470,22 @@ void frmMax::Form_Resize() {
   });
 }
 
+// The multi-item banner, one line as wide as its text: under the logo, at
+// the band's right, where the logo's box leaves it room; with large fonts
+// the box reaches down the band, and the banner goes left of the item's
+// picture, at the band's foot.
+void frmMax::PlaceMultiItemBanner() {
+  Step(p_, [&] {
+    if (Picture14.Top() + Picture14.Height() <= kBannerTop) {
+      const int right = ScaleWidth() - 60;
+      Label52.Move(std::min(Picture14.Left() - 30, right - Label52.Width()), kBannerTop);
+    } else {
+      Label52.Move(imgLogo.Left() - 60 - Label52.Width(),
+                   Picture1.Height() - Label52.Height() - 30);
+    }
+  });
+}
+
 void frmMax::LayOutNarrow(bool narrow) {
   // clang-format off
   narrow_.Apply(p_, narrow, {
@@ -477,15 +494,45 @@ void frmMax::LayOutNarrow(bool narrow) {
       {&Label28, 4360, 90, 1300}, {&Command29, 5700, 45, 360},
       {&Label38, 0, 450, 1400}, {&Label45, 1460, 450, 1300}, {&Label37, 2900, 450, 1400},
       {&Label50, 4360, 450, 1300}, {&Command4, 5700, 405, 360},
-      // The routine's row closes up to the task type's.
-      {&Label16, 1560, 420, 900}, {&Label14, 2500, 420, 700}, {&Label24, 3260, 420, 800},
-      {&Label15, 4100, 420, 500}, {&Label17, 4660, 420, 1100}, {&Label18, 5800, 420, 1000},
-      {&Label35, 6860, 420, 1300}, {&picTypeEdit, 8180, 405, 285},
       // The item's marks follow a shorter item name.
       {&Label26, 1560, 720, 5200}, {&Picture17, 6800, 705, 285}, {&Picture12, 7162, 727, 240},
-      {&Command1, 7480, 690, 330}, {&picMulti, 7860, 705, 285}, {&picOR, 8200, 705, 285}});
+      {&Command1, 7480, 690, 330}, {&picMulti, 7860, 705, 285}, {&picOR, 8200, 705, 285},
+      // The phone number ends inside the fields' area.
+      {&Label43, 6560, 120, std::clamp(Width() - 320 - 60 - 6560, 600, 2400)}});
   // clang-format on
+  narrowRow_.Apply(p_, narrow, RoutineRowPlaces());
   Step(p_, [&] { Picture5.SetHeight(narrow ? 2 * kDateRowHeight - 60 : kDateRowHeight); });
+}
+
+// The routine's row closed up: each caption and value as wide as its text
+// (a value at least as wide as a short number), the task type's value
+// taking what is left before its edit mark at the fields' right.
+std::vector<core::NarrowPlaces::Place> frmMax::RoutineRowPlaces() {
+  const ui::Driver& d = p_.Driver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const auto fit = [&](const ui::Label& l, int least) {
+    const double text = d.TextWidth(l.GetFont(), l.Caption());
+    return std::max(least, static_cast<int>(std::ceil(text)) + 2 * px);
+  };
+  struct Part {
+    ui::Label* label;
+    int least, gap;  // the gap after it
+  };
+  const Part parts[] = {{&Label16, 600, 120}, {&Label14, 0, 60},    {&Label24, 600, 120},
+                        {&Label15, 0, 60},    {&Label17, 800, 120}, {&Label18, 0, 60},
+                        {&Label35, 800, 40}};
+  std::vector<core::NarrowPlaces::Place> out;
+  int x = 1560;
+  for (const Part& part : parts) {
+    const int width = fit(*part.label, part.least);
+    out.push_back({part.label, x, 420, width});
+    x += width + part.gap;
+  }
+  const int markLeft = Width() - 320 - 60 - picTypeEdit.Width();
+  out.back().width = std::max(600, std::min(out.back().width, markLeft - 40 - out.back().left));
+  out.push_back(
+      {&picTypeEdit, std::min(markLeft, out.back().left + out.back().width + 40), 405, 285});
+  return out;
 }
 
 // The priority row, the tabs and the panels below the fields: a body too

@@ -230,9 +230,11 @@ class frmMax : public ui::Form {
   // share the width, and the panels keep a useful height. Wide again, the
   // controls go back to the places they were designed at.
   void LayOutNarrow(bool narrow);
+  void PlaceMultiItemBanner();
+  std::vector<core::NarrowPlaces::Place> RoutineRowPlaces();
   void LayOutBody(bool narrow);
   void LayOutButtons();
-  core::NarrowPlaces narrow_;
+  core::NarrowPlaces narrow_, narrowRow_;
   void BindHandlers();
   void BindKeys();
   core::Program& p_;

@@ -15,6 +15,7 @@
 #include "core/program.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "core/shared.h"
 #include "jet/database.h"
 #include "queue/detail_pane.h"
@@ -166,7 +167,7 @@ void CopyPane(core::Program& p, frmMain& m, frmMax& f, const Stored& s) {
   unlessNA(f.Combo1, m.Label37);
   Step(p, [&] { f.Text6.SetText(m.Label38.Caption()); });
   unlessNA(f.Combo4, m.Label39);
-  Step(p, [&] { f.picOR.SetPicture(m.picOR.GetPicture()); });
+  Step(p, [&] { f.picOR.SetPicture(core::PictureToFit(m.picOR.GetPicture(), f.picOR)); });
   Step(p, [&] { f.picOR.SetVisible(m.picOR.Visible()); });
   Step(p, [&] { f.Label45.SetCaption(m.Label45.Caption()); });
   Step(p, [&] { f.Label9.SetCaption(m.Label9.Caption()); });
@@ -262,7 +263,7 @@ void ZoomState(core::Program& p, frmMain& m, frmMax& f) {
 // The edit state, in its order.
 void EditState(core::Program& p, frmMain& m, frmMax& f) {
   Enable(p, f.Command15, core::HasRight(p, 16));
-  Step(p, [&] { f.picOR.SetPicture(m.picOR.GetPicture()); });
+  Step(p, [&] { f.picOR.SetPicture(core::PictureToFit(m.picOR.GetPicture(), f.picOR)); });
   Step(p, [&] { f.picOR.SetVisible(m.picOR.Visible()); });
   PaneTexts(p, m, f);
   Step(p, [&] { f.SetCaption("Work Order Zoom (Edit Mode)"); });

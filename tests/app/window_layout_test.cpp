@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +25,11 @@
 #include "app/window_layout_known.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
+#include "core/lookups.h"
 #include "core/pictures.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "jet/database.h"
 #include "program/install_all.h"
 #include "program/window_tour.h"
 #include "qtui/app.h"
@@ -34,6 +37,9 @@
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
 #include "ui/layout_check.h"
+#include "vb/strings.h"
+#include "workorders/frmMax.h"
+#include "workorders/zoom_window.h"
 
 namespace {
 
@@ -208,6 +214,10 @@ TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
   CheckWindows(1, 2, kLargeFonts);
 }
 
+// A window opened from the main window on the small screen: its size, in
+// pixels, in the findings' names.
+const std::string kOpenedSize = "750x550";
+
 // On a small screen with large fonts (the offscreen screen is 800x600)
 // every window opens as a person sees it: a sizable one fitted to the
 // screen and laid out for that size, which must show whole, and a fixed one
@@ -223,15 +233,34 @@ void CheckSmallScreen(size_t part, size_t parts) {
   ASSERT_EQ(screen->geometry().size(), QSize(800, 600));
   std::vector<std::string> found, seen;
   size_t checked = 0;
+  const auto commands = [&](ui::Form& w, const std::string& size) {
+    const auto panes = kScrolledPanes.find(w.Name());
+    for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
+             w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second))
+      found.push_back(w.Name() + " on " + size + ": " + problem.text);
+  };
   const auto check = [&](ui::Form& w) {
     ++checked;
     const bool sizable =
         w.BorderStyle() == ui::vbSizable || w.BorderStyle() == ui::vbSizableToolWindow;
     if (sizable) CheckWindow(w, "800x600", found, seen);
-    const auto panes = kScrolledPanes.find(w.Name());
-    for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
-             w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second))
-      found.push_back(w.Name() + " on 800x600: " + problem.text);
+    commands(w, "800x600");
+    // The program opens most windows 600 twips smaller each way than the
+    // main window, which fills the screen: a window that lays itself out
+    // for its size must hold there too.
+    const bool laysOut = sizable && w.Resize && !w.MinWidth() && !w.MinHeight();
+    const int width = w.Width(), height = w.Height();
+    const int px = w.GetDriver().TwipsPerPixelX();
+    const int openedWidth = 800 * px - 600, openedHeight = 600 * px - 600;
+    if (laysOut && w.Name() != "frmMain" && w.WindowState() == ui::vbNormal &&
+        (width > openedWidth || height > openedHeight)) {
+      w.Move(w.Left(), w.Top(), std::min(width, openedWidth), std::min(height, openedHeight));
+      program.p().Driver().DoEvents();
+      CheckWindow(w, kOpenedSize, found, seen);
+      commands(w, kOpenedSize);
+      w.Move(w.Left(), w.Top(), width, height);
+      program.p().Driver().DoEvents();
+    }
   };
   if (part == 0) {
     program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
@@ -257,6 +286,85 @@ TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenFirstHalf) {
 
 TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenSecondHalf) {
   CheckSmallScreen(1, 2);
+}
+
+// The queue's row of an order, or -1.
+long QueueRow(const frmMain& m, const std::string& wo) {
+  for (long r = 1; r < m.MF1.Rows(); ++r) {
+    if (vb::Trim(m.MF1.TextMatrix(r, 0)) == wo) return r;
+  }
+  return -1;
+}
+
+// The open order of the item with the longest description on the site.
+std::string OrderOfTheLongestItem(core::Program& p) {
+  jet::Database equip = p.OpenFile(p.EquipDLOC, core::kEquipDb);
+  jet::Recordset items =
+      equip.OpenRecordset("SELECT e_ID from Equip order by Len(e_Desc) desc, e_ID");
+  jet::Database tasks = p.OpenData(core::kQTasks);
+  for (; !items.Eof(); items.MoveNext()) {
+    jet::Recordset wo = tasks.OpenRecordset(
+        "SELECT Top 1 WONum from OpenWO where RoutItem = ? and ReqApproval = '0' order by WONum",
+        {items.Value(0)});
+    if (!wo.Eof()) return vb::Trim(core::FieldText(wo.Value(0)));
+  }
+  return {};
+}
+
+// The windows that show an order, with the orders whose texts and marks
+// take the most room: a multi-item order with categories of its own (the
+// item's marks, the multi-item banner, the item type "MULTIPLE ITEM TASK")
+// and the order of the item with the longest description. The main
+// window's detail pane at its sizes, and the edit window as the program
+// opens it from there on the small screen and at 1024x768, with both
+// screens' fonts.
+TEST(WindowLayout, TheWindowsShowingAnOrderAreWholeWithItsLongestTexts) {
+  for (int twipsPerPixel : {0, kLargeFonts}) {
+    SCOPED_TRACE(twipsPerPixel);
+    QtProgram program(twipsPerPixel, true);
+    core::Program& p = program.p();
+    frmMain& m = p.Form<frmMain>();
+    long multi = -1;
+    for (long r = 1; r < m.MF1.Rows() && multi < 0; ++r) {
+      m.MF1.SetRow(r);
+      if (m.picMulti.Visible() && m.picOR.Visible()) multi = r;
+    }
+    const long longest = QueueRow(m, OrderOfTheLongestItem(p));
+    ASSERT_GT(multi, 0);
+    ASSERT_GT(longest, 0);
+    std::vector<std::string> found, seen;
+    for (long row : {multi, longest}) {
+      m.MF1.SetRow(row);
+      app_test::Settle();
+      const std::string wo = m.Label9.Caption();
+      // The findings of a window at a size, named with the order shown.
+      // The multi-item panel lies over the single item's fields on purpose.
+      const auto check = [&](ui::Form& w, const std::string& size) {
+        std::vector<std::string> now;
+        CheckWindow(w, size, now, seen);
+        for (const std::string& line : now) {
+          if (line.find("is covered by picMultiDetails") == std::string::npos)
+            found.push_back(line + " (order " + wo + ")");
+        }
+      };
+      program::VisitMainWindow(p, check);
+      QTimer::singleShot(0, [&] {
+        frmMax* f = p.IfLoaded<frmMax>();
+        if (!f) return;
+        app_test::Settle();
+        check(*f, "opened");
+        const int px = f->GetDriver().TwipsPerPixelX();
+        f->Move(f->Left(), f->Top(), 1024 * px, 768 * px);
+        app_test::Settle();
+        check(*f, "1024x768");
+        ui::Unload(*f);
+      });
+      workorders::OpenEdit(p);
+      app_test::Settle();
+      EXPECT_EQ(p.IfLoaded<frmMax>(), nullptr);
+    }
+    EXPECT_TRUE(found.empty()) << Lines(found);
+  }
 }
 
 }  // namespace

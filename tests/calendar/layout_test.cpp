@@ -1,11 +1,13 @@
 // The calendar window: the grid's rows by the look-ahead, the first cell
 // and today's cell by the weekday, the size commands and their limits, one
-// draw per burst of resizes, the view switch, the keys and the close.
+// draw per burst of resizes, narrow cells, the view switch, the keys and the
+// close.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "calendar_site.h"
+#include "core/pictures.h"
 #include "core/startup.h"
 #include "queue/frmWOSearch.h"
 
@@ -20,8 +22,8 @@ TEST(CalendarLayout, WeekRowsFollowTheLookAhead) {
     const char* woDays;  // nullptr: no row
     long weeks;
   };
-  for (const Case& c : {Case{"14", 5}, Case{"10", 4}, Case{"0", 3}, Case{"24", 6},
-                        Case{nullptr, 3}}) {
+  for (const Case& c :
+       {Case{"14", 5}, Case{"10", 4}, Case{"0", 3}, Case{"24", 6}, Case{nullptr, 3}}) {
     SCOPED_TRACE(c.woDays ? c.woDays : "no row");
     CalendarSite f;
     if (c.woDays) {
@@ -119,6 +121,32 @@ TEST(CalendarLayout, ABurstOfResizesCostsOneDraw) {
   });
 }
 
+// Narrowed to a window opened on a small screen with large fonts, every
+// day keeps its date on the one line of its strip (all in one smaller font
+// where they must), and a weekend's or an urgent day's band goes on in its last
+// colour to the cell's foot, so that its white figures show throughout.
+TEST(CalendarLayout, NarrowCellsKeepTheirDateOnOneLineAndTheirBandToTheFoot) {
+  CalendarSite f;
+  f.driver.SetTwipsPerPixel(12, 12);
+  f.p().Get<core::Settings>().VSStartView = "0";
+  f.WithCalendar([&](frmCalSched& w) {
+    w.Move(0, 0, 750 * 12, 550 * 12);
+    f.driver.AdvanceTime(50);
+    ASSERT_LT(w.picMain[1].Width(), 1400);
+    for (int k = 1; k <= static_cast<int>(w.CalCellCount); ++k) {
+      const ui::Label& date = w.lblDate[k];
+      EXPECT_LE(f.driver.TextWidth(date.GetFont(), date.Caption()), date.Width()) << date.Caption();
+      EXPECT_GE(date.GetFont().Size, 5.5);
+      EXPECT_EQ(date.GetFont(), w.lblDate[1].GetFont());  // one size for the row
+    }
+    for (int k : {1, 7}) {
+      EXPECT_EQ(w.picMain[k].GetPicture(), w.picNoWork.GetPicture());
+      EXPECT_EQ(w.picMain[k].BackColor(), core::kCalNoWorkEnd) << k;
+    }
+    EXPECT_EQ(w.picMain[2].BackColor(), ui::RGB(255, 255, 255));
+  });
+}
+
 TEST(CalendarLayout, ViewSwitchByOptionsDoubleClickAndCtrlF) {
   CalendarSite f;
   f.p().Get<core::Settings>().VSStartView = "0";
@@ -178,8 +206,8 @@ TEST(CalendarLayout, TheTrashIsOfferedByAccessLevelAndRightNine) {
     const char* right9;
     bool trash;
   };
-  for (const Case& c : {Case{"0", "1", false}, Case{"1", "0", false}, Case{"1", "1", true},
-                        Case{"2", "0", true}}) {
+  for (const Case& c :
+       {Case{"0", "1", false}, Case{"1", "0", false}, Case{"1", "1", true}, Case{"2", "0", true}}) {
     SCOPED_TRACE(std::string(c.level) + "/" + c.right9);
     CalendarSite f;
     f.p().UserInfo.AccessLevel = c.level;

@@ -1,7 +1,8 @@
 // The Performance Charts window: the catalogue, opening, the options and
 // the project-request condition they make, what a line that is no chart
 // does, code 54, the description, the asterisk, the option colours, a
-// bar's grid row, and the opener's guards and sizes.
+// bar's grid row, the grid on a narrow window, and the opener's guards and
+// sizes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -297,6 +298,37 @@ TEST(ChartWindow, TheOpenerSizesTheWindowAndStaysShutBehindTheBusyBar) {
   busy.Show();
   charts::ShowPerformanceCharts(s.p());  // no modal handler: nothing may open
   EXPECT_EQ(s.p().IfLoaded<frmCharts>(), nullptr);
+}
+
+// The grid's labels and values show whole in a window opened narrow on a
+// small screen with large fonts (the values were cut to their first digit
+// behind the label column), and again as designed when it is widened.
+TEST(ChartWindow, TheGridShowsWholeLabelsAndValuesOnANarrowWindow) {
+  ChartsSite s;
+  s.driver.SetTwipsPerPixel(12, 12);
+  frmMain& m = s.p().Form<frmMain>();
+  m.Move(0, 0, 800 * 12, 600 * 12);
+  s.p().Get<core::Settings>().AutoSizeForms = true;
+  for (int i = 0; i < 12; ++i)
+    Add(s.site, test::WOC{.WONum = std::to_string(100000 + i),
+                          .CloseType = "0",
+                          .CloseDate = i < 4 ? "01/05/2024" : "02/05/2024",
+                          .NWOProj = "0"});
+  s.WithCharts([&](frmCharts& f) {
+    const ui::FlexGrid& g = f.mg1;
+    ASSERT_EQ(GridRows(f), (Strings{"2024/02|8", "2024/01|4"}));
+    const auto need = [&](long r, long c) {
+      return s.driver.TextWidth(g.GetFont(), g.TextMatrix(r, c)) + 6 * 12;
+    };
+    for (long r = 0; r < g.Rows(); ++r) {
+      EXPECT_GE(g.ColWidth(0), need(r, 0));
+      EXPECT_GE(g.ColWidth(1), need(r, 1));
+    }
+    EXPECT_LE(g.ColWidth(0) + g.ColWidth(1), g.Width());
+    f.Move(0, 0, 15000, 9600);
+    EXPECT_EQ(g.ColWidth(0), 4200);
+    EXPECT_EQ(g.ColWidth(1), 3200);
+  });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "host/profile.h"
 #include "support/start_site.h"
+#include "ui/layout_check.h"
 
 namespace {
 
@@ -370,6 +371,42 @@ TEST(CoreMainWindow, SettingsReloadAppliesTheMainWindowOptions) {
   core::LoadSettings(f.p());
   EXPECT_FALSE(m.Command23.Visible());
   EXPECT_EQ(m.Command29.Left(), m.Command28.Left() + 660);
+}
+
+// On a window narrow enough to close the bottom row up (800x600 with large
+// fonts), a load of the settings (the administration window closing) keeps
+// each button in its slot of the row, clear of its neighbours, as does the
+// next resize; the work-list option still takes its slot.
+TEST(CoreMainWindow, ASettingsReloadKeepsTheNarrowBottomRowInItsSlots) {
+  for (const char* workList : {"0", "1"}) {
+    SCOPED_TRACE(workList);
+    StartSite f;
+    f.driver.SetTwipsPerPixel(12, 12);
+    f.SetKey("UWLIST", workList);
+    f.Start();
+    frmMain& m = f.p().Form<frmMain>();
+    m.Move(0, 0, 800 * 12, 600 * 12);
+    const int pitch = m.Command10.Left() - m.Command2.Left();
+    ASSERT_LT(pitch, 660);
+    const auto lefts = [&] {
+      std::vector<int> out;
+      for (const ui::CommandButton* b :
+           {&m.Command28, &m.Command23, &m.Command29, &m.Command16, &m.Command12})
+        out.push_back(b->Visible() ? b->Left() : -1);
+      return out;
+    };
+    const std::vector<int> before = lefts();
+    core::LoadSettings(f.p());
+    EXPECT_EQ(lefts(), before);
+    m.Move(0, 0, 800 * 12 + 12, 600 * 12);
+    EXPECT_EQ(lefts(), before);
+    const int worklists = std::string(workList) == "1" ? 1 : 0;
+    EXPECT_EQ(m.Command29.Left(), m.Command28.Left() + (1 + worklists) * pitch);
+    EXPECT_EQ(m.Command16.Left(), m.Command29.Left() + pitch);
+    for (const ui::LayoutProblem& problem : ui::CheckLayout(m)) {
+      EXPECT_EQ(problem.text.find("overlaps"), std::string::npos) << problem.text;
+    }
+  }
 }
 
 }  // namespace

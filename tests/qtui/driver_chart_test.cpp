@@ -1,15 +1,18 @@
 // The Qt driver's charts: each type drawn with its series, value ranges and
-// labels that fit, a pie's legend, and charts saved as pictures.
+// labels that fit, a legend whose entries show whole, values that show on
+// what lies under them, and charts saved as pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtCharts>
+#include <map>
 #include <string>
 
 #include "qt_test_env.h"
 #include "qtui/app.h"
+#include "qtui/chart_legend.h"
 #include "qtui/qt_driver.h"
 #include "sample_form.h"
 #include "ui/headless_driver.h"
@@ -125,13 +128,37 @@ TEST(QtDriverChart, AShortChartsValueLabelsHaveRoomForTheirText) {
   Settle();
 }
 
-// A pie's legend names its slices even while their labels show percentages.
+// The texts of a chart's legend, each entry's lines joined by spaces, and
+// where each lies in the chart view's coordinates.
+struct LegendEntries {
+  QStringList texts;
+  std::vector<QRectF> places;
+  QRectF box;
+};
+LegendEntries LegendOf(QChartView& view) {
+  LegendEntries out;
+  for (QGraphicsItem* item : view.scene()->items()) {
+    if (item->data(qtui::detail::ChartLegend::kLegendKey).toString() !=
+        QLatin1String(qtui::detail::ChartLegend::kLegendName))
+      continue;
+    out.box = view.mapFromScene(item->sceneBoundingRect()).boundingRect();
+    for (QGraphicsItem* child : item->childItems()) {
+      auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(child);
+      if (!text) continue;
+      out.texts << text->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+      out.places.push_back(view.mapFromScene(text->sceneBoundingRect()).boundingRect());
+    }
+  }
+  return out;
+}
+
+// A pie's legend names its slices, once each, even while their labels show
+// percentages.
 TEST(QtDriverChart, APiesLegendNamesItsSlices) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
   ui::Chart& c = form.chtHours;
   c.SetChartType(ui::VtChChartType2dPie);
-  c.SetRowCount(1);
   for (int s = 1; s <= 2; ++s)
     c.Series(s)
         .SetLabelComponent(ui::VtChLabelComponentPercent)
@@ -140,9 +167,91 @@ TEST(QtDriverChart, APiesLegendNamesItsSlices) {
   Settle();
   auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
   ASSERT_NE(view, nullptr);
-  QStringList labels;
-  for (QLegendMarker* m : view->chart()->legend()->markers()) labels << m->label();
-  EXPECT_EQ(labels, (QStringList{"Planned", "Done"}));
+  EXPECT_EQ(LegendOf(*view).texts, (QStringList{"Planned", "Done"}));
+  ui::Unload(form);
+  Settle();
+}
+
+// Every entry of a legend shows its whole label, inside the chart, clear of
+// the other entries and of the plot, however small the chart and large the
+// fonts: ten months side by side (the performance charts' legend), and a
+// label wider than the chart itself.
+TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
+  struct Size {
+    int width, height;  // twips
+  };
+  for (int twipsPerPixel : {15, 12}) {
+    qtui::QtDriver driver(twipsPerPixel);
+    SampleForm form(driver, AssetsDir());
+    ui::Chart& c = form.chtHours;
+    c.SetChartType(ui::VtChChartType2dBar);
+    c.SetRowCount(1);
+    c.SetColumnCount(11);
+    QStringList labels;
+    for (int s = 1; s <= 10; ++s) {
+      const std::string month =
+          "2026/" + std::string(s < 4 ? "1" : "0") + std::to_string(s < 4 ? 3 - s : 13 - s);
+      c.SetColumnLabelAt(s, month);
+      c.SetValue(1, s, 40 + 11 * s);
+      labels << QString::fromStdString(month);
+    }
+    const std::string wide = "CLOSED WORK ORDERS OF THE ROTARY SCREW AIR COMPRESSORS";
+    c.SetColumnLabelAt(11, wide);
+    labels << QString::fromStdString(wide);
+    form.Show();
+    for (Size size : {Size{11000, 7000}, Size{5000, 4200}, Size{3600, 3400}}) {
+      SCOPED_TRACE(testing::Message()
+                   << twipsPerPixel << " twips a pixel, " << size.width << " x " << size.height);
+      c.Move(c.Left(), c.Top(), size.width, size.height);
+      Grab(form);
+      Settle();
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      const LegendEntries legend = LegendOf(*view);
+      EXPECT_EQ(legend.texts, labels);
+      const QRectF shown = QRectF(view->rect());
+      for (size_t i = 0; i < legend.places.size(); ++i) {
+        EXPECT_TRUE(shown.contains(legend.places[i])) << legend.texts[i].toStdString();
+        EXPECT_TRUE(legend.box.contains(legend.places[i])) << legend.texts[i].toStdString();
+        for (size_t j = i + 1; j < legend.places.size(); ++j)
+          EXPECT_FALSE(legend.places[i].intersects(legend.places[j]))
+              << legend.texts[i].toStdString() << " and " << legend.texts[j].toStdString();
+      }
+      const QRectF plot = view->mapFromScene(view->chart()->plotArea()).boundingRect();
+      EXPECT_FALSE(plot.intersects(legend.box));
+      EXPECT_GT(plot.height(), 0);
+    }
+    ui::Unload(form);
+    Settle();
+  }
+}
+
+// A bar's value shows above it in the chart's text colour (Qt's theme
+// draws values in white, for inside their bars), and one on a bar in black
+// or white as shows on the bar.
+TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dBar);
+  c.SetRowCount(1);
+  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeOutside).SetFillColor(ui::RGB(255, 255, 0));
+  c.Series(2).SetLabelLocation(ui::VtChLabelLocationTypeInside).SetFillColor(ui::RGB(0, 0, 128));
+  c.SetValue(1, 1, 45);
+  c.SetValue(1, 2, 89);
+  form.Show();
+  Grab(form);
+  Settle();
+  auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+  ASSERT_NE(view, nullptr);
+  std::map<std::string, QColor> shown;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text && text->isVisible() && (text->toPlainText() == "45" || text->toPlainText() == "89"))
+      shown[text->toPlainText().toStdString()] = text->defaultTextColor();
+  }
+  EXPECT_EQ(shown["45"], QColor(Qt::black));  // above a yellow bar, on the white plot
+  EXPECT_EQ(shown["89"], QColor(Qt::white));  // on a navy bar
   ui::Unload(form);
   Settle();
 }

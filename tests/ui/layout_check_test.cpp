@@ -2,7 +2,8 @@
 // single pixel cut off, a caption does not; boxes that show a colour which
 // is neither their picture's nor that of what lies under them, and
 // pictures cut off by their box, the focus on a control that takes no keys,
-// in small windows built one for each case.
+// in small windows built one for each case; grid headings cut by their
+// columns.
 #include "ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "ui/canvas.h"
 #include "ui/constants.h"
 #include "ui/controls.h"
+#include "ui/flexgrid.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
 
@@ -330,6 +332,51 @@ TEST(UiLayoutCheck, CommandsLieWhollyOnTheScreen) {
   for (const ui::LayoutProblem& p : ui::CheckCommandsOnScreen(w.form))
     if (p.control == "Deep") found.push_back(p.text);
   EXPECT_EQ(found, (std::vector<std::string>{"Deep: is cut off on the screen"}));
+}
+
+// A grid's headings show whole in their columns, in the driver's measure of
+// their font: one cut by its column is found, one merged across columns
+// has their width together, one the grid wraps has its row's lines, and a
+// column as wide as HeadingWidth says holds its heading. A label that
+// keeps to one line shortens its caption rather than wrap it.
+TEST(UiLayoutCheck, GridHeadingsAndOneLineLabelsShowWhole) {
+  Window w;
+  const ui::Driver& d = w.driver;
+  const auto grid = [&](const std::string& name, int top) -> ui::FlexGrid& {
+    ui::FlexGrid& g = w.Add<ui::FlexGrid>(name, nullptr, 120, top, 15000, 1500);
+    g.SetCols(5);
+    g.SetRows(2);
+    g.SetFixedCols(0);
+    return g;
+  };
+  ui::FlexGrid& g = grid("Results", 120);
+  const std::vector<std::string> headings = {"Item", "Occurrences", "Downtime (Min)", "Total",
+                                             "Total"};
+  for (long c = 0; c < 5; ++c) g.SetTextMatrix(0, c, headings[static_cast<size_t>(c)]);
+  const auto text = [&](const std::string& t) {
+    return static_cast<long>(d.TextWidth(g.GetFont(), t));
+  };
+  g.SetColWidth(0, 3000);
+  g.SetColWidth(1, text("Occurrences") - 30);  // cut
+  g.SetColWidth(2, g.HeadingWidth(2));         // as wide as it needs
+  g.SetMergeCells(ui::flexMergeFree);          // "Total" over two columns
+  g.SetMergeRow(0, true);
+  g.SetColWidth(3, text("Total") * 3 / 4);
+  g.SetColWidth(4, text("Total") * 3 / 4);
+  ui::FlexGrid& wrapped = grid("Wrapped", 2000);
+  wrapped.SetWordWrap(true);
+  wrapped.SetTextMatrix(0, 0, "Downtime (Min)");
+  wrapped.SetColWidth(0, text("Downtime (Min)") * 2 / 3);
+  wrapped.SetRowHeight(0, static_cast<long>(3 * d.TextHeight(wrapped.GetFont())));
+  ui::Label& value = w.Add<ui::Label>("Value", nullptr, 120, 4000, 600, 255);
+  value.SetCaption("ROTARY SCREW AIR COMPRESSOR 01 - BRISK AIR SYSTEMS");
+  value.SetBackStyle(0);
+  value.SetOneLine(true);
+  EXPECT_EQ(
+      w.Findings(),
+      (std::vector<std::string>{"Results: its heading \"Occurrences\" is wider than its column"}));
+  value.SetOneLine(false);
+  EXPECT_EQ(w.Findings().size(), 2u);
 }
 
 TEST(UiLayoutCheck, TheFocusLiesWhereKeysDoSomething) {

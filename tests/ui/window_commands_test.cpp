@@ -1,6 +1,6 @@
 // A window's commands and the row of them along its bottom: which buttons
 // and pictures count, and which of them make the row a small screen keeps
-// in view.
+// in view, in one line or several.
 #include "ui/window_commands.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +87,29 @@ TEST(UiWindowCommands, TheRowAlongTheBottomIsTheLowestButtonsAndPicturesThatActA
       {"no row when the lowest buttons are high up",
        [](CommandWindow& w) { w.Button("Close", 700, 10); },
        {}},
+      {"a line of buttons right above the row joins it, with a lone button level with it",
+       [](CommandWindow& w) {
+         int left = 300;
+         for (const char* name : {"Approve", "Edit", "Skip"}) {
+           w.Button(name, left, 400);
+           left += 90;
+         }
+         w.Button("Refresh", 10, 410);
+         w.Button("All", 10, 455);
+         w.Button("Close", 700, 455);
+       },
+       {"All", "Close", "Approve", "Edit", "Skip", "Refresh"}},
+      {"not two buttons above it, a line further up, or a line inside a panel",
+       [](CommandWindow& w) {
+         w.Button("Prev", 10, 410);
+         w.Button("Next", 100, 410);
+         for (int i = 0; i < 3; ++i) w.Button("Far" + std::to_string(i), 300 + 90 * i, 330);
+         auto& panel = w.Add<ui::PictureBox>("Panel", nullptr, 500, 300, 300, 140);
+         for (int i = 0; i < 3; ++i) w.Button("Tab" + std::to_string(i), 90 * i, 100, &panel);
+         w.Button("All", 10, 455);
+         w.Button("Close", 700, 455);
+       },
+       {"All", "Close"}},
       {"none in a hidden panel",
        [](CommandWindow& w) {
          auto& panel = w.Add<ui::PictureBox>("Panel", nullptr, 0, 400, 800, 100);

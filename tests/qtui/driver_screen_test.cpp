@@ -1,0 +1,231 @@
+// The Qt driver's windows on a screen too small for them: a sizable one
+// fitted to the screen, a fixed one scrolling its inside with its commands
+// kept in view, and a maximised one's client area.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qt_test_env.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "small_form.h"
+#include "ui/control_array.h"
+#include "ui/driver.h"
+
+namespace qtui_test {
+namespace {
+
+// A sizable window larger than the screen is made to fit it as it first
+// shows, and lays itself out for that size, as far as the least size its
+// form names; a fixed one keeps its size, and what is still too large
+// scrolls its inside. Every window keeps its size when the program shows
+// windows at their own size.
+TEST(QtDriverForms, ASizableWindowLargerThanTheScreenOpensWhole) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    bool fit;
+    int border;
+    bool least;  // the form names its size as the least it lays out at
+    bool fitted;
+  } cases[] = {{true, ui::vbSizable, false, true},
+               {true, ui::vbFixedSingle, false, false},
+               {true, ui::vbSizable, true, false},
+               {false, ui::vbSizable, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "fit " << c.fit << " border " << c.border << " least " << c.least);
+    qtui::QtDriver driver;
+    driver.SetFitWindowsToScreen(c.fit);
+    SmallForm form(driver);
+    form.SetBorderStyle(c.border);
+    const int t = driver.TwipsPerPixelX();
+    const int wide = (area.width() + 200) * t, tall = (area.height() + 100) * t;
+    form.Move(0, 0, wide, tall);
+    if (c.least) form.SetMinSize(wide, tall);
+    int resized = 0;
+    form.Resize = [&] { ++resized; };
+    form.Show();
+    Settle();
+    QWidget* w = qtui::WindowOf(form);
+    if (c.fit) {
+      EXPECT_TRUE(area.contains(w->frameGeometry()));
+      EXPECT_EQ(w->findChild<QScrollArea*>() != nullptr, !c.fitted);
+    }
+    if (c.fitted) {
+      EXPECT_GT(resized, 0);
+    } else {
+      EXPECT_EQ(form.Width(), wide);
+      EXPECT_EQ(form.Height(), tall);
+    }
+    ui::Unload(form);
+    Settle();
+  }
+}
+
+// A fixed dialog larger than the screen keeps its form's size and layout:
+// its inside scrolls, and its row of commands stays whole in view below it,
+// on the window's own background, whether the row only has to close a gap
+// or has to take a second line, and so does a line of commands right above
+// the row, each over the one it was over. What takes the focus scrolls into view,
+// and Esc leaves through the exit button.
+TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const ui::PixelBox screen{0, 0, QGuiApplication::primaryScreen()->geometry().width(),
+                            QGuiApplication::primaryScreen()->geometry().height()};
+  struct Case {
+    const char* what;
+    int buttons;    // across the window's width, the last at its right edge
+    bool packed;    // side by side, or two at the left and the rest at the right
+    bool twoLines;  // a second line of buttons right above, each over one below
+  } cases[] = {{"a gap to close", 4, false, false},
+               {"a packed row", 9, true, false},
+               {"two lines", 6, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qtui::QtDriver driver;
+    driver.SetFitWindowsToScreen(true);
+    ui::Form form(driver, "frmLarge");
+    form.SetBorderStyle(ui::vbFixedDialog);
+    form.SetBackColor(ui::RGB(0, 128, 0));
+    const int t = driver.TwipsPerPixelX();
+    const int wide = (area.width() + 200) * t, tall = (area.height() + 100) * t;
+    form.Move(0, 0, wide, tall);
+    const int inside = tall - driver.FormFrameSize(form).Height;
+    ui::TextBox first(&form, "First"), corner(&form, "Corner");
+    first.Move(120, 120, 2000, 315);
+    corner.Move(wide - 3000, inside - 1500, 2000, 315);
+    std::vector<std::unique_ptr<ui::CommandButton>> row, upper;
+    const int width = (area.width() + 100) / c.buttons * t - 5 * t;
+    for (int i = 0; i < c.buttons; ++i) {
+      auto& b = *row.emplace_back(
+          std::make_unique<ui::CommandButton>(&form, "Command" + std::to_string(i)));
+      b.SetCaption(i + 1 == c.buttons ? "E&xit" : "Go");
+      const int left = c.packed || i < 2 ? 120 + i * (width + 5 * t)
+                                         : wide - 120 - (c.buttons - i) * (width + 5 * t);
+      b.Move(left, inside - 600, width, 435);
+      if (c.twoLines && i >= 2) {
+        auto& over = *upper.emplace_back(
+            std::make_unique<ui::CommandButton>(&form, "Upper" + std::to_string(i)));
+        over.SetCaption("Do");
+        over.Move(left, inside - 1100, width, 435);
+      }
+    }
+    bool left = false;
+    row.back()->Click = [&] {
+      left = true;
+      ui::Unload(form);
+    };
+    form.Show();
+    Settle();
+    QWidget* w = qtui::WindowOf(form);
+    EXPECT_TRUE(area.contains(w->frameGeometry()));
+    EXPECT_EQ(form.Width(), wide);
+    EXPECT_EQ(form.Height(), tall);
+    for (const auto* line : {&row, &upper}) {
+      for (const auto& b : *line) {
+        SCOPED_TRACE(b->Name());
+        const std::optional<ui::ScreenPlace> place = driver.PlaceOnScreen(*b);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(screen.Holds(place->whole));
+        EXPECT_EQ(place->seen, place->whole);
+        EXPECT_FALSE(place->scrolls);
+      }
+    }
+    // A button of the upper line stays over its partner below.
+    for (size_t i = 0; i < upper.size(); ++i) {
+      const ui::PixelBox over = driver.PlaceOnScreen(*upper[i])->whole;
+      const ui::PixelBox under = driver.PlaceOnScreen(*row[i + 2])->whole;
+      EXPECT_EQ(over.left, under.left) << upper[i]->Name();
+      EXPECT_LE(over.bottom, under.top) << upper[i]->Name();
+    }
+    QWidget* firstButton = qtui::WidgetOf(*row.front());
+    const QPoint beside = firstButton->mapTo(w, QPoint(-3, firstButton->height() / 2));
+    EXPECT_EQ(Grab(form).pixelColor(beside), QColor(0, 128, 0));
+
+    const std::optional<ui::ScreenPlace> far = driver.PlaceOnScreen(corner);
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(far->scrolls);
+    corner.SetFocus();
+    Settle();
+    auto* body = w->findChild<QScrollArea*>();
+    ASSERT_TRUE(body);
+    QWidget* box = qtui::WidgetOf(corner);
+    const QRect port(body->viewport()->mapTo(w, QPoint(0, 0)), body->viewport()->size());
+    EXPECT_TRUE(port.contains(QRect(box->mapTo(w, QPoint(0, 0)), box->size())));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(left);
+    if (!form.IsUnloaded()) ui::Unload(form);
+    Settle();
+  }
+}
+
+// A button of the row that goes while the window shows leaves the strip
+// with it; the strip is chosen again when the form changes size.
+TEST(QtDriverForms, ARowButtonThatGoesLeavesTheStrip) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  qtui::QtDriver driver;
+  driver.SetFitWindowsToScreen(true);
+  ui::Form form(driver, "frmLarge");
+  form.SetBorderStyle(ui::vbFixedDialog);
+  const int t = driver.TwipsPerPixelX();
+  const int tall = (area.height() + 100) * t;
+  form.Move(0, 0, 6000, tall);
+  const int inside = tall - driver.FormFrameSize(form).Height;
+  ui::ControlArray<ui::CommandButton> row(&form, "cmdRow", {0});
+  row[0].SetCaption("Save");
+  row[0].Move(120, inside - 600, 1200, 435);
+  ui::CommandButton& more = row.Load(1);
+  more.SetCaption("Exit");
+  more.Move(1440, inside - 600, 1200, 435);
+  more.SetVisible(true);
+  form.Show();
+  Settle();
+  ASSERT_TRUE(driver.PlaceOnScreen(more));
+  EXPECT_FALSE(driver.PlaceOnScreen(more)->scrolls);
+  row.Unload(1);
+  form.Move(300, 300);  // the window is placed and sized again
+  Settle();
+  form.Move(0, 0, 6000, tall + 300);
+  row[0].SetTop(inside - 300);
+  Settle();
+  const std::optional<ui::ScreenPlace> save = driver.PlaceOnScreen(row[0]);
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->scrolls);
+  EXPECT_EQ(save->seen, save->whole);
+  ui::Unload(form);
+  Settle();
+}
+
+// A maximised window tells its form the size it got, whatever frame the
+// window system gave it (none without a window manager), so that the form
+// lays out exactly the client area it has.
+TEST(QtDriverForms, AMaximisedFormKnowsTheClientAreaItGot) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  form.SetBorderStyle(ui::vbSizable);
+  std::vector<int> heights;
+  form.Resize = [&] { heights.push_back(form.ScaleHeight()); };
+  form.SetWindowState(ui::vbMaximized);
+  form.Show();
+  Settle();
+  QWidget* w = qtui::WindowOf(form);
+  const int t = driver.TwipsPerPixelX();
+  EXPECT_EQ(form.ScaleWidth(), w->geometry().width() * t);
+  EXPECT_EQ(form.ScaleHeight(), w->geometry().height() * t);
+  ASSERT_FALSE(heights.empty());
+  EXPECT_EQ(heights.back(), form.ScaleHeight());
+  ui::Unload(form);
+  Settle();
+}
+
+}  // namespace
+}  // namespace qtui_test
