@@ -169,8 +169,8 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
 // its frame) and the print preview (which takes Esc itself). Every other
 // window, as it opens, leaves by Esc as it does by its close button.
 const std::set<std::string> kNoEscapeButton = {
-    "frmApproveBox",   "frmBigLogo",       "frmLogo",     "frmPrint",
-    "frmSplashAttach", "frmVersionUpdate", "frmWOSplash", "frmWait",
+    "frmApproveBox",  "frmBigLogo",       "frmLogo",     "frmPrint", "frmSplashAttach",
+    "frmUpgradeWait", "frmVersionUpdate", "frmWOSplash", "frmWait",
 };
 
 // The other windows in two halves, each on its own program.
