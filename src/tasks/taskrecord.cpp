@@ -206,6 +206,13 @@ std::vector<std::string> TaskRow::Values() const {
           TaxOpt,     TaxMisc,   MultiItem};
 }
 
+core::FieldValues TaskRow::Fields() const {
+  const std::vector<std::string> values = Values();
+  core::FieldValues fields;
+  for (size_t i = 0; i < values.size(); ++i) fields.emplace_back(kTaskColumns[i], values[i]);
+  return fields;
+}
+
 std::string GetNextTaskNum(core::Program& p) {
   std::string offer;
   core::Guard(p, [&] {
