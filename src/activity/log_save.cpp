@@ -250,6 +250,7 @@ void ShowInZoom(core::Program& p, const Written& w, const std::string& woNum) {
     z->Label30.SetCaption(" " + vb::Format(vb::Variant(w.percent), "0") + "% ");
   });
   z->ShowCompletion(w.percent, false);
+  z->RecordShown({"AuditTrail", "CmpMin", "Downtime"});
 }
 
 }  // namespace

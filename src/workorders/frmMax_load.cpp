@@ -324,6 +324,7 @@ void Open(core::Program& p, Mode mode) {
   } else {
     EditState(p, m, f);
   }
+  f.RecordShown();
   Step(p, [&] { f.Show(ui::vbModal, m); });
   if (mode == Mode::Edit) Step(p, [&] { m.MF1.SetColSel(3); });
 }
