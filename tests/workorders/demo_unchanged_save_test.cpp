@@ -1,12 +1,14 @@
-// Every open order of the small demo site opened in the edit window, its
-// costs window opened and saved, and the order saved, all as they are: no
-// stored field or line changes.
+// Every open order of the small demo site that the queue lists, work
+// orders and project requests, opened in the edit window, its costs window
+// opened and saved, and the order saved, all as they are: no stored field
+// or line changes. (The orders awaiting approval are edited from the
+// approval window: tests/approvals.)
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "core/shared.h"
 #include "max_site.h"
 #include "support/table_dump.h"
 #include "workorders/frmCosts.h"
@@ -20,35 +22,42 @@ test::TableDump OrderTables(const std::filesystem::path& qtasks) {
       qtasks, {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit", "qTasks", "rTasks"});
 }
 
+Strings Listed(const frmMain& m) {
+  Strings listed;
+  for (long r = 1; r < m.MF1.Rows(); ++r) listed.push_back(m.MF1.TextMatrix(r, 0));
+  return listed;
+}
+
 TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
   MaxSite f;
   f.settings().QuietMode = true;
   f.settings().OnHoldLimit = 0;  // on-hold orders open for editing too
-  const ui::FlexGrid& g = f.main().MF1;
-  Strings listed;
-  for (long r = 1; r < g.Rows(); ++r) listed.push_back(g.TextMatrix(r, 0));
-  const Strings stored = test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO ORDER BY WONum");
-  std::cerr << "listed " << listed.size() << " of " << stored.size() << "\n";
   const test::TableDump before = OrderTables(f.site.qtasks());
-  const auto start = std::chrono::steady_clock::now();
-  for (const std::string& wo : listed) {
-    SCOPED_TRACE(wo);
-    f.Edit(wo, [&](frmMax& w) {
-      if (!w.MultiItem()) {
-        f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
-          Click(c.Command21);
-          if (c.IsLoaded()) ADD_FAILURE() << "costs not saved: " << wo;
-        });
-        Click(w.Command15);
-      }
-      Click(w.Command21);
-      if (w.Visible()) ADD_FAILURE() << "not saved: " << wo;
-    });
+  size_t saved = 0;
+  for (const bool orders : {true, false}) {
+    f.p().Get<core::QueueState>().ShowWOs = orders;  // else the project requests
+    queue::LoadWOQueue(f.p());
+    for (const std::string& wo : Listed(f.main())) {
+      SCOPED_TRACE(wo);
+      f.Edit(wo, [&](frmMax& w) {
+        if (!w.MultiItem()) {
+          f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
+            Click(c.Command21);
+            if (c.IsLoaded()) ADD_FAILURE() << "costs not saved";
+          });
+          Click(w.Command15);
+        }
+        Click(w.Command21);
+        if (w.Visible()) ADD_FAILURE() << "not saved";
+      });
+      ++saved;
+    }
   }
-  std::cerr << "took "
-            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-            << " s\n";
+  const size_t awaiting =
+      test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'").size();
+  EXPECT_EQ(saved + awaiting, test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
   EXPECT_EQ(test::Differences(before, OrderTables(f.site.qtasks())), "");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
 }  // namespace
