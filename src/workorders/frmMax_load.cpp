@@ -448,4 +448,6 @@ void frmMax::Command11_Click() {
   }
   Step(p_, [&] { SetCaption("Work Order Zoom (Edit Mode)"); });
   ApplyEditControls(p_, *this, true);
+  // The item and requester fields the save writes from now on, as shown.
+  RecordShown({"RoutType", "RoutItem", "ReqBy", "ReqExt"});
 }

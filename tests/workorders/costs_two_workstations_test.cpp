@@ -109,5 +109,34 @@ TEST(CostsTwoWorkstations, OnlyAFieldChangedByBothRefusesTheLaterSave) {
   }
 }
 
+// The rate of a contracted order set in the costs window stays when the
+// edit window saves the order without giving it to another contractor,
+// from the same window or when another workstation set it meanwhile.
+TEST(CostsTwoWorkstations, ARateSetInTheCostsWindowStaysWhenTheOrderIsSaved) {
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "another workstation" : "the same window");
+    MaxSite f;
+    f.Edit(kContracted, [&](frmMax& w) {
+      auto setRate = [&] {
+        f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
+          c.Text6.SetText("95");
+          Click(c.Command21);
+        });
+        Click(w.Command15);
+        return f.p().Visible<frmCosts>() ? 1 : 0;
+      };
+      if (elsewhere) {
+        ASSERT_EQ(test_processes::AsAnotherWorkstation(setRate), 0);
+      } else {
+        ASSERT_EQ(setRate(), 0);
+      }
+      Pick(w.Combo2, "(2) HIGH");
+      Click(w.Command21);
+      EXPECT_EQ(f.calls.back(), "box Work Order updated successfully.");
+    });
+    EXPECT_EQ(f.Row(kContracted, "Priority, RateHR"), "(2) HIGH|95.00");
+  }
+}
+
 }  // namespace
 }  // namespace max_test

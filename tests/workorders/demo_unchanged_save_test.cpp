@@ -1,7 +1,7 @@
 // Every open order of the small demo site that the queue lists, work
-// orders and project requests, opened in the edit window, its costs window
-// opened and saved, and the order saved, all as they are: no stored field
-// or line changes. (The orders awaiting approval are edited from the
+// orders and project requests, opened for editing, its costs window opened
+// and saved, and the order saved, all as they are: no stored field or line
+// changes. (The orders awaiting approval are edited from the
 // approval window: tests/approvals.)
 #include <gtest/gtest.h>
 
@@ -37,9 +37,15 @@ TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
   for (const bool orders : {true, false}) {
     f.p().Get<core::QueueState>().ShowWOs = orders;  // else the project requests
     queue::LoadWOQueue(f.p());
-    for (const std::string& wo : Listed(f.main())) {
+    const Strings listed = Listed(f.main());
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const std::string& wo = listed[i];
       SCOPED_TRACE(wo);
-      f.Edit(wo, [&](frmMax& w) {
+      // Every tenth order is opened in the zoom and switched to editing
+      // there, the others in the edit window.
+      const bool zoom = i % 10 == 0;
+      (f.*(zoom ? &MaxSite::Zoom : &MaxSite::Edit))(wo, [&](frmMax& w) {
+        if (zoom) Click(w.Command11);
         if (!w.MultiItem()) {
           f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
             Click(c.Command21);
