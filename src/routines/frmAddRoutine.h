@@ -176,6 +176,9 @@ class frmAddRoutine : public ui::Form {
   // load left it, so that a field the user leaves as it is keeps its stored
   // value. The load calls it last.
   void RecordShown();
+  // Whether the add-in of an item type holds the item, retired or not
+  // (frmAddRoutine_choices.cpp); false when it cannot tell.
+  bool ItemInAddIn(const std::string& type, const std::string& item);
   // Its associations as the load read them (AssociationLines): the save
   // writes only those added, changed or removed since.
   core::Lines loadedAssociations;

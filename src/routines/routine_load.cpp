@@ -65,8 +65,9 @@ void ShowIdentity(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
     }
     // An item the list no longer offers (a retired one) is the routine's
     // all the same: it is added for this opening, so that the routine shows
-    // and saves as it is.
-    if (!item.empty() && w.Combo2.FindExact(entry) < 0) w.Combo2.AddItem(entry);
+    // and saves as it is. One its add-in no longer holds is not.
+    if (!item.empty() && w.Combo2.FindExact(entry) < 0 && w.ItemInAddIn(type, item))
+      w.Combo2.AddItem(entry);
     w.Combo2.SetText(entry);
   });
   const std::string task = RoutineLoadUpper(r.TaskNum);
