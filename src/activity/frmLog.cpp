@@ -30,6 +30,7 @@
 #include "vb/format.h"
 #include "vb/strings.h"
 #include "workorders/frmTools.h"
+#include "workorders/order_codes.h"
 #include "workorders/request_hooks.h"
 #include "workorders/woparts.h"
 #include "workorders/work_request.h"
@@ -275,6 +276,7 @@ void frmLog::Form_Load() {
                            m ? m->lblFail.Caption() : "");
   workorders::LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode",
                            m ? m->lblRCFA.Caption() : "");
+  codes = workorders::PaneCodes(p, Combo5.Text(), Combo1.Text());
   saved = false;
 }
 

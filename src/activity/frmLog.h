@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/log_window_hooks.h"
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -139,6 +140,9 @@ class frmLog : public ui::Form {
   bool saved = false;
   // Check2 as the rights of the load leave it.
   bool finishAllowed = false;
+  // The order's codes as the lists were filled with them and show them:
+  // the save writes a code only when the user changed it.
+  core::StoredRow codes;
 
  private:
   void DesignHeader();

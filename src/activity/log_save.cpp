@@ -37,6 +37,7 @@
 #include "vb/format.h"
 #include "vb/strings.h"
 #include "workorders/frmMax.h"
+#include "workorders/order_codes.h"
 #include "workorders/request_hooks.h"
 
 namespace {
@@ -75,6 +76,7 @@ struct Entry {
   std::string mark, spanTime;  // the timespan mark and its stored moment
   std::optional<vb::Date> spanEnd;
   std::string failCode, rcfaCode;
+  core::StoredRow codes;  // as the window loaded and showed them
   std::vector<RowPlan> rows;
 };
 
@@ -85,6 +87,7 @@ struct Written {
   double percent = 0;
   bool gone = false;            // the order was closed meanwhile
   std::string otherInitiator;   // a span of the item runs from that order
+  workorders::CodesWritten codes;  // the codes' clashes, or as stored now
 };
 
 std::string LogDateNow(core::Program& p, frmLog& f, vb::Date now) {
@@ -139,6 +142,7 @@ Entry ReadEntry(core::Program& p, frmLog& f) {
   if (frmMain* m = p.IfLoaded<frmMain>()) e.routNum = vb::Trim(m->Label16.Caption());
   e.failCode = f.Combo5.Text();
   e.rcfaCode = f.Combo1.Text();
+  e.codes = f.codes;
   const core::Settings& s = p.Get<core::Settings>();
   if (s.TimespanOn && vb::Trim(f.Label13.Caption()) == "1") {
     const std::optional<vb::Date> moment = activity::ReadShownMoment(p, f.txtTimeSpan.Text());
@@ -222,8 +226,11 @@ Written WriteEntry(core::Program& p, const Entry& e) {
       activity::SyncWOFromLog(p, db, e.n, 0);
     }
   }
-  db.Execute("Update OpenWO set FailCode = ?, RCFACode = ? where WONum = ?",
-             {e.failCode, e.rcfaCode, e.n});
+  w.codes = workorders::WriteChangedCodes(db, e.n, e.codes, e.failCode, e.rcfaCode);
+  if (!w.codes.clashes.empty()) {
+    db.Rollback();
+    return w;
+  }
   if (!e.multi && !e.mark.empty()) activity::ApplySpanMark(db, e.n, e.mark);
   db.CommitTrans();
   return w;
@@ -250,6 +257,7 @@ void ShowInZoom(core::Program& p, const Written& w, const std::string& woNum) {
     z->Label30.SetCaption(" " + vb::Format(vb::Variant(w.percent), "0") + "% ");
   });
   z->ShowCompletion(w.percent, false);
+  z->RecordShown({"AuditTrail", "CmpMin", "Downtime"});
 }
 
 }  // namespace
@@ -370,6 +378,13 @@ void frmLog::cmdSave_Click() {
                "Active Timespan");
     return;
   }
+  if (!w.codes.clashes.empty()) {
+    idle();
+    core::ShowChangedElsewhere(p, "this work order", "the order", w.codes.clashes,
+                               "Work Order Changed");
+    return;
+  }
+  codes = w.codes.codes;
 
   // The finished mark and its notice.
   frmMain* m = p.IfLoaded<frmMain>();

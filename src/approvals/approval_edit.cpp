@@ -164,6 +164,7 @@ void frmApprovals::Command5_Click() {
   workorders::ApplyEditControls(p_, f, true);
   Step(p_, [&] { f.Command15.SetEnabled(core::IsAdministrator(p_) || core::HasRight(p_, 16)); });
   Step(p_, [&] { f.Command7.SetEnabled(m.Command7.Enabled()); });
+  f.RecordShown();
   Step(p_, [&] { f.Show(ui::vbModal, *this); });
 
   ShowApprovalDetails();

@@ -50,6 +50,7 @@ std::string StoredRow::Text(std::string_view column) const {
 }
 
 void StoredRow::Set(std::string_view column, vb::Variant value) {
+  std::erase_if(shown_, [&](const auto& s) { return SameName(s.first, column); });
   for (auto& [name, v] : values_) {
     if (SameName(name, column)) {
       v = std::move(value);
@@ -61,6 +62,19 @@ void StoredRow::Set(std::string_view column, vb::Variant value) {
 
 void StoredRow::Update(const StoredRow& newer) {
   for (const auto& [name, value] : newer.values_) Set(name, value);
+}
+
+void StoredRow::ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values) {
+  for (const auto& [column, value] : values) {
+    std::erase_if(shown_, [&](const auto& s) { return SameName(s.first, column); });
+    shown_.emplace_back(column, value);
+  }
+}
+
+const vb::Variant* StoredRow::Unchanged(std::string_view column) const {
+  for (const auto& [name, value] : shown_)
+    if (SameName(name, column)) return &value;
+  return Find(column);
 }
 
 bool ValueChanged(const vb::Variant& before, const vb::Variant& after) {
@@ -82,9 +96,10 @@ RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
       out.write.emplace_back(column, value);
       continue;
     }
-    const vb::Variant* was = loaded.Find(column);
-    if (was && !ValueChanged(*was, value)) continue;
+    const vb::Variant* unchanged = loaded.Unchanged(column);
+    if (unchanged && !ValueChanged(*unchanged, value)) continue;
     out.write.emplace_back(column, value);
+    const vb::Variant* was = loaded.Find(column);
     // Changed elsewhere as well, and not to this very value.
     const vb::Variant* now = current.Find(column);
     if (was && now && ValueChanged(*was, *now) && ValueChanged(*now, value)) {

@@ -1,13 +1,20 @@
 // Saving a record that another workstation may be editing at the same time.
 //
 // An editor keeps the record's row as it was stored when the editor read the
-// values it shows (a StoredRow). Its save, inside the transaction that
-// writes, reads the row again and hands both, with the values it would
-// write, to CompareWithLoaded: a field whose value is the one loaded was not
-// changed here and is not written, so whatever another user stored there
-// meanwhile stays; a field changed here is written, unless another user
-// changed it too (to another value), in which case nothing is saved and the
-// user is told which fields (ChangedElsewhereText).
+// values it shows (a StoredRow), and, once it shows them, the values its
+// save would write at that moment (ShowAs). Its save, inside the transaction
+// that writes, reads the row again and hands both, with the values it would
+// write, to CompareWithLoaded: a field whose value is still the one shown
+// (or, where none was recorded, the one loaded) was not changed here and is
+// not written, so whatever is stored there stays, another user's change
+// included; a field changed here is written, unless another user changed it
+// too (to another value), in which case nothing is saved and the user is
+// told which fields (ChangedElsewhereText).
+//
+// The shown values matter where a window shows a stored value in a form of
+// its own ("105" for "105.00", "NONE" for an empty cost centre) or cannot
+// show it at all (a class no longer listed): the save then leaves the
+// stored value as it is unless the user changes the field.
 //
 // Values compare as the texts they are stored as, Null as "".
 #pragma once
@@ -40,14 +47,24 @@ class StoredRow {
   const vb::Variant* Find(std::string_view column) const;
   // The column's value as text; "" when it is Null or missing.
   std::string Text(std::string_view column) const;
-  // Sets a column's value, adding the column when the row lacks it.
+  // Sets a column's value, adding the column when the row lacks it. A
+  // column read again is shown as read: its shown value goes.
   void Set(std::string_view column, vb::Variant value);
   // Takes every value of `newer` (a later read of some of the columns).
   void Update(const StoredRow& newer);
   const std::vector<std::pair<std::string, vb::Variant>>& Values() const { return values_; }
 
+  // Records how the editor shows each of `values`: what its save would
+  // write for the column had the user changed nothing.
+  void ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values);
+  // What a save compares a column's value with to tell whether the editor
+  // changed it: the value shown when recorded, else the value loaded;
+  // nullptr when the row has neither.
+  const vb::Variant* Unchanged(std::string_view column) const;
+
  private:
   std::vector<std::pair<std::string, vb::Variant>> values_;
+  std::vector<std::pair<std::string, vb::Variant>> shown_;
 };
 
 // A field an editor writes, and its name in the user's words.
@@ -65,10 +82,11 @@ struct RowChanges {
 };
 
 // The changes of `values` against `loaded` (the row the editor's values
-// came from), checked against `current` (the row as it is now, read in the
-// save's transaction). With no loaded row every value counts as changed and
-// none clashes, as a save that cannot tell writes everything. `fields`
-// names the columns for the user (a column it lacks is named as it is).
+// came from, with the values it showed), checked against `current` (the row
+// as it is now, read in the save's transaction). With no loaded row every
+// value counts as changed and none clashes, as a save that cannot tell
+// writes everything. `fields` names the columns for the user (a column it
+// lacks is named as it is).
 RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
                              const FieldValues& values, std::span<const EditField> fields);
 

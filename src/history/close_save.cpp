@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/activity_hooks.h"
@@ -21,6 +22,7 @@
 #include "core/picklists.h"
 #include "core/program.h"
 #include "core/rights.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
@@ -36,6 +38,7 @@
 #include "vb/format.h"
 #include "vb/strings.h"
 #include "workorders/frmRCFAReqs.h"
+#include "workorders/order_codes.h"
 #include "workorders/work_request.h"
 
 namespace {
@@ -112,8 +115,9 @@ Entry ReadEntry(core::Program& p, frmCloseWO& f) {
 }
 
 // Steps 9 to 14: the closing entry, the totals and the codes, in one
-// transaction.
-void WriteClosingEntry(core::Program& p, frmCloseWO& f, const Entry& e) {
+// transaction. A code is written when the user changed it; when another
+// user changed it too, nothing is written and its name is answered.
+std::vector<std::string> WriteClosingEntry(core::Program& p, frmCloseWO& f, const Entry& e) {
   const core::Settings& s = p.Get<core::Settings>();
   const vb::Variant now(vb::Now());
   const std::string time = vb::Format(now, " hh:mm:ss am/pm");
@@ -159,9 +163,17 @@ void WriteClosingEntry(core::Program& p, frmCloseWO& f, const Entry& e) {
           {entry + "\r\n\r\n" + t0, std::to_string(c0 + e.worked), std::to_string(d0 + e.down),
            std::to_string(perComp), e.n});
   }
-  m.Run("Update OpenWO set FailCode = ?, RCFACode = ? where WONum = ?",
-        {vb::Trim(f.Combo5.Text()), vb::Trim(f.Combo1.Text()), e.n});
+  core::StoredRow stored;
+  {
+    jet::Recordset read = m.Read(workorders::kCodesNow, {e.n});
+    if (!read.Eof()) stored = core::StoredRow::Of(read);
+  }
+  const workorders::CodesWritten codes = workorders::ChangedCodes(
+      e.n, f.codes, std::move(stored), vb::Trim(f.Combo5.Text()), vb::Trim(f.Combo1.Text()));
+  if (!codes.clashes.empty()) return codes.clashes;  // the move rolls back
+  if (!codes.sql.empty()) m.Run(codes.sql, codes.params);
   m.Commit();
+  return {};
 }
 
 }  // namespace
@@ -170,8 +182,10 @@ void frmCloseWO::cmdSave_Click() {
   core::Program& p = p_;
   Entry e;
   bool written = false;
+  std::vector<std::string> clashes;
   core::Retry(p, kSaveFail, [&] {
     written = false;
+    clashes.clear();
     if (Blank(txtWorkTrail.Text())) {
       ShowComments();
       core::Guard(p, [&] { txtWorkTrail.SetFocus(); });
@@ -209,11 +223,14 @@ void frmCloseWO::cmdSave_Click() {
     Pointers(p, *this, ui::vbHourglass);
     core::Guard(p, [&] { p.Driver().DoEvents(); });
     e = ReadEntry(p, *this);
-    WriteClosingEntry(p, *this, e);
-    written = true;
+    clashes = WriteClosingEntry(p, *this, e);
+    written = clashes.empty();
   });
   if (!written) {
     Pointers(p, *this, ui::vbDefault);
+    if (!clashes.empty()) {
+      core::ShowChangedElsewhere(p, "this work order", "the order", clashes, "Work Order Changed");
+    }
     return;
   }
 

@@ -23,6 +23,7 @@
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
+#include "workorders/order_codes.h"
 #include "workorders/work_request.h"
 
 namespace {
@@ -216,6 +217,7 @@ void frmCloseWO::Form_Load() {
                            m ? m->lblFail.Caption() : "");
   workorders::LoadCodeList(p, Combo1, "Select * from RCFACode", "RCFACode",
                            m ? m->lblRCFA.Caption() : "");
+  codes = workorders::PaneCodes(p, vb::Trim(Combo5.Text()), vb::Trim(Combo1.Text()));
   ShowClosureButton();
   core::Guard(p, [&] { Picture14.SetVisible(p.UserOverride); });
   // With large fonts the summary panel keeps its own light colour (a plain

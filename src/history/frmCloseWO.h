@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/close_window_hooks.h"
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -147,6 +148,10 @@ class frmCloseWO : public ui::Form {
 
   // Step 5 of the load: the closure-message button's rule.
   void ShowClosureButton();
+
+  // The order's codes as the lists were filled with them and show them:
+  // the save writes a code only when the user changed it.
+  core::StoredRow codes;
 
  private:
   void DesignHeader();

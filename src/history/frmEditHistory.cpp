@@ -3,7 +3,9 @@
 #include "history/frmEditHistory.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/failure.h"
@@ -92,6 +94,47 @@ std::string PerComp(const core::FieldValues& write, const core::StoredRow& row) 
   const double worked = vb::Val(core::TextAfterWrite(write, row, "CmpMin"));
   return estimate == 0 ? "0"
                        : vb::CStr(vb::Variant(vb::CLng(vb::Variant(worked / estimate * 100))));
+}
+
+// The fields as the save writes them from what the window shows; the
+// texts with grave accents for apostrophes, as the save puts them in the
+// boxes first.
+core::FieldValues EditedValues(frmEditHistory& f) {
+  auto upper = [](const std::string& s) { return vb::UCase(vb::Trim(s)); };
+  auto text = [](const ui::TextBox& t) { return vb::Trim(vb::Replace(t.Text(), "'", "`")); };
+  return {
+      {"EstTime", EditHistoryMinutes(f.Text15, f.Text16)},
+      {"CmpMin", EditHistoryMinutes(f.Text4, f.Text5)},
+      {"Downtime", EditHistoryMinutes(f.Text11, f.Text10)},
+      {"TaskDesc", vb::Trim(f.Label22.Caption())},
+      {"AuditTrail", text(f.Text6)},
+      {"WorkInst", text(f.Text9)},
+      {"SafetyInst", text(f.Text12)},
+      {"ReqExt", upper(f.Text13.Text())},
+      {"Project", upper(f.Combo3.Text())},
+      {"Priority", upper(f.Combo2.Text())},
+      {"TaskType", upper(f.Combo1.Text())},
+      {"ReqBy", upper(f.Combo11.Text())},
+      {"FailCode", upper(f.Combo4.Text())},
+      {"RCFACode", upper(f.Combo10.Text())},
+      {"CloseType", std::string(f.Option2.Value() ? "1" : "0")},
+  };
+}
+
+// Records in the loaded row what the save would write from the window as
+// it stands (of `only` those columns, when given): a field the user leaves
+// as it is keeps its stored value.
+void RecordShown(core::Program& p, frmEditHistory& f,
+                 std::initializer_list<std::string_view> only = {}) {
+  core::Guard(p, [&] {
+    core::FieldValues shown = EditedValues(f);
+    if (only.size()) {
+      std::erase_if(shown, [&](const auto& c) {
+        return std::find(only.begin(), only.end(), c.first) == only.end();
+      });
+    }
+    f.loaded.ShowAs(shown);
+  });
 }
 
 void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {
@@ -407,6 +450,7 @@ void frmEditHistory::picAuditHist_Click() {
     SplitMinutes(core::FieldText(rs.Value("cmpMin")), Text4, Text5);
     SplitMinutes(core::FieldText(rs.Value("Downtime")), Text11, Text10);
   });
+  RecordShown(p_, *this, {"AuditTrail", "CmpMin", "Downtime"});
 }
 
 void frmEditHistory::picTitleEdit_Click() {
@@ -554,6 +598,7 @@ void LoadHistoryEdit(core::Program& p) {
     LoadHistRootCauses(p);
     PutValue(f.Combo10, rcfaCode);
   });
+  RecordShown(p, f);
   pointer(ui::vbDefault);
   core::Guard(p, [&] { f.Show(ui::vbModal); });
 }
@@ -574,24 +619,7 @@ void SaveHistoryEdit(core::Program& p) {
   for (ui::TextBox* t : {&f.Text6, &f.Text9, &f.Text12})
     t->SetText(vb::Replace(t->Text(), "'", "`"));
   const std::string n = vb::Trim(f.lblWO.Caption());
-  auto upper = [](const std::string& s) { return vb::UCase(vb::Trim(s)); };
-  const core::FieldValues values = {
-      {"EstTime", EditHistoryMinutes(f.Text15, f.Text16)},
-      {"CmpMin", EditHistoryMinutes(f.Text4, f.Text5)},
-      {"Downtime", EditHistoryMinutes(f.Text11, f.Text10)},
-      {"TaskDesc", vb::Trim(f.Label22.Caption())},
-      {"AuditTrail", vb::Trim(f.Text6.Text())},
-      {"WorkInst", vb::Trim(f.Text9.Text())},
-      {"SafetyInst", vb::Trim(f.Text12.Text())},
-      {"ReqExt", upper(f.Text13.Text())},
-      {"Project", upper(f.Combo3.Text())},
-      {"Priority", upper(f.Combo2.Text())},
-      {"TaskType", upper(f.Combo1.Text())},
-      {"ReqBy", upper(f.Combo11.Text())},
-      {"FailCode", upper(f.Combo4.Text())},
-      {"RCFACode", upper(f.Combo10.Text())},
-      {"CloseType", std::string(f.Option2.Value() ? "1" : "0")},
-  };
+  const core::FieldValues values = EditedValues(f);
   enum class Outcome { Saved, Missing, Changed } outcome = Outcome::Saved;
   std::vector<std::string> clashes;
   // One transaction, with every value bound: the row is written whole or not

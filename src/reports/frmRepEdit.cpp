@@ -8,6 +8,7 @@
 #include "core/frmMain.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "reports/custom_reports.h"
@@ -25,6 +26,17 @@ constexpr int kDesignWidth = 12000;
 
 std::string TextOf(const vb::Variant& v) {
   return v.isNull() ? std::string() : vb::CStr(v);
+}
+
+constexpr core::EditField kReportFields[] = {{"RepSQL", "SQL Command"},
+                                             {"MinAccess", "Minimum Access Level"}};
+
+// The report as the save writes it from the editor: the text trimmed, its
+// apostrophes as "~", and the level of the option chosen.
+core::FieldValues SavedValues(const frmRepEdit& f) {
+  const char* level = f.Option3.Value() ? "2" : f.Option2.Value() ? "1" : "0";
+  return {{"RepSQL", vb::Trim(vb::Replace(f.Text1.Text(), "'", "~"))},
+          {"MinAccess", std::string(level)}};
 }
 
 }  // namespace
@@ -212,11 +224,13 @@ void frmRepEdit::List1_Click() {
   const std::string title = Title();
   if (title.empty()) return;
   core::Guard(p_, [&] { Text1.SetText(""); });
+  loaded = {};
   core::Retry(p_, kFail, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     jet::Recordset rs = db.OpenRecordset("Select RepSQL, MinAccess from Reports where RepTitle = ?",
                                          {vb::Variant(title)});
     if (rs.Eof()) throw vb::Error(3021, "No current record.", "DAO.Recordset");
+    loaded = core::StoredRow::Of(rs);
     const std::string sql = TextOf(rs.Value(0));
     Text1.SetText(vb::Trim(sql).empty() ? std::string() : vb::Replace(sql, "~", "'"));
     const std::string level = vb::Trim(TextOf(rs.Value(1)));
@@ -225,6 +239,7 @@ void frmRepEdit::List1_Click() {
     if (level == "2") Option3.SetValue(true);
     Command17.SetEnabled(false);
     Command4.SetEnabled(true);
+    loaded.ShowAs(SavedValues(*this));
   });
 }
 
@@ -236,16 +251,54 @@ void frmRepEdit::Command17_Click() {
   static constexpr core::Failure kFail{"PV233", "Update Failed", "Could not update database."};
   const std::string title = Title();
   core::Guard(p_, [&] { Text1.SetText(vb::Replace(Text1.Text(), "'", "~")); });
-  const char* level = Option3.Value() ? "2" : Option2.Value() ? "1" : "0";
+  const core::FieldValues values = SavedValues(*this);
+  enum class Outcome { Saved, Changed, Removed } outcome = Outcome::Saved;
+  std::vector<std::string> clashes;
   const bool saved = core::Retry(p_, kFail, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
-    // Text and level in one statement: both are saved or neither is.
-    db.Execute("Update Reports set RepSQL = ?, MinAccess = ? where RepTitle = ?",
-               {vb::Variant(vb::Trim(Text1.Text())), vb::Variant(level), vb::Variant(title)});
+    db.BeginTrans();
+    core::StoredRow current;
+    {
+      jet::Recordset rs = db.OpenRecordset(
+          "Select RepSQL, MinAccess from Reports where RepTitle = ?", {vb::Variant(title)});
+      if (!rs.Eof()) current = core::StoredRow::Of(rs);
+    }
+    const core::RowChanges changes =
+        core::CompareWithLoaded(loaded, current, values, kReportFields);
+    clashes = changes.clashes;
+    outcome = current.Empty()   ? Outcome::Removed
+              : clashes.empty() ? Outcome::Saved
+                                : Outcome::Changed;
+    if (outcome != Outcome::Saved) {
+      db.Rollback();
+      return;
+    }
+    // The changed fields in one statement: both are saved or neither is.
+    if (!changes.write.empty()) {
+      std::string sql = "Update Reports set ";
+      jet::Params params;
+      for (size_t i = 0; i < changes.write.size(); ++i) {
+        sql += (i ? ", " : "") + changes.write[i].first + " = ?";
+        params.push_back(changes.write[i].second);
+      }
+      params.emplace_back(title);
+      db.Execute(sql + " where RepTitle = ?", params);
+    }
+    db.CommitTrans();
     Command17.SetEnabled(false);
     Command4.SetEnabled(true);
   });
   if (!saved) return;
+  if (outcome == Outcome::Removed) {
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox("Another user has deleted this report. Cannot save the report.",
+                         ui::vbOKOnly | ui::vbCritical, "Report Removed");
+    });
+    return;
+  }
+  if (outcome == Outcome::Changed) {
+    return core::ShowChangedElsewhere(p_, "this report", "the report", clashes, "Report Changed");
+  }
   List1_Click();
   core::WriteHostLog(p_, "Updated Report: " + vb::UCase(vb::Trim(title)));
 }

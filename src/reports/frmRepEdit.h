@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/narrow_places.h"
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -61,6 +62,11 @@ class frmRepEdit : public ui::Form {
 
   // The report selected in the list, as listed.
   std::string Title() const;
+
+  // The selected report's RepSQL and MinAccess as the list's click read
+  // them, with what the editor showed: the save writes only what the user
+  // changed, and refuses what another user changed too (core/row_changes.h).
+  core::StoredRow loaded;
 
  private:
   core::Program& p_;

@@ -170,10 +170,17 @@ class frmAddRoutine : public ui::Form {
   // The task choice, which the task window's save runs again.
   void Combo3_Click();
 
-  // The routine's rTasks row as the load read it (empty for a new routine):
-  // the save of a stored routine writes only what differs from it
-  // (core/row_changes.h).
+  // The routine's rTasks row as the load read it, with the values the
+  // window showed (empty for a new routine): the save of a stored routine
+  // writes only what the user changed (core/row_changes.h).
   core::StoredRow loaded;
+  // Records in `loaded` what the save would write from the window as the
+  // load left it, so that a field the user leaves as it is keeps its stored
+  // value. The load calls it last.
+  void RecordShown();
+  // Whether the add-in of an item type holds the item, retired or not
+  // (frmAddRoutine_choices.cpp); false when it cannot tell.
+  bool ItemInAddIn(const std::string& type, const std::string& item);
   // Its associations as the load read them (AssociationLines): the save
   // writes only those added, changed or removed since.
   core::Lines loadedAssociations;

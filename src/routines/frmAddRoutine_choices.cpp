@@ -93,6 +93,18 @@ void frmAddRoutine::Combo1_Click() {
 }
 
 // The item: its picture, or the no-picture image when it has none.
+bool frmAddRoutine::ItemInAddIn(const std::string& type, const std::string& item) {
+  const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(type));
+  bool held = false;
+  if (source) {
+    core::Guard(p_, [&] {
+      jet::Database db = p_.OpenFile(p_.*source->folder, source->file);
+      held = !db.OpenRecordset(source->picture, {item}).Eof();
+    });
+  }
+  return held;
+}
+
 void frmAddRoutine::Combo2_Click() {
   static constexpr core::Failure kFail = kRetrieval("PV101");
   const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));

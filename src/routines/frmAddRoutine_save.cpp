@@ -214,6 +214,11 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool st
   return s;
 }
 
+void frmAddRoutine::RecordShown() {
+  core::Guard(p_,
+              [&] { loaded.ShowAs(routines::RecordFields(ReadSave(SaveNumber(), false).row)); });
+}
+
 void frmAddRoutine::SaveRoutine() {
   static constexpr core::Failure kFail{"PV191", "Update Failure", "Could not update database."};
   const std::string number = SaveNumber();

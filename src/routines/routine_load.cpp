@@ -53,13 +53,22 @@ void ShowIdentity(core::Program& p, frmAddRoutine& w, const RoutineRecord& r) {
   core::Guard(p, [&] { w.Combo1.SetText(type); });
   core::Guard(p, [&] {
     const std::string item = RoutineLoadUpper(r.RoutItem);
+    std::string entry;
     if (type == "EQUIPMENT") {
-      w.Combo2.SetText(item + " : " + core::GetEquipDesc(p, item));
+      entry = item + " : " + core::GetEquipDesc(p, item);
     } else if (type == "INVENTORY") {
-      w.Combo2.SetText(item + " : " + core::GetItemDesc(p, item));
+      entry = item + " : " + core::GetItemDesc(p, item);
     } else if (type == "CONTACT") {
-      w.Combo2.SetText(item);
+      entry = item;
+    } else {
+      return;
     }
+    // An item the list no longer offers (a retired one) is the routine's
+    // all the same: it is added for this opening, so that the routine shows
+    // and saves as it is. One its add-in no longer holds is not.
+    if (!item.empty() && w.Combo2.FindExact(entry) < 0 && w.ItemInAddIn(type, item))
+      w.Combo2.AddItem(entry);
+    w.Combo2.SetText(entry);
   });
   const std::string task = RoutineLoadUpper(r.TaskNum);
   core::Guard(p, [&] { w.Combo3.SetText(task + " : " + core::GetTaskDesc(p, task)); });
@@ -260,6 +269,7 @@ bool LoadRoutine(core::Program& p, const std::string& routNum) {
     w.Check6.SetEnabled(projects);
     if (!projects) w.Check6.SetValue(ui::vbUnchecked);
   });
+  w.RecordShown();
   return true;
 }
 

@@ -62,6 +62,12 @@ RoutineRecord ReadRoutineRecord(const jet::Recordset& rs) {
   return r;
 }
 
+core::FieldValues RecordFields(const RoutineRecord& r) {
+  core::FieldValues fields;
+  for (const RoutineColumn& c : RoutineColumns()) fields.emplace_back(c.name, r.*c.member);
+  return fields;
+}
+
 void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
   std::string names, marks;
   jet::Params values;
@@ -74,15 +80,18 @@ void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
   qtasks.Execute("Insert into rTasks (" + names + ") values (" + marks + ")", values);
 }
 
-void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
+void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r,
+                         const core::StoredRow& stored) {
   std::string sets;
   jet::Params values;
   for (const RoutineColumn& c : RoutineColumns()) {
     if (c.member == &RoutineRecord::RoutNum) continue;
+    if (stored.Find(c.name) && stored.Text(c.name) == r.*c.member) continue;
     sets += sets.empty() ? "" : ", ";
     sets += std::string(c.name) + " = ?";
     values.emplace_back(r.*c.member);
   }
+  if (sets.empty()) return;
   values.emplace_back(r.RoutNum);
   qtasks.Execute("Update rTasks set " + sets + " where RoutNum = ?", values);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/line_changes.h"
+#include "core/row_changes.h"
 
 namespace jet {
 class Database;
@@ -61,11 +62,15 @@ const std::array<RoutineColumn, 39>& RoutineColumns();
 
 // The routine of the current row of a recordset on rTasks.
 RoutineRecord ReadRoutineRecord(const jet::Recordset& rs);
+// The routine's values by column name.
+core::FieldValues RecordFields(const RoutineRecord& r);
 // Inserts the routine as a new row of rTasks, every value bound.
 void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r);
 // Writes the routine over its stored row in place: every column but its
-// number.
-void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r);
+// number that differs from `stored` (the row as it stands), so that a
+// column it leaves as it is keeps its stored value, Null included.
+void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r,
+                         const core::StoredRow& stored);
 
 // One association of a multi-item routine: an item with its
 // responsibility. In-house it carries a class, an employee, a cost centre

@@ -35,9 +35,8 @@ void SyncMeter(jet::Database& db, const RoutineRecord& r, MeterSync sync) {
   }
 }
 
-// The fields the window edits, in the user's words. Who saved when, the
-// default misc tax and the meter's own count are written by every save;
-// the number is the key.
+// The fields the window edits, in the user's words. Who saved when and the
+// default misc tax are written by every save; the number is the key.
 constexpr core::EditField kRoutineFields[] = {
     {"RoutType", "Item Type"},
     {"RoutItem", "Item"},
@@ -84,19 +83,25 @@ bool Edited(std::string_view column, bool startOfSave) {
 enum class RowOutcome { Write, Removed, Changed };
 
 // The row the save writes: the window's for a new routine; for a stored
-// routine read as it was loaded, the stored row with the fields the window
-// changed. Removed when the routine is no longer stored; Changed when
-// another user changed one of those fields too (`clashes` names them).
+// routine read as it was loaded, the stored row (`current`) with the fields
+// the window changed. Removed when the routine is no longer stored; Changed
+// when another user changed one of those fields too (`clashes` names them).
 RowOutcome RowToWrite(jet::Database& db, const RoutineSave& s, RoutineRecord& r,
-                      std::vector<std::string>& clashes) {
+                      core::StoredRow& current, std::vector<std::string>& clashes) {
   r = s.row;
   if (s.isNew) return RowOutcome::Write;
-  core::StoredRow current;
   {
     jet::Recordset rs = db.OpenRecordset("Select * from rTasks where RoutNum = ?", {r.RoutNum});
     if (rs.Eof()) return RowOutcome::Removed;
     current = core::StoredRow::Of(rs);
   }
+  // What the window neither shows nor edits stays as stored: the date and
+  // the rollover count of the meter's last recorded reading, and the start
+  // of a meter or cascading routine, which generation and meter recording
+  // move. A new routine starts with the day of its save.
+  r.LastMeterDate = current.Text("LastMeterDate");
+  r.MetPoint = current.Text("MetPoint");
+  if (s.startOfSave) r.RoutStart = current.Text("RoutStart");
   if (s.loaded.Empty() || vb::UCase(vb::Trim(s.loaded.Text("RoutNum"))) != r.RoutNum)
     return RowOutcome::Write;
   core::FieldValues edited;
@@ -179,7 +184,8 @@ RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s, RoutineClashes
   }
   RoutineClashes found;
   RoutineRecord r;
-  const RowOutcome row = RowToWrite(db, s, r, found.fields);
+  core::StoredRow current;
+  const RowOutcome row = RowToWrite(db, s, r, current, found.fields);
   if (row == RowOutcome::Removed) {
     db.Rollback();
     return RoutineWrite::Removed;
@@ -203,7 +209,7 @@ RoutineWrite WriteRoutine(core::Program& p, const RoutineSave& s, RoutineClashes
   if (s.isNew) {
     InsertRoutineRecord(db, r);
   } else {
-    UpdateRoutineRecord(db, r);
+    UpdateRoutineRecord(db, r, current);
   }
   if (s.meterTask) SyncMeter(db, r, s.sync);
   if (s.multiItem)

@@ -369,6 +369,7 @@ void frmWOSetup::Command2_Click() {
 // --- Class and individual: a task goes to one or the other ---
 
 void frmWOSetup::Combo6_Click() {
+  if (filling) return;
   tasks::FillEmployees(p_, "PV134", Combo7);
   core::Guard(p_, [&] {
     if (Combo7.ListCount() == 0) Combo7.AddItem("SYSTEM");
@@ -382,6 +383,7 @@ void frmWOSetup::Combo6_KeyDown(int& key, int) {
 }
 
 void frmWOSetup::Combo7_Click() {
+  if (filling) return;
   tasks::FillClasses(p_, "PV136", Combo6);
   core::Guard(p_, [&] { Text7.SetText("1"); });
 }

@@ -131,9 +131,16 @@ class frmWOSetup : public ui::Form {
   ui::PictureBox Picture13{this, "Picture13"};     // Command5's face: no attachments
   ui::PictureBox Picture14{this, "Picture14"};     // Command5's face: attachments
 
-  // The task as the load read it, its row, lines and bypass rule (empty
-  // for a new task): the save writes only what differs from it.
+  // The task as the load read it, its row (with the values the window
+  // showed), lines and bypass rule (empty for a new task): the save writes
+  // only what the user changed from it.
   tasks::LoadedTask loaded;
+  // True while the load fills the controls: the stored class and individual
+  // are both shown, where a user's choice of one empties the other.
+  bool filling = false;
+  // The task's fields as the save would write them from what the window
+  // shows now, by column (frmWOSetup_save.cpp).
+  core::FieldValues SavedValues();
 
   void Form_Load();
   void Form_Activate();

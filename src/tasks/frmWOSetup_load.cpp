@@ -3,8 +3,9 @@
 // it.
 //
 // The controls are set from code in the order below on purpose: setting a
-// list or an option runs the user's handler, and the individual comes last
-// so that choosing it empties the class as a user's choice would.
+// list or an option runs the user's handler. The class and the individual
+// are the exception: the window shows both as stored, where a user's choice
+// of one empties the other (frmWOSetup::filling).
 #include <cmath>
 #include <optional>
 #include <string>
@@ -167,6 +168,19 @@ std::optional<BypassRule> ShowBypassRule(core::Program& p, frmWOSetup& f,
   return read;
 }
 
+// The values the save would write from the window as the load left it: a
+// field the user leaves as it is keeps its stored value, also where the
+// window shows it in a form of its own or cannot show it. The multi-item
+// box is the exception: a multi-item task that the window shows as
+// single-item (individual logging off) becomes one at its save, as the
+// load's message says.
+void RecordShown(core::Program& p, frmWOSetup& f, const TaskRow& r) {
+  core::Guard(p, [&] {
+    f.loaded.row.ShowAs(f.SavedValues());
+    f.loaded.row.ShowAs({{"MultiItem", vb::UCase(vb::Trim(r.MultiItem)) == "Y" ? "Y" : "N"}});
+  });
+}
+
 jet::Database OpenUsers(core::Program& p) {
   return p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
 }
@@ -307,9 +321,12 @@ bool LoadTask(core::Program& p, const std::string& taskNum) {
   // No window opens over a partial list, which the user would take for the
   // task's lines.
   if (!lines) return false;
+  f.filling = true;
   ShowRow(p, f, *row);
+  f.filling = false;
   loaded.bypass = ShowBypassRule(p, f, number);
   f.loaded = std::move(loaded);
+  RecordShown(p, f, *row);
   return true;
 }
 

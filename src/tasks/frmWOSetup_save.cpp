@@ -110,6 +110,28 @@ std::optional<Refusal> CheckEstimate(frmWOSetup& f) {
   return std::nullopt;
 }
 
+// What the checks and the preparation of the button do to the fields of a
+// task that passes them: the silent defaults, grave accents for
+// apostrophes, and no assignment for a multi-item task. The window's
+// controls have had it done when the save reads them; the values the
+// window shows on opening are read through it too, so that a field the
+// user leaves as it is compares equal.
+void Prepare(tasks::TaskRow& r) {
+  const bool single = r.MultiItem != "Y";
+  const bool inHouse = r.Resp == "0";
+  if (!inHouse && single && Blank(r.ConCostC)) r.ConCostC = "NONE";
+  if (inHouse && single && Blank(r.StaffQty)) r.StaffQty = "1";
+  if (inHouse && Blank(r.IHCostC)) r.IHCostC = "NONE";
+  for (std::string* text : {&r.TaskNum, &r.StaffQty, &r.IHTax, &r.RateHR, &r.ConTax, &r.TaskDesc,
+                            &r.TaskNotes, &r.WorkInst, &r.SafetyInst})
+    *text = vb::Replace(*text, "'", "`");
+  if (!single) {
+    for (std::string* assignment :
+         {&r.IHCostC, &r.Class, &r.AssignTo, &r.ConCostC, &r.Contractor, &r.StaffQty, &r.RateHR})
+      assignment->clear();
+  }
+}
+
 // The window's task as the save writes it.
 tasks::TaskSave FromWindow(core::Program& p, frmWOSetup& f) {
   tasks::TaskSave s;
@@ -147,6 +169,7 @@ tasks::TaskSave FromWindow(core::Program& p, frmWOSetup& f) {
   r.TaxOpt = labour && parts ? "3" : labour ? "2" : parts ? "1" : "0";
   r.TaxMisc = std::to_string(p.Get<core::Settings>().DefTaxMisc);
   r.MultiItem = f.chkMulti.Value() == ui::vbChecked ? "Y" : "N";
+  Prepare(r);
   s.isNew = p.Get<core::WindowModes>().EditMode == "NEW";
   s.updateOpenOrders = f.Check1.Value() == ui::vbChecked;
   s.bypass.on = f.chkOC.Value() == ui::vbChecked;
@@ -172,6 +195,10 @@ void ShowClashes(core::Program& p, const tasks::WriteClashes& clashes) {
 }
 
 }  // namespace
+
+core::FieldValues frmWOSetup::SavedValues() {
+  return FromWindow(p_, *this).row.Fields();
+}
 
 void frmWOSetup::Command1_Click() {
   ui::Driver& d = p_.Driver();

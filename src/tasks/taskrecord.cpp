@@ -133,10 +133,9 @@ enum class RowOutcome { Write, Removed, Changed };
 // Removed when the task is no longer stored; Changed when another user
 // changed one of those fields too (`clashes` names them).
 RowOutcome RowToWrite(jet::Database& db, const TaskSave& save, std::vector<std::string>& values,
-                      std::vector<std::string>& clashes) {
+                      core::StoredRow& current, std::vector<std::string>& clashes) {
   values = save.row.Values();
   if (save.isNew) return RowOutcome::Write;
-  core::StoredRow current;
   {
     jet::Recordset rs =
         db.OpenRecordset("Select * from qTasks where TaskNum = ?", {save.row.TaskNum});
@@ -156,16 +155,21 @@ RowOutcome RowToWrite(jet::Database& db, const TaskSave& save, std::vector<std::
   return RowOutcome::Write;
 }
 
-// A stored task's row is written in place: every column but its number.
-void UpdateRow(jet::Database& db, const std::vector<std::string>& values) {
-  std::string sql = "Update qTasks set ";
+// A stored task's row is written in place: every column but its number
+// that differs from the row as it stands (`stored`), so that a column left
+// as it is keeps its stored value, Null included.
+void UpdateRow(jet::Database& db, const std::vector<std::string>& values,
+               const core::StoredRow& stored) {
+  std::string sets;
   jet::Params params;
   for (size_t i = 1; i < values.size(); ++i) {
-    sql += std::string(i > 1 ? ", " : "") + kTaskColumns[i] + " = ?";
+    if (stored.Find(kTaskColumns[i]) && stored.Text(kTaskColumns[i]) == values[i]) continue;
+    sets += std::string(sets.empty() ? "" : ", ") + kTaskColumns[i] + " = ?";
     params.emplace_back(values[i]);
   }
+  if (sets.empty()) return;
   params.emplace_back(values[0]);
-  db.Execute(sql + " where TaskNum = ?", params);
+  db.Execute("Update qTasks set " + sets + " where TaskNum = ?", params);
 }
 
 void InsertRow(jet::Database& db, const std::vector<std::string>& values) {
@@ -204,6 +208,13 @@ std::vector<std::string> TaskRow::Values() const {
           Contractor, RateHR,    ConCostC,     ConTax,     WorkInst,   FreqType,  FreqAmount,
           MeterUnit,  SuspendWO, SuspendStart, SuspendEnd, SafetyInst, UpdatedOn, UpdatedBy,
           TaxOpt,     TaxMisc,   MultiItem};
+}
+
+core::FieldValues TaskRow::Fields() const {
+  const std::vector<std::string> values = Values();
+  core::FieldValues fields;
+  for (size_t i = 0; i < values.size(); ++i) fields.emplace_back(kTaskColumns[i], values[i]);
+  return fields;
 }
 
 std::string GetNextTaskNum(core::Program& p) {
@@ -253,7 +264,8 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
   }
   WriteClashes found;
   std::vector<std::string> values;
-  const RowOutcome row = RowToWrite(db, save, values, found.fields);
+  core::StoredRow current;
+  const RowOutcome row = RowToWrite(db, save, values, current, found.fields);
   if (row == RowOutcome::Removed) {
     db.Rollback();
     return WriteResult::Removed;
@@ -277,7 +289,7 @@ WriteResult WriteTask(core::Program& p, const TaskSave& save, const workorders::
   if (save.isNew) {
     InsertRow(db, values);
   } else {
-    UpdateRow(db, values);
+    UpdateRow(db, values, current);
   }
   if (save.updateOpenOrders) {
     constexpr size_t kEstTime = 5;

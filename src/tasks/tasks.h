@@ -42,6 +42,8 @@ struct TaskRow {
       FreqType, FreqAmount, MeterUnit, SuspendWO, SuspendStart, SuspendEnd, SafetyInst, UpdatedOn,
       UpdatedBy, TaxOpt, TaxMisc, MultiItem;
   std::vector<std::string> Values() const;
+  // The same values by column name.
+  core::FieldValues Fields() const;
 };
 
 // A task's occurrence-bypass rule: every `count`-th occurrence of each of
@@ -53,7 +55,7 @@ struct BypassRule {
 
 // A stored task as the window read it, kept from the load until the save.
 struct LoadedTask {
-  core::StoredRow row;  // its qTasks row
+  core::StoredRow row;  // its qTasks row, with the values the window showed
   // Its Parts and Attach rows as stored (task_lines.h gives their columns).
   core::Lines parts, attachments;
   // Its bypass rule as shown; none when it could not be read.

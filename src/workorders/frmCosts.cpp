@@ -38,6 +38,66 @@ std::string CostLine(const std::string& part, const std::string& qty, const std:
 
 double Number(const std::string& text) { return vb::Val(vb::Trim(text)); }
 
+// The order's fields the save writes, in the user's words.
+constexpr core::EditField kCostFields[] = {
+    {"IHCostC", "Charge to Cost Center"},
+    {"ConCostC", "Charge to Cost Center"},
+    {"IHTax", "Tax Rate"},
+    {"ConTax", "Tax Rate"},
+    {"TaxOpt", "Tax Options"},
+    {"TaxMisc", "Tax Miscellaneous Items"},
+    {"RateHR", "Rate per Hour"},
+};
+
+// Those fields as the save writes them from what the window shows: the
+// contracted or the in-house cost centre and tax rate by "Contract Work",
+// the rate as "0.00".
+core::FieldValues CostFields(frmCosts& f) {
+  const bool contract = f.Check1.Value() == 1;
+  std::string tax = vb::Trim(vb::Replace(f.Text7.Text(), "%", ""));
+  if (tax.empty()) tax = "0";
+  const bool labour = f.chkTaxLabor.Value() == 1, parts = f.chkTaxParts.Value() == 1;
+  const char* option = labour && parts ? "3" : labour ? "2" : parts ? "1" : "0";
+  return {{contract ? "ConCostC" : "IHCostC", vb::Trim(f.Combo1.Text())},
+          {contract ? "ConTax" : "IHTax", tax},
+          {"TaxOpt", std::string(option)},
+          {"TaxMisc", std::string(f.chkTaxMisc.Value() == 1 ? "1" : "0")},
+          {"RateHR", vb::Trim(Money(vb::Val(f.Text6.Text())))}};
+}
+
+enum class FieldsWritten { Written, Changed, Removed };
+
+// Writes the fields of `values` that the user changed from what the window
+// showed, inside the save's transaction: Changed (nothing written,
+// `clashes` names them) when another user changed one of them too, Removed
+// when the order is no longer open.
+FieldsWritten WriteCostFields(jet::Database& db, const std::string& woNum,
+                              const core::StoredRow& loaded, const core::FieldValues& values,
+                              std::vector<std::string>& clashes) {
+  core::StoredRow current;
+  {
+    jet::Recordset rs = db.OpenRecordset(
+        "Select ConCostC, IHCostC, IHTax, ConTax, RateHR, TaxOpt, TaxMisc from OpenWO where "
+        "WONum = ?",
+        {woNum});
+    if (rs.Eof()) return FieldsWritten::Removed;
+    current = core::StoredRow::Of(rs);
+  }
+  const core::RowChanges changes = core::CompareWithLoaded(loaded, current, values, kCostFields);
+  clashes = changes.clashes;
+  if (!clashes.empty()) return FieldsWritten::Changed;
+  if (changes.write.empty()) return FieldsWritten::Written;
+  std::string sql = "Update OpenWO set ";
+  jet::Params params;
+  for (size_t i = 0; i < changes.write.size(); ++i) {
+    sql += (i ? ", " : "") + changes.write[i].first + " = ?";
+    params.push_back(changes.write[i].second);
+  }
+  params.emplace_back(woNum);
+  db.Execute(sql + " where WONum = ?", params);
+  return FieldsWritten::Written;
+}
+
 }  // namespace
 
 void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& employee,
@@ -96,6 +156,7 @@ void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& 
     const std::string opt = col("TaxOpt");
     f.chkTaxLabor.SetValue(opt == "3" || opt == "2" ? 1 : 0);
     f.chkTaxParts.SetValue(opt == "3" || opt == "1" ? 1 : 0);
+    f.loaded = core::StoredRow::Of(rs);
   });
   if (!loaded) return;
   Step(p, [&] { f.Combo1.SetText(costCenter.empty() ? "NONE" : costCenter); });
@@ -131,6 +192,7 @@ void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& 
   Step(p, [&] { f.RecalcCostTotals(); });
   Step(p, [&] { f.Label19.SetCaption(std::to_string(f.List2.ListCount())); });
   (void)taxRate;  // the same rate Text7 now shows
+  Step(p, [&] { f.loaded.ShowAs(CostFields(f)); });
 }
 
 void ShowCosts(core::Program& p, const std::string& woNum, const std::string& employee,
@@ -338,27 +400,29 @@ void frmCosts::Command21_Click() {
     return;
   }
   Text6.SetText(workorders::Money(vb::Val(Text6.Text())));
-  std::string t = vb::Trim(vb::Replace(Text7.Text(), "%", ""));
-  if (t.empty()) t = "0";
+  const core::FieldValues fields = workorders::CostFields(*this);
   const std::string n = Label8.Caption();
   std::string task;
   if (frmMax* z = p_.IfLoaded<frmMax>()) task = z->Label24.Caption();
-  const bool contract = Check1.Value() == 1;
-  const bool labour = chkTaxLabor.Value() == 1, parts = chkTaxParts.Value() == 1;
-  const std::string option = labour && parts ? "3" : labour ? "2" : parts ? "1" : "0";
   core::Lines edited;
   for (int i = 0; i < List3.ListCount(); ++i)
     edited.push_back({n, task, List3.List(i), List4.List(i), List5.List(i), "2"});
   const core::LineSet misc = workorders::OrderPartLines(n, "Inventoried = 2");
-  std::vector<std::string> clashes;
+  std::vector<std::string> clashes, fieldClashes;
+  workorders::FieldsWritten fieldsWritten = workorders::FieldsWritten::Written;
   const bool saved = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     // The order's cost settings and its miscellaneous lines change together:
-    // a failure keeps the old lines. Of the lines, only those removed and
-    // added here are written, so that lines another workstation stored
-    // meanwhile stay.
+    // a failure keeps the old lines. Of the fields, only those changed here
+    // are written; of the lines, only those removed and added here, so that
+    // what another workstation stored meanwhile stays.
     db.BeginTrans();
     try {
+      fieldsWritten = workorders::WriteCostFields(db, n, loaded, fields, fieldClashes);
+      if (fieldsWritten != workorders::FieldsWritten::Written) {
+        db.Rollback();
+        return;
+      }
       const core::LineMerge merge =
           core::SaveLines(db, misc, miscAsRead,
                           core::KeepStoredTexts(miscAsRead, edited, workorders::SamePartLine));
@@ -367,17 +431,6 @@ void frmCosts::Command21_Click() {
         db.Rollback();
         return;
       }
-      if (contract) {
-        db.Execute("Update OpenWO set ConCostC = ? where WONum = ?", {costCenter, n});
-        db.Execute("Update OpenWO set ConTax = ? where WONum = ?", {t, n});
-      } else {
-        db.Execute("Update OpenWO set IHCostC = ? where WONum = ?", {costCenter, n});
-        db.Execute("Update OpenWO set IHTax = ? where WONum = ?", {t, n});
-      }
-      db.Execute("Update OpenWO set TaxOpt = ? where WONum = ?", {option, n});
-      db.Execute("Update OpenWO set TaxMisc = ? where WONum = ?",
-                 {std::string(chkTaxMisc.Value() == 1 ? "1" : "0"), n});
-      db.Execute("Update OpenWO set RateHR = ? where WONum = ?", {vb::Trim(Text6.Text()), n});
       db.CommitTrans();
     } catch (...) {
       db.Rollback();
@@ -385,6 +438,18 @@ void frmCosts::Command21_Click() {
     }
   });
   if (!saved) return;
+  if (fieldsWritten == workorders::FieldsWritten::Removed) {
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox(
+          "Another user has already closed this work order. Cannot update work order.",
+          ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+    });
+    return;
+  }
+  if (fieldsWritten == workorders::FieldsWritten::Changed) {
+    return core::ShowChangedElsewhere(p_, "the costs of this work order", "the order", fieldClashes,
+                                      "Work Order Changed");
+  }
   if (!clashes.empty()) {
     return core::ShowChangedElsewhere(p_, "the miscellaneous costs of this work order", "the order",
                                       clashes, "Work Order Changed");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/line_changes.h"
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -112,6 +113,10 @@ class frmCosts : public ui::Form {
   // The miscellaneous cost lines as LoadWOCosts read them (their stored
   // texts), against which the save merges the lines shown.
   core::Lines miscAsRead;
+  // The order's cost fields as LoadWOCosts read them, with the values the
+  // window showed: the save writes only the fields the user changed, and
+  // refuses when another user changed one of them too (core/row_changes.h).
+  core::StoredRow loaded;
 
  private:
   core::Program& p_;

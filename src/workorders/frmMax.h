@@ -14,6 +14,9 @@
 // editors, key rules) and frmMax_save.cpp (Save).
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include "core/narrow_places.h"
 #include "core/row_changes.h"
 #include "ui/controls.h"
@@ -159,9 +162,15 @@ class frmMax : public ui::Form {
   ui::Menu menDate{this, "menDate"};
   ui::Menu menClear{this, "menClear", menDate};  // "Clear date"
 
-  // The order's OpenWO row as stored when the window's values were read;
-  // the save writes only what differs from it (core/row_changes.h).
+  // The order's OpenWO row as stored when the window's values were read,
+  // with the values the window showed (RecordShown): the save writes only
+  // what the user changed (core/row_changes.h).
   core::StoredRow loaded;
+  // Records in `loaded` what the save would write from the window as its
+  // opener left it, so that a field the user leaves as it is keeps its
+  // stored value. The openers call it last, before showing the window; a
+  // step that fills some fields again from the store records those.
+  void RecordShown(std::initializer_list<std::string_view> only = {});
 
   void Form_Load();
   void Form_Resize();

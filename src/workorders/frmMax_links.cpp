@@ -382,6 +382,7 @@ void frmMax::picAuditHist_Click() {
     ShowCompletion(percent, false);
     Label30.SetCaption(" " + vb::Format(vb::Variant(percent), "0") + "% ");
   });
+  RecordShown({"AuditTrail", "CmpMin", "Downtime"});
 }
 
 void frmMax::picOR_DblClick() {

@@ -325,6 +325,7 @@ void Open(core::Program& p, Mode mode) {
   } else {
     EditState(p, m, f);
   }
+  f.RecordShown();
   Step(p, [&] { f.Show(ui::vbModal, m); });
   if (mode == Mode::Edit) Step(p, [&] { m.MF1.SetColSel(3); });
 }
@@ -448,4 +449,6 @@ void frmMax::Command11_Click() {
   }
   Step(p_, [&] { SetCaption("Work Order Zoom (Edit Mode)"); });
   ApplyEditControls(p_, *this, true);
+  // The item and requester fields the save writes from now on, as shown.
+  RecordShown({"RoutType", "RoutItem", "ReqBy", "ReqExt"});
 }

@@ -5,10 +5,10 @@
 // the row and of the task's contract rate, every value bound: a failed
 // attempt leaves the row as it was, and an order that another user removed
 // after the checks changes nothing and is reported as removed, never as
-// saved. Only the fields that differ from the row the window was filled
-// from are written, so that what another workstation saved meanwhile in
-// the others stays; when it changed one of those fields too, nothing is
-// written and the user is told (core/row_changes.h).
+// saved. Only the fields the user changed from what the window showed are
+// written, so that what is stored in the others stays, another
+// workstation's change included; when it changed one of those fields too,
+// nothing is written and the user is told (core/row_changes.h).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -137,6 +137,28 @@ struct OrderEdit {
   std::string taskNum;  // the task whose contract rate a contracted order takes, or ""
 };
 
+// What the save button does to the fields before it reads them, applied to
+// the values read: an order with an assignee and no class has one staff,
+// and the three texts take grave accents for apostrophes. The controls have
+// had it done when the save reads them; the values the window shows on
+// opening are read through it too, so that a field the user leaves as it
+// is compares equal.
+void Prepare(core::FieldValues& columns) {
+  auto at = [&](std::string_view column) -> vb::Variant* {
+    for (auto& [name, value] : columns)
+      if (name == column) return &value;
+    return nullptr;
+  };
+  const vb::Variant* assignee = at("AssignTo") ? at("AssignTo") : at("Contractor");
+  const vb::Variant* cls = at("Class");
+  vb::Variant* staff = at("StaffQty");
+  if (assignee && cls && staff && !core::FieldText(*assignee).empty() &&
+      core::FieldText(*cls).empty())
+    *staff = std::string("1");
+  for (const char* text : {"WorkInst", "SafetyInst", "AuditTrail"})
+    if (vb::Variant* v = at(text)) *v = vb::Replace(core::FieldText(*v), "'", "`");
+}
+
 OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   OrderEdit e;
   e.woNum = vb::Trim(f.Label9.Caption());
@@ -181,6 +203,7 @@ OrderEdit ReadWindow(core::Program& p, frmMax& f) {
   add(contracted ? "Contractor" : "AssignTo", MaxSaveCaps(f.Combo4.Text()));
   if (contracted && MaxSaveCaps(f.Label24.Caption()) != "N/A")
     e.taskNum = vb::Trim(f.Label24.Caption());
+  Prepare(e.columns);
   return e;
 }
 
@@ -227,7 +250,14 @@ Written WriteOrder(core::Program& p, const OrderEdit& e, const core::StoredRow& 
     columns.emplace_back(
         "PerComp", est == 0 ? std::string("0") : vb::Format(vb::Variant(100 * worked / est), "0"));
   }
-  if (!e.taskNum.empty()) {
+  // A contracted order takes its task's current contract rate when this
+  // save gives it to a contractor (it becomes contracted, or another
+  // contractor takes it); otherwise the order keeps the rate it has, such
+  // as one set in the costs window.
+  const bool newContractor = std::any_of(columns.begin(), columns.end(), [](const auto& c) {
+    return c.first == "Resp" || c.first == "Contractor";
+  });
+  if (!e.taskNum.empty() && newContractor) {
     jet::Recordset rs =
         db.OpenRecordset("Select RateHR from qTasks where TaskNum = ?", {e.taskNum});
     if (!rs.Eof()) columns.emplace_back("RateHR", vb::Trim(core::FieldText(rs["RateHR"])));
@@ -273,6 +303,18 @@ void SetBeforeOrderWrite(std::function<void()> hook) {
 }
 
 }  // namespace workorders
+
+void frmMax::RecordShown(std::initializer_list<std::string_view> only) {
+  core::Guard(p_, [&] {
+    core::FieldValues shown = workorders::ReadWindow(p_, *this).columns;
+    if (only.size()) {
+      std::erase_if(shown, [&](const auto& c) {
+        return std::find(only.begin(), only.end(), c.first) == only.end();
+      });
+    }
+    loaded.ShowAs(shown);
+  });
+}
 
 void frmMax::Command21_Click() {
   using namespace workorders;

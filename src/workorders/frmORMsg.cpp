@@ -1,14 +1,17 @@
 // The custom categories window: the names from tRoutineHdr, the allowed
-// values from tRtLookup1 to tRtLookup4, the order's values, and their save
-// in one statement.
+// values from tRtLookup1 to tRtLookup4, the order's values, and the save of
+// those the user changed in one transaction.
 #include "workorders/frmORMsg.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/row_changes.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "ui/design.h"
@@ -24,6 +27,20 @@ using core::Step;
 std::string DesignCaption(int n) {
   return "Custom Field (" + std::to_string(n + 1) + "):";
 }
+
+std::string Column(int n) {
+  return "rCat" + std::to_string(n + 1);
+}
+
+// What the save writes from the lists: each list's text (the blank entry a
+// single blank).
+core::FieldValues ListValues(frmORMsg& f) {
+  core::FieldValues values;
+  for (int n = 0; n < 4; ++n) values.emplace_back(Column(n), f.List(n).Text());
+  return values;
+}
+
+enum class Saved { Written, Changed, Removed };
 
 }  // namespace
 
@@ -77,21 +94,56 @@ void frmORMsg::Form_Load() {
 }
 
 void frmORMsg::Command21_Click() {
-  // A list the user left alone keeps the stored value, also one no longer
-  // among the allowed values; a changed list writes what it shows (the
-  // blank entry a single blank).
-  jet::Params values;
-  for (int n = 0; n < 4; ++n) {
-    ui::ComboBox& list = List(n);
-    values.push_back(list.ListIndex() == shownIndex[n] ? stored[n] : list.Text());
-  }
-  values.push_back(lblWO.Caption());
+  const core::FieldValues values = ListValues(*this);
+  // The categories by their names, as the window shows them.
+  std::vector<std::string> names;
+  for (int n = 0; n < 4; ++n) names.push_back(vb::Trim(vb::Replace(Caption(n).Caption(), ":", "")));
+  std::vector<core::EditField> fields;
+  for (int n = 0; n < 4; ++n) fields.push_back({values[n].first.c_str(), names[n].c_str()});
+  const std::string wo = lblWO.Caption();
+  Saved saved = Saved::Written;
+  std::vector<std::string> clashes;
   const bool ok = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData("QTASKS.MDB");
-    db.Execute("Update OPENWO set rCat1 = ?, rCat2 = ?, rCat3 = ?, rCat4 = ? where WONUM = ?",
-               values);
+    db.BeginTrans();
+    core::StoredRow current;
+    {
+      jet::Recordset rs =
+          db.OpenRecordset("Select rCat1, rCat2, rCat3, rCat4 from OPENWO where WONUM = ?", {wo});
+      if (!rs.Eof()) current = core::StoredRow::Of(rs);
+    }
+    const core::RowChanges changes = core::CompareWithLoaded(loaded, current, values, fields);
+    clashes = changes.clashes;
+    saved = current.Empty() ? Saved::Removed : clashes.empty() ? Saved::Written : Saved::Changed;
+    if (saved != Saved::Written) {
+      db.Rollback();
+      return;
+    }
+    if (!changes.write.empty()) {
+      std::string sql = "Update OPENWO set ";
+      jet::Params params;
+      for (size_t i = 0; i < changes.write.size(); ++i) {
+        sql += (i ? ", " : "") + changes.write[i].first + " = ?";
+        params.push_back(changes.write[i].second);
+      }
+      params.emplace_back(wo);
+      db.Execute(sql + " where WONUM = ?", params);
+    }
+    db.CommitTrans();
   });
   if (!ok) return;
+  if (saved == Saved::Removed) {
+    Step(p_, [&] {
+      p_.Driver().MsgBox(
+          "Another user has already closed this work order. Cannot update work order.",
+          ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+    });
+    return;
+  }
+  if (saved == Saved::Changed) {
+    return core::ShowChangedElsewhere(p_, "the categories of this work order", "the order", clashes,
+                                      "Work Order Changed");
+  }
   if (!p_.Get<core::Settings>().QuietMode) {
     Step(p_, [&] {
       p_.Driver().MsgBox("Changes saved successfully.", ui::vbOKOnly | ui::vbInformation,
@@ -144,19 +196,20 @@ void LoadWOCustomCats(core::Program& p, const std::string& wo, int mode) {
       });
     }
     Step(p, [&] {
-      jet::Recordset rs = db->OpenRecordset("Select * from OpenWO where WONUM = ?", {wo});
+      jet::Recordset rs =
+          db->OpenRecordset("Select rCat1, rCat2, rCat3, rCat4 from OpenWO where WONUM = ?", {wo});
       if (rs.Eof()) return;
+      f.loaded = core::StoredRow::Of(rs);
       for (int n = 0; n < 4; ++n) {
-        f.stored[n] = core::FieldText(rs["rCat" + std::to_string(n + 1)]);
-        const std::string value = vb::Trim(f.stored[n]);
+        const std::string value = vb::Trim(f.loaded.Text(Column(n)));
         ui::ComboBox& list = f.List(n);
         int index = -1;
         for (int i = 0; i < list.ListCount() && index < 0 && !value.empty(); ++i) {
           if (list.List(i) == value) index = i;
         }
         Step(p, [&] { list.SetListIndex(index); });
-        f.shownIndex[n] = list.ListIndex();
       }
+      f.loaded.ShowAs(ListValues(f));
     });
   }
   for (int n = 0; n < 4; ++n) Step(p, [&] { f.List(n).SetLocked(mode == 0); });

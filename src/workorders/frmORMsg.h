@@ -1,12 +1,12 @@
 // "Custom Categories": an open order's four custom category values beside
 // the categories' names. LoadWOCustomCats fills it and shows it modally,
 // read-only from the main window (and the zoom), editable from the edit
-// window, where Save writes the four values at once.
+// window, where Save writes the values the user changed.
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "core/row_changes.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -36,11 +36,11 @@ class frmORMsg : public ui::Form {
   // Category n (0 to 3): its label and list.
   ui::Label& Caption(int n);
   ui::ComboBox& List(int n);
-  // What the order held when the window was filled, and the entry that
-  // showed it (-1 for a value no longer allowed), so that a list the user
-  // leaves alone keeps its stored value.
-  std::array<std::string, 4> stored;
-  std::array<int, 4> shownIndex{-1, -1, -1, -1};
+  // The order's four values as stored when the window was filled, with
+  // what the lists showed: a list the user leaves alone keeps its stored
+  // value (also one no longer allowed, or one another workstation stored
+  // meanwhile), and one changed on both is refused (core/row_changes.h).
+  core::StoredRow loaded;
 
  private:
   core::Program& p_;

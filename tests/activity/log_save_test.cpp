@@ -7,6 +7,7 @@
 #include <string>
 
 #include "activity/frmLog.h"
+#include "common/processes.h"
 #include "core/log_window_hooks.h"
 #include "log_site.h"
 #include "vb/strings.h"
@@ -243,6 +244,58 @@ TEST(ActivityLogSave, ClosureTestsItsCodesBeforeWriting) {
                  "ORDER BY WONum"),
             (Strings{"009110-1|ACME|30|WORN", "009110-2|LOG-OVEN-2|30|WORN",
                      "009110-3|LOG-PRESS-1|30|WORN"}));
+}
+
+// Two workstations log work on the same order, both with the log window
+// open: a code one of them saved stays unless the other changed the same
+// code, and then the other's entry is refused with the code named and its
+// window kept open, nothing of it written.
+TEST(ActivityLogSave, TwoWorkstationsKeepEachOthersCodes) {
+  using Codes = std::function<void(frmLog&)>;
+  auto fail = [](const char* code) -> Codes { return [=](frmLog& w) { w.Combo5.SetText(code); }; };
+  const Codes none = [](frmLog&) {};
+  const Codes cause = [](frmLog& w) { w.Combo1.SetText("WEAR"); };
+  struct Case {
+    const char* name;
+    Codes first, second;
+    const char* refused;
+    const char* codes;  // FailCode|RCFACode afterwards
+    size_t rows;        // the order's log rows afterwards
+  } cases[] = {
+      {"a failure mode, then an entry alone", fail("WORN"), none, "", "WORN|", 2},
+      {"a failure mode, then a root cause", fail("WORN"), cause, "", "WORN|WEAR", 2},
+      {"a failure mode by both", fail("WORN"), fail("BENT"), "Failure Mode", "WORN|", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogSite f;
+    f.S().QuietMode = true;
+    for (const char* code : {"WORN", "BENT"})
+      test::Exec(f.site.qtasks(), "INSERT INTO FailCode (FailCode) VALUES (?)", {code});
+    test::Exec(f.site.qtasks(), "INSERT INTO RCFACode (RCFACode) VALUES ('WEAR')");
+    const size_t before = f.LogRows(kFirst, "CmpMin").size();
+    f.Log(kFirst, [&](frmLog& w) {
+      const int other = test_processes::AsAnotherWorkstation([&] {
+        c.first(w);
+        Enter(w, "Checked the guard", "0", "10", "0", "0");
+        Click(w.cmdSave);
+        return w.Visible() ? 1 : 0;
+      });
+      ASSERT_EQ(other, 0);
+      c.second(w);
+      Enter(w, "Tightened the bolts", "0", "20", "0", "0");
+      if (*c.refused) {
+        f.driver.ExpectMsgBox(
+            "Another user changed this work order after you opened it: " + std::string(c.refused) +
+            ". Close the window and open the order again to see the changes.");
+      }
+      Click(w.cmdSave);
+      EXPECT_EQ(w.Visible(), *c.refused != 0);
+    });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Order(kFirst, "FailCode, RCFACode"), c.codes);
+    EXPECT_EQ(f.LogRows(kFirst, "CmpMin").size(), before + c.rows);
+  }
 }
 
 }  // namespace

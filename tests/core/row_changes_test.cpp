@@ -88,6 +88,54 @@ TEST(CoreRowChanges, OnlyChangedFieldsAreWrittenAndOnlyChangesByBothClash) {
   EXPECT_TRUE(blind.clashes.empty());
 }
 
+// A window that shows a stored value in a form of its own, or cannot show
+// it, records what it showed: a field whose value is still that one was not
+// changed, whatever is stored, and a field the user changed is compared
+// with the stored value for the clash.
+TEST(CoreRowChanges, AFieldLeftAsShownIsNotChanged) {
+  core::StoredRow loaded =
+      Row({{"RateHR", "105.00"}, {"Class", "MECHANIC"}, {"Priority", "(9) GONE"}});
+  loaded.ShowAs({{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}});
+  struct Case {
+    const char* name;
+    core::StoredRow current;
+    core::FieldValues values;
+    Strings written, clashes;
+  } cases[] = {
+      {"all as shown",
+       loaded,
+       {{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}},
+       {},
+       {}},
+      {"changed from what was shown",
+       loaded,
+       {{"Class", "WELDER"}, {"RateHR", "105.00"}},
+       {"Class", "RateHR"},
+       {}},
+      {"as shown, changed elsewhere: not written",
+       Row({{"RateHR", "99.00"}, {"Class", "MILLWRIGHT"}}),
+       {{"RateHR", "105"}, {"Class", ""}},
+       {},
+       {}},
+      {"changed here and elsewhere",
+       Row({{"Priority", "(2) HIGH"}}),
+       {{"Priority", "(1) EMERGENCY"}},
+       {"Priority"},
+       {"Priority"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::RowChanges changes = core::CompareWithLoaded(loaded, c.current, c.values, kFields);
+    Strings written;
+    for (const auto& [column, value] : changes.write) written.push_back(column);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(changes.clashes, c.clashes);
+  }
+  // A column read again is shown as read.
+  loaded.Set("RateHR", "110.00");
+  EXPECT_EQ(core::CompareWithLoaded(loaded, loaded, {{"RateHR", "110"}}, kFields).write.size(), 1u);
+}
+
 // A save that writes the whole row again keeps what another user stored in
 // the fields it did not change, and changes nothing when they clash.
 TEST(CoreRowChanges, AWholeRowKeepsWhatOthersStored) {

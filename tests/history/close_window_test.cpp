@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/close_window_hooks.h"
 #include "core/option_store.h"
 #include "core/picklists.h"
+#include "core/shared.h"
 #include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
 #include "jet/error.h"
@@ -197,8 +199,9 @@ TEST(CloseWindowSave, AnOverrideUserClosesForAnotherEmployeeOnAnotherDay) {
   }
 }
 
-// A failure after the closing entry was written: the retry writes it once
-// and counts its time once.
+// A failure after the closing entry was written (at the read of the codes,
+// the move's last step before their write): the retry writes it once and
+// counts its time once.
 TEST(CloseWindowSave, ARetryAfterAFailureWritesTheEntryOnce) {
   for (const bool logging : {false, true}) {
     SCOPED_TRACE(logging);
@@ -207,7 +210,8 @@ TEST(CloseWindowSave, ARetryAfterAFailureWritesTheEntryOnce) {
     f.p().RetryLimit = 3;
     int failures = 0;
     history::SetMoveStatementHook([&](const char* move, int, std::string_view sql) {
-      if (std::string(move) == "close entry" && sql.find("FailCode") != sql.npos && failures++ == 0)
+      if (std::string(move) == "close entry" && sql.rfind("Select WONum, FailCode", 0) == 0 &&
+          failures++ == 0)
         throw jet::Error(3218, "Could not update; currently locked.");
     });
     f.driver.ExpectMsgBox("Work Order successfully closed.");
@@ -220,6 +224,59 @@ TEST(CloseWindowSave, ARetryAfterAFailureWritesTheEntryOnce) {
       EXPECT_EQ(
           Rows(f.site.qwoc(), "SELECT Count(*) FROM cAudit WHERE AuditTrail = 'Replaced the seal'"),
           Strings{"1"});
+    }
+  }
+}
+
+// Another workstation sets the order's failure mode while this one has
+// the close window open on it, its code lists filled from the detail pane:
+// closed with the codes as shown, the order keeps the other's code; a code
+// this one changed too refuses the close, and the order stays open.
+TEST(CloseWindowSave, ACodeAnotherWorkstationSetMeanwhileStays) {
+  struct Case {
+    const char* name;
+    const char* mine;     // the failure mode this window picks, or ""
+    const char* refused;  // the code named, or "" when the order closes
+    const char* code;     // FailCode of the order, open or closed
+  } cases[] = {
+      {"left as shown", "", "", "WORN"},
+      {"changed on both", "BENT", "Failure Mode", "WORN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseSite f;
+    for (const char* code : {"WORN", "BENT"})
+      test::Exec(f.site.qtasks(), "INSERT INTO FailCode (FailCode) VALUES (?)", {code});
+    {
+      jet::Database db(f.site.qtasks().string());
+      jet::Recordset rs = db.OpenRecordset("SELECT * FROM OpenWO WHERE WONum = '000041'");
+      f.p().Get<core::QueueState>().PaneRow = core::StoredRow::Of(rs);
+    }
+    if (*c.refused) {
+      f.driver.ExpectMsgBox(
+          "Another user changed this work order after you opened it: " + std::string(c.refused) +
+          ". Close the window and open the order again to see the changes.");
+    } else {
+      f.driver.ExpectMsgBox("Work Order successfully closed.");
+    }
+    f.Save(
+        [&](frmCloseWO& w) {
+          const int other = test_processes::AsAnotherWorkstation([&] {
+            test::Exec(f.site.qtasks(),
+                       "UPDATE OpenWO SET FailCode = 'WORN' WHERE WONum = '000041'");
+            return 0;
+          });
+          ASSERT_EQ(other, 0);
+          if (*c.mine) w.Combo5.SetText(c.mine);
+        },
+        [&](frmCloseWO& w) { EXPECT_TRUE(w.Visible()); });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    if (*c.refused) {
+      EXPECT_TRUE(f.Closed().empty());
+      EXPECT_EQ(Rows(f.site.qtasks(), "SELECT FailCode FROM OpenWO WHERE WONum = '000041'"),
+                Strings{c.code});
+    } else {
+      EXPECT_EQ(f.WOCColumn("000041", "FailCode"), Strings{c.code});
     }
   }
 }

@@ -2,9 +2,11 @@
 // list, and the preference variables editor.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
 #include "core/frmDataZoom.h"
 #include "custom_site.h"
 #include "reports/frmInputBox.h"
@@ -118,6 +120,55 @@ TEST(ReportsEditor, CreatesSavesTestsAndDeletes) {
   for (const char* line :
        {"Created Report: MY REPORT", "Updated Report: MY REPORT", "Deleted Report: MY REPORT"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
+// Two workstations with the editor open on the same report: a field one
+// of them saved stays unless the other changed the same field, and then
+// the other is refused with the field named.
+TEST(ReportsEditor, TwoWorkstationsKeepEachOthersChanges) {
+  using Edit = std::function<void(frmRepEdit&)>;
+  const Edit regular = [](frmRepEdit& e) { e.Option2.SetValue(true); };
+  const Edit admin = [](frmRepEdit& e) { e.Option3.SetValue(true); };
+  auto sql = [](const char* text) -> Edit { return [=](frmRepEdit& e) { e.Text1.SetText(text); }; };
+  struct Case {
+    const char* name;
+    Edit first, second;
+    const char* refused;
+    const char* sql;
+    const char* level;
+  } cases[] = {
+      {"the level, then the SQL", regular, sql("SELECT 2"), "", "SELECT 2", "1"},
+      {"the SQL by both", sql("SELECT 1"), sql("SELECT 2"), "SQL Command", "SELECT 1", "0"},
+      {"the level by both", regular, admin, "Minimum Access Level", "SELECT 0", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomSite s;
+    s.Tasks().Execute(
+        "INSERT INTO Reports (RepTitle, RepSQL, MinAccess) VALUES ('MINE', 'SELECT 0', '0')");
+    InEditor(s, [&](frmRepEdit& e) {
+      e.List1.SetListIndex(IndexOf(e.List1, "MINE"));
+      ASSERT_EQ(e.Text1.Text(), "SELECT 0");
+      const int other = test_processes::AsAnotherWorkstation([&] {
+        c.first(e);
+        e.Command17_Click();
+        return e.Command17.Enabled() ? 1 : 0;
+      });
+      ASSERT_EQ(other, 0);
+      c.second(e);
+      if (*c.refused) {
+        s.driver.ExpectMsgBox(
+            "Another user changed this report after you opened it: " + std::string(c.refused) +
+            ". Close the window and open the report again to see the changes.");
+      }
+      e.Command17_Click();
+      EXPECT_EQ(e.Command17.Enabled(), *c.refused != 0);
+    });
+    EXPECT_TRUE(s.driver.VerifyAllExpectationsUsed());
+    ASSERT_TRUE(Stored(s, "MINE"));
+    EXPECT_EQ(Stored(s, "MINE")->sql, c.sql);
+    EXPECT_EQ(Stored(s, "MINE")->level, c.level);
   }
 }
 

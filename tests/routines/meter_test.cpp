@@ -3,12 +3,15 @@
 // before and after the meter is stored, and the meter hierarchy.
 #include <gtest/gtest.h>
 
+#include "common/processes.h"
 #include "core/main_command_hooks.h"
-#include "support/gen_site.h"
 #include "generation/meter_recording.h"
 #include "jet/database.h"
-#include "routines/frmMeterHier.h"
+#include "routines/frmAddRoutine.h"
 #include "routines/frmMetRecord.h"
+#include "routines/frmMeterHier.h"
+#include "routines/routine_openers.h"
+#include "support/gen_site.h"
 #include "ui/testing.h"
 #include "vb/variant.h"
 
@@ -130,6 +133,46 @@ TEST(MeterRecording, FailuresBeforeAndAfterTheMeterIsStored) {
   EXPECT_EQ(f.MeterOrders(), (Strings{"000021|03/11/2025|"}));
   for (const char* rout : {"000020", "000021"}) EXPECT_EQ(f.Meter(rout), "500|500|0|" + f.today);
   EXPECT_EQ(f.Meter("000022"), "500|9000|1|" + f.today);
+}
+
+// A routine of the meter is open in the routine window while another
+// workstation records a reading; the routine is then suspended and saved.
+// What the recording stored stays: the readings, the roll-over count, the
+// date of the reading, and the start and count of a routine it made due.
+TEST(MeterRecording, ARoutineOpenMeanwhileKeepsWhatTheRecordingStored) {
+  struct Case {
+    const char* routine;
+    const char* row;  // metCurr|metLast|MetPoint|LastMeterDate|RoutStart|TimesGen|RoutSuspend
+  } cases[] = {
+      {"000021", "500|500|0|{today}|03/11/2025|1|1"},  // made due
+      {"000022", "500|9000|1|{today}||0|1"},           // a roll-over counted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    MeterSite f;
+    Add(f.site,
+        test::Equip{.e_ID = "PUMP-" + std::string(c.routine), .e_Desc = "PUMP", .Image = ""});
+    f.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
+      const int other = test_processes::AsAnotherWorkstation([&] {
+        f.driver.ExpectMsgBox("Meter recording saved successfully.");
+        return f.Record("500") ? 0 : 1;
+      });
+      ASSERT_EQ(other, 0);
+      ui::testing::Click(w.Check2);
+      f.driver.ExpectMsgBox("Routine successfully updated.");
+      ui::testing::Click(w.Command4);
+      EXPECT_TRUE(w.IsUnloaded());
+    });
+    ASSERT_TRUE(routines::OpenRoutineForEdit(f.p(), c.routine));
+    std::string row = c.row;
+    row.replace(row.find("{today}"), 7, f.today);
+    EXPECT_EQ(Rows(f.site.qtasks(),
+                   "SELECT metCurr & '|' & metLast & '|' & MetPoint & '|' & LastMeterDate & '|' & "
+                   "RoutStart & '|' & TimesGen & '|' & RoutSuspend FROM rTasks WHERE RoutNum = ?",
+                   {std::string(c.routine)}),
+              Strings{row});
+    EXPECT_EQ(f.Meter("000020"), "500|500|0|" + f.today);
+  }
 }
 
 TEST(MeterRecording, AMissingTaskStopsBeforeAnythingIsWritten) {

@@ -120,8 +120,8 @@ TEST(RoutineLoad, ASavedRoutineLoadsAsItWasEntered) {
   }
 }
 
-// Without project requests the switch is off and unticked, and the next
-// save stores "0".
+// Without project requests the switch is off and unticked; a save leaves
+// the stored request as it is, as the user could not change it.
 TEST(RoutineLoad, ProjectRequestsOffUntickTheRoutine) {
   LoadSite f;
   f.p().Get<core::Settings>().ProjReqOn = false;
@@ -137,7 +137,7 @@ TEST(RoutineLoad, ProjectRequestsOffUntickTheRoutine) {
     Click(w.Command4);
   });
   routines::OpenRoutineForEdit(f.p(), "000060");
-  EXPECT_EQ(f.Column("000060", "RProj"), "0");
+  EXPECT_EQ(f.Column("000060", "RProj"), "1");
 }
 
 TEST(RoutineLoad, TheFrequencyPhrase) {

@@ -603,4 +603,52 @@ TEST(TaskManager, DoubleClickEditsOrShowsByRights) {
   }
 }
 
+// A task edited from the Task Manager's pencil shows its stored class and
+// individual; saved as it is, it keeps them (and every other field:
+// TaskWindow.EveryDemoTaskSavesAsItIs). A class no longer listed shows
+// blank and is kept all the same; a user's choice of an individual empties
+// the class, as it always did.
+TEST(TaskManager, TheEditedTaskShowsAndKeepsItsClassAndIndividual) {
+  struct Case {
+    const char* name;
+    const char* task;
+    const char* unlisted;  // a class removed from the list first, or ""
+    const char* pick;      // the individual the user chooses, or ""
+    const char* shown;     // Class|Assign To|Quantity of Staff as the window opens
+    const char* stored;    // Class|AssignTo|StaffQty after the save
+  } cases[] = {
+      {"000005", "000005", "", "", "MECHANIC|FELIX MARSH|1", "MECHANIC|FELIX MARSH|1"},
+      {"000007", "000007", "", "", "MECHANIC|DIEGO LOPEZ|1", "MECHANIC|DIEGO LOPEZ|1"},
+      {"000001", "000001", "", "", "MECHANIC|DIEGO LOPEZ|1", "MECHANIC|DIEGO LOPEZ|1"},
+      {"a class without an individual", "000028", "", "", "CONTROLS TECH||2", "CONTROLS TECH||2"},
+      {"a class no longer listed", "000005", "MECHANIC", "", "|FELIX MARSH|1",
+       "MECHANIC|FELIX MARSH|1"},
+      {"the user chooses an individual", "000005", "", "DIEGO LOPEZ", "MECHANIC|FELIX MARSH|1",
+       "|DIEGO LOPEZ|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskManagerSite s;
+    if (*c.unlisted) {
+      test::Exec(s.site.userDbFolder() / "q_udat.mdb", "DELETE FROM uClass WHERE Class = ?",
+                 {std::string(c.unlisted)});
+    }
+    s.Use([&](frmTaskMgr& t) {
+      TaskManagerSite::Select(t, c.task);
+      s.driver.OnModalOnce<frmWOSetup>([&](frmWOSetup& w) {
+        EXPECT_EQ(w.Combo6.Text() + "|" + w.Combo7.Text() + "|" + w.Text7.Text(), c.shown);
+        if (*c.pick) ui::testing::Pick(w.Combo7, c.pick);
+        s.driver.ExpectMsgBox("Task Successfully updated.");
+        Click(w.Command1);
+        EXPECT_FALSE(w.IsLoaded());
+      });
+      Click(t.Command11);
+    });
+    EXPECT_EQ(
+        Rows(s.site.qtasks(), "SELECT Class, AssignTo, StaffQty FROM qTasks WHERE TaskNum = ?",
+             {std::string(c.task)}),
+        Strings{c.stored});
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "support/demo_program.h"
+#include "support/table_dump.h"
 #include "tasks/frmOccurrence.h"
 #include "tasks/hooks.h"
 #include "tasks/task_site.h"
@@ -31,12 +32,7 @@ using ui::testing::PressKey;
 using ui::testing::Type;
 using Strings = std::vector<std::string>;
 
-// What a save of a task as it was loaded keeps: its texts, type, estimate,
-// status, frequency, parts, attachments and bypass rule. (Rates are shown
-// and saved as plain numbers, "105.00" as "105"; a task with an individual
-// loses its class, a multi-item task its assignments, contractor and cost
-// centres; and
-// attachment texts are saved in capitals: the window's rules.)
+// A task's fields that a copy keeps, with its lines and bypass rule.
 Strings TaskRows(const std::filesystem::path& qtasks, const std::string& task) {
   Strings out;
   for (const char* sql :
@@ -52,39 +48,30 @@ Strings TaskRows(const std::filesystem::path& qtasks, const std::string& task) {
   return out;
 }
 
-Strings Whole(const std::filesystem::path& qtasks, const std::string& task) {
-  Strings out = Rows(qtasks, "SELECT * FROM qTasks WHERE TaskNum = ?", {task});
-  for (const char* table : {"Parts", "Attach", "BypassOC"}) {
-    for (std::string row :
-         Rows(qtasks, std::string("SELECT * FROM ") + table + " WHERE TaskNum = ?", {task}))
-      out.push_back(std::move(row));
-  }
-  return out;
+// The rows a task's save may touch: the task with its lines and bypass
+// rule, its routines' counts and its open orders' estimates. Who saved the
+// task and when is stamped by every save.
+test::TableDump TaskTables(const std::filesystem::path& qtasks) {
+  return test::DumpTables(qtasks, {"qTasks", "Parts", "Attach", "BypassOC", "rTasks", "OpenWO"},
+                          {"qTasks.UpdatedOn", "qTasks.UpdatedBy"});
 }
 
-// Saving a task as it was loaded keeps what it is; a second save changes
-// nothing at all.
+// Opening every demo task in the window and saving it as it is changes no
+// stored field or line.
 TEST(TaskWindow, EveryDemoTaskSavesAsItIs) {
   test::DemoProgramFixture f;
   f.p().Get<core::Settings>().QuietMode = true;
   const Strings tasks = Rows(f.site.qtasks(), "SELECT TaskNum FROM qTasks ORDER BY TaskNum");
   ASSERT_EQ(tasks.size(), 60u);
-  auto save = [&](const std::string& task) {
+  const test::TableDump before = TaskTables(f.site.qtasks());
+  for (const std::string& task : tasks) {
     f.driver.OnModalOnce<frmWOSetup>([](frmWOSetup& w) {
       Click(w.Command1);
       if (w.IsLoaded()) ADD_FAILURE() << "not saved: " << w.Text1.Text();
     });
     EXPECT_TRUE(tasks::OpenTask(f.p(), task, true)) << task;
-  };
-  for (const std::string& task : tasks) {
-    SCOPED_TRACE(task);
-    const Strings before = TaskRows(f.site.qtasks(), task);
-    save(task);
-    const Strings first = Whole(f.site.qtasks(), task);
-    EXPECT_EQ(TaskRows(f.site.qtasks(), task), before);
-    save(task);
-    EXPECT_EQ(Whole(f.site.qtasks(), task), first);
   }
+  EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks())), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
@@ -133,11 +120,10 @@ TEST(TaskWindow, WhatTheLoadShows) {
     EXPECT_EQ(w.Combo4.Text(), "(3) NORMAL");
     EXPECT_EQ(w.Combo2.Text(), "OLD PROJECT");
     EXPECT_EQ(w.Combo5.Text(), "OLD CC");
-    // The individual was set last: the class is emptied and one person
-    // assigned.
+    // The class and the individual both show as stored.
     EXPECT_EQ(w.Combo7.Text(), "BO CHEN");
-    EXPECT_EQ(w.Combo6.Text(), "");
-    EXPECT_EQ(w.Text7.Text(), "1");
+    EXPECT_EQ(w.Combo6.Text(), "MECHANIC");
+    EXPECT_EQ(w.Text7.Text(), "2");
     EXPECT_EQ(w.Combo8.Text(), "TYPED CO");
     EXPECT_EQ(w.Text9.Text() + ":" + w.Text10.Text(), "2:15");
     EXPECT_EQ(w.chkTaxLabor.Value(), ui::vbChecked);

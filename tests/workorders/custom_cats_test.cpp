@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "common/processes.h"
 #include "core/frmMain.h"
 #include "core/settings.h"
 #include "support/rows.h"
@@ -111,6 +114,52 @@ TEST(CustomCategories, SaveWritesTheFourValuesAndKeepsAValueLeftAlone) {
   });
   workorders::LoadWOCustomCats(f.p(), "006001", 1);
   EXPECT_EQ(f.Cats(), "NORTH|GONE|RETIRED| ");
+}
+
+// Two workstations with the window open on the same order: a value one of
+// them saved stays unless the other changed the same category, and then
+// the other is refused with the category named and its window kept open.
+TEST(CustomCategories, TwoWorkstationsKeepEachOthersValues) {
+  using Pick = std::function<void(frmORMsg&)>;
+  auto area = [](int i) -> Pick { return [i](frmORMsg& w) { w.Combo1.SetListIndex(i); }; };
+  const Pick crew = [](frmORMsg& w) { w.Combo3.SetListIndex(1); };  // DAY
+  struct Case {
+    const char* name;
+    Pick first, second;
+    const char* refused;
+    const char* cats;
+  } cases[] = {
+      {"area, then crew", area(1), crew, "", "NORTH|GONE|DAY|"},
+      {"area by both", area(1), area(0), "Area", "NORTH|GONE|RETIRED|"},
+      {"the same area by both", area(1), area(1), "", "NORTH|GONE|RETIRED|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatSite f;
+    f.p().Get<core::Settings>().QuietMode = true;
+    f.driver.OnModalOnce<frmORMsg>([&](frmORMsg& w) {
+      const int other = test_processes::AsAnotherWorkstation([&] {
+        c.first(w);
+        w.Command21.Fire(w.Command21.Click);
+        return w.IsLoaded() ? 1 : 0;
+      });
+      ASSERT_EQ(other, 0);
+      c.second(w);
+      if (*c.refused) {
+        f.driver.ExpectMsgBox(
+            "Another user changed the categories of this work order after you "
+            "opened it: " +
+            std::string(c.refused) +
+            ". Close the window and open the order again to see the changes.");
+      }
+      w.Command21.Fire(w.Command21.Click);
+      EXPECT_EQ(w.IsLoaded(), *c.refused != 0);
+      if (w.IsLoaded()) ui::Unload(w);
+    });
+    workorders::LoadWOCustomCats(f.p(), "006001", 1);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Cats(), c.cats);
+  }
 }
 
 }  // namespace

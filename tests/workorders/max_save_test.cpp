@@ -97,14 +97,15 @@ TEST(ZoomSave, StoredValuesOfEachKind) {
          Pick(w.Combo1, "ELECTRICIAN");
        },
        "Class, AssignTo, Contractor, Resp, StaffQty", "ELECTRICIAN|||0|1"},
-      // The contractor without a class counts as an assignee: one staff,
-      // over the pane's "N/A".
-      {"contracted: the contractor, one staff, the task's rate", kContracted,
+      // A new contractor takes the task's rate. The contractor without a
+      // class counts as an assignee, one staff, as the window showed it
+      // (over the pane's "N/A"): the stored empty quantity stays.
+      {"contracted: the contractor, the task's rate", kContracted,
        [](MaxSite&, frmMax& w) {
          Click(w.Label13);
          Type(w.Combo4, "\b\b\b\bharbor'view");
        },
-       "Contractor, AssignTo, Class, StaffQty, Resp, RateHR", "CLEARFLOW HARBORVIEW|||1|1|110.00"},
+       "Contractor, AssignTo, Class, StaffQty, Resp, RateHR", "CLEARFLOW HARBORVIEW||||1|110.00"},
       {"an assignee without a class gets one staff", kLongNumber,
        [](MaxSite&, frmMax& w) {
          w.Combo1.SetText(" ");
@@ -129,9 +130,9 @@ TEST(ZoomSave, StoredValuesOfEachKind) {
        },
        "RoutItem, ReqBy, ReqExt, TaskType, TaskDesc, WorkInst",
        "P1L1-FORK-01|PAT O'BRIEN|EXT. 7|INSPECTION|CHECK THE OPERATOR'S GUARD|Don`t lean on it."},
-      {"project requests off write NWOProj 0", kProject,
+      {"project requests off: the hidden box keeps the stored request", kProject,
        [](MaxSite&, frmMax& w) { EXPECT_FALSE(w.Check4.Visible()); }, "NWOProj, Project",
-       "0|LINE AUTOMATION"},
+       "1|LINE AUTOMATION"},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);

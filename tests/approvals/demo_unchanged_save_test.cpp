@@ -1,0 +1,54 @@
+// Every order of the small demo site that awaits approval, edited from the
+// approval window and saved as it is: no stored field or line changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "approvals/frmApprovals.h"
+#include "approvals_site.h"
+#include "support/table_dump.h"
+#include "ui/testing.h"
+#include "workorders/frmMax.h"
+
+namespace approvals_test {
+namespace {
+
+TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
+  ApprovalsSite f;
+  f.p().UserInfo.AccessLevel = "2";
+  f.settings().QuietMode = true;
+  const Strings waiting =
+      test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'");
+  ASSERT_FALSE(waiting.empty());
+  auto tables = [&] {
+    return test::DumpTables(f.site.qtasks(),
+                            {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit"});
+  };
+  const test::TableDump before = tables();
+  frmApprovals& w = f.p().Form<frmApprovals>();
+  w.LoadApprovalQueue();
+  w.Show();
+  size_t saved = 0;
+  for (int i = 0; i < w.List1.ListCount(); ++i) {
+    const std::string number = frmApprovals::EntryNumber(w.List1.List(i));
+    SCOPED_TRACE(number);
+    for (int j = 0; j < w.List1.ListCount(); ++j) w.List1.SetSelected(j, j == i);
+    w.List1.SetListIndex(i);
+    w.ShowApprovalDetails();
+    f.driver.OnModalOnce<frmMax>([&](frmMax& m) {
+      ui::testing::Click(m.Command21);
+      if (m.Visible()) {
+        ADD_FAILURE() << "not saved";
+        ui::Unload(m);
+      }
+    });
+    ui::testing::Click(w.Command5);
+    ++saved;
+  }
+  EXPECT_EQ(saved, waiting.size());
+  EXPECT_EQ(test::Differences(before, tables()), "");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
+}  // namespace
+}  // namespace approvals_test

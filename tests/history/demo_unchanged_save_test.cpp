@@ -1,0 +1,54 @@
+// Closed orders of the small demo site edited from the history viewer and
+// saved as they are: no stored field or line changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "history/frmEditHistory.h"
+#include "history/frmSelWO.h"
+#include "history/viewer_details.h"
+#include "support/demo_program.h"
+#include "support/table_dump.h"
+#include "ui/testing.h"
+
+namespace {
+
+using ui::testing::Click;
+
+// Every closed order would take a minute; every 20th of the viewer's list
+// is a fixed sample of each kind the demo closes.
+constexpr int kEvery = 20;
+
+TEST(HistoryEditOnDemoSite, ClosedOrdersSavedAsTheyAreChangeNothing) {
+  test::DemoProgramFixture f;
+  f.p().Get<core::Settings>().QuietMode = true;
+  auto tables = [&] {
+    return test::DumpTables(f.site.qwoc(), {"WOC", "cParts", "cAttach", "cAudit"});
+  };
+  const test::TableDump before = tables();
+  int saved = 0;
+  f.driver.OnModalOnce<frmSelWO>([&](frmSelWO& v) {
+    ASSERT_GT(v.List1.ListCount(), kEvery);
+    for (int i = 0; i < v.List1.ListCount(); i += kEvery) {
+      SCOPED_TRACE(v.List1.List(i));
+      ui::testing::Pick(v.List1, i);
+      f.driver.OnModalOnce<frmEditHistory>([&](frmEditHistory& e) {
+        Click(e.Command21);
+        if (!e.IsUnloaded()) {
+          ADD_FAILURE() << "not saved";
+          Click(e.cmdExit);
+        }
+      });
+      Click(v.Command11);
+      ++saved;
+    }
+    Click(v.Command2);
+  });
+  history::OpenViewerForReport01(f.p());
+  EXPECT_GT(saved, 100);
+  EXPECT_EQ(test::Differences(before, tables()), "");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Every open order of the small demo site that the queue lists, work
+// orders and project requests, opened for editing, its costs window opened
+// and saved, and the order saved, all as they are: no stored field or line
+// changes. (The orders awaiting approval are edited from the
+// approval window: tests/approvals.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/shared.h"
+#include "max_site.h"
+#include "support/table_dump.h"
+#include "workorders/frmCosts.h"
+
+namespace max_test {
+namespace {
+
+// The rows the edit window's and the costs window's saves may touch.
+test::TableDump OrderTables(const std::filesystem::path& qtasks) {
+  return test::DumpTables(
+      qtasks, {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit", "qTasks", "rTasks"});
+}
+
+Strings Listed(const frmMain& m) {
+  Strings listed;
+  for (long r = 1; r < m.MF1.Rows(); ++r) listed.push_back(m.MF1.TextMatrix(r, 0));
+  return listed;
+}
+
+TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
+  MaxSite f;
+  f.settings().QuietMode = true;
+  f.settings().OnHoldLimit = 0;  // on-hold orders open for editing too
+  const test::TableDump before = OrderTables(f.site.qtasks());
+  size_t saved = 0;
+  for (const bool orders : {true, false}) {
+    f.p().Get<core::QueueState>().ShowWOs = orders;  // else the project requests
+    queue::LoadWOQueue(f.p());
+    const Strings listed = Listed(f.main());
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const std::string& wo = listed[i];
+      SCOPED_TRACE(wo);
+      // Every tenth order is opened in the zoom and switched to editing
+      // there, the others in the edit window.
+      const bool zoom = i % 10 == 0;
+      (f.*(zoom ? &MaxSite::Zoom : &MaxSite::Edit))(wo, [&](frmMax& w) {
+        if (zoom) Click(w.Command11);
+        if (!w.MultiItem()) {
+          f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
+            Click(c.Command21);
+            if (c.IsLoaded()) ADD_FAILURE() << "costs not saved";
+          });
+          Click(w.Command15);
+        }
+        Click(w.Command21);
+        if (w.Visible()) ADD_FAILURE() << "not saved";
+      });
+      ++saved;
+    }
+  }
+  const size_t awaiting =
+      test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'").size();
+  EXPECT_EQ(saved + awaiting, test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
+  EXPECT_EQ(test::Differences(before, OrderTables(f.site.qtasks())), "");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
+}
+
+}  // namespace
+}  // namespace max_test
