@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "jet/database.h"
 #include "jet/recordset.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
@@ -75,6 +76,26 @@ const vb::Variant* StoredRow::Unchanged(std::string_view column) const {
   for (const auto& [name, value] : shown_)
     if (SameName(name, column)) return &value;
   return Find(column);
+}
+
+FieldsUpdate UpdateOfFields(std::string_view table, const FieldValues& write, std::string_view key,
+                            const vb::Variant& keyValue) {
+  FieldsUpdate u;
+  u.sql = "Update " + std::string(table) + " set ";
+  for (size_t i = 0; i < write.size(); ++i) {
+    u.sql += (i ? ", " : "") + write[i].first + " = ?";
+    u.params.push_back(write[i].second);
+  }
+  u.sql += " where " + std::string(key) + " = ?";
+  u.params.push_back(keyValue);
+  return u;
+}
+
+void WriteFields(jet::Database& db, std::string_view table, const FieldValues& write,
+                 std::string_view key, const vb::Variant& keyValue) {
+  if (write.empty()) return;
+  const FieldsUpdate u = UpdateOfFields(table, write, key, keyValue);
+  db.Execute(u.sql, u.params);
 }
 
 bool ValueChanged(const vb::Variant& before, const vb::Variant& after) {

@@ -25,10 +25,11 @@
 #include <utility>
 #include <vector>
 
+#include "jet/recordset.h"
 #include "vb/variant.h"
 
 namespace jet {
-class Recordset;
+class Database;
 }
 
 namespace core {
@@ -96,6 +97,21 @@ RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
 // leaves `values` as they were.
 std::vector<std::string> KeepOthersChanges(const StoredRow& loaded, const StoredRow& current,
                                            FieldValues& values, std::span<const EditField> fields);
+
+// The statement that writes `write` into the row of `table` whose `key`
+// column holds `keyValue`: "Update <table> set <a> = ?, <b> = ? where <key>
+// = ?", with its values in that order.
+struct FieldsUpdate {
+  std::string sql;
+  jet::Params params;
+};
+FieldsUpdate UpdateOfFields(std::string_view table, const FieldValues& write, std::string_view key,
+                            const vb::Variant& keyValue);
+
+// That statement run on `db` (in the caller's transaction, if any); nothing
+// when `write` is empty.
+void WriteFields(jet::Database& db, std::string_view table, const FieldValues& write,
+                 std::string_view key, const vb::Variant& keyValue);
 
 // Whether a field's value changes from `before` to `after`.
 bool ValueChanged(const vb::Variant& before, const vb::Variant& after);

@@ -647,16 +647,7 @@ void SaveHistoryEdit(core::Program& p) {
     outcome = Outcome::Saved;
     core::FieldValues write = std::move(changes.write);
     if (WritesTimes(write)) write.emplace_back("PerComp", PerComp(write, current));
-    if (!write.empty()) {
-      std::string sql = "Update WOC set ";
-      jet::Params params;
-      for (size_t i = 0; i < write.size(); ++i) {
-        sql += (i ? ", " : "") + write[i].first + " = ?";
-        params.push_back(write[i].second);
-      }
-      params.emplace_back(n);
-      db.Execute(sql + " where WONum = ?", params);
-    }
+    core::WriteFields(db, "WOC", write, "WONum", n);
     db.CommitTrans();
   });
   if (!saved) return;

@@ -274,16 +274,7 @@ void frmRepEdit::Command17_Click() {
       return;
     }
     // The changed fields in one statement: both are saved or neither is.
-    if (!changes.write.empty()) {
-      std::string sql = "Update Reports set ";
-      jet::Params params;
-      for (size_t i = 0; i < changes.write.size(); ++i) {
-        sql += (i ? ", " : "") + changes.write[i].first + " = ?";
-        params.push_back(changes.write[i].second);
-      }
-      params.emplace_back(title);
-      db.Execute(sql + " where RepTitle = ?", params);
-    }
+    core::WriteFields(db, "Reports", changes.write, "RepTitle", title);
     db.CommitTrans();
     Command17.SetEnabled(false);
     Command4.SetEnabled(true);

@@ -82,18 +82,13 @@ void InsertRoutineRecord(jet::Database& qtasks, const RoutineRecord& r) {
 
 void UpdateRoutineRecord(jet::Database& qtasks, const RoutineRecord& r,
                          const core::StoredRow& stored) {
-  std::string sets;
-  jet::Params values;
+  core::FieldValues changed;
   for (const RoutineColumn& c : RoutineColumns()) {
     if (c.member == &RoutineRecord::RoutNum) continue;
     if (stored.Find(c.name) && stored.Text(c.name) == r.*c.member) continue;
-    sets += sets.empty() ? "" : ", ";
-    sets += std::string(c.name) + " = ?";
-    values.emplace_back(r.*c.member);
+    changed.emplace_back(c.name, r.*c.member);
   }
-  if (sets.empty()) return;
-  values.emplace_back(r.RoutNum);
-  qtasks.Execute("Update rTasks set " + sets + " where RoutNum = ?", values);
+  core::WriteFields(qtasks, "rTasks", changed, "RoutNum", r.RoutNum);
 }
 
 std::string KeyOf(std::string_view entry) {

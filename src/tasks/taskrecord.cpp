@@ -160,16 +160,12 @@ RowOutcome RowToWrite(jet::Database& db, const TaskSave& save, std::vector<std::
 // as it is keeps its stored value, Null included.
 void UpdateRow(jet::Database& db, const std::vector<std::string>& values,
                const core::StoredRow& stored) {
-  std::string sets;
-  jet::Params params;
+  core::FieldValues changed;
   for (size_t i = 1; i < values.size(); ++i) {
     if (stored.Find(kTaskColumns[i]) && stored.Text(kTaskColumns[i]) == values[i]) continue;
-    sets += std::string(sets.empty() ? "" : ", ") + kTaskColumns[i] + " = ?";
-    params.emplace_back(values[i]);
+    changed.emplace_back(kTaskColumns[i], values[i]);
   }
-  if (sets.empty()) return;
-  params.emplace_back(values[0]);
-  db.Execute("Update qTasks set " + sets + " where TaskNum = ?", params);
+  core::WriteFields(db, "qTasks", changed, "TaskNum", values[0]);
 }
 
 void InsertRow(jet::Database& db, const std::vector<std::string>& values) {

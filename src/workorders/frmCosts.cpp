@@ -29,14 +29,18 @@ namespace {
 
 using core::Step;
 
-std::string Money(double v) { return vb::Format(vb::Variant(v), "0.00"); }
+std::string Money(double v) {
+  return vb::Format(vb::Variant(v), "0.00");
+}
 
 // "DESCRIPTION, Qty. q @ cost".
 std::string CostLine(const std::string& part, const std::string& qty, const std::string& cost) {
   return vb::UCase(vb::Trim(part)) + ", Qty. " + qty + " @ " + cost;
 }
 
-double Number(const std::string& text) { return vb::Val(vb::Trim(text)); }
+double Number(const std::string& text) {
+  return vb::Val(vb::Trim(text));
+}
 
 // The order's fields the save writes, in the user's words.
 constexpr core::EditField kCostFields[] = {
@@ -86,15 +90,7 @@ FieldsWritten WriteCostFields(jet::Database& db, const std::string& woNum,
   const core::RowChanges changes = core::CompareWithLoaded(loaded, current, values, kCostFields);
   clashes = changes.clashes;
   if (!clashes.empty()) return FieldsWritten::Changed;
-  if (changes.write.empty()) return FieldsWritten::Written;
-  std::string sql = "Update OpenWO set ";
-  jet::Params params;
-  for (size_t i = 0; i < changes.write.size(); ++i) {
-    sql += (i ? ", " : "") + changes.write[i].first + " = ?";
-    params.push_back(changes.write[i].second);
-  }
-  params.emplace_back(woNum);
-  db.Execute(sql + " where WONum = ?", params);
+  core::WriteFields(db, "OpenWO", changes.write, "WONum", woNum);
   return FieldsWritten::Written;
 }
 
@@ -204,7 +200,7 @@ void ShowCosts(core::Program& p, const std::string& woNum, const std::string& em
   const bool edit = opening.editing;
   Step(p, [&] { f.Command21.SetVisible(edit); });
   for (ui::Control* c : std::initializer_list<ui::Control*>{&f.Combo1, &f.Command1, &f.Command10,
-                                                           &f.Picture12, &f.Picture17}) {
+                                                            &f.Picture12, &f.Picture17}) {
     Step(p, [&] { c->SetEnabled(edit); });
   }
   Step(p, [&] { f.Text6.SetLocked(!(edit && f.Check1.Value() == 1)); });
@@ -371,7 +367,8 @@ void frmCosts::List1_DblClick() {
 void frmCosts::Command1_Click() {
   const int i = List2.ListIndex();
   if (i < 0) return;
-  for (ui::ListBox* l : {&List2, &List3, &List4, &List5}) core::Guard(p_, [&] { l->RemoveItem(i); });
+  for (ui::ListBox* l : {&List2, &List3, &List4, &List5})
+    core::Guard(p_, [&] { l->RemoveItem(i); });
   RecalcCostTotals();
   Label19.SetCaption(std::to_string(List2.ListCount()));
 }

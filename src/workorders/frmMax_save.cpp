@@ -262,17 +262,7 @@ Written WriteOrder(core::Program& p, const OrderEdit& e, const core::StoredRow& 
         db.OpenRecordset("Select RateHR from qTasks where TaskNum = ?", {e.taskNum});
     if (!rs.Eof()) columns.emplace_back("RateHR", vb::Trim(core::FieldText(rs["RateHR"])));
   }
-  if (!columns.empty()) {
-    std::string sql = "Update OpenWO set ";
-    jet::Params params;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      sql += (i ? ", " : "") + columns[i].first + " = ?";
-      params.push_back(columns[i].second);
-    }
-    sql += " where WONum = ?";
-    params.emplace_back(e.woNum);
-    db.Execute(sql, params);
-  }
+  core::WriteFields(db, "OpenWO", columns, "WONum", e.woNum);
   db.CommitTrans();
   return Written::Saved;
 }

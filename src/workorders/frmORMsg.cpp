@@ -119,16 +119,7 @@ void frmORMsg::Command21_Click() {
       db.Rollback();
       return;
     }
-    if (!changes.write.empty()) {
-      std::string sql = "Update OPENWO set ";
-      jet::Params params;
-      for (size_t i = 0; i < changes.write.size(); ++i) {
-        sql += (i ? ", " : "") + changes.write[i].first + " = ?";
-        params.push_back(changes.write[i].second);
-      }
-      params.emplace_back(wo);
-      db.Execute(sql + " where WONUM = ?", params);
-    }
+    core::WriteFields(db, "OPENWO", changes.write, "WONUM", wo);
     db.CommitTrans();
   });
   if (!ok) return;

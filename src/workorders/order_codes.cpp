@@ -40,14 +40,11 @@ CodesWritten ChangedCodes(const std::string& woNum, const core::StoredRow& codes
   out.clashes = changes.clashes;
   if (!out.clashes.empty()) return out;
   out.codes = std::move(now);
-  for (const auto& [column, value] : changes.write) {
-    out.sql += (out.sql.empty() ? "Update OpenWO set " : ", ") + column + " = ?";
-    out.params.push_back(value);
-    out.codes.Set(column, value);
-  }
-  if (!out.sql.empty()) {
-    out.sql += " where WONum = ?";
-    out.params.emplace_back(woNum);
+  for (const auto& [column, value] : changes.write) out.codes.Set(column, value);
+  if (!changes.write.empty()) {
+    core::FieldsUpdate update = core::UpdateOfFields("OpenWO", changes.write, "WONum", woNum);
+    out.sql = std::move(update.sql);
+    out.params = std::move(update.params);
   }
   out.codes.ShowAs(values);
   return out;
