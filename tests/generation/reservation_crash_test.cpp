@@ -4,7 +4,6 @@
 // reservation line is left waiting.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +12,12 @@
 #include "host/addins.h"
 #include "jet/database.h"
 #include "support/gen_site.h"
+#include "support/reservations.h"
 #include "support/saved_files.h"
 #include "support/versioned_inventory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using test::Add;
 using test::Rows;
 using Strings = std::vector<std::string>;
@@ -49,27 +48,16 @@ struct ResvCrashSite : test::GenSite {
     jet::CloseAllCached();
     jet::SetDurableWrites(false);
   }
-  fs::path Inventory() const { return site.addInDataFolder("Inventory") / "qInvm.mdb"; }
-  std::vector<fs::path> Files() const {
-    return {site.qtasks(), site.qwoc(), site.qmparm(), Inventory()};
-  }
 
   // What must be reserved: each order's inventoried parts; and what is.
-  Strings Needed() {
-    return Rows(site.qtasks(),
-                "SELECT WONum, Part, CLng(Sum(Val(PartQty))) FROM WOParts WHERE Inventoried = 1 "
-                "GROUP BY WONum, Part ORDER BY WONum, Part");
-  }
-  Strings Reserved() {
-    if (!fs::exists(Inventory())) return {};
-    return Rows(Inventory(), "SELECT WONum, Item, CLng(Qty) FROM Reserved ORDER BY WONum, Item");
-  }
+  Strings Needed() { return test::NeededReservations(site); }
+  Strings Reserved() { return test::HeldReservations(site); }
   Strings Waiting() { return Rows(site.qtasks(), "SELECT ResvLine FROM ResvPending"); }
 };
 
 TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNext) {
   ResvCrashSite f;
-  test::SavedFiles saved(f.Files(), f.site.root() / "saved");
+  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
   f.Run();
   const Strings orders = f.Orders();
   ASSERT_EQ(orders.size(), 2u);

@@ -11,6 +11,7 @@
 #include "common/processes.h"
 #include "host/addins.h"
 #include "support/gen_site.h"
+#include "support/reservations.h"
 #include "support/versioned_inventory.h"
 #include "workorders/woparts.h"
 
@@ -33,18 +34,9 @@ struct ResvSite : test::GenSite {
     Add(site, test::Inventory{.Item = "OIL", .QtyOnHand = 1000});
     Routine("10", "000001", "02/12/2025");
   }
-  std::filesystem::path Inventory() const {
-    return site.addInDataFolder("Inventory") / "qInvm.mdb";
-  }
   Strings Made() { return Rows(site.qtasks(), "SELECT WONum FROM OpenWO"); }
-  Strings Needed() {
-    return Rows(site.qtasks(),
-                "SELECT WONum, Part, CLng(Sum(Val(PartQty))) FROM WOParts WHERE Inventoried = 1 "
-                "GROUP BY WONum, Part ORDER BY WONum, Part");
-  }
-  Strings Reserved() {
-    return Rows(Inventory(), "SELECT WONum, Item, CLng(Qty) FROM Reserved ORDER BY WONum, Item");
-  }
+  Strings Needed() { return test::NeededReservations(site); }
+  Strings Reserved() { return test::HeldReservations(site); }
 };
 
 TEST(GenerationReservations, AnEditOfAMadeOrderBeforeTheRunEndsIsWhatTheAddInKeeps) {

@@ -4,7 +4,6 @@
 // lines, and no reservation is left waiting.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,13 @@
 #include "core/frmMain.h"
 #include "host/siblings.h"
 #include "support/lookup_site.h"
+#include "support/reservations.h"
 #include "support/saved_files.h"
 #include "support/start_site.h"
 #include "workorders/woparts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using test::Add;
 using test::Rows;
 using Strings = std::vector<std::string>;
@@ -58,10 +57,6 @@ struct SaveCrashSite : test::StartSite {
     jet::CloseAllCached();
     jet::SetDurableWrites(false);
   }
-  fs::path Inventory() const { return site.addInDataFolder("Inventory") / "qInvm.mdb"; }
-  std::vector<fs::path> Files() const {
-    return {site.qtasks(), site.qwoc(), site.qmparm(), Inventory()};
-  }
 
   // OIL raised to 5, 3 of BELT and a plain part added.
   bool Save() {
@@ -80,20 +75,14 @@ struct SaveCrashSite : test::StartSite {
            }) == 0;
   }
 
-  Strings Needed() {
-    return Rows(site.qtasks(),
-                "SELECT WONum, Part, CLng(Sum(Val(PartQty))) FROM WOParts WHERE Inventoried = 1 "
-                "GROUP BY WONum, Part ORDER BY WONum, Part");
-  }
-  Strings Reserved() {
-    return Rows(Inventory(), "SELECT WONum, Item, CLng(Qty) FROM Reserved ORDER BY WONum, Item");
-  }
+  Strings Needed() { return test::NeededReservations(site); }
+  Strings Reserved() { return test::HeldReservations(site); }
   Strings Waiting() { return Rows(site.qtasks(), "SELECT WONum, Part FROM ResvPending"); }
 };
 
 TEST(PartReservationCrash, AKilledSaveIsReservedAfterTheNextStart) {
   SaveCrashSite f;
-  test::SavedFiles saved(f.Files(), f.site.root() / "saved");
+  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
   kill_points::Runner runner([&] { return f.Save(); });
   const kill_points::Points points = kill_points::PointsOfThisProcess();
   long point = points.first;
