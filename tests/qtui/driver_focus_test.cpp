@@ -49,10 +49,7 @@ TEST(QtDriverFocus, ABoxFocusedAfterAMessageComesIntoView) {
   auto* body = w->findChild<QScrollArea*>();
   ASSERT_TRUE(body);
   QWidget* box = qtui::WidgetOf(details);
-  const auto shown = [&] {
-    const QRect port(body->viewport()->mapTo(w, QPoint(0, 0)), body->viewport()->size());
-    return port.contains(QRect(box->mapTo(w, QPoint(0, 0)), box->size()));
-  };
+  const auto shown = [&] { return InView(*body, *box); };
   ASSERT_FALSE(shown());
   WhenModal([](QWidget* message) { QTest::keyClick(message, Qt::Key_Return); });
   QTest::mouseClick(qtui::WidgetOf(save), Qt::LeftButton);

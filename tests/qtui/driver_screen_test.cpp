@@ -157,8 +157,7 @@ TEST(QtDriverForms, AFixedWindowLargerThanTheScreenScrollsWithItsCommandsInView)
     auto* body = w->findChild<QScrollArea*>();
     ASSERT_TRUE(body);
     QWidget* box = qtui::WidgetOf(corner);
-    const QRect port(body->viewport()->mapTo(w, QPoint(0, 0)), body->viewport()->size());
-    EXPECT_TRUE(port.contains(QRect(box->mapTo(w, QPoint(0, 0)), box->size())));
+    EXPECT_TRUE(InView(*body, *box));
 
     QTest::keyClick(box, Qt::Key_Escape);
     Settle();

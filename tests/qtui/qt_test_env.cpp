@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -96,6 +97,12 @@ void WhenModal(std::function<void(QWidget*)> act) {
     }
   });
   poll->start(10);
+}
+
+bool InView(const QScrollArea& body, const QWidget& box) {
+  const QWidget* w = body.window();
+  const QRect port(body.viewport()->mapTo(w, QPoint(0, 0)), body.viewport()->size());
+  return port.contains(QRect(box.mapTo(w, QPoint(0, 0)), box.size()));
 }
 
 QImage Grab(ui::Form& form) {

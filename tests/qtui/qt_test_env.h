@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class QScrollArea;
 class QWidget;
 
 namespace ui {
@@ -27,5 +28,8 @@ void Settle();
 QImage Grab(ui::Form& form);
 // Acts on the next modal window (a message box, a modal form) once it is up.
 void WhenModal(std::function<void(QWidget*)> act);
+// Whether `box` shows whole in the part of `body` (a window's scrolled
+// inside) that is in view.
+bool InView(const QScrollArea& body, const QWidget& box);
 
 }  // namespace qtui_test
