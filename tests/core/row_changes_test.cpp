@@ -3,6 +3,7 @@
 // that names the clashes.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,33 @@ core::StoredRow Row(std::initializer_list<std::pair<const char*, vb::Variant>> v
   return row;
 }
 
+// Values saved against the row as it is now (`current`): the columns
+// written, and the names of those that clash.
+struct ChangeCase {
+  const char* name;
+  core::StoredRow current;
+  core::FieldValues values;
+  Strings written, clashes;
+};
+
+void ExpectChanges(const core::StoredRow& loaded, std::span<const ChangeCase> cases) {
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::RowChanges changes = core::CompareWithLoaded(loaded, c.current, c.values, kFields);
+    Strings written;
+    for (const auto& [column, value] : changes.write) written.push_back(column);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(changes.clashes, c.clashes);
+  }
+}
+
 TEST(CoreRowChanges, OnlyChangedFieldsAreWrittenAndOnlyChangesByBothClash) {
   const core::StoredRow loaded = Row({{"PRIORITY", "(3) NORMAL"},
                                       {"WorkInst", "Look."},
                                       {"DueOn", vb::Variant(vb::Null)},
                                       {"FreqType", "1"},
                                       {"FreqAmount", "7"}});
-  struct Case {
-    const char* name;
-    core::StoredRow current;
-    core::FieldValues values;
-    Strings written, clashes;
-  } cases[] = {
+  const ChangeCase cases[] = {
       {"nothing changed anywhere",
        loaded,
        {{"Priority", "(3) NORMAL"}, {"WorkInst", "Look."}},
@@ -73,14 +89,7 @@ TEST(CoreRowChanges, OnlyChangedFieldsAreWrittenAndOnlyChangesByBothClash) {
        {"Class"},
        {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const core::RowChanges changes = core::CompareWithLoaded(loaded, c.current, c.values, kFields);
-    Strings written;
-    for (const auto& [column, value] : changes.write) written.push_back(column);
-    EXPECT_EQ(written, c.written);
-    EXPECT_EQ(changes.clashes, c.clashes);
-  }
+  ExpectChanges(loaded, cases);
   // Without a loaded row everything is written, and nothing can clash.
   const core::RowChanges blind = core::CompareWithLoaded({}, Row({{"Priority", "(2) HIGH"}}),
                                                          {{"Priority", "(3) NORMAL"}}, kFields);
@@ -96,12 +105,7 @@ TEST(CoreRowChanges, AFieldLeftAsShownIsNotChanged) {
   core::StoredRow loaded =
       Row({{"RateHR", "105.00"}, {"Class", "MECHANIC"}, {"Priority", "(9) GONE"}});
   loaded.ShowAs({{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}});
-  struct Case {
-    const char* name;
-    core::StoredRow current;
-    core::FieldValues values;
-    Strings written, clashes;
-  } cases[] = {
+  const ChangeCase cases[] = {
       {"all as shown",
        loaded,
        {{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}},
@@ -123,14 +127,7 @@ TEST(CoreRowChanges, AFieldLeftAsShownIsNotChanged) {
        {"Priority"},
        {"Priority"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const core::RowChanges changes = core::CompareWithLoaded(loaded, c.current, c.values, kFields);
-    Strings written;
-    for (const auto& [column, value] : changes.write) written.push_back(column);
-    EXPECT_EQ(written, c.written);
-    EXPECT_EQ(changes.clashes, c.clashes);
-  }
+  ExpectChanges(loaded, cases);
   // A column read again is shown as read.
   loaded.Set("RateHR", "110.00");
   EXPECT_EQ(core::CompareWithLoaded(loaded, loaded, {{"RateHR", "110"}}, kFields).write.size(), 1u);
