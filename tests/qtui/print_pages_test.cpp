@@ -121,6 +121,20 @@ TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
   }
 }
 
+// The height of the pages SetPages lays a document out on.
+constexpr qreal kPage = 300;
+
+// `html` in `doc`, on pages 400 wide and kPage tall with a margin of 20
+// above and below.
+void SetPages(QTextDocument& doc, const QString& html) {
+  doc.setHtml(html);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setTopMargin(20);
+  root.setBottomMargin(20);
+  doc.rootFrame()->setFrameFormat(root);
+  doc.setPageSize(QSizeF(400, kPage));
+}
+
 // A table that would run over a page's foot although it fits on a page
 // starts on the next page, with the heading line right above it; one taller
 // than a page stays where it is.
@@ -133,17 +147,11 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
     html += QStringLiteral("</table>");
   }
   QTextDocument doc;
-  doc.setHtml(html);
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setTopMargin(20);
-  root.setBottomMargin(20);
-  doc.rootFrame()->setFrameFormat(root);
-  const qreal page = 300;
-  doc.setPageSize(QSizeF(400, page));
+  SetPages(doc, html);
   auto pagesOf = [&](QTextFrame* table) {
     const QRectF box = doc.documentLayout()->frameBoundingRect(table);
-    return std::pair{static_cast<int>(box.top() / page),
-                     static_cast<int>((box.bottom() - 1) / page)};
+    return std::pair{static_cast<int>(box.top() / kPage),
+                     static_cast<int>((box.bottom() - 1) / kPage)};
   };
   int split = 0;
   for (QTextFrame* t : doc.rootFrame()->childFrames())
@@ -170,7 +178,7 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
     EXPECT_EQ(first, last) << "table " << i;
     ASSERT_EQ(tables[i].second.text(), QStringLiteral("Week"));
     const QRectF heading = doc.documentLayout()->blockBoundingRect(tables[i].second);
-    EXPECT_EQ(static_cast<int>(heading.top() / page), first) << "heading of table " << i;
+    EXPECT_EQ(static_cast<int>(heading.top() / kPage), first) << "heading of table " << i;
     moved += tables[i].second.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto;
   }
   EXPECT_GT(moved, 0);
@@ -198,13 +206,7 @@ TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
                               "<div style=\"white-space: pre-wrap\">[Diego - 09/24/2026]:\n"
                               "Work finished.</div>");
         QTextDocument doc;
-        doc.setHtml(html);
-        QTextFrameFormat root = doc.rootFrame()->frameFormat();
-        root.setTopMargin(20);
-        root.setBottomMargin(20);
-        doc.rootFrame()->setFrameFormat(root);
-        const qreal page = 300;
-        doc.setPageSize(QSizeF(400, page));
+        SetPages(doc, html);
         if (kept) qtui::detail::KeepTogetherOnPages(doc);
         doc.pageCount();  // laid out
         QTextBlock title = doc.begin();
@@ -212,7 +214,7 @@ TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
         ASSERT_TRUE(title.isValid());
         auto pageOf = [&](const QTextBlock& b) {
           const QTextLine line = b.layout()->lineAt(0);
-          return static_cast<int>((b.layout()->position().y() + line.rect().bottom() - 1) / page);
+          return static_cast<int>((b.layout()->position().y() + line.rect().bottom() - 1) / kPage);
         };
         const bool split = pageOf(title) != pageOf(title.next());
         if (!kept) {
