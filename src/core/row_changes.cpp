@@ -98,6 +98,26 @@ void WriteFields(jet::Database& db, std::string_view table, const FieldValues& w
   db.Execute(u.sql, u.params);
 }
 
+FieldsSaved SaveChangedFields(jet::Database& db, std::string_view table, std::string_view key,
+                              const vb::Variant& keyValue, const StoredRow& loaded,
+                              const FieldValues& values, std::span<const EditField> fields,
+                              std::vector<std::string>& clashes) {
+  StoredRow current;
+  {
+    std::string sql = "Select " + std::string(key);
+    for (const auto& [column, value] : values) sql += ", " + column;
+    jet::Recordset rs = db.OpenRecordset(
+        sql + " from " + std::string(table) + " where " + std::string(key) + " = ?", {keyValue});
+    if (rs.Eof()) return FieldsSaved::Removed;
+    current = StoredRow::Of(rs);
+  }
+  RowChanges changes = CompareWithLoaded(loaded, current, values, fields);
+  clashes = std::move(changes.clashes);
+  if (!clashes.empty()) return FieldsSaved::Changed;
+  WriteFields(db, table, changes.write, key, keyValue);
+  return FieldsSaved::Written;
+}
+
 bool ValueChanged(const vb::Variant& before, const vb::Variant& after) {
   return FieldText(before) != FieldText(after);
 }

@@ -113,6 +113,20 @@ FieldsUpdate UpdateOfFields(std::string_view table, const FieldValues& write, st
 void WriteFields(jet::Database& db, std::string_view table, const FieldValues& write,
                  std::string_view key, const vb::Variant& keyValue);
 
+// How a save of one row's fields went.
+enum class FieldsSaved { Written, Changed, Removed };
+
+// The save of an editor that writes some fields of one row, in the caller's
+// transaction: reads the row of `table` whose `key` column holds `keyValue`
+// as it stands now and writes the fields of `values` changed from `loaded`
+// (CompareWithLoaded). Changed, with nothing written, when another user
+// changed one of those too (`clashes` names them); Removed when the row is
+// gone. The caller rolls back unless Written.
+FieldsSaved SaveChangedFields(jet::Database& db, std::string_view table, std::string_view key,
+                              const vb::Variant& keyValue, const StoredRow& loaded,
+                              const FieldValues& values, std::span<const EditField> fields,
+                              std::vector<std::string>& clashes);
+
 // Whether a field's value changes from `before` to `after`.
 bool ValueChanged(const vb::Variant& before, const vb::Variant& after);
 

@@ -252,42 +252,31 @@ void frmRepEdit::Command17_Click() {
   const std::string title = Title();
   core::Guard(p_, [&] { Text1.SetText(vb::Replace(Text1.Text(), "'", "~")); });
   const core::FieldValues values = SavedValues(*this);
-  enum class Outcome { Saved, Changed, Removed } outcome = Outcome::Saved;
+  core::FieldsSaved outcome = core::FieldsSaved::Written;
   std::vector<std::string> clashes;
   const bool saved = core::Retry(p_, kFail, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     db.BeginTrans();
-    core::StoredRow current;
-    {
-      jet::Recordset rs = db.OpenRecordset(
-          "Select RepSQL, MinAccess from Reports where RepTitle = ?", {vb::Variant(title)});
-      if (!rs.Eof()) current = core::StoredRow::Of(rs);
-    }
-    const core::RowChanges changes =
-        core::CompareWithLoaded(loaded, current, values, kReportFields);
-    clashes = changes.clashes;
-    outcome = current.Empty()   ? Outcome::Removed
-              : clashes.empty() ? Outcome::Saved
-                                : Outcome::Changed;
-    if (outcome != Outcome::Saved) {
+    // The changed fields in one statement: both are saved or neither is.
+    outcome = core::SaveChangedFields(db, "Reports", "RepTitle", title, loaded, values,
+                                      kReportFields, clashes);
+    if (outcome != core::FieldsSaved::Written) {
       db.Rollback();
       return;
     }
-    // The changed fields in one statement: both are saved or neither is.
-    core::WriteFields(db, "Reports", changes.write, "RepTitle", title);
     db.CommitTrans();
     Command17.SetEnabled(false);
     Command4.SetEnabled(true);
   });
   if (!saved) return;
-  if (outcome == Outcome::Removed) {
+  if (outcome == core::FieldsSaved::Removed) {
     core::Guard(p_, [&] {
       p_.Driver().MsgBox("Another user has deleted this report. Cannot save the report.",
                          ui::vbOKOnly | ui::vbCritical, "Report Removed");
     });
     return;
   }
-  if (outcome == Outcome::Changed) {
+  if (outcome == core::FieldsSaved::Changed) {
     return core::ShowChangedElsewhere(p_, "this report", "the report", clashes, "Report Changed");
   }
   List1_Click();

@@ -69,31 +69,6 @@ core::FieldValues CostFields(frmCosts& f) {
           {"RateHR", vb::Trim(Money(vb::Val(f.Text6.Text())))}};
 }
 
-enum class FieldsWritten { Written, Changed, Removed };
-
-// Writes the fields of `values` that the user changed from what the window
-// showed, inside the save's transaction: Changed (nothing written,
-// `clashes` names them) when another user changed one of them too, Removed
-// when the order is no longer open.
-FieldsWritten WriteCostFields(jet::Database& db, const std::string& woNum,
-                              const core::StoredRow& loaded, const core::FieldValues& values,
-                              std::vector<std::string>& clashes) {
-  core::StoredRow current;
-  {
-    jet::Recordset rs = db.OpenRecordset(
-        "Select ConCostC, IHCostC, IHTax, ConTax, RateHR, TaxOpt, TaxMisc from OpenWO where "
-        "WONum = ?",
-        {woNum});
-    if (rs.Eof()) return FieldsWritten::Removed;
-    current = core::StoredRow::Of(rs);
-  }
-  const core::RowChanges changes = core::CompareWithLoaded(loaded, current, values, kCostFields);
-  clashes = changes.clashes;
-  if (!clashes.empty()) return FieldsWritten::Changed;
-  core::WriteFields(db, "OpenWO", changes.write, "WONum", woNum);
-  return FieldsWritten::Written;
-}
-
 }  // namespace
 
 void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& employee,
@@ -406,7 +381,7 @@ void frmCosts::Command21_Click() {
     edited.push_back({n, task, List3.List(i), List4.List(i), List5.List(i), "2"});
   const core::LineSet misc = workorders::OrderPartLines(n, "Inventoried = 2");
   std::vector<std::string> clashes, fieldClashes;
-  workorders::FieldsWritten fieldsWritten = workorders::FieldsWritten::Written;
+  core::FieldsSaved fieldsSaved = core::FieldsSaved::Written;
   const bool saved = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData(core::kQTasks);
     // The order's cost settings and its miscellaneous lines change together:
@@ -415,8 +390,9 @@ void frmCosts::Command21_Click() {
     // what another workstation stored meanwhile stays.
     db.BeginTrans();
     try {
-      fieldsWritten = workorders::WriteCostFields(db, n, loaded, fields, fieldClashes);
-      if (fieldsWritten != workorders::FieldsWritten::Written) {
+      fieldsSaved = core::SaveChangedFields(db, "OpenWO", "WONum", n, loaded, fields,
+                                            workorders::kCostFields, fieldClashes);
+      if (fieldsSaved != core::FieldsSaved::Written) {
         db.Rollback();
         return;
       }
@@ -435,7 +411,7 @@ void frmCosts::Command21_Click() {
     }
   });
   if (!saved) return;
-  if (fieldsWritten == workorders::FieldsWritten::Removed) {
+  if (fieldsSaved == core::FieldsSaved::Removed) {
     core::Guard(p_, [&] {
       p_.Driver().MsgBox(
           "Another user has already closed this work order. Cannot update work order.",
@@ -443,7 +419,7 @@ void frmCosts::Command21_Click() {
     });
     return;
   }
-  if (fieldsWritten == workorders::FieldsWritten::Changed) {
+  if (fieldsSaved == core::FieldsSaved::Changed) {
     return core::ShowChangedElsewhere(p_, "the costs of this work order", "the order", fieldClashes,
                                       "Work Order Changed");
   }

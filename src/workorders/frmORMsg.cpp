@@ -40,8 +40,6 @@ core::FieldValues ListValues(frmORMsg& f) {
   return values;
 }
 
-enum class Saved { Written, Changed, Removed };
-
 }  // namespace
 
 frmORMsg::frmORMsg(core::Program& p) : Form(p.Driver(), "frmORMsg"), p_(p) {
@@ -101,29 +99,20 @@ void frmORMsg::Command21_Click() {
   std::vector<core::EditField> fields;
   for (int n = 0; n < 4; ++n) fields.push_back({values[n].first.c_str(), names[n].c_str()});
   const std::string wo = lblWO.Caption();
-  Saved saved = Saved::Written;
+  core::FieldsSaved saved = core::FieldsSaved::Written;
   std::vector<std::string> clashes;
   const bool ok = core::Retry(p_, kSave, [&] {
     jet::Database db = p_.OpenData("QTASKS.MDB");
     db.BeginTrans();
-    core::StoredRow current;
-    {
-      jet::Recordset rs =
-          db.OpenRecordset("Select rCat1, rCat2, rCat3, rCat4 from OPENWO where WONUM = ?", {wo});
-      if (!rs.Eof()) current = core::StoredRow::Of(rs);
-    }
-    const core::RowChanges changes = core::CompareWithLoaded(loaded, current, values, fields);
-    clashes = changes.clashes;
-    saved = current.Empty() ? Saved::Removed : clashes.empty() ? Saved::Written : Saved::Changed;
-    if (saved != Saved::Written) {
+    saved = core::SaveChangedFields(db, "OPENWO", "WONUM", wo, loaded, values, fields, clashes);
+    if (saved != core::FieldsSaved::Written) {
       db.Rollback();
       return;
     }
-    core::WriteFields(db, "OPENWO", changes.write, "WONUM", wo);
     db.CommitTrans();
   });
   if (!ok) return;
-  if (saved == Saved::Removed) {
+  if (saved == core::FieldsSaved::Removed) {
     Step(p_, [&] {
       p_.Driver().MsgBox(
           "Another user has already closed this work order. Cannot update work order.",
@@ -131,7 +120,7 @@ void frmORMsg::Command21_Click() {
     });
     return;
   }
-  if (saved == Saved::Changed) {
+  if (saved == core::FieldsSaved::Changed) {
     return core::ShowChangedElsewhere(p_, "the categories of this work order", "the order", clashes,
                                       "Work Order Changed");
   }
