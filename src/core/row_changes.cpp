@@ -65,8 +65,10 @@ void StoredRow::Update(const StoredRow& newer) {
   for (const auto& [name, value] : newer.values_) Set(name, value);
 }
 
-void StoredRow::ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values) {
+void StoredRow::ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values,
+                       std::initializer_list<std::string_view> only) {
   for (const auto& [column, value] : values) {
+    if (only.size() && std::find(only.begin(), only.end(), column) == only.end()) continue;
     std::erase_if(shown_, [&](const auto& s) { return SameName(s.first, column); });
     shown_.emplace_back(column, value);
   }

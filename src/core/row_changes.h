@@ -19,6 +19,7 @@
 // Values compare as the texts they are stored as, Null as "".
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,9 +56,11 @@ class StoredRow {
   void Update(const StoredRow& newer);
   const std::vector<std::pair<std::string, vb::Variant>>& Values() const { return values_; }
 
-  // Records how the editor shows each of `values`: what its save would
-  // write for the column had the user changed nothing.
-  void ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values);
+  // Records how the editor shows each of `values` (of `only` those
+  // columns, when given): what its save would write for the column had the
+  // user changed nothing.
+  void ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values,
+              std::initializer_list<std::string_view> only = {});
   // What a save compares a column's value with to tell whether the editor
   // changed it: the value shown when recorded, else the value loaded;
   // nullptr when the row has neither.

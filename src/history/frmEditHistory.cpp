@@ -126,15 +126,7 @@ core::FieldValues EditedValues(frmEditHistory& f) {
 // as it is keeps its stored value.
 void RecordShown(core::Program& p, frmEditHistory& f,
                  std::initializer_list<std::string_view> only = {}) {
-  core::Guard(p, [&] {
-    core::FieldValues shown = EditedValues(f);
-    if (only.size()) {
-      std::erase_if(shown, [&](const auto& c) {
-        return std::find(only.begin(), only.end(), c.first) == only.end();
-      });
-    }
-    f.loaded.ShowAs(shown);
-  });
+  core::Guard(p, [&] { f.loaded.ShowAs(EditedValues(f), only); });
 }
 
 void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {

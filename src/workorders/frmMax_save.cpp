@@ -295,15 +295,7 @@ void SetBeforeOrderWrite(std::function<void()> hook) {
 }  // namespace workorders
 
 void frmMax::RecordShown(std::initializer_list<std::string_view> only) {
-  core::Guard(p_, [&] {
-    core::FieldValues shown = workorders::ReadWindow(p_, *this).columns;
-    if (only.size()) {
-      std::erase_if(shown, [&](const auto& c) {
-        return std::find(only.begin(), only.end(), c.first) == only.end();
-      });
-    }
-    loaded.ShowAs(shown);
-  });
+  core::Guard(p_, [&] { loaded.ShowAs(workorders::ReadWindow(p_, *this).columns, only); });
 }
 
 void frmMax::Command21_Click() {
