@@ -167,11 +167,17 @@ void LogReservationsWaiting(core::Program& p) {
                      "will be handed over again.");
 }
 
-void HandOverReservationsAtStart(core::Program& p) {
+bool HandOverReservationsLogged(core::Program& p, const std::string& woNum, bool recorded) {
   const ReservationHandOver h = HandOverReservations(p);
-  if (!h.handedOver) LogReservationsWaiting(p);
-  for (const std::string& woNum : h.refusedOrders)
+  for (const std::string& refused : h.refusedOrders)
+    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + refused);
+  if (h.handedOver) return true;
+  if (recorded) {
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
+  } else {
+    LogReservationsWaiting(p);
+  }
+  return false;
 }
 
 }  // namespace workorders

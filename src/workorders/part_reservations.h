@@ -64,9 +64,14 @@ ReservationHandOver HandOverReservations(core::Program& p, host::InventoryAddin*
 // hand-over.
 void LogReservationsWaiting(core::Program& p);
 
-// Start-up's hand-over of what an earlier run of the program left: when
-// there is any, as HandOverReservations, with a host-log line for what did
-// not get through.
-void HandOverReservationsAtStart(core::Program& p);
+// HandOverReservations after a save of order `woNum`'s lines, or at
+// start-up (no order), with host-log lines for what did not get through:
+// each order whose reservation the add-in refused ("ERROR: Part Reservation
+// failed on Work Order #" and the number), and when the add-in cannot be
+// reached, the save's order when the save recorded a reservation of it
+// (`recorded`), else the line of LogReservationsWaiting. Answers whether
+// the hand-over got through.
+bool HandOverReservationsLogged(core::Program& p, const std::string& woNum = {},
+                                bool recorded = false);
 
 }  // namespace workorders

@@ -286,13 +286,7 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     core::Guard(p, [&] { p.Get<core::ActivityHooks>().syncWOFromLog(*db, number, 0); });
   }
   db.reset();
-  const ReservationHandOver handOver = HandOverReservations(p);
-  if (!handOver.handedOver && recorded)
-    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
-  else if (!handOver.handedOver)
-    LogReservationsWaiting(p);
-  for (const std::string& woNum : handOver.refusedOrders)
-    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
+  HandOverReservationsLogged(p, number, recorded);
 
   const bool isRequest = mode == 1;
   if (isRequest) {

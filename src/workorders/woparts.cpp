@@ -87,12 +87,7 @@ bool RecordTouchedParts(jet::Database& db, const std::string& number, const core
 // When this save's own do not get through, the user learns that the parts
 // are saved and their reservation waits.
 void HandOverAfterSave(core::Program& p, const std::string& number, bool recorded) {
-  const ReservationHandOver h = HandOverReservations(p);
-  for (const std::string& woNum : h.refusedOrders)
-    core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
-  if (h.handedOver) return;
-  if (!recorded) return LogReservationsWaiting(p);
-  core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + number);
+  if (HandOverReservationsLogged(p, number, recorded) || !recorded) return;
   core::Guard(p, [&] {
     p.Driver().MsgBox(
         "The parts of work order " + number +
