@@ -119,15 +119,20 @@ void ChartLegend::Layout() {
     std::vector<std::vector<size_t>> shared = flow(even);
     if (shared.size() == rows.size()) rows = std::move(shared);
   }
+  // A line's entries side by side.
+  const auto lineSize = [&](const std::vector<size_t>& row) {
+    Size line{0, 0};
+    for (size_t i : row) {
+      line.width += sizes[i].width + (line.width > 0 ? kEntryGap : 0);
+      line.height = std::max(line.height, sizes[i].height);
+    }
+    return line;
+  };
   qreal height = 2 * kPadding, widest = 0;
   for (const auto& row : rows) {
-    qreal w = 0, h = 0;
-    for (size_t i : row) {
-      w += sizes[i].width + (w > 0 ? kEntryGap : 0);
-      h = std::max(h, sizes[i].height);
-    }
-    widest = std::max(widest, w);
-    height += h + (&row != &rows.front() ? kLineGap : 0);
+    const Size line = lineSize(row);
+    widest = std::max(widest, line.width);
+    height += line.height + (&row != &rows.front() ? kLineGap : 0);
   }
   const qreal width = across ? outer : widest + 2 * kPadding;
   QPointF at;
@@ -150,18 +155,14 @@ void ChartLegend::Layout() {
   box_ = QRectF(at, QSizeF(width, height));
   qreal y = at.y() + kPadding;
   for (const auto& row : rows) {
-    qreal w = 0, h = 0;
-    for (size_t i : row) {
-      w += sizes[i].width + (w > 0 ? kEntryGap : 0);
-      h = std::max(h, sizes[i].height);
-    }
-    qreal left = at.x() + kPadding + (across ? (room - w) / 2 : 0);
+    const Size line = lineSize(row);
+    qreal left = at.x() + kPadding + (across ? (room - line.width) / 2 : 0);
     for (size_t i : row) {
       markers_[i] = QRectF(left, y + (lineHeight - marker) / 2, marker, marker);
       texts_[i]->setPos(left + marker + kMarkerGap, y);
       left += sizes[i].width + kEntryGap;
     }
-    y += h + kLineGap;
+    y += line.height + kLineGap;
   }
   // The plot keeps clear of the legend.
   const int extent = static_cast<int>(std::ceil((across ? height : width) + 2 * kChartMargin));
