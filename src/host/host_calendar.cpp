@@ -105,19 +105,20 @@ void HostCalendarForm::ShowMonth(int year, int month, int day) {
     for (int c = 0; c < 7; ++c) grdDays.SetTextMatrix(r, c, "");
   }
   const int days = vb::Day(vb::DateSerial(year, month + 1, 0));
-  for (int d = 1; d <= days; ++d) grdDays.SetTextMatrix(CellRow(d), CellCol(d), std::to_string(d));
+  for (int d = 1; d <= days; ++d) {
+    const Cell cell = CellOf(d);
+    grdDays.SetTextMatrix(cell.row, cell.col, std::to_string(d));
+  }
   day_ = std::min(std::max(day, 1), days);
-  grdDays.SetRow(CellRow(day_));
-  grdDays.SetCol(CellCol(day_));
+  const Cell current = CellOf(day_);
+  grdDays.SetRow(current.row);
+  grdDays.SetCol(current.col);
   MarkDays();
 }
 
-// Where a day of the shown month lies in the grid.
-long HostCalendarForm::CellRow(int day) const {
-  return 1 + (vb::Weekday(vb::DateSerial(year_, month_, 1)) - 1 + day - 1) / 7;
-}
-long HostCalendarForm::CellCol(int day) const {
-  return (vb::Weekday(vb::DateSerial(year_, month_, 1)) - 1 + day - 1) % 7;
+HostCalendarForm::Cell HostCalendarForm::CellOf(int day) const {
+  const int at = vb::Weekday(vb::DateSerial(year_, month_, 1)) - 1 + day - 1;
+  return {1 + at / 7, at % 7};
 }
 
 // Today and the date in the box stand out when the shown month has them.
@@ -135,8 +136,9 @@ void HostCalendarForm::MarkDays() {
   grdDays.SetFillStyle(ui::flexFillSingle);
   auto mark = [this](vb::Date d, ui::Color back, ui::Color fore) {
     if (vb::Year(d) != year_ || vb::Month(d) != month_) return;
-    grdDays.SetRow(CellRow(vb::Day(d)));
-    grdDays.SetCol(CellCol(vb::Day(d)));
+    const Cell cell = CellOf(vb::Day(d));
+    grdDays.SetRow(cell.row);
+    grdDays.SetCol(cell.col);
     grdDays.SetCellBackColor(back);
     grdDays.SetCellForeColor(fore);
     grdDays.SetCellFontBold(true);

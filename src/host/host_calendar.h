@@ -35,8 +35,11 @@ class HostCalendarForm : public ui::Form {
 
  private:
   void ShowMonth(int year, int month, int day);
-  long CellRow(int day) const;
-  long CellCol(int day) const;
+  // Where a day of the shown month lies in the grid.
+  struct Cell {
+    long row, col;
+  };
+  Cell CellOf(int day) const;
   void MarkDays();
   void grdDays_Click();
   void grdDays_KeyDown(int& key, int shift);
