@@ -92,7 +92,6 @@ void frmAddRoutine::Combo1_Click() {
   });
 }
 
-// The item: its picture, or the no-picture image when it has none.
 bool frmAddRoutine::ItemInAddIn(const std::string& type, const std::string& item) {
   const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(type));
   bool held = false;
@@ -105,6 +104,7 @@ bool frmAddRoutine::ItemInAddIn(const std::string& type, const std::string& item
   return held;
 }
 
+// The item: its picture, or the no-picture image when it has none.
 void frmAddRoutine::Combo2_Click() {
   static constexpr core::Failure kFail = kRetrieval("PV101");
   const AddRoutineChoicesItemSource* source = SourceOf(p_, vb::Trim(Combo1.Text()));
