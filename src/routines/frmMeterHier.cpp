@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "jet/database.h"
 #include "routines/item_texts.h"
+#include "routines/meter_date.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -135,7 +136,7 @@ void frmMeterHier::LoadMeterHierarchy() {
       if (!meterNode || type != meter) {
         meter = type;
         meterNode = TV1.Nodes.Add({}, ui::tvwLast, {}, type, "PARENT");
-        recorded = vb::Trim(f("LastMeterDate"));
+        recorded = routines::ShownMeterDate(p_, f("LastMeterDate"));
         if (recorded.empty()) recorded = "UNKNOWN";
       }
       const auto last = closings.find(PairKey(f("RoutNum"), f("TaskNum")));
