@@ -6,7 +6,8 @@
 // and runs the step when there is none. One program upgrades a site at a
 // time: when a first look finds work to do, the driver takes the site's
 // upgrade claim (upgrade_claim.h), waiting while another workstation holds
-// it, and reads the markers again under it. A step's work on each file is one
+// it, and reads the markers again under it; a start that cannot take the
+// claim ends without touching the files. A step's work on each file is one
 // transaction, and its marker is written with its settings in QMPARM, the
 // last file it commits: a step killed part way is not marked, and runs
 // again at the next start-up. Steps keep to what is still missing: a table
