@@ -23,6 +23,14 @@
 //   group, so every user of the site's databases may read it.
 // - A killed holder: the operating system drops the lock when the process
 //   ends, however it ends, and the next start finishes the work.
+// - A holder that has stopped keeps its lock, and the others keep waiting.
+//   The holder leaves a note, UPGRADE.HOLDER, naming its workstation, its
+//   user and when it took the claim, and keeps the note locked while it
+//   lives (jet::LockWhileWriting), so that a killed holder's note names
+//   nobody. After UpgradeWait::giveUpAfter the wait window names the holder
+//   and offers to exit; exiting ends the program without touching the
+//   files. Otherwise the wait goes on, and the window closes by itself when
+//   the claim comes free.
 // - A start whose claim cannot be taken at all (no claim file and no right
 //   to make one, a file it may not read, a file system without these locks,
 //   such as a network one that needs a writable descriptor for them) never
@@ -44,8 +52,10 @@ class Claim {
  public:
   // Takes the claim of p's data folder, waiting while another program holds
   // it; once the wait has lasted UpgradeWait::noticeAfter, frmUpgradeWait
-  // says why until the claim is taken. When the claim cannot be taken, the
-  // start has been ended (core::StopAtStart) and the claim is not held.
+  // says why until the claim is taken, and after UpgradeWait::giveUpAfter it
+  // names the holder and offers to exit. When the claim cannot be taken, or
+  // the user chose to exit, the start has been ended (core::StopAtStart)
+  // and the claim is not held.
   explicit Claim(core::Program& p);
   ~Claim();
   Claim(const Claim&) = delete;

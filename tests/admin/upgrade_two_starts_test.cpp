@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,11 +27,13 @@
 #include "core/frmMain.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "host/system.h"
 #include "jet/safe_files.h"
 #include "program/install_all.h"
 #include "support/upgraded_site.h"
 #include "ui/constants.h"
 #include "upgrade_test_util.h"
+#include "vb/datetime.h"
 #include "vb/strings.h"
 
 namespace {
@@ -217,9 +220,10 @@ TEST(AdminUpgradeTwoStarts, RoundsOfStartsByAUserWhoMayNotWriteTheClaimFileEachS
   RecordProperty("rounds", tried);
 }
 
-// The claim file that a start makes is the site's: it gets the group and
-// permissions of QMPARM.MDB, whatever the maker's own group and umask, so
-// that every user of the databases may take the claim.
+// The claim file and the holder's note that a start makes are the site's:
+// they get the group and permissions of QMPARM.MDB, whatever the maker's
+// own group and umask, so that every user of the databases may take the
+// claim and read who holds it.
 TEST(AdminUpgradeTwoStarts, TheClaimFilesAStartMakesHaveTheGroupAndPermissionsOfTheDatabases) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file another group";
   test::UpgradedProgramFixture f;
@@ -232,7 +236,7 @@ TEST(AdminUpgradeTwoStarts, TheClaimFilesAStartMakesHaveTheGroupAndPermissionsOf
   {
     admin::upgrade::Claim claim(p);
     ASSERT_TRUE(claim.Held());
-    for (const char* name : {"UPGRADE.LOCK"}) {
+    for (const char* name : {"UPGRADE.LOCK", "UPGRADE.HOLDER"}) {
       SCOPED_TRACE(name);
       struct stat st {};
       ASSERT_EQ(::stat((f.site.dataFolder() / name).c_str(), &st), 0);
@@ -359,6 +363,121 @@ TEST(AdminUpgradeTwoStarts, AStartWaitingForAnotherUpgradeSaysSoAndGoesOn) {
                             c.killAt ? "ran steps" : "ran no step",
                         }));
     EXPECT_EQ(f.Dump(), once);
+  }
+}
+
+// A holder that has stopped keeps the claim, and a start waits for it. After
+// a while the wait window names the holder's workstation and user and since
+// when, and offers to exit, which ends the program without touching the
+// files. When the holder goes on instead, the window closes by itself and
+// the start goes on. A holder killed before leaves a note that names nobody.
+TEST(AdminUpgradeTwoStarts, AfterALongWaitTheWindowNamesTheHolderAndOffersToExit) {
+  TwoStartsSite f;
+  ASSERT_EQ(f.StartTogether({0}), Shown{{"main window"}});
+  const std::vector<std::string> once = f.Dump();
+  f.Restore();
+  const std::vector<std::string> before = f.Dump();
+
+  enum class Holder { Stops, GoesOn, StopsAfterAKilledOne };
+  struct Case {
+    const char* name;
+    Holder holder;
+  };
+  const std::string named = "names: The update has been running on workstation " +
+                            host::ComputerName() +
+                            " (Ann Lee) since 03/14/2025 09:26 am. If that workstation has "
+                            "stopped responding, you can exit Palveron and start it again later.";
+  const std::string nobody =
+      "names: Palveron cannot tell which workstation is updating them. If the update does not "
+      "finish, you can exit Palveron and start it again later.";
+  for (const Case c :
+       {Case{"the holder has stopped", Holder::Stops},
+        {"the holder goes on", Holder::GoesOn},
+        {"a holder that left no note stops after one was killed", Holder::StopsAfterAKilledOne}}) {
+    SCOPED_TRACE(c.name);
+    f.Restore();
+    jet::CloseAllCached();
+    if (c.holder == Holder::StopsAfterAKilledOne) {
+      // Ends without giving up the claim, as a killed holder does.
+      ASSERT_EQ(test_processes::AsAnotherWorkstation([&] {
+                  admin::upgrade::Claim claim(f.p());
+                  ::_exit(claim.Held() ? 0 : 1);
+                  return 1;
+                }),
+                0);
+      ASSERT_TRUE(fs::exists(f.site.dataFolder() / "UPGRADE.HOLDER"));
+    }
+    int claimed[2], offered[2];
+    ASSERT_EQ(::pipe(claimed), 0);
+    ASSERT_EQ(::pipe(offered), 0);
+    test_processes::ChildProcess holder([&] {
+      if (c.holder == Holder::StopsAfterAKilledOne) {
+        // A holder of the claim's lock that wrote no note.
+        const int fd = ::open(f.ClaimFile().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+        Signal(claimed[1]);
+        ::raise(SIGSTOP);
+        return 0;
+      }
+      vb::SetClock([] {
+        return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(9, 26, 53).serial};
+      });
+      f.p().UserInfo.FullName = "Ann Lee";
+      admin::upgrade::Claim claim(f.p());
+      Signal(claimed[1]);
+      if (c.holder == Holder::Stops) ::raise(SIGSTOP);
+      if (!AwaitSignal(offered[0])) return 5;
+      for (const admin::UpgradeStep& step : admin::UpgradeSteps()) step.run(f.p());
+      return 0;
+    });
+    test_processes::ChildProcess waiter([&] {
+      Lines lines;
+      if (!AwaitSignal(claimed[0])) return f.WriteOutcome(1, {"never claimed"});
+      admin::UpgradeWait& wait = f.p().Get<admin::UpgradeWait>();
+      wait.noticeAfter = std::chrono::milliseconds(0);
+      wait.giveUpAfter = std::chrono::milliseconds(300);
+      f.driver.OnDoEvents([&] {
+        admin::frmUpgradeWait* w = f.p().IfLoaded<admin::frmUpgradeWait>();
+        if (!w || !lines.empty() || !w->cmdExit.Visible()) return;
+        lines.push_back("names: " + w->Label2.Caption());
+        lines.push_back("offers: " + w->cmdExit.Caption());
+        if (c.holder == Holder::GoesOn) {
+          Signal(offered[1]);
+        } else {
+          w->cmdExit.Fire(w->cmdExit.Click);
+        }
+      });
+      for (const std::string& line : f.Start(1)) lines.push_back(line);
+      int steps = 0;
+      for (const ui::ShownForm& form : f.driver.Shown())
+        if (form.Name == "frmVersionUpdate") ++steps;
+      lines.push_back(steps ? "ran steps" : "ran no step");
+      if (f.p().Visible<admin::frmUpgradeWait>()) lines.push_back("still waiting");
+      return f.WriteOutcome(1, lines);
+    });
+    // Without the offer to exit, a start waits for a stopped holder for
+    // ever: after 30 s the holder goes, and the start finds its way on.
+    for (int waited = 0; waited < 600 && !waiter.Ended(); ++waited) ::usleep(50000);
+    if (!waiter.Ended()) ADD_FAILURE() << "still waiting after 30 s";
+    if (c.holder != Holder::GoesOn || !waiter.Ended()) ::kill(holder.pid(), SIGKILL);
+    EXPECT_EQ(waiter.Wait(), 0);
+    EXPECT_EQ(holder.Wait(), c.holder == Holder::GoesOn ? 0 : -1);
+    for (const int fd : {claimed[0], claimed[1], offered[0], offered[1]}) ::close(fd);
+    const Lines shown = f.ReadOutcome(1);
+    switch (c.holder) {
+      case Holder::Stops:
+        EXPECT_EQ(shown, (Lines{named, "offers: Exit Palveron", "ended", "ran no step"}));
+        EXPECT_EQ(f.Dump(), before);
+        break;
+      case Holder::GoesOn:
+        EXPECT_EQ(shown, (Lines{named, "offers: Exit Palveron", "main window", "ran no step"}));
+        EXPECT_EQ(f.Dump(), once);
+        break;
+      case Holder::StopsAfterAKilledOne:
+        EXPECT_EQ(shown, (Lines{nobody, "offers: Exit Palveron", "ended", "ran no step"}));
+        EXPECT_EQ(f.Dump(), before);
+        break;
+    }
   }
 }
 
