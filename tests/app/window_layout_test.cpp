@@ -164,7 +164,8 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
 }
 
-// The windows that Esc leaves by no button: the busy and progress windows,
+// The windows that Esc leaves by no button: the busy and progress windows
+// (the upgrade's wait window among them: its one button ends the program),
 // the start-up balloon, the hidden logo holder, the image zoom (closed by
 // its frame) and the print preview (which takes Esc itself). Every other
 // window, as it opens, leaves by Esc as it does by its close button.
