@@ -17,6 +17,7 @@
 #include "qtui/chart_legend.h"
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
+#include "qtui/pie_labels.h"
 #include "qtui/qt_driver.h"
 #include "qtui/views.h"
 #include "ui/chart.h"
@@ -219,9 +220,10 @@ class ChartControlView : public ControlView {
       qc->setTitleFont(MapFont(c.TitleFont(), ppp));
       qc->setTitleBrush(ToQColor(c.TitleColor()));
     }
+    PieLabels* pieLabels = nullptr;
     switch (c.ChartType()) {
       case ui::VtChChartType2dPie:
-        BuildPies(*qc);
+        pieLabels = BuildPies(*qc, font);
         break;
       case ui::VtChChartType2dLine:
       case ui::VtChChartType2dStep:
@@ -247,6 +249,7 @@ class ChartControlView : public ControlView {
     w()->setChart(qc);
     delete old;
     if (legend) legend->Layout();
+    if (pieLabels) pieLabels->Layout();
   }
 
   // The legend's entries: a series' name and colour, for each series shown
@@ -516,10 +519,13 @@ class ChartControlView : public ControlView {
     if (xy) GiveRange(static_cast<QValueAxis*>(x));
   }
 
-  // One pie per row, side by side; the slices are the series.
-  void BuildPies(QChart& qc) {
+  // One pie per row, side by side; the slices are the series. A value
+  // outside its slice is one of our labels (pie_labels.h), in the series'
+  // label size.
+  PieLabels* BuildPies(QChart& qc, const QFont& font) {
     const ui::Chart& c = chart();
     const int rows = std::max(1, c.RowCount());
+    PieLabels* outside = nullptr;
     for (int row = 1; row <= c.RowCount(); ++row) {
       auto* pie = new QPieSeries;
       pie->setName(RowName(row));
@@ -532,16 +538,28 @@ class ChartControlView : public ControlView {
         slice->setBrush(SeriesColor(col));
         slice->setBorderColor(Qt::black);
         slice->setBorderWidth(1);
-        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
-          slice->setLabel(ToQ(c.PointLabelText(row, col)));
-          slice->setLabelVisible(true);
-          slice->setLabelPosition(s.labelLocation == ui::VtChLabelLocationTypeInside ||
-                                          s.labelLocation == ui::VtChLabelLocationTypeCenter
-                                      ? QPieSlice::LabelInsideHorizontal
-                                      : QPieSlice::LabelOutside);
-          if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
-        }
         if (c.SelectedSeries() == col && c.SelectedPoint() == row) slice->setExploded(true);
+        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+          QFont values = font;
+          if (s.labelFontSize > 0) {
+            ui::Font sized = c.GetFont();
+            sized.Size = s.labelFontSize;
+            values = MapFont(sized, 20.0 / tpp());
+          }
+          const QString text = ToQ(c.PointLabelText(row, col));
+          if (s.labelLocation == ui::VtChLabelLocationTypeInside ||
+              s.labelLocation == ui::VtChLabelLocationTypeCenter) {
+            slice->setLabel(text);
+            slice->setLabelFont(values);
+            slice->setLabelVisible(true);
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+            if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
+          } else {
+            if (!outside) outside = new PieLabels(qc, values);
+            outside->Add(pie, slice, text,
+                         s.labelColor ? ToQColor(s.labelColor) : QColor(Qt::black));
+          }
+        }
         QObject::connect(slice, &QPieSlice::clicked, this, [this, row, col] {
           clicked_ = true;
           if (Alive()) Call([&] { chart().UserClickPoint(col, row); });
@@ -549,6 +567,7 @@ class ChartControlView : public ControlView {
       }
       qc.addSeries(pie);
     }
+    return outside;
   }
 
   // A click on a series or a point goes to the chart (selection events,
