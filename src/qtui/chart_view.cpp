@@ -44,9 +44,13 @@ Qt::PenStyle PenStyleOf(int vt) {
 }
 
 // Qt cuts a category's label to the width of its band, down to "..." on a
-// small chart: labels whose bands are too narrow for a letter before the
-// dots are left out, as a reader gets nothing from a row of dots (a larger
-// chart shows them).
+// small chart ("12/15/..." of a row of days). Labels too wide for their
+// bands stand upright instead, whole, while a line of their text fits a
+// band; when not even that fits, labels whose bands are too narrow for a
+// letter before the dots are left out, as a reader gets nothing from a row
+// of dots (a larger chart shows them). Labels once upright lie down again
+// only with some room to spare, so that a plot that changes its width a
+// little as they turn does not turn them back.
 void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
   QObject::connect(
       &qc, &QChart::plotAreaChanged, axis,
@@ -57,8 +61,16 @@ void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
         int widest = 0;
         for (const QString& name : names)
           widest = std::max(widest, metrics.horizontalAdvance(name));
+        const qreal band = plot.width() / names.size();
+        const bool wasUpright = axis->labelsAngle() != 0;
+        const bool across = widest + (wasUpright ? 12 : 4) <= band;
+        const bool upright = !across && metrics.height() + 2 <= band;
         const int least = std::min(widest, metrics.horizontalAdvance(QStringLiteral("W\u2026")));
-        const bool fit = least + 4 <= plot.width() / names.size();
+        const bool fit = across || upright || least + 4 <= band;
+        if (upright != wasUpright) {
+          axis->setLabelsAngle(upright ? -90 : 0);
+          axis->setTruncateLabels(!upright);
+        }
         if (axis->labelsVisible() != fit) axis->setLabelsVisible(fit);
       },
       Qt::QueuedConnection);

@@ -228,6 +228,56 @@ TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
   }
 }
 
+// A row of days under a bar chart narrower than their dates side by side
+// shows every date whole, upright, clear of the others and inside the
+// chart, with both screens' fonts; a wide chart shows them across.
+TEST(QtDriverChart, DatesUnderBarsShowWholeWhenTheirBandsAreNarrow) {
+  for (int twipsPerPixel : {15, 12}) {
+    qtui::QtDriver driver(twipsPerPixel);
+    SampleForm form(driver, AssetsDir());
+    ui::Chart& c = form.chtHours;
+    c.SetChartType(ui::VtChChartType2dBar);
+    c.SetShowLegend(false);
+    c.SetColumnCount(1);
+    c.SetRowCount(21);
+    std::set<std::string> dates;
+    for (int r = 1; r <= 21; ++r) {
+      const std::string date = "12/" + std::to_string(10 + r) + "/2026";
+      c.SetRowLabelAt(r, date);
+      c.SetValue(r, 1, 30 * r);
+      dates.insert(date);
+    }
+    form.Show();
+    for (bool wide : {false, true}) {
+      SCOPED_TRACE(testing::Message() << twipsPerPixel << " twips a pixel, wide " << wide);
+      c.Move(c.Left(), c.Top(), (wide ? 1900 : 640) * twipsPerPixel, 360 * twipsPerPixel);
+      Grab(form);
+      Settle();
+      Grab(form);
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      const QRectF chart = view->chart()->rect();
+      std::set<std::string> shown;
+      std::vector<QRectF> places;
+      for (QGraphicsItem* item : view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || !dates.count(text->toPlainText().toStdString()))
+          continue;
+        shown.insert(text->toPlainText().toStdString());
+        const QRectF place = text->sceneBoundingRect();
+        EXPECT_TRUE(chart.contains(place)) << text->toPlainText().toStdString();
+        for (const QRectF& other : places)
+          EXPECT_FALSE(place.intersects(other)) << text->toPlainText().toStdString();
+        places.push_back(place);
+        EXPECT_EQ(place.height() > place.width(), !wide) << text->toPlainText().toStdString();
+      }
+      EXPECT_EQ(shown, dates);
+    }
+    ui::Unload(form);
+    Settle();
+  }
+}
+
 // Every slice of a pie keeps its value label, whole, inside the plot (clear
 // of the title and the legend) and clear of the other labels, in the
 // series' label size or near it, at every size and with both screens'
