@@ -17,6 +17,7 @@
 #include "qtui/chart_legend.h"
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
+#include "qtui/pie_labels.h"
 #include "qtui/qt_driver.h"
 #include "qtui/views.h"
 #include "ui/chart.h"
@@ -43,9 +44,13 @@ Qt::PenStyle PenStyleOf(int vt) {
 }
 
 // Qt cuts a category's label to the width of its band, down to "..." on a
-// small chart: labels whose bands are too narrow for a letter before the
-// dots are left out, as a reader gets nothing from a row of dots (a larger
-// chart shows them).
+// small chart ("12/15/..." of a row of days). Labels too wide for their
+// bands stand upright instead, whole, while a line of their text fits a
+// band; when not even that fits, labels whose bands are too narrow for a
+// letter before the dots are left out, as a reader gets nothing from a row
+// of dots (a larger chart shows them). Labels once upright lie down again
+// only with some room to spare, so that a plot that changes its width a
+// little as they turn does not turn them back.
 void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
   QObject::connect(
       &qc, &QChart::plotAreaChanged, axis,
@@ -56,8 +61,16 @@ void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
         int widest = 0;
         for (const QString& name : names)
           widest = std::max(widest, metrics.horizontalAdvance(name));
+        const qreal band = plot.width() / names.size();
+        const bool wasUpright = axis->labelsAngle() != 0;
+        const bool across = widest + (wasUpright ? 12 : 4) <= band;
+        const bool upright = !across && metrics.height() + 2 <= band;
         const int least = std::min(widest, metrics.horizontalAdvance(QStringLiteral("W\u2026")));
-        const bool fit = least + 4 <= plot.width() / names.size();
+        const bool fit = across || upright || least + 4 <= band;
+        if (upright != wasUpright) {
+          axis->setLabelsAngle(upright ? -90 : 0);
+          axis->setTruncateLabels(!upright);
+        }
         if (axis->labelsVisible() != fit) axis->setLabelsVisible(fit);
       },
       Qt::QueuedConnection);
@@ -219,9 +232,10 @@ class ChartControlView : public ControlView {
       qc->setTitleFont(MapFont(c.TitleFont(), ppp));
       qc->setTitleBrush(ToQColor(c.TitleColor()));
     }
+    PieLabels* pieLabels = nullptr;
     switch (c.ChartType()) {
       case ui::VtChChartType2dPie:
-        BuildPies(*qc);
+        pieLabels = BuildPies(*qc, font);
         break;
       case ui::VtChChartType2dLine:
       case ui::VtChChartType2dStep:
@@ -247,6 +261,7 @@ class ChartControlView : public ControlView {
     w()->setChart(qc);
     delete old;
     if (legend) legend->Layout();
+    if (pieLabels) pieLabels->Layout();
   }
 
   // The legend's entries: a series' name and colour, for each series shown
@@ -516,10 +531,13 @@ class ChartControlView : public ControlView {
     if (xy) GiveRange(static_cast<QValueAxis*>(x));
   }
 
-  // One pie per row, side by side; the slices are the series.
-  void BuildPies(QChart& qc) {
+  // One pie per row, side by side; the slices are the series. A value
+  // outside its slice is one of our labels (pie_labels.h), in the series'
+  // label size.
+  PieLabels* BuildPies(QChart& qc, const QFont& font) {
     const ui::Chart& c = chart();
     const int rows = std::max(1, c.RowCount());
+    PieLabels* outside = nullptr;
     for (int row = 1; row <= c.RowCount(); ++row) {
       auto* pie = new QPieSeries;
       pie->setName(RowName(row));
@@ -532,16 +550,28 @@ class ChartControlView : public ControlView {
         slice->setBrush(SeriesColor(col));
         slice->setBorderColor(Qt::black);
         slice->setBorderWidth(1);
-        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
-          slice->setLabel(ToQ(c.PointLabelText(row, col)));
-          slice->setLabelVisible(true);
-          slice->setLabelPosition(s.labelLocation == ui::VtChLabelLocationTypeInside ||
-                                          s.labelLocation == ui::VtChLabelLocationTypeCenter
-                                      ? QPieSlice::LabelInsideHorizontal
-                                      : QPieSlice::LabelOutside);
-          if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
-        }
         if (c.SelectedSeries() == col && c.SelectedPoint() == row) slice->setExploded(true);
+        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+          QFont values = font;
+          if (s.labelFontSize > 0) {
+            ui::Font sized = c.GetFont();
+            sized.Size = s.labelFontSize;
+            values = MapFont(sized, 20.0 / tpp());
+          }
+          const QString text = ToQ(c.PointLabelText(row, col));
+          if (s.labelLocation == ui::VtChLabelLocationTypeInside ||
+              s.labelLocation == ui::VtChLabelLocationTypeCenter) {
+            slice->setLabel(text);
+            slice->setLabelFont(values);
+            slice->setLabelVisible(true);
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+            if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
+          } else {
+            if (!outside) outside = new PieLabels(qc, values);
+            outside->Add(pie, slice, text,
+                         s.labelColor ? ToQColor(s.labelColor) : QColor(Qt::black));
+          }
+        }
         QObject::connect(slice, &QPieSlice::clicked, this, [this, row, col] {
           clicked_ = true;
           if (Alive()) Call([&] { chart().UserClickPoint(col, row); });
@@ -549,6 +579,7 @@ class ChartControlView : public ControlView {
       }
       qc.addSeries(pie);
     }
+    return outside;
   }
 
   // A click on a series or a point goes to the chart (selection events,

@@ -185,7 +185,11 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
   }
 }
 
-void KeepAddressesAndCodesWhole(QTextDocument& doc) {
+namespace {
+
+// The places in `text` after which a word joiner keeps an address or a
+// code whole: after each of its hyphens and slashes but the last character.
+std::vector<qsizetype> WholeRunBreaks(const QString& text) {
   static const RE address(QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+)"
                                          R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
                           RE::CaseInsensitiveOption | RE::UseUnicodePropertiesOption);
@@ -194,27 +198,34 @@ void KeepAddressesAndCodesWhole(QTextDocument& doc) {
   static const RE code(QStringLiteral(R"((?<![\w@./-])\w+(?:[-/]\w+)+(?![\w@/-]|\.\w))"),
                        RE::UseUnicodePropertiesOption);
   static const RE digit(QStringLiteral(R"(\d)"));
-  std::set<int> breaks;  // document positions after which a joiner goes
+  std::set<qsizetype> breaks;
+  auto keep = [&](qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i + 1 < to; ++i) {
+      const QChar c = text.at(i);
+      if (c == QLatin1Char('-') || c == QLatin1Char('/')) breaks.insert(i + 1);
+    }
+  };
+  for (auto it = address.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    keep(m.capturedStart(), m.capturedEnd());
+  }
+  // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
+  // but not "heat-resistant".
+  for (auto it = code.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    const QString c = m.captured();
+    if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
+  }
+  return {breaks.begin(), breaks.end()};
+}
+
+}  // namespace
+
+void KeepAddressesAndCodesWhole(QTextDocument& doc) {
+  std::vector<int> breaks;  // document positions after which a joiner goes
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    auto keep = [&](qsizetype from, qsizetype to) {
-      for (qsizetype i = from; i + 1 < to; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('-') || c == QLatin1Char('/'))
-          breaks.insert(block.position() + static_cast<int>(i) + 1);
-      }
-    };
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      keep(m.capturedStart(), m.capturedEnd());
-    }
-    // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
-    // but not "heat-resistant".
-    for (auto it = code.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      const QString c = m.captured();
-      if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
-    }
+    for (qsizetype at : WholeRunBreaks(block.text()))
+      breaks.push_back(block.position() + static_cast<int>(at));
   }
   // From the end, so that the positions before stay where they were.
   QTextCursor cursor(&doc);
@@ -222,6 +233,13 @@ void KeepAddressesAndCodesWhole(QTextDocument& doc) {
     cursor.setPosition(*it);
     cursor.insertText(QString(QChar(0x2060)));
   }
+}
+
+QString KeepAddressesAndCodesWhole(const QString& text) {
+  QString out = text;
+  const std::vector<qsizetype> breaks = WholeRunBreaks(text);
+  for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) out.insert(*it, QChar(0x2060));
+  return out;
 }
 
 namespace {

@@ -35,6 +35,8 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width);
 // otherwise end after any hyphen or slash in it. Word joiners (U+2060, which
 // show nothing) go after those.
 void KeepAddressesAndCodesWhole(QTextDocument& doc);
+// The same for a plain text, as a label that wraps shows it.
+QString KeepAddressesAndCodesWhole(const QString& text);
 
 // Starts on a new page every table of the document's body that would run
 // from one page onto the next although it fits on one, as a calendar's week

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -315,6 +317,47 @@ TEST(QtDriverForms, CaptionsTooWideForOneLineWrapWhenTheControlIsTallEnough) {
     EXPECT_EQ(widget->text(), whole) << c->Name();
     c->Move(100, 100, 6000, 900);  // wide enough for one line
     EXPECT_EQ(widget->text(), whole) << c->Name();
+  }
+  ui::Unload(form);
+  Settle();
+}
+
+// A label that wraps its caption ends its lines at spaces only, never after
+// the hyphen inside an item's code: a multi-item order's items, at every
+// width from a few codes' to all of them.
+TEST(QtDriverForms, AWrappedLabelKeepsItemCodesWhole) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::Label items{&form, "lblItems"};
+  const QStringList codes = {"P3L1-PRESS-01", "P3L2-FORK-03", "P3L2-CONV-01",
+                             "P3L3-CONV-01",  "P3L4-BOIL-01", "P3L4-PUMP-01"};
+  items.SetCaption(codes.join(QStringLiteral(", ")).toStdString());
+  form.Show();
+  Settle();
+  auto* label = qobject_cast<QLabel*>(qtui::WidgetOf(items));
+  ASSERT_TRUE(label);
+  const int t = driver.TwipsPerPixelX();
+  for (int width = 120; width <= 480; width += 8) {
+    items.Move(100, 100, width * t, 1200);
+    Settle();
+    QTextLayout layout(label->text(), label->font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(label->contentsRect().width());
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
+      text.remove(QChar(0x2060));
+      for (const QString& part : text.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        QString code = part;
+        code.remove(QLatin1Char(','));
+        EXPECT_TRUE(codes.contains(code)) << width << " pixels: " << code.toStdString();
+      }
+    }
   }
   ui::Unload(form);
   Settle();
