@@ -168,7 +168,6 @@ frmApprovals::frmApprovals(core::Program& p) : Form(p.Driver(), "frmApprovals"),
   d(Command2).Caption("&Close").Tip("Click to close approval menu.").At(10400, 7260, 1300, 375);
   // clang-format on
   List1.SetMultiSelect(2);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

@@ -235,7 +235,6 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
 
   d(Command21).Caption("&Save").Tip("Save changes.").At(6840, 7560, 1140, 375);
   d(cmdExit).Caption("E&xit").Tip("Exit without saving.").At(8060, 7560, 1140, 375);
-  cmdExit.SetCancel(true);
   // clang-format on
 
   Load = [this] { Form_Load(); };

@@ -83,7 +83,6 @@ frmMeterHier::frmMeterHier(core::Program& p) : Form(p.Driver(), "frmMeterHier"),
   ImageList1.ListImages.Add("PARENT", core::ProgramPicture(p, core::TreePicture(6)));
   ImageList1.ListImages.Add("CHILD", core::ProgramPicture(p, core::TreePicture(7)));
   TV1.SetImageList(&ImageList1);
-  cmdExit.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

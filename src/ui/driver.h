@@ -171,7 +171,10 @@ class Driver {
                                    const std::string& defaultText, int x, int y) = 0;
 
  private:
+  friend class HandlerScope;
+  friend class Form;
   std::string appTitle_ = "Palveron";
+  HandlerScope* innermostHandler_ = nullptr;
 };
 
 }  // namespace ui
