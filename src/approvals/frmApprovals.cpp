@@ -298,7 +298,9 @@ void frmApprovals::ShowApprovalDetails() {
       Label35.SetCaption(up("WONum"));
       Label1.SetCaption(ApprovalsShown(p_, f("WOGenDate")));
       Label27.SetCaption(f("WOGenDate"));
-      const std::string by = up("ReqBy") + " (" + f("ReqExt") + ")";
+      // No phone given: the name alone, without an empty pair of brackets.
+      const std::string phone = f("ReqExt");
+      const std::string by = up("ReqBy") + (phone.empty() ? "" : " (" + phone + ")");
       Label4.SetCaption(by);
       Label6.SetCaption(ApprovalsShown(p_, f("DueOn")));
       Label28.SetCaption(f("DueOn"));

@@ -357,14 +357,19 @@ TEST(QtDriverChart, EveryPieSliceKeepsItsValueLabelAtEverySize) {
 
 // A bar's value shows above it in the chart's text colour (Qt's theme
 // draws values in white, for inside their bars), and one on a bar in black
-// or white as shows on the bar.
+// or white as shows on the bar; each reads in its series' number format
+// ("45.00", not Qt's "45") and lies where it is placed: outside above its
+// bar, inside at the top of its own.
 TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
   ui::Chart& c = form.chtHours;
   c.SetChartType(ui::VtChChartType2dBar);
   c.SetRowCount(1);
-  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeOutside).SetFillColor(ui::RGB(255, 255, 0));
+  c.Series(1)
+      .SetLabelLocation(ui::VtChLabelLocationTypeOutside)
+      .SetLabelValueFormat("0.00")
+      .SetFillColor(ui::RGB(255, 255, 0));
   c.Series(2).SetLabelLocation(ui::VtChLabelLocationTypeInside).SetFillColor(ui::RGB(0, 0, 128));
   c.SetValue(1, 1, 45);
   c.SetValue(1, 2, 89);
@@ -373,14 +378,26 @@ TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
   Settle();
   auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
   ASSERT_NE(view, nullptr);
-  std::map<std::string, QColor> shown;
+  const QImage img =
+      Grab(form).copy(QRect(view->mapTo(view->window(), QPoint(0, 0)), view->size()));
+  std::map<std::string, QGraphicsTextItem*> shown;
   for (QGraphicsItem* item : view->scene()->items()) {
     auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-    if (text && text->isVisible() && (text->toPlainText() == "45" || text->toPlainText() == "89"))
-      shown[text->toPlainText().toStdString()] = text->defaultTextColor();
+    if (text && text->isVisible() && !text->toPlainText().isEmpty())
+      shown[text->toPlainText().toStdString()] = text;
   }
-  EXPECT_EQ(shown["45"], QColor(Qt::black));  // above a yellow bar, on the white plot
-  EXPECT_EQ(shown["89"], QColor(Qt::white));  // on a navy bar
+  ASSERT_EQ(shown.count("45.00"), 1u);
+  ASSERT_EQ(shown.count("89"), 1u);
+  EXPECT_EQ(shown.count("45"), 0u);
+  EXPECT_EQ(shown["45.00"]->defaultTextColor(), QColor(Qt::black));  // above a yellow bar
+  EXPECT_EQ(shown["89"]->defaultTextColor(), QColor(Qt::white));     // on a navy bar
+  auto place = [&](const char* text) {
+    return view->mapFromScene(shown[text]->sceneBoundingRect()).boundingRect();
+  };
+  const QRect above = place("45.00"), on = place("89");
+  EXPECT_EQ(img.pixelColor(above.center().x(), above.bottom() + 3), QColor(255, 255, 0));
+  EXPECT_EQ(img.pixelColor(on.center().x(), on.top() + 1), QColor(0, 0, 128));
+  EXPECT_LT(above.right(), on.left());  // the first series' bar stands left
   ui::Unload(form);
   Settle();
 }

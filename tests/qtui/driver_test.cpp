@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -175,6 +176,43 @@ TEST(QtDriverForms, ListBoxesShowTheirSelectionAndCheckMarks) {
   Settle();
   EXPECT_EQ(shown(picks), "145/");
   EXPECT_EQ(shown(checks), "5/24");
+  ui::Unload(form);
+  Settle();
+}
+
+// An entry the list's width cuts short shows whole in a tooltip, in a
+// plain list and in a check-box list; over an entry that shows whole, the
+// list's own tooltip.
+TEST(QtDriverForms, AListEntryCutShortShowsWholeInATooltip) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::ListBox plain(&form, "lstPlain"), checks(&form, "lstChecks");
+  checks.SetStyle(1);
+  const std::string cut = "CLOSED WORK ORDERS BY TECHNICIAN AND COST CENTER FOR THE QUARTER";
+  for (ui::ListBox* l : {&plain, &checks}) {
+    l->AddItem(cut);
+    l->AddItem("OK");
+    l->SetToolTipText("Report listing.");
+  }
+  plain.Move(100, 600, 1500, 1200);
+  checks.Move(1700, 600, 1500, 1200);
+  form.Show();
+  Settle();
+  for (ui::ListBox* l : {&plain, &checks}) {
+    SCOPED_TRACE(l->Name());
+    auto* w = qobject_cast<QListWidget*>(qtui::WidgetOf(*l));
+    ASSERT_NE(w, nullptr);
+    const auto tipAt = [&](int row) {
+      QToolTip::hideText();
+      const QPoint at = w->visualItemRect(w->item(row)).center();
+      QHelpEvent help(QEvent::ToolTip, at, w->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(w->viewport(), &help);
+      return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(tipAt(0), cut);
+    EXPECT_EQ(tipAt(1), "Report listing.");
+  }
+  QToolTip::hideText();
   ui::Unload(form);
   Settle();
 }
