@@ -29,14 +29,13 @@ QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// Prints a page on sheets as PageSheets lays them out, scaled from the
-// screen's resolution to the printer's.
+// Prints a page on sheets as PageSheets lays them out, scaled from their
+// resolution to the printer's.
 bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
-  const qreal dpi = detail::LayoutDpi();
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  const qreal scale = printer.resolution() / dpi;
-  const detail::PageSheets sheets(doc, printer.pageLayout(), dpi);
+  const qreal scale = printer.resolution() / detail::kLayoutDpi;
+  const detail::PageSheets sheets(doc, printer.pageLayout());
   for (int i = 0; i < sheets.Count(); ++i) {
     if (i > 0) printer.newPage();
     painter.save();
