@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -54,8 +55,7 @@ QPrinter& QtDriver::Printer() const {
 }
 
 void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName) {
-  if (printer.outputFormat() == QPrinter::NativeFormat &&
-      !QPrinterInfo::availablePrinterNames().isEmpty()) {
+  if (printer.outputFormat() == QPrinter::NativeFormat && HasPrinter()) {
     return;
   }
   const std::filesystem::path folder(pdfFolder_.empty() ? detail::FromQ(QDir::tempPath())
@@ -103,12 +103,24 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
 // A document that went to a PDF file for want of a printer: the user is
 // told so, and where the file is.
 void QtDriver::TellSavedAsPdf(const QPrinter& printer) {
-  if (printer.outputFormat() != QPrinter::PdfFormat ||
-      !QPrinterInfo::availablePrinterNames().isEmpty())
-    return;
+  if (runFrom_ || printer.outputFormat() != QPrinter::PdfFormat || HasPrinter()) return;
   MsgBox("No printer is installed on this computer. The document is saved as:\r\n" +
              detail::FromQ(printer.outputFileName()),
          ui::vbOKOnly | ui::vbExclamation, "No Printer");
+}
+
+bool QtDriver::HasPrinter() const {
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void QtDriver::BeginPrintRun() {
+  runFrom_ = pdfFiles_.size();
+}
+
+std::vector<std::string> QtDriver::EndPrintRun() {
+  const size_t from = std::min(runFrom_.value_or(pdfFiles_.size()), pdfFiles_.size());
+  runFrom_.reset();
+  return {pdfFiles_.begin() + static_cast<std::ptrdiff_t>(from), pdfFiles_.end()};
 }
 
 ui::Extent QtDriver::PrinterPageSize(int orientation) const {
