@@ -142,9 +142,7 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   QPrinter& printer = Printer();
   printer.setDocName(ToQ(title));
   if (promptUser) {
-    ui::Form* f = ActiveForm();
-    detail::FormWindow* w = f ? WindowOf(*f) : nullptr;
-    QPrintDialog dialog(&printer, w && w->isVisible() ? w : nullptr);
+    QPrintDialog dialog(&printer, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return false;
   } else {
     if (printer.outputFormat() == QPrinter::PdfFormat) {

@@ -120,6 +120,11 @@ class QtDriver : public ui::Driver {
 
   // --- For the driver's own windows and widgets ---
   detail::FormWindow* WindowOf(const ui::Form& form) const;
+  // The window a message box or dialog stands over, centred on it: the
+  // active form's, or when that one does not show on the screen (a print
+  // window kept out of sight while it prints, a sliver at the screen's
+  // edge) the frontmost other one that does; nullptr when there is none.
+  detail::FormWindow* DialogOwner() const;
   detail::FormWindow* EnsureWindow(ui::Form& form);
   detail::ControlView* ViewOf(const ui::Control* control) const;
   void AddView(ui::Control& control, detail::ControlView* view);
