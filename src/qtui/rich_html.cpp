@@ -275,7 +275,96 @@ void BreakBefore(const QTextBlock& block) {
 
 }  // namespace
 
-void KeepTogetherOnPages(QTextDocument& doc) {
+namespace {
+
+// A block or a table of the document's body.
+struct BodyItem {
+  QTextBlock block;
+  QTextTable* table = nullptr;
+};
+
+std::vector<BodyItem> BodyItems(QTextDocument& doc) {
+  std::vector<BodyItem> items;
+  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+      items.push_back({QTextBlock(), table});
+    } else if (it.currentBlock().isValid()) {
+      items.push_back({it.currentBlock(), nullptr});
+    }
+  }
+  return items;
+}
+
+QRectF ItemRect(QTextDocument& doc, const BodyItem& item) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  return item.table ? layout->frameBoundingRect(item.table) : layout->blockBoundingRect(item.block);
+}
+
+bool HasText(const BodyItem& item) {
+  return item.table || !item.block.text().trimmed().isEmpty();
+}
+
+// The height of a block's lines and margins, as if on one page.
+qreal LinesHeight(const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  qreal height = block.blockFormat().topMargin() + block.blockFormat().bottomMargin();
+  for (int i = 0; layout && i < layout->lineCount(); ++i) height += layout->lineAt(i).height();
+  return height;
+}
+
+// Keeps the body's last paragraph, its footer ("Printed ... on ..."), whole
+// on one sheet, and not alone on one: when it would run from one sheet onto
+// the next, or begin a sheet while what stands before it ends the sheet
+// before, that (with its heading) goes to the next sheet with it where both
+// fit on one; else the footer alone. Answers whether it moved anything.
+bool KeepFooterWithItsPage(QTextDocument& doc, qreal page, qreal room) {
+  const std::vector<BodyItem> items = BodyItems(doc);
+  int footer = static_cast<int>(items.size()) - 1;
+  while (footer >= 0 && !HasText(items[footer])) --footer;
+  if (footer < 0 || items[footer].table) return false;
+  const QTextBlock& last = items[footer].block;
+  doc.documentLayout()->blockBoundingRect(last);  // laid out anew up to its end
+  const qreal height = LinesHeight(last);
+  if (height > room) return false;
+  const int firstPage = PageOfLine(last, false, page);
+  const bool split = firstPage != PageOfLine(last, true, page);
+  int before = footer - 1;
+  while (before >= 0 && !HasText(items[before])) --before;
+  const QRectF beforeBox = before >= 0 ? ItemRect(doc, items[before]) : QRectF();
+  const bool alone = before >= 0 && static_cast<int>((beforeBox.bottom() - 1) / page) < firstPage;
+  if (!split && !alone) return false;
+  if (before >= 0) {
+    // A table comes with the line right above it, a paragraph with its
+    // heading.
+    int from = before;
+    if (before > 0 && !items[before - 1].table && HasText(items[before - 1]) &&
+        items[before - 1].block.layout() && items[before - 1].block.layout()->lineCount() == 1 &&
+        (items[before].table || IsHeading(items[before - 1].block)))
+      from = before - 1;
+    const qreal top = ItemRect(doc, items[from]).top();
+    const int topPage = static_cast<int>(top / page);
+    const qreal topMargin = doc.rootFrame()->frameFormat().topMargin();
+    const bool beginsSheet = top - topPage * page <= topMargin + 1;
+    const bool onOneSheet = topPage == static_cast<int>((beforeBox.bottom() - 1) / page);
+    if (!beginsSheet && onOneSheet &&
+        beforeBox.bottom() - top + last.blockFormat().topMargin() + height <= room) {
+      if (items[from].table) {
+        QTextTableFormat format = items[from].table->format();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        items[from].table->setFormat(format);
+      } else {
+        BreakBefore(items[from].block);
+      }
+      return true;
+    }
+  }
+  if (!split) return false;
+  BreakBefore(last);
+  return true;
+}
+
+// The tables and headings of KeepTogetherOnPages.
+void KeepTablesAndHeadingsOnPages(QTextDocument& doc) {
   const qreal page = doc.pageSize().height();
   if (page <= 0) return;
   const QTextFrameFormat root = doc.rootFrame()->frameFormat();
@@ -318,6 +407,18 @@ void KeepTogetherOnPages(QTextDocument& doc) {
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     table->setFormat(format);
   }
+}
+
+}  // namespace
+
+void KeepTogetherOnPages(QTextDocument& doc) {
+  const qreal page = doc.pageSize().height();
+  if (page <= 0) return;
+  KeepTablesAndHeadingsOnPages(doc);
+  const QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  const qreal room = page - root.topMargin() - root.bottomMargin();
+  // What moves with the footer may leave a heading of its own behind.
+  if (KeepFooterWithItsPage(doc, page, room)) KeepTablesAndHeadingsOnPages(doc);
 }
 
 }  // namespace qtui::detail

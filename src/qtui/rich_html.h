@@ -43,7 +43,9 @@ QString KeepAddressesAndCodesWhole(const QString& text);
 // or a form's completion box should; a line of its own right above such a
 // table is its heading and moves with it. Likewise a heading (a heading
 // level, or one line in bold: a band over a section) that would end a page
-// while what follows it begins the next. The document's page size and
+// while what follows it begins the next. The body's last paragraph, its
+// footer, stays whole on one page and not alone on one: what stands before
+// it comes along where both fit on a page. The document's page size and
 // margins must be set.
 void KeepTogetherOnPages(QTextDocument& doc);
 

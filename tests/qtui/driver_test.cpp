@@ -827,6 +827,38 @@ TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
                       pdf.filePath());
 }
 
+// In a print run the PDF files are not told one by one: the run answers
+// them, to tell at its end.
+TEST(QtDriverPrinting, APrintRunTellsItsPdfFilesAtItsEnd) {
+  qtui::QtDriver driver;
+  if (driver.HasPrinter()) GTEST_SKIP() << "a printer is installed";
+  QTemporaryDir out;
+  driver.SetPdfFolder(out.path().toStdString());
+  QStringList told;
+  QObject context;
+  auto closeBoxes = [&] {
+    QTimer::singleShot(200, &context, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        told << w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    });
+  };
+  driver.BeginPrintRun();
+  for (const char* name : {"Work order 004711", "Work order 004712"}) {
+    ui::Printer printer(driver);
+    printer.SetDocumentName(name);
+    printer.Print(name);
+    closeBoxes();
+    printer.EndDoc();
+  }
+  const std::vector<std::string> files = driver.EndPrintRun();
+  EXPECT_EQ(files, driver.PdfFiles());
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(driver.EndPrintRun().empty());
+}
+
 TEST(QtDriverConversions, FileFiltersBecomeQtNameFilters) {
   const std::vector<std::pair<std::string, std::string>> pairs = {
       {"Text (*.txt)", "*.txt"},         {"Spreadsheets", "*.xls;*.xlsx"},
