@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/recordset.h"
+#include "jet/stored_dates.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/strings.h"
@@ -58,6 +59,8 @@ std::optional<double> PlainNumber(const std::string& text) {
 bool ReadsSame(const vb::Variant& a, const vb::Variant& b) {
   const std::string x = vb::Trim(FieldText(a)), y = vb::Trim(FieldText(b));
   if (vb::UCase(x) == vb::UCase(y)) return true;
+  const std::optional<vb::Date> dx = jet::ReadStoredDate(x), dy = jet::ReadStoredDate(y);
+  if (dx && dy) return *dx == *dy;
   const std::optional<double> nx = PlainNumber(x), ny = PlainNumber(y);
   return nx && ny && *nx == *ny;
 }

@@ -173,10 +173,21 @@ TEST(CoreRowChanges, ValuesThatReadTheSame) {
     vb::Variant a, b;
     bool same;
   } cases[] = {
-      {"105", "105.00", true},  {"105", 105.0, true},    {"", vb::Variant(vb::Null), true},
-      {" pump ", "PUMP", true}, {"0500", "500", true},   {"-1.50", "-1.5", true},
-      {"", "0", false},         {"1", "1 DAY", false},   {"01/05/2026", "1/5/2026", false},
-      {"NONE", "", false},      {"1.2.3", "1.2", false}, {"(3) NORMAL", "(9) GONE", false},
+      {"105", "105.00", true},
+      {"105", 105.0, true},
+      {"", vb::Variant(vb::Null), true},
+      {" pump ", "PUMP", true},
+      {"0500", "500", true},
+      {"-1.50", "-1.5", true},
+      {"", "0", false},
+      {"1", "1 DAY", false},
+      {"NONE", "", false},
+      {"1.2.3", "1.2", false},
+      {"(3) NORMAL", "(9) GONE", false},
+      // Stored dates, month first.
+      {"01/05/2026", "1/5/2026", true},
+      {"01/05/2026", "05/01/2026", false},
+      {"01/05/2026", "01/05/2026 10:00:00 AM", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(vb::CStr(c.a) + " | " + core::FieldText(c.b));

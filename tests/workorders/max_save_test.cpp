@@ -157,10 +157,10 @@ TEST(ZoomSave, StoredValuesOfEachKind) {
 // stores a blank or another value than the one a window fills in by its
 // rules (one staff for an assignee without a class, the wage in the locked
 // rate box of an in-house order), the save writes the window's value; where
-// the window shows the stored value in a form of its own ("80.00" for "80")
-// or cannot show it (half a minute), the stored value stays; and a value
-// another workstation stored after the windows opened stays, without a
-// clash.
+// the window shows the stored value in a form of its own ("80.00" for "80",
+// "03/14/2025" for "3/14/2025") or cannot show it (half a minute), the
+// stored value stays; and a value another workstation stored after the
+// windows opened stays, without a clash.
 TEST(ZoomSave, AnOrderSavedAsItIsTakesTheValuesItsWindowsFillIn) {
   struct Case {
     const char* name;
@@ -172,8 +172,9 @@ TEST(ZoomSave, AnOrderSavedAsItIsTakesTheValuesItsWindowsFillIn) {
   } cases[] = {
       {"in-house: one staff for an assignee without a class, the wage over an empty rate", kInHouse,
        "Class = '', StaffQty = '', RateHR = ''", "", "Class, StaffQty, RateHR", "|1|20.00"},
-      {"in-house: the wage over another rate; half a minute of downtime stays", kInHouse,
-       "RateHR = '99.00', Downtime = '30.5'", "", "RateHR, Downtime", "20.00|30.5"},
+      {"in-house: the wage over another rate; half a minute, a date in a form of its own stay",
+       kInHouse, "RateHR = '99.00', Downtime = '30.5', DueOn = '3/14/2025'", "",
+       "RateHR, Downtime, DueOn", "20.00|30.5|3/14/2025"},
       {"contracted: one staff for the contractor; the rate in a form of its own stays", kContracted,
        "StaffQty = '3', RateHR = '80'", "", "StaffQty, RateHR", "1|80"},
       {"stored elsewhere meanwhile: the staff and the rate stay", kInHouse,
