@@ -126,7 +126,12 @@ core::FieldValues EditedValues(frmEditHistory& f) {
 // as it is keeps its stored value.
 void RecordShown(core::Program& p, frmEditHistory& f,
                  std::initializer_list<std::string_view> only = {}) {
-  core::Guard(p, [&] { f.loaded.ShowAs(EditedValues(f), only); });
+  core::Guard(p, [&] {
+    f.loaded.ShowAs(EditedValues(f), only);
+    // The times show in whole minutes: a stored time that reads otherwise
+    // cannot show.
+    for (const char* time : {"EstTime", "CmpMin", "Downtime"}) f.loaded.CannotShow(time);
+  });
 }
 
 void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {

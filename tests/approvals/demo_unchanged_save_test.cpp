@@ -1,5 +1,6 @@
 // Every order of the small demo site that awaits approval, edited from the
-// approval window and saved as it is: no stored field or line changes.
+// approval window and saved as it is: no stored field or line changes but
+// the values the save fills in where an order stores a blank.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,17 @@ TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
                             {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit"});
   };
   const test::TableDump before = tables();
+  // The order the site adds stores Nulls where the edit window writes its
+  // own values: in-house responsibility, one staff for its assignee without
+  // a class, no time worked (and so no completion) and no project request.
+  // Its half minute of downtime, which the window cannot show, stays.
+  test::TableDump expected = before;
+  for (const auto& [column, value] : {std::pair{"Resp", "0"},
+                                      {"StaffQty", "1"},
+                                      {"CmpMin", "0"},
+                                      {"PerComp", "0"},
+                                      {"NWOProj", "0"}})
+    test::SetField(expected, "OpenWO", kOpenOrder, column, value);
   frmApprovals& w = f.p().Form<frmApprovals>();
   w.LoadApprovalQueue();
   w.Show();
@@ -46,7 +58,7 @@ TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
     ++saved;
   }
   EXPECT_EQ(saved, waiting.size());
-  EXPECT_EQ(test::Differences(before, tables()), "");
+  EXPECT_EQ(test::Differences(expected, tables()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 

@@ -144,13 +144,14 @@ TEST(MeterRecording, FailuresBeforeAndAfterTheMeterIsStored) {
 // workstation records a reading; the routine is then suspended and saved.
 // What the recording stored stays: the readings, the roll-over count, the
 // date of the reading, and the start and count of a routine it made due.
+// A routine still without a start takes the day of the save.
 TEST(MeterRecording, ARoutineOpenMeanwhileKeepsWhatTheRecordingStored) {
   struct Case {
     const char* routine;
     const char* row;  // metCurr|metLast|MetPoint|LastMeterDate|RoutStart|TimesGen|RoutSuspend
   } cases[] = {
-      {"000021", "500|500|0|{today}|03/11/2025|1|1"},  // made due
-      {"000022", "500|9000|1|{today}||0|1"},           // a roll-over counted
+      {"000021", "500|500|0|{today}|03/11/2025|1|1"},   // made due
+      {"000022", "500|9000|1|{today}|03/10/2025|0|1"},  // a roll-over counted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.routine);

@@ -1,5 +1,6 @@
 #include "support/table_dump.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -92,6 +93,21 @@ TableDump DumpTables(const std::filesystem::path& file, const std::vector<std::s
   }
   sqlite3_close(db);
   return dump;
+}
+
+void SetField(TableDump& dump, const std::string& table, const std::string& key,
+              const std::string& column, const std::string& value) {
+  std::vector<DumpRow>& rows = dump.tables[table];
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const DumpRow& r) {
+    return !r.empty() && r.front().substr(r.front().find('=') + 1) == "'" + key + "'";
+  });
+  ASSERT_NE(row, rows.end()) << table << " has no row " << key;
+  const auto field = std::find_if(row->begin(), row->end(), [&](const std::string& f) {
+    return Lower(f.substr(0, f.find('='))) == Lower(column);
+  });
+  ASSERT_NE(field, row->end()) << table << " has no column " << column;
+  *field = field->substr(0, field->find('=')) + "='" + value + "'";
+  std::sort(rows.begin(), rows.end());
 }
 
 std::string Differences(const TableDump& before, const TableDump& after) {

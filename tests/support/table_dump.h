@@ -23,6 +23,12 @@ struct TableDump {
 TableDump DumpTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
                      const std::vector<std::string>& ignored = {});
 
+// Sets, in the row of `table` whose first field holds the text `key`, the
+// field of `column` to the text `value`: a change a test expects of a piece
+// of work. Fails the test when there is no such row or field.
+void SetField(TableDump& dump, const std::string& table, const std::string& key,
+              const std::string& column, const std::string& value);
+
 // What changed from `before` to `after`, one line per row: "Table: a row
 // removed", "... added", or for a row whose first field stayed, the fields
 // that changed ("OpenWO WONum='000123': RateHR='80.00' -> '80'"). "" when
