@@ -7,11 +7,11 @@
 // told again: a row of ResvPending per part. A part save records every
 // inventory part of the order, not only those it changed, so that a
 // reservation the add-in refused for want of stock is asked for again at
-// the next save. A close, a skip or a delete records, in the transaction
-// that moves or deletes the order, what the add-in must do with its
-// reservation: a row of ResvSettle, "CONSUME" for a close that met an
-// inventory part, else "RELEASE". Nothing is recorded while the add-in
-// serves no reservations (InvResvDLOC blank).
+// the next save. A close, a skip, a delete or a close from the activity log
+// records, in the transaction that moves or deletes the order, what the
+// add-in must do with its reservation: a row of ResvSettle, "CONSUME" for a
+// close that met an inventory part, else "RELEASE". Nothing is recorded
+// while the add-in serves no reservations (InvResvDLOC blank).
 //
 // The hand-over (HandOverReservations) carries the rows out. For each open
 // order and part recorded it gives the add-in the order's stored lines of
@@ -62,9 +62,9 @@
 //   for an order what it holds reserved for it less what it has already
 //   consumed for it, so a consumption carried out twice takes the stock
 //   once.
-// - A user who cannot write the lock file (made by hand, or by an older
-//   program, without write rights for others): that user's hand-overs
-//   cannot take their turn and leave the rows to those of another user.
+// - A user who cannot write the lock file (one made otherwise, without
+//   write rights for others): that user's hand-overs cannot take their turn
+//   and leave the rows to those of another user.
 //
 //   db.BeginTrans();
 //   ... the order's part lines ...
@@ -72,6 +72,11 @@
 //   workorders::RecordReservation(db, woNum, part, ReservationLine(woNum, part, qty));
 //   db.CommitTrans();
 //   if (!workorders::HandOverReservationsLogged(p, Patience::kBrief, woNum)) ...  // rows wait
+//
+//   ... a close's transaction, the order's rows moved to history ...
+//   workorders::RecordSettlement(db, woNum, /*consume=*/true, p.UserInfo.FullName);
+//   db.CommitTrans();
+//   workorders::HandOverReservationsLogged(p, Patience::kBrief);
 #pragma once
 
 #include <string>
@@ -99,10 +104,11 @@ bool RecordReservation(jet::Database& tasks, const std::string& woNum, const std
 
 // Records on the transaction that moves order `woNum` out of OpenWO what the
 // add-in must do with its reservation: with `consume` (a close that met an
-// inventory part) take its stored lines out of stock, else release it; a
-// close without an inventory part records a release only when a
-// reservation of the order waits. `userName` is the full name of the user
-// who moved it. The table must exist (host::CreateProgramTables).
+// inventory part) take its stored lines out of stock, else release it (a
+// skip, a delete, a close from the activity log, or a close without an
+// inventory part while a reservation of the order waits). `userName` is
+// the full name of the user who moved it. The table must exist
+// (host::CreateProgramTables).
 void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consume,
                       const std::string& userName);
 // Whether a reservation of `woNum` waits to be handed over.
@@ -129,7 +135,8 @@ struct ReservationHandOver {
 // `addin` (or an add-in made for the call and let go after it). A false
 // answer of ConsumeParts ("ERROR: Part consumption failed on Work Order #")
 // or DeleteReserved ("ERROR: Could not delete part reservations for Work
-// Order #") is written to the host log here; refused reservations are the
+// Order #") is written to the host log here, and so is a refused
+// reservation of a closed order's lines; those of open orders are the
 // caller's to report. Nothing when the site's add-in serves no
 // reservations. Never throws.
 ReservationHandOver HandOverReservations(core::Program& p, Patience patience = Patience::kFull,
