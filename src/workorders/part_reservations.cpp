@@ -3,6 +3,7 @@
 #include "workorders/part_reservations.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +23,6 @@
 #include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/error.h"
-#include "jet/safe_files.h"
 #include "jet/where.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -313,26 +313,28 @@ std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
   return inv;
 }
 
-// The hand-overs' turn: a lock on RESERVE.LOCK in the data folder, the
-// database layer's open-file-description lock, which the operating system
-// drops with the process however it ends.
+// The hand-overs' turn: an flock on RESERVE.LOCK in the data folder. It
+// belongs to this open file, which the process's end closes however it
+// ends, and unlike a record lock it is granted through a read-only
+// descriptor, so that a user who may read the file but not write it takes
+// the turn all the same (the site's upgrade claim is taken the same way).
 class Turn {
  public:
   // Waits at most `waitMs` for the turn. Not held when another hand-over
-  // keeps it that long, or when the file cannot be opened for writing: a
-  // hand-over without its turn could send older sums after a newer one's.
-  // On a file system without these locks nobody has turns, and each
-  // hand-over goes on without one.
+  // keeps it that long, or when the file can be neither made nor read, or
+  // locked at all: a hand-over without its turn could send older sums
+  // after a newer one's, so its rows wait for another.
   Turn(const core::Program& p, int waitMs) {
-    fd_ = Open(core::JoinPath(p.DataFolder, kLockFile));
+    fd_ = Open(p);
     if (fd_ < 0) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-      if (jet::LockWhileWriting(fd_) || (errno != EAGAIN && errno != EACCES)) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         held_ = true;
         return;
       }
-      if (std::chrono::steady_clock::now() >= end) return;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) return;
       std::this_thread::sleep_for(kTurnEvery);
     }
   }
@@ -346,17 +348,27 @@ class Turn {
   bool Opened() const { return fd_ >= 0; }
 
  private:
-  // Makes the file when the site has none yet, writable by every user
-  // whatever this one's umask, since any user may hand over. -1 when it
-  // cannot be opened for writing.
-  static int Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // Opens the file, making it when the site has none yet with the group and
+  // permissions of QTASKS.MDB, whatever this user's umask and own group, so
+  // that every user of the site's databases may take the turn; read-only
+  // when this user may read it but not write it. -1 when neither works.
+  static int Open(const core::Program& p) {
+    const std::string path = core::JoinPath(p.DataFolder, kLockFile);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
-      ::fchmod(fd, 0666);
+      struct stat tasks {};
+      if (::stat(core::JoinPath(p.DataFolder, core::kQTasks).c_str(), &tasks) == 0) {
+        if (::fchown(fd, static_cast<uid_t>(-1), tasks.st_gid) != 0) {
+          // Not a member of the databases' group: the file keeps this user's.
+        }
+        ::fchmod(fd, tasks.st_mode & 0666);
+      }
       return fd;
     }
     if (errno != EEXIST) return -1;
-    return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    return fd;
   }
   int fd_ = -1;
   bool held_ = false;
@@ -452,9 +464,9 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
     const Turn turn(p, jet::LockTimeout());
     if (!turn.Held()) {
       throw jet::Error(jet::kErrCouldNotLock,
-                       turn.Opened() ? "Another workstation is handing part reservations over."
-                                     : "The hand-over lock " + std::string(kLockFile) +
-                                           " cannot be opened for writing.");
+                       turn.Opened()
+                           ? "Another workstation is handing part reservations over."
+                           : "The hand-over lock " + std::string(kLockFile) + " cannot be opened.");
     }
     // Read in one short transaction; the add-in then works while others
     // write the queue.

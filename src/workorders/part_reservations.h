@@ -31,9 +31,9 @@
 // start-up.
 //
 // Order without waiting. Hand-overs take turns by a lock of their own, on
-// RESERVE.LOCK in the data folder (made writable by every user, since any
-// of them may hand over); each reads the rows and lines only once it holds
-// it, so the last to read is the last to send and the add-in keeps the
+// RESERVE.LOCK in the data folder (made with the group and permissions of
+// the databases, since any user may hand over); each reads the rows and
+// lines only once it holds it, so the last to read is the last to send and the add-in keeps the
 // current sums. No database lock is held while the add-in works: the read
 // is one short transaction, and the rows handed over are removed by what
 // was read (ResvID up to the last one read, and the settled rows by id), so
@@ -62,9 +62,9 @@
 //   for an order what it holds reserved for it less what it has already
 //   consumed for it, so a consumption carried out twice takes the stock
 //   once.
-// - A user who cannot write the lock file (one made otherwise, without
-//   write rights for others): that user's hand-overs cannot take their turn
-//   and leave the rows to those of another user.
+// - A user who may read the lock file but not write it (one made by
+//   another user, or by hand) takes the turn all the same; one who cannot
+//   even read it leaves the rows to another user's hand-over.
 //
 //   db.BeginTrans();
 //   ... the order's part lines ...

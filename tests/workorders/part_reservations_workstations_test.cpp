@@ -14,7 +14,6 @@
 
 #include "common/processes.h"
 #include "host/addins.h"
-#include "jet/safe_files.h"
 #include "reservation_site.h"
 #include "support/gated_inventory.h"
 
@@ -99,10 +98,12 @@ bool AsOrdinaryUser() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// The hand-overs' lock file, made by one user, is writable by every other;
-// a user who cannot write one made otherwise still saves, is told that the
-// reservation waits, and another user's hand-over takes it.
-TEST(PartReservationsTwoWorkstations, EveryUserTakesTheTurnOrLeavesTheRowsToAnother) {
+// The hand-overs' lock file, made by one user, has the databases' group and
+// permissions whatever that user's umask; a user who may only read one
+// another user made takes the turn all the same, and one who cannot read it
+// still saves, is told that the reservation waits, and another user's
+// hand-over takes it.
+TEST(PartReservationsTwoWorkstations, EveryUserOfTheSiteTakesTheTurnOrLeavesTheRowsToAnother) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
   const struct Case {
     const char* name;
@@ -110,12 +111,13 @@ TEST(PartReservationsTwoWorkstations, EveryUserTakesTheTurnOrLeavesTheRowsToAnot
     bool waits;
   } cases[] = {
       {"made by the save, whatever its user's umask", 0, false},
-      {"made by another user, writable by all", 0666, false},
-      {"made by another user for itself", 0644, true},
+      {"made by another user, read-only for others", 0644, false},
+      {"made by another user for itself alone", 0600, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReservationSite f;
+    ASSERT_EQ(::chmod(f.site.qtasks().c_str(), 0660), 0);
     const fs::path file = f.site.dataFolder() / "RESERVE.LOCK";
     if (c.mode) {
       std::ofstream(file).put('\0');
@@ -135,7 +137,7 @@ TEST(PartReservationsTwoWorkstations, EveryUserTakesTheTurnOrLeavesTheRowsToAnot
     EXPECT_EQ(status, 0);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, c.mode ? c.mode : 0666);
+    EXPECT_EQ(st.st_mode & 0777, c.mode ? c.mode : 0660);
     EXPECT_EQ(f.Reserved(), (Strings{c.waits ? "000041|OIL|2" : "000041|OIL|5", "000042|BELT|3"}));
     EXPECT_EQ(f.Waiting().empty(), !c.waits);
     EXPECT_TRUE(f.StartElsewhere());
