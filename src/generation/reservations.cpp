@@ -64,7 +64,8 @@ void InventoryUse::Create() {
 }
 
 void InventoryUse::Reserve() {
-  const workorders::ReservationHandOver h = workorders::HandOverReservations(p_, addin_.get());
+  const workorders::ReservationHandOver h =
+      workorders::HandOverReservations(p_, workorders::Patience::kFull, addin_.get());
   if (!h.handedOver) return workorders::LogReservationsWaiting(p_);
   if (h.allReserved) return;
   const std::string file = WriteReservationFailures(p_, h.refused);

@@ -88,10 +88,10 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
                  vb::Date closeDate) {
   const std::string n = vb::Trim(woNum);
   const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
-  bool inventoryPart = false;
+  bool settled = false;
   bool gone = false;
   const bool closed = core::Retry(p, kCloseFail, [&] {
-    gone = false;
+    gone = settled = false;
     Move m(p, "close", n, true);
     const std::string& q = m.Q();
     const std::optional<OpenRow> open = ReadOpenRow(m, n);
@@ -110,8 +110,11 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     m.Run("Delete * from cParts" + q + " where WONum = ?", {n});
     m.Run("Insert into cParts" + q + " " + detail::kPartsCopy + " from WOParts where WONum = ?",
           {n});
-    inventoryPart =
+    const bool inventoryPart =
         m.Count("Select Count(*) from WOParts where WONum = ? and Inventoried = 1", {n}) > 0;
+    settled = detail::RecordSettlement(
+        p, m, n,
+        inventoryPart ? detail::Settlement::kConsume : detail::Settlement::kReleaseIfWaiting);
     m.Run("Delete * from cAudit" + q + " where WONum = ?", {n});
     m.Run("Insert into cAudit" + q + " " + detail::kAuditCopy + " from Ind_Audit where WONum = ?",
           {n});
@@ -134,7 +137,7 @@ bool CloseWOCore(core::Program& p, const std::string& woNum, const std::string& 
     });
     return false;
   }
-  if (inventoryPart && !vb::Trim(p.InvResvDLOC).empty()) detail::ConsumeReservedParts(p, n);
+  if (settled) detail::HandOverSettlement(p);
   return true;
 }
 

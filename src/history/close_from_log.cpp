@@ -228,9 +228,10 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
   std::vector<std::string> numbers;
   bool noItems = false;
   bool gone = false;
+  bool settled = false;
   const bool closed = core::Retry(p, kItemFail, [&] {
     numbers.clear();
-    noItems = gone = false;
+    noItems = gone = settled = false;
     Move m(p, "close from log", n, true);
     // Closed elsewhere since the check above: another attempt would find
     // the same, so the close ends here.
@@ -253,6 +254,7 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
     // Once, now that the order's own open row is gone.
     detail::RestartVariableRoutine(m, row.routNum, row.rVariable,
                                    c.panelDate ? *c.panelDate : vb::Today());
+    settled = detail::RecordSettlement(p, m, n, detail::Settlement::kRelease);
     m.Commit();
   });
   if (!closed) return LogCloseResult::Failed;
@@ -263,7 +265,7 @@ LogCloseResult CloseWOFromLog(core::Program& p, const std::string& woNum, const 
     return LogCloseResult::NoItems;
   }
 
-  if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
+  if (settled) detail::HandOverSettlement(p);
   for (const std::string& h : numbers)
     core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWOClosed(h); });
   core::Guard(p, [&] { p.Get<core::StartUpHooks>().loadWOQueue(); });

@@ -51,7 +51,9 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
   const detail::Closing closing = detail::ClosingOf(p, closedBy, closeDate);
   const core::Settings& settings = p.Get<core::Settings>();
   bool located = true;
+  bool settled = false;
   const bool skipped = core::Retry(p, kSkipFail, [&] {
+    settled = false;
     Move m(p, "skip", n, true);
     const std::string& q = m.Q();
     std::string resp, assignee;
@@ -82,6 +84,7 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
     m.Run("Delete * from oMultiItem where miWONum = ?", {n});
     // The history row's totals and text from its filed log rows.
     if (settings.TimespanOn) p.Get<core::ActivityHooks>().syncWOFromLog(m.Db(), n, 1);
+    settled = detail::RecordSettlement(p, m, n, detail::Settlement::kRelease);
     m.Commit();
   });
   if (!skipped) return;
@@ -94,7 +97,7 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
     });
     return;
   }
-  if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
+  if (settled) detail::HandOverSettlement(p);
   detail::RefillQueueKeepingPlace(p);
   core::Guard(p, [&] { p.Get<core::ApprovalHooks>().notifyWOSkipped(n); });
   core::Guard(p, [&] { p.Get<TransferWindowHooks>().unloadMax(); });
@@ -104,16 +107,19 @@ void SkipWO(core::Program& p, const std::string& woNum, const std::string& close
 bool DeleteWORows(core::Program& p, const std::string& woNum, const core::Failure& failure) {
   const std::string n = vb::Trim(woNum);
   const bool timespans = p.Get<core::Settings>().TimespanOn;
+  bool settled = false;
   const bool deleted = core::Retry(p, failure, [&] {
+    settled = false;
     Move m(p, "delete", n, false);
     if (timespans) EndStartedTimespan(m, n);
     for (const char* table : {"OpenWO", "WOAttach", "WOParts", "Ind_Audit"})
       m.Run(std::string("Delete * from ") + table + " where WONum = ?", {n});
     m.Run("Delete * from oMultiItem where miWONum = ?", {n});
+    settled = detail::RecordSettlement(p, m, n, detail::Settlement::kRelease);
     m.Commit();
   });
   if (!deleted) return false;
-  if (!vb::Trim(p.InvResvDLOC).empty()) detail::ReleaseReservations(p, n);
+  if (settled) detail::HandOverSettlement(p);
   return true;
 }
 

@@ -11,13 +11,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "history/transfer.h"
-#include "host/addins.h"
-#include "host/automation.h"
+#include "host/host_schema.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
-#include "vb/collection.h"
 #include "vb/format.h"
 #include "vb/strings.h"
+#include "workorders/part_reservations.h"
 
 namespace history {
 
@@ -129,97 +128,20 @@ void Move::Commit() {
   db_.CommitTrans();
 }
 
+bool RecordSettlement(core::Program& p, Move& m, const std::string& woNum, Settlement settlement) {
+  if (vb::Trim(p.InvResvDLOC).empty()) return false;
+  host::CreateProgramTables(m.Db(), core::kQTasks);
+  if (settlement == Settlement::kReleaseIfWaiting && !workorders::ReservationWaits(m.Db(), woNum))
+    return false;
+  workorders::RecordSettlement(m.Db(), woNum, settlement == Settlement::kConsume,
+                               p.UserInfo.FullName);
+  return true;
+}
+
 // --- After the commit -------------------------------------------------------------
 
-namespace {
-
-std::unique_ptr<host::InventoryAddin> Inventory(core::Program& p) {
-  auto inv = p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
-  if (!vb::Trim(p.Paths.SiteFolder).empty())
-    inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);
-  return inv;
-}
-
-// The host hand-over, rebuilt in its order and with its item types.
-vb::Collection HandedPaths(const core::Program& p) {
-  const host::HostPaths& h = p.Paths;
-  vb::Collection c;
-  for (const std::string* s : {&h.HostFolder1, &h.HostFolder2, &h.HostFolder3, &h.HostFolder4,
-                               &h.UserDbFolder, &h.SiteDbFolder, &h.HostAppFolder, &h.SiteFolder})
-    c.Add(vb::Variant(*s));
-  return c;
-}
-
-vb::Collection HandedUser(const core::Program& p) {
-  const core::UserRec& u = p.UserInfo;
-  vb::Collection c;
-  for (const std::string* s :
-       {&u.AcctID, &u.FullName, &u.JobTitle, &u.UserClass, &u.Info5, &u.Info6, &u.Info7, &u.Info8,
-        &u.Info9, &u.Info10, &u.Info11, &u.Info12, &u.Info13, &u.AccessLevel})
-    c.Add(vb::Variant(*s));
-  c.Add(u.UserDate);
-  c.Add(vb::Variant(u.EMailAddr));
-  c.Add(vb::Variant(u.MultiInst));
-  return c;
-}
-
-vb::Collection HandedFlags(const core::Program& p) {
-  const host::HostFlags& f = p.Flags;
-  vb::Collection c;
-  for (const std::string* s : {&f.HostFlag1, &f.HostFlag2, &f.HostFlag3, &f.HostFlag4})
-    c.Add(vb::Variant(*s));
-  for (int b : {f.RemindersOff, f.ReadOnlyReminders, f.CalStyle})
-    c.Add(vb::Variant(static_cast<int16_t>(b)));
-  for (const std::string* s : {&f.ReminderDays, &f.HostFlag9, &f.DateFmt, &f.CurSiteName})
-    c.Add(vb::Variant(*s));
-  return c;
-}
-
-// Runs an add-in call; an error counts as a false answer.
-template <class F>
-bool AddInAnswer(core::Program& p, F&& call) {
-  try {
-    return call();
-  } catch (...) {
-    p.Err.SetFromCurrentException();
-    return false;
-  }
-}
-
-void Drop(core::Program& p, std::unique_ptr<host::InventoryAddin>& inv) {
-  if (inv) core::Guard(p, [&] { inv->Drop(); });
-}
-
-}  // namespace
-
-void ConsumeReservedParts(core::Program& p, const std::string& woNum) {
-  std::unique_ptr<host::InventoryAddin> inv;
-  const std::string& key = p.Profile().constants.reservationKey;
-  const bool consumed = AddInAnswer(p, [&] {
-    inv = Inventory(p);
-    inv->R_PATH(HandedPaths(p));
-    inv->R_USER(HandedUser(p));
-    inv->R_FLAG(HandedFlags(p));
-    return inv->ConsumeParts(woNum, key, p.MonthFirst, p.UserInfo.FullName);
-  });
-  if (!consumed) {
-    core::WriteHostLog(p, "ERROR: Part consumption failed on Work Order #" + woNum);
-  } else if (!AddInAnswer(p,
-                          [&] { return inv->DeleteReserved(woNum, key, p.UserInfo.FullName); })) {
-    core::WriteHostLog(p, "ERROR: Could not delete part reservations for Work Order #" + woNum);
-  }
-  Drop(p, inv);
-}
-
-void ReleaseReservations(core::Program& p, const std::string& woNum) {
-  std::unique_ptr<host::InventoryAddin> inv;
-  if (!AddInAnswer(p, [&] {
-        inv = Inventory(p);
-        return inv->DeleteReserved(woNum, p.Profile().constants.reservationKey,
-                                   p.UserInfo.FullName);
-      }))
-    core::WriteHostLog(p, "ERROR: Could not delete part reservations for Work Order #" + woNum);
-  Drop(p, inv);
+void HandOverSettlement(core::Program& p) {
+  core::Guard(p, [&] { workorders::HandOverReservationsLogged(p, workorders::Patience::kBrief); });
 }
 
 void RefillQueueKeepingPlace(core::Program& p) {

@@ -70,12 +70,24 @@ extern const char* const kPartsCopy;
 extern const char* const kAuditCopy;
 extern const char* const kAttachCopy;
 
+// What the inventory add-in must do with the reservation of the order a
+// move takes out of the queue.
+enum class Settlement {
+  kConsume,           // a close that met an inventory part
+  kRelease,           // a skip, a delete, a close from the activity log
+  kReleaseIfWaiting,  // a close without one: only when a reservation of it waits
+};
+// Records it in the move's transaction when the add-in serves reservations
+// (workorders::RecordSettlement). True when something was recorded: the
+// move then hands it over after its commit (HandOverSettlement).
+bool RecordSettlement(core::Program& p, Move& m, const std::string& woNum, Settlement settlement);
+
 // Steps after a move's commit, each run once and guarded.
-// The inventory add-in takes the order's reserved parts out of stock and,
-// when it did, releases the reservations; a refusal or an error is logged.
-void ConsumeReservedParts(core::Program& p, const std::string& woNum);
-// The inventory add-in releases the order's reservations.
-void ReleaseReservations(core::Program& p, const std::string& woNum);
+// The recorded settlement, and every other reservation waiting, handed to
+// the add-in (workorders::HandOverReservations), waiting for another
+// workstation's hand-over no longer than for a database lock; what does not
+// get through waits for the next hand-over.
+void HandOverSettlement(core::Program& p);
 // The queue refill (LoadWOQueue) keeping the grid's top row and current row.
 void RefillQueueKeepingPlace(core::Program& p);
 // An information box titled "Success".

@@ -513,6 +513,9 @@ constexpr ProgramTable kProgramTables[] = {
     {"QTASKS.MDB", "NoticePending",
      "CREATE TABLE NoticePending (NoticeID COUNTER, WONum TEXT(50), Rule TEXT(30), HandOff "
      "TEXT(80))"},
+    {"QTASKS.MDB", "ResvSettle",
+     "CREATE TABLE ResvSettle (SettleID COUNTER, WONum TEXT(50), Settle TEXT(10), UserName "
+     "TEXT(100))"},
 };
 
 // Columns added to a program table after sites had made it; a table made

@@ -83,6 +83,11 @@ void CreateSiteIndexes(jet::Database& db, std::string_view fileName);
 //   transaction of the lines and removed once handed over. Part came later:
 //   a table without it gets it, and rows without it name their part in
 //   ResvLine.
+//   QTASKS.MDB ResvSettle: what the inventory add-in is still to do with
+//   the reservation of an order that left the queue (SettleID, WONum,
+//   Settle "CONSUME" or "RELEASE", UserName the full name of the user who
+//   moved it), written in the transaction of the move and removed once the
+//   add-in has done it.
 //   QTASKS.MDB NoticePending: the notices of live orders made (NoticeID,
 //   WONum, Rule "NEEDSAPPROVAL" or "CREATED", HandOff the held mail-queue
 //   file they go into), written in the transaction of their orders and

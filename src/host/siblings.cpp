@@ -103,16 +103,29 @@ double ReservedByOthers(jet::Database& db, const std::string& item, const std::s
   return rs.Eof() ? 0 : Number(rs.Value("T"));
 }
 
-// What an order still needs of each item it has reserved, and the reasons
-// the stock cannot give it (empty when it can).
+double Held(jet::Database& db, const std::string& item, const std::string& woNum) {
+  jet::Recordset rs =
+      db.OpenRecordset("SELECT Sum(Qty) AS T FROM Reserved WHERE Item = ? AND WONum = ?",
+                       {vb::Variant(item), vb::Variant(woNum)});
+  return rs.Eof() ? 0 : Number(rs.Value("T"));
+}
+
+// What an order still needs of each item it has reserved: the reservation
+// less what has been consumed for the order already, so that a consumption
+// made again takes nothing more. With the reasons the stock cannot give it
+// (empty when it can).
 std::vector<std::string> Shortages(jet::Database& db, const std::string& woNum,
                                    std::vector<std::pair<std::string, double>>& needs) {
   std::vector<std::string> reasons;
   jet::Recordset rs = db.OpenRecordset(
-      "SELECT Item, Sum(Qty) AS Q FROM Reserved WHERE WONum = ? GROUP BY Item ORDER BY Item",
+      "SELECT Item, Sum(Qty) - (SELECT Nz(Sum(T.Qty), 0) FROM InvTrans AS T WHERE T.WONum = "
+      "Reserved.WONum AND T.Item = Reserved.Item) AS Q FROM Reserved WHERE WONum = ? GROUP BY "
+      "WONum, Item ORDER BY Item",
       {vb::Variant(woNum)});
-  for (; !rs.Eof(); rs.MoveNext())
-    needs.emplace_back(Text(rs.Value("Item")), Number(rs.Value("Q")));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const double need = Number(rs.Value("Q"));
+    if (need > 1e-9) needs.emplace_back(Text(rs.Value("Item")), need);
+  }
   rs.Close();
   for (const auto& [item, qty] : needs) {
     if (!ItemExists(db, item)) {
@@ -244,12 +257,17 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
                    {vb::Variant(g.wo), vb::Variant(g.item)});
         continue;
       }
-      if (!ItemExists(db, g.item)) {
-        reason = "The part is not in the inventory.";
-      } else {
-        double available = OnHand(db, g.item) - ReservedByOthers(db, g.item, g.wo);
-        if (g.qty > available + 1e-9) {
-          reason = "Short: " + NumberText(std::max(available, 0.0)) + " available.";
+      // Only a reservation that grows is checked against the stock: giving
+      // back never runs short, and one kept as it was stays as it was.
+      const double held = Held(db, g.item, g.wo);
+      if (std::fabs(g.qty - held) <= 1e-9) continue;
+      if (g.qty > held) {
+        if (!ItemExists(db, g.item)) {
+          reason = "The part is not in the inventory.";
+        } else {
+          double available = OnHand(db, g.item) - ReservedByOthers(db, g.item, g.wo);
+          if (g.qty > available + 1e-9)
+            reason = "Short: " + NumberText(std::max(available, 0.0)) + " available.";
         }
       }
       if (!reason.empty()) {

@@ -38,10 +38,12 @@ class InventoryStandIn : public SiblingStandIn<InventoryAddin> {
   bool iView(const std::string& item) override;
   // Lines with the same order and part are added together, and replace what
   // was reserved for that order and part before, so a quantity of 0 gives
-  // that reservation back; a line whose part is unknown, whose quantity is
-  // not a number of zero or more, or that the stock cannot cover is handed
-  // back as "order·part·quantity·reason". Either all good lines are
-  // reserved or, on a database failure, none.
+  // that reservation back; a reservation whose quantity does not change is
+  // left as it is. A line whose part is unknown, whose quantity is not a
+  // number of zero or more, or, for a reservation that grows, that the stock
+  // cannot cover is handed back as "order·part·quantity·reason": lowering a
+  // reservation is never short. Either all good lines are reserved or, on a
+  // database failure, none.
   bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
                    const std::string& key) override;
   std::string CheckAvailQuantity(const std::string& woNum, const std::string& key,
@@ -50,7 +52,10 @@ class InventoryStandIn : public SiblingStandIn<InventoryAddin> {
   void R_USER(const vb::Collection& user) override { user_ = user; }
   void R_FLAG(const vb::Collection& flags) override { flags_ = flags; }
   // Takes the order's reserved quantities out of stock, from the item's
-  // locations in warehouse and location order; false, changing nothing, when
+  // locations in warehouse and location order, less what InvTrans shows was
+  // taken for the order already: an order is consumed once, however often
+  // it is asked (a consumption made again after a kill, a re-opened order
+  // closed again takes only what was added). False, changing nothing, when
   // the key is wrong or the stock no longer covers them.
   bool ConsumeParts(const std::string& woNum, const std::string& key, bool monthFirst,
                     const std::string& fullName) override;

@@ -41,7 +41,9 @@ void Install(core::Program& p) {
     return m ? m->Label24.Caption() : std::string();
   };
   parts.showLogo = [&p](ui::PictureBox& box) { core::ShowLogoIn(p, box); };
-  p.Get<core::StartUpHooks>().handOverReservations = [&p] { HandOverReservationsLogged(p); };
+  p.Get<core::StartUpHooks>().handOverReservations = [&p] {
+    HandOverReservationsLogged(p, Patience::kFull);
+  };
 
   p.Get<core::MainWindowHooks>().workorders = [&p](frmMain& m) { BindMainWindow(p, m); };
   core::PrintHooks& print = p.Get<core::PrintHooks>();

@@ -1,8 +1,18 @@
-// The recorded part reservations and their hand-over to the inventory add-in.
+// The recorded part reservations and settlements, and their hand-over to
+// the inventory add-in.
 #include "workorders/part_reservations.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <thread>
 #include <utility>
 
 #include "core/failure.h"
@@ -13,6 +23,8 @@
 #include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/error.h"
+#include "jet/where.h"
+#include "vb/collection.h"
 #include "vb/strings.h"
 #include "workorders/woparts.h"
 
@@ -21,18 +33,21 @@ namespace workorders {
 namespace {
 
 constexpr std::string_view kDot = "\xC2\xB7";
+constexpr const char* kConsume = "CONSUME";
+constexpr const char* kRelease = "RELEASE";
+constexpr const char* kLockFile = "RESERVE.LOCK";
+// How often a hand-over waiting for its turn tries again.
+constexpr std::chrono::milliseconds kTurnEvery{10};
 
 using PartKey = std::pair<std::string, std::string>;  // order and part, folded
 
-PartKey KeyOf(const std::string& woNum, const std::string& part) {
-  return {vb::FoldCase(vb::Trim(woNum)), vb::FoldCase(vb::Trim(part))};
+std::string OrderKey(const std::string& woNum) {
+  return vb::FoldCase(vb::Trim(woNum));
 }
 
-// An order and part to hand over, with the lines it gives the add-in.
-struct Pending {
-  std::string woNum, part;
-  std::vector<std::string> lines;
-};
+PartKey KeyOf(const std::string& woNum, const std::string& part) {
+  return {OrderKey(woNum), vb::FoldCase(vb::Trim(part))};
+}
 
 // The part of a row: its column, or in a row an older program wrote, what
 // its line holds between the order and the quantity (a part's own "·"
@@ -47,9 +62,9 @@ std::string RowPart(const std::string& woNum, const std::string& part, const std
   return vb::Trim(line.substr(head.size(), last - head.size()));
 }
 
-long PendingCount(jet::Database& db) {
+long RowCount(jet::Database& db, const char* table) {
   try {
-    jet::Recordset rs = db.OpenRecordset("Select Count(*) from ResvPending");
+    jet::Recordset rs = db.OpenRecordset(std::string("Select Count(*) from ") + table);
     return rs.Eof() ? 0 : vb::CLng(rs.Value(0));
   } catch (const jet::Error& e) {
     // A site whose table is still to be made has nothing recorded.
@@ -58,38 +73,236 @@ long PendingCount(jet::Database& db) {
   }
 }
 
-// The recorded orders and parts of orders still open, each once, in the
-// order they were first recorded, each with the order's stored lines of the
-// part: one read of the rows and one of the lines.
-std::vector<Pending> ReadPending(jet::Database& db) {
-  std::vector<Pending> pending;
-  std::map<PartKey, size_t> index;
+// An order and part to hand over, with the lines it gives the add-in.
+struct Pending {
+  std::string woNum, part;
+  std::vector<std::string> lines;
+};
+
+// The lines of `pending` for the add-in: the stored lines of each order and
+// part, or one line of quantity 0 for a part without any.
+std::vector<std::string> LinesOf(const std::vector<Pending>& pending) {
+  std::vector<std::string> lines;
+  for (const Pending& r : pending) {
+    if (r.lines.empty()) lines.push_back(ReservationLine(r.woNum, r.part, "0"));
+    lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+  }
+  return lines;
+}
+
+// Gathers recorded parts, each once in the order first met, and then the
+// stored lines of those parts.
+class PartList {
+ public:
+  void AddPart(const std::string& woNum, const std::string& part) {
+    if (index_.try_emplace(KeyOf(woNum, part), list_.size()).second)
+      list_.push_back({vb::Trim(woNum), vb::Trim(part), {}});
+  }
+  // A stored line; kept when its part was recorded for its order.
+  void AddLine(const std::string& woNum, const std::string& part, const std::string& qty,
+               const std::string& inventoried) {
+    if (vb::Val(inventoried) != 1) return;
+    const auto it = index_.find(KeyOf(woNum, part));
+    if (it == index_.end()) return;
+    Pending& p = list_[it->second];
+    p.lines.push_back(ReservationLine(p.woNum, vb::Trim(part), vb::Trim(qty)));
+  }
+  const std::vector<Pending>& List() const { return list_; }
+
+ private:
+  std::vector<Pending> list_;
+  std::map<PartKey, size_t> index_;
+};
+
+struct SettleRow {
+  long id = 0;
+  std::string woNum;
+  bool consume = false;
+  std::string userName;
+  std::vector<long> rows;  // the ResvPending rows of the order read with it
+  PartList parts;          // its recorded parts, with its stored lines once read
+};
+
+// What one hand-over read, in one transaction on QTASKS: the rows of
+// ResvPending up to `lastRow`, the open orders' recorded parts with their
+// stored lines, and the settlements waiting, each with the rows of its
+// order.
+struct Reading {
+  long lastRow = 0;
+  // Removed once the open orders' parts are handed over: the rows of open
+  // orders, and of orders neither open nor to be settled.
+  std::vector<long> handed;
+  std::vector<long> droppedSettles;  // of orders open again
+  PartList open;
+  std::vector<SettleRow> settles;
+};
+
+void ReadRecorded(jet::Database& db, Reading& r) {
+  struct Row {
+    long id;
+    std::string woNum, part;
+  };
+  std::vector<Row> rows;
   {
-    jet::Recordset rs = db.OpenRecordset(
-        "Select WONum, Part, ResvLine from ResvPending where WONum in (Select WONum from OpenWO) "
-        "order by ResvID");
+    jet::Recordset rs =
+        db.OpenRecordset("Select ResvID, WONum, Part, ResvLine from ResvPending order by ResvID");
     for (; !rs.Eof(); rs.MoveNext()) {
-      const std::string woNum = vb::Trim(core::FieldText(rs.Value(0)));
-      const std::string part =
-          RowPart(woNum, core::FieldText(rs.Value(1)), core::FieldText(rs.Value(2)));
-      if (woNum.empty() || part.empty()) continue;
-      if (index.try_emplace(KeyOf(woNum, part), pending.size()).second)
-        pending.push_back({woNum, part, {}});
+      const long id = vb::CLng(rs.Value(0));
+      const std::string woNum = vb::Trim(core::FieldText(rs.Value(1)));
+      rows.push_back(
+          {id, woNum, RowPart(woNum, core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)))});
+      r.lastRow = std::max(r.lastRow, id);
     }
   }
-  if (pending.empty()) return pending;
+  std::set<std::string> open;
+  {
+    jet::Recordset rs = db.OpenRecordset(
+        "Select WONum from OpenWO where WONum in (Select WONum from ResvPending) or WONum in "
+        "(Select WONum from ResvSettle)");
+    for (; !rs.Eof(); rs.MoveNext()) open.insert(OrderKey(core::FieldText(rs.Value(0))));
+  }
+  std::map<std::string, std::vector<size_t>> settlesOf;  // folded order -> its settlements
+  {
+    jet::Recordset rs = db.OpenRecordset(
+        "Select SettleID, WONum, Settle, UserName from ResvSettle order by SettleID");
+    for (; !rs.Eof(); rs.MoveNext()) {
+      SettleRow s;
+      s.id = vb::CLng(rs.Value(0));
+      s.woNum = vb::Trim(core::FieldText(rs.Value(1)));
+      // A settlement of an order open again (re-opened) is dropped: the
+      // order's next move settles it.
+      if (open.count(OrderKey(s.woNum))) {
+        r.droppedSettles.push_back(s.id);
+        continue;
+      }
+      s.consume = vb::EqualsNoCase(vb::Trim(core::FieldText(rs.Value(2))), kConsume);
+      s.userName = core::FieldText(rs.Value(3));
+      settlesOf[OrderKey(s.woNum)].push_back(r.settles.size());
+      r.settles.push_back(std::move(s));
+    }
+  }
+  for (const Row& row : rows) {
+    const std::string order = OrderKey(row.woNum);
+    if (const auto it = settlesOf.find(order); it != settlesOf.end()) {
+      for (const size_t i : it->second) {
+        r.settles[i].rows.push_back(row.id);
+        if (!row.part.empty()) r.settles[i].parts.AddPart(row.woNum, row.part);
+      }
+      continue;
+    }
+    r.handed.push_back(row.id);
+    if (open.count(order) && !row.part.empty()) r.open.AddPart(row.woNum, row.part);
+  }
+  if (r.open.List().empty()) return;
   jet::Recordset rs = db.OpenRecordset(
       "Select WONum, Part, PartQty, Inventoried from WOParts where WONum in (Select WONum from "
       "ResvPending)");
   for (; !rs.Eof(); rs.MoveNext()) {
-    if (vb::Val(core::FieldText(rs.Value(3))) != 1) continue;
-    const std::string part = vb::Trim(core::FieldText(rs.Value(1)));
-    const auto it = index.find(KeyOf(core::FieldText(rs.Value(0)), part));
-    if (it == index.end()) continue;
-    Pending& p = pending[it->second];
-    p.lines.push_back(ReservationLine(p.woNum, part, vb::Trim(core::FieldText(rs.Value(2)))));
+    r.open.AddLine(core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1)),
+                   core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)));
   }
-  return pending;
+}
+
+// The stored lines of the closed orders to consume, from their history rows
+// (cParts), in one read.
+void ReadClosedLines(core::Program& p, std::vector<SettleRow>& settles) {
+  std::vector<std::string> orders;
+  std::map<std::string, std::vector<SettleRow*>> byOrder;
+  for (SettleRow& s : settles) {
+    if (!s.consume) continue;
+    std::vector<SettleRow*>& of = byOrder[OrderKey(s.woNum)];
+    if (of.empty()) orders.push_back(s.woNum);
+    of.push_back(&s);
+  }
+  if (orders.empty()) return;
+  jet::Database woc = p.OpenData(core::kQWoc);
+  jet::Where w;
+  w.And("WONum in", orders);
+  jet::Recordset rs = woc.OpenRecordset(
+      "Select WONum, Part, PartQty, Inventoried from cParts" + w.Sql(), w.Params());
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const std::string woNum = core::FieldText(rs.Value(0));
+    const std::string part = core::FieldText(rs.Value(1));
+    const std::string inventoried = core::FieldText(rs.Value(3));
+    const auto it = byOrder.find(OrderKey(woNum));
+    if (it == byOrder.end() || vb::Trim(part).empty() || vb::Val(inventoried) != 1) continue;
+    for (SettleRow* s : it->second) {
+      s->parts.AddPart(s->woNum, part);
+      s->parts.AddLine(woNum, part, core::FieldText(rs.Value(2)), inventoried);
+    }
+  }
+}
+
+// Removes rows of ResvPending and of ResvSettle by id, in one transaction.
+void RemoveRows(jet::Database& db, const std::vector<long>& rows,
+                const std::vector<long>& settles) {
+  if (rows.empty() && settles.empty()) return;
+  db.BeginTrans();
+  if (!rows.empty()) {
+    jet::Where w;
+    w.And("ResvID in", rows);
+    db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
+  }
+  if (!settles.empty()) {
+    jet::Where w;
+    w.And("SettleID in", settles);
+    db.Execute("Delete from ResvSettle" + w.Sql(), w.Params());
+  }
+  db.CommitTrans();
+}
+
+// Removes the rows handed over and those dropped, all read up to
+// `lastRow`: by their ids, or, where they are many (after a generation
+// run), as that range less the rows kept for the settlements, so that no
+// statement binds thousands of values.
+void RemoveHanded(jet::Database& db, const Reading& r) {
+  constexpr size_t kNamedAtMost = 500;
+  if (r.handed.size() <= kNamedAtMost) return RemoveRows(db, r.handed, r.droppedSettles);
+  std::vector<long> kept;
+  for (const SettleRow& s : r.settles) kept.insert(kept.end(), s.rows.begin(), s.rows.end());
+  db.BeginTrans();
+  jet::Where w;
+  w.And("ResvID <= ?", r.lastRow);
+  w.And("ResvID not in", kept);
+  db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
+  RemoveRows(db, {}, r.droppedSettles);
+  db.CommitTrans();
+}
+
+// The host hand-over, rebuilt in its order and with its item types, for
+// the add-in's consumption.
+vb::Collection HandedPaths(const core::Program& p) {
+  const host::HostPaths& h = p.Paths;
+  vb::Collection c;
+  for (const std::string* s : {&h.HostFolder1, &h.HostFolder2, &h.HostFolder3, &h.HostFolder4,
+                               &h.UserDbFolder, &h.SiteDbFolder, &h.HostAppFolder, &h.SiteFolder})
+    c.Add(vb::Variant(*s));
+  return c;
+}
+
+vb::Collection HandedUser(const core::Program& p) {
+  const core::UserRec& u = p.UserInfo;
+  vb::Collection c;
+  for (const std::string* s :
+       {&u.AcctID, &u.FullName, &u.JobTitle, &u.UserClass, &u.Info5, &u.Info6, &u.Info7, &u.Info8,
+        &u.Info9, &u.Info10, &u.Info11, &u.Info12, &u.Info13, &u.AccessLevel})
+    c.Add(vb::Variant(*s));
+  c.Add(u.UserDate);
+  c.Add(vb::Variant(u.EMailAddr));
+  c.Add(vb::Variant(u.MultiInst));
+  return c;
+}
+
+vb::Collection HandedFlags(const core::Program& p) {
+  const host::HostFlags& f = p.Flags;
+  vb::Collection c;
+  for (const std::string* s : {&f.HostFlag1, &f.HostFlag2, &f.HostFlag3, &f.HostFlag4})
+    c.Add(vb::Variant(*s));
+  for (int b : {f.RemindersOff, f.ReadOnlyReminders, f.CalStyle})
+    c.Add(vb::Variant(static_cast<int16_t>(b)));
+  for (const std::string* s : {&f.ReminderDays, &f.HostFlag9, &f.DateFmt, &f.CurSiteName})
+    c.Add(vb::Variant(*s));
+  return c;
 }
 
 std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
@@ -100,55 +313,182 @@ std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
   return inv;
 }
 
+// The hand-overs' turn: an flock on RESERVE.LOCK in the data folder. It
+// belongs to this open file, which the process's end closes however it
+// ends, and unlike a record lock it is granted through a read-only
+// descriptor, so that a user who may read the file but not write it takes
+// the turn all the same (the site's upgrade claim is taken the same way).
+class Turn {
+ public:
+  // Waits at most `waitMs` for the turn. Not held when another hand-over
+  // keeps it that long, or when the file can be neither made nor read, or
+  // locked at all: a hand-over without its turn could send older sums
+  // after a newer one's, so its rows wait for another.
+  Turn(const core::Program& p, int waitMs) {
+    fd_ = Open(p);
+    if (fd_ < 0) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) return;
+      std::this_thread::sleep_for(kTurnEvery);
+    }
+  }
+  ~Turn() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+  bool Held() const { return held_; }
+  bool Opened() const { return fd_ >= 0; }
+
+ private:
+  // Opens the file, making it when the site has none yet with the group and
+  // permissions of QTASKS.MDB, whatever this user's umask and own group, so
+  // that every user of the site's databases may take the turn; read-only
+  // when this user may read it but not write it. -1 when neither works.
+  static int Open(const core::Program& p) {
+    const std::string path = core::JoinPath(p.DataFolder, kLockFile);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      struct stat tasks {};
+      if (::stat(core::JoinPath(p.DataFolder, core::kQTasks).c_str(), &tasks) == 0) {
+        if (::fchown(fd, static_cast<uid_t>(-1), tasks.st_gid) != 0) {
+          // Not a member of the databases' group: the file keeps this user's.
+        }
+        ::fchmod(fd, tasks.st_mode & 0666);
+      }
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    return fd;
+  }
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// One hand-over's calls to the add-in.
+class Handing {
+ public:
+  Handing(core::Program& p, host::InventoryAddin* addin) : p_(p), addin_(addin) {}
+  ~Handing() {
+    if (own_) core::Guard(p_, [&] { own_->Drop(); });
+  }
+
+  // AddReserved of `lines`; false with the lines it handed back when it
+  // refused some.
+  bool Reserve(std::vector<std::string>& lines) {
+    bool monthFirst = p_.MonthFirst;
+    return Addin().AddReserved(lines, monthFirst, p_.Profile().constants.reservationKey);
+  }
+
+  // The settlement of one order that left the queue, its false answers
+  // logged.
+  void Settle(const SettleRow& s) {
+    const std::string& key = p_.Profile().constants.reservationKey;
+    host::InventoryAddin& inv = Addin();
+    if (s.consume) {
+      std::vector<std::string> lines = LinesOf(s.parts.List());
+      if (!lines.empty() && !Reserve(lines))
+        core::WriteHostLog(p_, "ERROR: Part Reservation failed on Work Order #" + s.woNum);
+      inv.R_PATH(HandedPaths(p_));
+      inv.R_USER(HandedUser(p_));
+      inv.R_FLAG(HandedFlags(p_));
+      if (!inv.ConsumeParts(s.woNum, key, p_.MonthFirst, s.userName)) {
+        core::WriteHostLog(p_, "ERROR: Part consumption failed on Work Order #" + s.woNum);
+        return;
+      }
+    }
+    if (!inv.DeleteReserved(s.woNum, key, s.userName))
+      core::WriteHostLog(p_,
+                         "ERROR: Could not delete part reservations for Work Order #" + s.woNum);
+  }
+
+ private:
+  host::InventoryAddin& Addin() {
+    if (!addin_) {
+      own_ = MakeInventory(p_);
+      addin_ = own_.get();
+    }
+    return *addin_;
+  }
+  core::Program& p_;
+  host::InventoryAddin* addin_;
+  std::unique_ptr<host::InventoryAddin> own_;
+};
+
 }  // namespace
 
-void RecordReservation(jet::Database& tasks, const std::string& woNum, const std::string& part,
+bool RecordReservation(jet::Database& tasks, const std::string& woNum, const std::string& part,
                        const std::string& line) {
+  // The add-in cannot reserve a part without a name: such a line of an
+  // older site is stored, and never handed over.
+  if (vb::Trim(part).empty()) return false;
   tasks.Execute("Insert into ResvPending (WONum, Part, ResvLine) values (?, ?, ?)",
-                {vb::Variant(woNum), vb::Variant(part), vb::Variant(line)});
+                {vb::Variant(woNum), vb::Variant(vb::Trim(part)), vb::Variant(line)});
+  return true;
 }
 
-ReservationHandOver HandOverReservations(core::Program& p, host::InventoryAddin* addin) {
+void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consume,
+                      const std::string& userName) {
+  // The table refuses an empty text: a blank name is stored as Null.
+  const vb::Variant user =
+      vb::Trim(userName).empty() ? vb::Variant(vb::Null) : vb::Variant(userName);
+  tasks.Execute("Insert into ResvSettle (WONum, Settle, UserName) values (?, ?, ?)",
+                {vb::Variant(vb::Trim(woNum)), vb::Variant(consume ? kConsume : kRelease), user});
+}
+
+bool ReservationWaits(jet::Database& tasks, const std::string& woNum) {
+  jet::Recordset rs = tasks.OpenRecordset("Select Count(*) from ResvPending where WONum = ?",
+                                          {vb::Variant(vb::Trim(woNum))});
+  return !rs.Eof() && vb::CLng(rs.Value(0)) > 0;
+}
+
+ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
+                                         host::InventoryAddin* addin) {
   ReservationHandOver out;
   if (vb::Trim(p.InvResvDLOC).empty()) return out;
-  std::unique_ptr<host::InventoryAddin> own;
-  out.handedOver = core::RetrySilently(p, [&] {
+  Handing handing(p, addin);
+  const int attempts = patience == Patience::kFull ? p.RetryLimit : 1;
+  out.handedOver = core::RetrySilently(p, attempts, [&] {
     out = {};
     jet::Database db = p.OpenData(core::kQTasks);
-    if (PendingCount(db) == 0) return;
-    // The lines are read and handed over, and the rows removed, under the
-    // write lock of QTASKS, which every writer of the lines takes for its
-    // transaction: no line changes between the read and the hand-over, and
-    // two hand-overs reach the add-in in the order they read, so the last
-    // one gives the current sum whatever the timing. The lock is QTASKS's
-    // and not the add-in file's because the add-in opens its file through a
-    // connection of its own, which would wait for ours. Locks are only ever
-    // taken in this order (QTASKS, then the add-in's file), so two programs
-    // cannot hold one each while waiting for the other; each wait is bounded
-    // by the lock timeout, and a failed attempt rolls back and leaves the
-    // rows. An add-in that reserved but whose rows outlived a failure is
-    // only given the same sums again.
+    if (RowCount(db, "ResvPending") == 0 && RowCount(db, "ResvSettle") == 0) return;
+    const Turn turn(p, jet::LockTimeout());
+    if (!turn.Held()) {
+      throw jet::Error(jet::kErrCouldNotLock,
+                       turn.Opened()
+                           ? "Another workstation is handing part reservations over."
+                           : "The hand-over lock " + std::string(kLockFile) + " cannot be opened.");
+    }
+    // Read in one short transaction; the add-in then works while others
+    // write the queue.
+    Reading r;
     db.BeginTrans();
     host::CreateProgramTables(db, core::kQTasks);
-    const std::vector<Pending> pending = ReadPending(db);
-    if (!pending.empty()) {
-      std::vector<std::string> lines;
-      for (const Pending& r : pending) {
-        if (r.lines.empty()) lines.push_back(ReservationLine(r.woNum, r.part, "0"));
-        lines.insert(lines.end(), r.lines.begin(), r.lines.end());
-      }
-      if (!addin) {
-        if (!own) own = MakeInventory(p);
-        addin = own.get();
-      }
-      bool monthFirst = p.MonthFirst;
-      if (!addin->AddReserved(lines, monthFirst, p.Profile().constants.reservationKey)) {
+    ReadRecorded(db, r);
+    db.CommitTrans();
+    ReadClosedLines(p, r.settles);
+
+    if (!r.open.List().empty()) {
+      std::vector<std::string> lines = LinesOf(r.open.List());
+      if (!handing.Reserve(lines)) {
         out.allReserved = false;
         out.refused = std::move(lines);
       }
     }
-    db.Execute("Delete from ResvPending");
-    db.CommitTrans();
+    RemoveHanded(db, r);
+    for (const SettleRow& s : r.settles) {
+      handing.Settle(s);
+      RemoveRows(db, s.rows, {s.id});
+    }
   });
   if (!out.handedOver) out.refused.clear();
   for (const std::string& line : out.refused) {
@@ -157,7 +497,6 @@ ReservationHandOver HandOverReservations(core::Program& p, host::InventoryAddin*
     for (const std::string& o : out.refusedOrders) known = known || vb::EqualsNoCase(o, woNum);
     if (!known) out.refusedOrders.push_back(woNum);
   }
-  if (own) core::Guard(p, [&] { own->Drop(); });
   return out;
 }
 
@@ -167,12 +506,12 @@ void LogReservationsWaiting(core::Program& p) {
                      "will be handed over again.");
 }
 
-bool HandOverReservationsLogged(core::Program& p, const std::string& woNum, bool recorded) {
-  const ReservationHandOver h = HandOverReservations(p);
+bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum) {
+  const ReservationHandOver h = HandOverReservations(p, patience);
   for (const std::string& refused : h.refusedOrders)
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + refused);
   if (h.handedOver) return true;
-  if (recorded) {
+  if (!woNum.empty()) {
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
   } else {
     LogReservationsWaiting(p);

@@ -1,19 +1,82 @@
-// The inventory add-in's reservations of the open orders' parts, and their
-// hand-over. Whatever changes an order's inventory part lines (a part save,
-// a generation run, a work request) records, in the transaction of those
-// lines, which parts of which order the add-in must be told again: a row of
-// ResvPending. A hand-over then gives the add-in, for each such order and
-// part, the lines of that part the order holds at that moment, and removes
-// the rows, so that what the add-in keeps is always the sum of the stored
-// lines. A hand-over that does not get through leaves its rows for the next
-// one: after the next part save, at the next generation run and at start-up.
+// The inventory add-in's reservations of the open orders' parts, what it
+// does with them when an order leaves the queue, and their hand-over.
+//
+// What is recorded, and when. Whatever changes an order's inventory part
+// lines (a part save, a generation run, a work request) records, in the
+// transaction of those lines, which parts of which order the add-in must be
+// told again: a row of ResvPending per part. A part save records every
+// inventory part of the order, not only those it changed, so that a
+// reservation the add-in refused for want of stock is asked for again at
+// the next save. A close, a skip, a delete or a close from the activity log
+// records, in the transaction that moves or deletes the order, what the
+// add-in must do with its reservation: a row of ResvSettle, "CONSUME" for a
+// close that met an inventory part, else "RELEASE". Nothing is recorded
+// while the add-in serves no reservations (InvResvDLOC blank).
+//
+// The hand-over (HandOverReservations) carries the rows out. For each open
+// order and part recorded it gives the add-in the order's stored lines of
+// that part ("order·part·quantity" each), or quantity 0 when it holds none
+// any more, in one AddReserved: the add-in adds an order's lines of a part
+// together and replaces what it held for them, so that it keeps the sum of
+// the stored lines. Then, row by row of ResvSettle: a consumption hands
+// over the closed order's stored lines (cParts) the same way, 0 for each
+// part recorded for it without a line, and calls ConsumeParts and, when
+// that answered true, DeleteReserved; a release calls DeleteReserved. A row
+// goes once the add-in has answered (a false answer is written to the host
+// log, and a refused reservation is asked for again at the next save of the
+// order). Rows of orders neither open nor settled, and settlements of an
+// order open again, are dropped. The hand-over runs after each part save,
+// request, close, skip or delete that recorded a row (carrying every row
+// waiting), at the start and end of a live generation run, and at
+// start-up.
+//
+// Order without waiting. Hand-overs take turns by a lock of their own, on
+// RESERVE.LOCK in the data folder (made with the group and permissions of
+// the databases, since any user may hand over); each reads the rows and
+// lines only once it holds it, so the last to read is the last to send and the add-in keeps the
+// current sums. No database lock is held while the add-in works: the read
+// is one short transaction, and the rows handed over are removed by what
+// was read (ResvID up to the last one read, and the settled rows by id), so
+// that a row recorded meanwhile waits for its own hand-over. A user's save
+// or move waits for another workstation's hand-over only as long as for a
+// database lock and makes one attempt; then the rows wait, the user is told
+// (the "Parts Saved" box for a part save), and the next hand-over takes
+// them.
+//
+// Cases it survives:
+// - Odd stored values: an inventory line whose part is blank ('', '   ')
+//   cannot be reserved (the add-in refuses an empty part), so nothing is
+//   recorded for it and saves and runs go on; padded names are trimmed; a
+//   part with "·" in its name is refused by the add-in and logged. Rows an
+//   older program wrote without Part name it in ResvLine.
+// - A busy or hung add-in: only a workstation with rows of its own to hand
+//   over waits, at most the attempts its patience allows; then the rows
+//   wait. A save or move that recorded nothing does not call the add-in.
+// - Another workstation: saves, runs and moves on other workstations go on
+//   while a hand-over waits for the add-in (one with rows of its own waits
+//   for the turn as long as for a database lock); two hand-overs leave the
+//   sum of the lines stored last, whichever reaches the add-in first.
+// - A kill at any step: the lock dies with the process; a row outlives a
+//   hand-over that did not finish and is carried out again. Giving the same
+//   sums again and releasing again change nothing, and the add-in consumes
+//   for an order what it holds reserved for it less what it has already
+//   consumed for it, so a consumption carried out twice takes the stock
+//   once.
+// - A user who may read the lock file but not write it (one made by
+//   another user, or by hand) takes the turn all the same; one who cannot
+//   even read it leaves the rows to another user's hand-over.
 //
 //   db.BeginTrans();
 //   ... the order's part lines ...
 //   host::CreateProgramTables(db, core::kQTasks);
 //   workorders::RecordReservation(db, woNum, part, ReservationLine(woNum, part, qty));
 //   db.CommitTrans();
-//   if (!workorders::HandOverReservations(p).handedOver) ...  // the rows wait
+//   if (!workorders::HandOverReservationsLogged(p, Patience::kBrief, woNum)) ...  // rows wait
+//
+//   ... a close's transaction, the order's rows moved to history ...
+//   workorders::RecordSettlement(db, woNum, /*consume=*/true, p.UserInfo.FullName);
+//   db.CommitTrans();
+//   workorders::HandOverReservationsLogged(p, Patience::kBrief);
 #pragma once
 
 #include <string>
@@ -35,13 +98,31 @@ namespace workorders {
 // `part` on order `woNum` is to be handed to the add-in. `line` is that
 // reservation as the caller sees it ("order·part·quantity"): older programs
 // on the site hand a row over by that text. The table must have its Part
-// column (host::CreateProgramTables).
-void RecordReservation(jet::Database& tasks, const std::string& woNum, const std::string& part,
+// column (host::CreateProgramTables). A blank part is not recorded: false.
+bool RecordReservation(jet::Database& tasks, const std::string& woNum, const std::string& part,
                        const std::string& line);
 
+// Records on the transaction that moves order `woNum` out of OpenWO what the
+// add-in must do with its reservation: with `consume` (a close that met an
+// inventory part) take its stored lines out of stock, else release it (a
+// skip, a delete, a close from the activity log, or a close without an
+// inventory part while a reservation of the order waits). `userName` is
+// the full name of the user who moved it. The table must exist
+// (host::CreateProgramTables).
+void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consume,
+                      const std::string& userName);
+// Whether a reservation of `woNum` waits to be handed over.
+bool ReservationWaits(jet::Database& tasks, const std::string& woNum);
+
+// How long a hand-over waits for its turn and for the add-in.
+enum class Patience {
+  kBrief,  // for another's hand-over as long as for a database lock; one attempt
+  kFull,   // so, in each of the attempts the retry limit allows
+};
+
 struct ReservationHandOver {
-  // False when the add-in could not be reached in the attempts the retry
-  // limit allows: the rows wait for the next hand-over.
+  // False when the rows could not all be carried out in the attempts the
+  // patience allows: they wait for the next hand-over.
   bool handedOver = true;
   // False when the add-in answered that it could not reserve some lines;
   // those lines are then in `refused` ("order·part·quantity·reason").
@@ -50,28 +131,27 @@ struct ReservationHandOver {
   std::vector<std::string> refusedOrders;  // the orders of `refused`, each once
 };
 
-// Hands every recorded reservation of an order still open to `addin` (or to
-// an add-in made for the call and let go after it) and removes the rows;
-// those of orders no longer open are dropped. For each order and part it
-// gives "order·part·quantity" once per stored inventory line of that part,
-// or with quantity 0 when the order holds none any more, which gives the
-// reservation back; the add-in adds an order's lines of a part together and
-// replaces what it held for them. Nothing when the site's add-in serves no
+// Carries out every recorded row as the contract above says, through
+// `addin` (or an add-in made for the call and let go after it). A false
+// answer of ConsumeParts ("ERROR: Part consumption failed on Work Order #")
+// or DeleteReserved ("ERROR: Could not delete part reservations for Work
+// Order #") is written to the host log here, and so is a refused
+// reservation of a closed order's lines; those of open orders are the
+// caller's to report. Nothing when the site's add-in serves no
 // reservations. Never throws.
-ReservationHandOver HandOverReservations(core::Program& p, host::InventoryAddin* addin = nullptr);
+ReservationHandOver HandOverReservations(core::Program& p, Patience patience = Patience::kFull,
+                                         host::InventoryAddin* addin = nullptr);
 
 // Writes to the host log that recorded reservations wait for the next
 // hand-over.
 void LogReservationsWaiting(core::Program& p);
 
-// HandOverReservations after a save of order `woNum`'s lines, or at
-// start-up (no order), with host-log lines for what did not get through:
+// HandOverReservations with host-log lines for what did not get through:
 // each order whose reservation the add-in refused ("ERROR: Part Reservation
-// failed on Work Order #" and the number), and when the add-in cannot be
-// reached, the save's order when the save recorded a reservation of it
-// (`recorded`), else the line of LogReservationsWaiting. Answers whether
-// the hand-over got through.
-bool HandOverReservationsLogged(core::Program& p, const std::string& woNum = {},
-                                bool recorded = false);
+// failed on Work Order #" and the number), and when the rows wait, the
+// order `woNum` of a save that recorded a reservation of it that way, else
+// the line of LogReservationsWaiting. Answers whether the hand-over got
+// through.
+bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum = {});
 
 }  // namespace workorders

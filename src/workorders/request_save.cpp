@@ -229,10 +229,10 @@ bool RequestSaveWriteOrder(core::Program& p, jet::Database& db, Request& r) {
   const bool reserving = !vb::Trim(p.InvResvDLOC).empty();
   bool recorded = false;
   for (int i = 1; i <= parts.PartCount; ++i) {
-    if (reserving && vb::Val(parts.PartInv[i]) == 1) {
-      if (!std::exchange(recorded, true)) host::CreateProgramTables(db, core::kQTasks);
-      RecordReservation(db, number, vb::Trim(parts.PartNames[i]),
-                        ReservationLine(number, parts.PartNames[i], parts.PartQtys[i]));
+    if (reserving && vb::Val(parts.PartInv[i]) == 1 && !vb::Trim(parts.PartNames[i]).empty()) {
+      if (!recorded) host::CreateProgramTables(db, core::kQTasks);
+      recorded |= RecordReservation(db, number, vb::Trim(parts.PartNames[i]),
+                                    ReservationLine(number, parts.PartNames[i], parts.PartQtys[i]));
     }
     db.Execute(
         "Insert into WOParts (WONum, tasknum, Part, PartQty, PartCost, Inventoried) values (?, "
@@ -286,7 +286,7 @@ bool SaveWorkRequest(core::Program& p, int mode) {
     core::Guard(p, [&] { p.Get<core::ActivityHooks>().syncWOFromLog(*db, number, 0); });
   }
   db.reset();
-  HandOverReservationsLogged(p, number, recorded);
+  if (recorded) HandOverReservationsLogged(p, Patience::kBrief, number);
 
   const bool isRequest = mode == 1;
   if (isRequest) {

@@ -52,42 +52,46 @@ bool InventoryLine(const core::Line& line) {
   return vb::Val(line[kPartInv]) == 1;
 }
 
-// Records, in the save's transaction, each inventory part whose lines this
-// save removed or added, for the add-in to be given the order's lines of it
-// as stored (`stored`). The parts this save did not touch are not recorded:
-// the add-in keeps an order's reservation part by part. True when a part
-// was recorded.
-bool RecordTouchedParts(jet::Database& db, const std::string& number, const core::Lines& loaded,
-                        const core::Lines& edited, const core::Lines& stored) {
+// Records, in the save's transaction, every inventory part of the order as
+// stored (`stored`) and each one whose lines this save removed, for the
+// add-in to be given the order's lines of it as stored: the whole list on
+// every save, so that a reservation the add-in refused before is asked for
+// again. True when a part was recorded.
+bool RecordOrderParts(jet::Database& db, const std::string& number, const core::Lines& loaded,
+                      const core::Lines& edited, const core::Lines& stored) {
   const core::LineMerge change = core::MergeLines(loaded, edited, loaded);
   std::vector<std::string> parts;
-  auto touch = [&](const core::Line& line) {
+  auto note = [&](const core::Line& line) {
     if (!InventoryLine(line)) return;
     const std::string part = vb::Trim(line[kPartName]);
     for (const std::string& known : parts)
       if (vb::EqualsNoCase(known, part)) return;
     parts.push_back(part);
   };
-  for (size_t at : change.remove) touch(loaded[at]);
-  for (const core::Line& line : change.add) touch(line);
+  for (const core::Line& line : stored) note(line);
+  for (size_t at : change.remove) note(loaded[at]);
   if (parts.empty()) return false;
   host::CreateProgramTables(db, core::kQTasks);
+  bool recorded = false;
   for (const std::string& part : parts) {
     double qty = 0;
     for (const core::Line& line : stored) {
       if (InventoryLine(line) && vb::EqualsNoCase(vb::Trim(line[kPartName]), part))
         qty += vb::Val(line[kPartQty]);
     }
-    RecordReservation(db, number, part, ReservationLine(number, part, vb::NumberToString(qty)));
+    recorded |=
+        RecordReservation(db, number, part, ReservationLine(number, part, vb::NumberToString(qty)));
   }
-  return true;
+  return recorded;
 }
 
-// After the lines are stored: the recorded reservations go to the add-in.
-// When this save's own do not get through, the user learns that the parts
-// are saved and their reservation waits.
+// After the lines are stored: the recorded reservations go to the add-in,
+// waiting for another workstation's hand-over no longer than for a database
+// lock. When this save's own do not get through, the user learns that the
+// parts are saved and their reservation waits. A save that recorded nothing
+// has no business with the add-in, busy or not.
 void HandOverAfterSave(core::Program& p, const std::string& number, bool recorded) {
-  if (HandOverReservationsLogged(p, number, recorded) || !recorded) return;
+  if (!recorded || HandOverReservationsLogged(p, Patience::kBrief, number)) return;
   core::Guard(p, [&] {
     p.Driver().MsgBox(
         "The parts of work order " + number +
@@ -233,8 +237,7 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
                       edited,
                       [&](jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
                           const core::Lines& stored) {
-                        recorded =
-                            reserving && RecordTouchedParts(db, number, loaded, mine, stored);
+                        recorded = reserving && RecordOrderParts(db, number, loaded, mine, stored);
                       }))
     return false;
   if (reserving) HandOverAfterSave(p, number, recorded);

@@ -54,6 +54,7 @@ const TableCase kTables[] = {
     {kQTasks, "WOApprovers", true, "UserName T30-"},
     {kQTasks, "ResvPending", true, "ResvID type4, WONum T50-, ResvLine T255-, Part T70-"},
     {kQTasks, "NoticePending", true, "NoticeID type4, WONum T50-, Rule T30-, HandOff T80-"},
+    {kQTasks, "ResvSettle", true, "SettleID type4, WONum T50-, Settle T10-, UserName T100-"},
     {kQTasks, "ExtDC", true,
      "Field1 T80+, Field2 T50+, Field3 T50+, Field4 T50+, Field5 T30+, Field6 T30+, "
      "Field7 T10+, Field8 T10+"},

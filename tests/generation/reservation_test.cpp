@@ -77,3 +77,26 @@ TEST(GenerationReservations, AnEditOfAMadeOrderBeforeTheRunEndsIsWhatTheAddInKee
 }
 
 }  // namespace
+
+namespace {
+
+// A task of an older site with an inventory line without a part name
+// beside its 1 of OIL: the run makes the order with all its lines and
+// reserves what can be reserved.
+TEST(GenerationReservations, ALineWithoutAPartNameStopsNoRun) {
+  for (const char* blank : {"", "   "}) {
+    SCOPED_TRACE(std::string("part '") + blank + "'");
+    ResvSite f;
+    Add(f.site, test::Parts{.TaskNum = "000001", .Part = blank, .PartQty = "2", .Inventoried = 1});
+    f.Run();
+    EXPECT_TRUE(f.driver.MsgBoxes().empty());
+    ASSERT_EQ(f.Made().size(), 1u);
+    const std::string wo = f.Made()[0];
+    EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Count(*) FROM WOParts WHERE WONum = ?", {wo}),
+              Strings{"2"});
+    EXPECT_EQ(f.Reserved(), Strings{wo + "|OIL|1"});
+    EXPECT_EQ(Rows(f.site.qtasks(), "SELECT Count(*) FROM ResvPending"), Strings{"0"});
+  }
+}
+
+}  // namespace

@@ -182,12 +182,17 @@ const CloseCase kCloseCases[] = {
            std::string::npos);
        EXPECT_EQ(f.WOCColumn("000041", "CloseType"), Strings{"0"});
      }},
-    {"the add-in failing counts as a refusal",
+    {"the add-in failing: the consumption waits for the next hand-over",
      [](TransferSite& f) { f.inventory->consumeThrows = true; }, "",
      [](TransferSite& f) {
-       EXPECT_NE(f.LogText().find("ERROR: Part consumption failed on Work Order #000041"),
+       EXPECT_EQ(f.LogText().find("ERROR: Part consumption failed"), std::string::npos);
+       EXPECT_NE(f.LogText().find("ERROR: Part reservations could not be handed to the inventory "
+                                  "add-in; they will be handed over again."),
                  std::string::npos);
+       EXPECT_EQ(Rows(f.site.qtasks(), "SELECT WONum, Settle FROM ResvSettle"),
+                 Strings{"000041|CONSUME"});
        EXPECT_EQ(f.inventory->calls.back(), "Drop");
+       EXPECT_EQ(f.WOCColumn("000041", "CloseType"), Strings{"0"});
      }},
     {"release refused: logged", [](TransferSite& f) { f.inventory->releaseAnswer = false; }, "",
      [](TransferSite& f) {

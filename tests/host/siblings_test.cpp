@@ -194,6 +194,12 @@ TEST_F(HostSiblings, ConsumptionTakesReservedPartsOutOfStock) {
     EXPECT_EQ(rows, (std::vector<std::string>{"EAST 2 Ada Byron", "MAIN 2 Ada Byron"}));
   }
 
+  // Asked again (a hand-over cut short after the consumption), it takes
+  // nothing more.
+  ASSERT_TRUE(inv.ConsumeParts("000201", host_test::kReservationKey, true, "Ada Byron"));
+  EXPECT_EQ(OnHand("BRG-6204", "MAIN"), 1);
+  EXPECT_EQ(OnHand("SEAL-7", "MAIN"), 0);
+
   EXPECT_FALSE(inv.DeleteReserved("000201", "wrong!", "Ada Byron"));
   EXPECT_TRUE(inv.DeleteReserved("000201", host_test::kReservationKey, "Ada Byron"));
   EXPECT_TRUE(Reservations(dir / "inv").empty());
@@ -201,6 +207,35 @@ TEST_F(HostSiblings, ConsumptionTakesReservedPartsOutOfStock) {
   ASSERT_TRUE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
   EXPECT_TRUE(inv.DeleteReserved("*", host_test::kReservationKey, "Ada Byron"));
   EXPECT_TRUE(Reservations(dir / "inv").empty());
+}
+
+// Only a reservation that grows is checked against the stock; one kept at
+// its quantity is left as it was.
+TEST_F(HostSiblings, LoweringAReservationIsNeverShort) {
+  MakeInventory(dir / "inv");
+  InventoryStandIn inv = Inventory();
+  bool monthFirst = true;
+  std::vector<std::string> list = {Line("000301", "BRG-6204", "5")};
+  ASSERT_TRUE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  {
+    jet::Database db((dir / "inv" / "qInvm.mdb").string());
+    db.Execute("UPDATE Inventory SET QtyOnHand = 1 WHERE Item = 'BRG-6204' AND Warehouse = 'MAIN'");
+    db.Execute("UPDATE Reserved SET ReservedBy = 'EARLIER'");
+  }
+  list = {Line("000301", "BRG-6204", "5")};
+  EXPECT_TRUE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  list = {Line("000301", "BRG-6204", "6")};
+  EXPECT_FALSE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  EXPECT_EQ(list, std::vector<std::string>{Line("000301", "BRG-6204", "6") + kDot +
+                                           "Short: 3 available."});
+  {
+    jet::Database db((dir / "inv" / "qInvm.mdb").string());
+    jet::Recordset rs = db.OpenRecordset("SELECT Qty, ReservedBy FROM Reserved");
+    EXPECT_EQ(vb::CStr(rs.Value(0)) + " " + vb::CStr(rs.Value(1)), "5 EARLIER");
+  }
+  list = {Line("000301", "BRG-6204", "2")};
+  EXPECT_TRUE(inv.AddReserved(list, monthFirst, host_test::kReservationKey));
+  EXPECT_EQ(Reservations(dir / "inv"), std::vector<std::string>{"000301 BRG-6204 2"});
 }
 
 TEST_F(HostSiblings, InventoryWorksOnTheSiteAfterAnOverride) {

@@ -1,16 +1,20 @@
-// A part save killed at every point of its file work (each write,
-// truncation and deletion), then the program started again: afterwards the
-// inventory add-in holds, for each part of the order, the sum of its stored
-// lines, and no reservation is left waiting.
+// A part save, a close, a skip or a delete killed at every point of its file
+// work (each write, truncation and deletion), then the reservations handed
+// over on another workstation: afterwards the inventory add-in holds, for
+// each part of an open order, the sum of its stored lines, a closed order's
+// lines are consumed once, and no reservation is left waiting.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/kill_points.h"
 #include "common/processes.h"
 #include "core/frmMain.h"
+#include "core/startup.h"
 #include "host/siblings.h"
+#include "reservation_site.h"
 #include "support/lookup_site.h"
 #include "support/reservations.h"
 #include "support/saved_files.h"
@@ -105,6 +109,80 @@ TEST(PartReservationCrash, AKilledSaveIsReservedAfterTheNextStart) {
   EXPECT_EQ(f.Waiting(), Strings{});
   RecordProperty("points", static_cast<int>(point - 1));
   EXPECT_GT(point, 10);
+}
+
+}  // namespace
+
+namespace {
+
+using reservation_test::BusyAddIn;
+using reservation_test::ReservationSite;
+
+// Order 000041 of the reservation site, its OIL raised from 2 to 5 while the
+// add-in was busy (the reservation of 5 waits), moved out of the queue by
+// `move` and killed at every point of the move and of its hand-over, then
+// the start-up's hand-over run on another workstation: afterwards no order
+// that left the queue holds a reservation, a closed order's consumption is
+// its stored lines, taken once, and an open order's reservation is its
+// lines.
+void KillAtEveryPoint(const std::function<bool(ReservationSite&)>& move, bool consumes) {
+  ReservationSite f;
+  {
+    const int timeout = jet::LockTimeout();
+    BusyAddIn held(f.inv());
+    jet::SetLockTimeout(100);
+    f.driver.ExpectMsgBox("Parts Saved");
+    ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
+    jet::SetLockTimeout(timeout);
+  }
+  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
+  kill_points::Runner runner([&] { return move(f); });
+  const kill_points::Points points = kill_points::PointsOfThisProcess();
+  long point = points.first;
+  for (;; point += points.step) {
+    saved.Restore();
+    const auto outcome = runner.RunKilledAt(point);
+    if (outcome == kill_points::Outcome::Finished) break;
+    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
+    jet::SetDurableWrites(false);
+    f.p().Get<core::StartUpHooks>().handOverReservations();
+    jet::SetDurableWrites(true);
+    const bool moved = f.Open().front() != "000041";
+    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+    const Strings reserved =
+        moved ? Strings{"000042|BELT|3"} : Strings{"000041|OIL|5", "000042|BELT|3"};
+    ASSERT_EQ(f.Reserved(), reserved) << "point " << point;
+    ASSERT_EQ(f.Consumed(), f.ClosedLines()) << "point " << point;
+    const Strings consumed = moved && consumes ? Strings{"000041|OIL|5"} : Strings{};
+    ASSERT_EQ(f.Consumed(), consumed) << "point " << point;
+    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+  }
+  EXPECT_EQ(f.Reserved(), Strings{"000042|BELT|3"});
+  EXPECT_EQ(f.Waiting(), Strings{});
+  testing::Test::RecordProperty("points", static_cast<int>(point - 1));
+  EXPECT_GT(point, 10);
+}
+
+TEST(PartReservationCrash, AKilledCloseConsumesTheStoredLinesOnce) {
+  KillAtEveryPoint([](ReservationSite& f) { return f.Close("000041"); }, true);
+}
+
+TEST(PartReservationCrash, AKilledSkipReleasesTheReservation) {
+  KillAtEveryPoint(
+      [](ReservationSite& f) {
+        f.Skip("000041");
+        return true;
+      },
+      false);
+}
+
+TEST(PartReservationCrash, AKilledDeleteReleasesTheReservation) {
+  KillAtEveryPoint(
+      [](ReservationSite& f) {
+        f.Delete("000041");
+        return true;
+      },
+      false);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // sum of the stored lines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/startup.h"
 #include "jet/database.h"
 #include "lines_site.h"
+#include "reservation_site.h"
 #include "ui/constants.h"
 
 namespace max_test {
@@ -79,3 +82,169 @@ TEST(PartReservations, ASaveWhoseReservationWaitsIsASaveAndTheNextHandOverGivesT
 
 }  // namespace
 }  // namespace max_test
+
+// --- Orders that leave the queue, odd part names, refusals ---
+
+namespace reservation_test {
+namespace {
+
+using test::Rows;
+
+bool Logged(ReservationSite& f, const std::string& line) {
+  return f.site.HostLogText().find(line) != std::string::npos;
+}
+
+// What the add-in does with the reservation of an order closed, skipped or
+// deleted while its file was busy, once the next hand-over reaches it: the
+// closed order's stored lines are what it consumes, once, and no order that
+// left the queue keeps a reservation.
+TEST(PartReservations, AnOrderThatLeftTheQueueIsSettledByTheNextHandOver) {
+  const struct Case {
+    const char* name;
+    std::function<void(ReservationSite&)> busy;  // while the add-in's file is held
+    std::function<void(ReservationSite&)> then;  // once it is free
+    Strings consumed, reserved;
+  } cases[] = {
+      {"a line raised while busy, then the order closed",
+       [](ReservationSite& f) {
+         f.driver.ExpectMsgBox("Parts Saved");
+         EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "8"}, {"0", "RAG", "1"}}));
+       },
+       [](ReservationSite& f) { EXPECT_TRUE(f.Close("000041")); },
+       {"000041|OIL|8"},
+       {"000042|BELT|3"}},
+      {"closed while busy, then a start",
+       [](ReservationSite& f) { EXPECT_TRUE(f.Close("000041")); },
+       [](ReservationSite& f) { EXPECT_TRUE(f.StartElsewhere()); },
+       {"000041|OIL|2"},
+       {"000042|BELT|3"}},
+      {"skipped while busy, then a save of another order",
+       [](ReservationSite& f) { f.Skip("000041"); },
+       [](ReservationSite& f) {
+         EXPECT_TRUE(f.Save("000042", {{"1", "BELT", "4"}}));
+       },
+       {},
+       {"000042|BELT|4"}},
+      {"deleted while busy, then a start",
+       [](ReservationSite& f) { f.Delete("000041"); },
+       [](ReservationSite& f) { EXPECT_TRUE(f.StartElsewhere()); },
+       {},
+       {"000042|BELT|3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReservationSite f;
+    {
+      const int timeout = jet::LockTimeout();
+      BusyAddIn held(f.inv());
+      jet::SetLockTimeout(100);
+      c.busy(f);
+      jet::SetLockTimeout(timeout);
+    }
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|2", "000042|BELT|3"}));
+    EXPECT_NE(f.Waiting(), Strings{});
+    c.then(f);
+    EXPECT_EQ(f.Consumed(), c.consumed);
+    EXPECT_EQ(f.Consumed(), f.ClosedLines());
+    EXPECT_EQ(f.Reserved(), c.reserved);
+    EXPECT_EQ(f.Reserved(), f.Needed());
+    EXPECT_EQ(f.Waiting(), Strings{});
+    EXPECT_EQ(f.site.HostLogText().find("PV1"), std::string::npos);
+  }
+}
+
+// Lines of an older site whose part is blank, padded or holds the add-in's
+// separator: a save that changes them, or others beside them, goes through
+// whole, and the add-in is given what it can reserve.
+TEST(PartReservations, OddPartNamesNeverStopASave) {
+  const struct Case {
+    const char* name;
+    std::vector<Line> stored;  // beside 2 of OIL
+    std::vector<Line> saved;   // the editor's lines, beside 1 of RAG
+    Strings lines, reserved;
+    bool refused;
+  } cases[] = {
+      {"an empty part removed, GEAR added",
+       {{"1", "", "2"}},
+       {{"1", "OIL", "2"}, {"1", "GEAR", "5"}},
+       {"GEAR|5", "OIL|2"},
+       {"000041|GEAR|5", "000041|OIL|2", "000042|BELT|3"},
+       false},
+      {"a blank part removed, OIL raised",
+       {{"1", "   ", "2"}},
+       {{"1", "OIL", "6"}},
+       {"OIL|6"},
+       {"000041|OIL|6", "000042|BELT|3"},
+       false},
+      {"an empty part kept, OIL raised",
+       {{"1", "", "2"}},
+       {{"1", "", "2"}, {"1", "OIL", "3"}},
+       {"|2", "OIL|3"},
+       {"000041|OIL|3", "000042|BELT|3"},
+       false},
+      {"a padded part raised",
+       {{"1", " GEAR  ", "1"}},
+       {{"1", "OIL", "2"}, {"1", " GEAR  ", "4"}},
+       {" GEAR  |4", "OIL|2"},
+       {"000041|GEAR|4", "000041|OIL|2", "000042|BELT|3"},
+       false},
+      {"a part with the separator in its name added",
+       {},
+       {{"1", "OIL", "2"},
+        {"1",
+         "A\xC2\xB7"
+         "B",
+         "1"}},
+       {"A\xC2\xB7"
+        "B|1",
+        "OIL|2"},
+       {"000041|OIL|2", "000042|BELT|3"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReservationSite f;
+    f.Stored("000041", c.stored);
+    std::vector<Line> saved = c.saved;
+    saved.push_back({"0", "RAG", "1"});
+    EXPECT_TRUE(f.Save("000041", saved));
+    EXPECT_EQ(Rows(f.site.qtasks(),
+                   "SELECT Part, PartQty FROM WOParts WHERE WONum = '000041' AND Inventoried = 1 "
+                   "ORDER BY Part"),
+              c.lines);
+    EXPECT_EQ(f.Reserved(), c.reserved);
+    EXPECT_EQ(f.Waiting(), Strings{});
+    EXPECT_EQ(Logged(f, "ERROR: Part Reservation failed on Work Order #000041"), c.refused);
+    EXPECT_FALSE(Logged(f, "PV178"));
+    EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  }
+}
+
+// The add-in's answers about stock: lowering a reservation is never short,
+// and a reservation it refused is asked for again by the order's next save.
+TEST(PartReservations, ReservationsFollowTheStockTheAddInHas) {
+  {
+    SCOPED_TRACE("10 reserved, 3 on hand, lowered to 5");
+    ReservationSite f;
+    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "10"}}));
+    f.SetOnHand("OIL", 3);
+    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "5"}}));
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|5", "000042|BELT|3"}));
+    EXPECT_FALSE(Logged(f, "ERROR: Part Reservation failed"));
+  }
+  {
+    SCOPED_TRACE("150 of GEAR asked with 100 on hand, then stock arrives");
+    ReservationSite f;
+    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "2"}, {"1", "GEAR", "150"}}));
+    EXPECT_TRUE(Logged(f, "ERROR: Part Reservation failed on Work Order #000041"));
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|2", "000042|BELT|3"}));
+    f.SetOnHand("GEAR", 200);
+    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "2"}, {"1", "GEAR", "150"}}));
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|GEAR|150", "000041|OIL|2", "000042|BELT|3"}));
+    EXPECT_EQ(f.Waiting(), Strings{});
+  }
+}
+
+}  // namespace
+}  // namespace reservation_test
