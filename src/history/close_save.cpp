@@ -39,6 +39,7 @@
 #include "vb/strings.h"
 #include "workorders/frmRCFAReqs.h"
 #include "workorders/order_codes.h"
+#include "workorders/part_reservations.h"
 #include "workorders/work_request.h"
 
 namespace {
@@ -72,6 +73,28 @@ void Pointers(core::Program& p, frmCloseWO& f, int pointer) {
 bool PartsAvailable(core::Program& p, frmCloseWO& f, const std::string& n) {
   const std::string parts = f.Label12.Caption();
   if (Blank(parts) || vb::Val(parts) == 0 || Blank(p.InvResvDLOC)) return true;
+  // A reservation of the order that waits (a part save while the add-in was
+  // busy) is handed over first, so that the check and the consumption that
+  // follows it see the stored lines rather than what the add-in held before.
+  bool waits = false;
+  core::Guard(p, [&] {
+    jet::Database tasks = p.OpenData(core::kQTasks);
+    waits = workorders::ReservationWaits(tasks, n);
+  });
+  if (waits) {
+    const workorders::ReservationHandOver h =
+        workorders::HandOverReservations(p, workorders::Patience::kBrief);
+    workorders::LogHandOver(p, h);
+    // What the add-in would not reserve of the stored lines (short stock)
+    // it cannot consume either.
+    if (const std::vector<std::string> refused = workorders::RefusalsOf(h, n); !refused.empty()) {
+      CloseSaveBox(p,
+                   "This work order cannot be closed at this time for the following reason:\r\n\r\n" +
+                       vb::Join(refused, "\r\n"),
+                   ui::vbOKOnly | ui::vbExclamation, "Part Consumption Discrepancy");
+      return false;
+    }
+  }
   auto inv = p.Automation().CreateObjectAs<host::InventoryAddin>(host::kInventoryProgId);
   if (!Blank(p.Paths.SiteFolder))
     inv->SetOverride(p.Paths.SiteFolder, p.Profile().constants.overrideKey);

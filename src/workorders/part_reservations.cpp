@@ -506,8 +506,7 @@ void LogReservationsWaiting(core::Program& p) {
                      "will be handed over again.");
 }
 
-bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum) {
-  const ReservationHandOver h = HandOverReservations(p, patience);
+bool LogHandOver(core::Program& p, const ReservationHandOver& h, const std::string& woNum) {
   for (const std::string& refused : h.refusedOrders)
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + refused);
   if (h.handedOver) return true;
@@ -517,6 +516,22 @@ bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::
     LogReservationsWaiting(p);
   }
   return false;
+}
+
+bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum) {
+  return LogHandOver(p, HandOverReservations(p, patience), woNum);
+}
+
+std::vector<std::string> RefusalsOf(const ReservationHandOver& h, const std::string& woNum) {
+  std::vector<std::string> out;
+  for (const std::string& line : h.refused) {
+    const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+    if (f.size() < 4 || !vb::EqualsNoCase(vb::Trim(f[0]), vb::Trim(woNum))) continue;
+    // order·part·quantity·reason, a part's own "·" included
+    const std::vector<std::string> part(f.begin() + 1, f.end() - 2);
+    out.push_back("Part " + vb::Trim(vb::Join(part, kDot)) + ": " + vb::Trim(f.back()));
+  }
+  return out;
 }
 
 }  // namespace workorders

@@ -24,7 +24,10 @@
 // that answered true, DeleteReserved; a release calls DeleteReserved. A row
 // goes once the add-in has answered (a false answer is written to the host
 // log, and a refused reservation is asked for again at the next save of the
-// order). Rows of orders neither open nor settled, and settlements of an
+// order; the close window hands an order's waiting rows over before it
+// asks the add-in whether the parts can be consumed, and refuses the close
+// when the add-in would not reserve the stored lines). Rows of orders
+// neither open nor settled, and settlements of an
 // order open again, are dropped. The hand-over runs after each part save,
 // request, close, skip or delete that recorded a row (carrying every row
 // waiting), at the start and end of a live generation run, and at
@@ -153,5 +156,11 @@ void LogReservationsWaiting(core::Program& p);
 // the line of LogReservationsWaiting. Answers whether the hand-over got
 // through.
 bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum = {});
+// The host-log lines of HandOverReservationsLogged for a hand-over made.
+bool LogHandOver(core::Program& p, const ReservationHandOver& h, const std::string& woNum = {});
+
+// The add-in's reasons for refusing lines of order `woNum` in `h`, one per
+// line: "Part " + part + ": " + reason.
+std::vector<std::string> RefusalsOf(const ReservationHandOver& h, const std::string& woNum);
 
 }  // namespace workorders

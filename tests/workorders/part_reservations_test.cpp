@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/close_window_hooks.h"
 #include "core/startup.h"
+#include "history/closing_hooks.h"
+#include "history/frmCloseWO.h"
 #include "jet/database.h"
 #include "lines_site.h"
 #include "reservation_site.h"
@@ -151,6 +154,49 @@ TEST(PartReservations, AnOrderThatLeftTheQueueIsSettledByTheNextHandOver) {
     EXPECT_EQ(f.Reserved(), f.Needed());
     EXPECT_EQ(f.Waiting(), Strings{});
     EXPECT_EQ(f.site.HostLogText().find("PV1"), std::string::npos);
+  }
+}
+
+// The close window on an order whose raised line waits: the waiting lines
+// are handed over before the window asks whether the order's parts can be
+// consumed, so a rise the stock cannot meet stops the close instead of
+// letting it consume what the add-in held before.
+TEST(PartReservations, TheCloseWindowHandsTheWaitingLinesOverBeforeItsCheck) {
+  for (const double onHand : {5.0, 100.0}) {
+    SCOPED_TRACE(onHand);
+    ReservationSite f;
+    f.SetOnHand("OIL", onHand);
+    {
+      const int timeout = jet::LockTimeout();
+      BusyAddIn held(f.inv());
+      jet::SetLockTimeout(100);
+      f.driver.ExpectMsgBox("Parts Saved");
+      EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "8"}, {"0", "RAG", "1"}}));
+      jet::SetLockTimeout(timeout);
+    }
+    const bool short_ = onHand < 8;
+    if (short_) {
+      f.driver.ExpectMsgBox(
+          "This work order cannot be closed at this time for the following reason:\r\n\r\n"
+          "Part OIL: Short: 5 available.");
+    }
+    f.driver.OnModalOnce<::frmCloseWO>([&](::frmCloseWO& w) {
+      w.txtWorkTrail.SetText("Changed the oil");
+      w.cmdSave_Click();
+      if (f.p().IfLoaded<::frmCloseWO>()) ui::Unload(w);
+    });
+    core::CloseWOPresets c;
+    c.Label9 = "000041";
+    c.Label12 = "8";
+    c.Label23 = c.Label24 = c.Label25 = "0";
+    history::ShowCloseWO(f.p(), c);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Open(), short_ ? (Strings{"000041", "000042", "000043"})
+                               : (Strings{"000042", "000043"}));
+    EXPECT_EQ(f.Consumed(), f.ClosedLines());
+    EXPECT_EQ(f.Reserved(), short_ ? (Strings{"000041|OIL|2", "000042|BELT|3"})
+                                   : (Strings{"000042|BELT|3"}));
+    EXPECT_EQ(f.Waiting(), Strings{});
   }
 }
 
