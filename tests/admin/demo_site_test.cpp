@@ -14,6 +14,7 @@
 #include "admin/demo.h"
 #include "host/profile.h"
 #include "jet/database.h"
+#include "support/reservations.h"
 #include "support/site.h"
 #include "vb/datetime.h"
 
@@ -353,6 +354,14 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   kinds.push_back({qtasks, "FROM ResvPending WHERE Part IS NULL"});
   for (const Kind& k : kinds) EXPECT_GT(Count(k.file, "SELECT COUNT(*) " + k.where), 0) << k.where;
 
+  // Every multi-item round has an order in the queue.
+  EXPECT_EQ(
+      Count(qtasks,
+            "SELECT COUNT(*) FROM rTasks AS r WHERE r.RoutType = 'MULTIPLE ITEM TASK' AND NOT "
+            "EXISTS (SELECT WONum FROM OpenWO AS o WHERE o.RoutNum = r.RoutNum AND "
+            "o.ReqApproval = '0')"),
+      0);
+
   // An order that names neither a class nor an individual could not be
   // saved: there is none.
   EXPECT_EQ(Count(qtasks,
@@ -376,6 +385,16 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   EXPECT_GT(upTo12, 0);
   EXPECT_GT(dayFirst, upTo12);
   EXPECT_LE(dayFirst, s.dayFirstLogRows);
+
+  // The add-in holds what the lines ask for but for the three orders whose
+  // reservations wait.
+  const std::string faults = test::ReservationFaults(qtasks, inv);
+  EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 3) << faults;
+  for (const std::string& wo :
+       test::Rows(qtasks,
+                  "SELECT DISTINCT WONum FROM ResvPending WHERE WONum IN (SELECT WONum "
+                  "FROM OpenWO)"))
+    EXPECT_NE(faults.find(wo + " "), std::string::npos) << wo;
 
   // Less on hand than reserved, for two items at least (a reservation that
   // waits may hold more than there is, too).

@@ -1,11 +1,13 @@
-// Every order of the small demo site that awaits approval, edited from the
-// approval window and saved as it is: no stored field or line changes.
+// Every order of the small demo site, and of the old one, that awaits
+// approval, edited from the approval window and saved as it is: no stored
+// field or line changes but what the window fills in.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "approvals/frmApprovals.h"
 #include "approvals_site.h"
+#include "support/save_fill_ins.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 #include "workorders/frmMax.h"
@@ -13,8 +15,12 @@
 namespace approvals_test {
 namespace {
 
-TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
-  ApprovalsSite f;
+class WaitingOrdersSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, WaitingOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, WaitingOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(WaitingOrdersSavedAsTheyAre, EveryWaitingOrderOfTheDemoSiteChangesNothing) {
+  ApprovalsSite f({.demo = GetParam()});
   f.p().UserInfo.AccessLevel = "2";
   f.settings().QuietMode = true;
   const Strings waiting =
@@ -46,7 +52,7 @@ TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
     ++saved;
   }
   EXPECT_EQ(saved, waiting.size());
-  EXPECT_EQ(test::Differences(before, tables()), "");
+  EXPECT_EQ(test::Differences(before, tables(), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 

@@ -1,5 +1,6 @@
-// Every routine of the small demo site opened in the routine window and
-// saved as it is: no stored field or line changes.
+// Every routine of the small demo site, and of the old one, opened in the
+// routine window and saved as it is: no stored field or line changes but
+// what the window fills in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_openers.h"
 #include "support/demo_program.h"
+#include "support/save_fill_ins.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 
@@ -25,12 +27,16 @@ test::TableDump RoutineTables(const std::filesystem::path& qtasks) {
                           {"rTasks.RoutedOn", "rTasks.RoutedBy", "rTasks.ORTaxMisc"});
 }
 
-TEST(RoutineSaveOnDemoSite, EveryRoutineSavedAsItIsChangesNothing) {
-  test::DemoProgramFixture f;
+class RoutinesSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, RoutinesSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, RoutinesSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(RoutinesSavedAsTheyAre, EveryRoutineOfTheDemoSiteChangesNothing) {
+  test::DemoProgramFixture f({.demo = GetParam()});
   f.p().Get<core::Settings>().QuietMode = true;
   const std::vector<std::string> routines =
       test::Rows(f.site.qtasks(), "SELECT RoutNum FROM rTasks ORDER BY RoutNum");
-  ASSERT_EQ(routines.size(), 150u);
+  ASSERT_EQ(routines.size(), GetParam() == host::DemoSize::Old ? 60u : 150u);
   const test::TableDump before = RoutineTables(f.site.qtasks());
   for (const std::string& routine : routines) {
     f.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
@@ -39,7 +45,7 @@ TEST(RoutineSaveOnDemoSite, EveryRoutineSavedAsItIsChangesNothing) {
     });
     EXPECT_TRUE(routines::OpenRoutineForEdit(f.p(), routine)) << routine;
   }
-  EXPECT_EQ(test::Differences(before, RoutineTables(f.site.qtasks())), "");
+  EXPECT_EQ(test::Differences(before, RoutineTables(f.site.qtasks()), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   jet::CloseAllCached();
 }

@@ -12,6 +12,7 @@
 
 #include "common/temp_files.h"
 #include "core/program.h"
+#include "host/demo_site.h"
 #include "host/host_schema.h"
 #include "host/profile.h"
 #include "jet/recordset.h"
@@ -49,6 +50,8 @@ struct SiteOptions {
   bool databases = true;
   // The retry limit row of q_sdat's Keys; none when unset (50 attempts).
   std::optional<std::string> retryCount{};
+  // DemoProgramFixture: which demo site it copies.
+  host::DemoSize demo = host::DemoSize::Small;
 };
 
 // A site's folders and profile. The program folder is root/app, the data

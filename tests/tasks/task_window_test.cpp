@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "support/demo_program.h"
+#include "support/save_fill_ins.h"
 #include "support/table_dump.h"
 #include "tasks/frmOccurrence.h"
 #include "tasks/hooks.h"
@@ -56,13 +57,18 @@ test::TableDump TaskTables(const std::filesystem::path& qtasks) {
                           {"qTasks.UpdatedOn", "qTasks.UpdatedBy"});
 }
 
-// Opening every demo task in the window and saving it as it is changes no
-// stored field or line.
-TEST(TaskWindow, EveryDemoTaskSavesAsItIs) {
-  test::DemoProgramFixture f;
+// Opening every task of the small demo site, and of the old one, in the
+// window and saving it as it is changes no stored field or line but what
+// the window fills in.
+class TasksSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(TasksSavedAsTheyAre, EveryTaskOfTheDemoSiteChangesNothing) {
+  test::DemoProgramFixture f({.demo = GetParam()});
   f.p().Get<core::Settings>().QuietMode = true;
   const Strings tasks = Rows(f.site.qtasks(), "SELECT TaskNum FROM qTasks ORDER BY TaskNum");
-  ASSERT_EQ(tasks.size(), 60u);
+  ASSERT_EQ(tasks.size(), GetParam() == host::DemoSize::Old ? 57u : 60u);
   const test::TableDump before = TaskTables(f.site.qtasks());
   for (const std::string& task : tasks) {
     f.driver.OnModalOnce<frmWOSetup>([](frmWOSetup& w) {
@@ -71,7 +77,7 @@ TEST(TaskWindow, EveryDemoTaskSavesAsItIs) {
     });
     EXPECT_TRUE(tasks::OpenTask(f.p(), task, true)) << task;
   }
-  EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks())), "");
+  EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks()), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 

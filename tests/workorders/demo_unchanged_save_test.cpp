@@ -1,8 +1,9 @@
-// Every open order of the small demo site that the queue lists, work
-// orders and project requests, opened for editing, its costs window opened
-// and saved, and the order saved, all as they are: no stored field or line
-// changes. (The orders awaiting approval are edited from the
-// approval window: tests/approvals.)
+// Every open order of the small demo site, and of the old one, that the
+// queue lists, work orders and project requests, opened for editing, its
+// costs window opened and saved, and the order saved, all as they are: no
+// stored field or line changes but what the windows fill in, and the
+// inventory add-in's reservations stay as they were. (The orders awaiting
+// approval are edited from the approval window: tests/approvals.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "core/shared.h"
 #include "max_site.h"
+#include "support/reservations.h"
+#include "support/save_fill_ins.h"
 #include "support/table_dump.h"
 #include "workorders/frmCosts.h"
 
@@ -28,11 +31,16 @@ Strings Listed(const frmMain& m) {
   return listed;
 }
 
-TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
-  MaxSite f;
+class OrdersSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, OrdersSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, OrdersSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
+  MaxSite f({.demo = GetParam()});
   f.settings().QuietMode = true;
   f.settings().OnHoldLimit = 0;  // on-hold orders open for editing too
   const test::TableDump before = OrderTables(f.site.qtasks());
+  const test::TableDump reserved = test::DumpTables(test::InventoryFile(f.site), {"Reserved"});
   size_t saved = 0;
   for (const bool orders : {true, false}) {
     f.p().Get<core::QueueState>().ShowWOs = orders;  // else the project requests
@@ -62,7 +70,9 @@ TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
   const size_t awaiting =
       test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'").size();
   EXPECT_EQ(saved + awaiting, test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
-  EXPECT_EQ(test::Differences(before, OrderTables(f.site.qtasks())), "");
+  EXPECT_EQ(test::Differences(before, OrderTables(f.site.qtasks()), test::SaveFillIns()), "");
+  EXPECT_EQ(
+      test::Differences(reserved, test::DumpTables(test::InventoryFile(f.site), {"Reserved"})), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
