@@ -54,6 +54,7 @@ TEST_P(WaitingOrdersSavedAsTheyAre, EveryWaitingOrderOfTheDemoSiteChangesNothing
   EXPECT_EQ(saved, waiting.size());
   EXPECT_EQ(test::Differences(before, tables(), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

@@ -75,6 +75,26 @@ TEST_P(GenerationOnDemoSite, RefreshMakesTheOrdersWithTheirRowsAndASecondMakesNo
   // The reservations that waited are handed over with the new orders'.
   EXPECT_EQ(Rows(f.site.qtasks(), "SELECT COUNT(*) FROM ResvPending"), Strings{"0"});
   EXPECT_EQ(test::ReservationFaults(f.site), "");
+  // The add-in refuses only what the stock cannot cover, as its report
+  // says; nothing else fails.
+  std::string errors;
+  for (const std::string& line : vb::Split(f.site.HostLogErrors(), "\n")) {
+    if (line.find("ERROR: Part Reservation failed! Check reservation failure file") ==
+        std::string::npos)
+      errors += line;
+  }
+  EXPECT_EQ(errors, "");
+  const std::filesystem::path reports =
+      std::filesystem::path(f.p().AppFolder) / "TransactionErrors";
+  if (std::filesystem::exists(reports)) {
+    for (const auto& report : std::filesystem::directory_iterator(reports)) {
+      for (const std::string& line : vb::Split(test::ReadFile(report.path()), "\r\n")) {
+        if (line.find("\xC2\xB7") != std::string::npos && line.find("WO#") == std::string::npos) {
+          EXPECT_NE(line.find("\xC2\xB7Short: "), std::string::npos) << line;
+        }
+      }
+    }
+  }
 
   const std::string counter = Rows(f.site.qtasks(), "SELECT WONum FROM Counters").at(0);
   queue::Refresh(f.p());

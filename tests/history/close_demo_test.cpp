@@ -48,13 +48,15 @@ TEST_P(ClosingOnDemoSite, AnOrderOfTheQueueClosedInTheCloseWindow) {
   core::Program& p = f.p();
   frmMain& m = p.Form<frmMain>();
 
-  // A single-item order of the queue without a running timespan.
+  // A single-item order of the queue without a running timespan, not on
+  // hold (which the site lets nobody log work against).
   std::string wo;
   long row = -1;
   for (long r = 1; r < m.MF1.Rows() && wo.empty(); ++r) {
     const std::string n = m.MF1.TextMatrix(r, 0);
     if (test::Rows(f.site.qtasks(),
                    "SELECT WONum FROM OpenWO AS o WHERE WONum = ? AND Nz(TSActive, 'N') <> 'Y' AND "
+                   "Nz(wStat, '') <> 'H' AND "
                    "NOT EXISTS (SELECT miWONum FROM oMultiItem AS i WHERE i.miWONum = o.WONum)",
                    {n})
             .empty())
@@ -207,6 +209,7 @@ TEST_P(ClosingOnDemoSite, OrdersAcrossTheQueueClosedSkippedAndDeleted) {
   EXPECT_EQ(test::Rows(f.site.qtasks(), "SELECT COUNT(*) FROM ResvPending"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(test::ReservationFaults(f.site), "");
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_P(ClosedOrdersSavedAsTheyAre, ClosedOrdersOfTheDemoSiteChangeNothing) {
   EXPECT_GT(saved, GetParam() == host::DemoSize::Old ? 50 : 100);
   EXPECT_EQ(test::Differences(before, tables()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ TEST_P(CatalogueOnDemoSite, EveryReportRunsToItsEnd) {
   });
   p.Get<core::MainCommandHooks>().showReports();
   EXPECT_TRUE(f.driver.Failures().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
   // The reports' own words, for the log.
   for (const std::string& n : notes) std::cout << n << "\n";
   // Each showed what it found, or opened its workbook.

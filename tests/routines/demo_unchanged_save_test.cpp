@@ -47,6 +47,7 @@ TEST_P(RoutinesSavedAsTheyAre, EveryRoutineOfTheDemoSiteChangesNothing) {
   }
   EXPECT_EQ(test::Differences(before, RoutineTables(f.site.qtasks()), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
   jet::CloseAllCached();
 }
 

@@ -80,6 +80,8 @@ class Site {
   std::filesystem::path qmparm() const { return dataFolder() / "QMPARM.MDB"; }
   std::filesystem::path hostLog() const;  // the host library's log file
   std::string HostLogText() const;        // its content, "" when none
+  // Its lines that report an error ("... ERROR: ..."), "" when none.
+  std::string HostLogErrors() const;
   const host::HostProfile& profile() const { return *profile_; }
   std::shared_ptr<const host::HostProfile> sharedProfile() const { return profile_; }
 

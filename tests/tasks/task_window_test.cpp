@@ -79,6 +79,7 @@ TEST_P(TasksSavedAsTheyAre, EveryTaskOfTheDemoSiteChangesNothing) {
   }
   EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks()), test::SaveFillIns()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 TEST(TaskWindow, ADemoTaskGetsANewEstimateOnItsOpenOrders) {

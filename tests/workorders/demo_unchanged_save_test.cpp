@@ -74,6 +74,7 @@ TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
   EXPECT_EQ(
       test::Differences(reserved, test::DumpTables(test::InventoryFile(f.site), {"Reserved"})), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace
