@@ -23,6 +23,10 @@ namespace host::demo {
 namespace {
 
 constexpr std::string_view kDot = "\xC2\xB7";  // the middle dot "·"
+// "SHOP RAGS·BOX|10", a line of other parts.
+constexpr const char* kRagsBox =
+    "SHOP RAGS\xC2\xB7"
+    "BOX|10";
 
 bool StartsWith(const std::string& s, const std::string& head) {
   return s.size() >= head.size() && s.compare(0, head.size(), head) == 0;
@@ -217,11 +221,12 @@ void AgeTexts(std::string& desc, std::string& instructions, std::string& notes, 
       desc += " | LINE 2";
       break;
     case 3:
-      desc += " - \xD0\x9F\xD0\xA0\xD0\x9E\xD0\x92\xD0\x95\xD0\xA0\xD0\x9A\xD0\x90";
+      desc +=
+          " - \xD0\x9F\xD0\xA0\xD0\x9E\xD0\x92\xD0\x95\xD0\xA0\xD0\x9A\xD0\x90";  // " - ПРОВЕРКА"
       break;
     case 4:
-      desc += " - \xE7\x82\xB9\xE6\xA4\x9C";
-      break;  // 点検
+      desc += " - \xE7\x82\xB9\xE6\xA4\x9C";  // " - 点検"
+      break;
     case 5:
       instructions += "\r\nDon`t skip the lock-out \xC2\xB7 see the maker`s sheet | p. 4.";
       break;
@@ -271,10 +276,7 @@ bool AgePartLines(std::vector<PartLine>& parts, size_t kind) {
       parts.front().quantity = 0;
       return true;
     case DotAndBar:
-      parts.push_back(
-          {"SHOP RAGS\xC2\xB7"
-           "BOX|10",
-           "1", "4.50", 0, -1, 1});
+      parts.push_back({kRagsBox, "1", "4.50", 0, -1, 1});
       return true;
     case None:
       return true;

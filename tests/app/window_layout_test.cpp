@@ -382,11 +382,12 @@ TEST(WindowLayoutOnTheOldSite, TheWindowsShowingAnOrderAreWholeWithItsLongestTex
   CheckWindowsShowingAnOrder(0, host::DemoSize::Old);
 }
 
-TEST(WindowLayoutOnTheOldSite, EveryWindowIsWholeFirstHalf) {
+// The halves in suites of their own, so that they run side by side.
+TEST(WindowLayoutOnTheOldSiteFirstHalf, EveryWindowIsWhole) {
   CheckWindows(0, 2, 0, host::DemoSize::Old);
 }
 
-TEST(WindowLayoutOnTheOldSite, EveryWindowIsWholeSecondHalf) {
+TEST(WindowLayoutOnTheOldSiteSecondHalf, EveryWindowIsWhole) {
   CheckWindows(1, 2, 0, host::DemoSize::Old);
 }
 

@@ -1,7 +1,8 @@
 // Every report of the catalogue (the client-specific set with the most
 // entries) run from the reports window on the small demo site, and on the
 // old one, as an administrator who answers every picker with what the site
-// holds: each runs to its end, and none reports a failure.
+// holds: each runs to its end and shows what it found, with no message box
+// (the test driver fails the test on one) and no error in the host log.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,8 +34,6 @@
 #include "vb/strings.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 struct CatalogueSite : test::DemoProgramFixture {
   explicit CatalogueSite(host::DemoSize demo)
@@ -87,7 +86,7 @@ TEST_P(CatalogueOnDemoSite, EveryReportRunsToItsEnd) {
     answer(w, item);
   });
   f.driver.OnModal<frmDateRange>([&](frmDateRange& w) {
-    a.SelFromDate = p.MonthFirst ? "01/01/1990" : "01/01/1990";
+    a.SelFromDate = "01/01/1990";
     a.SelToDate = p.MonthFirst ? "12/31/2099" : "31/12/2099";
     answer(w, "");
   });
@@ -123,17 +122,6 @@ TEST_P(CatalogueOnDemoSite, EveryReportRunsToItsEnd) {
     ++lines[running];
     ui::Unload(w);
   });
-  // A failure is reported in a box titled "PVnnn : ..."; any other box is
-  // the report's own word to the user (no rows, a missing add-in) and is
-  // answered as the user would go on.
-  Strings notes;
-  f.driver.OnMsgBox([&](const ui::MsgBoxCall& box) -> std::optional<int> {
-    if (box.Title.rfind("PV", 0) == 0) return std::nullopt;
-    notes.push_back("[" + std::to_string(running) + "] " + box.Title + ": " + box.Prompt);
-    const int buttons = box.Buttons & 7;
-    return buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
-  });
-
   const std::vector<reports::CatalogueEntry> entries = reports::CatalogueEntries("4");
   ASSERT_GT(entries.size(), 90u);
   f.driver.OnModalOnce<frmReports>([&](frmReports& w) {
@@ -150,8 +138,6 @@ TEST_P(CatalogueOnDemoSite, EveryReportRunsToItsEnd) {
   p.Get<core::MainCommandHooks>().showReports();
   EXPECT_TRUE(f.driver.Failures().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
-  // The reports' own words, for the log.
-  for (const std::string& n : notes) std::cout << n << "\n";
   // Each showed what it found, or opened its workbook.
   for (const reports::CatalogueEntry& e : entries) EXPECT_GT(lines[e.code], 0u) << e.code;
 }
