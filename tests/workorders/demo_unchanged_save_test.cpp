@@ -14,6 +14,8 @@
 #include "support/reservations.h"
 #include "support/save_fill_ins.h"
 #include "support/table_dump.h"
+#include "vb/datetime.h"
+#include "vb/format.h"
 #include "workorders/frmCosts.h"
 
 namespace max_test {
@@ -75,6 +77,47 @@ TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
       test::Differences(reserved, test::DumpTables(test::InventoryFile(f.site), {"Reserved"})), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
+}
+
+// The fill-ins a sweep allows: only a listed column, only from blank where
+// the rule fills in a blank, only to the rule's value, only on the rows it
+// applies to.
+TEST(SaveFillIns, AllowOnlyTheChangesTheirRulesMake) {
+  const std::string today = "'" + vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy") + "'";
+  struct Case {
+    const char* table;
+    test::DumpRow before, after;
+    std::string differences;
+  };
+  const Case cases[] = {
+      {"OpenWO",
+       {"WONum='1'", "StaffQty=''", "RateHR=NULL", "Class=''"},
+       {"WONum='1'", "StaffQty='1'", "RateHR='35.50'", "Class='X'"},
+       "OpenWO WONum='1': Class='' -> 'X'\n"},
+      {"OpenWO",
+       {"WONum='1'", "StaffQty='2'", "RateHR='  '"},
+       {"WONum='1'", "StaffQty='1'", "RateHR='N/A'"},
+       "OpenWO WONum='1': StaffQty='2' -> '1' RateHR='  ' -> 'N/A'\n"},
+      {"qTasks",
+       {"TaskNum='1'", "IHCostC=NULL", "StaffQty=''"},
+       {"TaskNum='1'", "IHCostC='NONE'", "StaffQty='0'"},
+       "qTasks TaskNum='1': StaffQty='' -> '0'\n"},
+      {"rTasks",
+       {"RoutNum='1'", "RoutStart='01/02/2020'", "metType='PRESS STROKES'", "CascRoutine=NULL"},
+       {"RoutNum='1'", "RoutStart=" + today, "metType='PRESS STROKES'", "CascRoutine=NULL"},
+       ""},
+      {"rTasks",
+       {"RoutNum='1'", "RoutStart='01/02/2020'", "metType=''", "CascRoutine=NULL"},
+       {"RoutNum='1'", "RoutStart=" + today, "metType=''", "CascRoutine=NULL"},
+       "rTasks RoutNum='1': RoutStart='01/02/2020' -> " + today + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    test::TableDump before, after;
+    before.tables[c.table] = {c.before};
+    after.tables[c.table] = {c.after};
+    EXPECT_EQ(test::Differences(before, after, test::SaveFillIns()), c.differences);
+  }
 }
 
 }  // namespace
