@@ -35,20 +35,24 @@ enum class DemoSize {
   Old,
 };
 
-// The old site: about 90 items, 57 tasks, 60 routines, 80 open and 1,100
+// The old site: about 100 items, 57 tasks, 60 routines, 80 open and 1,100
 // closed orders, made as the small site is, with the odd values a site
 // that has run for years holds, each kind placed where every screen and
-// every run of the program meets it:
-// - Part lines of tasks, and of the open orders made from them, whose part
-//   is '' or '   ' (inventory and other lines), padded (" BRG-6205-2RS "),
-//   holds "·" and "|" ("SHOP RAGS·BOX|10"), or whose quantity is ''.
+// every run of the program meets it (on tasks, and on orders of the queue
+// and orders awaiting approval alike; every multi-item round has an order
+// in the queue):
+// - Part lines of tasks and of open orders whose part is '' or '   '
+//   (inventory and other lines), padded (" <part> "), holds "·" and "|"
+//   ("SHOP RAGS·BOX|10"), or whose quantity is blank.
 // - Blank classes (with an individual assigned), cost centres, staff
 //   quantities, tax rates and estimates on tasks, on the items of
-//   multi-item routines and on open orders; blank categories on routines;
-//   items and a line without a cost centre, so requests carry none.
+//   multi-item routines and on open orders (contracted requests among
+//   them); blank categories on routines; items and a line without a cost
+//   centre, so requests carry none.
 // - In those columns and the other optional ones (assignment, contractor,
 //   rate, project, notes, codes, categories, part and quantity), some rows
-//   hold Null and others '' (Null on rows of even number).
+//   hold Null and others '' (every other task, routine or order of each
+//   kind).
 // - Names with an apostrophe, "·", "|" and non-Latin letters: employees
 //   (Seán O'Brien, Łukasz Wiśniewski, Marcel·lí Puig, Иван Петров, 山田 太郎,
 //   Karen Ørsted), contractors (O'MALLEY MECHANICAL, ØRSTED SERVICE A/S,
