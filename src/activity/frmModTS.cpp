@@ -101,7 +101,7 @@ void frmModTS::cmdSave_Click() {
     }
     minutes = activity::SpanMinutes(*start, *end);
   }
-  const std::string stored = p.MonthFirst ? shown : activity::StoredMoment(*point);
+  const std::string stored = activity::StoredMoment(*point);
   const std::string wo = lblWO.Caption();
   const std::string mark = Label3.Caption();
   const std::string n = lblTSNumber.Caption();

@@ -93,8 +93,8 @@ bool MoveTextsIntoRows(core::Program& p) {
       }
     }
     const vb::Date now = vb::Now();
-    const std::string logDate = vb::Format(vb::Variant(now), p.Flags.DateFmt) +
-                                vb::Format(vb::Variant(now), " HH:MM:SS AM/PM");
+    // Month first, as the log keeps every stamp, whatever the host's format.
+    const std::string logDate = vb::Format(vb::Variant(now), "mm/dd/yyyy hh:mm:ss am/pm");
     s.IndLogging = true;
     for (const Order& o : orders) {
       db.Execute(

@@ -35,7 +35,6 @@ frmOverride::frmOverride(core::Program& p) : Form(p.Driver(), "frmOverride"), p_
   core::PictureButton(p_, Command16, "save");
   core::PictureButton(p_, Command2, "exit");
   // clang-format on
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

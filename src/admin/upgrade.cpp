@@ -113,6 +113,8 @@ void UpgradeDatabases(core::Program& p) {
     if (!KeysPresent(parm).All()) {
       parm.Close();
       upgrade::Claim claim(p);
+      // Without the claim the start has ended: the files stay as they are.
+      if (!claim.Held()) return;
       // What another workstation did while this one waited is done.
       parm = p.OpenData(core::kQMParm);
       const KeysPresent done(parm);

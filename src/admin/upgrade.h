@@ -6,14 +6,16 @@
 // and runs the step when there is none. One program upgrades a site at a
 // time: when a first look finds work to do, the driver takes the site's
 // upgrade claim (upgrade_claim.h), waiting while another workstation holds
-// it, and reads the markers again under it. A step's work on each file is one
-// transaction, and its marker is written with its settings in QMPARM, the
-// last file it commits: a step killed part way is not marked, and runs
-// again at the next start-up. Steps keep to what is still missing: a table
-// or field that exists is left alone, a field is filled in the transaction
-// that adds it and never again, and a setting or seeded row is inserted
-// only when absent, so a step that runs a second time neither duplicates
-// rows nor overwrites what users have entered since.
+// it, and reads the markers again under it; a start that cannot take the
+// claim, or whose user chooses to exit while waiting, ends without touching
+// the files. A step's work on each file is one transaction, and its marker
+// is written with its settings in QMPARM, the last file it commits: a step
+// killed part way is not marked, and runs again at the next start-up.
+// Steps keep to what is still missing: a table or field that exists is left
+// alone, a field is filled in the transaction that adds it and never again,
+// and a setting or seeded row is inserted only when absent, so a step that
+// runs a second time neither duplicates rows nor overwrites what users have
+// entered since.
 //
 // A step that fails reports PV242 and stays unmarked, and the run stops
 // there: the later steps build on it, and the next start-up runs it again
@@ -36,10 +38,17 @@ namespace admin {
 
 void UpgradeDatabases(core::Program& p);
 
+// How long a start waits for another workstation's upgrade before the wait
+// window names that workstation and offers to exit: long enough for any
+// step of a sound upgrade, short enough not to keep a user from a hung one.
+inline constexpr std::chrono::seconds kExitOfferedAfter{30};
+
 // How long a start waits for another workstation's upgrade before a window
-// (frmUpgradeWait) says so (p.Get<UpgradeWait>()).
+// (frmUpgradeWait) says so, and before that window names the holder and
+// offers to exit (p.Get<UpgradeWait>()).
 struct UpgradeWait {
   std::chrono::milliseconds noticeAfter{2000};
+  std::chrono::milliseconds giveUpAfter{kExitOfferedAfter};
 };
 
 void UpgradeV20(core::Program& p);

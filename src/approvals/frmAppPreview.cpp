@@ -38,7 +38,6 @@ frmAppPreview::frmAppPreview(core::Program& p) : Form(p.Driver(), "frmAppPreview
   d(Label51).In(Picture9).Caption("0").Clear().Tip("Unapproved work order count.").At(120, 5760, 1200, 255);
   d(Command15).Caption("&Close").At(9300, 5760, 1200, 375);
   // clang-format on
-  Command15.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command15.Click = [this] { UnloadForm(); };
 }

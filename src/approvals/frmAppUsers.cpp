@@ -32,7 +32,6 @@ frmAppUsers::frmAppUsers(core::Program& p) : Form(p.Driver(), "frmAppUsers"), p_
   d(Command16).Caption("&Save").At(5700, 5760, 1155, 375);
   d(Command2).Caption("&Close").At(6945, 5760, 1155, 375);
   // clang-format on
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

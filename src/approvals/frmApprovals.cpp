@@ -168,7 +168,6 @@ frmApprovals::frmApprovals(core::Program& p) : Form(p.Driver(), "frmApprovals"),
   d(Command2).Caption("&Close").Tip("Click to close approval menu.").At(10400, 7260, 1300, 375);
   // clang-format on
   List1.SetMultiSelect(2);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
@@ -299,7 +298,9 @@ void frmApprovals::ShowApprovalDetails() {
       Label35.SetCaption(up("WONum"));
       Label1.SetCaption(ApprovalsShown(p_, f("WOGenDate")));
       Label27.SetCaption(f("WOGenDate"));
-      const std::string by = up("ReqBy") + " (" + f("ReqExt") + ")";
+      // No phone given: the name alone, without an empty pair of brackets.
+      const std::string phone = f("ReqExt");
+      const std::string by = up("ReqBy") + (phone.empty() ? "" : " (" + phone + ")");
       Label4.SetCaption(by);
       Label6.SetCaption(ApprovalsShown(p_, f("DueOn")));
       Label28.SetCaption(f("DueOn"));

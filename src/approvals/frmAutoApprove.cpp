@@ -114,7 +114,6 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
   Text3.SetMaxLength(kTaxWidth);
   Option4.SetValue(true);
   FRAME5.SetEnabled(false);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Unload = [this](bool& cancel) { Form_Unload(cancel); };

@@ -82,7 +82,6 @@ frmEMail::frmEMail(core::Program& p) : Form(p.Driver(), "frmEMail"), p_(p) {
   // clang-format on
   txtNotes.SetMultiLine(true);
   txtNotes.SetScrollBars(ui::vbVertical);
-  cmdClose.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

@@ -61,7 +61,6 @@ frmMailConfig::frmMailConfig(core::Program& p) : Form(p.Driver(), "frmMailConfig
   d(cmdSave).Caption("&Save").At(4020, 5160, 1155, 375);
   d(cmdClose).Caption("&Close").At(5265, 5160, 1155, 375);
   // clang-format on
-  cmdClose.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   cmdSave.Click = [this] { cmdSave_Click(); };

@@ -76,7 +76,6 @@ frmMailNotify::frmMailNotify(core::Program& p) : Form(p.Driver(), "frmMailNotify
   d(cmdSave).Caption("&Save").At(5400, 7500, 1155, 375);
   d(cmdClose).Caption("&Close").At(6645, 7500, 1155, 375);
   // clang-format on
-  cmdClose.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

@@ -24,7 +24,6 @@ frmSelAccounts::frmSelAccounts(core::Program& p) : Form(p.Driver(), "frmSelAccou
   d(cmdClose).Caption("&Close").At(3345, 5040, 1095, 375);
   // clang-format on
   List1.SetMultiSelect(1);
-  cmdClose.SetCancel(true);
 
   Activate = [this] { LoadAccountPicker(); };
   cmdYesSel.Click = [this] { SelectAll(true); };

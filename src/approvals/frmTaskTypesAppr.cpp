@@ -29,7 +29,6 @@ frmTaskTypesAppr::frmTaskTypesAppr(core::Program& p) : Form(p.Driver(), "frmTask
   d(Command2).Caption("&Close").At(3990, 6240, 1155, 375);
   // clang-format on
   List1.SetMultiSelect(1);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command7.Click = [this] { approvals::SelectEvery(p_, List1, true); };

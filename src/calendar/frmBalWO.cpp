@@ -132,7 +132,6 @@ frmBalWO::frmBalWO(core::Program& p) : Form(p.Driver(), "frmBalWO"), p_(p) {
   List1.SetMultiSelect(1);
   Picture3.SetEnabled(false);
   Text2.SetBackColor(kGrey);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

@@ -154,7 +154,6 @@ frmBalance::frmBalance(core::Program& p) : Form(p.Driver(), "frmBalance"), p_(p)
   m1.SetChartType(ui::VtChChartType2dBar);
   m1.SetAllowSelections(true);
   m1.SetShowLegend(false);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

@@ -418,6 +418,20 @@ void frmCalSched::Form_Activate() {
   }
 }
 
+bool frmCalSched::TrashCovered() const {
+  const auto meets = [](const ui::Control& a, const ui::Control& b) {
+    return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+           a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+  };
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &cmdCloseCalendar, &cmdSearch, &cmdPrint, &cmdReport, &cmdShowFilterOptions,
+           &cmdFieldChooser, &Command5, &Command24, &Command26, &cmdExport, &cmdShrinkSize,
+           &cmdResetSize, &cmdExpandSize, &lblWOCount, &picOptions}) {
+    if (meets(picDelete, *c)) return true;
+  }
+  return false;
+}
+
 void frmCalSched::Form_Resize() {
   core::Program& p = p_;
   const int w = Width(), h = Height();
@@ -455,9 +469,17 @@ void frmCalSched::Form_Resize() {
     VScroll1.Move(static_cast<int>(picMaster.ScaleWidth()) - VScroll1.Width(), VScroll1.Top(),
                   VScroll1.Width(), h - 2330);
   });
+  // The trash halfway between the filter notice and the export's progress;
+  // on a window too narrow for it there (it would lie under the toolbar,
+  // showing a red corner, or over the count or the view's options), left of
+  // the toolbar, level with it.
   Step(p, [&] {
     const int right = picFilterNotice.Left() + picFilterNotice.Width();
     picDelete.Move((right + Picture11.Left()) / 2 - picDelete.Width() / 4, toolTop - 30);
+    if (TrashCovered()) {
+      picDelete.Move(cmdExport.Left() - 60 - picDelete.Width(),
+                     toolTop + (cmdExport.Height() - picDelete.Height()) / 2);
+    }
   });
   for (ui::PictureBox* c : {&picColorForecast, &picColorHigh, &picColorLow, &picColorRest,
                             &picColorUrgent})

@@ -211,6 +211,9 @@ class frmCalSched : public ui::Form {
   // --- Handlers ---
   void Form_Load();
   void Form_Resize();
+  // Whether the trash lies over the toolbar, the size commands, the count
+  // or the view's options under the grid.
+  bool TrashCovered() const;
   void Form_Activate();
   void Form_KeyDown(int& keyCode, int shift);
   void Form_Unload(bool& cancel);

@@ -98,7 +98,6 @@ frmCalSchedConfig::frmCalSchedConfig(core::Program& p) : Form(p.Driver(), "frmCa
            &Option1, &Option2, &Combo1, &Combo2, &Combo3, &Option3, &Option4, &Option5,
            &Command21, &Command2})
     c->SetTabIndex(tab++);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command21.Click = [this] { Command21_Click(); };

@@ -175,7 +175,6 @@ frmResource::frmResource(core::Program& p) : Form(p.Driver(), "frmResource"), p_
   // clang-format on
   m1.SetChartType(ui::VtChChartType2dBar);
   m1.SetAllowSelections(true);
-  Command3.SetCancel(true);
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };
   m1.PointSelected = [this](int, int point, int, int&) { PointSelected(point); };

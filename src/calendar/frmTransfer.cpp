@@ -44,7 +44,6 @@ frmTransfer::frmTransfer(core::Program& p) : Form(p.Driver(), "frmTransfer"), p_
   d(Command1).Caption("Transfer").At(2460, 2160, 1200, 375);
   d(Command2).Caption("Close").At(3780, 2160, 1200, 375);
   // clang-format on
-  Command2.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Step(p_, [&] { ui::Unload(*this); }); };

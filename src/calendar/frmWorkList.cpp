@@ -77,7 +77,6 @@ frmWorkList::frmWorkList(core::Program& p) : Form(p.Driver(), "frmWorkList"), p_
   d(Command4).Caption("Associate").At(3120, 1500, 900, 600);
   d(Command15).Caption("Close").At(4320, 1500, 900, 600);
   // clang-format on
-  Command15.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command3.Click = [this] { Command3_Click(); };
   Command2.Click = [this] { Command2_Click(); };

@@ -62,7 +62,6 @@ frmWorkListMgmt::frmWorkListMgmt(core::Program& p) : Form(p.Driver(), "frmWorkLi
   d(Command2).Caption("Associate").At(7920, 6960, 900, 600);
   d(Command15).Caption("Close").At(8880, 6960, 900, 600);
   // clang-format on
-  Command15.SetCancel(true);
   Load = [this] { Form_Load(); };
   Combo2.Click = [this] { ShowWorkListOrders(); };
   Command12.Click = [this] { ShowWorkListOrders(); };

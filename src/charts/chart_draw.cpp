@@ -5,6 +5,7 @@
 #include "charts/chart_draw.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,17 @@ std::string Text(const vb::Variant& v) {
 // value, or one that begins with a sign, gives 0.
 double ValueOf(const std::vector<vb::Variant>& row) {
   return row.size() > 1 ? vb::Val("0" + Text(row[1])) : 0;
+}
+
+// The number format that labels a value as the grid shows its text: as
+// many decimals as "112.10" has (a count needs none).
+std::string LabelFormatOf(const std::vector<vb::Variant>& row) {
+  const std::string text = row.size() > 1 ? Text(row[1]) : std::string();
+  const size_t point = text.find('.');
+  if (point == std::string::npos || point == 0 || point + 1 == text.size()) return {};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != point && !std::isdigit(static_cast<unsigned char>(text[i]))) return {};
+  return "0." + std::string(text.size() - point - 1, '0');
 }
 
 // Whether two values of an ordering key tie.
@@ -180,6 +192,7 @@ void DrawOneSeriesPerRow(core::Program& p, frmCharts& f, ui::Chart& c, const Row
         c.SetValue(1, series, ValueOf(rows[i]));
         c.Series(series)
             .SetLabelComponent(how.labelComponent)
+            .SetLabelValueFormat(LabelFormatOf(rows[i]))
             .SetLabelPercentFormat("0%")
             .SetLabelFontSize(how.labelFontSize)
             .SetLabelLocation(values ? ui::VtChLabelLocationTypeOutside

@@ -87,7 +87,6 @@ frmAbout::frmAbout(core::Program& p) : Form(p.Driver(), "frmAbout"), p_(p) {
   lblChip.SetFontUnderline(true);
   lblChip.Move(240, 3480, 3000, 255);
   cmdClose.SetCaption("&Close");
-  cmdClose.SetCancel(true);
   cmdClose.SetDefault(true);
   cmdClose.Move(5340, 3360, 1215, 405);
 

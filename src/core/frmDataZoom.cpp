@@ -44,7 +44,6 @@ frmDataZoom::frmDataZoom(core::Program& p) : Form(p.Driver(), "frmDataZoom"), p_
   Command17.Move(5010, 3700, 615, 375);
   cmdCancel.SetContainer(&Picture5);
   cmdCancel.SetCaption("&Close");
-  cmdCancel.SetCancel(true);
   cmdCancel.Move(6330, 3700, 615, 375);
 
   Load = [this] { Form_Load(); };

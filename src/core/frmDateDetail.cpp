@@ -54,7 +54,6 @@ frmDateDetail::frmDateDetail(core::Program& p) : Form(p.Driver(), "frmDateDetail
   cmdCal.SetToolTipText("View the calendar.");
   cmdCal.Move(300, 1440, 1275, 375);
   cmdExit.SetCaption("&Close");
-  cmdExit.SetCancel(true);
   cmdExit.Move(1740, 1440, 1275, 375);
 
   Load = [this] { Form_Load(); };

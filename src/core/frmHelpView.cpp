@@ -24,7 +24,6 @@ frmHelpView::frmHelpView(core::Program& p) : Form(p.Driver(), "frmHelpView"), p_
   Move(0, 0, 11000, 9000);
   ui::Design(wb).At(0, 0, 10880, 7920);
   ui::Design(cmdClose).Caption("&Close").At(9480, 8040, 1200, 420);
-  cmdClose.SetCancel(true);
   Resize = [this] { Form_Resize(); };
   cmdClose.Click = [this] { cmdClose_Click(); };
 }

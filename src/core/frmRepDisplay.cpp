@@ -49,7 +49,7 @@ frmRepDisplay::frmRepDisplay(core::Program& p) : Form(p.Driver(), "frmRepDisplay
   d(Command2).Style(1).Picture(core::ProgramPicture(p, core::ButtonPicture("exit")))
       .Tip("Click to close the report viewer.").At(11220, 7350, 600, 480);
   // clang-format on
-  Command2.SetCancel(true);
+  Command2.SetLeavesWindow(true);  // the exit picture
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

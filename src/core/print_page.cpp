@@ -312,6 +312,177 @@ std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
   return JoinPieces(pieces);
 }
 
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view TrimLine(std::string_view s) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const size_t first = s.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+// The name of the tag whose text (between "<" and ">") is `tag`, in lower
+// case; "/div" for a closing one.
+std::string TagName(std::string_view tag) {
+  std::string name;
+  for (char c : tag) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && !(name.empty() && c == '/')) break;
+    name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+// Whether a piece of a page shows anything: text outside its tags other
+// than blanks, or a picture, a table, a rule or a control.
+bool Shows(std::string_view html) {
+  static constexpr std::string_view kShown[] = {"img",    "table",  "hr",     "input",
+                                                "object", "iframe", "select", "textarea"};
+  for (size_t i = 0; i < html.size();) {
+    if (html[i] == '<') {
+      const size_t end = html.find('>', i);
+      if (end == std::string_view::npos) return true;
+      const std::string name = TagName(html.substr(i + 1, end - i - 1));
+      if (std::find(std::begin(kShown), std::end(kShown), name) != std::end(kShown)) return true;
+      i = end + 1;
+    } else if (const size_t blank = BlankAt(html.substr(i))) {
+      i += blank;
+    } else if (html[i] == '\r' || html[i] == '\n') {
+      ++i;
+    } else if (html.substr(i, 6) == "&#160;") {
+      i += 6;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The element a line is, when it is one element of its own: its tag's name
+// and text (between "<" and ">"); nothing else.
+struct LineElement {
+  std::string name;
+  std::string_view openTag;
+  std::string_view content;
+};
+std::optional<LineElement> OneElement(std::string_view line) {
+  line = TrimLine(line);
+  if (line.size() < 2 || line.front() != '<' || line.back() != '>') return std::nullopt;
+  const size_t open = line.find('>');
+  LineElement e{TagName(line.substr(1, open - 1)), line.substr(1, open - 1), {}};
+  if (e.name.empty() || e.name.front() == '/') return std::nullopt;
+  const std::string close = "</" + e.name + ">";
+  if (line.size() < open + 1 + close.size() ||
+      !EqualNoCase(line.substr(line.size() - close.size()), close))
+    return std::nullopt;
+  e.content = line.substr(open + 1, line.size() - close.size() - open - 1);
+  // One element: no other of its kind opens inside it.
+  for (size_t i = e.content.find('<'); i != std::string_view::npos;
+       i = e.content.find('<', i + 1)) {
+    if (TagName(e.content.substr(i + 1)) == e.name) return std::nullopt;
+  }
+  return e;
+}
+
+// Whether the text of an opening tag gives it the class `cls`.
+bool HasClass(std::string_view tag, std::string_view cls) {
+  std::string lower(tag);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t at = lower.find("class");
+  if (at == std::string::npos) return false;
+  std::string_view rest = std::string_view(tag).substr(at + 5);
+  rest = TrimLine(rest);
+  if (rest.empty() || rest.front() != '=') return false;
+  rest = TrimLine(rest.substr(1));
+  std::string_view value;
+  if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+    const size_t end = rest.find(rest.front(), 1);
+    value = rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+  } else {
+    value = rest.substr(0, rest.find_first_of(" \t/"));
+  }
+  for (size_t i = 0; i < value.size();) {
+    const size_t end = std::min(value.find(' ', i), value.size());
+    if (EqualNoCase(value.substr(i, end - i), cls)) return true;
+    i = end + 1;
+  }
+  return false;
+}
+
+bool IsBand(std::string_view templateLine) {
+  const std::optional<LineElement> e = OneElement(templateLine);
+  return e && HasClass(e->openTag, "band");
+}
+
+// Whether a template line is one block (a div or a p) holding fields and
+// otherwise only markup and blanks.
+bool IsBlockOfFields(std::string_view templateLine) {
+  const std::optional<LineElement> e = OneElement(templateLine);
+  if (!e || (e->name != "div" && e->name != "p")) return false;
+  std::string rest;
+  bool field = false;
+  for (size_t i = 0; i < e->content.size();) {
+    const std::string_view at = e->content.substr(i);
+    if (at.substr(0, kFieldOpen.size()) == kFieldOpen) {
+      const std::string_view name = FieldName(at.substr(kFieldOpen.size()));
+      if (!name.empty()) {
+        field = true;
+        i += kFieldOpen.size() + name.size() + kFieldClose.size();
+        continue;
+      }
+    }
+    rest += e->content[i++];
+  }
+  return field && !Shows(rest);
+}
+
+}  // namespace
+
+void PageLines::Add(std::string_view templateLine, std::string filled) {
+  if (IsBand(templateLine)) {
+    // The band before this one had nothing under it.
+    band_.reset();
+    WriteHeld();
+    band_ = std::move(filled);
+    return;
+  }
+  const bool shows = Shows(filled);
+  if (!shows && IsBlockOfFields(templateLine)) {
+    // An entry that came out empty, and its band with it.
+    band_.reset();
+    WriteHeld();
+    return;
+  }
+  if (band_ && !shows) {
+    held_.push_back(std::move(filled));
+    return;
+  }
+  Flush();
+  out_ << filled << "\r\n";
+}
+
+void PageLines::Flush() {
+  if (band_) out_ << *band_ << "\r\n";
+  band_.reset();
+  WriteHeld();
+}
+
+void PageLines::Finish() {
+  band_.reset();
+  WriteHeld();
+}
+
+void PageLines::WriteHeld() {
+  for (const std::string& line : held_) out_ << line << "\r\n";
+  held_.clear();
+}
+
 bool NamesHeaderImage(std::string_view line) {
   return vb::UCase(std::string(line)).find(kHeaderToken) != std::string::npos;
 }

@@ -13,8 +13,10 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -59,6 +61,37 @@ struct TokenFill {
 // reads "Tel. 555-0136" without a fax number): the words up to markup, a
 // mark or a wider gap of blanks.
 std::string FillTemplateLine(std::string_view line, const TokenFill& fill);
+
+// The filled lines of a page on their way into the page file, less what
+// would show nothing. A line that is one block of its own (a div or a p)
+// holding fields alone, all of which came out blank, is left out: a text
+// report's empty title line, a work order's empty activity. So is a band
+// (a line that is one element of class "band", the printout's heading over
+// a section) whose entry is such a block, or that has nothing shown under
+// it before the next band or the page's end. A site's own template that
+// writes its blocks or bands otherwise is copied as it stands.
+//
+//   core::PageLines page(out);
+//   while (std::getline(in, line)) page.Add(line, core::FillTemplateLine(line, fill));
+//   page.Finish();
+class PageLines {
+ public:
+  explicit PageLines(std::ostream& out) : out_(out) {}
+  // Adds the line `filled` made of the template's line `templateLine`.
+  void Add(std::string_view templateLine, std::string filled);
+  // Writes what waits for the lines after it (a band and what followed it
+  // so far), as it stands; before anything else is written to the stream.
+  void Flush();
+  // The page's end: a band still waiting had nothing under it.
+  void Finish();
+
+ private:
+  void WriteHeld();
+
+  std::ostream& out_;
+  std::optional<std::string> band_;  // a band's heading waiting for its entry
+  std::vector<std::string> held_;    // lines after it that show nothing
+};
 
 // Whether a template line names the header image, in any letter case.
 bool NamesHeaderImage(std::string_view line);

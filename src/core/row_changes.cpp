@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <optional>
 
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "jet/database.h"
 #include "jet/recordset.h"
+#include "jet/stored_dates.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
+#include "vb/strings.h"
 
 namespace core {
 
@@ -29,7 +33,37 @@ std::string LabelOf(std::span<const EditField> fields, std::string_view column) 
   return std::string(column);
 }
 
+// The value of a text that is a plain number (a sign, digits, at most one
+// decimal point), as windows show stored numbers; nothing for any other.
+std::optional<double> PlainNumber(const std::string& text) {
+  size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  bool digits = false, point = false;
+  for (size_t j = i; j < text.size(); ++j) {
+    if (text[j] >= '0' && text[j] <= '9') {
+      digits = true;
+    } else if (text[j] == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double value = 0;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  std::from_chars(first, text.data() + text.size(), value);
+  return value;
+}
+
 }  // namespace
+
+bool ReadsSame(const vb::Variant& a, const vb::Variant& b) {
+  const std::string x = vb::Trim(FieldText(a)), y = vb::Trim(FieldText(b));
+  if (vb::UCase(x) == vb::UCase(y)) return true;
+  const std::optional<vb::Date> dx = jet::ReadStoredDate(x), dy = jet::ReadStoredDate(y);
+  if (dx && dy) return *dx == *dy;
+  const std::optional<double> nx = PlainNumber(x), ny = PlainNumber(y);
+  return nx && ny && *nx == *ny;
+}
 
 StoredRow StoredRow::Of(jet::Recordset& rs) {
   StoredRow row;
@@ -52,6 +86,7 @@ std::string StoredRow::Text(std::string_view column) const {
 
 void StoredRow::Set(std::string_view column, vb::Variant value) {
   std::erase_if(shown_, [&](const auto& s) { return SameName(s.first, column); });
+  std::erase_if(unshown_, [&](const std::string& c) { return SameName(c, column); });
   for (auto& [name, v] : values_) {
     if (SameName(name, column)) {
       v = std::move(value);
@@ -74,10 +109,28 @@ void StoredRow::ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& v
   }
 }
 
+void StoredRow::CannotShow(std::string_view column) {
+  if (std::none_of(unshown_.begin(), unshown_.end(),
+                   [&](const std::string& c) { return SameName(c, column); }))
+    unshown_.emplace_back(column);
+}
+
 const vb::Variant* StoredRow::Unchanged(std::string_view column) const {
   for (const auto& [name, value] : shown_)
     if (SameName(name, column)) return &value;
   return Find(column);
+}
+
+bool StoredRow::FilledIn(std::string_view column) const {
+  const vb::Variant* stored = Find(column);
+  const vb::Variant* shown = Unchanged(column);
+  if (!stored || shown == stored || ReadsSame(*shown, *stored)) return false;
+  // A blank shown is a stored value the window cannot show, not one it
+  // fills in.
+  if (vb::Blank(FieldText(*shown))) return false;
+  const bool unshown = std::any_of(unshown_.begin(), unshown_.end(),
+                                   [&](const std::string& c) { return SameName(c, column); });
+  return !unshown || vb::Blank(FieldText(*stored));
 }
 
 FieldsUpdate UpdateOfFields(std::string_view table, const FieldValues& write, std::string_view key,
@@ -139,13 +192,23 @@ RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
       out.write.emplace_back(column, value);
       continue;
     }
-    const vb::Variant* unchanged = loaded.Unchanged(column);
-    if (unchanged && !ValueChanged(*unchanged, value)) continue;
-    out.write.emplace_back(column, value);
     const vb::Variant* was = loaded.Find(column);
-    // Changed elsewhere as well, and not to this very value.
     const vb::Variant* now = current.Find(column);
-    if (was && now && ValueChanged(*was, *now) && ValueChanged(*now, value)) {
+    const vb::Variant* unchanged = loaded.Unchanged(column);
+    // Stored by another workstation since this window read the field: no
+    // longer what it read, nor what it showed (as a value another window
+    // filled in too).
+    const bool elsewhere =
+        was && now && ValueChanged(*was, *now) && !(unchanged && !ValueChanged(*unchanged, *now));
+    if (unchanged && !ValueChanged(*unchanged, value)) {
+      // Left as shown: a value the window filled in is written, over the
+      // value it read only.
+      if (loaded.FilledIn(column) && !elsewhere) out.write.emplace_back(column, value);
+      continue;
+    }
+    out.write.emplace_back(column, value);
+    // Changed elsewhere as well, and not to this very value.
+    if (elsewhere && ValueChanged(*now, value)) {
       std::string label = LabelOf(fields, column);
       if (std::find(out.clashes.begin(), out.clashes.end(), label) == out.clashes.end())
         out.clashes.push_back(std::move(label));

@@ -11,12 +11,26 @@
 // too (to another value), in which case nothing is saved and the user is
 // told which fields (ChangedElsewhereText).
 //
-// The shown values matter where a window shows a stored value in a form of
-// its own ("105" for "105.00", "NONE" for an empty cost centre) or cannot
-// show it at all (a class no longer listed): the save then leaves the
-// stored value as it is unless the user changes the field.
+// The shown values matter where a window shows a field otherwise than it is
+// stored. Each is compared with the stored value as read:
+// - one that reads the same (ReadsSame: "105" for "105.00", "" for Null,
+//   "PUMP" for " pump", "03/05/2026" for "3/5/2026") is the stored value in
+//   the window's form: a field left so is not written, and the stored value
+//   stays;
+// - a blank where something is stored is a value the window cannot show (a
+//   class no longer listed), and so is a value in place of one that the
+//   window names with CannotShow (the default priority in place of one no
+//   longer listed, whole minutes for 30.5, a clear box that a setting
+//   hides): a field left so keeps its stored value;
+// - any other is a value the window fills in by its rules where the stored
+//   field is blank or other (a "NONE" for an empty cost centre, the wage in
+//   a locked rate box): a field left so is this window's change and is
+//   written at the save, without the user touching it. The window's rule
+//   does not outrank another workstation, though: when that one stored the
+//   field after this window read it, its value stays and nothing clashes.
 //
-// Values compare as the texts they are stored as, Null as "".
+// Apart from ReadsSame, values compare as the texts they are stored as,
+// Null as "".
 #pragma once
 
 #include <initializer_list>
@@ -61,15 +75,30 @@ class StoredRow {
   // user changed nothing.
   void ShowAs(const std::vector<std::pair<std::string, vb::Variant>>& values,
               std::initializer_list<std::string_view> only = {});
+  // Records that the editor cannot show the column's stored value and shows
+  // one of its own in its place: left so, a stored value that is not blank
+  // stays. A blank one has nothing to keep, and the window's value is its
+  // fill (FilledIn).
+  void CannotShow(std::string_view column);
   // What a save compares a column's value with to tell whether the editor
   // changed it: the value shown when recorded, else the value loaded;
   // nullptr when the row has neither.
   const vb::Variant* Unchanged(std::string_view column) const;
+  // Whether the value shown for the column is one the editor filled in by
+  // its rules in place of the stored value, and so written when left.
+  bool FilledIn(std::string_view column) const;
 
  private:
   std::vector<std::pair<std::string, vb::Variant>> values_;
   std::vector<std::pair<std::string, vb::Variant>> shown_;
+  std::vector<std::string> unshown_;  // the columns named by CannotShow
 };
+
+// Whether two values of a field read the same: as texts without their
+// surrounding blanks, in any letter case, as stored dates of one day
+// ("3/5/2026" and "03/05/2026") or as numbers of one value ("105" and
+// "105.00"); Null reads as "".
+bool ReadsSame(const vb::Variant& a, const vb::Variant& b);
 
 // A field an editor writes, and its name in the user's words.
 struct EditField {
@@ -87,10 +116,11 @@ struct RowChanges {
 
 // The changes of `values` against `loaded` (the row the editor's values
 // came from, with the values it showed), checked against `current` (the row
-// as it is now, read in the save's transaction). With no loaded row every
-// value counts as changed and none clashes, as a save that cannot tell
-// writes everything. `fields` names the columns for the user (a column it
-// lacks is named as it is).
+// as it is now, read in the save's transaction). A value the editor filled
+// in is written where `current` still holds what `loaded` read, and never
+// clashes. With no loaded row every value counts as changed and none
+// clashes, as a save that cannot tell writes everything. `fields` names the
+// columns for the user (a column it lacks is named as it is).
 RowChanges CompareWithLoaded(const StoredRow& loaded, const StoredRow& current,
                              const FieldValues& values, std::span<const EditField> fields);
 

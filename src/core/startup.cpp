@@ -243,6 +243,13 @@ void ShowWorkListAtStart(Program& p, frmMain& m) {
 
 }  // namespace
 
+void StopAtStart(Program& p, const std::string& title, const std::string& text) {
+  p.Get<StartUpState>().refused = true;
+  CloseWaitWindow(p);
+  if (!text.empty()) Msg(p, text, ui::vbOKOnly | ui::vbCritical, title.c_str());
+  EndProgram(p);
+}
+
 // --- The single-instance lock ---
 
 InstanceLock::InstanceLock(std::filesystem::path file) : file_(std::move(file)) {}
@@ -505,12 +512,8 @@ constexpr FatalNotice kSystemClosed{
     "The System Administrator has closed the\r\nPALVERON from all accounts.\r\n\r\n"
     "Contact your System Administrator for details."};
 
-// Closes the wait window, shows the notice and ends the program.
 void StopAtStart(Program& p, const FatalNotice& notice) {
-  p.Get<StartUpState>().refused = true;
-  CloseWaitWindow(p);
-  Msg(p, notice.text, ui::vbOKOnly | ui::vbCritical, notice.title);
-  EndProgram(p);
+  StopAtStart(p, notice.title, notice.text);
 }
 
 // A step that may fail: skipped when it does.
@@ -552,6 +555,8 @@ void PrepareMainWindow(Program& p, frmMain& m) {
   if (!st.upgraded) {
     st.upgraded = true;
     Step(p, [&] { p.Get<StartUpHooks>().upgradeDatabases(); });
+    // The upgrade ends the start when it may not run (StopAtStart).
+    if (st.refused) return;
   }
   Step(p, [&] { LoadUserClasses(p); });
   ApplySwitches(p, m);
@@ -683,6 +688,7 @@ void StartUp(Program& p) {
   if (!GuardIf(p, [&] { return DateFormatsAgree(p); })) return StopAtStart(p, kDateFormats);
   WarnWithoutAddIns(p);
   PrepareMainWindow(p, m);
+  if (p.Get<StartUpState>().refused) return;
   if (GuardIf(p, [&] { return SystemClosed(p); })) return StopAtStart(p, kSystemClosed);
   FirstQueue(p, m);
   RightsAndAlert(p, m);

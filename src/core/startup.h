@@ -129,6 +129,13 @@ bool DashboardAtStart(Program& p);
 // Ends the program at once: nothing is saved and no window is asked.
 void EndProgram(Program& p);
 
+// Ends a start before the main window shows, as its fatal checks do: the
+// wait window goes, the notice shows as a critical stop when it has a text,
+// and the program ends; whoever started it learns that the start was
+// refused (StartUpState::refused). The sequence goes no further than the
+// step that called it.
+void StopAtStart(Program& p, const std::string& title, const std::string& text);
+
 // The two interface-font options on the main window's captions and values.
 void SetMainFonts(Program& p);
 // The main window's controls that follow options directly, as the last

@@ -28,6 +28,10 @@ namespace {
 // Draws before a forecast gives up looking for a free name.
 constexpr int kNameDraws = 1000;
 
+// The days past a routine's start that its next due date is looked for in,
+// narrowest first: the first that holds an order gives the answer.
+constexpr long kHorizons[] = {30, 90, 180, 270, 365};
+
 bool Exists(const std::string& path) {
   return jet::FindPath(path).has_value();
 }
@@ -97,7 +101,7 @@ std::string ForecastNextDue(core::Program& p, const std::string& routNum) {
   const std::string routine = vb::Trim(routNum);
   ForecastRequest& request = p.Get<ForecastRequest>();
   bool first = true;
-  for (const long horizon : {30L, 90L, 180L, 270L, 365L}) {
+  for (const long horizon : kHorizons) {
     request.ForecastRoutNum = routine;
     std::string start;
     bool found = false;
@@ -164,7 +168,7 @@ std::vector<std::string> ForecastNextDues(core::Program& p,
       starts.emplace(vb::FoldCase(vb::Trim(core::FieldText(rs.Value(0)))),
                      core::FieldText(rs.Value(1)));
   }
-  std::map<std::string, long> horizons;
+  std::map<std::string, std::vector<long>> horizons;
   std::unordered_map<std::string, vb::Date> startDates;
   for (const std::string& key : keys) {
     const auto it = starts.find(key);
@@ -172,7 +176,8 @@ std::vector<std::string> ForecastNextDues(core::Program& p,
     const std::optional<vb::Date> d = core::StoredDate(it->second);
     if (!d) continue;
     startDates.emplace(key, *d);
-    horizons.emplace(key, ForecastDaysFrom(it->second, 365));
+    std::vector<long>& days = horizons[key];
+    for (const long horizon : kHorizons) days.push_back(ForecastDaysFrom(it->second, horizon));
   }
 
   std::unordered_map<std::string, std::string> firstDue;
@@ -184,7 +189,7 @@ std::vector<std::string> ForecastNextDues(core::Program& p,
       ~Restore() { r.ForecastRoutines.clear(); }
     } restore{request};
     long widest = 0;
-    for (const auto& [key, days] : horizons) widest = std::max(widest, days);
+    for (const auto& [key, days] : horizons) widest = std::max(widest, days.back());
     request.ForecastRoutNum.clear();
     request.ForecastRoutines = horizons;
     request.ForecastDays = widest;

@@ -41,8 +41,11 @@ class ForecastCopy {
 std::string ForecastNextDue(core::Program& p, const std::string& routNum);
 
 // The same answer for each of several routines, in their order, from one
-// copy and one run in which each routine looks 365 days past its own
-// RoutStart; a routine whose start is not a date answers "*".
+// copy and one run: each routine looks as far as ForecastNextDue would
+// have looked for it when it found its answer (under creation rule "1" the
+// horizon decides which occurrence the one order ends on), and no routine
+// issues another's occurrence. A routine whose start is not a date answers
+// "*".
 std::vector<std::string> ForecastNextDues(core::Program& p,
                                           const std::vector<std::string>& routNums);
 

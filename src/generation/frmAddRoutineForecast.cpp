@@ -74,7 +74,6 @@ frmAddRoutineForecast::frmAddRoutineForecast(core::Program& p)
   d(Command20).In(Picture2).Caption("&Copy").Tip("Copy the forecast to the clipboard.")
       .At(3720, 5700, 1095, 375);
   d(Command2).In(Picture2).Caption("C&lose").At(4920, 5700, 1095, 375);
-  Command2.SetCancel(true);
   cmdSaveFilter.Click = [this] { cmdSaveFilter_Click(); };
   Command20.Click = [this] { Command20_Click(); };
   Command2.Click = [this] { Command2_Click(); };

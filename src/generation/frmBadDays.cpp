@@ -63,7 +63,6 @@ frmBadDays::frmBadDays(core::Program& p) : Form(p.Driver(), "frmBadDays"), p_(p)
       .At(4080, 3180, 1680, 375);
   d(Command1).In(Picture2).Caption("&Save").At(4080, 5220, 1680, 375);
   d(Command2).In(Picture2).Caption("&Close").At(4080, 5670, 1680, 375);
-  Command2.SetCancel(true);
   // clang-format on
   List1.KeyDown = [this](int& key, int shift) { List1_KeyDown(key, shift); };
   Command10.Click = [this] { Command10_Click(); };

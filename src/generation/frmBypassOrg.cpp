@@ -44,7 +44,6 @@ frmBypassOrg::frmBypassOrg(core::Program& p) : Form(p.Driver(), "frmBypassOrg"),
   d(Command2).In(Picture5).Caption("Close").Tip("Close.").At(8100, 6480, 600, 420);
   d(lblMode).In(Picture5).Hidden().Caption("0").At(0, 0, 300, 255);
   // clang-format on
-  Command2.SetCancel(true);
   TV1.SetLineStyle(ui::tvwRootLines);
   TV1.SetHideSelection(false);
   ImageList1.SetImageWidth(16);

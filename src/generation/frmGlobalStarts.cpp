@@ -65,7 +65,6 @@ frmGlobalStarts::frmGlobalStarts(core::Program& p) : Form(p.Driver(), "frmGlobal
   Option4.SetValue(true);
   d(Command3).In(Picture2).Caption("&Apply").At(6480, 6900, 1095, 375);
   d(Command2).In(Picture2).Caption("&Close").At(7680, 6900, 1095, 375);
-  Command2.SetCancel(true);
   // clang-format on
   Option1.Click = [this] { Option1_Click(); };
   Option2.Click = [this] { Option2_Click(); };

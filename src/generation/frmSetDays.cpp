@@ -78,7 +78,6 @@ frmSetDays::frmSetDays(core::Program& p) : Form(p.Driver(), "frmSetDays"), p_(p)
   d(Command3).In(Picture2).Caption("Set &Non-Working Days").At(240, 6180, 2400, 375);
   d(Command1).In(Picture2).Caption("&Save").At(5880, 6180, 1095, 375);
   d(Command2).In(Picture2).Caption("&Close").At(7080, 6180, 1095, 375);
-  Command2.SetCancel(true);
   // clang-format on
   for (int i = 1; i <= 7; ++i) SetTile(i, true);
   // On a large-fonts screen the logo moves in from the right edge.

@@ -171,6 +171,8 @@ class GenContext {
   void AddReservation(const std::string& woNum, const std::string& part, const std::string& line);
   // Orders made in committed outermost units.
   long OrdersMade() const { return ordersMade_; }
+  // Orders made so far in the open outermost unit.
+  size_t OrdersInUnit() const { return orders_.size(); }
   // Hands the notices composed after the last commit to the mail queue's
   // sender (the end of a live run; outside a unit). A failure throws and
   // leaves them to the next live run.

@@ -13,6 +13,7 @@
 #include "generation/gen_context.h"
 #include "generation/placement.h"
 #include "jet/database.h"
+#include "routines/meter_date.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -94,7 +95,7 @@ void WriteMeter(jet::Database& tasks, const std::string& meterType, const std::s
     }
   }
   tasks.Execute("Update rTasks set MetCurr = ?, LastMeterDate = ? where MetType = ?",
-                {reading, vb::CStr(vb::Variant(vb::Today())), meterType});
+                {reading, routines::MeterDateText(vb::Today()), meterType});
 }
 
 }  // namespace

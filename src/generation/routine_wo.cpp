@@ -218,6 +218,8 @@ void CreateRoutineWO(core::Program& p, GenContext& ctx, vb::Date placed, const s
 
 void GenCascadeRoutines(core::Program& p, GenContext& ctx, const std::string& parentRoutNum,
                         vb::Date computed, vb::Date placed) {
+  // A forecast of several routines reads each routine's own orders only.
+  if (p.Get<RunState>().ForecastMode && !p.Get<ForecastRequest>().ForecastRoutines.empty()) return;
   Procedure(p, ScheduleFailure("PV230"), [&] {
     for (const ChildRoutine& child : ctx.Children(parentRoutNum)) {
       // A child deleted since the run read its routines is passed over.

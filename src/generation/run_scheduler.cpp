@@ -88,6 +88,8 @@ class Run {
   void Yield(bool now);
   void Advance();
   bool Cancelled();
+  long ForecastLook(const std::string& routNum) const;
+  void NarrowForecastLook(const std::string& routNum, vb::Date due);
   void SetAside(const std::string& routNum, bool report);
   void ReportOnce();
   void End();
@@ -103,6 +105,9 @@ class Run {
   bool reported_ = false;
   std::unordered_set<std::string> setAside_;
   std::vector<std::string> moved_;  // routines the last pass advanced or moved
+  // A forecast of several routines: the look-ahead of each routine whose
+  // first order is made, in committed batches and in the open one.
+  std::unordered_map<std::string, long> looks_, batchLooks_;
   long lookAhead_ = 0;
   // Declared in this order so that a batch ends before its context.
   std::optional<GenContext> ctx_;
@@ -124,6 +129,7 @@ void Run::Go() {
       p_.RecordError();
     }
     batch_.reset();
+    batchLooks_.clear();
     ctx_.reset();
     inventory_.Drop();
     if (attempt >= limit) {
@@ -348,12 +354,7 @@ std::optional<Occurrence> Run::Plan(const RoutineRow& row) {
     SetAside(row.RoutNum, true);
     return std::nullopt;
   }
-  long days = lookAhead_;
-  if (forecast_) {
-    const std::map<std::string, long>& own = p_.Get<ForecastRequest>().ForecastRoutines;
-    if (const auto it = own.find(vb::FoldCase(vb::Trim(row.RoutNum))); it != own.end())
-      days = it->second;
-  }
+  const long days = forecast_ ? ForecastLook(row.RoutNum) : lookAhead_;
   RunState& st = p_.Get<RunState>();
   st.HorizonDate = vb::DateAdd("d", static_cast<double>(days), today);
   o.place = o.due <= st.HorizonDate;
@@ -377,6 +378,7 @@ void Run::Issue(const Occurrence& o, std::vector<std::string>& moved) {
   const RoutineRow& row = *o.row;
   try {
     GenContext::Unit unit(*ctx_);
+    const size_t orders = ctx_->OrdersInUnit();
     const RoutineFacts* now = ctx_->ReadRoutine(row.RoutNum);
     if (now && now->RoutStart == row.RoutStart) {
       if (o.drop) SetRoutStart(p_, *ctx_, row.RoutNum, o.dropped);
@@ -385,6 +387,7 @@ void Run::Issue(const Occurrence& o, std::vector<std::string>& moved) {
                         o.task->SuspendStart(), o.task->SuspendEnd());
       }
       unit.Commit();
+      if (forecast_ && ctx_->OrdersInUnit() > orders) NarrowForecastLook(row.RoutNum, o.due);
       for (const ChildRoutine& c : ctx_->Children(row.RoutNum)) moved.push_back(c.RoutNum);
     }
   } catch (const OccurrenceFailed&) {
@@ -407,6 +410,8 @@ void Run::CommitBatch() {
   if (!batch_) return;
   batch_->Commit();
   batch_.reset();
+  looks_.merge(batchLooks_);
+  batchLooks_.clear();
   report_.orders = ctx_->OrdersMade();
 }
 
@@ -441,6 +446,34 @@ void Run::Advance() {
 // The user closed the busy window.
 bool Run::Cancelled() {
   return splashShown_ && !p_.Visible<frmWOSplash>();
+}
+
+// A forecast's look-ahead for the routine, in days from today.
+long Run::ForecastLook(const std::string& routNum) const {
+  const std::string key = vb::FoldCase(vb::Trim(routNum));
+  const std::map<std::string, std::vector<long>>& own = p_.Get<ForecastRequest>().ForecastRoutines;
+  const auto it = own.find(key);
+  if (it == own.end() || it->second.empty()) return lookAhead_;
+  if (const auto narrowed = looks_.find(key); narrowed != looks_.end()) return narrowed->second;
+  return it->second.back();
+}
+
+// A routine of a forecast of several routines has made its first order, due
+// (before its placement) on `due`. Under creation rule "1" each later
+// occurrence would move that order, so the routine goes on only as far as
+// its own forecast looks: the narrowest of its look-aheads that holds `due`.
+void Run::NarrowForecastLook(const std::string& routNum, vb::Date due) {
+  const std::string key = vb::FoldCase(vb::Trim(routNum));
+  const std::map<std::string, std::vector<long>>& own = p_.Get<ForecastRequest>().ForecastRoutines;
+  const auto it = own.find(key);
+  if (it == own.end() || looks_.count(key) || batchLooks_.count(key)) return;
+  const vb::Date today = vb::Today();
+  for (const long days : it->second) {
+    if (due <= vb::DateAdd("d", static_cast<double>(days), today)) {
+      batchLooks_.emplace(key, days);
+      return;
+    }
+  }
 }
 
 void Run::SetAside(const std::string& routNum, bool report) {

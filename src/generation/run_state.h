@@ -35,9 +35,14 @@ struct ForecastRequest {
   std::string ForecastPath;     // the copy of QTASKS the run works on
   long ForecastDays = 0;        // the look-ahead, from today
   std::string ForecastRoutNum;  // one routine, or "" for all
-  // Several routines instead, each with its own look-ahead from today, keyed
-  // by the routine number in vb::FoldCase; empty for the cases above.
-  std::map<std::string, long> ForecastRoutines;
+  // Several routines instead, keyed by the routine number in vb::FoldCase
+  // (empty for the cases above), each with the look-aheads from today that
+  // its own forecast tries, narrowest first. The run looks as far as the
+  // widest; once a routine's first order is made, it looks only as far as
+  // the narrowest that holds that order's due date, where its own forecast
+  // stops. No routine issues another's occurrence (no cascades): each
+  // routine's orders are those its own forecast makes.
+  std::map<std::string, std::vector<long>> ForecastRoutines;
 };
 
 struct SchedOptions {

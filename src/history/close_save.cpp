@@ -123,7 +123,9 @@ std::vector<std::string> WriteClosingEntry(core::Program& p, frmCloseWO& f, cons
   const std::string time = vb::Format(now, " hh:mm:ss am/pm");
   const std::string stamp = e.panel ? e.panelDate + time : vb::Format(now, p.Flags.DateFmt) + time;
   std::string account = p.UserInfo.AcctID;
-  std::string logDate = vb::Format(now, p.Flags.DateFmt) + time;
+  // The log keeps its stamps month first, whatever the host's format: its
+  // readers take them so.
+  std::string logDate = vb::Format(now, "mm/dd/yyyy") + time;
   if (s.IndLogging && e.panel) {
     const std::optional<vb::Date> day = history::DateShown(p, e.panelDate);
     if (!day) throw vb::Error(vb::kErrTypeMismatch);

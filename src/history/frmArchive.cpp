@@ -55,7 +55,6 @@ frmArchive::frmArchive(core::Program& p) : Form(p.Driver(), "frmArchive"), p_(p)
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
   Text2.SetLocked(true);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command29.Click = [this] { Command29_Click(); };

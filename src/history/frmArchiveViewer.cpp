@@ -95,7 +95,6 @@ frmArchiveViewer::frmArchiveViewer(core::Program& p) : Form(p.Driver(), "frmArch
   }
   Design(Command7).In(Picture3).Caption("Close").At(5415, 3690, 1020, 375);
   // clang-format on
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

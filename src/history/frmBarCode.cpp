@@ -19,7 +19,6 @@ frmBarCode::frmBarCode(core::Program& p) : Form(p.Driver(), "frmBarCode"), p_(p)
   ui::Design(Command1).Caption("OK").Tip("Find the work order.").At(1980, 720, 975, 375);
   ui::Design(Command5).Caption("Close").Tip("Close window.").At(3060, 720, 975, 375);
   // clang-format on
-  Command5.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

@@ -62,7 +62,6 @@ frmBulkDelete::frmBulkDelete(core::Program& p) : Form(p.Driver(), "frmBulkDelete
   Option2.SetValue(true);
   Text1.SetLocked(true);
   Text1.SetMaxLength(10);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Option1.Click = [this] { Option1_Click(); };

@@ -126,7 +126,12 @@ core::FieldValues EditedValues(frmEditHistory& f) {
 // as it is keeps its stored value.
 void RecordShown(core::Program& p, frmEditHistory& f,
                  std::initializer_list<std::string_view> only = {}) {
-  core::Guard(p, [&] { f.loaded.ShowAs(EditedValues(f), only); });
+  core::Guard(p, [&] {
+    f.loaded.ShowAs(EditedValues(f), only);
+    // The times show in whole minutes: a stored time that reads otherwise
+    // cannot show.
+    for (const char* time : {"EstTime", "CmpMin", "Downtime"}) f.loaded.CannotShow(time);
+  });
 }
 
 void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {
@@ -235,7 +240,6 @@ frmEditHistory::frmEditHistory(core::Program& p) : Form(p.Driver(), "frmEditHist
 
   d(Command21).Caption("&Save").Tip("Save changes.").At(6840, 7560, 1140, 375);
   d(cmdExit).Caption("E&xit").Tip("Exit without saving.").At(8060, 7560, 1140, 375);
-  cmdExit.SetCancel(true);
   // clang-format on
 
   Load = [this] { Form_Load(); };

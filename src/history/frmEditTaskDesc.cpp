@@ -32,7 +32,6 @@ frmEditTaskDesc::frmEditTaskDesc(core::Program& p) : Form(p.Driver(), "frmEditTa
       .Caption("E&xit")
       .Tip("Exit without saving.")
       .At(5100, 840, 1140, 375);
-  cmdExit.SetCancel(true);
 
   Load = [this] {
     core::Guard(p_, [&] {

@@ -30,7 +30,6 @@ frmViewAssoc::frmViewAssoc(core::Program& p) : Form(p.Driver(), "frmViewAssoc"),
   ui::Design(lblItem).In(Picture7).Hidden().At(3000, 4500, 100, 255);
   ui::Design(Command2).In(Picture7).Caption("Close").Tip("Close screen.").At(4860, 4860, 1140, 375);
   // clang-format on
-  Command2.SetCancel(true);
   Load = [this] { core::Guard(p_, [&] { List1.SetHorizontalExtent(600); }); };
   Activate = [this] { Form_Activate(); };
   List1.DblClick = [this] { List1_DblClick(); };

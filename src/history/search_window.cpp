@@ -47,7 +47,6 @@ SearchWindow::SearchWindow(core::Program& p, const Kind& kind)
       .At(5145, 5460, 1035, 375);
   // clang-format on
   for (ui::CheckBox* c : {&Check3, &Check1, &Check2}) c->SetValue(ui::vbChecked);
-  Command15.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

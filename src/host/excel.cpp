@@ -41,50 +41,91 @@ void CheckCell(long row, long column) {
   }
 }
 
-// A text that the spreadsheet reads as a number when it is assigned.
-bool ReadsAsNumber(const std::string& text, double& value) {
+// A text that the spreadsheet reads as a number when it is assigned: digits
+// with an optional sign, decimals and exponent, or with their thousands
+// grouped by commas ("1,440.00", which also gives the cell the grouped
+// format, so that it shows as written). A code padded with leading zeros
+// ("0042", "005184") is not a number: it stays the text it is, zeros and
+// all.
+bool ReadsAsNumber(const std::string& text, double& value, std::string& format) {
   std::string t = TrimBlanks(text);
   if (t.empty()) return false;
   size_t i = 0;
   if (t[i] == '+' || t[i] == '-') ++i;
-  bool digits = false;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-  if (i < t.size() && t[i] == '.') {
+  const size_t whole = i;
+  std::string plain = t.substr(0, i);
+  size_t run = 0, groups = 0;
+  while (i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == ',')) {
+    if (t[i] == ',') {
+      // A group separator follows one to three digits, then every three.
+      if (run == 0 || run > 3 || (groups > 0 && run != 3)) return false;
+      ++groups;
+      run = 0;
+    } else {
+      plain += t[i];
+      ++run;
+    }
     ++i;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
   }
-  if (!digits) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+  if (groups > 0 && run != 3) return false;
+  const size_t digits = plain.size() - whole;
+  if (digits > 1 && plain[whole] == '0') return false;
+  bool any = digits > 0;
+  size_t decimals = 0;
+  if (i < t.size() && t[i] == '.') {
+    plain += t[i++];
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+      plain += t[i++];
+      ++decimals;
+    }
+    any = any || decimals > 0;
+  }
+  if (!any) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E') && groups == 0) {
     size_t j = i + 1;
     if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
     bool expDigits = false;
     while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, expDigits = true;
     if (!expDigits) return false;
+    plain += t.substr(i, j - i);
     i = j;
   }
   if (i != t.size()) return false;
-  value = std::strtod(t.c_str(), nullptr);
-  return std::isfinite(value);
+  value = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(value)) return false;
+  format.clear();
+  if (groups > 0) format = decimals > 0 ? "#,##0." + std::string(decimals, '0') : "#,##0";
+  return true;
 }
 
-// What a cell holds after the spreadsheet's assignment rules.
-vb::Variant CellValue(const vb::Variant& v) {
+// What a cell holds after the spreadsheet's assignment rules, and the
+// number format the assignment gives a cell that has none ("" for none).
+struct Assigned {
+  vb::Variant value;
+  std::string format;
+};
+Assigned CellValue(const vb::Variant& v) {
   switch (v.type()) {
     case vb::VarType::Empty:
     case vb::VarType::Null:
-      return vb::Variant();
+      return {};
     case vb::VarType::String: {
       const std::string& s = v.asString();
-      if (!s.empty() && s.front() == '\'') return vb::Variant(s.substr(1));
+      if (!s.empty() && s.front() == '\'') return {vb::Variant(s.substr(1)), {}};
+      Assigned out;
       double number;
-      if (ReadsAsNumber(s, number)) return vb::Variant(number);
-      return v;
+      if (ReadsAsNumber(s, number, out.format)) {
+        out.value = vb::Variant(number);
+      } else {
+        out.value = v;
+      }
+      return out;
     }
     case vb::VarType::Boolean:
     case vb::VarType::Date:
-      return v;
+      return {v, {}};
     default:
-      return vb::Variant(vb::CDbl(v));
+      return {vb::Variant(vb::CDbl(v)), {}};
   }
 }
 
@@ -297,12 +338,17 @@ vb::Variant Range::Value() const {
 }
 
 void Range::SetValue(const vb::Variant& value) {
-  vb::Variant stored = CellValue(value);
+  const Assigned stored = CellValue(value);
   if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
     Fail("The range is too large for this operation.");
   }
   for (long r = row1_; r <= row2_; ++r) {
-    for (long c = column1_; c <= column2_; ++c) sheet_->Touch(r, c).value = stored;
+    for (long c = column1_; c <= column2_; ++c) {
+      Worksheet::Cell& cell = sheet_->Touch(r, c);
+      cell.value = stored.value;
+      if (!stored.format.empty() && cell.style.numberFormat.empty())
+        cell.style.numberFormat = stored.format;
+    }
   }
 }
 

@@ -8,9 +8,12 @@
 //
 // Values follow the spreadsheet's rules for assignment: a text that begins
 // with an apostrophe is kept as text without it, a text that reads as a
-// number becomes the number, other texts stay texts; dates, numbers and
-// Booleans keep their kind. Failures raise vb::Error 1004 (9 for a sheet
-// that does not exist).
+// number becomes the number ("1,440.00" too, shown grouped), other texts
+// stay texts; dates, numbers and Booleans keep their kind. One rule is our
+// own: a text of digits padded with leading zeros ("0042", an order number
+// "005184") is a code and stays text whoever writes it, so that no export
+// loses the zeros. Failures raise vb::Error 1004 (9 for a sheet that does
+// not exist).
 #pragma once
 
 #include <map>

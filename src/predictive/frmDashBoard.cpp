@@ -164,7 +164,6 @@ void frmDashBoard::Design() {
   // clang-format on
   Text1.SetMaxLength(255);
   Text2.SetMaxLength(255);
-  Command15.SetCancel(true);
 }
 
 void frmDashBoard::Form_Load() {

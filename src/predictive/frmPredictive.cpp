@@ -142,6 +142,9 @@ void frmPredictive::Design() {
   d(Label9).In(Picture8).Clear().Caption("Data Range:").At(0, 60, 1100, 255);
   d(Option1).In(Picture8).Caption("All").At(1140, 60, 700, 255);
   d(Option2).In(Picture8).Caption("Begin:").At(1900, 60, 900, 255);
+  // The analysis reads the whole history unless "Begin:" is chosen: the
+  // window opens saying so, with the calendar button off.
+  Option1.SetValue(true);
   d(Label28).In(Picture8).Fore(kNavy).At(2840, 60, 1300, 255);
   d(Text1).In(Picture8).Hidden().At(2840, 40, 1300, 285);
   d(Command29).In(Picture8).Tip("Click to select a different due date.").At(4200, 30, 400, 330);
@@ -283,7 +286,11 @@ void frmPredictive::DesignGrids() {
     }
     g->SetColWidth(8, 0);
   }
-  // The prediction's date stands right, clear of its status picture.
+  // The figures stand right under their right-aligned headings, a
+  // percentage or a "-" as much as a number; the prediction's date too,
+  // clear of its status picture.
+  for (ui::FlexGrid* g : {&grd1, &grdGroup})
+    for (int c = 1; c <= 6; ++c) g->SetColAlignment(c, ui::flexAlignRightCenter);
   grd1.SetColAlignment(7, ui::flexAlignRightCenter);
   grd2.SetCols(6);
   grd2.SetRows(1);
@@ -291,8 +298,7 @@ void frmPredictive::DesignGrids() {
                            "Downtime (Min)", "Availability %", "MTBF (HR)"};
   for (int c = 0; c < 6; ++c) {
     grd2.SetTextMatrix(0, c, headers[c]);
-    grd2.SetColAlignment(c, c < 2 ? ui::flexAlignLeftCenter
-                                  : (c < 4 ? ui::flexAlignRightCenter : ui::flexAlignGeneral));
+    grd2.SetColAlignment(c, c < 2 ? ui::flexAlignLeftCenter : ui::flexAlignRightCenter);
     grd2.SetFixedAlignment(c, c < 2 ? ui::flexAlignLeftCenter : ui::flexAlignRightCenter);
   }
   d(m1).Hidden().At(-100, 1080, 15460, 4140);

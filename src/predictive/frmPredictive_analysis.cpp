@@ -115,7 +115,7 @@ void frmPredictive::WriteItemRow(long r, const predictive::Figures& f) {
     return;
   }
   g.SetTextMatrix(r, 1, std::to_string(f.N));
-  g.SetTextMatrix(r, 2, Num(f.D));
+  g.SetTextMatrix(r, 2, Num(f.minutes));
   g.SetTextMatrix(r, 3, f.availability ? Percent(*f.availability) : "-");
   g.SetTextMatrix(r, 4, Num(f.mttr));
   g.SetTextMatrix(r, 5, Num(f.mtbf));
@@ -243,7 +243,7 @@ void frmPredictive::AnalyzeAssetGroups() {
       WaitPanel(true);
       double sumN = 0, sumD = 0, sumT = 0;
       long shown = 0, occurrences = 0;
-      double downtime = 0, availability = 0;
+      double downtime = 0, availability = 0;  // downtime in minutes
       for (size_t i = 0; i < items.size(); ++i) {
         pb1.SetValue(static_cast<double>(i + 1));
         const long r = grd1.Rows();
@@ -262,7 +262,7 @@ void frmPredictive::AnalyzeAssetGroups() {
         // The group row adds the members' figures as the grid shows them.
         ++shown;
         occurrences += f.N;
-        downtime += std::round(f.D * 100) / 100;
+        downtime += std::round(f.minutes * 100) / 100;
         if (f.availability) availability += std::round(*f.availability * 100000) / 100000;
       }
       const long r = grdGroup.Rows();
@@ -275,7 +275,8 @@ void frmPredictive::AnalyzeAssetGroups() {
         grdGroup.SetTextMatrix(r, 1, std::to_string(occurrences));
         grdGroup.SetTextMatrix(r, 2, Num(downtime));
         grdGroup.SetTextMatrix(r, 3, Percent(availability / static_cast<double>(shown)));
-        grdGroup.SetTextMatrix(r, 4, Num(occurrences < 1 ? 0 : downtime / occurrences));
+        // Downtime shows in minutes; the repair time is in hours.
+        grdGroup.SetTextMatrix(r, 4, Num(occurrences < 1 ? 0 : downtime / 60 / occurrences));
         const double mtbf = sumN > 1 ? (sumT - sumD) / (sumN - 1) : 0;
         grdGroup.SetTextMatrix(r, 5, Num(mtbf));
         grdGroup.SetTextMatrix(r, 6, Num(mtbf / WeekHours));

@@ -102,6 +102,7 @@ Figures ComputeFigures(const ItemClosures* c, const ClosureFilter& filter) {
   f.end = SaturdayOnOrAfter(c->last);
   f.T = kWeekHours * static_cast<double>(f.end - f.begin) / 7 + 24;
   f.N = c->count;
+  f.minutes = c->downtime;
   f.D = c->downtime / 60;
   f.mtbf = f.N > 1 ? (f.T - f.D) / static_cast<double>(f.N - 1) : 0;
   f.mttr = f.N != 0 ? std::fabs(f.D / static_cast<double>(f.N)) : 0;

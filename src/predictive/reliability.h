@@ -64,7 +64,8 @@ struct Figures {
   long end = 0;          // a Saturday
   double T = 0;          // hours of the window
   long N = 0;
-  double D = 0;  // downtime in hours
+  double minutes = 0;  // downtime as recorded, in minutes: what the grids show
+  double D = 0;        // the same in hours, as the formulas take it
   double mtbf = 0;
   double mttr = 0;
   std::optional<double> availability;  // T / (T + D)

@@ -131,6 +131,7 @@
 #include "tasks/frmTaskMgr.h"
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
+#include "vb/datetime.h"
 #include "workorders/frmAddMiscCost.h"
 #include "workorders/frmAttach.h"
 #include "workorders/frmAttachDefaults.h"
@@ -299,7 +300,16 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmTools>("frmTools"),
       Entry<frmToolsEdit>("frmToolsEdit"),
       Entry<frmTransfer>("frmTransfer"),
-      Entry<admin::frmUpgradeWait>("frmUpgradeWait"),
+      // As a long wait shows it, with the holder named and the exit offered.
+      {"frmUpgradeWait",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<admin::frmUpgradeWait>(); },
+       [](core::Program& p) -> ui::Form& {
+         admin::frmUpgradeWait& w = p.Form<admin::frmUpgradeWait>();
+         w.ShowHolder(admin::UpgradeHolder{
+             "MAINTENANCE-OFFICE-WS07", "Administrator",
+             vb::Date{vb::DateSerial(2026, 12, 31).serial + vb::TimeSerial(23, 59, 0).serial}});
+         return w;
+       }},
       Entry<admin::frmVersionUpdate>("frmVersionUpdate"),
       Entry<frmViewAssoc>("frmViewAssoc"),
       Entry<frmWKInst>("frmWKInst"),

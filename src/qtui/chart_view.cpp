@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QtCharts>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "qtui/chart_legend.h"
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
+#include "qtui/pie_labels.h"
 #include "qtui/qt_driver.h"
 #include "qtui/views.h"
 #include "ui/chart.h"
@@ -43,9 +46,13 @@ Qt::PenStyle PenStyleOf(int vt) {
 }
 
 // Qt cuts a category's label to the width of its band, down to "..." on a
-// small chart: labels whose bands are too narrow for a letter before the
-// dots are left out, as a reader gets nothing from a row of dots (a larger
-// chart shows them).
+// small chart ("12/15/..." of a row of days). Labels too wide for their
+// bands stand upright instead, whole, while a line of their text fits a
+// band; when not even that fits, labels whose bands are too narrow for a
+// letter before the dots are left out, as a reader gets nothing from a row
+// of dots (a larger chart shows them). Labels once upright lie down again
+// only with some room to spare, so that a plot that changes its width a
+// little as they turn does not turn them back.
 void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
   QObject::connect(
       &qc, &QChart::plotAreaChanged, axis,
@@ -56,8 +63,16 @@ void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
         int widest = 0;
         for (const QString& name : names)
           widest = std::max(widest, metrics.horizontalAdvance(name));
+        const qreal band = plot.width() / names.size();
+        const bool wasUpright = axis->labelsAngle() != 0;
+        const bool across = widest + (wasUpright ? 12 : 4) <= band;
+        const bool upright = !across && metrics.height() + 2 <= band;
         const int least = std::min(widest, metrics.horizontalAdvance(QStringLiteral("W\u2026")));
-        const bool fit = least + 4 <= plot.width() / names.size();
+        const bool fit = across || upright || least + 4 <= band;
+        if (upright != wasUpright) {
+          axis->setLabelsAngle(upright ? -90 : 0);
+          axis->setTruncateLabels(!upright);
+        }
         if (axis->labelsVisible() != fit) axis->setLabelsVisible(fit);
       },
       Qt::QueuedConnection);
@@ -136,6 +151,74 @@ QImage MarkerImage(int style, int size, QColor fill, QColor pen) {
       break;
   }
   return img;
+}
+
+// A bar's value label. Qt's own bar labels print every value in its
+// shortest form ("112.1") whatever the series' number format, and a chart
+// beside a grid that shows "112.10" would read one value two ways: the
+// chart places labels of its own, with the text the control gives each
+// point.
+struct BarLabel {
+  int set;       // 0-based, in the order the sets were appended
+  int category;  // 0-based
+  QString text;
+  QColor colour;
+  QFont font;
+  int location;      // ui::VtChLabelLocationType
+  double base, top;  // the bar's ends in values (stacked bars start on those below)
+};
+
+// Places the labels on their bars now and whenever the plot moves. The bars
+// lie as Qt lays them out: a category's group `width` wide, centred on it,
+// split evenly among the sets (stacked sets share the whole width).
+void PlaceBarLabels(QChart& qc, QAbstractBarSeries* bars, std::vector<BarLabel> labels,
+                    bool stacked) {
+  if (labels.empty()) return;
+  struct Placed {
+    std::vector<BarLabel> labels;
+    std::vector<QGraphicsTextItem*> items;  // the chart's children
+  };
+  auto placed = std::make_shared<Placed>();
+  for (const BarLabel& l : labels) {
+    auto* item = new QGraphicsTextItem(l.text, &qc);
+    item->setFont(l.font);
+    item->setDefaultTextColor(l.colour);
+    item->setZValue(1000);  // above the bars
+    placed->items.push_back(item);
+  }
+  placed->labels = std::move(labels);
+  auto place = [&qc, bars, placed, stacked] {
+    const qreal width = bars->barWidth();
+    const qreal share = stacked ? width : width / std::max(1, static_cast<int>(bars->count()));
+    for (size_t i = 0; i < placed->labels.size(); ++i) {
+      const BarLabel& l = placed->labels[i];
+      const qreal x = l.category - width / 2 + (stacked ? 0 : l.set) * share + share / 2;
+      const QPointF top = qc.mapToPosition(QPointF(x, l.top), bars);
+      const QPointF base = qc.mapToPosition(QPointF(x, l.base), bars);
+      QGraphicsTextItem* item = placed->items[i];
+      const QSizeF size = item->boundingRect().size();
+      // Screen y grows downwards: "up" is away from the base.
+      const bool up = top.y() <= base.y();
+      qreal y = 0;
+      switch (l.location) {
+        case ui::VtChLabelLocationTypeCenter:
+          y = (top.y() + base.y() - size.height()) / 2;
+          break;
+        case ui::VtChLabelLocationTypeBase:
+          y = up ? base.y() - size.height() : base.y();
+          break;
+        case ui::VtChLabelLocationTypeInside:
+          y = up ? top.y() : top.y() - size.height();
+          break;
+        default:  // outside the bar's end
+          y = up ? top.y() - size.height() : top.y();
+          break;
+      }
+      item->setPos(top.x() - size.width() / 2, y);
+    }
+  };
+  QObject::connect(&qc, &QChart::plotAreaChanged, bars, [place](const QRectF&) { place(); });
+  place();
 }
 
 class ChartControlView : public ControlView {
@@ -219,9 +302,10 @@ class ChartControlView : public ControlView {
       qc->setTitleFont(MapFont(c.TitleFont(), ppp));
       qc->setTitleBrush(ToQColor(c.TitleColor()));
     }
+    PieLabels* pieLabels = nullptr;
     switch (c.ChartType()) {
       case ui::VtChChartType2dPie:
-        BuildPies(*qc);
+        pieLabels = BuildPies(*qc, font);
         break;
       case ui::VtChChartType2dLine:
       case ui::VtChChartType2dStep:
@@ -247,6 +331,7 @@ class ChartControlView : public ControlView {
     w()->setChart(qc);
     delete old;
     if (legend) legend->Layout();
+    if (pieLabels) pieLabels->Layout();
   }
 
   // The legend's entries: a series' name and colour, for each series shown
@@ -327,6 +412,9 @@ class ChartControlView : public ControlView {
     QAbstractBarSeries* bars =
         c.Stacking() ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
     std::vector<QLineSeries*> lines;
+    std::vector<BarLabel> labels;
+    std::vector<double> stackUp(static_cast<size_t>(std::max(0, c.RowCount())), 0.0);
+    std::vector<double> stackDown(stackUp.size(), 0.0);
     int sets = 0;
     for (int col = 1; col <= c.ColumnCount(); ++col) {
       const ui::SeriesStyle& s = c.SeriesAt(col);
@@ -347,7 +435,16 @@ class ChartControlView : public ControlView {
       });
       bars->append(set);
       ++sets;
-      if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+      for (int row = 1; row <= c.RowCount(); ++row) {
+        const double v = c.IsNull(row, col) ? 0.0 : c.Value(row, col);
+        double base = 0;
+        if (c.Stacking()) {
+          double& below = v < 0 ? stackDown[static_cast<size_t>(row - 1)]
+                                : stackUp[static_cast<size_t>(row - 1)];
+          base = below;
+          below += v;
+        }
+        if (s.labelLocation == ui::VtChLabelLocationTypeNone || c.IsNull(row, col)) continue;
         // Qt's theme draws bar values in white: on the plot above a bar they
         // would not show. A value outside its bar takes the chart's text
         // colour, one on its bar black or white as shows on the bar.
@@ -355,24 +452,14 @@ class ChartControlView : public ControlView {
                            s.labelLocation == ui::VtChLabelLocationTypeBase ||
                            s.labelLocation == ui::VtChLabelLocationTypeInside;
         const QColor bar = SeriesColor(col);
-        set->setLabelColor(s.labelColor              ? ToQColor(s.labelColor)
-                           : !onBar                  ? QColor(Qt::black)
-                           : bar.lightnessF() < 0.55 ? QColor(Qt::white)
-                                                     : QColor(Qt::black));
-        if (s.labelFontSize > 0) {
-          ui::Font values = c.GetFont();
-          values.Size = s.labelFontSize;
-          set->setLabelFont(MapFont(values, 20.0 / tpp()));
-        }
-        bars->setLabelsVisible(true);
-        bars->setLabelsFormat(QStringLiteral("@value"));
-        bars->setLabelsPosition(s.labelLocation == ui::VtChLabelLocationTypeCenter
-                                    ? QAbstractBarSeries::LabelsCenter
-                                : s.labelLocation == ui::VtChLabelLocationTypeBase
-                                    ? QAbstractBarSeries::LabelsInsideBase
-                                : s.labelLocation == ui::VtChLabelLocationTypeInside
-                                    ? QAbstractBarSeries::LabelsInsideEnd
-                                    : QAbstractBarSeries::LabelsOutsideEnd);
+        ui::Font values = c.GetFont();
+        if (s.labelFontSize > 0) values.Size = s.labelFontSize;
+        labels.push_back({sets - 1, row - 1, ToQ(c.PointLabelText(row, col)),
+                          s.labelColor              ? ToQColor(s.labelColor)
+                          : !onBar                  ? QColor(Qt::black)
+                          : bar.lightnessF() < 0.55 ? QColor(Qt::white)
+                                                    : QColor(Qt::black),
+                          MapFont(values, 20.0 / tpp()), s.labelLocation, base, base + v});
       }
     }
     // The gap between groups is a share of one bar's width.
@@ -400,6 +487,7 @@ class ChartControlView : public ControlView {
       FinishValueAxis(qc, y2, ui::VtChAxisIdY2);
     }
     FinishValueAxis(qc, y, ui::VtChAxisIdY);
+    PlaceBarLabels(qc, bars, std::move(labels), c.Stacking());
   }
 
   // A line through a series' points; `xy` takes x from the column before.
@@ -516,10 +604,13 @@ class ChartControlView : public ControlView {
     if (xy) GiveRange(static_cast<QValueAxis*>(x));
   }
 
-  // One pie per row, side by side; the slices are the series.
-  void BuildPies(QChart& qc) {
+  // One pie per row, side by side; the slices are the series. A value
+  // outside its slice is one of our labels (pie_labels.h), in the series'
+  // label size.
+  PieLabels* BuildPies(QChart& qc, const QFont& font) {
     const ui::Chart& c = chart();
     const int rows = std::max(1, c.RowCount());
+    PieLabels* outside = nullptr;
     for (int row = 1; row <= c.RowCount(); ++row) {
       auto* pie = new QPieSeries;
       pie->setName(RowName(row));
@@ -532,16 +623,28 @@ class ChartControlView : public ControlView {
         slice->setBrush(SeriesColor(col));
         slice->setBorderColor(Qt::black);
         slice->setBorderWidth(1);
-        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
-          slice->setLabel(ToQ(c.PointLabelText(row, col)));
-          slice->setLabelVisible(true);
-          slice->setLabelPosition(s.labelLocation == ui::VtChLabelLocationTypeInside ||
-                                          s.labelLocation == ui::VtChLabelLocationTypeCenter
-                                      ? QPieSlice::LabelInsideHorizontal
-                                      : QPieSlice::LabelOutside);
-          if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
-        }
         if (c.SelectedSeries() == col && c.SelectedPoint() == row) slice->setExploded(true);
+        if (s.labelLocation != ui::VtChLabelLocationTypeNone) {
+          QFont values = font;
+          if (s.labelFontSize > 0) {
+            ui::Font sized = c.GetFont();
+            sized.Size = s.labelFontSize;
+            values = MapFont(sized, 20.0 / tpp());
+          }
+          const QString text = ToQ(c.PointLabelText(row, col));
+          if (s.labelLocation == ui::VtChLabelLocationTypeInside ||
+              s.labelLocation == ui::VtChLabelLocationTypeCenter) {
+            slice->setLabel(text);
+            slice->setLabelFont(values);
+            slice->setLabelVisible(true);
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+            if (s.labelColor) slice->setLabelColor(ToQColor(s.labelColor));
+          } else {
+            if (!outside) outside = new PieLabels(qc, values);
+            outside->Add(pie, slice, text,
+                         s.labelColor ? ToQColor(s.labelColor) : QColor(Qt::black));
+          }
+        }
         QObject::connect(slice, &QPieSlice::clicked, this, [this, row, col] {
           clicked_ = true;
           if (Alive()) Call([&] { chart().UserClickPoint(col, row); });
@@ -549,6 +652,7 @@ class ChartControlView : public ControlView {
       }
       qc.addSeries(pie);
     }
+    return outside;
   }
 
   // A click on a series or a point goes to the chart (selection events,

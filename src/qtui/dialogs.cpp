@@ -107,9 +107,7 @@ QStringList NameFilters(const std::vector<std::pair<std::string, std::string>>& 
 namespace {
 
 QWidget* DialogParent(const QtDriver& driver) {
-  ui::Form* f = driver.ActiveForm();
-  detail::FormWindow* w = f ? driver.WindowOf(*f) : nullptr;
-  return w && w->isVisible() ? w : nullptr;
+  return driver.DialogOwner();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QToolTip>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
@@ -231,6 +232,31 @@ class ComboView : public ControlView {
 class ListBoxView : public ControlView {
  public:
   using ControlView::ControlView;
+
+  // An entry that the list's width cuts short (a long report name in a
+  // narrow list) shows whole in a tooltip while the mouse rests on it;
+  // elsewhere the list's own tooltip shows.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && control_ && widget_ && watched == w()->viewport()) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = w()->indexAt(help->pos());
+      if (index.isValid()) {
+        const QString text = index.data().toString();
+        const QRect row = w()->visualRect(index);
+        // The row's text starts after its margin and, in a check-box list,
+        // its check box.
+        const int before =
+            4 +
+            (list().Style() == 1 ? w()->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
+        const int end = row.left() + before + w()->fontMetrics().horizontalAdvance(text);
+        if (row.left() < 0 || end > w()->viewport()->width()) {
+          QToolTip::showText(help->globalPos(), text, w()->viewport(), row);
+          return true;
+        }
+      }
+    }
+    return ControlView::eventFilter(watched, event);
+  }
 
  protected:
   ui::ListBox& list() const { return static_cast<ui::ListBox&>(*control_); }

@@ -1,12 +1,12 @@
 #include "qtui/page_sheets.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -16,13 +16,53 @@
 
 namespace qtui::detail {
 
-PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) : doc_(doc) {
-  const qreal pixelsPerPoint = dpi / 72;
+namespace {
+
+// What the page is laid out for: a device of kLayoutDpi, never painted on.
+// Its fonts are sized for it, at layout and when drawn.
+QPaintDevice& LayoutDevice() {
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+  }();
+  return device;
+}
+
+// While it lasts, Qt's rich text takes the screen to be one of 96 dpi. It
+// sizes CSS pixels, pictures and the root frame's margins for a device as
+// the device's resolution over the screen's; so a CSS pixel is 1/96 inch,
+// as in a browser's print, and not a pixel of whichever screen is there.
+class CssPixels {
+ public:
+  CssPixels() : before_(QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) {
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  }
+  ~CssPixels() { QCoreApplication::setAttribute(Qt::AA_Use96Dpi, before_); }
+  CssPixels(const CssPixels&) = delete;
+  CssPixels& operator=(const CssPixels&) = delete;
+
+ private:
+  bool before_;
+};
+
+}  // namespace
+
+PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper) : doc_(doc) {
+  const CssPixels css;
+  // Before anything is laid out for the sheets: the layout keeps the device
+  // it had at its last full layout.
+  doc.documentLayout()->setPaintDevice(&LayoutDevice());
+  // The fonts' own measures, not those hinted for a screen's pixels.
+  doc.setUseDesignMetrics(true);
+  const qreal pixelsPerPoint = kLayoutDpi / 72;
   size_ = paper.paintRect(QPageLayout::Point).size() * pixelsPerPoint;
   paper_ = paper.fullRect(QPageLayout::Point).size() * pixelsPerPoint;
   origin_ = paper.paintRect(QPageLayout::Point).topLeft() * pixelsPerPoint;
   const QMarginsF unprintable = paper.margins(QPageLayout::Point) * pixelsPerPoint;
-  const qreal wanted = kPaperMarginMm / 25.4 * dpi;
+  const qreal wanted = kPaperMarginMm / 25.4 * kLayoutDpi;
   margins_ = QMarginsF(std::max<qreal>(0, wanted - unprintable.left()),
                        std::max<qreal>(0, wanted - unprintable.top()),
                        std::max<qreal>(0, wanted - unprintable.right()),
@@ -32,7 +72,8 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) 
     numberFont_.setPixelSize(qRound(numberFont_.pointSizeF() * pixelsPerPoint));
   // The sheet's number needs its line below the text, inside what the
   // printer prints, with a little room above and below it.
-  const qreal numberRoom = QFontMetricsF(numberFont_).height() + 10 * pixelsPerPoint;
+  const qreal numberRoom =
+      QFontMetricsF(numberFont_, &LayoutDevice()).height() + 10 * pixelsPerPoint;
   margins_.setBottom(std::max(margins_.bottom(), numberRoom));
 
   QTextFrameFormat root = doc.rootFrame()->frameFormat();
@@ -48,10 +89,12 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi) 
 }
 
 int PageSheets::Count() const {
+  const CssPixels css;
   return doc_.pageCount();
 }
 
 void PageSheets::Draw(QPainter& painter, int index) const {
+  const CssPixels css;
   const QRectF view(0, index * size_.height(), size_.width(), size_.height());
   painter.save();
   painter.translate(0, -view.top());
@@ -62,7 +105,7 @@ void PageSheets::Draw(QPainter& painter, int index) const {
   doc_.documentLayout()->draw(&painter, context);
   painter.setClipping(false);
   painter.setFont(numberFont_);
-  const QFontMetricsF metrics(numberFont_);
+  const QFontMetricsF metrics(numberFont_, &LayoutDevice());
   const QString number = SheetNumber(index, Count());
   // Right-aligned under the text, in the middle of the room below it.
   const qreal top = view.bottom() - margins_.bottom() + (margins_.bottom() - metrics.height()) / 2;
@@ -70,11 +113,6 @@ void PageSheets::Draw(QPainter& painter, int index) const {
                            top + metrics.ascent()),
                    number);
   painter.restore();
-}
-
-qreal LayoutDpi() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 bool LoadHtmlPage(QTextDocument& doc, const QString& path) {

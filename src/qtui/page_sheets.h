@@ -1,9 +1,12 @@
 // An HTML page on sheets of paper: the page laid out as the preview lays it
-// out, at the screen's resolution, inside margins measured from the paper's
-// edges, and each sheet numbered at its foot. The printer scales the sheets
-// to its own resolution; QTextDocument::print would lay a copy out anew at
-// that resolution, which loses the page's address (and with it the pictures
-// it names) and sets the tables in further than the text.
+// out, inside margins measured from the paper's edges, and each sheet
+// numbered at its foot. The layout is the paper's alone: at a fixed
+// resolution with the fonts' own measures and CSS pixels of 1/96 inch, so
+// that lines and page breaks fall in the same places on any screen, and the
+// preview shows what the printer gets. The printer scales the sheets to its
+// own resolution; QTextDocument::print would lay a copy out anew at that
+// resolution, which loses the page's address (and with it the pictures it
+// names) and sets the tables in further than the text.
 #pragma once
 
 #include <QFont>
@@ -24,8 +27,9 @@ inline constexpr qreal kPaperMarginMm = 15;
 class PageSheets {
  public:
   // Lays `doc` out on sheets of the paper `paper` (its margins are where the
-  // printer cannot print), at `dpi` pixels per inch.
-  PageSheets(QTextDocument& doc, const QPageLayout& paper, qreal dpi);
+  // printer cannot print), at kLayoutDpi pixels per inch. The document is
+  // laid out for these sheets from now on: keep it for them alone.
+  PageSheets(QTextDocument& doc, const QPageLayout& paper);
 
   int Count() const;
   // The printable area of a sheet, in pixels.
@@ -47,9 +51,8 @@ class PageSheets {
 };
 
 // The resolution pages are laid out at, in pixels per inch, for the printer
-// and the preview alike: the screen's, so that the sheets are laid out with
-// the fonts as the screen has them.
-qreal LayoutDpi();
+// and the preview alike, whatever the screen's: a CSS pixel is one of them.
+inline constexpr qreal kLayoutDpi = 96;
 
 // Reads the HTML file at `path` into `doc` as the preview shows it (its
 // pictures found beside it); false when it cannot be read.

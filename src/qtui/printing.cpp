@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -29,14 +30,13 @@ QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// Prints a page on sheets as PageSheets lays them out, scaled from the
-// screen's resolution to the printer's.
+// Prints a page on sheets as PageSheets lays them out, scaled from their
+// resolution to the printer's.
 bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
-  const qreal dpi = detail::LayoutDpi();
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  const qreal scale = printer.resolution() / dpi;
-  const detail::PageSheets sheets(doc, printer.pageLayout(), dpi);
+  const qreal scale = printer.resolution() / detail::kLayoutDpi;
+  const detail::PageSheets sheets(doc, printer.pageLayout());
   for (int i = 0; i < sheets.Count(); ++i) {
     if (i > 0) printer.newPage();
     painter.save();
@@ -55,8 +55,7 @@ QPrinter& QtDriver::Printer() const {
 }
 
 void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName) {
-  if (printer.outputFormat() == QPrinter::NativeFormat &&
-      !QPrinterInfo::availablePrinterNames().isEmpty()) {
+  if (printer.outputFormat() == QPrinter::NativeFormat && HasPrinter()) {
     return;
   }
   const std::filesystem::path folder(pdfFolder_.empty() ? detail::FromQ(QDir::tempPath())
@@ -104,12 +103,24 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
 // A document that went to a PDF file for want of a printer: the user is
 // told so, and where the file is.
 void QtDriver::TellSavedAsPdf(const QPrinter& printer) {
-  if (printer.outputFormat() != QPrinter::PdfFormat ||
-      !QPrinterInfo::availablePrinterNames().isEmpty())
-    return;
+  if (runFrom_ || printer.outputFormat() != QPrinter::PdfFormat || HasPrinter()) return;
   MsgBox("No printer is installed on this computer. The document is saved as:\r\n" +
              detail::FromQ(printer.outputFileName()),
          ui::vbOKOnly | ui::vbExclamation, "No Printer");
+}
+
+bool QtDriver::HasPrinter() const {
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void QtDriver::BeginPrintRun() {
+  runFrom_ = pdfFiles_.size();
+}
+
+std::vector<std::string> QtDriver::EndPrintRun() {
+  const size_t from = std::min(runFrom_.value_or(pdfFiles_.size()), pdfFiles_.size());
+  runFrom_.reset();
+  return {pdfFiles_.begin() + static_cast<std::ptrdiff_t>(from), pdfFiles_.end()};
 }
 
 ui::Extent QtDriver::PrinterPageSize(int orientation) const {
@@ -131,9 +142,7 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   QPrinter& printer = Printer();
   printer.setDocName(ToQ(title));
   if (promptUser) {
-    ui::Form* f = ActiveForm();
-    detail::FormWindow* w = f ? WindowOf(*f) : nullptr;
-    QPrintDialog dialog(&printer, w && w->isVisible() ? w : nullptr);
+    QPrintDialog dialog(&printer, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return false;
   } else {
     if (printer.outputFormat() == QPrinter::PdfFormat) {

@@ -100,6 +100,27 @@ FormWindow* QtDriver::WindowOf(const ui::Form& form) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
+FormWindow* QtDriver::DialogOwner() const {
+  // A window shows itself when a box's worth of it lies on a screen; a
+  // window that the program puts out of sight ends up as a sliver at the
+  // screen's edge, since no window is placed beyond it.
+  constexpr int kSeen = 48;  // pixels each way
+  auto seen = [this](const ui::Form* f) -> FormWindow* {
+    FormWindow* w = f ? WindowOf(*f) : nullptr;
+    if (!w || !w->isVisible() || w->isMinimized()) return nullptr;
+    const QRect frame = w->frameGeometry();
+    for (const QScreen* s : QGuiApplication::screens()) {
+      const QRect shown = frame & s->geometry();
+      if (shown.width() >= kSeen && shown.height() >= kSeen) return w;
+    }
+    return nullptr;
+  };
+  if (FormWindow* w = seen(active_)) return w;
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if (FormWindow* w = seen(*it)) return w;
+  return nullptr;
+}
+
 FormWindow* QtDriver::EnsureWindow(ui::Form& form) {
   if (FormWindow* w = WindowOf(form)) return w;
   auto* w = new FormWindow(*this, form);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,7 +55,8 @@ class QtDriver : public ui::Driver {
   }
   void ReportError(const std::string& message);
   // Where documents go when no printer is installed, as PDF files (the
-  // system's temporary folder when not set); the user is told each time.
+  // system's temporary folder when not set); the user is told each time,
+  // or at the end of a print run.
   void SetPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
   // A run that nobody watches (palveron --screenshot): nothing may wait for
   // a person. A message box with only an OK button is written to standard
@@ -97,6 +99,9 @@ class QtDriver : public ui::Driver {
   void PrintDocument(const ui::PrintJob& job) override;
   ui::Extent PrinterPageSize(int orientation) const override;
   bool PrintHtml(const std::string& file, bool promptUser) override;
+  bool HasPrinter() const override;
+  void BeginPrintRun() override;
+  std::vector<std::string> EndPrintRun() override;
   bool ShellOpen(const std::string& target, const std::string& verb) override;
   bool SavePicture(const ui::Picture& picture, const std::string& path) override;
   void DoEvents() override;
@@ -115,6 +120,11 @@ class QtDriver : public ui::Driver {
 
   // --- For the driver's own windows and widgets ---
   detail::FormWindow* WindowOf(const ui::Form& form) const;
+  // The window a message box or dialog stands over, centred on it: the
+  // active form's, or when that one does not show on the screen (a print
+  // window kept out of sight while it prints, a sliver at the screen's
+  // edge) the frontmost other one that does; nullptr when there is none.
+  detail::FormWindow* DialogOwner() const;
   detail::FormWindow* EnsureWindow(ui::Form& form);
   detail::ControlView* ViewOf(const ui::Control* control) const;
   void AddView(ui::Control& control, detail::ControlView* view);
@@ -187,6 +197,7 @@ class QtDriver : public ui::Driver {
   bool fitToScreen_ = false;
   std::string pdfFolder_;
   std::vector<std::string> pdfFiles_;
+  std::optional<size_t> runFrom_;  // in a print run: its first PDF file
   mutable std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QTemporaryDir> scratch_;
   int scratchCount_ = 0;

@@ -185,7 +185,11 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
   }
 }
 
-void KeepAddressesAndCodesWhole(QTextDocument& doc) {
+namespace {
+
+// The places in `text` after which a word joiner keeps an address or a
+// code whole: after each of its hyphens and slashes but the last character.
+std::vector<qsizetype> WholeRunBreaks(const QString& text) {
   static const RE address(QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+)"
                                          R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
                           RE::CaseInsensitiveOption | RE::UseUnicodePropertiesOption);
@@ -194,27 +198,34 @@ void KeepAddressesAndCodesWhole(QTextDocument& doc) {
   static const RE code(QStringLiteral(R"((?<![\w@./-])\w+(?:[-/]\w+)+(?![\w@/-]|\.\w))"),
                        RE::UseUnicodePropertiesOption);
   static const RE digit(QStringLiteral(R"(\d)"));
-  std::set<int> breaks;  // document positions after which a joiner goes
+  std::set<qsizetype> breaks;
+  auto keep = [&](qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i + 1 < to; ++i) {
+      const QChar c = text.at(i);
+      if (c == QLatin1Char('-') || c == QLatin1Char('/')) breaks.insert(i + 1);
+    }
+  };
+  for (auto it = address.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    keep(m.capturedStart(), m.capturedEnd());
+  }
+  // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
+  // but not "heat-resistant".
+  for (auto it = code.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    const QString c = m.captured();
+    if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
+  }
+  return {breaks.begin(), breaks.end()};
+}
+
+}  // namespace
+
+void KeepAddressesAndCodesWhole(QTextDocument& doc) {
+  std::vector<int> breaks;  // document positions after which a joiner goes
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    auto keep = [&](qsizetype from, qsizetype to) {
-      for (qsizetype i = from; i + 1 < to; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('-') || c == QLatin1Char('/'))
-          breaks.insert(block.position() + static_cast<int>(i) + 1);
-      }
-    };
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      keep(m.capturedStart(), m.capturedEnd());
-    }
-    // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
-    // but not "heat-resistant".
-    for (auto it = code.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      const QString c = m.captured();
-      if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
-    }
+    for (qsizetype at : WholeRunBreaks(block.text()))
+      breaks.push_back(block.position() + static_cast<int>(at));
   }
   // From the end, so that the positions before stay where they were.
   QTextCursor cursor(&doc);
@@ -222,6 +233,13 @@ void KeepAddressesAndCodesWhole(QTextDocument& doc) {
     cursor.setPosition(*it);
     cursor.insertText(QString(QChar(0x2060)));
   }
+}
+
+QString KeepAddressesAndCodesWhole(const QString& text) {
+  QString out = text;
+  const std::vector<qsizetype> breaks = WholeRunBreaks(text);
+  for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) out.insert(*it, QChar(0x2060));
+  return out;
 }
 
 namespace {
@@ -257,7 +275,96 @@ void BreakBefore(const QTextBlock& block) {
 
 }  // namespace
 
-void KeepTogetherOnPages(QTextDocument& doc) {
+namespace {
+
+// A block or a table of the document's body.
+struct BodyItem {
+  QTextBlock block;
+  QTextTable* table = nullptr;
+};
+
+std::vector<BodyItem> BodyItems(QTextDocument& doc) {
+  std::vector<BodyItem> items;
+  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+      items.push_back({QTextBlock(), table});
+    } else if (it.currentBlock().isValid()) {
+      items.push_back({it.currentBlock(), nullptr});
+    }
+  }
+  return items;
+}
+
+QRectF ItemRect(QTextDocument& doc, const BodyItem& item) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  return item.table ? layout->frameBoundingRect(item.table) : layout->blockBoundingRect(item.block);
+}
+
+bool HasText(const BodyItem& item) {
+  return item.table || !item.block.text().trimmed().isEmpty();
+}
+
+// The height of a block's lines and margins, as if on one page.
+qreal LinesHeight(const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  qreal height = block.blockFormat().topMargin() + block.blockFormat().bottomMargin();
+  for (int i = 0; layout && i < layout->lineCount(); ++i) height += layout->lineAt(i).height();
+  return height;
+}
+
+// Keeps the body's last paragraph, its footer ("Printed ... on ..."), whole
+// on one sheet, and not alone on one: when it would run from one sheet onto
+// the next, or begin a sheet while what stands before it ends the sheet
+// before, that (with its heading) goes to the next sheet with it where both
+// fit on one; else the footer alone. Answers whether it moved anything.
+bool KeepFooterWithItsPage(QTextDocument& doc, qreal page, qreal room) {
+  const std::vector<BodyItem> items = BodyItems(doc);
+  int footer = static_cast<int>(items.size()) - 1;
+  while (footer >= 0 && !HasText(items[footer])) --footer;
+  if (footer < 0 || items[footer].table) return false;
+  const QTextBlock& last = items[footer].block;
+  doc.documentLayout()->blockBoundingRect(last);  // laid out anew up to its end
+  const qreal height = LinesHeight(last);
+  if (height > room) return false;
+  const int firstPage = PageOfLine(last, false, page);
+  const bool split = firstPage != PageOfLine(last, true, page);
+  int before = footer - 1;
+  while (before >= 0 && !HasText(items[before])) --before;
+  const QRectF beforeBox = before >= 0 ? ItemRect(doc, items[before]) : QRectF();
+  const bool alone = before >= 0 && static_cast<int>((beforeBox.bottom() - 1) / page) < firstPage;
+  if (!split && !alone) return false;
+  if (before >= 0) {
+    // A table comes with the line right above it, a paragraph with its
+    // heading.
+    int from = before;
+    if (before > 0 && !items[before - 1].table && HasText(items[before - 1]) &&
+        items[before - 1].block.layout() && items[before - 1].block.layout()->lineCount() == 1 &&
+        (items[before].table || IsHeading(items[before - 1].block)))
+      from = before - 1;
+    const qreal top = ItemRect(doc, items[from]).top();
+    const int topPage = static_cast<int>(top / page);
+    const qreal topMargin = doc.rootFrame()->frameFormat().topMargin();
+    const bool beginsSheet = top - topPage * page <= topMargin + 1;
+    const bool onOneSheet = topPage == static_cast<int>((beforeBox.bottom() - 1) / page);
+    if (!beginsSheet && onOneSheet &&
+        beforeBox.bottom() - top + last.blockFormat().topMargin() + height <= room) {
+      if (items[from].table) {
+        QTextTableFormat format = items[from].table->format();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        items[from].table->setFormat(format);
+      } else {
+        BreakBefore(items[from].block);
+      }
+      return true;
+    }
+  }
+  if (!split) return false;
+  BreakBefore(last);
+  return true;
+}
+
+// The tables and headings of KeepTogetherOnPages.
+void KeepTablesAndHeadingsOnPages(QTextDocument& doc) {
   const qreal page = doc.pageSize().height();
   if (page <= 0) return;
   const QTextFrameFormat root = doc.rootFrame()->frameFormat();
@@ -300,6 +407,18 @@ void KeepTogetherOnPages(QTextDocument& doc) {
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     table->setFormat(format);
   }
+}
+
+}  // namespace
+
+void KeepTogetherOnPages(QTextDocument& doc) {
+  const qreal page = doc.pageSize().height();
+  if (page <= 0) return;
+  KeepTablesAndHeadingsOnPages(doc);
+  const QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  const qreal room = page - root.topMargin() - root.bottomMargin();
+  // What moves with the footer may leave a heading of its own behind.
+  if (KeepFooterWithItsPage(doc, page, room)) KeepTablesAndHeadingsOnPages(doc);
 }
 
 }  // namespace qtui::detail

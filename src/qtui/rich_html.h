@@ -35,13 +35,17 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width);
 // otherwise end after any hyphen or slash in it. Word joiners (U+2060, which
 // show nothing) go after those.
 void KeepAddressesAndCodesWhole(QTextDocument& doc);
+// The same for a plain text, as a label that wraps shows it.
+QString KeepAddressesAndCodesWhole(const QString& text);
 
 // Starts on a new page every table of the document's body that would run
 // from one page onto the next although it fits on one, as a calendar's week
 // or a form's completion box should; a line of its own right above such a
 // table is its heading and moves with it. Likewise a heading (a heading
 // level, or one line in bold: a band over a section) that would end a page
-// while what follows it begins the next. The document's page size and
+// while what follows it begins the next. The body's last paragraph, its
+// footer, stays whole on one page and not alone on one: what stands before
+// it comes along where both fit on a page. The document's page size and
 // margins must be set.
 void KeepTogetherOnPages(QTextDocument& doc);
 

@@ -32,6 +32,9 @@ constexpr int kStripMarginPx = 8;
 // The strip takes at most a third of the room, so that the body keeps the
 // most of it; a row higher up in the window is no row along its bottom.
 constexpr int kStripShare = 3;
+// A box the focus goes to shows at least this much of itself from its top
+// or left edge before a body at that edge scrolls to it.
+constexpr int kEdgePartPx = 120;
 
 }  // namespace
 
@@ -104,12 +107,17 @@ void FormWindow::ScrollToFocus() {
 }
 
 // Scrolls the body as little as brings `w` into view; of a box larger than
-// the body, its top left part.
+// the body, its top left part. A body at its top or left edge stays there
+// while the box shows from its own edge on that side, kEdgePartPx of it at
+// least: the window's top and left hold what tells the user where they are
+// (an order's number, the labels of its fields, a list's heading), and a
+// box cut off at its far side is still seen and typed into.
 void FormWindow::ScrollTo(QWidget* w) {
   const QRect r(w->mapTo(holder_, QPoint(0, 0)), w->size());
   const QSize port = body_->viewport()->size();
   const auto bring = [](QScrollBar* bar, int from, int length, int room) {
     int at = bar->value();
+    if (at == 0 && from >= 0 && from + std::min(length, kEdgePartPx) <= room) return;
     if (from + length > at + room) at = from + length - room;
     if (from < at) at = from;
     bar->setValue(at);

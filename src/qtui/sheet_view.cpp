@@ -36,7 +36,7 @@ void SheetView::Load(const QString& path, const QPageLayout& paper) {
   } else {
     LoadHtmlPage(*doc_, path);
   }
-  sheets_ = std::make_unique<PageSheets>(*doc_, paper, LayoutDpi());
+  sheets_ = std::make_unique<PageSheets>(*doc_, paper);
   UpdateScrollBars();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);

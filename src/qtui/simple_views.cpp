@@ -18,6 +18,7 @@
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
 #include "qtui/painting.h"
+#include "qtui/rich_html.h"
 #include "qtui/text_positions.h"
 #include "qtui/views.h"
 #include "ui/controls.h"
@@ -68,10 +69,13 @@ class LabelView : public ControlView {
       text = QFontMetrics(w()->font()).elidedText(whole, Qt::ElideRight, std::max(0, room));
       if (control_->ToolTipText().empty()) w()->setToolTip(text == whole ? QString() : whole);
     }
-    if (w()->text() != text) w()->setText(text);
     // The original wraps a caption that does not fit, unless the label
-    // sizes itself to one line.
-    w()->setWordWrap(!label().OneLine() && !(label().AutoSize() && !label().WordWrap()));
+    // sizes itself to one line; at spaces only, where Qt would also end a
+    // line after a hyphen or a slash, inside an item's code.
+    const bool wraps = !label().OneLine() && !(label().AutoSize() && !label().WordWrap());
+    if (wraps) text = KeepAddressesAndCodesWhole(text);
+    if (w()->text() != text) w()->setText(text);
+    w()->setWordWrap(wraps);
     w()->setAlignment(HorizontalAlignment(label().Alignment()) | Qt::AlignTop);
     w()->setFrameStyle(label().BorderStyle() ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     w()->setLineWidth(1);

@@ -135,7 +135,6 @@ frmOpenHier::frmOpenHier(core::Program& p) : Form(p.Driver(), "frmOpenHier"), p_
                               core::ProgramPicture(p, core::TreePicture(n)));
   }
   TV1.SetImageList(&ImageList1);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

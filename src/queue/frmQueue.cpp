@@ -191,7 +191,6 @@ frmQueue::frmQueue(core::Program& p) : Form(p.Driver(), "frmQueue"), p_(p) {
   // clang-format on
   Label19.SetForeColor(ui::RGB(85, 85, 85));
   Picture1.SetBackColor(white);
-  Command1.SetCancel(true);
   barLeft_ = Picture19.Left();
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

@@ -5,9 +5,10 @@
 //
 // Dates. Closing and due dates are stored as "MM/DD/YYYY" texts and read
 // month first whatever the workstation's order. Activity-log stamps
-// (LogDate) come in two forms: the log save's "MM/DD/YYYY hh:mm:ss am/pm",
-// read month first, and the host's DateFmt followed by the time (the
-// multi-item log and the close window), read in DateFmt's order. The
+// (LogDate) come in two forms: "MM/DD/YYYY hh:mm:ss am/pm", which every
+// writer now stores, read month first, and the host's DateFmt followed by
+// the time, which older versions stored from the close window and the
+// individual-logging switch, read in DateFmt's order. The
 // picked range (SelFromDate, SelToDate) is read in the workstation's order
 // (MonthFirst). The ends of a range go into the query as bound parameters
 // and whole days are compared as dates; an empty or unreadable date lies in

@@ -48,7 +48,7 @@ frmOutput::frmOutput(core::Program& p) : Form(p.Driver(), "frmOutput"), p_(p) {
   // The grid is the report's only view: its data control has nothing to
   // show or move through.
   Data1.SetVisible(false);
-  Command5.SetCancel(true);
+  Command5.SetLeavesWindow(true);  // the exit picture
   core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture1); });
 
   Resize = [this] { Form_Resize(); };

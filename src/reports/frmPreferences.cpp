@@ -57,7 +57,6 @@ frmPreferences::frmPreferences(core::Program& p) : Form(p.Driver(), "frmPreferen
   ui::Design(Command2).In(Picture2).Caption("Close").Tip("Close preference menu.").At(6150, 5580, 1080, 420);
   // clang-format on
   Flx1.SetFixedCols(0);
-  Command2.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command10.Click = [this] { Command10_Click(); };
   Command11.Click = [this] { Command11_Click(); };

@@ -133,7 +133,6 @@ frmRepEdit::frmRepEdit(core::Program& p) : Form(p.Driver(), "frmRepEdit"), p_(p)
   Text1.SetMultiLine(true);
   Text1.SetFontName("Courier New");
   Text1.SetFontSize(9);
-  Command5.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };
@@ -455,7 +454,6 @@ frmRepVar::frmRepVar(core::Program& p) : Form(p.Driver(), "frmRepVar"), p_(p) {
   Text1.SetMultiLine(true);
   Text1.SetFontName("Courier New");
   Text1.SetFontSize(9);
-  Command5.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command5.Click = [this] { core::Guard(p_, [&] { ui::Unload(*this); }); };
 }

@@ -32,7 +32,6 @@ frmRepQuery::frmRepQuery(core::Program& p) : Form(p.Driver(), "frmRepQuery"), p_
   ui::Design(Command5).In(Picture5).Caption("Close").Tip("Click to close the reports screen.")
       .At(5250, 5880, 1080, 420);
   // clang-format on
-  Command5.SetCancel(true);
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
   List1.DblClick = [this] { Command4_Click(); };

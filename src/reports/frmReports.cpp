@@ -49,7 +49,6 @@ frmReports::frmReports(core::Program& p) : Form(p.Driver(), "frmReports"), p_(p)
                               core::ProgramPicture(p, core::TreePicture(n)));
   }
   TV1.SetImageList(&ImageList1);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

@@ -232,7 +232,6 @@ frmSchema::frmSchema(core::Program& p) : Form(p.Driver(), "frmSchema"), p_(p) {
   ui::Design(Command2).In(Picture5).Caption("Close").Tip("Close report fields menu.")
       .At(10800, 7620, 1080, 420);
   // clang-format on
-  Command2.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command2.Click = [this] { Command2_Click(); };
 }

@@ -21,6 +21,7 @@
 #include "jet/database.h"
 #include "reports/conventions.h"
 #include "reports/run.h"
+#include "routines/meter_date.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
@@ -125,7 +126,7 @@ BodyEnd MeterSheet(ReportRun& r) {
   for (; !rs.Eof(); rs.MoveNext()) {
     r.Put(RoutineReportsText(rs.Value(0)) + ": " + RoutineReportsText(rs.Value(1)) +
           "  Meter Name: " + RoutineReportsText(rs.Value(2)));
-    const std::string readOn = RoutineReportsText(rs.Value(4));
+    const std::string readOn = routines::ShownMeterDate(r.p, RoutineReportsText(rs.Value(4)));
     r.Put("  Last reading: " + RoutineReportsText(rs.Value(3)) +
           (readOn.empty() ? "" : " on " + readOn));
     r.Put("  New Reading:  ___________________");

@@ -64,6 +64,7 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
   if (!in || !out) throw vb::Error(75, "Path/File access error");
   const bool keepBlanks = p.Get<RunState>().RepWrapLines;
   core::TokenFill fill = PageFill(p, host);
+  core::PageLines page(out);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -71,7 +72,7 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
     if (core::NamesHeaderImage(line)) fill.headerImage = core::OwnHeaderImageUrl(p);
     if (line.find(kBodyToken) == std::string::npos) {
       fill.body.reset();
-      out << core::FillTemplateLine(line, fill) << "\r\n";
+      page.Add(line, core::FillTemplateLine(line, fill));
       continue;
     }
     // The body: the first viewer line in the token's place, the others as
@@ -79,7 +80,8 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
     const int count = viewer.List1.ListCount();
     if (count == 0) continue;
     fill.body = PageLine(viewer.List1.List(0), keepBlanks);
-    out << core::FillTemplateLine(line, fill) << "\r\n";
+    page.Add(line, core::FillTemplateLine(line, fill));
+    page.Flush();
     std::string chunk;
     for (int i = 1; i < count; ++i) {
       chunk += PageLine(viewer.List1.List(i), keepBlanks);
@@ -92,6 +94,7 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
     out << chunk;
   }
   if (in.bad()) throw vb::Error(57, "Device I/O error");
+  page.Finish();
   out.close();
   if (!out) throw vb::Error(61, "Disk full");
 }

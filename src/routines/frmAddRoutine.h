@@ -176,7 +176,8 @@ class frmAddRoutine : public ui::Form {
   core::StoredRow loaded;
   // Records in `loaded` what the save would write from the window as the
   // load left it, so that a field the user leaves as it is keeps its stored
-  // value. The load calls it last.
+  // value where the window shows it, and takes the save's value where the
+  // window fills one in. The load calls it last.
   void RecordShown();
   // Whether the add-in of an item type holds the item, retired or not
   // (frmAddRoutine_choices.cpp); false when it cannot tell.
@@ -224,9 +225,11 @@ class frmAddRoutine : public ui::Form {
   bool PassesChecks();
   bool ItemAndTaskFree(const std::string& number);
   void SaveRoutine();
-  // `startOfSave`: the start date is the day of the save (a meter or
-  // cascading routine's), not one the window shows.
-  routines::RoutineSave ReadSave(const std::string& number, bool startOfSave);
+  routines::RoutineSave ReadSave(const std::string& number);
+  // The start a routine whose window shows none (a meter or cascading one)
+  // is saved with: the day the load recorded what the window showed, else
+  // today, so that a window left open past midnight saves what it showed.
+  std::string StartDay() const;
   // The number the routine is saved under.
   std::string SaveNumber() const;
 
@@ -257,6 +260,7 @@ class frmAddRoutine : public ui::Form {
 
   core::Program& p_;
   std::string mode_;
+  std::string startDay_;  // "MM/DD/YYYY" once RecordShown ran
   // The number of the stored routine the window was opened on.
   std::string storedNum_;
   // The last task chosen is date-based (neither meter nor cascading).

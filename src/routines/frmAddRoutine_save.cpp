@@ -150,7 +150,11 @@ bool frmAddRoutine::ItemAndTaskFree(const std::string& number) {
   return false;
 }
 
-routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool startOfSave) {
+std::string frmAddRoutine::StartDay() const {
+  return startDay_.empty() ? vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy") : startDay_;
+}
+
+routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number) {
   const bool isNew = mode_ == "NEW";
   const bool multi = Picture18.Visible();
   const bool labour = lblTaxLabor.Caption() == "1";
@@ -163,7 +167,7 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool st
   r.RoutNum = number;
   r.RoutType = multi ? "MULTIPLE ITEM TASK" : Upper(Combo1.Text());
   r.RoutItem = multi ? "MULTIPLE ITEM TASK" : routines::KeyOf(Combo2.Text());
-  r.RoutStart = Upper(Text22.Text());
+  r.RoutStart = Blank(Text22.Text()) ? StartDay() : Upper(Text22.Text());
   r.AutoGen = ticked(Check1) ? "1" : "0";
   r.RoutSuspend = ticked(Check2) ? "1" : "0";
   r.metCurr = Upper(Text3.Text());
@@ -210,13 +214,20 @@ routines::RoutineSave frmAddRoutine::ReadSave(const std::string& number, bool st
   if (multi) s.associations = associations;
   s.loaded = loaded;
   s.loadedAssociations = loadedAssociations;
-  s.startOfSave = startOfSave;
   return s;
 }
 
 void frmAddRoutine::RecordShown() {
-  core::Guard(p_,
-              [&] { loaded.ShowAs(routines::RecordFields(ReadSave(SaveNumber(), false).row)); });
+  startDay_ = vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy");
+  core::Guard(p_, [&] {
+    loaded.ShowAs(routines::RecordFields(ReadSave(SaveNumber()).row));
+    // A meter or cascading routine shows no start: one generation or a
+    // meter recording stored stays, an empty one takes the day of the save.
+    if (Blank(Text22.Text())) loaded.CannotShow("RoutStart");
+    // Without project requests the switch is off and clear: it cannot show
+    // the routine's request.
+    if (!p_.Get<core::Settings>().ProjReqOn) loaded.CannotShow("RProj");
+  });
 }
 
 void frmAddRoutine::SaveRoutine() {
@@ -225,10 +236,9 @@ void frmAddRoutine::SaveRoutine() {
   routines::RoutineWrite result = routines::RoutineWrite::Written;
   routines::RoutineClashes clashes;
   // Meter and cascading routines start on the day of their save.
-  const bool startOfSave = Blank(Text22.Text());
   const bool written = core::Retry(p_, kFail, [&] {
-    if (Blank(Text22.Text())) Text22.SetText(vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy"));
-    result = routines::WriteRoutine(p_, ReadSave(number, startOfSave), &clashes);
+    if (Blank(Text22.Text())) Text22.SetText(StartDay());
+    result = routines::WriteRoutine(p_, ReadSave(number), &clashes);
   });
   if (!written) return;
   ui::Driver& driver = p_.Driver();

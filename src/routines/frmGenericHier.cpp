@@ -94,7 +94,6 @@ frmGenericHier::frmGenericHier(core::Program& p) : Form(p.Driver(), "frmGenericH
   ImageList1.ListImages.Add("CHILD", core::ProgramPicture(p, core::TreePicture(7)));
   ImageList1.ListImages.Add("ITEM", core::ProgramPicture(p, core::TreePicture(1)));
   TV1.SetImageList(&ImageList1);
-  cmdExit.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

@@ -238,7 +238,6 @@ frmHeirView::frmHeirView(core::Program& p) : Form(p.Driver(), "frmHeirView"), p_
   ImageList1.ListImages.Add("CHILD", core::ProgramPicture(p, core::TreePicture(7)));
   ImageList1.ListImages.Add("CHILDINACTIVE", core::ProgramPicture(p, core::TreePicture(3)));
   TV1.SetImageList(&ImageList1);
-  cmdExit.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

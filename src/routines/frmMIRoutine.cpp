@@ -137,7 +137,6 @@ frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"),
   Text7.SetMaxLength(3);
   Image3.SetPicture(core::ProgramPicture(p_, core::kPicAssetNo));
   Image4.SetPicture(core::ProgramPicture(p_, core::kPicMissingAsset));
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };

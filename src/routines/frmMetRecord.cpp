@@ -17,6 +17,7 @@
 #include "jet/database.h"
 #include "routines/frmMeterHier.h"
 #include "routines/hooks.h"
+#include "routines/meter_date.h"
 #include "ui/constants.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -124,7 +125,7 @@ void frmMetRecord::Combo1_Click() {
         Label6.SetCaption(f("metCurr") + " " + unit);
         Label3.SetCaption(f("metRollover") + " " + unit);
         Label12.SetCaption(f("metLast") + " " + unit);
-        const std::string recorded = vb::Trim(f("LastMeterDate"));
+        const std::string recorded = routines::ShownMeterDate(p_, f("LastMeterDate"));
         Label11.SetCaption(recorded.empty() ? "Unknown" : recorded);
         meterMax_ = f("metRollover");
         lblMeterMin.SetCaption(f("metRollStart"));

@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "jet/database.h"
 #include "routines/item_texts.h"
+#include "routines/meter_date.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -82,7 +83,6 @@ frmMeterHier::frmMeterHier(core::Program& p) : Form(p.Driver(), "frmMeterHier"),
   ImageList1.ListImages.Add("PARENT", core::ProgramPicture(p, core::TreePicture(6)));
   ImageList1.ListImages.Add("CHILD", core::ProgramPicture(p, core::TreePicture(7)));
   TV1.SetImageList(&ImageList1);
-  cmdExit.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };
@@ -135,7 +135,7 @@ void frmMeterHier::LoadMeterHierarchy() {
       if (!meterNode || type != meter) {
         meter = type;
         meterNode = TV1.Nodes.Add({}, ui::tvwLast, {}, type, "PARENT");
-        recorded = vb::Trim(f("LastMeterDate"));
+        recorded = routines::ShownMeterDate(p_, f("LastMeterDate"));
         if (recorded.empty()) recorded = "UNKNOWN";
       }
       const auto last = closings.find(PairKey(f("RoutNum"), f("TaskNum")));

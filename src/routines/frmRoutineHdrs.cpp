@@ -47,7 +47,6 @@ frmRoutineHdrs::frmRoutineHdrs(core::Program& p) : Form(p.Driver(), "frmRoutineH
   }
   ui::Design(Command3).In(Picture5).Caption("&Save").At(4140, 2950, 1100, 420);
   ui::Design(Command2).In(Picture5).Caption("&Close").At(5340, 2950, 1100, 420);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command3.Click = [this] { Command3_Click(); };

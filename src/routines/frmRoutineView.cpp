@@ -42,7 +42,6 @@ frmRoutineView::frmRoutineView(core::Program& p) : Form(p.Driver(), "frmRoutineV
   d(Picture4).Border(1).Back(kWhite).At(1320, 840, 2640, 495).Hidden();
   d(Label8).In(Picture4).Caption("Loading... Please wait.").Clear().Bold().At(120, 120, 2400, 255);
   // clang-format on
-  cmdClose.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command6.Click = [this] { Command6_Click(); };

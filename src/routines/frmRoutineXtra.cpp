@@ -133,7 +133,6 @@ frmRoutineXtra::frmRoutineXtra(core::Program& p) : Form(p.Driver(), "frmRoutineX
   Text3.SetMaxLength(5);
   Text8.SetMaxLength(5);
   Text7.SetMaxLength(3);
-  Command15.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Command3.Click = [this] { Command3_Click(); };

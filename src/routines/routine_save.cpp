@@ -73,8 +73,7 @@ constexpr core::EditField kRoutineFields[] = {
     {"LastCount", "Last Occurrence"},
 };
 
-bool Edited(std::string_view column, bool startOfSave) {
-  if (startOfSave && column == "RoutStart") return false;
+bool Edited(std::string_view column) {
   for (const core::EditField& f : kRoutineFields)
     if (column == f.column) return true;
   return false;
@@ -96,22 +95,20 @@ RowOutcome RowToWrite(jet::Database& db, const RoutineSave& s, RoutineRecord& r,
     current = core::StoredRow::Of(rs);
   }
   // What the window neither shows nor edits stays as stored: the date and
-  // the rollover count of the meter's last recorded reading, and the start
-  // of a meter or cascading routine, which generation and meter recording
-  // move. A new routine starts with the day of its save.
+  // the rollover count of the meter's last recorded reading, which meter
+  // recording moves.
   r.LastMeterDate = current.Text("LastMeterDate");
   r.MetPoint = current.Text("MetPoint");
-  if (s.startOfSave) r.RoutStart = current.Text("RoutStart");
   if (s.loaded.Empty() || vb::UCase(vb::Trim(s.loaded.Text("RoutNum"))) != r.RoutNum)
     return RowOutcome::Write;
   core::FieldValues edited;
   for (const RoutineColumn& c : RoutineColumns())
-    if (Edited(c.name, s.startOfSave)) edited.emplace_back(c.name, r.*c.member);
+    if (Edited(c.name)) edited.emplace_back(c.name, r.*c.member);
   clashes = core::KeepOthersChanges(s.loaded, current, edited, kRoutineFields);
   if (!clashes.empty()) return RowOutcome::Changed;
   size_t e = 0;
   for (const RoutineColumn& c : RoutineColumns())
-    if (Edited(c.name, s.startOfSave)) r.*c.member = core::FieldText(edited[e++].second);
+    if (Edited(c.name)) r.*c.member = core::FieldText(edited[e++].second);
   return RowOutcome::Write;
 }
 

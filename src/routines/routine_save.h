@@ -46,9 +46,6 @@ struct RoutineSave {
   // stored routine only the associations added, changed or removed since
   // are written.
   core::Lines loadedAssociations;
-  // The window shows no start date (a meter or cascading routine): a new
-  // routine starts on the day of its save, a stored one keeps its start.
-  bool startOfSave = false;
 };
 
 enum class RoutineWrite {

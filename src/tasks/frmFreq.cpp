@@ -171,7 +171,6 @@ void frmFreq::Design() {
 
   d(Command1).Caption("&OK").Tip("Click to save frequency settings.").At(5280, 7140, 1095, 375);
   d(Command2).Caption("&Close").Tip("Click to close frequency screen.").At(6465, 7140, 1095, 375);
-  Command2.SetCancel(true);
 }
 // clang-format on
 

@@ -52,7 +52,6 @@ frmOccurrence::frmOccurrence(core::Program& p) : Form(p.Driver(), "frmOccurrence
   m1.SetChartType(ui::VtChChartType2dBar);
   d(Command1).Caption("&OK").At(5040, 6120, 1095, 375);
   d(Command2).Caption("&Cancel").At(6240, 6120, 1095, 375);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

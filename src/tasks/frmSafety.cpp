@@ -61,7 +61,6 @@ frmSafety::frmSafety(core::Program& p) : Form(p.Driver(), "frmSafety"), p_(p) {
   d(Command3).Caption("&OK").Tip("Click to save safety instructions.").At(3240, 5760, 1095, 375);
   d(Command2).Caption("&Close").Tip("Click to close safety instruction window.")
       .At(4440, 5760, 1095, 375);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   List1.DblClick = [this] { List1_DblClick(); };

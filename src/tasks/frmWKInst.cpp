@@ -32,7 +32,6 @@ frmWKInst::frmWKInst(core::Program& p) : Form(p.Driver(), "frmWKInst"), p_(p) {
       .Caption("&Close")
       .Tip("Click to close work instruction window.")
       .At(7600, 5500, 615, 375);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };

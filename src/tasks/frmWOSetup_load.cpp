@@ -169,15 +169,22 @@ std::optional<BypassRule> ShowBypassRule(core::Program& p, frmWOSetup& f,
 }
 
 // The values the save would write from the window as the load left it: a
-// field the user leaves as it is keeps its stored value, also where the
-// window shows it in a form of its own or cannot show it. The multi-item
-// box is the exception: a multi-item task that the window shows as
-// single-item (individual logging off) becomes one at its save, as the
-// load's message says.
+// field the user leaves as it is keeps its stored value where the window
+// shows it in a form of its own or cannot show it (a class or individual
+// no longer listed shows blank, a priority no longer listed the filler's
+// choice), and takes the save's default where the stored field is blank
+// ("NONE", one staff, no time). The multi-item box is the exception: a
+// multi-item task that the window shows as single-item (individual logging
+// off) becomes one at its save, as the load's message says.
 void RecordShown(core::Program& p, frmWOSetup& f, const TaskRow& r) {
   core::Guard(p, [&] {
     f.loaded.row.ShowAs(f.SavedValues());
     f.loaded.row.ShowAs({{"MultiItem", vb::UCase(vb::Trim(r.MultiItem)) == "Y" ? "Y" : "N"}});
+    if (f.Combo4.FindExact(vb::Trim(r.Priority)) < 0) f.loaded.row.CannotShow("Priority");
+    // The estimate shows in whole minutes, the rates and the quantity as
+    // plain numbers: a stored value that reads otherwise cannot show.
+    for (const char* number : {"EstTime", "StaffQty", "IHTax", "RateHR", "ConTax"})
+      f.loaded.row.CannotShow(number);
   });
 }
 

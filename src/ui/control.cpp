@@ -25,11 +25,18 @@ std::string StripAccessKeys(std::string_view caption) {
 }
 
 HandlerScope::HandlerScope(Form* form) : form_(form) {
-  if (form_) form_->EnterHandler();
+  if (!form_) return;
+  form_->EnterHandler();
+  Driver& d = form_->GetDriver();
+  outer_ = d.innermostHandler_;
+  d.innermostHandler_ = this;
 }
 
 HandlerScope::~HandlerScope() {
-  if (form_) form_->LeaveHandler();
+  if (!form_) return;
+  form_->GetDriver().innermostHandler_ = outer_;
+  if (watching_) form_->EndChildWatch(*this);
+  form_->LeaveHandler();
 }
 
 Control::Control(Form* form, std::string name, int index)

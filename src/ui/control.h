@@ -93,7 +93,13 @@ enum class Prop {
 
 // Marks a form busy while one of its event handlers runs, so that a form
 // unloaded by its own handler is destroyed only after the handler returns.
-// Every place that fires a control's or form's event holds one.
+// Every place that fires a control's or form's event holds one. The scopes
+// of a driver nest: the innermost one is the handler running now.
+//
+// A handler that opens a modal window keeps what its form showed just
+// before; when the handler ends, a form that shows something else (the
+// answer of a date picker put in a box, the frequency a child window wrote
+// into hidden boxes) counts as changed by the user (Form::UserEdited).
 class HandlerScope {
  public:
   explicit HandlerScope(Form* form);
@@ -102,7 +108,13 @@ class HandlerScope {
   HandlerScope& operator=(const HandlerScope&) = delete;
 
  private:
+  friend class Form;
   Form* form_;
+  HandlerScope* outer_ = nullptr;
+  // Kept once a modal window opens in this handler.
+  bool watching_ = false;
+  bool handedChange_ = false;
+  std::vector<std::pair<const Control*, std::string>> shownBefore_;
 };
 
 class ControlObserver {

@@ -14,6 +14,7 @@ int Driver::MsgBox(std::string_view prompt, int buttons, std::string_view title)
 
 std::string Driver::InputBox(std::string_view prompt, std::string_view title,
                              std::string_view defaultText, int x, int y) {
+  Form::WatchOpener(*this, nullptr);
   return ShowInputBox(std::string(prompt), title.empty() ? appTitle_ : std::string(title),
                       std::string(defaultText), x, y);
 }

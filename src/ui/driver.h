@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/constants.h"
 #include "ui/control.h"
@@ -132,6 +133,15 @@ class Driver {
   // Prints an HTML file (or address), with the printer dialog when
   // `promptUser`. Returns false when it could not be printed or was cancelled.
   virtual bool PrintHtml(const std::string& file, bool promptUser) = 0;
+  // Whether the desktop has a printer. Without one, a document or page
+  // printed without the printer dialog is saved as a PDF file, and the user
+  // is told where.
+  virtual bool HasPrinter() const = 0;
+  // A run of documents printed as one (a batch of work orders): those saved
+  // as PDF files for want of a printer are not told one by one; EndPrintRun
+  // answers their paths, for the run to tell at its end.
+  virtual void BeginPrintRun() = 0;
+  virtual std::vector<std::string> EndPrintRun() = 0;
   // Opens a file or address with the desktop's handler; verb "open" or
   // "print". Returns whether it started.
   virtual bool ShellOpen(const std::string& target, const std::string& verb) = 0;
@@ -171,7 +181,10 @@ class Driver {
                                    const std::string& defaultText, int x, int y) = 0;
 
  private:
+  friend class HandlerScope;
+  friend class Form;
   std::string appTitle_ = "Palveron";
+  HandlerScope* innermostHandler_ = nullptr;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "ui/driver.h"
 #include "ui/errors.h"
 #include "ui/input.h"
+#include "ui/lists.h"
 #include "ui/menu.h"
 #include "ui/region.h"
 #include "ui/timer.h"
@@ -204,6 +205,8 @@ void Form::Show(int style, Form* owner) {
     driver_.ShowForm(*this, false, owner);
     return;
   }
+  HandlerScope* opener = WatchOpener(driver_, this);
+  handedChange_ = false;
   // The form must outlive the modal show even when it unloads meanwhile.
   HandlerScope scope(this);
   modal_ = true;
@@ -212,6 +215,50 @@ void Form::Show(int style, Form* owner) {
     ~ModalReset() { flag = false; }
   } reset{modal_};
   driver_.ShowForm(*this, true, owner);
+  if (opener && handedChange_) opener->handedChange_ = true;
+}
+
+HandlerScope* Form::WatchOpener(Driver& driver, const Form* shown) {
+  for (HandlerScope* s = driver.innermostHandler_; s; s = s->outer_) {
+    if (s->form_ == shown) continue;
+    const Form& f = *s->form_;
+    if (!f.visible_ || !f.loaded_ || f.unloaded_) return nullptr;
+    if (!s->watching_) {
+      s->shownBefore_ = f.ShownValues();
+      s->watching_ = true;
+    }
+    return s;
+  }
+  return nullptr;
+}
+
+std::vector<std::pair<const Control*, std::string>> Form::ShownValues() const {
+  std::vector<std::pair<const Control*, std::string>> values;
+  for (const Control* c : controls_) {
+    if (auto* t = dynamic_cast<const TextBox*>(c)) {
+      values.emplace_back(c, t->Text());
+    } else if (auto* combo = dynamic_cast<const ComboBox*>(c)) {
+      values.emplace_back(c, combo->Text());
+    } else if (auto* label = dynamic_cast<const Label*>(c)) {
+      values.emplace_back(c, label->Caption());
+    } else if (auto* check = dynamic_cast<const CheckBox*>(c)) {
+      values.emplace_back(c, std::to_string(check->Value()));
+    } else if (auto* option = dynamic_cast<const OptionButton*>(c)) {
+      values.emplace_back(c, option->Value() ? "1" : "0");
+    } else if (auto* list = dynamic_cast<const ListBox*>(c)) {
+      std::string items;
+      for (int i = 0; i < list->ListCount(); ++i) items += list->List(i) + '\n';
+      values.emplace_back(c, std::move(items));
+    }
+  }
+  return values;
+}
+
+// The program's own filling in the same handler (a list refilled and its
+// choice put back) leaves the form as it was and counts for nothing.
+void Form::EndChildWatch(const HandlerScope& scope) {
+  if (!loaded_ || unloaded_ || !visible_) return;
+  if (scope.handedChange_ || ShownValues() != scope.shownBefore_) userEdited_ = true;
 }
 
 void Form::Hide() {

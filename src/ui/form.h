@@ -172,8 +172,12 @@ class Form {
   Control* EscapeButton() const;
 
   // Whether the user changed a value in the window (typed or pasted text,
-  // picked an entry, ticked a box, chose an option) since it was shown; a
-  // hidden window starts afresh when it is shown again.
+  // picked an entry, ticked a box or a list's entry, chose entries of a list
+  // that takes several, chose an option) since it was shown; a
+  // hidden window starts afresh when it is shown again. What a modal window
+  // opened from one of its handlers changed in it counts too (HandlerScope):
+  // the frequency set in the frequency window, a date picked with a
+  // calendar button.
   bool UserEdited() const { return userEdited_; }
   // The window keeps nothing the user enters in it: a viewer whose boxes
   // only choose what it shows, a list whose one box is stored the moment it
@@ -182,6 +186,10 @@ class Form {
   void SetSavesNothing(bool v) { savesNothing_ = v; }
   // For controls: the user is changing a value.
   void NoteUserEdit() { userEdited_ = true; }
+  // For a modal window whose confirmation changes what the window it was
+  // opened from keeps outside its controls (lines held for that window's
+  // own save): that window counts as changed by the user.
+  void HandChangeToOpener() { handedChange_ = true; }
 
   // --- Events ---
   Event<> Load;
@@ -254,6 +262,16 @@ class Form {
  private:
   Control* KeyTarget() const;
   friend class Control;
+  friend class HandlerScope;
+  friend class Driver;
+  // The innermost running handler, when it is one of a form shown on screen
+  // other than `shown`: the window a modal window or a dialog of the driver
+  // (an input box) is opened from. It keeps what its form shows from now
+  // until it ends.
+  static HandlerScope* WatchOpener(Driver& driver, const Form* shown);
+  // What the controls that hold a value show, in order.
+  std::vector<std::pair<const Control*, std::string>> ShownValues() const;
+  void EndChildWatch(const HandlerScope& scope);
   void SetActiveControl(Control* c);
   void SetBounds(int left, int top, int width, int height);
   void SyncTimers();
@@ -291,6 +309,7 @@ class Form {
   bool shownOnce_ = false;
   bool userEdited_ = false;
   bool savesNothing_ = false;
+  bool handedChange_ = false;
   int busy_ = 0;
   Form* owner_ = nullptr;
   std::vector<Form*> owned_;

@@ -463,11 +463,25 @@ Extent HeadlessDriver::PrinterPageSize(int orientation) const {
   return printerPage_;
 }
 
+void HeadlessDriver::PrintDocument(const PrintJob& job) {
+  printed_.push_back(job);
+  if (pdfFolder_) pdfFiles_.push_back(*pdfFolder_ + "/" + job.DocumentName + ".pdf");
+}
+
 bool HeadlessDriver::PrintHtml(const std::string& file, bool promptUser) {
   std::ifstream in(file, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   htmlPrints_.push_back({file, promptUser, std::move(content)});
+  if (htmlPrintResult_ && pdfFolder_ && !promptUser)
+    pdfFiles_.push_back(*pdfFolder_ + "/page " + std::to_string(htmlPrints_.size()) + ".pdf");
   return htmlPrintResult_;
+}
+
+std::vector<std::string> HeadlessDriver::EndPrintRun() {
+  std::vector<std::string> run(pdfFiles_.begin() + static_cast<std::ptrdiff_t>(runFrom_),
+                               pdfFiles_.end());
+  runFrom_ = pdfFiles_.size();
+  return run;
 }
 
 bool HeadlessDriver::ShellOpen(const std::string& target, const std::string& verb) {

@@ -162,6 +162,10 @@ class HeadlessDriver : public Driver {
   // The clipboard refuses text (another program holds it open).
   void SetClipboardRefuses(bool refuses) { clipboardRefuses_ = refuses; }
   void SetHtmlPrintResult(bool ok) { htmlPrintResult_ = ok; }
+  // No printer is installed: each document and page printed is saved (in
+  // name only) as a PDF file in `pdfFolder`, still recorded as printed.
+  void SetNoPrinter(std::string pdfFolder) { pdfFolder_ = std::move(pdfFolder); }
+  const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
   const std::vector<std::string>& SavedPictures() const { return savedPictures_; }
   int EndCount() const { return endCount_; }
   Control* DragSource() const { return dragSource_; }
@@ -193,9 +197,12 @@ class HeadlessDriver : public Driver {
   void ClipboardSetPicture(const Picture& picture) override;
   Picture ClipboardGetPicture() override;
   bool ClipboardHasFormat(int format) override;
-  void PrintDocument(const PrintJob& job) override { printed_.push_back(job); }
+  void PrintDocument(const PrintJob& job) override;
   Extent PrinterPageSize(int orientation) const override;
   bool PrintHtml(const std::string& file, bool promptUser) override;
+  bool HasPrinter() const override { return !pdfFolder_.has_value(); }
+  void BeginPrintRun() override { runFrom_ = pdfFiles_.size(); }
+  std::vector<std::string> EndPrintRun() override;
   bool ShellOpen(const std::string& target, const std::string& verb) override;
   bool SavePicture(const Picture& picture, const std::string& path) override;
   void DoEvents() override;
@@ -283,6 +290,9 @@ class HeadlessDriver : public Driver {
   bool shellResult_ = true;
   bool clipboardRefuses_ = false;
   bool htmlPrintResult_ = true;
+  std::optional<std::string> pdfFolder_;  // set: no printer
+  std::vector<std::string> pdfFiles_;
+  size_t runFrom_ = 0;  // the first PDF file of the print run
   std::vector<std::string> savedPictures_;
   int endCount_ = 0;
   Control* dragSource_ = nullptr;

@@ -605,8 +605,28 @@ std::vector<LayoutProblem> CheckCommandsOnScreen(const Form& form,
   std::vector<const Control*> row = BottomCommands(form);
   const Control* holder = row.empty() ? nullptr : RowHolder(row);
   const int height = form.Height() - d.FormFrameSize(form).Height;
+  const auto lowerThird = [&](const Control* c) {
+    return c->Container() == holder && 3 * (height - PlaceInForm(*c).top) <= height;
+  };
   for (const Control* c : CommandRows(form)) {
-    if (c->Container() == holder && 3 * (height - PlaceInForm(*c).top) <= height) row.push_back(c);
+    if (lowerThird(c)) row.push_back(c);
+  }
+  // So does every command there that stands below all else its holder
+  // shows but commands, switches and labels: the window's own commands
+  // under its content, as a tree's expand and collapse buttons.
+  if (!row.empty()) {
+    for (const Control* c : WindowCommands(form)) {
+      if (!lowerThird(c) || std::find(row.begin(), row.end(), c) != row.end()) continue;
+      const int top = PlaceInForm(*c).top;
+      const bool under =
+          std::none_of(form.Controls().begin(), form.Controls().end(), [&](const Control* o) {
+            return o->Container() == holder && o->EffectivelyVisible() && !Unseen(*o) &&
+                   !IsCommand(*o) &&
+                   !IsAny(*o, {"CheckBox", "OptionButton", "Label", "Line", "Shape"}) &&
+                   PlaceInForm(*o).bottom > top;
+          });
+      if (under) row.push_back(c);
+    }
   }
   std::vector<LayoutProblem> out;
   for (const Control* c : WindowCommands(form)) {

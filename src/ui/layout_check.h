@@ -38,8 +38,9 @@ std::vector<LayoutProblem> CheckLayout(const Form& form,
 // The findings for the commands of a shown form on the screen
 // (window_commands.h): each lies wholly on the screen, where a window too
 // large for it may scroll its inside to bring it, and the row of them along
-// the window's bottom, as every line of three or more in its lower third,
-// stays in view without scrolling. The places are the
+// the window's bottom, as every line of three or more in its lower third
+// and every command there below all else but commands, switches and
+// labels, stays in view without scrolling. The places are the
 // driver's (Driver::PlaceOnScreen): under the Qt driver, the windows' own.
 // A command in one of the `scrolled` panes is reached by scrolling the
 // pane: what holds the pane must lie wholly on the screen instead.

@@ -372,7 +372,10 @@ void ListBox::SetColumns(int v) {
 void ListBox::UserClickItem(int index, int shift) {
   if (!AcceptsInput(*this)) return;
   if (index < 0 || index >= ListCount()) return;
+  // Ticking an entry, or choosing entries of a list that takes several,
+  // is a value the user gives; moving through a plain list is not.
   if (style_ == 1) {
+    UserEdits();
     Item& it = items_[static_cast<size_t>(index)];
     it.selected = !it.selected;
     Changed(Prop::Selection);
@@ -386,6 +389,7 @@ void ListBox::UserClickItem(int index, int shift) {
     SetListIndex(index);
     return;
   }
+  UserEdits();
   Item& it = items_[static_cast<size_t>(index)];
   if (multiSelect_ == 1 || (shift & vbCtrlMask)) {
     it.selected = !it.selected;

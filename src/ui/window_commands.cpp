@@ -38,6 +38,17 @@ int RowTop(const std::vector<const Control*>& row) {
   return top;
 }
 
+// The check boxes and options shown in `holder` (nullptr: the form).
+std::vector<const Control*> Switches(const Form& form, const Control* holder) {
+  std::vector<const Control*> out;
+  for (const Control* c : form.Controls()) {
+    if (c->Container() == holder && c->EffectivelyVisible() && c->Width() > 0 && c->Height() > 0 &&
+        (dynamic_cast<const CheckBox*>(c) || dynamic_cast<const OptionButton*>(c)))
+      out.push_back(c);
+  }
+  return out;
+}
+
 bool HoldsControls(const Control& c) {
   if (!c.IsContainer() || !c.Parent()) return false;
   const auto& all = c.Parent()->Controls();
@@ -148,10 +159,12 @@ std::vector<const Control*> BottomCommands(const Form& form) {
   }
   // A line of commands in the row's holder right above the row, reaching
   // down to less than a row's height from it, is part of it: a window's
-  // commands in two lines. A lone button there (beside a list, under a box)
-  // goes with the line it is level with.
+  // commands in two lines, or a few commands with the switches that go
+  // with them (a tree's expand and collapse buttons beside the options of
+  // its run command), kRowLength of them at least. A lone button there
+  // (beside a list, under a box) goes with the line it is level with.
   const Control* holder = RowHolder(row);
-  const std::vector<const Control*> lines = CommandRows(form);
+  const std::vector<const Control*> switches = Switches(form, holder);
   const auto inRow = [&](const Control* c) {
     return std::find(row.begin(), row.end(), c) != row.end();
   };
@@ -164,14 +177,16 @@ std::vector<const Control*> BottomCommands(const Form& form) {
       if (!next || box.top > PlaceInForm(*next).top) next = c;
     }
     if (!next) break;
+    const TwipBox band = PlaceInForm(*next);
     std::vector<const Control*> line;
-    for (const Control* c : level(PlaceInForm(*next))) {
+    for (const Control* c : level(band)) {
       if (!inRow(c) && c->Container() == holder) line.push_back(c);
     }
-    const auto counted = std::count_if(line.begin(), line.end(), [&](const Control* c) {
-      return std::find(lines.begin(), lines.end(), c) != lines.end();
+    const auto beside = std::count_if(switches.begin(), switches.end(), [&](const Control* c) {
+      const TwipBox box = PlaceInForm(*c);
+      return box.bottom > band.top && box.top < band.bottom;
     });
-    if (counted < kRowLength) break;
+    if (static_cast<long>(line.size()) + beside < kRowLength) break;
     row.insert(row.end(), line.begin(), line.end());
     top = RowTop(row);
   }

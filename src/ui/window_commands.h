@@ -38,7 +38,8 @@ std::vector<const Control*> CommandRows(const Form& form);
 // The row of them along the window's bottom: the commands level with the
 // lowest one shown, but for the end of a column of commands or of a panel
 // holding others that reaches above the row, and with the lines of
-// commands stacked right above it. Empty when the window shows none, or
+// commands stacked right above it (three or more, or fewer with check
+// boxes and options beside them to make three). Empty when the window shows none, or
 // when the lowest lie in its upper two thirds.
 std::vector<const Control*> BottomCommands(const Form& form);
 

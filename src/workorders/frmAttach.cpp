@@ -2,6 +2,10 @@
 // removing and opening attachments, and OK writing the tree back.
 #include "workorders/frmAttach.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/failure.h"
 #include "core/helpers.h"
 #include "core/pickers.h"
@@ -210,14 +214,33 @@ void frmAttach::TV1_DblClick() {
   workorders::OpenAttachment(p_, PartsOf(node).path);
 }
 
+namespace {
+
+bool SameAttachments(const workorders::AttachArrays& x, const workorders::AttachArrays& y) {
+  if (x.AttachCount != y.AttachCount) return false;
+  for (size_t i = 1; i <= static_cast<size_t>(std::max<int16_t>(x.AttachCount, 0)); ++i) {
+    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : ""; };
+    if (at(x.AttachTitles) != at(y.AttachTitles) || at(x.AttachPaths) != at(y.AttachPaths) ||
+        at(x.AttachPics) != at(y.AttachPics))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void frmAttach::Command1_Click() {
   workorders::AttachArrays& a = p_.Get<workorders::AttachArrays>();
+  const workorders::AttachArrays before = a;
   a.Clear();
   for (const ui::NodePtr& node : TV1.Nodes) {
     const workorders::AttachNodeParts parts = PartsOf(node);
     const ui::ImageArg& image = node->Image();
     a.Add(parts.title, parts.path, image.index > 0 ? std::to_string(image.index) : node->Tag());
   }
+  // The task and request windows keep the attachments for their own save:
+  // what changed here is unsaved work of theirs.
+  if (!saveOrder && !SameAttachments(before, a)) HandChangeToOpener();
   // Attachments the order could not take stay on screen.
   if (saveOrder && !workorders::SaveWOAttachments(p_)) return;
   core::Guard(p_, [&] { ui::Unload(*this); });

@@ -2,6 +2,7 @@
 #include "workorders/frmBulkPrint.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,6 +166,17 @@ void frmBulkPrint::Command1_Click() {
     numbers.push_back(vb::Trim(line.substr(0, line.find(':'))));
   }
   if (numbers.empty()) return;
+  ui::Driver& d = p.Driver();
+  // Without a printer the orders can only become PDF files: the user says
+  // so once for the batch, not once per order.
+  const bool toPdf = !d.HasPrinter();
+  if (toPdf && d.MsgBox("No printer is installed on this computer. Save the work orders as PDF "
+                        "files instead?",
+                        ui::vbYesNo | ui::vbQuestion, "No Printer") != ui::vbYes) {
+    if (!p.Get<core::Settings>().QuietMode)
+      d.MsgBox("No work orders were printed.", ui::vbOKOnly | ui::vbInformation, "No Printer");
+    return;
+  }
   core::Settings& s = p.Get<core::Settings>();
   core::PrintFlags& flags = p.Get<core::PrintFlags>();
   const int16_t attachPrint = s.AttachPrint;
@@ -182,6 +194,7 @@ void frmBulkPrint::Command1_Click() {
   }
   core::Guard(p, [&] { Picture2.SetVisible(true); });
   frmMain& m = p.Form<frmMain>();
+  d.BeginPrintRun();
   for (const std::string& wo : numbers) {
     core::Guard(p, [&] { m.lblAttachPrintNum.SetCaption(wo); });
     core::Guard(p, [&] { Label2.SetCaption(wo); });
@@ -190,13 +203,33 @@ void frmBulkPrint::Command1_Click() {
     core::Guard(p, [&] { Picture2.Refresh(); });
     core::Guard(p, [&] { p.Driver().DoEvents(); });
   }
+  const std::vector<std::string> pdfs = d.EndPrintRun();
   s.AttachPrint = attachPrint;
   flags.PrintAttachments = false;
   core::Guard(p, [&] { Picture2.SetVisible(false); });
+  if (toPdf) {
+    core::Guard(p, [&] { TellSavedAsPdf(pdfs, numbers.size()); });
+    return;
+  }
   if (!s.QuietMode) {
     core::Guard(p, [&] {
       p.Driver().MsgBox("All work orders have been printed.", ui::vbOKOnly | ui::vbInformation,
                         "Success");
     });
   }
+}
+
+void frmBulkPrint::TellSavedAsPdf(const std::vector<std::string>& files, size_t orders) {
+  ui::Driver& d = p_.Driver();
+  if (files.empty()) {
+    d.MsgBox("No work orders were printed.", ui::vbOKOnly | ui::vbInformation, "No Printer");
+    return;
+  }
+  const std::string saved =
+      files.size() >= orders
+          ? std::string("The work orders are")
+          : std::to_string(files.size()) + " of the " + std::to_string(orders) + " work orders are";
+  d.MsgBox("No printer is installed on this computer. " + saved + " saved as PDF files in:\r\n" +
+               std::filesystem::path(files.front()).parent_path().string(),
+           ui::vbOKOnly | ui::vbInformation, "No Printer");
 }

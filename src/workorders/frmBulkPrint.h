@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -48,5 +49,8 @@ class frmBulkPrint : public ui::Form {
 
  private:
   void SelectAll(bool on);
+  // The end of a batch saved as PDF files for want of a printer: how many
+  // of the `orders` became `files`, and where they are.
+  void TellSavedAsPdf(const std::vector<std::string>& files, size_t orders);
   core::Program& p_;
 };

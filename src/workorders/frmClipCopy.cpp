@@ -156,7 +156,6 @@ frmClipCopy::frmClipCopy(core::Program& p) : Form(p.Driver(), "frmClipCopy"), p_
       .At(3960, 5460, 1140, 390);
   ui::Design(Command2).Caption("Close").Tip("Close without copying.").At(5220, 5460, 1140, 390);
   // clang-format on
-  Command2.SetCancel(true);
   Load = [this] { Form_Load(); };
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };

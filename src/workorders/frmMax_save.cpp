@@ -295,7 +295,14 @@ void SetBeforeOrderWrite(std::function<void()> hook) {
 }  // namespace workorders
 
 void frmMax::RecordShown(std::initializer_list<std::string_view> only) {
-  core::Guard(p_, [&] { loaded.ShowAs(workorders::ReadWindow(p_, *this).columns, only); });
+  core::Guard(p_, [&] {
+    loaded.ShowAs(workorders::ReadWindow(p_, *this).columns, only);
+    // The times show in whole minutes: a stored time that reads otherwise
+    // (30.5) cannot show. With project requests off the box is hidden and
+    // clear: it cannot show the order's request.
+    for (const char* time : {"CmpMin", "Downtime", "EstTime"}) loaded.CannotShow(time);
+    if (!Check4.Visible()) loaded.CannotShow("NWOProj");
+  });
 }
 
 void frmMax::Command21_Click() {

@@ -2,7 +2,9 @@
 // adding, removing and editing lines, and the write-back into the arrays.
 #include "workorders/frmTools.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/entry_keys.h"
 #include "core/failure.h"
@@ -116,7 +118,6 @@ void frmTools::Design() {
   d(Command1).Caption("&OK").Tip("Click to save tools & parts.").At(6660, 7020, 1080, 375);
   d(Command2).Caption("&Close").Tip("Click to close the tools & parts window.")
       .At(7860, 7020, 1080, 375);
-  Command2.SetCancel(true);
 }
 // clang-format on
 
@@ -416,8 +417,24 @@ void frmTools::EditLine() {
 
 // --- OK and close ---
 
+namespace {
+
+// The lines 1 to `count` of the arrays, one text each.
+std::vector<std::string> LinesOf(const workorders::PartArrays& a, int count) {
+  std::vector<std::string> lines;
+  for (size_t i = 1; i <= static_cast<size_t>(std::max(count, 0)) && i < a.PartNames.size() &&
+                     i < a.PartQtys.size() && i < a.PartCosts.size() && i < a.PartInv.size();
+       ++i)
+    lines.push_back(a.PartInv[i] + '\t' + a.PartNames[i] + '\t' + a.PartQtys[i] + '\t' +
+                    a.PartCosts[i]);
+  return lines;
+}
+
+}  // namespace
+
 void frmTools::Command1_Click() {
   workorders::PartArrays& a = p_.Get<workorders::PartArrays>();
+  const std::vector<std::string> before = LinesOf(a, static_cast<int>(vb::Val(countAtActivation_)));
   written_ = true;
   const int16_t count = a.PartCount;
   core::Guard(p_, [&] {
@@ -436,6 +453,9 @@ void frmTools::Command1_Click() {
   });
   core::Guard(p_, [&] { Flx1.SetVisible(true); });
   SelectLine(Flx1.Row());
+  // The task and request windows keep the lines for their own save: what
+  // changed here is unsaved work of theirs.
+  if (!opening_.saveOrder && LinesOf(a, a.PartCount) != before) HandChangeToOpener();
   // Lines the order could not take stay on screen.
   if (opening_.saveOrder && !workorders::SaveWOParts(p_)) return;
   core::Guard(p_, [&] { ui::Unload(*this); });

@@ -36,7 +36,6 @@ frmToolsEdit::frmToolsEdit(core::Program& p) : Form(p.Driver(), "frmToolsEdit"),
   txtCost.SetMaxLength(10);
   d(Command1).Caption("&Save").Tip("Click to save changes.").At(3180, 2460, 1080, 375);
   d(Command2).Caption("&Cancel").Tip("Click to abort changes.").At(4380, 2460, 1080, 375);
-  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Label1.Click = [this] { Label1_Click(); };

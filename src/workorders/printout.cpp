@@ -328,6 +328,7 @@ void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, 
   std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
   if (!out) throw vb::Error(75, "Path/File access error: tbltmp.htm");
   std::optional<std::string> color;  // F77, once its line is reached
+  core::PageLines page(out);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -337,8 +338,9 @@ void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, 
     };
     fill.user = core::HtmlEscape(vb::UCase(p.UserInfo.FullName));
     if (core::NamesHeaderImage(line)) fill.headerImage = core::OwnHeaderImage(p);
-    out << core::FillTemplateLine(line, fill) << "\r\n";
+    page.Add(line, core::FillTemplateLine(line, fill));
   }
+  page.Finish();
   out.close();
   if (!out) throw vb::Error(61, "Disk full");
 }

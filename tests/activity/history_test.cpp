@@ -318,6 +318,26 @@ TEST(ActivityTimespanEditor, CorrectsPointsAndMinutes) {
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
 }
 
+// On a month-first workstation whose host format is not the stored one,
+// the corrected point is still stored "mm/dd/yyyy hh:mm:ss", which the
+// timespan readers take.
+TEST(ActivityTimespanEditor, AHostFormatWithDashesStoresThePointMonthFirst) {
+  LogSite f;
+  f.p().Flags.DateFmt = "mm-dd-yyyy";
+  AddLog(f, kFirst, "1001", "03/07/2025 10:00:00 am", "0", "0", "Again", "START",
+         "03/07/2025 10:00:00");
+  WithHistory(f, kFirst, [&](frmActivityHistory& h) {
+    Choose(h, RowOf(h, "Again"));
+    f.driver.OnModalOnce<frmModTS>([&](frmModTS& m) {
+      m.txtStart.SetText("03-07-2025 09:30:00");
+      Click(m.cmdSave);
+      if (f.p().IfLoaded<frmModTS>()) ui::Unload(m);
+    });
+    Click(h.cmdModTS);
+  });
+  EXPECT_EQ(f.LogRows(kFirst, "TimeSpan"), Strings{"03/07/2025 09:30:00"});
+}
+
 // A failing write changes neither the files nor the grid, and is reported
 // under the editor's own code.
 TEST(ActivityTimespanEditor, AFailingSaveChangesNothing) {

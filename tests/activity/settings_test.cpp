@@ -6,6 +6,7 @@
 
 #include "activity/frmHealthConfig.h"
 #include "activity/logging_switch.h"
+#include "activity/snapshot.h"
 #include "core/activity_hooks.h"
 #include "core/frmMain.h"
 #include "core/option_store.h"
@@ -14,6 +15,7 @@
 #include "jet/database.h"
 #include "log_site.h"
 #include "queue/snap.h"
+#include "support/workstations.h"
 #include "ui/headless_driver.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST(ActivityLoggingSwitch, EnablingMovesEachTextIntoOneRow) {
   EXPECT_EQ(text.substr(0, 7), "[SYSTEM");
   EXPECT_NE(text.find("\r\nOld text"), std::string::npos);
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+}
+
+// On a site whose host format is day first, the rows the switch writes on
+// Monday 10 March keep their stamp month first, as every reader of the log
+// takes it: the order's activity age is 0 days and the snapshot dates the
+// row 10 March (not 3 October).
+TEST(ActivityLoggingSwitch, OnADayFirstSiteTheRowsAreStampedMonthFirst) {
+  LogSite f;
+  test::DayFirstWorkstation dayFirst;
+  f.p().MonthFirst = false;
+  f.p().Flags.DateFmt = "dd/mm/yyyy";
+  f.S().IndLogging = false;
+  Request(f, "0", true);
+  f.driver.ExpectMsgBox("Enable Individual Activity Logging", ui::vbYes);
+  f.driver.ExpectMsgBox("Are you ABSOLUTELY sure you want to do this?", ui::vbYes);
+  ASSERT_EQ(Apply(f), std::nullopt);
+  const Strings stamps = f.LogRows(kFirst, "LogDate");
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(stamps[0].substr(0, 14), "03/10/2025 10:");
+  jet::Database qtasks = f.p().OpenData("QTASKS.MDB");
+  EXPECT_EQ(queue::GetActivityAgeDays(f.p(), qtasks, kFirst), 0);
+  bool found = false;
+  for (const activity::SnapshotRow& r :
+       activity::ReadSnapshot(f.p(), vb::DateSerial(2025, 3, 10), false)) {
+    if (r.woNum != kFirst) continue;
+    found = true;
+    EXPECT_EQ(activity::LogDateKey(r.when).substr(0, 8), "20250310");
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(ActivityLoggingSwitch, DisablingDeletesBothLogsTogether) {

@@ -123,6 +123,10 @@ TEST(ActivitySnapshot, ListsCountsSortsAndExports) {
   EXPECT_EQ(text("C3"), " ");
   EXPECT_EQ(text("H2"), "Closed work");
   EXPECT_EQ(text("F4"), "65");
+  // The order number keeps its zeros as text; the minutes are a number.
+  EXPECT_EQ(text("D4"), activity_test::kFirst);
+  EXPECT_EQ(sheet.cells.at("D4").type, "s");
+  EXPECT_EQ(sheet.cells.at("F4").type, "n");
   EXPECT_EQ(text("F5"), "60");
   EXPECT_EQ(text("H6"), "(none)");
   const host_test::XlsxStyle& head = sheet.styles.at(sheet.cells.at("A1").style);

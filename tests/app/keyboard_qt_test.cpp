@@ -28,6 +28,7 @@
 #include "routines/routine_manager.h"
 #include "support/demo_program.h"
 #include "tasks/frmTaskMgr.h"
+#include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/task_manager.h"
 #include "tasks/tasks.h"
@@ -325,6 +326,44 @@ TEST(KeyboardQt, EscLeavesAWindowOnlyWhileNothingTypedIsLost) {
           EXPECT_EQ(w.Text6.Text(), typing ? "LEAK" : "");
         });
   }
+}
+
+// Real keys in a child window: typed work instructions keep their window
+// open on Esc; stored with OK, they keep the task window open on Esc.
+TEST(KeyboardQt, EscKeepsWhatWasTypedInAChildWindowAndWhatItStored) {
+  QtSite site;
+  core::Program& p = *site.program;
+  const auto esc = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Settle();
+  };
+  WhileOpen<frmWOSetup>(
+      p, [&] { tasks::OpenTask(p, "000001", true); },
+      [&](frmWOSetup& w) {
+        WhileOpen<frmWKInst>(
+            p,
+            [&] {
+              QTest::mouseClick(qtui::WidgetOf(w.Command6), Qt::LeftButton);
+              Settle();
+            },
+            [&](frmWKInst& k) {
+              k.Text1.SetText("");
+              k.Text1.SetFocus();
+              Settle();
+              TypeWithShift("Drain");
+              Settle();
+              esc();
+              EXPECT_FALSE(k.IsUnloaded());
+              EXPECT_EQ(k.Text1.Text(), "Drain");
+              AccessKey(Qt::Key_O);
+              EXPECT_TRUE(k.IsUnloaded());
+            });
+        Settle();
+        EXPECT_EQ(w.Text6.Text(), "Drain");
+        esc();
+        EXPECT_FALSE(w.IsUnloaded());
+        EXPECT_EQ(w.Text6.Text(), "Drain");
+      });
 }
 
 }  // namespace

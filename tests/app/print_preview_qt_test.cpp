@@ -198,8 +198,7 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
   // the printer's paper, the item codes whole among them.
   QTextDocument printed;
   ASSERT_TRUE(qtui::detail::LoadHtmlPage(printed, QString::fromStdString(core::PageFilePath(p))));
-  const qtui::detail::PageSheets paper(printed, driver.Printer().pageLayout(),
-                                       qtui::detail::LayoutDpi());
+  const qtui::detail::PageSheets paper(printed, driver.Printer().pageLayout());
   EXPECT_EQ(sheets, paper.Count());
   EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(),
             LaidOutLines(printed).join(QLatin1Char('\n')).toStdString());

@@ -5,17 +5,31 @@
 // runs drawn on one baseline, one after the other. A line is drawn in
 // several runs where a font lacks a character (the joiners that keep an
 // address whole) and another draws it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextItem>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -31,6 +45,8 @@
 #include "support/demo_program.h"
 #include "support/rows.h"
 #include "workorders/printout.h"
+
+extern char** environ;
 
 namespace {
 
@@ -138,7 +154,7 @@ std::vector<std::vector<QString>> SheetTexts(const QString& page, const QPageSiz
   EXPECT_TRUE(qtui::detail::LoadHtmlPage(doc, page));
   const QPageLayout layout(paper, QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5),
                            QPageLayout::Millimeter);
-  const qtui::detail::PageSheets sheets(doc, layout, 96);
+  const qtui::detail::PageSheets sheets(doc, layout);
   std::vector<std::vector<QString>> texts;
   for (int i = 0; i < sheets.Count(); ++i) {
     TextRecorder device(sheets.Size());
@@ -283,6 +299,160 @@ TEST(PrintoutSheets, BandsStayWithTheirEntriesAndItemCodesWhole) {
     EXPECT_TRUE(all.contains(QStringLiteral("Tel. 555-0100   www.lakeside-tool-and-die.example")))
         << all.join(QLatin1Char('|')).toStdString();
   }
+}
+
+// The height of paper (210 mm wide, margins as SheetTexts has them) whose
+// first sheet ends at `at` of the page's footer: 0 its first line's top, 1
+// the bottom of its first line, 2 that of its second.
+qreal PaperHeightEndingInFooter(const QString& page, qreal at) {
+  QTextDocument doc;
+  EXPECT_TRUE(qtui::detail::LoadHtmlPage(doc, page));
+  const QPageLayout tall(QPageSize(QSizeF(210, 2000), QPageSize::Millimeter), QPageLayout::Portrait,
+                         QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter);
+  const qtui::detail::PageSheets sheets(doc, tall);
+  EXPECT_EQ(sheets.Count(), 1);
+  QTextBlock footer;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    if (!b.text().trimmed().isEmpty()) footer = b;
+  const QTextLayout* lines = footer.layout();
+  EXPECT_TRUE(lines && lines->lineCount() >= 2 &&
+              footer.text().startsWith(QLatin1String("Printed")));
+  if (!lines || lines->lineCount() < 2) return 0;
+  const qreal marks[] = {lines->lineAt(0).y(), lines->lineAt(0).y() + lines->lineAt(0).height(),
+                         lines->lineAt(1).y() + lines->lineAt(1).height()};
+  const int whole = static_cast<int>(at);
+  const qreal y =
+      lines->position().y() + marks[whole] + (at - whole) * (marks[whole + 1] - marks[whole]);
+  const qreal bottom = doc.rootFrame()->frameFormat().bottomMargin();
+  return (y + bottom) / qtui::detail::kLayoutDpi * 25.4 + 7;
+}
+
+// The footer ("Printed ... on ...") stays whole on the last sheet, and not
+// alone there: on paper whose first sheet would end inside its first line
+// or between its lines, what stands before it comes along.
+TEST(PrintoutSheets, TheFooterStaysWholeWithWhatStandsBeforeIt) {
+  PrintedOrder order("555-0101");
+  order.Take("MULTIPLE ITEM TASK");
+  order.Set("WorkInst", Steps(12));
+  order.Set("AuditTrail", "Work finished, waiting for sign-off.");
+  const QString page = order.Page();
+  for (qreal at : {0.5, 1.5}) {
+    const qreal height = PaperHeightEndingInFooter(page, at);
+    SCOPED_TRACE(height);
+    const auto sheets = SheetTexts(page, QPageSize(QSizeF(210, height), QPageSize::Millimeter));
+    ASSERT_EQ(sheets.size(), 2u);
+    const std::vector<QString>& last = sheets.back();
+    const auto printed = std::find_if(last.begin(), last.end(), [](const QString& line) {
+      return line.startsWith(QLatin1String("Printed "));
+    });
+    ASSERT_NE(printed, last.end()) << "the footer begins on the sheet before";
+    EXPECT_NE(printed, last.begin()) << "the footer stands alone on its sheet";
+  }
+}
+
+// The sheets of every page file in `folder` (*.htm, by name) on A4 and
+// Letter, as text: the paper, each sheet's number and its lines.
+QString SheetsOfPages(const QString& folder) {
+  QString text;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name)) {
+    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+      const auto sheets = SheetTexts(dir.filePath(name), QPageSize(paper));
+      text += name + QLatin1Char(' ') + QPageSize::name(paper) +
+              QStringLiteral(": %1 sheets\n").arg(sheets.size());
+      for (size_t i = 0; i < sheets.size(); ++i)
+        for (const QString& line : sheets[i])
+          text += QStringLiteral("%1 %2\n").arg(i + 1).arg(line);
+    }
+  }
+  return text;
+}
+
+constexpr const char* kPagesVariable = "PALVERON_SHEETS_OF";
+
+// Run by TheSameSheetsOnAnyScreen in a copy of the test program on a
+// screen of 120 dpi: writes the sheets of the pages in the folder it names
+// to sheets.txt there, after a line with the screen's resolution.
+TEST(PrintoutSheets, SheetsOfThePagesNamed) {
+  const char* folder = std::getenv(kPagesVariable);
+  if (!folder) GTEST_SKIP() << "run by PrintoutSheets.TheSameSheetsOnAnyScreen";
+  QFile out(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("sheets.txt")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  const QString dpi =
+      QString::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
+  out.write((QStringLiteral("screen ") + dpi + QLatin1Char('\n') + SheetsOfPages(folder)).toUtf8());
+}
+
+// The same page breaks and lines on the screen of the tests (96 dpi) and
+// on one with large fonts (120 dpi), for a multi-item order and one that
+// runs onto a second sheet: the layout is the paper's, not the screen's.
+TEST(PrintoutSheets, TheSameSheetsOnAnyScreen) {
+  QTemporaryDir pages;
+  {
+    PrintedOrder order("555-0101");
+    order.Take("MULTIPLE ITEM TASK");
+    order.Set("AuditTrail", "");
+    QFile::copy(order.Page(), pages.filePath(QStringLiteral("multi.htm")));
+    order.Take("EQUIPMENT");
+    order.Set("WorkInst", Steps(30));
+    QFile::copy(order.Page(), pages.filePath(QStringLiteral("long.htm")));
+    QFile::copy(QString::fromStdString(order.program->AppFolder + "/CMP.JPG"),
+                pages.filePath(QStringLiteral("CMP.JPG")));
+  }
+  const QString here = SheetsOfPages(pages.path());
+  ASSERT_TRUE(here.contains(QRegularExpression(QStringLiteral("long.htm A4: [2-9] sheets"))))
+      << here.toStdString();
+
+  QFile screen(pages.filePath(QStringLiteral("screen.json")));
+  ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+  screen.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+               R"( "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screen.close();
+  // Large fonts: a screen of 120 dpi that Qt takes as such, not as one of
+  // 96 dpi scaled by 1.25.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (var.rfind("QT_QPA_PLATFORM=", 0) != 0 && var.rfind("QT_ENABLE_HIGHDPI_SCALING=", 0) != 0)
+      env.push_back(var);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
+  env.push_back("QT_ENABLE_HIGHDPI_SCALING=0");
+  env.push_back(std::string(kPagesVariable) + "=" + pages.path().toStdString());
+  std::vector<std::string> args = {"app_tests",
+                                   "--gtest_filter=PrintoutSheets.SheetsOfThePagesNamed"};
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string log = pages.filePath(QStringLiteral("child.log")).toStdString();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  QFile childLog(QString::fromStdString(log));
+  childLog.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childLog.readAll().toStdString();
+  QFile sheets(pages.filePath(QStringLiteral("sheets.txt")));
+  ASSERT_TRUE(sheets.open(QIODevice::ReadOnly)) << childLog.readAll().toStdString();
+  const QString there = QString::fromUtf8(sheets.readAll());
+  ASSERT_TRUE(there.startsWith(QStringLiteral("screen 120\n"))) << there.left(40).toStdString();
+  const QStringList a = here.split(QLatin1Char('\n'));
+  const QStringList b = there.mid(there.indexOf(QLatin1Char('\n')) + 1).split(QLatin1Char('\n'));
+  qsizetype same = 0;
+  while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+  EXPECT_TRUE(same == a.size() && a.size() == b.size())
+      << "from line " << same + 1 << ", at 96 dpi: " << a.mid(same, 3).join(" | ").toStdString()
+      << "; at 120 dpi: " << b.mid(same, 3).join(" | ").toStdString();
 }
 
 }  // namespace

@@ -10,19 +10,25 @@
 // window at its design size, and the windows showing an order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "activity/frmLog.h"
 #include "app/qt_app.h"
 #include "app/window_layout_known.h"
 #include "core/clsMain.h"
@@ -63,16 +69,17 @@ const std::set<std::string> kLayeredByDesign = {
 constexpr int kLargeFonts = 12;
 const std::string kLargePrefix = "large ";
 
-// Every finding that is allowed is still there: an entry the windows no
-// longer need is dropped from the lists.
-void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window,
-                       bool large) {
-  const std::string prefix = window + " ";
+// Every finding that is allowed for a window at the sizes looked at is
+// still there: an entry the windows no longer need is dropped from the
+// lists.
+void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window, bool large,
+                       const std::set<std::string>& sizes) {
+  const std::string prefix = window + " " + (large ? kLargePrefix : "");
   for (const std::set<std::string>* list : {&kLayeredByDesign, &kNotYetWhole}) {
     for (const std::string& entry : *list) {
-      if (entry.rfind(prefix, 0) == 0 &&
-          (entry.compare(prefix.size(), kLargePrefix.size(), kLargePrefix) == 0) == large &&
-          std::find(seen.begin(), seen.end(), entry) == seen.end())
+      if (entry.rfind(prefix, 0) != 0) continue;
+      const std::string size = entry.substr(prefix.size(), entry.find(':') - prefix.size());
+      if (sizes.count(size) && std::find(seen.begin(), seen.end(), entry) == seen.end())
         ADD_FAILURE() << "allowed but no longer found: " << entry;
     }
   }
@@ -109,11 +116,17 @@ class QtProgram {
     app_test::Settle();
   }
   core::Program& p() { return *program_; }
+  // Whether questions are closed as they come; a test that waits for a
+  // modal window of its own answers them itself meanwhile.
+  void CloseQuestions(bool on) {
+    if (on && !closer_) closer_.emplace();
+    if (!on) closer_.reset();
+  }
 
  private:
   test::DemoProgramFixture site_;
   qtui::QtDriver driver_;
-  qtui::QuestionCloser closer_;
+  std::optional<qtui::QuestionCloser> closer_{std::in_place};
   std::unique_ptr<core::Program> program_;
 };
 
@@ -155,7 +168,7 @@ void CheckMainWindow(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Sm
     sizes.push_back(size);
     CheckWindow(w, size, found, seen);
   });
-  ExpectAllowedSeen(seen, "frmMain", large);
+  ExpectAllowedSeen(seen, "frmMain", large, {sizes.begin(), sizes.end()});
   EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
@@ -168,7 +181,8 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
 }
 
-// The windows that Esc leaves by no button: the busy and progress windows,
+// The windows that Esc leaves by no button: the busy and progress windows
+// (the upgrade's wait window among them: its one button ends the program),
 // the start-up balloon, the hidden logo holder, the image zoom (closed by
 // its frame) and the print preview (which takes Esc itself). Every other
 // window, as it opens, leaves by Esc as it does by its close button.
@@ -185,6 +199,7 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   std::vector<std::string> found, seen, opened, closed;
   for (size_t i = from; i < to; ++i) {
+    std::set<std::string> sizes;
     const bool shown =
         program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
           if (size == "design") opened.push_back(all[i].name);
@@ -192,10 +207,13 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
               (w.EscapeButton() != nullptr) == (kNoEscapeButton.count(w.Name()) != 0))
             found.push_back(w.Name() + ": Esc leaves it by " +
                             (w.EscapeButton() ? "a button" : "no button"));
-          if (twipsPerPixel != kLargeFonts || size == "design") CheckWindow(w, size, found, seen);
+          if (twipsPerPixel != kLargeFonts || size == "design") {
+            CheckWindow(w, size, found, seen);
+            sizes.insert(size);
+          }
         });
     if (!shown) closed.push_back(all[i].name);
-    ExpectAllowedSeen(seen, all[i].name, twipsPerPixel == kLargeFonts);
+    ExpectAllowedSeen(seen, all[i].name, twipsPerPixel == kLargeFonts, sizes);
     app_test::Settle();
   }
   EXPECT_TRUE(found.empty()) << Lines(found);
@@ -222,6 +240,53 @@ TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
 // A window opened from the main window on the small screen: its size, in
 // pixels, in the findings' names.
 const std::string kOpenedSize = "750x550";
+
+// A window whose inside scrolls opens at its top left, where it says what
+// it shows (an order's number, the labels of its fields), unless the box
+// with the focus does not show there: its top left corner and kCornerPx of
+// it each way, or all of it. The finding, when it opened elsewhere.
+constexpr int kCornerPx = 40;
+std::string OpenedAwayFromItsTopLeft(ui::Form& w) {
+  QWidget* window = qtui::WindowOf(w);
+  auto* body = window ? window->findChild<QScrollArea*>() : nullptr;
+  if (!body || !body->widget()) return {};
+  const int across = body->horizontalScrollBar()->value();
+  const int down = body->verticalScrollBar()->value();
+  if (across == 0 && down == 0) return {};
+  ui::Control* focus = w.ActiveControl();
+  QWidget* box = focus ? qtui::WidgetOf(*focus) : nullptr;
+  if (box && body->widget()->isAncestorOf(box)) {
+    const QRect r(box->mapTo(body->widget(), QPoint(0, 0)), box->size());
+    const QSize port = body->viewport()->size();
+    if (r.left() + std::min(r.width(), kCornerPx) > port.width() ||
+        r.top() + std::min(r.height(), kCornerPx) > port.height())
+      return {};
+  }
+  return "opens scrolled " + std::to_string(across) + "px across and " + std::to_string(down) +
+         "px down, away from its top left" +
+         (focus ? ", where " + focus->Name() + " with the focus shows" : std::string());
+}
+
+// Acts on the window `find` gives once its window shows (a modal window
+// the program is about to open), closing any other modal window that comes
+// first (a question).
+void WhenShown(std::function<ui::Form*()> find, std::function<void(ui::Form&)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, find, act] {
+    ui::Form* f = find();
+    QWidget* w = f ? qtui::WindowOf(*f) : nullptr;
+    if (!w || !w->isVisible()) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal != w) modal->close();
+      return;
+    }
+    poll->stop();
+    poll->deleteLater();
+    app_test::Settle();
+    act(*f);
+  });
+  poll->start(10);
+}
 
 // On a small screen with large fonts (the offscreen screen is 800x600)
 // every window opens as a person sees it: a sizable one fitted to the
@@ -250,6 +315,8 @@ void CheckSmallScreen(size_t part, size_t parts) {
         w.BorderStyle() == ui::vbSizable || w.BorderStyle() == ui::vbSizableToolWindow;
     if (sizable) CheckWindow(w, "800x600", found, seen);
     commands(w, "800x600");
+    if (const std::string away = OpenedAwayFromItsTopLeft(w); !away.empty())
+      found.push_back(w.Name() + " on 800x600: " + away);
     // The program opens most windows 600 twips smaller each way than the
     // main window, which fills the screen: a window that lays itself out
     // for its size must hold there too.
@@ -320,9 +387,10 @@ std::string OrderOfTheLongestItem(core::Program& p) {
 // take the most room: a multi-item order with categories of its own (the
 // item's marks, the multi-item banner, the item type "MULTIPLE ITEM TASK")
 // and the order of the item with the longest description. The main
-// window's detail pane at its sizes, and the edit window as the program
-// opens it from there on the small screen and at 1024x768, with both
-// screens' fonts.
+// window's detail pane at its sizes, the edit window as the program opens
+// it from there on the small screen and at 1024x768, and the multi-item
+// order's activity log as its log button opens it on the small screen, with
+// both screens' fonts.
 void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Small) {
   SCOPED_TRACE(twipsPerPixel);
   QtProgram program(twipsPerPixel, true, demo);
@@ -366,7 +434,27 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     workorders::OpenEdit(p);
     app_test::Settle();
     EXPECT_EQ(p.IfLoaded<frmMax>(), nullptr);
+    if (row != multi) continue;
+    // The activity log of the multi-item order, with its list of items
+    // at its right edge, as the log button opens it.
+    bool logged = false;
+    WhenShown([&] { return p.IfLoaded<frmLog>(); },
+              [&](ui::Form& f) {
+                logged = true;
+                check(f, "opened");
+                for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
+                  found.push_back("frmLog opened: " + problem.text + " (order " + wo + ")");
+                if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
+                  found.push_back("frmLog opened: " + away + " (order " + wo + ")");
+                ui::Unload(f);
+              });
+    program.CloseQuestions(false);
+    m.cmdLogWork.Fire(m.cmdLogWork.Click);
+    program.CloseQuestions(true);
+    app_test::Settle();
+    EXPECT_TRUE(logged);
   }
+  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts, {"opened"});
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
 

@@ -1,13 +1,19 @@
 // Every order of the small demo site, and of the old one, that awaits
 // approval, edited from the approval window and saved as it is: no stored
-// field or line changes but what the window fills in.
+// field or line changes but the values the save fills in where an order
+// stores a blank (test::ExpectedOrderFills; the order the site adds stores
+// Nulls, its half minute of downtime, which the window cannot show, stays).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "approvals/frmApprovals.h"
 #include "approvals_site.h"
-#include "support/save_fill_ins.h"
+#include "core/row_changes.h"
+#include "jet/database.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 #include "workorders/frmMax.h"
@@ -31,6 +37,14 @@ TEST_P(WaitingOrdersSavedAsTheyAre, EveryWaitingOrderOfTheDemoSiteChangesNothing
                             {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit"});
   };
   const test::TableDump before = tables();
+  std::vector<core::StoredRow> stored;
+  {
+    jet::Database db(f.site.qtasks().string());
+    for (jet::Recordset rs = db.OpenRecordset("SELECT * FROM OpenWO"); !rs.Eof(); rs.MoveNext())
+      stored.push_back(core::StoredRow::Of(rs));
+  }
+  const test::TableDump expected =
+      test::ExpectedOrderFills(stored, before, {waiting.begin(), waiting.end()});
   frmApprovals& w = f.p().Form<frmApprovals>();
   w.LoadApprovalQueue();
   w.Show();
@@ -52,7 +66,7 @@ TEST_P(WaitingOrdersSavedAsTheyAre, EveryWaitingOrderOfTheDemoSiteChangesNothing
     ++saved;
   }
   EXPECT_EQ(saved, waiting.size());
-  EXPECT_EQ(test::Differences(before, tables(), test::SaveFillIns()), "");
+  EXPECT_EQ(test::Differences(expected, tables()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
 }

@@ -200,6 +200,28 @@ TEST(CalendarLayout, EscClosesTheOpenPanelThenTheCalendarAndTheQueueIsRefilled) 
   EXPECT_EQ(f.p().Get<calendar::Shared>().ForecastDB, "");
 }
 
+// The trash stands whole on the window, clear of the toolbar and of the
+// count and view options under the grid, at the window's sizes on either
+// screen: on a narrow window the place halfway to the export's progress
+// lies under the toolbar, where only a red corner of it shows.
+TEST(CalendarLayout, TheTrashLiesClearOfTheToolbar) {
+  struct Case {
+    int twipsPerPixel, width, height;  // pixels
+  } cases[] = {{12, 750, 550}, {15, 800, 600}, {15, 1920, 1040}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.twipsPerPixel << ": " << c.width << "x" << c.height);
+    CalendarSite f;
+    f.driver.SetTwipsPerPixel(c.twipsPerPixel, c.twipsPerPixel);
+    f.WithCalendar([&](frmCalSched& w) {
+      w.Move(0, 0, c.width * c.twipsPerPixel, c.height * c.twipsPerPixel);
+      f.driver.AdvanceTime(50);
+      EXPECT_FALSE(w.TrashCovered());
+      EXPECT_GE(w.picDelete.Left(), 0);
+      EXPECT_LE(w.picDelete.Top() + w.picDelete.Height(), w.ScaleHeight());
+    });
+  }
+}
+
 TEST(CalendarLayout, TheTrashIsOfferedByAccessLevelAndRightNine) {
   struct Case {
     const char* level;

@@ -352,6 +352,7 @@ TEST(ChartLegend, TheSwitchesRedrawWithoutPrompts) {
     ui::testing::Click(f.Check2);
     EXPECT_EQ(Shown(f), "bar");
     EXPECT_EQ(GridRows(f), Strings{"PUMP-01|1.50"});
+    EXPECT_EQ(f.cht1.PointLabelText(1, 1), "1.50");  // the bar's label reads as the grid
     EXPECT_EQ(f.cht1.SeriesAt(1).labelLocation, ui::VtChLabelLocationTypeOutside);
     EXPECT_EQ(f.cht1.SeriesAt(1).labelFontSize, 7);
     ui::testing::Click(f.Check2);

@@ -100,8 +100,8 @@ TEST(ChartOutput, TheGridExportsToAWorkbook) {
     EXPECT_EQ(cell("B1").text, "3");
     EXPECT_EQ(cell("B1").type, "n");
     EXPECT_EQ(cell("A2").text, "LINE TWO");
-    EXPECT_EQ(cell("A3").text, "7");
-    EXPECT_EQ(cell("A3").type, "n");
+    EXPECT_EQ(cell("A3").text, "007");  // a code keeps its zeros
+    EXPECT_EQ(cell("A3").type, "s");
 
     s.Generate(f, 40);
     ui::testing::Click(f.Command3);

@@ -88,6 +88,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // The copy's process, to send it a signal (0 once it has been waited for).
+  pid_t pid() const { return pid_; }
   // Whether the copy has ended, without waiting for it.
   bool Ended() { return Reap(WNOHANG); }
   int Wait() {

@@ -301,7 +301,7 @@ TEST(CoreMainWindow, HelpOpensTheDocumentationUnlessBusy) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->Visible());
   EXPECT_EQ(help->wb.Target(), page.string());
-  EXPECT_TRUE(help->cmdClose.Cancel());
+  EXPECT_EQ(help->EscapeButton(), &help->cmdClose);
   help->cmdClose.Fire(help->cmdClose.Click);
   EXPECT_EQ(f.p().IfLoaded<frmHelpView>(), nullptr);
   // A profile may name a page of its own.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,75 @@ TEST(CorePrintPage, ALabelGoesWithItsEmptyValue) {
       {"<img alt=\"Photo " + F(42) + "\">", {{"42", ""}}, "<img alt=\"Photo \">"},
       {"x ) " + F(1) + ".", {{"1", ""}}, "x ) ."},
   });
+}
+
+// The page as PageLines writes it: each template line filled with
+// `values`, line ends shown as "|".
+std::string WrittenPage(const std::vector<std::string>& lines,
+                        const std::map<std::string, std::string>& values) {
+  std::ostringstream out;
+  core::PageLines page(out);
+  for (const std::string& line : lines) page.Add(line, Fill(line, values));
+  page.Finish();
+  std::string text = out.str();
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.replace(at, 2, "|");
+  return text;
+}
+
+// A band (the printout's heading over a section) with nothing under it
+// goes, with the empty block of fields that was to fill it; so does such a
+// block alone. Whatever shows keeps its band, and lines that a site writes
+// otherwise stay as they are.
+TEST(CorePrintPage, EmptyBandsAndBlocksOfFieldsAreLeftOut) {
+  const std::string band = "<div class=\"band\">Activity</div>";
+  const std::string entry = "<div class=\"mono\">" + F(33) + "</div>";
+  const std::string next = "<div class=\"band\">Completion</div>";
+  const std::string table = "<table><tr><td>Completed By</td></tr></table>";
+  const struct {
+    std::vector<std::string> lines;
+    std::string value;  // of F33
+    std::string page;
+  } cases[] = {
+      {{band, entry, next, table}, " ", next + "|" + table + "|"},
+      {{band, entry, next, table}, "<BR><BR>&nbsp;", next + "|" + table + "|"},
+      {{band, entry, next, table},
+       "NONE",
+       band + "|<div class=\"mono\">NONE</div>|" + next + "|" + table + "|"},
+      {{band, entry, "</body>"}, "", "</body>|"},
+      {{band, "", entry, "<p>Printed</p>"}, " ", "|<p>Printed</p>|"},
+      {{band, "", "<div>" + F(33) + " logged</div>"}, "", band + "||<div> logged</div>|"},
+      {{"<DIV CLASS='x band'>Activity</DIV>", "<p class=mono><b>" + F(33) + "</b></p>", next,
+        table},
+       " ",
+       next + "|" + table + "|"},
+      {{band, "<div>" + F(33) + "<img src=\"a.png\"></div>"},
+       "",
+       band + "|<div><img src=\"a.png\"></div>|"},
+      // A text report's title line with no title.
+      {{"<div class=\"head\">" + F(33) + "</div>", "<hr>"}, "", "<hr>|"},
+      // A site's own headings and cells.
+      {{"<h3>Activity</h3>", "<td>" + F(33) + "</td>"}, " ", "<h3>Activity</h3>|<td> </td>|"},
+      {{"<div class=\"banded\">Activity</div>", entry},
+       " ",
+       "<div class=\"banded\">Activity</div>|"},
+      {{"<div class=\"band\">A</div><div class=\"band\">B</div>", entry},
+       " ",
+       "<div class=\"band\">A</div><div class=\"band\">B</div>|"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& line : c.lines) shown += line + "|";
+    EXPECT_EQ(WrittenPage(c.lines, {{"33", c.value}}), c.page) << shown << " F33=" << c.value;
+  }
+  // Flush writes a waiting band as it stands.
+  std::ostringstream out;
+  core::PageLines page(out);
+  page.Add(band, band);
+  page.Flush();
+  out << "body";
+  page.Finish();
+  EXPECT_EQ(out.str(), band + "\r\nbody");
 }
 
 }  // namespace

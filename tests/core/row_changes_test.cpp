@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lookups.h"
 #include "core/row_changes.h"
 
 namespace {
@@ -97,30 +98,64 @@ TEST(CoreRowChanges, OnlyChangedFieldsAreWrittenAndOnlyChangesByBothClash) {
   EXPECT_TRUE(blind.clashes.empty());
 }
 
-// A window that shows a stored value in a form of its own, or cannot show
-// it, records what it showed: a field whose value is still that one was not
-// changed, whatever is stored, and a field the user changed is compared
-// with the stored value for the clash.
-TEST(CoreRowChanges, AFieldLeftAsShownIsNotChanged) {
-  core::StoredRow loaded =
-      Row({{"RateHR", "105.00"}, {"Class", "MECHANIC"}, {"Priority", "(9) GONE"}});
-  loaded.ShowAs({{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}});
+// A window records what it showed. A field still so was not changed where
+// the window showed the stored value in a form of its own or could not show
+// it (a blank, or a value in place of one it names with CannotShow); where
+// it filled a value in by its rules, the field is its change, written over
+// the value it read but never over one another workstation stored since. A
+// field the user changed is compared with the stored value for the clash.
+TEST(CoreRowChanges, AFieldLeftAsShownIsWrittenOnlyWhereTheWindowFilledItIn) {
+  core::StoredRow loaded = Row({{"RateHR", "105.00"},
+                                {"Class", "MECHANIC"},
+                                {"Priority", "(9) GONE"},
+                                {"WorkInst", " look "},
+                                {"IHCostC", vb::Variant(vb::Null)},
+                                {"StaffQty", ""},
+                                {"DueOn", "2"},
+                                {"FreqType", "1"},
+                                {"FreqAmount", ""}});
+  const core::FieldValues shown = {
+      {"RateHR", "105"},    {"Class", ""},       {"Priority", "(3) NORMAL"},
+      {"WorkInst", "LOOK"}, {"IHCostC", "NONE"}, {"StaffQty", "1"},
+      {"DueOn", "25.00"},   {"FreqType", "0"},   {"FreqAmount", "7"}};
+  loaded.ShowAs(shown);
+  loaded.CannotShow("Priority");
+  loaded.CannotShow("FreqType");
+  loaded.CannotShow("FreqAmount");  // stored blank: nothing to keep
   const ChangeCase cases[] = {
-      {"all as shown",
+      {"all as shown: the fills are written",
        loaded,
-       {{"RateHR", "105"}, {"Class", ""}, {"Priority", "(3) NORMAL"}},
-       {},
+       shown,
+       {"IHCostC", "StaffQty", "DueOn", "FreqAmount"},
        {}},
       {"changed from what was shown",
        loaded,
-       {{"Class", "WELDER"}, {"RateHR", "105.00"}},
-       {"Class", "RateHR"},
+       {{"Class", "WELDER"}, {"RateHR", "105.00"}, {"IHCostC", "CC-1"}},
+       {"Class", "RateHR", "IHCostC"},
        {}},
-      {"as shown, changed elsewhere: not written",
-       Row({{"RateHR", "99.00"}, {"Class", "MILLWRIGHT"}}),
-       {{"RateHR", "105"}, {"Class", ""}},
+      {"as shown, changed elsewhere: not written, fills included",
+       Row({{"RateHR", "99.00"},
+            {"Class", "MILLWRIGHT"},
+            {"IHCostC", "CC-2"},
+            {"StaffQty", "3"},
+            {"DueOn", "30.00"}}),
+       {{"RateHR", "105"},
+        {"Class", ""},
+        {"IHCostC", "NONE"},
+        {"StaffQty", "1"},
+        {"DueOn", "25.00"}},
        {},
        {}},
+      {"a fill that another window stored too, changed here: no clash",
+       Row({{"IHCostC", "NONE"}}),
+       {{"IHCostC", "CC-1"}},
+       {"IHCostC"},
+       {}},
+      {"a fill changed here and elsewhere",
+       Row({{"IHCostC", "CC-2"}}),
+       {{"IHCostC", "CC-1"}},
+       {"IHCostC"},
+       {"IHCostC"}},
       {"changed here and elsewhere",
        Row({{"Priority", "(2) HIGH"}}),
        {{"Priority", "(1) EMERGENCY"}},
@@ -131,6 +166,34 @@ TEST(CoreRowChanges, AFieldLeftAsShownIsNotChanged) {
   // A column read again is shown as read.
   loaded.Set("RateHR", "110.00");
   EXPECT_EQ(core::CompareWithLoaded(loaded, loaded, {{"RateHR", "110"}}, kFields).write.size(), 1u);
+}
+
+TEST(CoreRowChanges, ValuesThatReadTheSame) {
+  const struct {
+    vb::Variant a, b;
+    bool same;
+  } cases[] = {
+      {"105", "105.00", true},
+      {"105", 105.0, true},
+      {"", vb::Variant(vb::Null), true},
+      {" pump ", "PUMP", true},
+      {"0500", "500", true},
+      {"-1.50", "-1.5", true},
+      {"", "0", false},
+      {"1", "1 DAY", false},
+      {"NONE", "", false},
+      {"1.2.3", "1.2", false},
+      {"(3) NORMAL", "(9) GONE", false},
+      // Stored dates, month first.
+      {"01/05/2026", "1/5/2026", true},
+      {"01/05/2026", "05/01/2026", false},
+      {"01/05/2026", "01/05/2026 10:00:00 AM", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vb::CStr(c.a) + " | " + core::FieldText(c.b));
+    EXPECT_EQ(core::ReadsSame(c.a, c.b), c.same);
+    EXPECT_EQ(core::ReadsSame(c.b, c.a), c.same);
+  }
 }
 
 // A save that writes the whole row again keeps what another user stored in

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/gen_site.h"
 #include "generation/forecast.h"
 #include "generation/frmAddRoutineForecast.h"
 #include "routines/frmAddRoutine.h"
 #include "routines/hooks.h"
+#include "support/gen_site.h"
+#include "support/workstations.h"
 #include "ui/testing.h"
 #include "vb/strings.h"
 
@@ -88,6 +89,62 @@ TEST(Forecast, NextDueDatesOfSeveralRoutinesInOneRun) {
   EXPECT_TRUE(f.Orders().empty());
   EXPECT_EQ(f.RoutineField("000040", "RoutStart"), "03/02/2026");
 }
+
+// One run answers for each routine what its own forecast answers, under
+// every creation rule and on either kind of workstation. Rule "1" moves a
+// routine's one order to each later occurrence, so its answer is the last
+// occurrence within the first of 30, 90, 180, 270 and 365 days past the
+// start that holds one; a cascading routine gets no order of its own.
+struct RuleAnswers {
+  int rule;
+  Strings monthFirst, dayFirst;  // for 000010, 000050, 000040, 000060
+};
+
+void PrintTo(const RuleAnswers& c, std::ostream* os) {
+  *os << "rule " << c.rule;
+}
+
+class ForecastRules : public testing::TestWithParam<RuleAnswers> {};
+
+TEST_P(ForecastRules, OneRunAnswersAsEachRoutineAlone) {
+  const RuleAnswers& c = GetParam();
+  ForecastSite f;
+  f.SetRule(c.rule);
+  f.Task("000004", "1", "60");
+  f.Task("000005", "5", "");
+  f.Routine("000050", "000004", "03/06/2025");  // every 60 days: none within 30
+  f.Routine("000040", "000001", "03/02/2026");  // weekly from a start a year ahead
+  f.Routine("000060", "000005", "03/06/2025", {.CascRoutine = "000010"});
+  const Strings routines = {"000010", "000050", "000040", "000060"};
+  Strings alone;
+  for (const std::string& r : routines) alone.push_back(generation::ForecastNextDue(f.p(), r));
+  EXPECT_EQ(alone, c.monthFirst);
+  EXPECT_EQ(generation::ForecastNextDues(f.p(), routines), c.monthFirst);
+  {
+    test::DayFirstWorkstation dayFirst;
+    f.p().MonthFirst = false;
+    f.p().Flags.DateFmt = "dd/mm/yyyy";
+    EXPECT_EQ(generation::ForecastNextDues(f.p(), routines), c.dayFirst);
+  }
+  EXPECT_TRUE(f.Copies().empty());
+  EXPECT_TRUE(f.Orders().empty());
+  EXPECT_EQ(f.RoutineField("000010", "RoutStart"), "03/06/2025");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ForecastRules,
+    testing::Values(RuleAnswers{0,
+                                {"03/13/2025", "05/05/2025", "03/09/2026", "*"},
+                                {"13/03/2025", "05/05/2025", "09/03/2026", "*"}},
+                    RuleAnswers{1,
+                                {"04/03/2025", "05/05/2025", "03/30/2026", "*"},
+                                {"03/04/2025", "05/05/2025", "30/03/2026", "*"}},
+                    RuleAnswers{2,
+                                {"03/13/2025", "05/05/2025", "03/09/2026", "*"},
+                                {"13/03/2025", "05/05/2025", "09/03/2026", "*"}}),
+    [](const testing::TestParamInfo<RuleAnswers>& i) {
+      return "Rule" + std::to_string(i.param.rule);
+    });
 
 TEST(Forecast, TheForecasterListsEveryOccurrenceWithinTheSpan) {
   ForecastSite f;

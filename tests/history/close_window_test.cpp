@@ -4,18 +4,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/processes.h"
 #include "core/close_window_hooks.h"
+#include "core/helpers.h"
 #include "core/option_store.h"
 #include "core/picklists.h"
 #include "core/shared.h"
 #include "history/closing_hooks.h"
 #include "history/frmCloseWO.h"
 #include "jet/error.h"
+#include "support/workstations.h"
 #include "transfer_site.h"
 #include "vb/format.h"
 
@@ -197,6 +200,26 @@ TEST(CloseWindowSave, AnOverrideUserClosesForAnotherEmployeeOnAnotherDay) {
                   HasSubstr("-- PAT O'NEIL, " + f.Shown(f.Day(2025, 3, 14)) + " 10:00:00 am"));
     }
   }
+}
+
+// On a site whose host format is day first, the closing entry of 5 March
+// keeps its stamp month first, as every reader of the log takes it.
+TEST(CloseWindowSave, OnADayFirstSiteTheEntryIsStampedMonthFirst) {
+  CloseSite f;
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2025, 3, 5).serial + 10.0 / 24}; });
+  test::DayFirstWorkstation dayFirst;
+  f.p().MonthFirst = false;
+  f.p().Flags.DateFmt = "dd/mm/yyyy";
+  f.S().IndLogging = true;
+  f.driver.ExpectMsgBox("Work Order successfully closed.");
+  f.Save([](frmCloseWO& w) { EXPECT_FALSE(w.Picture14.Visible()); });
+  const Strings stamps =
+      Rows(f.site.qwoc(), "SELECT LogDate FROM cAudit WHERE AuditTrail = 'Replaced the seal'");
+  EXPECT_EQ(stamps, Strings{"03/05/2025 10:00:00 am"});
+  ASSERT_EQ(stamps.size(), 1u);
+  const std::optional<vb::Date> read = core::ColumnDate(stamps[0]);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::floor(read->serial), f.Day(2025, 3, 5).serial);
 }
 
 // A failure after the closing entry was written (at the read of the codes,

@@ -29,12 +29,28 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
     vb::Variant in;
     const char* type;  // as written to the file
     std::string text;
+    std::string format = "";  // the number format the value gave the cell
   };
   const std::vector<Case> cases = {
       {vb::Variant("'000123"), "s", "000123"},  // apostrophe: kept as text
       {vb::Variant("'03/04/2024"), "s", "03/04/2024"},
-      {vb::Variant("00123"), "n", "123"},  // a number text becomes the number
+      {vb::Variant("123"), "n", "123"},  // a number text becomes the number
       {vb::Variant(" -1.5e2 "), "n", "-150"},
+      // A code padded with zeros stays text; a number with one zero before
+      // its point, or grouped thousands, is a number.
+      {vb::Variant("005184"), "s", "005184"},
+      {vb::Variant("0042"), "s", "0042"},
+      {vb::Variant("00.5"), "s", "00.5"},
+      {vb::Variant("-0042"), "s", "-0042"},
+      {vb::Variant("0,123"), "s", "0,123"},
+      {vb::Variant("0"), "n", "0"},
+      {vb::Variant("0.5"), "n", "0.5"},
+      {vb::Variant("-0.25"), "n", "-0.25"},
+      {vb::Variant(".5"), "n", "0.5"},
+      {vb::Variant("1,440.00"), "n", "1440", "#,##0.00"},
+      {vb::Variant("12,345,678"), "n", "12345678", "#,##0"},
+      {vb::Variant("1,44"), "s", "1,44"},  // not thousands
+      {vb::Variant("1234,567"), "s", "1234,567"},
       {vb::Variant(12.5), "n", "12.5"},
       {vb::Variant(7), "n", "7"},
       {vb::Variant("12 AB"), "s", "12 AB"},
@@ -56,6 +72,7 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
   // Read back before saving, as the program would.
   EXPECT_EQ(app.Cells(1, 1).Value(), vb::Variant("000123"));
   EXPECT_EQ(app.Cells(3, 1).Value(), vb::Variant(123.0));
+  EXPECT_EQ(app.Cells(5, 1).Value(), vb::Variant("005184"));
   EXPECT_TRUE(app.Cells(1, 2).Value().isDate());
   EXPECT_TRUE(app.Cells(99, 9).Value().isEmpty());
 
@@ -67,6 +84,7 @@ TEST(HostExcel, ValuesFollowTheSpreadsheetsAssignmentRules) {
     const host_test::XlsxCell& cell = sheet.cells.at("A" + std::to_string(i + 1));
     EXPECT_EQ(cell.type, cases[i].type);
     EXPECT_EQ(cell.text, cases[i].text);
+    EXPECT_EQ(sheet.styles.at(static_cast<size_t>(cell.style)).numberFormat, cases[i].format);
   }
   const host_test::XlsxCell& date = sheet.cells.at("B1");
   EXPECT_EQ(date.text, "45355");  // serial day of 4 March 2024

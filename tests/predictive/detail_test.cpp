@@ -48,6 +48,8 @@ TEST(PredictiveDetail, TheWorkedExampleWeekByWeekWithItsChart) {
     EXPECT_EQ(Row(w.grd2, 1), "03/03/2024|03/09/2024|1|600|94.382%|");
     EXPECT_EQ(Row(w.grd2, 2), "03/10/2024|03/16/2024|0|0|97.110%|");
     EXPECT_EQ(Row(w.grd2, 3), "03/17/2024|03/23/2024|1|840|95.455%|480.00");
+    for (long c = 2; c <= 5; ++c)
+      EXPECT_EQ(w.grd2.StyleAt(1, c).alignment, ui::flexAlignRightCenter) << c;
     EXPECT_EQ(w.grd2.StyleAt(2, 5).backColor, kNoClosure);
     EXPECT_NE(w.grd2.StyleAt(3, 5).backColor, kNoClosure);
     ASSERT_EQ(w.m1.RowCount(), 3);
@@ -136,6 +138,8 @@ TEST(PredictiveDetail, TheExportTakesTheGridShown) {
     EXPECT_EQ(sheet.cells.count("I1"), 0u);
     EXPECT_EQ(sheet.cells["A2"].text, "PUMP-1 : Desc PUMP-1");
     EXPECT_EQ(sheet.cells["B2"].type, "n");
+    EXPECT_EQ(sheet.cells["C2"].text, "1440");  // "1,440.00" minutes, a number
+    EXPECT_EQ(sheet.cells["C2"].type, "n");
     EXPECT_EQ(sheet.cells["D2"].text, "95.455%");
     EXPECT_NE(sheet.cells["D2"].type, "n");
     const host_test::XlsxStyle& head = sheet.styles.at(sheet.cells.at("A1").style);

@@ -127,7 +127,10 @@ TEST(PredictiveAssetGroups, GroupRowsSumTheirMembersAndShowTheirDetails) {
     ASSERT_EQ(w.grdGroup.Rows(), 3);
     EXPECT_TRUE(w.grdGroup.Visible());
     EXPECT_FALSE(w.grd1.Visible());
-    EXPECT_EQ(PredSite::Cells(w.grdGroup, 1, 7), "5|31.00|96.707%|6.20|202.25|1.20|View Details");
+    EXPECT_EQ(PredSite::Cells(w.grdGroup, 1, 7),
+              "5|1,860.00|96.707%|6.20|202.25|1.20|View Details");
+    for (long c = 1; c <= 7; ++c)
+      EXPECT_EQ(w.grdGroup.StyleAt(1, c).alignment, ui::flexAlignRightCenter) << c;
     EXPECT_EQ(w.grdGroup.StyleAt(1, 7).backColor, ui::RGB(240, 244, 164));
     EXPECT_EQ(PredSite::Cells(w.grdGroup, 2, 7), "||||||View Details");
     EXPECT_EQ(w.grdGroup.StyleAt(2, 3).backColor, ui::RGB(150, 150, 150));
@@ -136,8 +139,8 @@ TEST(PredictiveAssetGroups, GroupRowsSumTheirMembersAndShowTheirDetails) {
     EXPECT_EQ(w.Label10.Caption(), "Results: G1");
     EXPECT_TRUE(w.Command17.Visible());
     ASSERT_EQ(w.grd1.Rows(), 3);
-    EXPECT_EQ(PredSite::Cells(w.grd1, 1, 3), "2|24.00|95.455%");
-    EXPECT_EQ(PredSite::Cells(w.grd1, 2, 3), "3|7.00|97.959%");
+    EXPECT_EQ(PredSite::Cells(w.grd1, 1, 3), "2|1,440.00|95.455%");
+    EXPECT_EQ(PredSite::Cells(w.grd1, 2, 3), "3|420.00|97.959%");
     t::Click(w.Command17);
     EXPECT_EQ(w.Label10.Caption(), "Results:");
     EXPECT_TRUE(w.grdGroup.Visible());

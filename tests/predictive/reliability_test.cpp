@@ -32,9 +32,14 @@ TEST(PredictiveAnalysis, TheWorkedExampleReadsTheSameUnderBothDateOrders) {
       vb::SetDateOrder(vb::DateOrder::MonthFirst);
       ASSERT_EQ(w.grd1.Rows(), 2);
       EXPECT_EQ(w.grd1.TextMatrix(1, 0), "PUMP-1 : Desc PUMP-1");
-      EXPECT_EQ(PredSite::Cells(w.grd1, 1), std::string("2|24.00|95.455%|12.00|480.00|2.86|") +
+      EXPECT_EQ(PredSite::Cells(w.grd1, 1), std::string("2|1,440.00|95.455%|12.00|480.00|2.86|") +
                                                 (monthFirst ? "04/12/2024" : "12/04/2024") +
                                                 "|20240412");
+      // Every figure stands right, as its heading does.
+      for (long c = 1; c <= 7; ++c) {
+        EXPECT_EQ(w.grd1.StyleAt(1, c).alignment, ui::flexAlignRightCenter) << c;
+        EXPECT_EQ(w.grd1.StyleAt(0, c).alignment, ui::flexAlignRightCenter) << c;
+      }
       w.grd1.SetRow(1);
       w.grd1.SetCol(7);
       EXPECT_EQ(w.grd1.CellBackColor(), kPaleYellow);  // before today
@@ -64,19 +69,19 @@ TEST(PredictiveAnalysis, FiguresFollowTheHistoryAndTheFilter) {
        nullptr,
        false,
        false,
-       "1|2.00|98.824%|2.00|0.00|0.00|-|0"},
+       "1|120.00|98.824%|2.00|0.00|0.00|-|0"},
       {"two in one week",
        {{"PUMP-1", "03/04/2024"}, {"PUMP-1", "03/08/2024"}},
        nullptr,
        false,
        false,
-       "2|2.00|98.824%|1.00|166.00|0.99|03/16/2024|20240316"},
+       "2|120.00|98.824%|1.00|166.00|0.99|03/16/2024|20240316"},
       {"begin mid-week counts the week from its Sunday",
        {{"PUMP-1", "02/20/2024"}, {"PUMP-1", "03/04/2024"}, {"PUMP-1", "03/20/2024"}},
        "03/06/2024",
        false,
        false,
-       "2|2.00|99.605%|1.00|502.00|2.99|04/13/2024|20240413"},
+       "2|120.00|99.605%|1.00|502.00|2.99|04/13/2024|20240413"},
       {"begin after the last closure has no data",
        {{"PUMP-1", "03/04/2024"}, {"PUMP-1", "03/20/2024"}},
        "04/01/2024",
@@ -88,7 +93,7 @@ TEST(PredictiveAnalysis, FiguresFollowTheHistoryAndTheFilter) {
        nullptr,
        false,
        false,
-       "2|200.00|45.652%|100.00|-32.00|-0.19|-|0",
+       "2|12,000.00|45.652%|100.00|-32.00|-0.19|-|0",
        true},
       {"AND needs both lists",
        {{"PUMP-1", "03/04/2024", "60", "PM", "2"},
@@ -105,7 +110,7 @@ TEST(PredictiveAnalysis, FiguresFollowTheHistoryAndTheFilter) {
        nullptr,
        true,
        true,
-       "2|2.00|98.824%|1.00|166.00|0.99|03/16/2024|20240316"},
+       "2|120.00|98.824%|1.00|166.00|0.99|03/16/2024|20240316"},
       {"downtime 0, Null, a word, skipped and unreadable dates count nothing",
        {{"PUMP-1", "03/06/2024", "120"},
         {"PUMP-1", "03/07/2024", "0"},
@@ -117,13 +122,13 @@ TEST(PredictiveAnalysis, FiguresFollowTheHistoryAndTheFilter) {
        nullptr,
        false,
        false,
-       "1|2.00|98.824%|2.00|0.00|0.00|-|0"},
+       "1|120.00|98.824%|2.00|0.00|0.00|-|0"},
       {"a window across New Year",
        {{"PUMP-1", "12/30/2023"}, {"PUMP-1", "01/02/2024"}},
        nullptr,
        false,
        false,
-       "2|2.00|99.408%|1.00|334.00|1.99|01/20/2024|20240120"},
+       "2|120.00|99.408%|1.00|334.00|1.99|01/20/2024|20240120"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,7 +175,7 @@ TEST(PredictiveAnalysis, IdsAreBoundSoAnApostropheContactIsAnalysed) {
     t::Click(w.Command1);
     const int r = PredSite::RowOf(w.grd1, "O'BRIEN & SONS");
     ASSERT_GT(r, 0);
-    EXPECT_EQ(PredSite::Cells(w.grd1, r, 3), "2|24.00|95.455%");
+    EXPECT_EQ(PredSite::Cells(w.grd1, r, 3), "2|1,440.00|95.455%");
   });
 }
 
@@ -258,6 +263,10 @@ TEST(PredictiveWindow, OpensFromTheMainWindowWithItsDefaults) {
     EXPECT_EQ(w.Label2.Caption(), "5");
     EXPECT_EQ(w.Label51.Caption(), "2");
     EXPECT_EQ(w.Joiner, " AND ");
+    // The whole history is read: "All" is chosen and the calendar is off.
+    EXPECT_TRUE(w.Option1.Value());
+    EXPECT_FALSE(w.Option2.Value());
+    EXPECT_FALSE(w.Command29.Enabled());
     EXPECT_EQ(w.grd1.TextMatrix(0, 7), "Next Prediction");
     EXPECT_EQ(w.grdGroup.TextMatrix(0, 3), "Availability % (Avg)");
     // Changing the type clears the selections and the box.

@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QtCharts>
 #include <map>
+#include <set>
 #include <string>
 
 #include "qt_test_env.h"
 #include "qtui/app.h"
 #include "qtui/chart_legend.h"
+#include "qtui/pie_labels.h"
 #include "qtui/qt_driver.h"
 #include "sample_form.h"
 #include "ui/headless_driver.h"
@@ -226,16 +228,148 @@ TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
   }
 }
 
+// A row of days under a bar chart narrower than their dates side by side
+// shows every date whole, upright, clear of the others and inside the
+// chart, with both screens' fonts; a wide chart shows them across.
+TEST(QtDriverChart, DatesUnderBarsShowWholeWhenTheirBandsAreNarrow) {
+  for (int twipsPerPixel : {15, 12}) {
+    qtui::QtDriver driver(twipsPerPixel);
+    SampleForm form(driver, AssetsDir());
+    ui::Chart& c = form.chtHours;
+    c.SetChartType(ui::VtChChartType2dBar);
+    c.SetShowLegend(false);
+    c.SetColumnCount(1);
+    c.SetRowCount(21);
+    std::set<std::string> dates;
+    for (int r = 1; r <= 21; ++r) {
+      const std::string date = "12/" + std::to_string(10 + r) + "/2026";
+      c.SetRowLabelAt(r, date);
+      c.SetValue(r, 1, 30 * r);
+      dates.insert(date);
+    }
+    form.Show();
+    for (bool wide : {false, true}) {
+      SCOPED_TRACE(testing::Message() << twipsPerPixel << " twips a pixel, wide " << wide);
+      c.Move(c.Left(), c.Top(), (wide ? 1900 : 640) * twipsPerPixel, 360 * twipsPerPixel);
+      Grab(form);
+      Settle();
+      Grab(form);
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      const QRectF chart = view->chart()->rect();
+      std::set<std::string> shown;
+      std::vector<QRectF> places;
+      for (QGraphicsItem* item : view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || !dates.count(text->toPlainText().toStdString()))
+          continue;
+        shown.insert(text->toPlainText().toStdString());
+        const QRectF place = text->sceneBoundingRect();
+        EXPECT_TRUE(chart.contains(place)) << text->toPlainText().toStdString();
+        for (const QRectF& other : places)
+          EXPECT_FALSE(place.intersects(other)) << text->toPlainText().toStdString();
+        places.push_back(place);
+        EXPECT_EQ(place.height() > place.width(), !wide) << text->toPlainText().toStdString();
+      }
+      EXPECT_EQ(shown, dates);
+    }
+    ui::Unload(form);
+    Settle();
+  }
+}
+
+// Every slice of a pie keeps its value label, whole, inside the plot (clear
+// of the title and the legend) and clear of the other labels, in the
+// series' label size or near it, at every size and with both screens'
+// fonts: nine task types, a few of them thin slices side by side at the
+// top, where Qt's own labels are left out and their arms run into the
+// title.
+TEST(QtDriverChart, EveryPieSliceKeepsItsValueLabelAtEverySize) {
+  struct Size {
+    int width, height;  // twips
+  };
+  const std::pair<const char*, double> types[] = {
+      {"PREVENTIVE", 732},  {"CORRECTIVE", 629}, {"INSPECTION", 610},
+      {"LUBRICATION", 242}, {"SAFETY", 234},     {"BREAKDOWN", 221},
+      {"PREDICTIVE", 124},  {"CALIBRATION", 40}, {"ADMINISTRATIVE", 5}};
+  for (int twipsPerPixel : {15, 12}) {
+    qtui::QtDriver driver(twipsPerPixel);
+    SampleForm form(driver, AssetsDir());
+    ui::Chart& c = form.chtHours;
+    c.SetChartType(ui::VtChChartType2dPie);
+    c.SetTitleText("WORK ORDERS BY TASK TYPE");
+    c.SetRowCount(1);
+    c.SetColumnCount(9);
+    for (int s = 1; s <= 9; ++s) {
+      c.SetColumnLabelAt(s, types[s - 1].first);
+      c.SetValue(1, s, types[s - 1].second);
+      c.Series(s)
+          .SetLabelComponent(ui::VtChLabelComponentPercent)
+          .SetLabelPercentFormat("0%")
+          .SetLabelFontSize(12)
+          .SetLabelLocation(ui::VtChLabelLocationTypeOutside);
+    }
+    std::multiset<std::string> wanted;
+    for (int s = 1; s <= 9; ++s) wanted.insert(c.PointLabelText(1, s));
+    const int sized = 12 * 20 / twipsPerPixel;  // the label size, in pixels
+    form.Show();
+    for (Size size : {Size{11000, 7000}, Size{5460, 5460}, Size{5000, 4200}, Size{3600, 3400}}) {
+      SCOPED_TRACE(testing::Message()
+                   << twipsPerPixel << " twips a pixel, " << size.width << " x " << size.height);
+      c.Move(c.Left(), c.Top(), size.width, size.height);
+      Grab(form);
+      Settle();
+      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      ASSERT_NE(view, nullptr);
+      const QRectF plot = view->chart()->plotArea();
+      std::multiset<std::string> shown;
+      std::vector<QRectF> places;
+      for (QGraphicsItem* item : view->scene()->items()) {
+        QString text;
+        QFont font;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
+          text = t->toPlainText();
+          font = t->font();
+        } else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+          text = t->text();
+          font = t->font();
+        }
+        if (!item->isVisible() || !wanted.count(text.toStdString())) continue;
+        shown.insert(text.toStdString());
+        const QRectF place = item->sceneBoundingRect();
+        EXPECT_TRUE(plot.contains(place)) << text.toStdString();
+        for (const QRectF& other : places)
+          EXPECT_FALSE(place.intersects(other)) << text.toStdString();
+        places.push_back(place);
+        EXPECT_GE(font.pixelSize(), std::min(sized, 12)) << text.toStdString();
+      }
+      EXPECT_EQ(shown, wanted);
+      // The lines from the slices to their labels stay in the plot too.
+      for (QGraphicsItem* item : view->scene()->items()) {
+        if (item->data(qtui::detail::PieLabels::kPieLabelsKey).isValid())
+          EXPECT_TRUE(plot.contains(item->sceneBoundingRect()));
+      }
+    }
+    ui::Unload(form);
+    Settle();
+  }
+}
+
 // A bar's value shows above it in the chart's text colour (Qt's theme
 // draws values in white, for inside their bars), and one on a bar in black
-// or white as shows on the bar.
+// or white as shows on the bar; each reads in its series' number format
+// ("45.00", not Qt's "45") and lies where it is placed: outside above its
+// bar, inside at the top of its own.
 TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
   qtui::QtDriver driver;
   SampleForm form(driver, AssetsDir());
   ui::Chart& c = form.chtHours;
   c.SetChartType(ui::VtChChartType2dBar);
   c.SetRowCount(1);
-  c.Series(1).SetLabelLocation(ui::VtChLabelLocationTypeOutside).SetFillColor(ui::RGB(255, 255, 0));
+  c.Series(1)
+      .SetLabelLocation(ui::VtChLabelLocationTypeOutside)
+      .SetLabelValueFormat("0.00")
+      .SetFillColor(ui::RGB(255, 255, 0));
   c.Series(2).SetLabelLocation(ui::VtChLabelLocationTypeInside).SetFillColor(ui::RGB(0, 0, 128));
   c.SetValue(1, 1, 45);
   c.SetValue(1, 2, 89);
@@ -244,14 +378,26 @@ TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
   Settle();
   auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
   ASSERT_NE(view, nullptr);
-  std::map<std::string, QColor> shown;
+  const QImage img =
+      Grab(form).copy(QRect(view->mapTo(view->window(), QPoint(0, 0)), view->size()));
+  std::map<std::string, QGraphicsTextItem*> shown;
   for (QGraphicsItem* item : view->scene()->items()) {
     auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-    if (text && text->isVisible() && (text->toPlainText() == "45" || text->toPlainText() == "89"))
-      shown[text->toPlainText().toStdString()] = text->defaultTextColor();
+    if (text && text->isVisible() && !text->toPlainText().isEmpty())
+      shown[text->toPlainText().toStdString()] = text;
   }
-  EXPECT_EQ(shown["45"], QColor(Qt::black));  // above a yellow bar, on the white plot
-  EXPECT_EQ(shown["89"], QColor(Qt::white));  // on a navy bar
+  ASSERT_EQ(shown.count("45.00"), 1u);
+  ASSERT_EQ(shown.count("89"), 1u);
+  EXPECT_EQ(shown.count("45"), 0u);
+  EXPECT_EQ(shown["45.00"]->defaultTextColor(), QColor(Qt::black));  // above a yellow bar
+  EXPECT_EQ(shown["89"]->defaultTextColor(), QColor(Qt::white));     // on a navy bar
+  auto place = [&](const char* text) {
+    return view->mapFromScene(shown[text]->sceneBoundingRect()).boundingRect();
+  };
+  const QRect above = place("45.00"), on = place("89");
+  EXPECT_EQ(img.pixelColor(above.center().x(), above.bottom() + 3), QColor(255, 255, 0));
+  EXPECT_EQ(img.pixelColor(on.center().x(), on.top() + 1), QColor(0, 0, 128));
+  EXPECT_LT(above.right(), on.left());  // the first series' bar stands left
   ui::Unload(form);
   Settle();
 }

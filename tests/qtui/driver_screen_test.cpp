@@ -226,5 +226,41 @@ TEST(QtDriverForms, AMaximisedFormKnowsTheClientAreaItGot) {
   Settle();
 }
 
+// A message box stands centred over the window it belongs to. When the
+// active one is kept out of sight (a print window while it prints, moved
+// above the screen and left as a sliver at its top), the box stands over
+// the frontmost window on the screen, not at the screen's edge.
+TEST(QtDriverForms, AMessageBoxStandsOverAWindowOnTheScreen) {
+  qtui::QtDriver driver;
+  SmallForm owner(driver, "frmOwner");
+  owner.Move(3000, 1500, 6000, 4500);
+  owner.Show();
+  SmallForm printing(driver, "frmPrinting");
+  printing.Move(0, -5000, 3000, 200);
+  printing.Show();
+  Settle();
+  driver.ActivateForm(printing);
+  ASSERT_EQ(driver.ActiveForm(), &printing);
+  for (ui::Form* active : {static_cast<ui::Form*>(&printing), static_cast<ui::Form*>(&owner)}) {
+    if (active == &owner) {
+      printing.Hide();
+      Settle();
+    }
+    QRect box;
+    WhenModal([&](QWidget* w) {
+      box = w->frameGeometry();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    driver.MsgBox("The document is saved.", ui::vbOKOnly | ui::vbInformation, "No Printer");
+    const QPoint centre = qtui::WindowOf(owner)->frameGeometry().center();
+    EXPECT_LE((box.center() - centre).manhattanLength(), 4)
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " over "
+        << centre.x() << "," << centre.y();
+  }
+  ui::Unload(printing);
+  ui::Unload(owner);
+  Settle();
+}
+
 }  // namespace
 }  // namespace qtui_test

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,7 +25,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -177,6 +180,43 @@ TEST(QtDriverForms, ListBoxesShowTheirSelectionAndCheckMarks) {
   Settle();
 }
 
+// An entry the list's width cuts short shows whole in a tooltip, in a
+// plain list and in a check-box list; over an entry that shows whole, the
+// list's own tooltip.
+TEST(QtDriverForms, AListEntryCutShortShowsWholeInATooltip) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::ListBox plain(&form, "lstPlain"), checks(&form, "lstChecks");
+  checks.SetStyle(1);
+  const std::string cut = "CLOSED WORK ORDERS BY TECHNICIAN AND COST CENTER FOR THE QUARTER";
+  for (ui::ListBox* l : {&plain, &checks}) {
+    l->AddItem(cut);
+    l->AddItem("OK");
+    l->SetToolTipText("Report listing.");
+  }
+  plain.Move(100, 600, 1500, 1200);
+  checks.Move(1700, 600, 1500, 1200);
+  form.Show();
+  Settle();
+  for (ui::ListBox* l : {&plain, &checks}) {
+    SCOPED_TRACE(l->Name());
+    auto* w = qobject_cast<QListWidget*>(qtui::WidgetOf(*l));
+    ASSERT_NE(w, nullptr);
+    const auto tipAt = [&](int row) {
+      QToolTip::hideText();
+      const QPoint at = w->visualItemRect(w->item(row)).center();
+      QHelpEvent help(QEvent::ToolTip, at, w->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(w->viewport(), &help);
+      return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(tipAt(0), cut);
+    EXPECT_EQ(tipAt(1), "Report listing.");
+  }
+  QToolTip::hideText();
+  ui::Unload(form);
+  Settle();
+}
+
 TEST(QtDriverForms, AFormDestroyedWhileShownTakesItsWindowAlong) {
   qtui::QtDriver driver;
   auto form = std::make_unique<SmallForm>(driver);
@@ -315,6 +355,47 @@ TEST(QtDriverForms, CaptionsTooWideForOneLineWrapWhenTheControlIsTallEnough) {
     EXPECT_EQ(widget->text(), whole) << c->Name();
     c->Move(100, 100, 6000, 900);  // wide enough for one line
     EXPECT_EQ(widget->text(), whole) << c->Name();
+  }
+  ui::Unload(form);
+  Settle();
+}
+
+// A label that wraps its caption ends its lines at spaces only, never after
+// the hyphen inside an item's code: a multi-item order's items, at every
+// width from a few codes' to all of them.
+TEST(QtDriverForms, AWrappedLabelKeepsItemCodesWhole) {
+  qtui::QtDriver driver;
+  SmallForm form(driver);
+  ui::Label items{&form, "lblItems"};
+  const QStringList codes = {"P3L1-PRESS-01", "P3L2-FORK-03", "P3L2-CONV-01",
+                             "P3L3-CONV-01",  "P3L4-BOIL-01", "P3L4-PUMP-01"};
+  items.SetCaption(codes.join(QStringLiteral(", ")).toStdString());
+  form.Show();
+  Settle();
+  auto* label = qobject_cast<QLabel*>(qtui::WidgetOf(items));
+  ASSERT_TRUE(label);
+  const int t = driver.TwipsPerPixelX();
+  for (int width = 120; width <= 480; width += 8) {
+    items.Move(100, 100, width * t, 1200);
+    Settle();
+    QTextLayout layout(label->text(), label->font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(label->contentsRect().width());
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
+      text.remove(QChar(0x2060));
+      for (const QString& part : text.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        QString code = part;
+        code.remove(QLatin1Char(','));
+        EXPECT_TRUE(codes.contains(code)) << width << " pixels: " << code.toStdString();
+      }
+    }
   }
   ui::Unload(form);
   Settle();
@@ -744,6 +825,38 @@ TEST(QtDriverPrinting, DocumentsBecomePdfFilesWithoutAPrinter) {
   EXPECT_EQ(told, QStringLiteral("No Printer|No printer is installed on this computer. The "
                                  "document is saved as:\n") +
                       pdf.filePath());
+}
+
+// In a print run the PDF files are not told one by one: the run answers
+// them, to tell at its end.
+TEST(QtDriverPrinting, APrintRunTellsItsPdfFilesAtItsEnd) {
+  qtui::QtDriver driver;
+  if (driver.HasPrinter()) GTEST_SKIP() << "a printer is installed";
+  QTemporaryDir out;
+  driver.SetPdfFolder(out.path().toStdString());
+  QStringList told;
+  QObject context;
+  auto closeBoxes = [&] {
+    QTimer::singleShot(200, &context, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        told << w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    });
+  };
+  driver.BeginPrintRun();
+  for (const char* name : {"Work order 004711", "Work order 004712"}) {
+    ui::Printer printer(driver);
+    printer.SetDocumentName(name);
+    printer.Print(name);
+    closeBoxes();
+    printer.EndDoc();
+  }
+  const std::vector<std::string> files = driver.EndPrintRun();
+  EXPECT_EQ(files, driver.PdfFiles());
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(driver.EndPrintRun().empty());
 }
 
 TEST(QtDriverConversions, FileFiltersBecomeQtNameFilters) {

@@ -1,6 +1,7 @@
 // Every routine of the small demo site, and of the old one, opened in the
 // routine window and saved as it is: no stored field or line changes but
-// what the window fills in.
+// the values the save fills in where a routine stores a blank
+// (test::ExpectedRoutineFills).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,7 @@
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_openers.h"
 #include "support/demo_program.h"
-#include "support/save_fill_ins.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 
@@ -38,6 +39,7 @@ TEST_P(RoutinesSavedAsTheyAre, EveryRoutineOfTheDemoSiteChangesNothing) {
       test::Rows(f.site.qtasks(), "SELECT RoutNum FROM rTasks ORDER BY RoutNum");
   ASSERT_EQ(routines.size(), GetParam() == host::DemoSize::Old ? 60u : 150u);
   const test::TableDump before = RoutineTables(f.site.qtasks());
+  const test::TableDump expected = test::ExpectedRoutineFills(f.site.qtasks(), before);
   for (const std::string& routine : routines) {
     f.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
       Click(w.Command4);
@@ -45,7 +47,7 @@ TEST_P(RoutinesSavedAsTheyAre, EveryRoutineOfTheDemoSiteChangesNothing) {
     });
     EXPECT_TRUE(routines::OpenRoutineForEdit(f.p(), routine)) << routine;
   }
-  EXPECT_EQ(test::Differences(before, RoutineTables(f.site.qtasks()), test::SaveFillIns()), "");
+  EXPECT_EQ(test::Differences(expected, RoutineTables(f.site.qtasks())), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
   jet::CloseAllCached();

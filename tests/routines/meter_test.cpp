@@ -3,6 +3,8 @@
 // before and after the meter is stored, and the meter hierarchy.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/processes.h"
 #include "core/main_command_hooks.h"
 #include "generation/meter_recording.h"
@@ -10,8 +12,10 @@
 #include "routines/frmAddRoutine.h"
 #include "routines/frmMetRecord.h"
 #include "routines/frmMeterHier.h"
+#include "routines/meter_date.h"
 #include "routines/routine_openers.h"
 #include "support/gen_site.h"
+#include "support/workstations.h"
 #include "ui/testing.h"
 #include "vb/variant.h"
 
@@ -71,7 +75,8 @@ struct MeterSite : test::GenSite {
   bool Record(const std::string& reading) {
     return generation::RecordMeterReading(p(), "HOURS", reading);
   }
-  std::string today = vb::CStr(vb::Variant(vb::Today()));
+  // LastMeterDate of a recording today, Monday 10 March 2025.
+  std::string today = "03/10/2025 00:00:00";
 };
 
 // From the main window's button: the one meter is chosen and "Keep
@@ -139,13 +144,14 @@ TEST(MeterRecording, FailuresBeforeAndAfterTheMeterIsStored) {
 // workstation records a reading; the routine is then suspended and saved.
 // What the recording stored stays: the readings, the roll-over count, the
 // date of the reading, and the start and count of a routine it made due.
+// A routine still without a start takes the day of the save.
 TEST(MeterRecording, ARoutineOpenMeanwhileKeepsWhatTheRecordingStored) {
   struct Case {
     const char* routine;
     const char* row;  // metCurr|metLast|MetPoint|LastMeterDate|RoutStart|TimesGen|RoutSuspend
   } cases[] = {
-      {"000021", "500|500|0|{today}|03/11/2025|1|1"},  // made due
-      {"000022", "500|9000|1|{today}||0|1"},           // a roll-over counted
+      {"000021", "500|500|0|{today}|03/11/2025|1|1"},   // made due
+      {"000022", "500|9000|1|{today}|03/10/2025|0|1"},  // a roll-over counted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.routine);
@@ -238,7 +244,7 @@ TEST(MeterHierarchy, TheTreeAndItsClipboardText) {
     ui::Unload(w);
   });
   f.p().Form<frmMeterHier>().Show(ui::vbModal);
-  const std::string d = f.today;
+  const std::string d = "03/10/2025";
   EXPECT_EQ(f.driver.ClipboardGetText(),
             "METER HIERARCHY\r\n"
             "\r\n[]-- HOURS (3)\r\n"
@@ -249,6 +255,52 @@ TEST(MeterHierarchy, TheTreeAndItsClipboardText) {
             "      |-- R#000022 : ACME (Last Performed on NO HISTORY, Last Recorded: " + d +
                 ")\r\n"
             "\r\n[]-- MILES (1)\r\n");
+}
+
+// A recording on a day-first workstation on 10 March stores the day month
+// first: the site's own report SQL reads March (not October), and the
+// meter window shows the day in the host's format. A value an older
+// version wrote in the workstation's short date, without a time, still
+// reads as the day it was written on either kind of workstation.
+TEST(MeterRecording, TheDateOfAReadingOnADayFirstWorkstation) {
+  MeterSite f;
+  {
+    test::DayFirstWorkstation dayFirst;
+    f.p().MonthFirst = false;
+    f.p().Flags.DateFmt = "dd/mm/yyyy";
+    f.driver.ExpectMsgBox("Meter recording saved successfully.");
+    ASSERT_TRUE(f.Record("500"));
+    EXPECT_EQ(f.Meter("000020"), "500|500|0|03/10/2025 00:00:00");
+    EXPECT_EQ(Rows(f.site.qtasks(),
+                   "Select Month(LastMeterDate), DateDiff('d', LastMeterDate, #03/31/2025#) "
+                   "from rTasks where RoutNum = '000020'"),
+              Strings{"3|21"});
+    f.driver.OnModalOnce<frmMetRecord>([&](frmMetRecord& w) {
+      EXPECT_EQ(w.Label11.Caption(), "10/03/2025");
+      ui::Unload(w);
+    });
+    f.p().Get<core::MainCommandHooks>().showMeterRecording(true);
+  }
+  struct Case {
+    bool dayFirst;
+    const char* stored;
+    const char* shown;  // in DateFmt, dd/mm/yyyy or mm/dd/yyyy
+  } cases[] = {
+      {true, "03/10/2025 00:00:00", "10/03/2025"},
+      {true, "05/12/2024", "05/12/2024"},  // 5 December, by an older version
+      {true, "25/11/2024", "25/11/2024"},
+      {false, "03/10/2025 00:00:00", "03/10/2025"},
+      {false, "12/5/2024", "12/05/2024"},  // 5 December, by an older version
+      {false, "", ""},
+      {false, " not read ", "not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::optional<test::DayFirstWorkstation> dayFirst;
+    if (c.dayFirst) dayFirst.emplace();
+    f.p().Flags.DateFmt = c.dayFirst ? "dd/mm/yyyy" : "mm/dd/yyyy";
+    EXPECT_EQ(routines::ShownMeterDate(f.p(), c.stored), c.shown);
+  }
 }
 
 TEST(MeterHierarchy, AFailedLoadIsReportedAndTheTreeStillShows) {

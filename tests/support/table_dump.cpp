@@ -1,5 +1,6 @@
 #include "support/table_dump.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -63,24 +64,11 @@ std::string Joined(const DumpRow& row) {
   return out;
 }
 
-// Whether one of `allowed` describes the change of `table`'s field `i`.
-bool Allowed(std::span<const FillIn> allowed, const std::string& table, const DumpRow& was,
-             const DumpRow& is, size_t i) {
-  const size_t eq = was[i].find('=');
-  const std::string column = Lower(table + "." + was[i].substr(0, eq));
-  const std::string from = was[i].substr(eq + 1), to = is[i].substr(eq + 1);
-  return std::any_of(allowed.begin(), allowed.end(), [&](const FillIn& f) {
-    return Lower(f.column) == column && (!f.fromBlank || BlankField(from)) && f.to(to) &&
-           (!f.when || f.when(was));
-  });
-}
-
-// The fields of two rows of one key that differ, less the allowed changes.
-std::string FieldChanges(const std::string& table, const DumpRow& was, const DumpRow& is,
-                         std::span<const FillIn> allowed) {
+// The fields of two rows of one key that differ.
+std::string FieldChanges(const DumpRow& was, const DumpRow& is) {
   std::string out;
   for (size_t i = 0; i < std::min(was.size(), is.size()); ++i) {
-    if (was[i] == is[i] || Allowed(allowed, table, was, is, i)) continue;
+    if (was[i] == is[i]) continue;
     const size_t eq = is[i].find('=');
     out += " " + was[i] + " -> " + is[i].substr(eq + 1);
   }
@@ -107,22 +95,22 @@ TableDump DumpTables(const std::filesystem::path& file, const std::vector<std::s
   return dump;
 }
 
-std::string FieldOf(const DumpRow& row, const std::string& column) {
-  const std::string head = Lower(column) + "=";
-  for (const std::string& f : row) {
-    if (Lower(f.substr(0, head.size())) == head) return f.substr(head.size());
-  }
-  return "";
+void SetField(TableDump& dump, const std::string& table, const std::string& key,
+              const std::string& column, const std::string& value) {
+  std::vector<DumpRow>& rows = dump.tables[table];
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const DumpRow& r) {
+    return !r.empty() && r.front().substr(r.front().find('=') + 1) == "'" + key + "'";
+  });
+  ASSERT_NE(row, rows.end()) << table << " has no row " << key;
+  const auto field = std::find_if(row->begin(), row->end(), [&](const std::string& f) {
+    return Lower(f.substr(0, f.find('='))) == Lower(column);
+  });
+  ASSERT_NE(field, row->end()) << table << " has no column " << column;
+  *field = field->substr(0, field->find('=')) + "='" + value + "'";
+  std::sort(rows.begin(), rows.end());
 }
 
-bool BlankField(const std::string& value) {
-  if (value == "NULL") return true;
-  if (value.size() < 2 || value.front() != '\'' || value.back() != '\'') return false;
-  return value.find_first_not_of(' ', 1) == value.size() - 1;
-}
-
-std::string Differences(const TableDump& before, const TableDump& after,
-                        std::span<const FillIn> allowed) {
+std::string Differences(const TableDump& before, const TableDump& after) {
   std::string out;
   for (const auto& [table, was] : before.tables) {
     const auto found = after.tables.find(table);
@@ -140,9 +128,7 @@ std::string Differences(const TableDump& before, const TableDump& after,
         ++r;
         continue;
       }
-      const std::string changes = FieldChanges(table, *r, *a, allowed);
-      if (!changes.empty())
-        out += table + " " + (r->empty() ? "" : r->front()) + ":" + changes + "\n";
+      out += table + " " + (r->empty() ? "" : r->front()) + ":" + FieldChanges(*r, *a) + "\n";
       added.erase(a);
       r = removed.erase(r);
     }

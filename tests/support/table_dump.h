@@ -4,9 +4,7 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -25,30 +23,16 @@ struct TableDump {
 TableDump DumpTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
                      const std::vector<std::string>& ignored = {});
 
-// A value that a save fills in by a rule and writes although the user
-// changed nothing (a blank cost centre shown and saved as "NONE"): a change
-// of a field that Differences may be told to allow.
-struct FillIn {
-  const char* column;  // "Table.Column", in any letter case
-  bool fromBlank;      // only where the stored value is Null or blank
-  // The value written, as a DumpRow shows it ("'NONE'", "NULL", "12").
-  std::function<bool(const std::string& written)> to;
-  // The rows it applies to, as they were; every row when unset.
-  std::function<bool(const DumpRow& before)> when = {};
-};
+// Sets, in the row of `table` whose first field holds the text `key`, the
+// field of `column` to the text `value`: a change a test expects of a piece
+// of work. Fails the test when there is no such row or field.
+void SetField(TableDump& dump, const std::string& table, const std::string& key,
+              const std::string& column, const std::string& value);
 
 // What changed from `before` to `after`, one line per row: "Table: a row
 // removed", "... added", or for a row whose first field stayed, the fields
-// that changed ("OpenWO WONum='000123': RateHR='80.00' -> '80'"), less the
-// changes that one of `allowed` describes. "" when the two are equal.
-std::string Differences(const TableDump& before, const TableDump& after,
-                        std::span<const FillIn> allowed = {});
-
-// The value of a row's column ("'NONE'", "NULL", "12"); "" when the row
-// has no such column.
-std::string FieldOf(const DumpRow& row, const std::string& column);
-// Whether a field's value, as a DumpRow shows it, is Null or a text of
-// blanks.
-bool BlankField(const std::string& value);
+// that changed ("OpenWO WONum='000123': RateHR='80.00' -> '80'"). "" when
+// the two are equal.
+std::string Differences(const TableDump& before, const TableDump& after);
 
 }  // namespace test

@@ -1,8 +1,9 @@
 // Writing a task: one transaction (a step that fails leaves the task as it
 // was, a new task is never half written), one row per new number however
 // many workstations save it, what two workstations saving one task each
-// keep, values with apostrophes stored as they are, the open orders'
-// estimate, the routines' occurrence counts, and the delete.
+// keep, the defaults a task saved as it is takes, values with apostrophes
+// stored as they are, the open orders' estimate, the routines' occurrence
+// counts, and the delete.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -363,6 +364,49 @@ TEST(TaskSave, ATaskDeletedElsewhereIsNotSavedAgain) {
   });
   EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
   EXPECT_EQ(f.Snapshot("000045"), (Strings{"--", "--", "--", "--", "--", "--"}));
+}
+
+// A stored task opened and saved as it is: where it stores a blank the save
+// writes the window's defaults ("NONE" as cost centre, one staff, no time);
+// where the window shows the stored value in a form of its own or cannot
+// show it (a priority no longer listed, half a minute), the stored value
+// stays; and a value another workstation stored after the window opened
+// stays, without a clash.
+TEST(TaskSave, ATaskSavedAsItIsTakesTheDefaultsWhereItStoresBlanks) {
+  struct Case {
+    const char* name;
+    const char* stored;     // "Column = 'value', ..." set before the window opens
+    const char* meanwhile;  // the same, by another workstation once it is open
+    const char* columns;
+    const char* expected;
+  } cases[] = {
+      {"in-house: a cost centre, one staff, no time", "IHCostC = '', StaffQty = Null, EstTime = ''",
+       "", "IHCostC, StaffQty, EstTime", "NONE|1|0"},
+      {"contracted: a cost centre; the rate as stored",
+       "Resp = '1', Contractor = 'ACME LIFTS', RateHR = '105.00', ConCostC = ''", "",
+       "ConCostC, RateHR", "NONE|105.00"},
+      {"a priority no longer listed, a staff in a form of its own, half a minute",
+       "Priority = '(9) GONE', StaffQty = '2.50', EstTime = '30.5'", "",
+       "Priority, StaffQty, EstTime", "(9) GONE|2.50|30.5"},
+      {"stored elsewhere meanwhile", "IHCostC = '', StaffQty = ''",
+       "IHCostC = '9100-CONTRACT', StaffQty = '4'", "IHCostC, StaffQty", "9100-CONTRACT|4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskSite f;
+    auto set = [&](const char* values) {
+      if (*values)
+        test::Exec(f.site.qtasks(),
+                   std::string("UPDATE qTasks SET ") + values + " WHERE TaskNum = '000045'");
+    };
+    set(c.stored);
+    f.driver.ExpectMsgBox(kUpdated);
+    f.EditAndSave("000045", [&](frmWOSetup&) { set(c.meanwhile); });
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(Rows(f.site.qtasks(),
+                   std::string("SELECT ") + c.columns + " FROM qTasks WHERE TaskNum = '000045'"),
+              Strings{c.expected});
+  }
 }
 
 TEST(TaskSave, ValuesWithApostrophesAreStored) {

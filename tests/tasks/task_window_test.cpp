@@ -14,7 +14,7 @@
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "support/demo_program.h"
-#include "support/save_fill_ins.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "tasks/frmOccurrence.h"
 #include "tasks/hooks.h"
@@ -59,7 +59,7 @@ test::TableDump TaskTables(const std::filesystem::path& qtasks) {
 
 // Opening every task of the small demo site, and of the old one, in the
 // window and saving it as it is changes no stored field or line but what
-// the window fills in.
+// the window fills in where a task stores a blank (test::ExpectedTaskFills).
 class TasksSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
 INSTANTIATE_TEST_SUITE_P(Tidy, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Small));
 INSTANTIATE_TEST_SUITE_P(Old, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Old));
@@ -70,6 +70,7 @@ TEST_P(TasksSavedAsTheyAre, EveryTaskOfTheDemoSiteChangesNothing) {
   const Strings tasks = Rows(f.site.qtasks(), "SELECT TaskNum FROM qTasks ORDER BY TaskNum");
   ASSERT_EQ(tasks.size(), GetParam() == host::DemoSize::Old ? 57u : 60u);
   const test::TableDump before = TaskTables(f.site.qtasks());
+  const test::TableDump expected = test::ExpectedTaskFills(f.site.qtasks(), before);
   for (const std::string& task : tasks) {
     f.driver.OnModalOnce<frmWOSetup>([](frmWOSetup& w) {
       Click(w.Command1);
@@ -77,7 +78,7 @@ TEST_P(TasksSavedAsTheyAre, EveryTaskOfTheDemoSiteChangesNothing) {
     });
     EXPECT_TRUE(tasks::OpenTask(f.p(), task, true)) << task;
   }
-  EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks()), test::SaveFillIns()), "");
+  EXPECT_EQ(test::Differences(expected, TaskTables(f.site.qtasks())), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
 }

@@ -350,6 +350,109 @@ TEST(UiFormEscape, EscLeavesNoChangeOfTheUserBehind) {
   }
 }
 
+// What a modal window opened from a window's button changes in it is the
+// user's change of that window: Esc then keeps it open with the change. A
+// child window left unchanged or cancelled, a list the program refills and
+// sets back, and a child shown by the program outside any user action
+// change nothing.
+TEST(UiFormEscape, AChangeMadeThroughAChildWindowIsTheOwnersChange) {
+  struct Child : ui::Form {
+    explicit Child(ui::Driver& d) : Form(d, "frmChild") {
+      cmdOK.SetCaption("OK");
+      cmdCancel.SetCaption("Cancel");
+      cmdCancel.SetCancel(true);
+      cmdCancel.Click = [this] { ui::Unload(*this); };
+    }
+    ui::TextBox Text1{this, "Text1"};
+    ui::CommandButton cmdOK{this, "cmdOK"};
+    ui::CommandButton cmdCancel{this, "cmdCancel"};
+  };
+  struct Owner : ui::Form {
+    explicit Owner(ui::Driver& d) : Form(d, "frmOwner") {
+      Text1.SetText("30");
+      List1.AddItem("MECHANIC");
+      List1.SetText("MECHANIC");
+      cmdExit.SetCaption("E&xit");
+      cmdExit.Click = [this] { ui::Unload(*this); };
+      cmdOpen.Click = [this] {
+        Child child(GetDriver());
+        child.cmdOK.Click = [this, &child] {
+          Text1.SetText(child.Text1.Text());  // the child stores into its owner
+          ui::Unload(child);
+        };
+        child.Text1.SetText(Text1.Text());
+        child.Show(ui::vbModal);
+        if (answer) Text1.SetText(answer);  // a picker's answer, after it closed
+      };
+    }
+    ui::TextBox Text1{this, "Text1"};
+    ui::ComboBox List1{this, "List1"};
+    ui::CommandButton cmdOpen{this, "cmdOpen"};
+    ui::CommandButton cmdExit{this, "cmdExit"};
+    const char* answer = nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Owner&, Child&)> inChild;
+    const char* answer;
+    const char* kept;  // Text1 of the owner after Esc; nullptr: Esc closed it
+  } cases[] = {
+      {"changed and stored",
+       [](Owner&, Child& c) {
+         c.Text1.SetText("");
+         ui::testing::Type(c.Text1, "45");
+         Click(c.cmdOK);
+       },
+       nullptr, "45"},
+      {"stored unchanged", [](Owner&, Child& c) { Click(c.cmdOK); }, nullptr, nullptr},
+      {"changed, then cancelled",
+       [](Owner&, Child& c) {
+         ui::testing::Type(c.Text1, "5");
+         Click(c.cmdCancel);
+       },
+       nullptr, nullptr},
+      {"a date picked", [](Owner&, Child& c) { ui::Unload(c); }, "03/07/2025", "03/07/2025"},
+      {"the owner's list refilled and set back",
+       [](Owner& owner, Child& c) {
+         owner.List1.Clear();
+         owner.List1.AddItem("MECHANIC");
+         owner.List1.SetText("MECHANIC");
+         ui::Unload(c);
+       },
+       nullptr, nullptr},
+      {"lines handed to the owner",
+       [](Owner&, Child& c) {
+         c.HandChangeToOpener();
+         ui::Unload(c);
+       },
+       nullptr, "30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::TestDriver driver;
+    Owner owner(driver);
+    owner.answer = c.answer;
+    owner.Show();
+    driver.OnModalOnce("frmChild", [&](ui::Form& f) { c.inChild(owner, static_cast<Child&>(f)); });
+    Click(owner.cmdOpen);
+    PressKey(owner, ui::vbKeyEscape);
+    EXPECT_EQ(owner.IsUnloaded(), c.kept == nullptr);
+    if (c.kept) EXPECT_EQ(owner.Text1.Text(), c.kept);
+  }
+
+  // Shown by the program while no handler of the owner runs.
+  ui::TestDriver driver;
+  Owner owner(driver);
+  owner.Show();
+  driver.OnModalOnce("frmChild", [&](ui::Form& f) {
+    owner.Text1.SetText("program");
+    ui::Unload(f);
+  });
+  Child(driver).Show(ui::vbModal);
+  PressKey(owner, ui::vbKeyEscape);
+  EXPECT_TRUE(owner.IsUnloaded());
+}
+
 TEST_F(UiForm, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   slot->Show();
   std::vector<std::string> seen;

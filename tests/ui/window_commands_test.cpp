@@ -110,6 +110,16 @@ TEST(UiWindowCommands, TheRowAlongTheBottomIsTheLowestButtonsAndPicturesThatActA
          w.Button("Close", 700, 455);
        },
        {"All", "Close"}},
+      {"two buttons right above it join it with the switches beside them",
+       [](CommandWindow& w) {
+         w.Add<ui::ListBox>("Tree", nullptr, 10, 10, 780, 380);
+         w.Button("Expand", 10, 400);
+         w.Button("Collapse", 100, 400);
+         w.Add<ui::CheckBox>("Maximize", nullptr, 200, 400, 200, 30).SetCaption("Maximize");
+         w.Button("Run", 600, 455);
+         w.Button("Close", 700, 455);
+       },
+       {"Run", "Close", "Expand", "Collapse"}},
       {"none in a hidden panel",
        [](CommandWindow& w) {
          auto& panel = w.Add<ui::PictureBox>("Panel", nullptr, 0, 400, 800, 100);

@@ -136,4 +136,44 @@ TEST(BulkPrint, PrintsOnePagePerSelectedOrderWithOneQuestion) {
   EXPECT_FALSE(core::PrintIsDirect(f.p()));
 }
 
+// Without a printer the batch asks once whether to save the orders as PDF
+// files, and ends saying what became of them; never that they printed.
+TEST(BulkPrint, WithoutAPrinterAsksOnceAndSaysWhatBecameOfTheOrders) {
+  const std::string question =
+      "No printer is installed on this computer. Save the work orders as PDF files instead?";
+  const struct {
+    int answer;
+    size_t printed;
+    std::string told;
+  } cases[] = {
+      {ui::vbNo, 0, "No work orders were printed."},
+      {ui::vbYes, 2,
+       "No printer is installed on this computer. The work orders are saved as PDF files "
+       "in:\r\n/srv/pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    BulkSite f;
+    f.settings().AttachPrint = 2;
+    f.driver.SetNoPrinter("/srv/pdf");
+    workorders::LoadBulkPrintList(f.p(), "", "");
+    for (int i = 0; i < f.bulk().List1.ListCount(); ++i) {
+      const std::string wo = f.Listed()[i];
+      if (wo == "B13" || wo == "B15") f.bulk().List1.SetSelected(i, true);
+    }
+    f.driver.ExpectMsgBox(question, c.answer);
+    if (c.answer == ui::vbYes) f.driver.ExpectMsgBox("print the attachments?", ui::vbNo);
+    f.driver.ExpectMsgBox(c.told);
+    Click(f.bulk().Command1);
+    EXPECT_EQ(f.driver.HtmlPrints().size(), c.printed);
+    int asked = 0;
+    for (const ui::MsgBoxCall& box : f.driver.MsgBoxes()) {
+      EXPECT_NE(box.Prompt, "All work orders have been printed.");
+      asked += box.Title == "No Printer" && box.Prompt == question;
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.Row("B13", "wStat") + f.Row("B15", "wStat"), c.printed ? "PP" : "");
+  }
+}
+
 }  // namespace

@@ -126,9 +126,9 @@ TEST(WOCosts, SaveWritesTheOrdersColumnsAndOnlyItsMiscellaneousLines) {
     Click(c.Command10);
     Click(c.Command21);
   });
-  // The rate an in-house order shows is its employee's, which the user
-  // cannot change here: the order's own stays as stored.
-  EXPECT_EQ(f.Row("H1", "IHCostC, IHTax, TaxOpt, TaxMisc, RateHR"), "MAINT-01|0|3|1|");
+  // The rate an in-house order shows is its employee's, in a locked box:
+  // the save writes it over the order's empty one.
+  EXPECT_EQ(f.Row("H1", "IHCostC, IHTax, TaxOpt, TaxMisc, RateHR"), "MAINT-01|0|3|1|20.00");
   EXPECT_EQ(test::Rows(f.site.qtasks(),
                        "SELECT Part, PartQty, PartCost, Inventoried FROM WOParts WHERE WONum = 'H1' "
                        "ORDER BY Inventoried, Part"),

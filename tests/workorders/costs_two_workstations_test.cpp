@@ -1,7 +1,9 @@
 // Two workstations with the costs window of the same open order open from
 // the edit window: a field one of them saved stays unless the other changed
 // the same field, and then the other is refused with the field named and
-// its window kept open.
+// its window kept open. The order stores no cost centre and no tax options:
+// the first save fills in "NONE" and "0", which the second window showed
+// too, so that its change of them is no clash.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,18 +58,18 @@ TEST(CostsTwoWorkstations, OnlyAFieldChangedByBothRefusesTheLaterSave) {
     Strings misc;         // the order's miscellaneous lines afterwards
   } cases[] = {
       {"the tax, then a miscellaneous line", [](MaxSite&) { return Tax("9"); },
-       [](MaxSite& f) { return MiscLine(f, "PERMIT"); }, "", "9||", Strings{"PERMIT"}},
+       [](MaxSite& f) { return MiscLine(f, "PERMIT"); }, "", "9|0|NONE", Strings{"PERMIT"}},
       {"the tax, then the cost centre and the taxed parts", [](MaxSite&) { return Tax("9"); },
        [](MaxSite&) { return Both(CostCenter("9100-CONTRACTED"), TaxParts()); }, "",
        "9|1|9100-CONTRACTED", Strings{}},
       {"the tax by both", [](MaxSite&) { return Tax("9"); },
-       [](MaxSite& f) { return Both(Tax("7.5"), MiscLine(f, "PERMIT")); }, "Tax Rate", "9||",
+       [](MaxSite& f) { return Both(Tax("7.5"), MiscLine(f, "PERMIT")); }, "Tax Rate", "9|0|NONE",
        Strings{}},
       {"the tax and the taxed parts by both", [](MaxSite&) { return Both(Tax("9"), TaxParts()); },
-       [](MaxSite&) { return Both(TaxLabour(), Tax("7.5")); }, "Tax Rate and Tax Options", "9|1|",
-       Strings{}},
+       [](MaxSite&) { return Both(TaxLabour(), Tax("7.5")); }, "Tax Rate and Tax Options",
+       "9|1|NONE", Strings{}},
       {"the same tax by both", [](MaxSite&) { return Tax("9"); }, [](MaxSite&) { return Tax("9"); },
-       "", "9||", Strings{}},
+       "", "9|0|NONE", Strings{}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,21 +1,24 @@
 // Every open order of the small demo site, and of the old one, that the
 // queue lists, work orders and project requests, opened for editing, its
 // costs window opened and saved, and the order saved, all as they are: no
-// stored field or line changes but what the windows fill in, and the
-// inventory add-in's reservations stay as they were. (The orders awaiting
-// approval are edited from the approval window: tests/approvals.)
+// stored field or line changes but the values the two saves fill in where
+// an order stores a blank (test::ExpectedOrderFills), and the inventory
+// add-in's reservations stay as they were. (The orders awaiting approval
+// are edited from the approval window: tests/approvals.)
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/row_changes.h"
 #include "core/shared.h"
+#include "jet/database.h"
 #include "max_site.h"
 #include "support/reservations.h"
-#include "support/save_fill_ins.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
-#include "vb/datetime.h"
-#include "vb/format.h"
 #include "workorders/frmCosts.h"
 
 namespace max_test {
@@ -43,7 +46,14 @@ TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
   f.settings().OnHoldLimit = 0;  // on-hold orders open for editing too
   const test::TableDump before = OrderTables(f.site.qtasks());
   const test::TableDump reserved = test::DumpTables(test::InventoryFile(f.site), {"Reserved"});
-  size_t saved = 0;
+  std::vector<core::StoredRow> stored;
+  {
+    jet::Database db(f.site.qtasks().string());
+    for (jet::Recordset rs = db.OpenRecordset("SELECT * FROM OpenWO"); !rs.Eof(); rs.MoveNext())
+      stored.push_back(core::StoredRow::Of(rs));
+  }
+  std::set<std::string> saved;
+  std::map<std::string, std::string> rates;  // the costs window's rate, by order
   for (const bool orders : {true, false}) {
     f.p().Get<core::QueueState>().ShowWOs = orders;  // else the project requests
     queue::LoadWOQueue(f.p());
@@ -58,6 +68,7 @@ TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
         if (zoom) Click(w.Command11);
         if (!w.MultiItem()) {
           f.driver.OnModalOnce<frmCosts>([&](frmCosts& c) {
+            rates[wo] = c.Text6.Text();
             Click(c.Command21);
             if (c.IsLoaded()) ADD_FAILURE() << "costs not saved";
           });
@@ -66,58 +77,19 @@ TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
         Click(w.Command21);
         if (w.Visible()) ADD_FAILURE() << "not saved";
       });
-      ++saved;
+      saved.insert(wo);
     }
   }
   const size_t awaiting =
       test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'").size();
-  EXPECT_EQ(saved + awaiting, test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
-  EXPECT_EQ(test::Differences(before, OrderTables(f.site.qtasks()), test::SaveFillIns()), "");
+  EXPECT_EQ(saved.size() + awaiting,
+            test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
+  const test::TableDump expected = test::ExpectedOrderFills(stored, before, saved, rates);
+  EXPECT_EQ(test::Differences(expected, OrderTables(f.site.qtasks())), "");
   EXPECT_EQ(
       test::Differences(reserved, test::DumpTables(test::InventoryFile(f.site), {"Reserved"})), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
   EXPECT_EQ(f.site.HostLogErrors(), "");
-}
-
-// The fill-ins a sweep allows: only a listed column, only from blank where
-// the rule fills in a blank, only to the rule's value, only on the rows it
-// applies to.
-TEST(SaveFillIns, AllowOnlyTheChangesTheirRulesMake) {
-  const std::string today = "'" + vb::Format(vb::Variant(vb::Today()), "mm/dd/yyyy") + "'";
-  struct Case {
-    const char* table;
-    test::DumpRow before, after;
-    std::string differences;
-  };
-  const Case cases[] = {
-      {"OpenWO",
-       {"WONum='1'", "StaffQty=''", "RateHR=NULL", "Class=''"},
-       {"WONum='1'", "StaffQty='1'", "RateHR='35.50'", "Class='X'"},
-       "OpenWO WONum='1': Class='' -> 'X'\n"},
-      {"OpenWO",
-       {"WONum='1'", "StaffQty='2'", "RateHR='  '"},
-       {"WONum='1'", "StaffQty='1'", "RateHR='N/A'"},
-       "OpenWO WONum='1': StaffQty='2' -> '1' RateHR='  ' -> 'N/A'\n"},
-      {"qTasks",
-       {"TaskNum='1'", "IHCostC=NULL", "StaffQty=''"},
-       {"TaskNum='1'", "IHCostC='NONE'", "StaffQty='0'"},
-       "qTasks TaskNum='1': StaffQty='' -> '0'\n"},
-      {"rTasks",
-       {"RoutNum='1'", "RoutStart='01/02/2020'", "metType='PRESS STROKES'", "CascRoutine=NULL"},
-       {"RoutNum='1'", "RoutStart=" + today, "metType='PRESS STROKES'", "CascRoutine=NULL"},
-       ""},
-      {"rTasks",
-       {"RoutNum='1'", "RoutStart='01/02/2020'", "metType=''", "CascRoutine=NULL"},
-       {"RoutNum='1'", "RoutStart=" + today, "metType=''", "CascRoutine=NULL"},
-       "rTasks RoutNum='1': RoutStart='01/02/2020' -> " + today + "\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
-    test::TableDump before, after;
-    before.tables[c.table] = {c.before};
-    after.tables[c.table] = {c.after};
-    EXPECT_EQ(test::Differences(before, after, test::SaveFillIns()), c.differences);
-  }
 }
 
 }  // namespace

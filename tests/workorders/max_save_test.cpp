@@ -1,7 +1,8 @@
 // Save of the edit window on the demo site: the road a user takes (zoom,
-// Edit, Save), the stored values of each kind of order, the nine checks,
-// a failing write, an order removed before and during the save, and a
-// contracted order whose task is gone.
+// Edit, Save), the stored values of each kind of order, the values the
+// edit and costs windows fill in, the nine checks, a failing write, an
+// order removed before and during the save, and a contracted order whose
+// task is gone.
 #include <gtest/gtest.h>
 
 #include "activity/frmLog.h"
@@ -10,6 +11,7 @@
 #include "max_site.h"
 #include "queue/queue_cells.h"
 #include "support/workstations.h"
+#include "workorders/frmCosts.h"
 #include "workorders/zoom_window.h"
 
 namespace max_test {
@@ -98,14 +100,14 @@ TEST(ZoomSave, StoredValuesOfEachKind) {
        },
        "Class, AssignTo, Contractor, Resp, StaffQty", "ELECTRICIAN|||0|1"},
       // A new contractor takes the task's rate. The contractor without a
-      // class counts as an assignee, one staff, as the window showed it
-      // (over the pane's "N/A"): the stored empty quantity stays.
-      {"contracted: the contractor, the task's rate", kContracted,
+      // class counts as an assignee: one staff (over the pane's "N/A"),
+      // written over the stored empty quantity.
+      {"contracted: the contractor, one staff, the task's rate", kContracted,
        [](MaxSite&, frmMax& w) {
          Click(w.Label13);
          Type(w.Combo4, "\b\b\b\bharbor'view");
        },
-       "Contractor, AssignTo, Class, StaffQty, Resp, RateHR", "CLEARFLOW HARBORVIEW||||1|110.00"},
+       "Contractor, AssignTo, Class, StaffQty, Resp, RateHR", "CLEARFLOW HARBORVIEW|||1|1|110.00"},
       {"an assignee without a class gets one staff", kLongNumber,
        [](MaxSite&, frmMax& w) {
          w.Combo1.SetText(" ");
@@ -143,6 +145,58 @@ TEST(ZoomSave, StoredValuesOfEachKind) {
     }
     f.Edit(c.wo, [&](frmMax& w) {
       c.edit(f, w);
+      Click(w.Command21);
+      EXPECT_FALSE(w.Visible());
+    });
+    EXPECT_EQ(f.Row(c.wo, c.columns), c.expected);
+    EXPECT_EQ(f.calls.back(), "box Work Order updated successfully.");
+  }
+}
+
+// An order opened and saved as it is, with its costs window: where it
+// stores a blank or another value than the one a window fills in by its
+// rules (one staff for an assignee without a class, the wage in the locked
+// rate box of an in-house order), the save writes the window's value; where
+// the window shows the stored value in a form of its own ("80.00" for "80",
+// "03/14/2025" for "3/14/2025") or cannot show it (half a minute), the
+// stored value stays; and a value another workstation stored after the
+// windows opened stays, without a clash.
+TEST(ZoomSave, AnOrderSavedAsItIsTakesTheValuesItsWindowsFillIn) {
+  struct Case {
+    const char* name;
+    const char* wo;
+    const char* stored;     // "Column = 'value', ..." set before the windows open
+    const char* meanwhile;  // the same, by another workstation once they are open
+    const char* columns;
+    const char* expected;
+  } cases[] = {
+      {"in-house: one staff for an assignee without a class, the wage over an empty rate", kInHouse,
+       "Class = '', StaffQty = '', RateHR = ''", "", "Class, StaffQty, RateHR", "|1|20.00"},
+      {"in-house: the wage over another rate; half a minute, a date in a form of its own stay",
+       kInHouse, "RateHR = '99.00', Downtime = '30.5', DueOn = '3/14/2025'", "",
+       "RateHR, Downtime, DueOn", "20.00|30.5|3/14/2025"},
+      {"contracted: one staff for the contractor; the rate in a form of its own stays", kContracted,
+       "StaffQty = '3', RateHR = '80'", "", "StaffQty, RateHR", "1|80"},
+      {"stored elsewhere meanwhile: the staff and the rate stay", kInHouse,
+       "Class = '', StaffQty = '', RateHR = ''", "StaffQty = '3', RateHR = '55.00'",
+       "StaffQty, RateHR", "3|55.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MaxSite f;
+    auto set = [&](const char* values) {
+      if (*values)
+        test::Exec(f.site.qtasks(), std::string("UPDATE OpenWO SET ") + values + " WHERE WONum = ?",
+                   {std::string(c.wo)});
+    };
+    set(c.stored);
+    f.Edit(c.wo, [&](frmMax& w) {
+      f.driver.OnModalOnce<frmCosts>([&](frmCosts& costs) {
+        set(c.meanwhile);
+        Click(costs.Command21);
+        EXPECT_FALSE(costs.IsLoaded());
+      });
+      Click(w.Command15);
       Click(w.Command21);
       EXPECT_FALSE(w.Visible());
     });

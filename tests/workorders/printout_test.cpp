@@ -2,6 +2,10 @@
 // printed, and an order marked printed.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "core/frmPrint.h"
 #include "core/frmRepHdr.h"
 #include "core/settings.h"
@@ -246,6 +250,48 @@ TEST(WOPrintout, AMissingTemplateEndsWithItsReport) {
   workorders::PrintWO(f.p(), max_test::kInHouse, 0);
   EXPECT_EQ(f.driver.MsgBoxes().back().Prompt.substr(0, 29), "Cannot modify template file.\r");
   EXPECT_TRUE(f.driver.HtmlPrints().empty());
+}
+
+// The shipped template leaves out a band with nothing in it, heading and
+// all: an order's activity or safety instructions when it has none.
+TEST(WOPrintout, TheShippedTemplateLeavesOutEmptyBands) {
+  PrintSite f;
+  for (const auto& [wo, work, safety, activity] :
+       {std::tuple{"T1", "DRAIN", "", ""}, {"T2", "", "GLOVES", "LOGGED"}, {"T3", "\r\n", "", ""}})
+    AddOrder(f, {.WONum = wo,
+                 .RoutType = "INVENTORY",
+                 .RoutItem = "BRG-1",
+                 .WorkInst = work,
+                 .SafetyInst = safety,
+                 .AuditTrail = activity});
+  const struct {
+    const char* wo;
+    bool htmlBreaks;
+    std::vector<std::string> bands;
+  } cases[] = {
+      {"T1", false, {"Work Instructions", "Tools &amp; Parts", "Completion"}},
+      {"T2", false, {"Safety Instructions", "Tools &amp; Parts", "Activity", "Completion"}},
+      // Line breaks alone, written as "<BR>", show nothing either.
+      {"T3", true, {"Tools &amp; Parts", "Completion"}},
+  };
+  for (const auto& c : cases) {
+    f.p().Get<core::OptionStore>().SetChecked(core::kBoxHtmlLineBreaks, c.htmlBreaks);
+    core::PrintFlags& flags = f.p().Get<core::PrintFlags>();
+    flags.PrintForMail = true;
+    workorders::PrintWO(f.p(), c.wo, 0);
+    flags.PrintForMail = false;
+    const std::string page = ReadFile(f.App("tbltmp.htm"));
+    std::vector<std::string> bands;
+    const std::string open = "<div class=\"band\">";
+    for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+      const size_t from = at + open.size();
+      const std::string band = page.substr(from, page.find("</div>", from) - from);
+      if (band != "INVENTORY: BRG-1") bands.push_back(band);
+    }
+    EXPECT_EQ(bands, c.bands) << c.wo;
+    EXPECT_EQ(page.find("<div class=\"mono\"> </div>"), std::string::npos) << c.wo;
+    EXPECT_NE(page.find("Printed "), std::string::npos) << c.wo;
+  }
 }
 
 TEST(WOPrintout, ForMailTheFileOnly) {
