@@ -2,7 +2,7 @@
 //
 //   palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]
 //            [--screenshot FILE | --gallery DIR]
-//            [--demo DIR [--demo-size small|large] [--demo-seed N]]
+//            [--demo DIR [--demo-size small|large|old] [--demo-seed N]]
 //   palveron --new-site DIR
 //   palveron --help
 //
@@ -75,7 +75,7 @@ struct Options {
 constexpr const char* kUsage =
     "usage: palveron [--profile FILE] [--app DIR] [--user ACCOUNT] [--alert WONUM]\n"
     "                [--screenshot FILE | --gallery DIR]\n"
-    "                [--demo DIR [--demo-size small|large] [--demo-seed N]]\n"
+    "                [--demo DIR [--demo-size small|large|old] [--demo-seed N]]\n"
     "       palveron --new-site DIR\n"
     "       palveron --help\n";
 
@@ -97,7 +97,7 @@ constexpr const char* kHelp =
     "                     design size and, when it can be resized, at\n"
     "                     1920x1080; questions asked on the way are closed) and end\n"
     "  --demo DIR         make a demo site in DIR unless it holds one, and start on it\n"
-    "  --demo-size small|large, --demo-seed N   the demo site's size and seed\n"
+    "  --demo-size small|large|old, --demo-seed N   the demo site's size and seed\n"
     "  --new-site DIR     make an empty site for real use in DIR (new or empty),\n"
     "                     with a private profile for you as its administrator,\n"
     "                     and end; start it with --profile DIR/profile.ini\n"
@@ -145,7 +145,7 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     } else if (arg == "--demo") {
       error = text(o.demo, "a folder");
     } else if (arg == "--demo-size") {
-      if (!value || !(o.demoSize = host::ParseDemoSize(value))) return needs("small or large");
+      if (!value || !(o.demoSize = host::ParseDemoSize(value))) return needs("small, large or old");
       ++i;
     } else if (arg == "--demo-seed") {
       uint64_t seed = 0;

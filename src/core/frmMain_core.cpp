@@ -467,6 +467,9 @@ class ResizeSteps {
     step([&] { m.picReopened.Move(m.picBanner.Left() - 490, 60); });
     step([&] { m.picOR.Move(m.picReopened.Left() - 490, 60); });
     step([&] { m.picTS.Move(m.picOR.Left() - 490, 60); });
+    // A long description wraps before the marks rather than running under
+    // them.
+    step([&] { m.Label22.SetWidth(std::max(0, m.picTS.Left() - m.Label22.Left() - 60)); });
   }
 
   // Step 28: the collapse button (on the queue when the panel is

@@ -192,8 +192,11 @@ std::string GetInvPartQty(Program& p, const std::string& woNum) {
   const bool ok = Retry(p, kFail, [&] {
     qty = "0.00";
     jet::Database db = p.OpenData(kQTasks);
+    // A line without a quantity (blank or Null, as old sites hold them)
+    // counts for nothing rather than failing the sum.
     jet::Recordset rs = db.OpenRecordset(
-        "Select sum(cdbl(Partqty)) as [TTL] from WOParts where WONum = ? and Inventoried = 1",
+        "Select sum(iif(trim(nz(Partqty, '')) = '', Null, cdbl(Partqty))) as [TTL] from WOParts "
+        "where WONum = ? and Inventoried = 1",
         {woNum});
     if (rs.Eof()) return;
     const vb::Variant total = rs.Value("TTL");

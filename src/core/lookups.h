@@ -70,8 +70,9 @@ std::string GetEmpName(Program& p, const std::string& empNo);
 // EmpNo of the employee name, trimmed; "" when none. PV348.
 std::string GetEmpNo(Program& p, const std::string& empName);
 // The summed quantity of the order's inventory parts, with one to four
-// decimals ("3.5", "4.0"); "0.00" when there are none and after a reported
-// failure (PV274); "Not Applicable" without the inventory add-in.
+// decimals ("3.5", "4.0"), a line without a quantity counting for nothing;
+// "0.00" when there are none and after a reported failure (PV274); "Not
+// Applicable" without the inventory add-in.
 std::string GetInvPartQty(Program& p, const std::string& woNum);
 
 // Brings the cost of every inventory part of every task in line with the

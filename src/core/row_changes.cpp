@@ -59,6 +59,9 @@ std::optional<double> PlainNumber(const std::string& text) {
 bool ReadsSame(const vb::Variant& a, const vb::Variant& b) {
   const std::string x = vb::Trim(FieldText(a)), y = vb::Trim(FieldText(b));
   if (vb::UCase(x) == vb::UCase(y)) return true;
+  // A free text reads the same with its apostrophes as the windows store
+  // them (grave accents).
+  if (vb::UCase(vb::Replace(x, "'", "`")) == vb::UCase(vb::Replace(y, "'", "`"))) return true;
   const std::optional<vb::Date> dx = jet::ReadStoredDate(x), dy = jet::ReadStoredDate(y);
   if (dx && dy) return *dx == *dy;
   const std::optional<double> nx = PlainNumber(x), ny = PlainNumber(y);

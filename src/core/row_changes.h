@@ -14,7 +14,8 @@
 // The shown values matter where a window shows a field otherwise than it is
 // stored. Each is compared with the stored value as read:
 // - one that reads the same (ReadsSame: "105" for "105.00", "" for Null,
-//   "PUMP" for " pump", "03/05/2026" for "3/5/2026") is the stored value in
+//   "PUMP" for " pump", "03/05/2026" for "3/5/2026", "O`BRIEN" for
+//   "O'Brien", the apostrophe as free texts store it) is the stored value in
 //   the window's form: a field left so is not written, and the stored value
 //   stays;
 // - a blank where something is stored is a value the window cannot show (a
@@ -95,9 +96,9 @@ class StoredRow {
 };
 
 // Whether two values of a field read the same: as texts without their
-// surrounding blanks, in any letter case, as stored dates of one day
-// ("3/5/2026" and "03/05/2026") or as numbers of one value ("105" and
-// "105.00"); Null reads as "".
+// surrounding blanks, in any letter case, an apostrophe as a grave accent,
+// as stored dates of one day ("3/5/2026" and "03/05/2026") or as numbers of
+// one value ("105" and "105.00"); Null reads as "".
 bool ReadsSame(const vb::Variant& a, const vb::Variant& b);
 
 // A field an editor writes, and its name in the user's words.

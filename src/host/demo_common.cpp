@@ -36,13 +36,13 @@ int ParseMdy(const std::string& mdy) {
   return DayOf(std::stoi(mdy.substr(6)), std::stoi(mdy.substr(0, 2)), std::stoi(mdy.substr(3, 2)));
 }
 
-std::string LogTime(int day, int seconds) {
+std::string LogTime(int day, int seconds, bool dayFirst) {
   const Ymd t = SplitDay(day);
   const int h = seconds / 3600, mi = seconds / 60 % 60, s = seconds % 60;
   const int h12 = h % 12 == 0 ? 12 : h % 12;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d %s", t.m, t.d, t.y, h12, mi, s,
-                h < 12 ? "am" : "pm");
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d %s", dayFirst ? t.d : t.m,
+                dayFirst ? t.m : t.d, t.y, h12, mi, s, h < 12 ? "am" : "pm");
   return buf;
 }
 
@@ -83,7 +83,9 @@ std::string Plain(double value) {
 const Scale& ScaleOf(DemoSize size) {
   static const Scale kSmall{3, 3, 1, 2, 50, 12, 1, 60, 150, 4, 300, 3000, 2, 3};
   static const Scale kLarge{12, 5, 2, 3, 400, 40, 4, 400, 20000, 150, 50000, 500000, 40, 20};
-  return size == DemoSize::Large ? kLarge : kSmall;
+  // Every task template once, every stock item of the small site.
+  static const Scale kOld{2, 2, 1, 2, 50, 8, 1, 57, 60, 3, 80, 1000, 1, 3};
+  return size == DemoSize::Large ? kLarge : size == DemoSize::Old ? kOld : kSmall;
 }
 
 // Work is placed on weekdays that are not plant holidays, as the site's

@@ -75,11 +75,13 @@ struct Ymd {
   int y, m, d;
 };
 Ymd SplitDay(int day);
-int DayOf(int y, int m, int d);              // d may exceed the month: clamped to its last day
-int WeekdayOf(int day);                      // 1 Sunday .. 7 Saturday
-std::string Mdy(int day);                    // "MM/DD/YYYY"
-int ParseMdy(const std::string& mdy);        // a day written by Mdy
-std::string LogTime(int day, int seconds);   // "MM/DD/YYYY hh:mm:ss am/pm"
+int DayOf(int y, int m, int d);        // d may exceed the month: clamped to its last day
+int WeekdayOf(int day);                // 1 Sunday .. 7 Saturday
+std::string Mdy(int day);              // "MM/DD/YYYY"
+int ParseMdy(const std::string& mdy);  // a day written by Mdy
+// "MM/DD/YYYY hh:mm:ss am/pm", or "DD/MM/YYYY ..." as a workstation with a
+// day-first date format logs.
+std::string LogTime(int day, int seconds, bool dayFirst = false);
 std::string SpanTime(int day, int seconds);  // "MM/DD/YYYY HH:MM:SS", 24-hour
 std::string MonthDay(int day);               // "MM/DD"
 std::string Six(long n);                     // "000123"
@@ -288,6 +290,7 @@ struct Routine {
 
 struct Model {
   const Scale* scale = nullptr;
+  bool old = false;  // the old site (DemoSize::Old)
   uint64_t seed = 0;
   int today = 0;
   int nowSecs = 86399;   // the seconds of today gone by when the site is made
@@ -313,6 +316,23 @@ struct Model {
   // The people of a class who do the work (not read-only).
   std::vector<int> Workers(std::string_view cls) const;
 };
+
+// demo_old.cpp: the old site's odd values, each step run after the topic
+// whose model it changes (names before the tasks copy them, and so on), and
+// what only the written files can hold (Nulls, waiting reservations, stock
+// below what is reserved) before they are committed.
+void AgeNames(Model& m);     // after BuildStock
+void AgeTasks(Model& m);     // after BuildTasks
+void AgeRoutines(Model& m);  // after BuildRoutines
+void AgeFiles(Model& m, jet::Database& tasks, jet::Database& history, jet::Database& inventory);
+// One of the odd kinds of part lines (blank or padded part, blank quantity,
+// "·" and "|"), `kind` taken modulo their number; the tasks' lines and, by
+// the writer, those of the open orders. False when the lines have none
+// that kind can change (no inventory line, say).
+bool AgePartLines(std::vector<PartLine>& parts, size_t kind);
+// One of the odd kinds of texts of a task or order ("`", "·", "|",
+// non-Latin letters in its description, instructions or notes).
+void AgeTexts(std::string& desc, std::string& instructions, std::string& notes, size_t kind);
 
 // Inserts rows into one table through one prepared statement.
 class Inserter {

@@ -443,6 +443,23 @@ std::vector<Job> Scheduler::Run() {
     }
   }
 
+  // The old site: every multi-item round has an order in the queue, its
+  // latest if none is open.
+  for (size_t r = 0; m_.old && r < m_.routines.size(); ++r) {
+    if (m_.routines[r].lines.empty()) continue;
+    Job* latest = nullptr;
+    bool open = false;
+    for (Job& j : jobs_) {
+      if (j.kind != JobKind::Routine || j.routine != static_cast<int>(r)) continue;
+      open |= j.Open();
+      if (!j.Open() && (!latest || j.due > latest->due)) latest = &j;
+    }
+    if (!open && latest) {
+      latest->close = kOpen;
+      latest->skipped = false;
+    }
+  }
+
   // Requests make up the history that routines leave to the target.
   const long routineRows = HistoryRows();
   double usual = 0;

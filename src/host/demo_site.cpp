@@ -14,8 +14,8 @@
 #include "host/site_setup.h"
 #include "host/text.h"
 #include "jet/database.h"
-#include "vb/strings.h"
 #include "vb/datetime.h"
+#include "vb/strings.h"
 
 namespace host {
 
@@ -66,6 +66,7 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
   demo::WriteTasks(m, tasks.db());
   demo::WriteEquipment(m, equipment.db());
   demo::WriteStock(m, inventory.db());
+  if (m.old) demo::AgeFiles(m, tasks.db(), history.db(), inventory.db());
 
   // WONum holds the last number handed out, TaskNum and RouteNum the next
   // ones to offer.
@@ -87,8 +88,8 @@ void Fill(demo::Model& m, const std::vector<demo::Job>& jobs, long firstWONum,
   // notices as soon as the site is used.
   const std::string admin = vb::UCase(m.Admin().name);
   const std::string planner = vb::UCase(m.people[m.planner].name);
-  for (const auto& [account, rule] : {std::pair{admin, "CREATED"}, {planner, "NEEDSAPPROVAL"},
-                                      {planner, "CLOSURE"}}) {
+  for (const auto& [account, rule] :
+       {std::pair{admin, "CREATED"}, {planner, "NEEDSAPPROVAL"}, {planner, "CLOSURE"}}) {
     tasks.db().Execute("INSERT INTO NotifyRules (Account, Rule) VALUES (?, ?)", {account, rule});
   }
 
@@ -115,6 +116,7 @@ void WriteDocuments(const demo::Model& m) {
 std::optional<DemoSize> ParseDemoSize(std::string_view text) {
   if (SameNoCase(text, "small")) return DemoSize::Small;
   if (SameNoCase(text, "large")) return DemoSize::Large;
+  if (SameNoCase(text, "old")) return DemoSize::Old;
   return std::nullopt;
 }
 
@@ -134,6 +136,7 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
 
   demo::Model m;
   m.scale = &demo::ScaleOf(options.size);
+  m.old = options.size == DemoSize::Old;
   m.seed = options.seed;
   // One reading of the clock: the day and the moment of it that no entry
   // of the site may pass.
@@ -146,8 +149,11 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
   demo::BuildPeople(m, rng.Fork(1));
   demo::BuildEquipment(m, rng.Fork(2));
   demo::BuildStock(m, rng.Fork(3));
+  if (m.old) demo::AgeNames(m);
   demo::BuildTasks(m, rng.Fork(4));
+  if (m.old) demo::AgeTasks(m);
   demo::BuildRoutines(m, rng.Fork(5));
+  if (m.old) demo::AgeRoutines(m);
   const std::vector<demo::Job> jobs = demo::ScheduleWork(m, rng.Fork(6));
   const std::string profileText = demo::ProfileText(m, dir, rng.Fork(7));
   demo::Rng numbers = rng.Fork(8);

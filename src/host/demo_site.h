@@ -30,7 +30,48 @@ namespace host {
 enum class DemoSize {
   Small,  // about 200 items, 150 routines, 300 open orders, two years of history
   Large,  // benchmark size: about 20,000 routines, 50,000 open and 500,000 closed orders
+  // A smaller site made as the small one is and then left as years of use
+  // leave a site; see "The old site" below.
+  Old,
 };
+
+// The old site: about 100 items, 57 tasks, 60 routines, 80 open and 1,100
+// closed orders, made as the small site is, with the odd values a site
+// that has run for years holds, each kind placed where every screen and
+// every run of the program meets it (on tasks, and on orders of the queue
+// and orders awaiting approval alike; every multi-item round has an order
+// in the queue):
+// - Part lines of tasks and of open orders whose part is '' or '   '
+//   (inventory and other lines), padded (" <part> "), holds "·" and "|"
+//   ("SHOP RAGS·BOX|10"), or whose quantity is blank.
+// - Blank classes (with an individual assigned), cost centres, staff
+//   quantities, tax rates and estimates on tasks, on the items of
+//   multi-item routines and on open orders (contracted requests among
+//   them); blank categories on routines; items and a line without a cost
+//   centre, so requests carry none.
+// - In those columns and the other optional ones (assignment, contractor,
+//   rate, project, notes, codes, categories, part and quantity), some rows
+//   hold Null and others '' (every other task, routine or order of each
+//   kind).
+// - Names with an apostrophe, "·", "|" and non-Latin letters: employees
+//   (Seán O'Brien, Łukasz Wiśniewski, Marcel·lí Puig, Иван Петров, 山田 太郎,
+//   Karen Ørsted), contractors (O'MALLEY MECHANICAL, ØRSTED SERVICE A/S,
+//   NORD|SÜD ELEKTRO, PUIG·SERVEIS, 山田工業), items (P1L1-PRESS·01, a
+//   "|" one, Ø1..., 山田-...) and their descriptions, stock items
+//   (LUB-EP2|400G, ŁOŻYSKO-6204, O'RING-KIT), task descriptions, notes and
+//   instructions with apostrophes stored as "`", "·", "|", Cyrillic and
+//   Japanese; tasks, orders and the items of multi-item routines name
+//   those people, contractors and items.
+// - Closing entries of closed orders (every third order number) logged
+//   day-first, "DD/MM/YYYY hh:mm:ss am/pm", as a workstation with a
+//   day-first date format writes them, beside the month-first others.
+// - Open orders whose reservation waits in ResvPending, as a part save left
+//   it with the add-in busy: one the add-in holds nothing for, one it holds
+//   too much for (a row an older program wrote, its part only in the
+//   line), one holding a part the order no longer lists, and a row of an
+//   order closed since.
+// - Stock items of which the inventory holds less than the open orders'
+//   lines have reserved.
 
 inline constexpr uint64_t kDefaultDemoSeed = 1;
 
@@ -39,7 +80,7 @@ struct DemoOptions {
   uint64_t seed = kDefaultDemoSeed;
 };
 
-// "small" or "large" (any case); nullopt for anything else.
+// "small", "large" or "old" (any case); nullopt for anything else.
 std::optional<DemoSize> ParseDemoSize(std::string_view text);
 
 // What the generator wrote, counted from its own model (not read back), so
@@ -89,7 +130,11 @@ struct DemoSummary {
   long historyLogRows = 0;
   long failureCodes = 0;
   long rootCauseCodes = 0;
-  std::string lastWONum;  // Counters.WONum
+  // The old site's (none on the others).
+  long pendingReservations = 0;  // ResvPending rows
+  long shortStockItems = 0;      // items with less on hand than reserved
+  long dayFirstLogRows = 0;      // cAudit rows logged day-first
+  std::string lastWONum;         // Counters.WONum
 };
 
 struct DemoSite {

@@ -45,6 +45,7 @@ struct LogRow {
   int worked = 0, down = 0;
   std::string text, mark, span;
   std::string miItem, miType, miResp;  // entries on one item of a multi-item order
+  bool dayFirst = false;               // logged by a day-first workstation
 };
 
 // One order's values, before they become a row of OpenWO or WOC.
@@ -97,6 +98,7 @@ class Writer {
   std::string ClassWage(const std::string& cls) const;
   std::string IndWage(const std::string& resp, const std::string& assignTo) const;
   void WriteOpen(const Job& j, Order& o);
+  void AgeOpen(Order& o);
   void WriteHistory(const Job& j, Order& o, Rng& rng);
   void Log(Inserter& into, const std::string& num, const LogRow& l, bool history);
   int Worker(const std::string& cls, Rng& rng) const;
@@ -108,6 +110,10 @@ class Writer {
   Inserter openWO_, woParts_, woAttach_, indAudit_, oMulti_;
   Inserter woc_, cParts_, cAttach_, cAudit_;
   Inserter reserved_;
+  // The old site: the order's closing entry was logged day-first; the
+  // kinds of odd lines and the contractors given to open orders so far.
+  bool closedDayFirst_ = false;
+  size_t agedLines_[2] = {}, agedTexts_[2] = {}, agedRequests_[2] = {}, agedContracts_[2] = {};
 };
 
 Writer::Writer(Model& m, jet::Database& tasks, jet::Database& history, jet::Database& inventory)
@@ -172,7 +178,7 @@ std::string Writer::Trail(const std::vector<const LogRow*>& rows) const {
   std::string out;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const LogRow& l = **it;
-    out += "[" + Name(l.account) + " - " + LogTime(l.day, l.secs) +
+    out += "[" + Name(l.account) + " - " + LogTime(l.day, l.secs, l.dayFirst) +
            " (TW: " + std::to_string(l.worked / 60) + "H " + std::to_string(l.worked % 60) +
            "M, DT: " + std::to_string(l.down / 60) + "H, " + std::to_string(l.down % 60) +
            "M)]: \r\n" + l.text + "\r\n\r\n";
@@ -447,7 +453,7 @@ void Writer::Log(Inserter& into, const std::string& num, const LogRow& l, bool h
   // Rows that carry no item hold Null there, and an empty text once filed.
   const vb::Variant none = history ? vb::Variant(std::string()) : vb::Variant(vb::Null);
   const bool item = !l.miItem.empty();
-  into.Add({num, l.account, LogTime(l.day, l.secs), std::to_string(l.worked),
+  into.Add({num, l.account, LogTime(l.day, l.secs, l.dayFirst), std::to_string(l.worked),
             std::to_string(l.down), l.text, l.mark, l.span, item ? vb::Variant(l.miItem) : none,
             item ? vb::Variant(l.miType) : none, item ? vb::Variant(l.miResp) : none});
 }
@@ -462,6 +468,31 @@ jet::Params Shared(const Order& o) {
           o.cmpMin};
 }
 
+// The old site: the open orders' own odd lines and texts, and contracted
+// orders (every third request too) with the renamed contractors, some
+// without a cost centre.
+void Writer::AgeOpen(Order& o) {
+  // Orders of the queue and orders awaiting approval take turns apart.
+  const size_t q = o.reqApproval == "0" ? 0 : 1;
+  agedLines_[q] += AgePartLines(o.parts, agedLines_[q]);
+  AgeTexts(o.taskDesc, o.workInst, o.taskNotes, agedTexts_[q]++);
+  if (o.reqBy != "SYSTEM" && o.resp == "0" && agedRequests_[q]++ % 3 == 0) {
+    o.resp = "1";
+    o.cls.clear();
+    o.assignTo.clear();
+    o.staffQty = "0";
+    o.conCostC = "9100-CONTRACTED";
+    o.conTax = "0";
+  }
+  if (o.resp == "1" && m_.companies.size() > 5) {
+    const size_t k = agedContracts_[q]++;
+    const Company& c = m_.companies[1 + k % 5];
+    o.contractor = c.name;
+    o.rateHR = c.rate;
+    if (k % 3 == 0) o.conCostC.clear();
+  }
+}
+
 void Writer::WriteOpen(const Job& j, Order& o) {
   std::vector<const LogRow*> rows;
   for (const LogRow& l : o.logs) rows.push_back(&l);
@@ -472,6 +503,7 @@ void Writer::WriteOpen(const Job& j, Order& o) {
     o.auditTrail = Trail(rows);
   }
   if (j.schedule >= 0) o.scheduleDate = Mdy(j.schedule);
+  if (m_.old) AgeOpen(o);
   jet::Params p = Shared(o);
   const vb::Variant setter =
       j.status ? vb::Variant(m_.people[o.assignee >= 0 ? o.assignee : m_.planner].name) : vb::Null;
@@ -566,7 +598,10 @@ void Writer::WriteHistory(const Job& j, Order& o, Rng& rng) {
                        row.meterPost,
                        row.nwoProj});
     woc_.Add(p);
-    for (const LogRow* l : rows) Log(cAudit_, row.num, *l, true);
+    for (const LogRow* l : rows) {
+      Log(cAudit_, row.num, *l, true);
+      m_.summary.dayFirstLogRows += l->dayFirst;
+    }
     for (const Attachment& a : row.attachments)
       cAttach_.Add({row.num, row.taskNum, a.title, a.path, a.pic});
     ++m_.summary.historyOrders;
@@ -619,6 +654,7 @@ void Writer::WriteHistory(const Job& j, Order& o, Rng& rng) {
     l.miItem = line.item;
     l.miType = line.type;
     l.miResp = line.resp;
+    l.dayFirst = closedDayFirst_;
     if (j.close == o.logs.front().day && l.secs <= o.logs.front().secs)
       l.secs = o.logs.front().secs + 60 + static_cast<int>(i);
     row.logs = {l};
@@ -636,7 +672,9 @@ void Writer::Write(const Job& j, long number) {
     UpToNow(o.logs);
     WriteOpen(j, o);
   } else {
+    closedDayFirst_ = m_.old && !j.skipped && number % 3 == 0;
     if (!j.skipped) CloseWork(j, o, rng);
+    if (closedDayFirst_ && o.logs.size() > 1) o.logs.back().dayFirst = true;
     UpToNow(o.logs);
     WriteHistory(j, o, rng);
   }

@@ -14,6 +14,7 @@
 #include "admin/demo.h"
 #include "host/profile.h"
 #include "jet/database.h"
+#include "support/reservations.h"
 #include "support/site.h"
 #include "vb/datetime.h"
 
@@ -73,11 +74,8 @@ std::map<std::string, std::vector<std::string>> Dump(const fs::path& root) {
   return out;
 }
 
-TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
-  PinnedToday today(vb::DateSerial(2024, 2, 29));
-  const long now = static_cast<long>(vb::Today().serial);
-  test::TempDir tmp;
-  const host::DemoSite site = admin::MakeDemoSite(tmp / "site");
+// The files hold what the generator says it wrote.
+void ExpectFilesHoldSummary(const host::DemoSite& site) {
   const host::DemoSummary& s = site.summary;
   const fs::path data = site.layout.dataFolder;
   const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB",
@@ -86,30 +84,6 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
                  inv = site.layout.inventoryFolder / "qInvm.mdb",
                  contacts = site.layout.contactFolder / "qMatrix.mdb",
                  users = site.layout.userDbFolder / "q_udat.mdb";
-
-  // The profile loads (it is private to its owner) and hands over the
-  // administrator, with every add-in installed and mail going to the outbox.
-  const host::HostProfile profile = host::LoadHostProfile(site.profilePath);
-  EXPECT_EQ(profile.user.AccessLevel, "2");
-  EXPECT_EQ(profile.programFolder, (site.folder / "app").string());
-  // The lookups' indexes, built after the rows.
-  EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
-  EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
-  EXPECT_EQ(
-      One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
-      profile.user.FullName + "|2");
-  EXPECT_EQ(One(users, "SELECT COUNT(*) FROM EMPS WHERE Role = '0'"), "2");
-  for (const host::AddInFolders* a : {&profile.inventory, &profile.equipment, &profile.contacts,
-                                      &profile.purchasing, &profile.mailAddIn}) {
-    EXPECT_TRUE(a->installed());
-    EXPECT_TRUE(fs::is_directory(a->dataFolder));
-  }
-  EXPECT_GE(profile.inventoryVersion, "Version 2.0");
-  EXPECT_TRUE(profile.mail.relayHost.empty());
-  EXPECT_EQ(profile.mail.outboxFolder, (site.folder / "outbox").string());
-  EXPECT_EQ(profile.paths.UserDbFolder, site.layout.userDbFolder.string());
-
-  // The files hold what the generator says it wrote.
   struct Check {
     const fs::path& file;
     std::string sql;
@@ -157,8 +131,48 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
       {qwoc, "SELECT COUNT(*) FROM cParts", s.historyParts},
       {qwoc, "SELECT COUNT(*) FROM cAttach", s.historyAttachments},
       {qwoc, "SELECT COUNT(*) FROM cAudit", s.historyLogRows},
+      {qtasks, "SELECT COUNT(*) FROM ResvPending", s.pendingReservations},
   };
   for (const Check& c : checks) EXPECT_EQ(Count(c.file, c.sql), c.expected) << c.sql;
+}
+
+TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
+  PinnedToday today(vb::DateSerial(2024, 2, 29));
+  const long now = static_cast<long>(vb::Today().serial);
+  test::TempDir tmp;
+  const host::DemoSite site = admin::MakeDemoSite(tmp / "site");
+  const host::DemoSummary& s = site.summary;
+  const fs::path data = site.layout.dataFolder;
+  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB",
+                 qmparm = data / "QMPARM.MDB";
+  const fs::path equip = site.layout.equipmentFolder / "qEInfo.mdb",
+                 inv = site.layout.inventoryFolder / "qInvm.mdb",
+                 contacts = site.layout.contactFolder / "qMatrix.mdb",
+                 users = site.layout.userDbFolder / "q_udat.mdb";
+
+  // The profile loads (it is private to its owner) and hands over the
+  // administrator, with every add-in installed and mail going to the outbox.
+  const host::HostProfile profile = host::LoadHostProfile(site.profilePath);
+  EXPECT_EQ(profile.user.AccessLevel, "2");
+  EXPECT_EQ(profile.programFolder, (site.folder / "app").string());
+  // The lookups' indexes, built after the rows.
+  EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
+  EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
+  EXPECT_EQ(
+      One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
+      profile.user.FullName + "|2");
+  EXPECT_EQ(One(users, "SELECT COUNT(*) FROM EMPS WHERE Role = '0'"), "2");
+  for (const host::AddInFolders* a : {&profile.inventory, &profile.equipment, &profile.contacts,
+                                      &profile.purchasing, &profile.mailAddIn}) {
+    EXPECT_TRUE(a->installed());
+    EXPECT_TRUE(fs::is_directory(a->dataFolder));
+  }
+  EXPECT_GE(profile.inventoryVersion, "Version 2.0");
+  EXPECT_TRUE(profile.mail.relayHost.empty());
+  EXPECT_EQ(profile.mail.outboxFolder, (site.folder / "outbox").string());
+  EXPECT_EQ(profile.paths.UserDbFolder, site.layout.userDbFolder.string());
+
+  ExpectFilesHoldSummary(site);
 
   // About the asked size, with some of everything a planner looks for.
   EXPECT_NEAR(s.items, 200, 30);
@@ -255,6 +269,143 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   // Attached documents exist.
   for (const std::string& path : test::Rows(qtasks, "SELECT AttachPath FROM Attach"))
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
+}
+
+// The old site holds each kind of odd value where the program meets it:
+// on tasks, routines and the open orders of the queue, as '' and as Null.
+TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
+  PinnedToday today(vb::DateSerial(2025, 1, 15));
+  test::TempDir tmp;
+  const host::DemoSite site = admin::MakeDemoSite(tmp / "site", host::DemoSize::Old);
+  ExpectFilesHoldSummary(site);
+  const host::DemoSummary& s = site.summary;
+  EXPECT_NEAR(s.items, 90, 30);
+  EXPECT_EQ(s.tasks, 57);
+  EXPECT_EQ(s.routines, 60);
+  EXPECT_EQ(s.openWorkOrders, 80);
+  EXPECT_NEAR(s.historyOrders, 1100, 300);
+  for (long n : {s.multiItemRoutines, s.meterRoutines, s.cascadingRoutines, s.skippedOrders,
+                 s.openMultiItemLines, s.awaitingApproval, s.projectRequests}) {
+    EXPECT_GT(n, 0);
+  }
+  EXPECT_EQ(s.pendingReservations, 4);
+  EXPECT_EQ(s.shortStockItems, 2);
+
+  const fs::path data = site.layout.dataFolder;
+  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB";
+  const fs::path inv = site.layout.inventoryFolder / "qInvm.mdb",
+                 equip = site.layout.equipmentFolder / "qEInfo.mdb",
+                 contacts = site.layout.contactFolder / "qMatrix.mdb",
+                 users = site.layout.userDbFolder / "q_udat.mdb";
+  // The orders of the queue, and the lines of tasks and of those orders.
+  const std::string queued = "WONum IN (SELECT WONum FROM OpenWO WHERE ReqApproval = '0')";
+  const std::string lines[] = {"FROM Parts WHERE TaskNum <> ''", "FROM WOParts WHERE " + queued};
+  struct Kind {
+    const fs::path& file;
+    std::string where;  // "FROM ... WHERE ..."
+  };
+  std::vector<Kind> kinds;
+  for (const std::string& l : lines) {
+    for (const char* part :
+         {"Part = '' AND Inventoried = 1", "Part IS NULL AND Inventoried = 1",
+          "Part = '   ' AND Inventoried = 1", "Part LIKE ' *' AND Trim(Part) <> ''",
+          "Part = '' AND Inventoried = 0", "PartQty = ''", "PartQty IS NULL",
+          "Part LIKE '*|*' AND InStr(Part, '\xC2\xB7') > 0"}) {
+      kinds.push_back({qtasks, l + " AND " + part});
+    }
+  }
+  for (const std::string& t : {std::string("FROM qTasks WHERE MultiItem = 'N' AND "),
+                               "FROM OpenWO WHERE " + queued + " AND "}) {
+    for (const char* blank :
+         {"Class = '' AND Resp = '0' AND AssignTo <> ''", "Class IS NULL AND AssignTo <> ''",
+          "IHCostC = '' AND Resp = '0'", "IHCostC IS NULL AND Resp = '0'",
+          "StaffQty = '' AND Resp = '0'", "StaffQty IS NULL AND Resp = '0'",
+          "ConCostC = '' AND Resp = '1'", "ConCostC IS NULL AND Resp = '1'", "TaskDesc LIKE '*`*'",
+          "TaskDesc LIKE '*|*'", "InStr(TaskDesc, '\xC2\xB7') > 0", "Contractor LIKE '*''*'",
+          "InStr(Contractor, '|') > 0", "InStr(AssignTo, '\xD0\x9F') > 0"}) {
+      kinds.push_back({qtasks, t + blank});
+    }
+  }
+  for (const char* k :
+       {"FROM qTasks WHERE EstTime = ''", "FROM qTasks WHERE EstTime IS NULL",
+        "FROM rMultiItem WHERE miClass = '' AND miAssignTo <> ''",
+        "FROM rMultiItem WHERE miIHCostC = '' AND miResp = '0'",
+        "FROM rMultiItem WHERE miStaffQty IS NULL OR miStaffQty = ''",
+        "FROM rMultiItem WHERE miRoutItem LIKE '*|*' OR InStr(miRoutItem, '\xC2\xB7') > 0 OR "
+        "miRoutItem LIKE '\xC3\x98*' OR miRoutItem LIKE '\xE5\xB1\xB1*'",
+        "FROM rTasks WHERE rCat2 = ''", "FROM rTasks WHERE rCat2 IS NULL",
+        "FROM rTasks WHERE InStr(RoutItem, '\xC2\xB7') > 0",
+        "FROM rTasks WHERE RoutItem LIKE '*|*'",
+        "FROM OpenWO WHERE RoutItem LIKE '*|*' OR InStr(RoutItem, '\xC2\xB7') > 0",
+        "FROM OpenWO WHERE ReqBy LIKE '*''*' OR InStr(ReqBy, '\xC3\x98') > 0"}) {
+    kinds.push_back({qtasks, k});
+  }
+  for (const char* k :
+       {"FROM EMPS WHERE EmpName LIKE '*''*'", "FROM EMPS WHERE InStr(EmpName, '\xC2\xB7') > 0",
+        "FROM EMPS WHERE InStr(EmpName, '\xE5\xB1\xB1') > 0", "FROM EMPS WHERE EmpClass = ''"}) {
+    kinds.push_back({users, k});
+  }
+  kinds.push_back({contacts, "FROM Listing WHERE InStr(Company_Name, '|') > 0"});
+  kinds.push_back({equip, "FROM Equip WHERE e_Desc LIKE '*''*'"});
+  kinds.push_back({equip, "FROM Equip WHERE e_CostCenter = ''"});
+  kinds.push_back({inv, "FROM qItems WHERE Item LIKE '*''*'"});
+  kinds.push_back({qwoc, "FROM WOC WHERE Class IS NULL"});
+  kinds.push_back({qwoc, "FROM cParts WHERE Part IS NULL"});
+  kinds.push_back({qtasks, "FROM ResvPending WHERE Part IS NULL"});
+  for (const Kind& k : kinds) EXPECT_GT(Count(k.file, "SELECT COUNT(*) " + k.where), 0) << k.where;
+
+  // Every multi-item round has an order in the queue.
+  EXPECT_EQ(
+      Count(qtasks,
+            "SELECT COUNT(*) FROM rTasks AS r WHERE r.RoutType = 'MULTIPLE ITEM TASK' AND NOT "
+            "EXISTS (SELECT WONum FROM OpenWO AS o WHERE o.RoutNum = r.RoutNum AND "
+            "o.ReqApproval = '0')"),
+      0);
+
+  // An order that names neither a class nor an individual could not be
+  // saved: there is none.
+  EXPECT_EQ(Count(qtasks,
+                  "SELECT COUNT(*) FROM OpenWO WHERE Resp = '0' AND Nz(Class, '') = '' AND "
+                  "Nz(AssignTo, '') = '' AND RoutType <> 'MULTIPLE ITEM TASK'"),
+            0);
+
+  // Closing entries logged day-first, with days up to 12 and beyond, on
+  // the day their orders closed.
+  long dayFirst = 0, upTo12 = 0;
+  for (const std::string& row :
+       test::Rows(qwoc,
+                  "SELECT c.LogDate, w.CloseDate FROM cAudit AS c, WOC AS w WHERE "
+                  "w.WONum = c.WONum")) {
+    const std::string logged = row.substr(0, 10), closed = row.substr(row.find('|') + 1);
+    const std::string swapped = logged.substr(3, 3) + logged.substr(0, 3) + logged.substr(6);
+    if (swapped != closed || logged == closed) continue;
+    ++dayFirst;
+    upTo12 += std::stoi(logged.substr(0, 2)) <= 12;
+  }
+  EXPECT_GT(upTo12, 0);
+  EXPECT_GT(dayFirst, upTo12);
+  EXPECT_LE(dayFirst, s.dayFirstLogRows);
+
+  // The add-in holds what the lines ask for but for the three orders whose
+  // reservations wait.
+  const std::string faults = test::ReservationFaults(qtasks, inv);
+  EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 3) << faults;
+  for (const std::string& wo :
+       test::Rows(qtasks,
+                  "SELECT DISTINCT WONum FROM ResvPending WHERE WONum IN (SELECT WONum "
+                  "FROM OpenWO)"))
+    EXPECT_NE(faults.find(wo + " "), std::string::npos) << wo;
+
+  // Less on hand than reserved, for two items at least (a reservation that
+  // waits may hold more than there is, too).
+  std::map<std::string, double> held, onHand;
+  for (const std::string& row : test::Rows(inv, "SELECT Item, Qty FROM Reserved"))
+    held[row.substr(0, row.rfind('|'))] += std::stod(row.substr(row.rfind('|') + 1));
+  for (const std::string& row : test::Rows(inv, "SELECT Item, QtyOnHand FROM Inventory"))
+    onHand[row.substr(0, row.rfind('|'))] += std::stod(row.substr(row.rfind('|') + 1));
+  long shorter = 0;
+  for (const auto& [item, qty] : held) shorter += qty > onHand[item];
+  EXPECT_GE(shorter, s.shortStockItems);
 }
 
 TEST(DemoSite, SameSeedAndDayGiveTheSameSite) {

@@ -5,7 +5,9 @@
 // picture and every picture button with a tooltip, the focus, as each
 // window opens, on a control that takes keys, and Esc leaving it. And every
 // window as it opens on the smallest screen, 800x600 with large fonts:
-// whole, and with every command where the user can reach it.
+// whole, and with every command where the user can reach it. On the old
+// demo site too, whose names and texts are odd: the main window, every
+// window at its design size, and the windows showing an order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,7 +92,9 @@ class QtProgram {
  public:
   // `fitToScreen`: the windows open as on a person's screen, fitted to it
   // (see QtDriver::SetFitWindowsToScreen), rather than at their design size.
-  explicit QtProgram(int twipsPerPixel = 0, bool fitToScreen = false) : driver_(twipsPerPixel) {
+  explicit QtProgram(int twipsPerPixel = 0, bool fitToScreen = false,
+                     host::DemoSize demo = host::DemoSize::Small)
+      : site_({.demo = demo}), driver_(twipsPerPixel) {
     driver_.SetFitWindowsToScreen(fitToScreen);
     core::WriteProgramPictures(site_.site.appFolder());
     program_ = app_test::QtProgramOn(site_, driver_);
@@ -152,8 +156,8 @@ std::string Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-void CheckMainWindow(int twipsPerPixel) {
-  QtProgram program(twipsPerPixel);
+void CheckMainWindow(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Small) {
+  QtProgram program(twipsPerPixel, false, demo);
   if (twipsPerPixel) {
     ASSERT_EQ(program.p().Driver().TwipsPerPixelX(), twipsPerPixel);
   }
@@ -188,8 +192,9 @@ const std::set<std::string> kNoEscapeButton = {
 };
 
 // The other windows in two halves, each on its own program.
-void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0) {
-  QtProgram program(twipsPerPixel);
+void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
+                  host::DemoSize demo = host::DemoSize::Small) {
+  QtProgram program(twipsPerPixel, false, demo);
   const auto& all = program::TourWindows();
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   std::vector<std::string> found, seen, opened, closed;
@@ -386,73 +391,92 @@ std::string OrderOfTheLongestItem(core::Program& p) {
 // it from there on the small screen and at 1024x768, and the multi-item
 // order's activity log as its log button opens it on the small screen, with
 // both screens' fonts.
-TEST(WindowLayout, TheWindowsShowingAnOrderAreWholeWithItsLongestTexts) {
-  for (int twipsPerPixel : {0, kLargeFonts}) {
-    SCOPED_TRACE(twipsPerPixel);
-    QtProgram program(twipsPerPixel, true);
-    core::Program& p = program.p();
-    frmMain& m = p.Form<frmMain>();
-    long multi = -1;
-    for (long r = 1; r < m.MF1.Rows() && multi < 0; ++r) {
-      m.MF1.SetRow(r);
-      if (m.picMulti.Visible() && m.picOR.Visible()) multi = r;
-    }
-    const long longest = QueueRow(m, OrderOfTheLongestItem(p));
-    ASSERT_GT(multi, 0);
-    ASSERT_GT(longest, 0);
-    std::vector<std::string> found, seen;
-    for (long row : {multi, longest}) {
-      m.MF1.SetRow(row);
-      app_test::Settle();
-      const std::string wo = m.Label9.Caption();
-      // The findings of a window at a size, named with the order shown.
-      // The multi-item panel lies over the single item's fields on purpose.
-      const auto check = [&](ui::Form& w, const std::string& size) {
-        std::vector<std::string> now;
-        CheckWindow(w, size, now, seen);
-        for (const std::string& line : now) {
-          if (line.find("is covered by picMultiDetails") == std::string::npos)
-            found.push_back(line + " (order " + wo + ")");
-        }
-      };
-      program::VisitMainWindow(p, check);
-      QTimer::singleShot(0, [&] {
-        frmMax* f = p.IfLoaded<frmMax>();
-        if (!f) return;
-        app_test::Settle();
-        check(*f, "opened");
-        const int px = f->GetDriver().TwipsPerPixelX();
-        f->Move(f->Left(), f->Top(), 1024 * px, 768 * px);
-        app_test::Settle();
-        check(*f, "1024x768");
-        ui::Unload(*f);
-      });
-      workorders::OpenEdit(p);
-      app_test::Settle();
-      EXPECT_EQ(p.IfLoaded<frmMax>(), nullptr);
-      if (row != multi) continue;
-      // The activity log of the multi-item order, with its list of items
-      // at its right edge, as the log button opens it.
-      bool logged = false;
-      WhenShown([&] { return p.IfLoaded<frmLog>(); },
-                [&](ui::Form& f) {
-                  logged = true;
-                  check(f, "opened");
-                  for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
-                    found.push_back("frmLog opened: " + problem.text + " (order " + wo + ")");
-                  if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
-                    found.push_back("frmLog opened: " + away + " (order " + wo + ")");
-                  ui::Unload(f);
-                });
-      program.CloseQuestions(false);
-      m.cmdLogWork.Fire(m.cmdLogWork.Click);
-      program.CloseQuestions(true);
-      app_test::Settle();
-      EXPECT_TRUE(logged);
-    }
-    ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts, {"opened"});
-    EXPECT_TRUE(found.empty()) << Lines(found);
+void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Small) {
+  SCOPED_TRACE(twipsPerPixel);
+  QtProgram program(twipsPerPixel, true, demo);
+  core::Program& p = program.p();
+  frmMain& m = p.Form<frmMain>();
+  long multi = -1;
+  for (long r = 1; r < m.MF1.Rows() && multi < 0; ++r) {
+    m.MF1.SetRow(r);
+    if (m.picMulti.Visible() && m.picOR.Visible()) multi = r;
   }
+  const long longest = QueueRow(m, OrderOfTheLongestItem(p));
+  ASSERT_GT(multi, 0);
+  ASSERT_GT(longest, 0);
+  std::vector<std::string> found, seen;
+  for (long row : {multi, longest}) {
+    m.MF1.SetRow(row);
+    app_test::Settle();
+    const std::string wo = m.Label9.Caption();
+    // The findings of a window at a size, named with the order shown.
+    // The multi-item panel lies over the single item's fields on purpose.
+    const auto check = [&](ui::Form& w, const std::string& size) {
+      std::vector<std::string> now;
+      CheckWindow(w, size, now, seen);
+      for (const std::string& line : now) {
+        if (line.find("is covered by picMultiDetails") == std::string::npos)
+          found.push_back(line + " (order " + wo + ")");
+      }
+    };
+    program::VisitMainWindow(p, check);
+    QTimer::singleShot(0, [&] {
+      frmMax* f = p.IfLoaded<frmMax>();
+      if (!f) return;
+      app_test::Settle();
+      check(*f, "opened");
+      const int px = f->GetDriver().TwipsPerPixelX();
+      f->Move(f->Left(), f->Top(), 1024 * px, 768 * px);
+      app_test::Settle();
+      check(*f, "1024x768");
+      ui::Unload(*f);
+    });
+    workorders::OpenEdit(p);
+    app_test::Settle();
+    EXPECT_EQ(p.IfLoaded<frmMax>(), nullptr);
+    if (row != multi) continue;
+    // The activity log of the multi-item order, with its list of items
+    // at its right edge, as the log button opens it.
+    bool logged = false;
+    WhenShown([&] { return p.IfLoaded<frmLog>(); },
+              [&](ui::Form& f) {
+                logged = true;
+                check(f, "opened");
+                for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
+                  found.push_back("frmLog opened: " + problem.text + " (order " + wo + ")");
+                if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
+                  found.push_back("frmLog opened: " + away + " (order " + wo + ")");
+                ui::Unload(f);
+              });
+    program.CloseQuestions(false);
+    m.cmdLogWork.Fire(m.cmdLogWork.Click);
+    program.CloseQuestions(true);
+    app_test::Settle();
+    EXPECT_TRUE(logged);
+  }
+  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts, {"opened"});
+  EXPECT_TRUE(found.empty()) << Lines(found);
+}
+
+TEST(WindowLayout, TheWindowsShowingAnOrderAreWholeWithItsLongestTexts) {
+  for (int twipsPerPixel : {0, kLargeFonts}) CheckWindowsShowingAnOrder(twipsPerPixel);
+}
+
+TEST(WindowLayoutOnTheOldSite, TheMainWindowIsWholeAtEverySize) {
+  CheckMainWindow(0, host::DemoSize::Old);
+}
+
+TEST(WindowLayoutOnTheOldSite, TheWindowsShowingAnOrderAreWholeWithItsLongestTexts) {
+  CheckWindowsShowingAnOrder(0, host::DemoSize::Old);
+}
+
+// The halves in suites of their own, so that they run side by side.
+TEST(WindowLayoutOnTheOldSiteFirstHalf, EveryWindowIsWhole) {
+  CheckWindows(0, 2, 0, host::DemoSize::Old);
+}
+
+TEST(WindowLayoutOnTheOldSiteSecondHalf, EveryWindowIsWhole) {
+  CheckWindows(1, 2, 0, host::DemoSize::Old);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A copy of the small demo site with the whole program installed, a
-// recording e-mail add-in, a pause clock the tests read, and a few people
-// and orders of the tests' own: the user Ada Admin, two mechanics (one of
-// them O'NEIL), a requester known by number, an employee without address.
+// A copy of the small demo site (or of the old one, SiteOptions::demo) with
+// the whole program installed, a recording e-mail add-in, a pause clock the
+// tests read, and a few people and orders of the tests' own: the user Ada
+// Admin, two mechanics (one of them O'NEIL), a requester known by number,
+// an employee without address.
 #pragma once
 
 #include <chrono>
@@ -24,7 +25,7 @@ inline constexpr const char* kOpenOrder = "900001";
 inline constexpr const char* kClosedOrder = "900002";
 
 struct ApprovalsSite : test::DemoProgramFixture {
-  ApprovalsSite() {
+  explicit ApprovalsSite(test::SiteOptions o = {}) : DemoProgramFixture(std::move(o)) {
     core::Program& pr = p();
     pr.UserInfo.FullName = "ADA ADMIN";
     pr.UserInfo.EMailAddr = " Ada@Plant.example ";

@@ -1,12 +1,19 @@
-// Every order of the small demo site that awaits approval, edited from the
-// approval window and saved as it is: no stored field or line changes but
-// the values the save fills in where an order stores a blank.
+// Every order of the small demo site, and of the old one, that awaits
+// approval, edited from the approval window and saved as it is: no stored
+// field or line changes but the values the save fills in where an order
+// stores a blank (test::ExpectedOrderFills; the order the site adds stores
+// Nulls, its half minute of downtime, which the window cannot show, stays).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "approvals/frmApprovals.h"
 #include "approvals_site.h"
+#include "core/row_changes.h"
+#include "jet/database.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 #include "workorders/frmMax.h"
@@ -14,8 +21,12 @@
 namespace approvals_test {
 namespace {
 
-TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
-  ApprovalsSite f;
+class WaitingOrdersSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, WaitingOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, WaitingOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(WaitingOrdersSavedAsTheyAre, EveryWaitingOrderOfTheDemoSiteChangesNothing) {
+  ApprovalsSite f({.demo = GetParam()});
   f.p().UserInfo.AccessLevel = "2";
   f.settings().QuietMode = true;
   const Strings waiting =
@@ -26,17 +37,14 @@ TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
                             {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit"});
   };
   const test::TableDump before = tables();
-  // The order the site adds stores Nulls where the edit window writes its
-  // own values: in-house responsibility, one staff for its assignee without
-  // a class, no time worked (and so no completion) and no project request.
-  // Its half minute of downtime, which the window cannot show, stays.
-  test::TableDump expected = before;
-  for (const auto& [column, value] : {std::pair{"Resp", "0"},
-                                      {"StaffQty", "1"},
-                                      {"CmpMin", "0"},
-                                      {"PerComp", "0"},
-                                      {"NWOProj", "0"}})
-    test::SetField(expected, "OpenWO", kOpenOrder, column, value);
+  std::vector<core::StoredRow> stored;
+  {
+    jet::Database db(f.site.qtasks().string());
+    for (jet::Recordset rs = db.OpenRecordset("SELECT * FROM OpenWO"); !rs.Eof(); rs.MoveNext())
+      stored.push_back(core::StoredRow::Of(rs));
+  }
+  const test::TableDump expected =
+      test::ExpectedOrderFills(stored, before, {waiting.begin(), waiting.end()});
   frmApprovals& w = f.p().Form<frmApprovals>();
   w.LoadApprovalQueue();
   w.Show();
@@ -60,6 +68,7 @@ TEST(ApprovalQueueOnDemoSite, EveryWaitingOrderSavedAsItIsChangesNothing) {
   EXPECT_EQ(saved, waiting.size());
   EXPECT_EQ(test::Differences(expected, tables()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

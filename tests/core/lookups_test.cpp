@@ -120,10 +120,19 @@ TEST(CoreLookups, InventoryQuantityOfAnOrder) {
   part("000001", "9", 2);
   part("000002", "4", 1);
   part("000003", "5", 0);
+  // Lines without a quantity, as old sites hold them, count for nothing.
+  part("000005", "", 1);
+  part("000005", "   ", 1);
+  Add(f.site, test::WOParts{.WONum = "000005", .Part = "P", .Inventoried = 1});
+  part("000006", "", 1);
+  part("000006", "2", 1);
   EXPECT_EQ(core::GetInvPartQty(p, "000001"), "3.5");
   EXPECT_EQ(core::GetInvPartQty(p, "000002"), "4.0");
   EXPECT_EQ(core::GetInvPartQty(p, "000003"), "0.00");
   EXPECT_EQ(core::GetInvPartQty(p, "000004"), "0.00");
+  EXPECT_EQ(core::GetInvPartQty(p, "000005"), "0.00");
+  EXPECT_EQ(core::GetInvPartQty(p, "000006"), "2.0");
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
 TEST(CoreLookups, StockLocationsOfAnItem) {

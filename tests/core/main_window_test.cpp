@@ -165,6 +165,33 @@ TEST(CoreMainWindow, ShortContentIsStretchedToItsPanel) {
   EXPECT_EQ(m.MF1.ColWidth(3), m.MF1.Width() - 1445);
 }
 
+// A long description wraps before the marks at its right (a timespan,
+// categories, a re-opening, a work list) and shows whole, at the window's
+// design size and on a wide screen; on a narrow one, where the marks stand
+// under its caption, nothing covers it either.
+TEST(CoreMainWindow, ALongTaskDescriptionWrapsBeforeItsMarks) {
+  StartedSite f;
+  frmMain& m = *f.m;
+  m.Picture6.SetVisible(true);
+  m.Label22.SetCaption(std::string(
+      "INSPECT AND TUNE GAS BURNER, CHECK THE FLAME SENSOR, THE IGNITION ELECTRODE AND THE "
+      "AIR DAMPER LINKAGE - OPERATOR`S ROUND | LINE 2"));
+  for (ui::PictureBox* mark : {&m.picTS, &m.picOR, &m.picReopened, &m.picBanner})
+    mark->SetVisible(true);
+  for (const auto& [width, height] :
+       {std::pair{m.Width(), m.Height()}, {28800, 16200}, {9000, 9000}}) {
+    SCOPED_TRACE(width);
+    m.Move(0, 0, width, height);
+    std::vector<std::string> covered;
+    for (const ui::LayoutProblem& problem : ui::CheckLayout(m, {"Picture6"})) {
+      if (problem.control == "Label22" &&
+          (width != 9000 || problem.text.find("covered") != std::string::npos))
+        covered.push_back(problem.text);
+    }
+    EXPECT_EQ(covered, std::vector<std::string>{});
+  }
+}
+
 TEST(CoreMainWindow, TheActivityLogHistoryButtonFollowsTheCountOfLogs) {
   StartedSite f;
   frmMain& m = *f.m;

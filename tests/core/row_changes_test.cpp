@@ -184,6 +184,9 @@ TEST(CoreRowChanges, ValuesThatReadTheSame) {
       {"NONE", "", false},
       {"1.2.3", "1.2", false},
       {"(3) NORMAL", "(9) GONE", false},
+      // Free texts, whose apostrophes the windows store as grave accents.
+      {"[Sean O'Brien - 01/05/2026]: Done", "[Sean O`Brien - 01/05/2026]: Done", true},
+      {"O'BRIEN", "OBRIEN", false},
       // Stored dates, month first.
       {"01/05/2026", "1/5/2026", true},
       {"01/05/2026", "05/01/2026", false},

@@ -1,5 +1,5 @@
-// Closed orders of the small demo site edited from the history viewer and
-// saved as they are: no stored field or line changes.
+// Closed orders of the small demo site, and of the old one, edited from the
+// history viewer and saved as they are: no stored field or line changes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,12 @@ using ui::testing::Click;
 // is a fixed sample of each kind the demo closes.
 constexpr int kEvery = 20;
 
-TEST(HistoryEditOnDemoSite, ClosedOrdersSavedAsTheyAreChangeNothing) {
-  test::DemoProgramFixture f;
+class ClosedOrdersSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, ClosedOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, ClosedOrdersSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(ClosedOrdersSavedAsTheyAre, ClosedOrdersOfTheDemoSiteChangeNothing) {
+  test::DemoProgramFixture f({.demo = GetParam()});
   f.p().Get<core::Settings>().QuietMode = true;
   auto tables = [&] {
     return test::DumpTables(f.site.qwoc(), {"WOC", "cParts", "cAttach", "cAudit"});
@@ -46,9 +50,10 @@ TEST(HistoryEditOnDemoSite, ClosedOrdersSavedAsTheyAreChangeNothing) {
     Click(v.Command2);
   });
   history::OpenViewerForReport01(f.p());
-  EXPECT_GT(saved, 100);
+  EXPECT_GT(saved, GetParam() == host::DemoSize::Old ? 50 : 100);
   EXPECT_EQ(test::Differences(before, tables()), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

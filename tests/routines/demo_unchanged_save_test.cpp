@@ -1,6 +1,7 @@
-// Every routine of the small demo site opened in the routine window and
-// saved as it is: no stored field or line changes but the values the save
-// fills in where a routine stores a blank.
+// Every routine of the small demo site, and of the old one, opened in the
+// routine window and saved as it is: no stored field or line changes but
+// the values the save fills in where a routine stores a blank
+// (test::ExpectedRoutineFills).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "routines/frmAddRoutine.h"
 #include "routines/routine_openers.h"
 #include "support/demo_program.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "ui/testing.h"
 
@@ -26,23 +28,18 @@ test::TableDump RoutineTables(const std::filesystem::path& qtasks) {
                           {"rTasks.RoutedOn", "rTasks.RoutedBy", "rTasks.ORTaxMisc"});
 }
 
-TEST(RoutineSaveOnDemoSite, EveryRoutineSavedAsItIsChangesNothing) {
-  test::DemoProgramFixture f;
+class RoutinesSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, RoutinesSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, RoutinesSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(RoutinesSavedAsTheyAre, EveryRoutineOfTheDemoSiteChangesNothing) {
+  test::DemoProgramFixture f({.demo = GetParam()});
   f.p().Get<core::Settings>().QuietMode = true;
   const std::vector<std::string> routines =
       test::Rows(f.site.qtasks(), "SELECT RoutNum FROM rTasks ORDER BY RoutNum");
-  ASSERT_EQ(routines.size(), 150u);
+  ASSERT_EQ(routines.size(), GetParam() == host::DemoSize::Old ? 60u : 150u);
   const test::TableDump before = RoutineTables(f.site.qtasks());
-  // The demo's routines without an override store its responsibility and
-  // tax option blank, which the window shows and the save writes as "0"
-  // (in-house, no tax).
-  test::TableDump expected = before;
-  for (const char* column : {"ORResp", "ORTaxOpt"}) {
-    for (const std::string& routine :
-         test::Rows(f.site.qtasks(),
-                    std::string("SELECT RoutNum FROM rTasks WHERE Trim(") + column + " & '') = ''"))
-      test::SetField(expected, "rTasks", routine, column, "0");
-  }
+  const test::TableDump expected = test::ExpectedRoutineFills(f.site.qtasks(), before);
   for (const std::string& routine : routines) {
     f.driver.OnModalOnce<frmAddRoutine>([&](frmAddRoutine& w) {
       Click(w.Command4);
@@ -52,6 +49,7 @@ TEST(RoutineSaveOnDemoSite, EveryRoutineSavedAsItIsChangesNothing) {
   }
   EXPECT_EQ(test::Differences(expected, RoutineTables(f.site.qtasks())), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
   jet::CloseAllCached();
 }
 

@@ -36,4 +36,19 @@ inline std::vector<std::string> HeldReservations(const Site& site) {
               "SELECT WONum, Item, CLng(Qty) FROM Reserved ORDER BY WONum, Item");
 }
 
+// What is wrong with the site's reservations, one line each ("" when
+// nothing): a reservation held for an order no longer open, or one that is
+// not the sum of its order's stored lines of that part (parts compared
+// trimmed, in any letter case); and a part the lines ask for (named, above
+// 0) that the add-in does not hold although it could: the part is in its
+// inventory, its name fits in a reservation line (no "·"), and the open
+// orders' lines together ask for no more of it than is on hand. Where they
+// ask for more, the add-in refuses what does not fit and keeps what it
+// held, so less may be held than asked for, never more.
+std::string ReservationFaults(const std::filesystem::path& qtasks,
+                              const std::filesystem::path& inventory);
+inline std::string ReservationFaults(const Site& site) {
+  return ReservationFaults(site.qtasks(), InventoryFile(site));
+}
+
 }  // namespace test

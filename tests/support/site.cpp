@@ -1,6 +1,7 @@
 #include "support/site.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -114,6 +115,18 @@ std::string Site::HostLogText() const {
   std::error_code ec;
   if (!std::filesystem::exists(hostLog(), ec)) return {};
   return ReadFile(hostLog());
+}
+
+std::string Site::HostLogErrors() const {
+  std::string out;
+  const std::string text = HostLogText();
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.find("ERROR") != std::string::npos) out += line + "\n";
+    at = end + 1;
+  }
+  return out;
 }
 
 void Exec(const std::filesystem::path& file, std::string_view sql, const jet::Params& params) {

@@ -12,6 +12,7 @@
 
 #include "common/temp_files.h"
 #include "core/program.h"
+#include "host/demo_site.h"
 #include "host/host_schema.h"
 #include "host/profile.h"
 #include "jet/recordset.h"
@@ -49,6 +50,8 @@ struct SiteOptions {
   bool databases = true;
   // The retry limit row of q_sdat's Keys; none when unset (50 attempts).
   std::optional<std::string> retryCount{};
+  // DemoProgramFixture: which demo site it copies.
+  host::DemoSize demo = host::DemoSize::Small;
 };
 
 // A site's folders and profile. The program folder is root/app, the data
@@ -77,6 +80,8 @@ class Site {
   std::filesystem::path qmparm() const { return dataFolder() / "QMPARM.MDB"; }
   std::filesystem::path hostLog() const;  // the host library's log file
   std::string HostLogText() const;        // its content, "" when none
+  // Its lines that report an error ("... ERROR: ..."), "" when none.
+  std::string HostLogErrors() const;
   const host::HostProfile& profile() const { return *profile_; }
   std::shared_ptr<const host::HostProfile> sharedProfile() const { return profile_; }
 

@@ -605,9 +605,9 @@ TEST(TaskManager, DoubleClickEditsOrShowsByRights) {
 
 // A task edited from the Task Manager's pencil shows its stored class and
 // individual; saved as it is, it keeps them (and every other field:
-// TaskWindow.EveryDemoTaskSavesAsItIs). A class no longer listed shows
-// blank and is kept all the same; a user's choice of an individual empties
-// the class, as it always did.
+// TasksSavedAsTheyAre.EveryTaskOfTheDemoSiteChangesNothing). A class no
+// longer listed shows blank and is kept all the same; a user's choice of an
+// individual empties the class, as it always did.
 TEST(TaskManager, TheEditedTaskShowsAndKeepsItsClassAndIndividual) {
   struct Case {
     const char* name;

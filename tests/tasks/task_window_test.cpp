@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "support/demo_program.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
 #include "tasks/frmOccurrence.h"
 #include "tasks/hooks.h"
@@ -56,14 +57,20 @@ test::TableDump TaskTables(const std::filesystem::path& qtasks) {
                           {"qTasks.UpdatedOn", "qTasks.UpdatedBy"});
 }
 
-// Opening every demo task in the window and saving it as it is changes no
-// stored field or line.
-TEST(TaskWindow, EveryDemoTaskSavesAsItIs) {
-  test::DemoProgramFixture f;
+// Opening every task of the small demo site, and of the old one, in the
+// window and saving it as it is changes no stored field or line but what
+// the window fills in where a task stores a blank (test::ExpectedTaskFills).
+class TasksSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, TasksSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(TasksSavedAsTheyAre, EveryTaskOfTheDemoSiteChangesNothing) {
+  test::DemoProgramFixture f({.demo = GetParam()});
   f.p().Get<core::Settings>().QuietMode = true;
   const Strings tasks = Rows(f.site.qtasks(), "SELECT TaskNum FROM qTasks ORDER BY TaskNum");
-  ASSERT_EQ(tasks.size(), 60u);
+  ASSERT_EQ(tasks.size(), GetParam() == host::DemoSize::Old ? 57u : 60u);
   const test::TableDump before = TaskTables(f.site.qtasks());
+  const test::TableDump expected = test::ExpectedTaskFills(f.site.qtasks(), before);
   for (const std::string& task : tasks) {
     f.driver.OnModalOnce<frmWOSetup>([](frmWOSetup& w) {
       Click(w.Command1);
@@ -71,8 +78,9 @@ TEST(TaskWindow, EveryDemoTaskSavesAsItIs) {
     });
     EXPECT_TRUE(tasks::OpenTask(f.p(), task, true)) << task;
   }
-  EXPECT_EQ(test::Differences(before, TaskTables(f.site.qtasks())), "");
+  EXPECT_EQ(test::Differences(expected, TaskTables(f.site.qtasks())), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 TEST(TaskWindow, ADemoTaskGetsANewEstimateOnItsOpenOrders) {

@@ -1,9 +1,10 @@
-// Every open order of the small demo site that the queue lists, work
-// orders and project requests, opened for editing, its costs window opened
-// and saved, and the order saved, all as they are: no stored field or line
-// changes but the values the two saves fill in where an order stores a
-// blank (ExpectedFills). (The orders awaiting approval are edited from the
-// approval window: tests/approvals.)
+// Every open order of the small demo site, and of the old one, that the
+// queue lists, work orders and project requests, opened for editing, its
+// costs window opened and saved, and the order saved, all as they are: no
+// stored field or line changes but the values the two saves fill in where
+// an order stores a blank (test::ExpectedOrderFills), and the inventory
+// add-in's reservations stay as they were. (The orders awaiting approval
+// are edited from the approval window: tests/approvals.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/lookups.h"
 #include "core/row_changes.h"
 #include "core/shared.h"
 #include "jet/database.h"
 #include "max_site.h"
+#include "support/reservations.h"
+#include "support/save_fills.h"
 #include "support/table_dump.h"
-#include "vb/format.h"
-#include "vb/strings.h"
 #include "workorders/frmCosts.h"
 
 namespace max_test {
@@ -30,61 +30,22 @@ test::TableDump OrderTables(const std::filesystem::path& qtasks) {
       qtasks, {"OpenWO", "WOParts", "WOAttach", "oMultiItem", "Ind_Audit", "qTasks", "rTasks"});
 }
 
-// `before` with what the saves fill in on the orders saved: the costs
-// window (on the orders of `rates`, each with the rate its locked box
-// showed) the wage as an in-house order's rate where the stored one reads
-// otherwise, and "NONE" as cost centre and "0" as tax rate and tax options
-// where they are blank; the edit window, where blank, one staff for an
-// order with an assignee and no class ("0" for any other), in-house
-// responsibility, no project request, no time, and then the completion. On
-// the demo's orders only rates and staff are blank; the orders the site
-// adds store Nulls.
-test::TableDump ExpectedFills(const std::vector<core::StoredRow>& orders, test::TableDump before,
-                              const std::set<std::string>& saved,
-                              const std::map<std::string, std::string>& rates) {
-  for (const core::StoredRow& order : orders) {
-    auto text = [&](const char* column) { return vb::Trim(order.Text(column)); };
-    const std::string wo = text("WONum");
-    if (!saved.count(wo)) continue;
-    auto fill = [&](const char* column, const std::string& value) {
-      if (text(column).empty()) test::SetField(before, "OpenWO", wo, column, value);
-    };
-    const bool contracted = text("Resp") == "1";
-    if (const auto rate = rates.find(wo); rate != rates.end()) {
-      if (!contracted && !core::ReadsSame(text("RateHR"), rate->second))
-        test::SetField(before, "OpenWO", wo, "RateHR", rate->second);
-      fill(contracted ? "ConCostC" : "IHCostC", "NONE");
-      fill(contracted ? "ConTax" : "IHTax", "0");
-      fill("TaxOpt", "0");
-      fill("TaxMisc", "0");
-    }
-    const bool assignee = !text(contracted ? "Contractor" : "AssignTo").empty();
-    fill("StaffQty", assignee && text("Class").empty() ? "1" : "0");
-    fill("Resp", "0");
-    fill("NWOProj", "0");
-    fill("Downtime", "0");
-    if (text("EstTime").empty() || text("CmpMin").empty()) {
-      const double estimate = vb::Val(text("EstTime")), worked = vb::Val(text("CmpMin"));
-      fill("EstTime", "0");
-      fill("CmpMin", "0");
-      test::SetField(before, "OpenWO", wo, "PerComp",
-                     estimate == 0 ? "0" : vb::Format(vb::Variant(100 * worked / estimate), "0"));
-    }
-  }
-  return before;
-}
-
 Strings Listed(const frmMain& m) {
   Strings listed;
   for (long r = 1; r < m.MF1.Rows(); ++r) listed.push_back(m.MF1.TextMatrix(r, 0));
   return listed;
 }
 
-TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
-  MaxSite f;
+class OrdersSavedAsTheyAre : public testing::TestWithParam<host::DemoSize> {};
+INSTANTIATE_TEST_SUITE_P(Tidy, OrdersSavedAsTheyAre, testing::Values(host::DemoSize::Small));
+INSTANTIATE_TEST_SUITE_P(Old, OrdersSavedAsTheyAre, testing::Values(host::DemoSize::Old));
+
+TEST_P(OrdersSavedAsTheyAre, EveryOpenOrderOfTheDemoSiteChangesNothing) {
+  MaxSite f({.demo = GetParam()});
   f.settings().QuietMode = true;
   f.settings().OnHoldLimit = 0;  // on-hold orders open for editing too
   const test::TableDump before = OrderTables(f.site.qtasks());
+  const test::TableDump reserved = test::DumpTables(test::InventoryFile(f.site), {"Reserved"});
   std::vector<core::StoredRow> stored;
   {
     jet::Database db(f.site.qtasks().string());
@@ -123,9 +84,12 @@ TEST(ZoomSaveOnDemoSite, EveryOpenOrderSavedAsItIsChangesNothing) {
       test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO WHERE ReqApproval = '1'").size();
   EXPECT_EQ(saved.size() + awaiting,
             test::Rows(f.site.qtasks(), "SELECT WONum FROM OpenWO").size());
-  const test::TableDump expected = ExpectedFills(stored, before, saved, rates);
+  const test::TableDump expected = test::ExpectedOrderFills(stored, before, saved, rates);
   EXPECT_EQ(test::Differences(expected, OrderTables(f.site.qtasks())), "");
+  EXPECT_EQ(
+      test::Differences(reserved, test::DumpTables(test::InventoryFile(f.site), {"Reserved"})), "");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
+  EXPECT_EQ(f.site.HostLogErrors(), "");
 }
 
 }  // namespace

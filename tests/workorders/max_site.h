@@ -2,8 +2,9 @@
 // site (individual logging, OHLIMIT, project requests and timespans on, as
 // the demo has them), the clock on Monday 10 March 2025, 10:15, the user the
 // demo's maintenance manager, and one added order of each kind, listed in
-// the queue. The windows of later subsystems that the window opens are
-// recorded in `calls`, with the success boxes, in order.
+// the queue (on the old demo site, SiteOptions::demo, none is added). The
+// windows of later subsystems that the window opens are recorded in
+// `calls`, with the success boxes, in order.
 #pragma once
 
 #include <functional>
@@ -54,7 +55,7 @@ struct MaxSite : test::DemoProgramFixture {
     });
     p().UserInfo.AcctID = "1001";
     p().UserInfo.FullName = "Lukas Castillo";
-    AddOrders();
+    if (demo == host::DemoSize::Small) AddOrders();
     Record();
     driver.OnMsgBox([this](const ui::MsgBoxCall& box) -> std::optional<int> {
       if (box.Title != "Success") return std::nullopt;
