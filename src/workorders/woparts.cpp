@@ -246,7 +246,10 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
 
 std::string ReservationLine(const std::string& woNum, const std::string& part,
                             const std::string& qty) {
-  return woNum + kPartsMiddleDot + part + kPartsMiddleDot + qty;
+  // A line without a quantity (older sites store '' and Null) reserves
+  // nothing, as the close window counts it.
+  const std::string shown = vb::Trim(qty).empty() ? std::string("0") : qty;
+  return woNum + kPartsMiddleDot + part + kPartsMiddleDot + shown;
 }
 
 }  // namespace workorders

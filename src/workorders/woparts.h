@@ -110,7 +110,7 @@ bool SaveWOParts(core::Program& p);
 bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
 // The reservation line of a part for the inventory add-in,
-// "order·part·quantity".
+// "order·part·quantity"; a blank quantity is 0.
 std::string ReservationLine(const std::string& woNum, const std::string& part,
                             const std::string& qty);
 

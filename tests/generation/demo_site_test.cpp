@@ -51,9 +51,6 @@ INSTANTIATE_TEST_SUITE_P(Tidy, GenerationOnDemoSite, testing::Values(host::DemoS
 INSTANTIATE_TEST_SUITE_P(Old, GenerationOnDemoSite, testing::Values(host::DemoSize::Old));
 
 TEST_P(GenerationOnDemoSite, RefreshMakesTheOrdersWithTheirRowsAndASecondMakesNone) {
-  if (GetParam() == host::DemoSize::Old)
-    GTEST_SKIP() << "a task's inventory line without a part name fails the run (ResvPending.Part "
-                    "refuses a zero-length part)";
   DemoSite f(GetParam());
   const std::set<std::string> before = f.Numbers();
   queue::Refresh(f.p());
