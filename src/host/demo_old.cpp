@@ -294,6 +294,9 @@ void AgeRoutines(Model& m) {
     Routine& r = m.routines[i];
     if (i % 4 == 0) r.cat2.clear();
     if (i % 5 == 0) r.cat3.clear();
+    // Older versions stored the date of a meter's last recording without a
+    // time.
+    if (r.lastMeterDate.size() > 10) r.lastMeterDate.resize(10);
     if (r.lines.empty()) continue;
     // One item of each round is an odd one; the others lose their class
     // (keeping their individual), cost centre or staff quantity.

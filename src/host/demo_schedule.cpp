@@ -175,7 +175,8 @@ void Scheduler::ScheduleRoutine(int index) {
     r.metCurr = Plain(Reading(m_, mc, ReadingDay(m_, machine)));
     r.metLast = Plain(std::max(0.0, last));
     r.metRollover = "99999999";
-    r.lastMeterDate = Mdy(ReadingDay(m_, machine));
+    // The date of the last recording as the meter window stores it.
+    r.lastMeterDate = Mdy(ReadingDay(m_, machine)) + " 00:00:00";
   } else if (k.freqType == "5" && r.parent >= 0) {
     for (const auto& [computed, placed] : issued_[r.parent]) {
       if (placed < from || computed > to) continue;
