@@ -2,6 +2,7 @@
 // and its opener.
 #include "activity/frmLog.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -266,8 +267,7 @@ void frmLog::Form_Load() {
     if (p.Driver().TwipsPerPixelX() != 12) return;
     // The logo moves within the header; the header itself, which holds the
     // order's number and item, stays across the window's top.
-    Picture3.Move(9030, 360);
-    Label25.SetLeft(Picture3.Left() - 40);
+    PlaceHeaderPicture(9030, 360, 9030 - 40);
   });
   core::Guard(p, [&] { core::SetDropWidth(Combo12, 250); });
   core::Guard(p, [&] { List1.SetHorizontalExtent(1000); });
@@ -278,6 +278,22 @@ void frmLog::Form_Load() {
                            m ? m->lblRCFA.Caption() : "");
   codes = workorders::PaneCodes(p, Combo5.Text(), Combo1.Text());
   saved = false;
+}
+
+// The places that large fonts and the closing commands give put the
+// picture over the banner's line and the banner past the header's right
+// edge: the banner would show cut or not at all. The picture keeps the
+// distance above that line it has at design, and its logo is drawn again
+// on the ground of its new place.
+void frmLog::PlaceHeaderPicture(int left, int top, int bannerLeft) {
+  constexpr int kAboveBanner = 60;
+  // The header reaches past the window's inside on the right.
+  const int right = std::min(Picture12.Width(), ScaleWidth() - Picture12.Left());
+  Label25.SetLeft(std::max(0, std::min(bannerLeft, right - Label25.Width())));
+  if (Label25.Visible()) top = std::min(top, Label25.Top() - kAboveBanner - Picture3.Height());
+  if (left == Picture3.Left() && top == Picture3.Top()) return;
+  Picture3.Move(left, top);
+  core::Guard(p_, [&] { core::ShowLogoIn(p_, Picture3); });
 }
 
 void frmLog::Form_Activate() {
@@ -546,12 +562,16 @@ void ShowLog(core::Program& p, const core::LogPresets& c) {
   if (c.closeOrder) {
     core::Guard(p, [&] { f->lblClose.SetCaption("1"); });
     core::Guard(p, [&] { f->Picture17.SetVisible(true); });
+    // Unless the caller says where, the picture goes by the window's width
+    // and the banner just left of it.
     core::Guard(p, [&] {
-      f->Picture3.Move(c.closePictureLeft.value_or(f->Picture3.Left()),
-                       c.closePictureTop.value_or(f->Picture3.Top()));
-      if (c.bannerLeft) f->Label25.SetLeft(*c.bannerLeft);
+      const int left = c.closePictureLeft.value_or(f->Width() - f->Picture3.Width() - 250);
+      const int top = c.closePictureTop.value_or(p.Driver().TwipsPerPixelX() == 12 ? 390 : 340);
+      f->PlaceHeaderPicture(left, top, c.bannerLeft.value_or(left - 40));
     });
   }
+  core::Guard(
+      p, [&] { f->PlaceHeaderPicture(f->Picture3.Left(), f->Picture3.Top(), f->Label25.Left()); });
   if (c.multiItem && m) LoadLogMultiItems(p, m->Label16.Caption());
   core::Guard(p, [&] { f->Show(ui::vbModal); });
 }

@@ -113,6 +113,11 @@ class frmLog : public ui::Form {
 
   void Form_Load();
   void Form_Activate();
+  // Puts the header picture at `left`, `top` and the multi-item banner
+  // from `bannerLeft` on its line along the header's bottom; the banner
+  // stays inside the header, and while it shows, the picture stays above
+  // its line.
+  void PlaceHeaderPicture(int left, int top, int bannerLeft);
   void Form_Unload(bool& cancel);
 
   void Command7_Click();

@@ -86,10 +86,14 @@ bool frmCalSched::ShowCalWODetails(const std::string& woNum) {
     Step(p, [&] {
       const std::string* color = nullptr;
       const std::string upper = vb::UCase(priority);
-      if (upper == vb::UCase(s.PriorityName1)) color = &s.ColorEmergency;
-      else if (upper == vb::UCase(s.PriorityName2)) color = &s.ColorHigh;
-      else if (upper == vb::UCase(s.PriorityName3)) color = &s.ColorNormal;
-      else if (upper == vb::UCase(s.PriorityName4)) color = &s.ColorLow;
+      if (upper == vb::UCase(s.PriorityName1))
+        color = &s.ColorEmergency;
+      else if (upper == vb::UCase(s.PriorityName2))
+        color = &s.ColorHigh;
+      else if (upper == vb::UCase(s.PriorityName3))
+        color = &s.ColorNormal;
+      else if (upper == vb::UCase(s.PriorityName4))
+        color = &s.ColorLow;
       if (!color) return;
       lblPriority.SetBackColor(ColorOf(*color));
       lblPriority.SetForeColor(ColorOf(core::ContrastColor(*color)));
@@ -118,7 +122,10 @@ bool frmCalSched::ShowCalWODetails(const std::string& woNum) {
     });
     set(lblPerC, f("PerComp") + "%");
     if (f("Resp") == "0" && !f("Class").empty()) {
-      set(lblAssign, f("Class") + " (" + f("StaffQty") + ")");
+      // No staff quantity given: the class alone, without an empty pair of
+      // brackets.
+      const std::string staff = f("StaffQty");
+      set(lblAssign, f("Class") + (staff.empty() ? std::string() : " (" + staff + ")"));
       set(lblAssType, "(Class)");
     } else if (f("Resp") == "0") {
       set(lblAssign, f("AssignTo"));
@@ -136,7 +143,8 @@ bool frmCalSched::ShowCalWODetails(const std::string& woNum) {
         if (frmMain* m = p.IfLoaded<frmMain>()) Picture22.SetPicture(m->Picture23.GetPicture());
       } else {
         const bool wo = p.Get<core::QueueState>().ShowWOs;
-        Picture22.SetPicture(core::ProgramPicture(p, wo ? core::kPicReqUserWO : core::kPicReqUserPR));
+        Picture22.SetPicture(
+            core::ProgramPicture(p, wo ? core::kPicReqUserWO : core::kPicReqUserPR));
       }
     });
   });

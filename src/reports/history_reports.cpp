@@ -120,7 +120,10 @@ void PutHistoryOrder(ReportRun& r, jet::Recordset& rs, Depth depth, ClosedCostin
   if (!brief) {
     r.Put("Generated from Routine #" + f("RoutNum") + " - Task #" + f("TaskNum") + " : " +
           f("TaskDesc"));
-    r.Put("Requested by: " + f("ReqBy") + " (" + f("ReqExt") + ")");
+    // No phone given: the requester alone, without an empty pair of brackets.
+    const std::string phone = f("ReqExt");
+    r.Put("Requested by: " + f("ReqBy") +
+          (vb::Trim(phone).empty() ? std::string() : " (" + phone + ")"));
     r.Put("Task type: " + f("TaskType") + " - Priority: " + f("Priority"));
     const std::string project = vb::Trim(f("Project"));
     r.Put("Assigned Project: " + (project.empty() ? std::string("NONE") : f("Project")));

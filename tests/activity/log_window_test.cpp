@@ -3,6 +3,7 @@
 // user and code lists, the key rules of the time fields and the exit.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "activity/frmLog.h"
@@ -13,13 +14,13 @@
 
 namespace {
 
+using activity_test::Click;
 using activity_test::kFirst;
 using activity_test::kMulti;
 using activity_test::kOnHold;
-using activity_test::Click;
 using activity_test::LogSite;
-using activity_test::Type;
 using activity_test::Strings;
+using activity_test::Type;
 
 Strings Entries(const ui::ListBox& list) {
   Strings out;
@@ -59,9 +60,12 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
     EXPECT_EQ(w.Command4.Caption(), "ACTIVATE");
   });
   // A demo press: its line carries the equipment's description.
-  test::Add(f.site, test::rMultiItem{.miRoutNum = "009900", .miRoutType = "EQUIPMENT",
-                                     .miRoutItem = "P2L3-PRESS-03", .miResp = "0",
-                                     .miClass = "MECHANIC", .miAssignTo = "FELIX MARSH"});
+  test::Add(f.site, test::rMultiItem{.miRoutNum = "009900",
+                                     .miRoutType = "EQUIPMENT",
+                                     .miRoutItem = "P2L3-PRESS-03",
+                                     .miResp = "0",
+                                     .miClass = "MECHANIC",
+                                     .miAssignTo = "FELIX MARSH"});
   f.Log(kMulti, [&](frmLog& w) {
     EXPECT_TRUE(w.picMulti.Visible());
     EXPECT_TRUE(w.Label22.GetFont().Bold);
@@ -74,10 +78,14 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
     const Strings lines = Entries(w.List1);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3].rfind("P2L3-PRESS-03 : ", 0), 0u);
-    const size_t who = lines[3].find(" (IH\xC2\xB7MECHANIC\xC2\xB7" "FELIX MARSH) - EQUIPMENT");
+    const size_t who = lines[3].find(
+        " (IH\xC2\xB7MECHANIC\xC2\xB7"
+        "FELIX MARSH) - EQUIPMENT");
     ASSERT_NE(who, std::string::npos) << lines[3];
     EXPECT_GT(who, 17u) << lines[3];  // a description between
-    EXPECT_EQ(lines[1], "ACME : (CW\xC2\xB7" "ACME) - CONTACT");
+    EXPECT_EQ(lines[1],
+              "ACME : (CW\xC2\xB7"
+              "ACME) - CONTACT");
     EXPECT_NE(lines[0].find(" (IH\xC2\xB7MECHANIC\xC2\xB7) - EQUIPMENT"), std::string::npos)
         << lines[0];
     const activity::ItemLine parsed = activity::ParseItemLine(lines[0]);
@@ -91,8 +99,8 @@ TEST(ActivityLogWindow, PresetsOfSingleAndMultiItemOrders) {
   });
 }
 
-// On large fonts the logo and banner move right; the header holding the
-// order's number and item stays across the window's top.
+// On large fonts the logo moves right; the header holding the order's
+// number and item stays across the window's top.
 TEST(ActivityLogWindow, LargeFontsMoveTheLogoWithinTheHeader) {
   LogSite f;
   f.driver.SetTwipsPerPixel(12, 12);
@@ -100,8 +108,68 @@ TEST(ActivityLogWindow, LargeFontsMoveTheLogoWithinTheHeader) {
     EXPECT_EQ(w.Picture3.Left(), 9030);
     EXPECT_EQ(w.Picture3.Top(), 360);
     EXPECT_EQ(w.Picture12.Left(), 0);
-    EXPECT_EQ(w.Label25.Left(), 8990);
   });
+}
+
+bool Overlap(const ui::Control& a, const ui::Control& b) {
+  return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+         a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+// The multi-item banner shows whole wherever the picture beside it goes:
+// from the log button and when closing through the log, from the zoom
+// window (which says where the picture goes) and from the main window
+// (which leaves that to the log window), with both screens' fonts. It lies
+// inside the header and the window, under no picture, the header picture
+// at the left it was given.
+TEST(ActivityLogWindow, TheMultiItemBannerShowsWholeInEveryPlacement) {
+  struct Case {
+    const char* opener;
+    int twipsPerPixel;
+    bool close;
+    std::optional<int> left, top, banner;
+    int pictureLeft;
+  };
+  LogSite f;
+  for (const Case& c : {Case{"log button", 15, false, {}, {}, {}, 9100},
+                        Case{"log button", 12, false, {}, {}, {}, 9030},
+                        Case{"zoom close", 15, true, 7720, 340, 7715, 7720},
+                        Case{"zoom close", 12, true, 7720, 340, 7715, 7720},
+                        Case{"main close", 15, true, {}, {}, {}, 8960},
+                        Case{"main close", 12, true, {}, {}, {}, 8960}}) {
+    SCOPED_TRACE(std::string(c.opener) + " " + std::to_string(c.twipsPerPixel));
+    f.driver.SetTwipsPerPixel(c.twipsPerPixel, c.twipsPerPixel);
+    f.Select(kMulti);
+    core::LogPresets presets;
+    presets.Label9 = kMulti;
+    presets.multiItem = true;
+    presets.workTrailWidth = 6600;
+    presets.closeOrder = c.close;
+    presets.closePictureLeft = c.left;
+    presets.closePictureTop = c.top;
+    presets.bannerLeft = c.banner;
+    bool shown = false;
+    f.driver.OnModalOnce<frmLog>([&](frmLog& w) {
+      shown = true;
+      const ui::Label& banner = w.Label25;
+      EXPECT_TRUE(banner.Visible());
+      EXPECT_EQ(w.Picture17.Visible(), c.close);
+      EXPECT_EQ(w.Picture3.Left(), c.pictureLeft);
+      EXPECT_GE(banner.Left(), 0);
+      EXPECT_LE(banner.Left() + banner.Width(), w.Picture12.Width());
+      EXPECT_LE(banner.Left() + banner.Width(), w.ScaleWidth());
+      EXPECT_LE(banner.Top() + banner.Height(), w.Picture12.Height());
+      EXPECT_FALSE(Overlap(banner, w.Picture3));
+      EXPECT_FALSE(Overlap(banner, w.Picture17));
+      // Under the picture, as at design.
+      EXPECT_LE(w.Picture3.Top() + w.Picture3.Height(), banner.Top());
+      EXPECT_LT(banner.Left(), w.Picture3.Left() + w.Picture3.Width());
+      EXPECT_GT(banner.Left() + banner.Width(), w.Picture3.Left());
+      ui::Unload(w);
+    });
+    activity::ShowLog(f.p(), presets);
+    EXPECT_TRUE(shown);
+  }
 }
 
 // Without a main window to read, the order counts as showing a timespan.

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The activity log's multi-item banner, with large fonts: the header
-// picture moves down over it and the banner moves to the picture's left
-// edge, past the header's end.
-const std::set<std::string> kNotYetWhole = {
-    "frmLog large opened: Label25: is covered by Picture3",
-    "frmLog large opened: Label25: lies outside Picture12",
-};
+const std::set<std::string> kNotYetWhole = {};
 
 }  // namespace

@@ -389,8 +389,9 @@ std::string OrderOfTheLongestItem(core::Program& p) {
 // and the order of the item with the longest description. The main
 // window's detail pane at its sizes, the edit window as the program opens
 // it from there on the small screen and at 1024x768, and the multi-item
-// order's activity log as its log button opens it on the small screen, with
-// both screens' fonts.
+// order's activity log as its log button opens it on the small screen and
+// as the main and zoom windows' close buttons open it to close the order,
+// with both screens' fonts.
 void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Small) {
   SCOPED_TRACE(twipsPerPixel);
   QtProgram program(twipsPerPixel, true, demo);
@@ -420,6 +421,26 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
       }
     };
     program::VisitMainWindow(p, check);
+    // The activity log as `open` opens it, named `size` in the findings.
+    const auto checkLog = [&](const std::string& size, const std::function<void()>& open) {
+      bool logged = false;
+      WhenShown(
+          [&] { return p.IfLoaded<frmLog>(); },
+          [&](ui::Form& f) {
+            logged = true;
+            check(f, size);
+            for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
+              found.push_back("frmLog " + size + ": " + problem.text + " (order " + wo + ")");
+            if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
+              found.push_back("frmLog " + size + ": " + away + " (order " + wo + ")");
+            ui::Unload(f);
+          });
+      program.CloseQuestions(false);
+      open();
+      program.CloseQuestions(true);
+      app_test::Settle();
+      EXPECT_TRUE(logged) << size;
+    };
     QTimer::singleShot(0, [&] {
       frmMax* f = p.IfLoaded<frmMax>();
       if (!f) return;
@@ -429,32 +450,23 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
       f->Move(f->Left(), f->Top(), 1024 * px, 768 * px);
       app_test::Settle();
       check(*f, "1024x768");
-      ui::Unload(*f);
+      // The multi-item order is closed through its log.
+      if (row == multi)
+        checkLog("closing from the zoom", [&] { f->Command18.Fire(f->Command18.Click); });
+      if (frmMax* still = p.IfLoaded<frmMax>()) ui::Unload(*still);
     });
     workorders::OpenEdit(p);
     app_test::Settle();
     EXPECT_EQ(p.IfLoaded<frmMax>(), nullptr);
     if (row != multi) continue;
     // The activity log of the multi-item order, with its list of items
-    // at its right edge, as the log button opens it.
-    bool logged = false;
-    WhenShown([&] { return p.IfLoaded<frmLog>(); },
-              [&](ui::Form& f) {
-                logged = true;
-                check(f, "opened");
-                for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
-                  found.push_back("frmLog opened: " + problem.text + " (order " + wo + ")");
-                if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
-                  found.push_back("frmLog opened: " + away + " (order " + wo + ")");
-                ui::Unload(f);
-              });
-    program.CloseQuestions(false);
-    m.cmdLogWork.Fire(m.cmdLogWork.Click);
-    program.CloseQuestions(true);
-    app_test::Settle();
-    EXPECT_TRUE(logged);
+    // at its right edge, as the log button opens it and as the main
+    // window's close opens it to close the order.
+    checkLog("opened", [&] { m.cmdLogWork.Fire(m.cmdLogWork.Click); });
+    checkLog("closing", [&] { m.Command18.Fire(m.Command18.Click); });
   }
-  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts, {"opened"});
+  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts,
+                    {"opened", "closing", "closing from the zoom"});
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
 

@@ -21,10 +21,20 @@ TEST(CalendarDetails, ThePanelOfAnOrder) {
   core::Settings& s = f.p().Get<core::Settings>();
   s.ColorNormal = std::to_string(ui::RGB(255, 255, 255));
   f.Order("000501", "03/12/2026",
-          {.RoutNum = "000012", .RoutType = "CONTACT", .RoutItem = "ACME", .WOGenDate = "03/01/2026",
-           .PerComp = "25", .TaskNum = "000077", .TaskDesc = "GREASE", .Priority = "NORMAL",
-           .Resp = "0", .Class = "MECH", .StaffQty = "3", .WorkInst = "OPEN IT",
-           .AuditTrail = "MADE", .ReqBy = "system"});
+          {.RoutNum = "000012",
+           .RoutType = "CONTACT",
+           .RoutItem = "ACME",
+           .WOGenDate = "03/01/2026",
+           .PerComp = "25",
+           .TaskNum = "000077",
+           .TaskDesc = "GREASE",
+           .Priority = "NORMAL",
+           .Resp = "0",
+           .Class = "MECH",
+           .StaffQty = "3",
+           .WorkInst = "OPEN IT",
+           .AuditTrail = "MADE",
+           .ReqBy = "system"});
   f.Order("000502", "03/12/2026", {.Resp = "1", .Contractor = "ACME SERVICES"});
   f.WithCalendar([&](frmCalSched& w) {
     t::DblClick(w.lblWODesc[1]);
@@ -58,6 +68,15 @@ TEST(CalendarDetails, ThePanelOfAnOrder) {
     EXPECT_EQ(w.lblDesc.Caption(),
               "*Could not obtain description. Check the associated equipment record.");
     EXPECT_EQ(w.lblDesc.ForeColor(), ui::RGB(150, 0, 0));
+    // A class without a staff quantity: the class alone.
+    for (const char* staff : {"''", "'  '", "NULL"}) {
+      test::Exec(f.site.qtasks(),
+                 std::string("Update OpenWO set Resp = '0', Class = 'MECH', StaffQty = ") + staff +
+                     " where WONum = '000502'");
+      t::DblClick(w.lblWODesc[2]);
+      EXPECT_EQ(w.lblAssign.Caption(), "MECH") << staff;
+      EXPECT_EQ(w.lblAssType.Caption(), "(Class)");
+    }
   });
 }
 

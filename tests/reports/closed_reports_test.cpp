@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/frmSelCostCenter.h"
 #include "core/frmSelProject.h"
@@ -603,6 +604,40 @@ TEST(ReportsClosedBodies, WorkHistoryDepths) {
     RunCode(s, code, pump);
     EXPECT_EQ(s.p().Get<reports::RunState>().RepWrapLines, wraps) << code;
   }
+}
+
+// "Requested by:" names the requester and the phone in brackets; without a
+// phone (none stored, empty or blanks), the requester alone.
+TEST(ReportsClosedBodies, WorkHistoryRequesterWithoutPhoneHasNoEmptyBrackets) {
+  ReportsSite s;
+  struct Case {
+    std::optional<std::string> phone;
+    const char* shown;
+  };
+  const Case cases[] = {{"12", "Requested by: SAM (12)"},
+                        {"x 2101", "Requested by: SAM (x 2101)"},
+                        {"", "Requested by: SAM"},
+                        {"   ", "Requested by: SAM"},
+                        {std::nullopt, "Requested by: SAM"}};
+  Strings expected;
+  int day = 1;
+  for (const Case& c : cases) {
+    test::WOC o{.WONum = "00030" + std::to_string(day),
+                .RoutType = "EQUIPMENT",
+                .RoutItem = "PUMP-9",
+                .ReqBy = "SAM"};
+    o.CloseType = "0";
+    o.CloseDate = "03/0" + std::to_string(day) + "/2024";
+    if (c.phone) o.ReqExt = *c.phone;
+    test::Add(s.site, o);
+    expected.insert(expected.begin(), c.shown);  // newest first
+    ++day;
+  }
+  Strings shown;
+  for (const std::string& l : RunCode(s, 21, {.type = "EQUIPMENT", .item = "PUMP-9"})) {
+    if (l.rfind("Requested by:", 0) == 0) shown.push_back(l);
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 // Stored dates are read month first whatever the workstation's order, so
