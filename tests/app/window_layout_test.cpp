@@ -383,10 +383,28 @@ std::string OrderOfTheLongestItem(core::Program& p) {
   return {};
 }
 
+// The open order in the queue with the longest task description among those
+// that show the custom-categories mark beside it, one with a schedule date
+// (boxed in the header band) where there is one; or "".
+std::string OrderOfTheLongestMarkedDescription(core::Program& p) {
+  const frmMain& m = p.Form<frmMain>();
+  jet::Database tasks = p.OpenData(core::kQTasks);
+  jet::Recordset wo = tasks.OpenRecordset(
+      "SELECT WONum from OpenWO where ReqApproval = '0' and "
+      "(Trim(RtOR) = '1' or Trim(rCat1 & rCat2 & rCat3 & rCat4) <> '') "
+      "order by IIf(Trim(ScheduleDate & '') = '', 1, 0), Len(Trim(TaskDesc)) desc, WONum");
+  for (; !wo.Eof(); wo.MoveNext()) {
+    const std::string number = vb::Trim(core::FieldText(wo.Value(0)));
+    if (QueueRow(m, number) > 0) return number;
+  }
+  return {};
+}
+
 // The windows that show an order, with the orders whose texts and marks
 // take the most room: a multi-item order with categories of its own (the
-// item's marks, the multi-item banner, the item type "MULTIPLE ITEM TASK")
-// and the order of the item with the longest description. The main
+// item's marks, the multi-item banner, the item type "MULTIPLE ITEM TASK"),
+// the order of the item with the longest description and the marked order
+// with the longest task description (its text beside the marks). The main
 // window's detail pane at its sizes, the edit window as the program opens
 // it from there on the small screen and at 1024x768, and the multi-item
 // order's activity log as its log button opens it on the small screen and
@@ -403,13 +421,16 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     if (m.picMulti.Visible() && m.picOR.Visible()) multi = r;
   }
   const long longest = QueueRow(m, OrderOfTheLongestItem(p));
+  const long described = QueueRow(m, OrderOfTheLongestMarkedDescription(p));
   ASSERT_GT(multi, 0);
   ASSERT_GT(longest, 0);
+  ASSERT_GT(described, 0);
   std::vector<std::string> found, seen;
-  for (long row : {multi, longest}) {
+  for (long row : {multi, longest, described}) {
     m.MF1.SetRow(row);
     app_test::Settle();
     const std::string wo = m.Label9.Caption();
+    if (row == described) EXPECT_TRUE(m.picOR.Visible()) << wo;
     // The findings of a window at a size, named with the order shown.
     // The multi-item panel lies over the single item's fields on purpose.
     const auto check = [&](ui::Form& w, const std::string& size) {
