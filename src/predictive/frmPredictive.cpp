@@ -521,7 +521,9 @@ frmPredictive::RangePlaces frmPredictive::NarrowRange(int width) const {
     return static_cast<int>(std::ceil(d.TextWidth(c.GetFont(), caption))) + 2 * px;
   };
   // An option's circle and its gap come before its caption.
-  const auto option = [&](const ui::OptionButton& o) { return 20 * px + text(o, o.Caption()); };
+  const auto option = [&](const ui::OptionButton& o) {
+    return ui::kCaptionIndentTwips + text(o, o.Caption());
+  };
   const int gap = 10 * px;
   RangePlaces r;
   r.label = {0, 60, text(Label9, Label9.Caption())};

@@ -159,6 +159,12 @@ class CommandButton : public Control {
   Picture picture_;
 };
 
+// A check box's box or an option's circle, and where its caption starts
+// after it, in twips from the control's left edge. The screen draws both at
+// its resolution, as it draws fonts (14 and 20 pixels at 96 dpi, 17 and 24
+// at 120 dpi), so that in twips they keep their size.
+inline constexpr int kIndicatorTwips = 210, kCaptionIndentTwips = 300;
+
 class CheckBox : public Control {
  public:
   using Control::Control;

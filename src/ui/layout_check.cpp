@@ -63,10 +63,6 @@ bool DrawsNothing(const Control& c) {
   return false;
 }
 
-// A check box's box or an option's circle, and where its caption starts,
-// in pixels from the control's left edge, as the screen draws them.
-constexpr int kBoxPixels = 14, kCaptionIndentPixels = 20;
-
 struct Area {
   int width, height;
 };
@@ -164,7 +160,7 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
     // The box or circle and its gap come before the caption, which is
     // broken at spaces when the control is tall enough for all the lines.
     const std::string text = StripAccessKeys(caption);
-    const double room = c.Width() - kCaptionIndentPixels * px;
+    const double room = c.Width() - kCaptionIndentTwips;
     int rows = 1;
     if (tooNarrow(text, room)) {
       rows = WrappedRows(d, font, text, room + px);
@@ -519,8 +515,7 @@ std::vector<CaptionBlank> CaptionBlanks(const Control& c) {
   std::vector<CaptionBlank> out;
   if (caption.empty() || !c.Parent()) return out;
   const Driver& d = c.Parent()->GetDriver();
-  const int px = std::max(1, d.TwipsPerPixelX());
-  const int box = c.Left() + kBoxPixels * px, text = c.Left() + kCaptionIndentPixels * px;
+  const int box = c.Left() + kIndicatorTwips, text = c.Left() + kCaptionIndentTwips;
   for (size_t at = caption.find(' '); at != std::string::npos;) {
     const size_t end = std::min(caption.find_first_not_of(' ', at), caption.size());
     if (at == 0 || end - at >= 2) {
