@@ -59,7 +59,7 @@ std::string ItemRowInsert(const std::string& q) {
   const std::string values = detail::OrderList([](const std::string& c) {
     if (c == "WONum" || c == "RoutType" || c == "RoutItem" || c == "NWOProj")
       return std::string("?");
-    return "Nz(" + c + ", '')";
+    return detail::CopiedValue(c);
   });
   return "Insert into WOC" + q + " (" + detail::OrderColumns() +
          ", CloseType, CloseDate, ClosedBy, ClassWage, IndWage) Select " + values +

@@ -40,10 +40,6 @@ constexpr const char* kOrderColumns[] = {
     "rCat1",        "rCat2",        "rCat3",       "rCat4",      "RtOR",      "FailCode",
     "RCFACode",     "ScheduleDate", "MeterPost",   "NWOProj"};
 
-std::string Nz(const std::string& c) {
-  return "Nz(" + c + ", '')";
-}
-
 }  // namespace
 
 void SetMoveStatementHook(MoveStatementHook hook) {
@@ -51,6 +47,14 @@ void SetMoveStatementHook(MoveStatementHook hook) {
 }
 
 namespace detail {
+
+// The columns that upgrades added refusing an empty text hold Null on rows
+// that other programs wrote without them; the history row keeps the Null
+// where an empty text would be refused.
+std::string CopiedValue(const std::string& c) {
+  if (c == "ReqApproval" || c == "Downtime" || c == "TaxOpt" || c == "TaxMisc") return c;
+  return "Nz(" + c + ", '')";
+}
 
 std::string OrderList(const std::function<std::string(const std::string&)>& wrap) {
   std::string out;
@@ -67,7 +71,7 @@ const std::string& OrderColumns() {
 }
 
 const std::string& OrderValues() {
-  static const std::string s = OrderList(Nz);
+  static const std::string s = OrderList(CopiedValue);
   return s;
 }
 
@@ -87,9 +91,9 @@ const char* const kPartsCopy =
     "Nz(TaskNum, ''), Nz(Part, ''), Nz(PartQty, ''), Nz(PartCost, ''), Inventoried";
 const char* const kAuditCopy =
     "(WONum, AccountID, LogDate, AuditTrail, CmpMin, Downtime, TimeMark, TimeSpan, miRoutItem, "
-    "miRoutType, miResp) SELECT Nz(WONum, ''), Nz(AccountID, ''), Nz(LogDate, ''), "
-    "Nz(AuditTrail, ''), Nz(CmpMin, ''), Nz(Downtime, ''), Nz(TimeMark, ''), Nz(TimeSpan, ''), "
-    "Nz(miRoutItem, ''), Nz(miRoutType, ''), Nz(miResp, '')";
+    "miRoutType, miResp) SELECT Nz(WONum, ''), AccountID, LogDate, Nz(AuditTrail, ''), CmpMin, "
+    "Downtime, Nz(TimeMark, ''), Nz(TimeSpan, ''), Nz(miRoutItem, ''), Nz(miRoutType, ''), "
+    "Nz(miResp, '')";
 const char* const kAttachCopy =
     "(WONum, TaskNum, AttachTitle, AttachPath, AttachPic) SELECT Nz(WONum, ''), "
     "Nz(TaskNum, ''), Nz(AttachTitle, ''), Nz(AttachPath, ''), Nz(AttachPic, '')";

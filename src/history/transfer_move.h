@@ -51,7 +51,9 @@ class Move {
 
 // The 52 columns that an open order and its history row share, in the
 // order of the history insert, each as `wrap` makes it, joined by ", ";
-// the names alone, and each Null read as "" for a SELECT.
+// the names alone, and each Null read as "" for a SELECT (CopiedValue),
+// but where the column refuses an empty text.
+std::string CopiedValue(const std::string& column);
 std::string OrderList(const std::function<std::string(const std::string&)>& wrap);
 const std::string& OrderColumns();
 const std::string& OrderValues();
@@ -65,7 +67,8 @@ struct Closing {
   std::string by, date;
 };
 Closing ClosingOf(const core::Program& p, const std::string& closedBy, vb::Date closeDate);
-// The copies of the child rows: "(columns) SELECT values", Nulls as "".
+// The copies of the child rows: "(columns) SELECT values", Nulls as ""
+// but in the log columns that refuse an empty text.
 extern const char* const kPartsCopy;
 extern const char* const kAuditCopy;
 extern const char* const kAttachCopy;

@@ -443,6 +443,15 @@ void AgeFiles(Model& m, jet::Database& tasks, jet::Database& history, jet::Datab
   }
   SetNulls(tasks, kTaskNulls);
   SetNulls(history, kHistoryNulls);
+  // Orders and log rows that other programs wrote without the columns a
+  // blank text may not fill (added by upgrades): Null there.
+  const char* const everyThird = " WHERE Right(WONum, 1) IN ('2', '5', '8')";
+  tasks.Execute(std::string("UPDATE OpenWO SET Downtime = NULL, TaxOpt = NULL, TaxMisc = NULL") +
+                everyThird);
+  tasks.Execute(std::string("UPDATE Ind_Audit SET CmpMin = NULL, Downtime = NULL") + everyThird);
+  history.Execute(std::string("UPDATE WOC SET Downtime = NULL, TaxOpt = NULL, TaxMisc = NULL") +
+                  everyThird);
+  history.Execute(std::string("UPDATE cAudit SET CmpMin = NULL, Downtime = NULL") + everyThird);
 
   // The open orders' named inventory lines, by order and part as the
   // add-in holds them (trimmed), of orders not awaiting approval.
