@@ -72,6 +72,11 @@ enum class DemoSize {
 //   order closed since.
 // - Stock items of which the inventory holds less than the open orders'
 //   lines have reserved.
+// - Null in the columns that upgrades added refusing an empty text
+//   (Downtime, TaxOpt and TaxMisc of orders, CmpMin and Downtime of log
+//   rows), open and closed, on every order whose number ends in 2, 5 or 8;
+//   and meters' last recording dates without a time, as older versions
+//   stored them.
 
 inline constexpr uint64_t kDefaultDemoSeed = 1;
 
