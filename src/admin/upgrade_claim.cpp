@@ -120,24 +120,14 @@ int WriteHolderNote(core::Program& p) {
   return fd;
 }
 
-// Whether the note's writer lives: its lock on the note is held. Asked
-// without taking any lock, so that a waiting start never stands in the
-// holder's way.
-bool NoteLocked(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 1;
-  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-}
-
 // The holder that the note names, when its writer still lives.
 std::optional<UpgradeHolder> ReadHolderNote(const core::Program& p) {
   const int fd = ::open(PathOf(p, kHolderNote).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   std::string text;
-  if (NoteLocked(fd)) {
+  // Only a live writer's note is read; asking takes no lock, so that a
+  // waiting start never stands in the holder's way.
+  if (jet::HeldWhileWriting(fd)) {
     char buf[1024];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     if (n > 0) text.assign(buf, static_cast<size_t>(n));

@@ -544,15 +544,26 @@ Replacement ReplacementPaths(std::string_view source, std::string_view target) {
   return {*src, *dst, s};
 }
 
-}  // namespace
-
-bool LockWhileWriting(int fd) {
+// The lock of a file being written: its first byte.
+struct flock WritingLock() {
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 1;
+  return fl;
+}
+
+}  // namespace
+
+bool LockWhileWriting(int fd) {
+  struct flock fl = WritingLock();
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool HeldWhileWriting(int fd) {
+  struct flock fl = WritingLock();
+  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
 bool StillNamed(int fd, const std::string& path) {

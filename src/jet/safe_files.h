@@ -158,6 +158,12 @@ int RemoveOrphanSuperJournals(std::string_view folder);
 // False when another holds it (errno EAGAIN or EACCES) or it cannot be taken.
 bool LockWhileWriting(int fd);
 
+// Whether another open file description holds the lock that
+// LockWhileWriting takes on the file open on `fd` (its writer lives).
+// Asked without taking any lock, so that the one who asks never stands in
+// the writer's way; `fd` may be open for reading only.
+bool HeldWhileWriting(int fd);
+
 // Whether `fd` is the file that `path` names now (a file claimed by its
 // lock may have been removed, or replaced, by the one that held it before).
 bool StillNamed(int fd, const std::string& path);

@@ -74,64 +74,71 @@ std::map<std::string, std::vector<std::string>> Dump(const fs::path& root) {
   return out;
 }
 
+// The database files of a demo site.
+struct DemoFiles {
+  explicit DemoFiles(const host::DemoSite& site)
+      : qtasks(site.layout.dataFolder / "QTASKS.MDB"),
+        qwoc(site.layout.dataFolder / "QWOC.MDB"),
+        qmparm(site.layout.dataFolder / "QMPARM.MDB"),
+        equip(site.layout.equipmentFolder / "qEInfo.mdb"),
+        inv(site.layout.inventoryFolder / "qInvm.mdb"),
+        contacts(site.layout.contactFolder / "qMatrix.mdb"),
+        users(site.layout.userDbFolder / "q_udat.mdb") {}
+  fs::path qtasks, qwoc, qmparm, equip, inv, contacts, users;
+};
+
 // The files hold what the generator says it wrote.
 void ExpectFilesHoldSummary(const host::DemoSite& site) {
   const host::DemoSummary& s = site.summary;
-  const fs::path data = site.layout.dataFolder;
-  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB",
-                 qmparm = data / "QMPARM.MDB";
-  const fs::path equip = site.layout.equipmentFolder / "qEInfo.mdb",
-                 inv = site.layout.inventoryFolder / "qInvm.mdb",
-                 contacts = site.layout.contactFolder / "qMatrix.mdb",
-                 users = site.layout.userDbFolder / "q_udat.mdb";
+  const DemoFiles files(site);
   struct Check {
     const fs::path& file;
     std::string sql;
     long expected;
   };
   const Check checks[] = {
-      {equip, "SELECT COUNT(*) FROM Equip", s.items},
-      {equip, "SELECT COUNT(*) FROM Equip WHERE e_DateRetired <> ''", s.retiredItems},
-      {equip, "SELECT COUNT(*) FROM CostCenters", s.costCenters},
-      {inv, "SELECT COUNT(*) FROM qItems", s.stockItems},
-      {inv, "SELECT COUNT(*) FROM Inventory", s.stockLocations},
-      {inv, "SELECT COUNT(*) FROM Reserved", s.reservations},
-      {contacts, "SELECT COUNT(*) FROM Listing", s.contractors},
-      {contacts, "SELECT COUNT(*) FROM matrix_q", s.contacts},
-      {users, "SELECT COUNT(*) FROM EMPS", s.employees},
-      {users, "SELECT COUNT(*) FROM uClass", s.classes},
-      {qmparm, "SELECT COUNT(*) FROM NoDay", s.nonWorkingDays},
-      {qtasks, "SELECT COUNT(*) FROM qTasks", s.tasks},
-      {qtasks, "SELECT COUNT(*) FROM Parts", s.taskParts},
-      {qtasks, "SELECT COUNT(*) FROM Attach", s.taskAttachments},
-      {qtasks, "SELECT COUNT(*) FROM rTasks", s.routines},
-      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutType = 'MULTIPLE ITEM TASK'",
+      {files.equip, "SELECT COUNT(*) FROM Equip", s.items},
+      {files.equip, "SELECT COUNT(*) FROM Equip WHERE e_DateRetired <> ''", s.retiredItems},
+      {files.equip, "SELECT COUNT(*) FROM CostCenters", s.costCenters},
+      {files.inv, "SELECT COUNT(*) FROM qItems", s.stockItems},
+      {files.inv, "SELECT COUNT(*) FROM Inventory", s.stockLocations},
+      {files.inv, "SELECT COUNT(*) FROM Reserved", s.reservations},
+      {files.contacts, "SELECT COUNT(*) FROM Listing", s.contractors},
+      {files.contacts, "SELECT COUNT(*) FROM matrix_q", s.contacts},
+      {files.users, "SELECT COUNT(*) FROM EMPS", s.employees},
+      {files.users, "SELECT COUNT(*) FROM uClass", s.classes},
+      {files.qmparm, "SELECT COUNT(*) FROM NoDay", s.nonWorkingDays},
+      {files.qtasks, "SELECT COUNT(*) FROM qTasks", s.tasks},
+      {files.qtasks, "SELECT COUNT(*) FROM Parts", s.taskParts},
+      {files.qtasks, "SELECT COUNT(*) FROM Attach", s.taskAttachments},
+      {files.qtasks, "SELECT COUNT(*) FROM rTasks", s.routines},
+      {files.qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutType = 'MULTIPLE ITEM TASK'",
        s.multiItemRoutines},
-      {qtasks, "SELECT COUNT(*) FROM rMultiItem", s.multiItemLines},
-      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE metType <> ''", s.meterRoutines},
-      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE CascRoutine <> ''", s.cascadingRoutines},
-      {qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutSuspend = '1'", s.suspendedRoutines},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO", s.openWorkOrders},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutNum = 'N/A' AND TaskNum = 'N/A'",
+      {files.qtasks, "SELECT COUNT(*) FROM rMultiItem", s.multiItemLines},
+      {files.qtasks, "SELECT COUNT(*) FROM rTasks WHERE metType <> ''", s.meterRoutines},
+      {files.qtasks, "SELECT COUNT(*) FROM rTasks WHERE CascRoutine <> ''", s.cascadingRoutines},
+      {files.qtasks, "SELECT COUNT(*) FROM rTasks WHERE RoutSuspend = '1'", s.suspendedRoutines},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO", s.openWorkOrders},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutNum = 'N/A' AND TaskNum = 'N/A'",
        s.openRequests},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) < Date()", s.overdue},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) > Date()", s.dueAhead},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE wStat = 'H'", s.onHold},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE ReqApproval = '1'", s.awaitingApproval},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE NWOProj = '1'", s.projectRequests},
-      {qtasks, "SELECT COUNT(*) FROM OpenWO WHERE TSActive = 'Y'", s.runningTimespans},
-      {qtasks, "SELECT COUNT(*) FROM WOParts", s.openParts},
-      {qtasks, "SELECT COUNT(*) FROM WOAttach", s.openAttachments},
-      {qtasks, "SELECT COUNT(*) FROM Ind_Audit", s.openLogRows},
-      {qtasks, "SELECT COUNT(*) FROM oMultiItem", s.openMultiItemLines},
-      {qtasks, "SELECT COUNT(*) FROM FailCode", s.failureCodes},
-      {qtasks, "SELECT COUNT(*) FROM RCFACode", s.rootCauseCodes},
-      {qwoc, "SELECT COUNT(*) FROM WOC", s.historyOrders},
-      {qwoc, "SELECT COUNT(*) FROM WOC WHERE CloseType = '1'", s.skippedOrders},
-      {qwoc, "SELECT COUNT(*) FROM cParts", s.historyParts},
-      {qwoc, "SELECT COUNT(*) FROM cAttach", s.historyAttachments},
-      {qwoc, "SELECT COUNT(*) FROM cAudit", s.historyLogRows},
-      {qtasks, "SELECT COUNT(*) FROM ResvPending", s.pendingReservations},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) < Date()", s.overdue},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE CDate(DueOn) > Date()", s.dueAhead},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE wStat = 'H'", s.onHold},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE ReqApproval = '1'", s.awaitingApproval},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE NWOProj = '1'", s.projectRequests},
+      {files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE TSActive = 'Y'", s.runningTimespans},
+      {files.qtasks, "SELECT COUNT(*) FROM WOParts", s.openParts},
+      {files.qtasks, "SELECT COUNT(*) FROM WOAttach", s.openAttachments},
+      {files.qtasks, "SELECT COUNT(*) FROM Ind_Audit", s.openLogRows},
+      {files.qtasks, "SELECT COUNT(*) FROM oMultiItem", s.openMultiItemLines},
+      {files.qtasks, "SELECT COUNT(*) FROM FailCode", s.failureCodes},
+      {files.qtasks, "SELECT COUNT(*) FROM RCFACode", s.rootCauseCodes},
+      {files.qwoc, "SELECT COUNT(*) FROM WOC", s.historyOrders},
+      {files.qwoc, "SELECT COUNT(*) FROM WOC WHERE CloseType = '1'", s.skippedOrders},
+      {files.qwoc, "SELECT COUNT(*) FROM cParts", s.historyParts},
+      {files.qwoc, "SELECT COUNT(*) FROM cAttach", s.historyAttachments},
+      {files.qwoc, "SELECT COUNT(*) FROM cAudit", s.historyLogRows},
+      {files.qtasks, "SELECT COUNT(*) FROM ResvPending", s.pendingReservations},
   };
   for (const Check& c : checks) EXPECT_EQ(Count(c.file, c.sql), c.expected) << c.sql;
 }
@@ -142,13 +149,7 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   test::TempDir tmp;
   const host::DemoSite site = admin::MakeDemoSite(tmp / "site");
   const host::DemoSummary& s = site.summary;
-  const fs::path data = site.layout.dataFolder;
-  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB",
-                 qmparm = data / "QMPARM.MDB";
-  const fs::path equip = site.layout.equipmentFolder / "qEInfo.mdb",
-                 inv = site.layout.inventoryFolder / "qInvm.mdb",
-                 contacts = site.layout.contactFolder / "qMatrix.mdb",
-                 users = site.layout.userDbFolder / "q_udat.mdb";
+  const DemoFiles files(site);
 
   // The profile loads (it is private to its owner) and hands over the
   // administrator, with every add-in installed and mail going to the outbox.
@@ -156,12 +157,12 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   EXPECT_EQ(profile.user.AccessLevel, "2");
   EXPECT_EQ(profile.programFolder, (site.folder / "app").string());
   // The lookups' indexes, built after the rows.
-  EXPECT_EQ(One(qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
-  EXPECT_EQ(One(qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
-  EXPECT_EQ(
-      One(users, "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
-      profile.user.FullName + "|2");
-  EXPECT_EQ(One(users, "SELECT COUNT(*) FROM EMPS WHERE Role = '0'"), "2");
+  EXPECT_EQ(One(files.qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
+  EXPECT_EQ(One(files.qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
+  EXPECT_EQ(One(files.users,
+                "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
+            profile.user.FullName + "|2");
+  EXPECT_EQ(One(files.users, "SELECT COUNT(*) FROM EMPS WHERE Role = '0'"), "2");
   for (const host::AddInFolders* a : {&profile.inventory, &profile.equipment, &profile.contacts,
                                       &profile.purchasing, &profile.mailAddIn}) {
     EXPECT_TRUE(a->installed());
@@ -186,45 +187,46 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   }
   for (long n : {s.onHold, s.awaitingApproval, s.projectRequests}) EXPECT_GE(n, 3);
   EXPECT_GE(s.runningTimespans, 1);
-  EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT FreqType FROM qTasks").size(), 6u);
-  EXPECT_EQ(test::Rows(qtasks, "SELECT DISTINCT RoutType FROM rTasks").size(), 4u);
-  EXPECT_GT(Count(qtasks,
+  EXPECT_EQ(test::Rows(files.qtasks, "SELECT DISTINCT FreqType FROM qTasks").size(), 6u);
+  EXPECT_EQ(test::Rows(files.qtasks, "SELECT DISTINCT RoutType FROM rTasks").size(), 4u);
+  EXPECT_GT(Count(files.qtasks,
                   "SELECT COUNT(*) FROM rTasks r, qTasks q WHERE q.TaskNum = r.TaskNum AND "
                   "q.SuspendWO = '1' AND q.SuspendStart <> '' AND q.SuspendEnd <> ''"),
             0);
-  EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM cAudit WHERE TimeMark LIKE '_END*'"), 0);
-  EXPECT_GT(Count(qwoc, "SELECT COUNT(*) FROM WOC WHERE FailCode <> '' AND RCFACode <> ''"), 0);
-  EXPECT_EQ(One(qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'INDAUDIT'"), "1");
-  EXPECT_EQ(One(qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'TSPANACT'"), "1");
+  EXPECT_GT(Count(files.qwoc, "SELECT COUNT(*) FROM cAudit WHERE TimeMark LIKE '_END*'"), 0);
+  EXPECT_GT(Count(files.qwoc, "SELECT COUNT(*) FROM WOC WHERE FailCode <> '' AND RCFACode <> ''"),
+            0);
+  EXPECT_EQ(One(files.qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'INDAUDIT'"), "1");
+  EXPECT_EQ(One(files.qmparm, "SELECT [Value] FROM eKeys WHERE Variable = 'TSPANACT'"), "1");
 
   // Counters: the last work-order number handed out, the next task and
   // routine numbers.
-  const std::string lastOpen = One(qtasks, "SELECT MAX(WONum) FROM OpenWO");
-  const std::string lastClosed = One(qwoc, "SELECT MAX(Left(WONum, 6)) FROM WOC");
-  EXPECT_EQ(One(qtasks, "SELECT WONum FROM Counters"), std::max(lastOpen, lastClosed));
+  const std::string lastOpen = One(files.qtasks, "SELECT MAX(WONum) FROM OpenWO");
+  const std::string lastClosed = One(files.qwoc, "SELECT MAX(Left(WONum, 6)) FROM WOC");
+  EXPECT_EQ(One(files.qtasks, "SELECT WONum FROM Counters"), std::max(lastOpen, lastClosed));
   EXPECT_EQ(s.lastWONum, std::max(lastOpen, lastClosed));
-  EXPECT_EQ(One(qtasks, "SELECT TaskNum, RouteNum FROM Counters"), "000061|000151");
-  EXPECT_EQ(One(qtasks, "SELECT MAX(TaskNum) FROM qTasks"), "000060");
-  EXPECT_EQ(One(qtasks, "SELECT MAX(RoutNum) FROM rTasks"), "000150");
+  EXPECT_EQ(One(files.qtasks, "SELECT TaskNum, RouteNum FROM Counters"), "000061|000151");
+  EXPECT_EQ(One(files.qtasks, "SELECT MAX(TaskNum) FROM qTasks"), "000060");
+  EXPECT_EQ(One(files.qtasks, "SELECT MAX(RoutNum) FROM rTasks"), "000150");
 
   // Dates around today: orders are generated by today, history is closed
   // before today and reaches back about two years, and each day-frequency
   // routine's next occurrence lies beyond the generation's look-ahead.
-  for (const std::string& row : test::Rows(qtasks, "SELECT DueOn, WOGenDate FROM OpenWO")) {
+  for (const std::string& row : test::Rows(files.qtasks, "SELECT DueOn, WOGenDate FROM OpenWO")) {
     const long due = Day(row.substr(0, 10));
     const long gen = Day(row.substr(row.find('|') + 1 + (row[11] == ' ')));
     ASSERT_GT(due, 0) << row;
     ASSERT_TRUE(gen > 0 && gen <= now && gen >= now - 800) << row;
   }
   long oldest = now;
-  for (const std::string& close : test::Rows(qwoc, "SELECT CloseDate FROM WOC")) {
+  for (const std::string& close : test::Rows(files.qwoc, "SELECT CloseDate FROM WOC")) {
     const long day = Day(close);
     ASSERT_TRUE(day > 0 && day < now) << close;
     oldest = std::min(oldest, day);
   }
   EXPECT_LT(oldest, now - 700);
   for (const std::string& row :
-       test::Rows(qtasks,
+       test::Rows(files.qtasks,
                   "SELECT r.RoutStart, q.FreqAmount FROM rTasks r, qTasks q WHERE q.TaskNum = "
                   "r.TaskNum AND q.FreqType = '1' AND r.AutoGen = '1' AND r.RoutSuspend = '0'")) {
     const long start = Day(row.substr(0, 10));
@@ -233,12 +235,13 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
 
   // Each order's totals are those of its activity log.
   std::map<std::string, std::pair<long, long>> sums;
-  for (const std::string& row : test::Rows(qwoc, "SELECT WONum, CmpMin, Downtime FROM cAudit")) {
+  for (const std::string& row :
+       test::Rows(files.qwoc, "SELECT WONum, CmpMin, Downtime FROM cAudit")) {
     const size_t a = row.find('|'), b = row.rfind('|');
     sums[row.substr(0, a)].first += std::stol(row.substr(a + 1, b - a - 1));
     sums[row.substr(0, a)].second += std::stol(row.substr(b + 1));
   }
-  for (const std::string& row : test::Rows(qwoc, "SELECT WONum, CmpMin, Downtime FROM WOC")) {
+  for (const std::string& row : test::Rows(files.qwoc, "SELECT WONum, CmpMin, Downtime FROM WOC")) {
     const std::string num = row.substr(0, row.find('|'));
     ASSERT_EQ(row,
               num + "|" + std::to_string(sums[num].first) + "|" + std::to_string(sums[num].second));
@@ -246,28 +249,28 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
 
   // A running timespan has its start mark, and the item's other open orders
   // are linked to it.
-  for (const std::string& row :
-       test::Rows(qtasks, "SELECT WONum, RoutType, RoutItem FROM OpenWO WHERE TSActive = 'Y'")) {
+  for (const std::string& row : test::Rows(
+           files.qtasks, "SELECT WONum, RoutType, RoutItem FROM OpenWO WHERE TSActive = 'Y'")) {
     const std::string num = row.substr(0, row.find('|'));
     const std::string item = row.substr(row.rfind('|') + 1);
-    EXPECT_EQ(Count(qtasks, "SELECT COUNT(*) FROM Ind_Audit WHERE WONum = '" + num +
-                                "' AND TimeMark = 'START'"),
+    EXPECT_EQ(Count(files.qtasks, "SELECT COUNT(*) FROM Ind_Audit WHERE WONum = '" + num +
+                                      "' AND TimeMark = 'START'"),
               1);
-    EXPECT_EQ(Count(qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutItem = '" + item +
-                                "' AND TSActive <> 'A' AND WONum <> '" + num + "'"),
+    EXPECT_EQ(Count(files.qtasks, "SELECT COUNT(*) FROM OpenWO WHERE RoutItem = '" + item +
+                                      "' AND TSActive <> 'A' AND WONum <> '" + num + "'"),
               0);
   }
 
   // Open orders never hold more stock than there is.
   std::map<std::string, double> held, onHand;
-  for (const std::string& row : test::Rows(inv, "SELECT Item, Qty FROM Reserved"))
+  for (const std::string& row : test::Rows(files.inv, "SELECT Item, Qty FROM Reserved"))
     held[row.substr(0, row.find('|'))] += std::stod(row.substr(row.find('|') + 1));
-  for (const std::string& row : test::Rows(inv, "SELECT Item, QtyOnHand FROM Inventory"))
+  for (const std::string& row : test::Rows(files.inv, "SELECT Item, QtyOnHand FROM Inventory"))
     onHand[row.substr(0, row.find('|'))] += std::stod(row.substr(row.find('|') + 1));
   for (const auto& [item, qty] : held) EXPECT_LE(qty, onHand[item]) << item;
 
   // Attached documents exist.
-  for (const std::string& path : test::Rows(qtasks, "SELECT AttachPath FROM Attach"))
+  for (const std::string& path : test::Rows(files.qtasks, "SELECT AttachPath FROM Attach"))
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 }
 
@@ -291,12 +294,7 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   EXPECT_EQ(s.pendingReservations, 4);
   EXPECT_EQ(s.shortStockItems, 2);
 
-  const fs::path data = site.layout.dataFolder;
-  const fs::path qtasks = data / "QTASKS.MDB", qwoc = data / "QWOC.MDB";
-  const fs::path inv = site.layout.inventoryFolder / "qInvm.mdb",
-                 equip = site.layout.equipmentFolder / "qEInfo.mdb",
-                 contacts = site.layout.contactFolder / "qMatrix.mdb",
-                 users = site.layout.userDbFolder / "q_udat.mdb";
+  const DemoFiles files(site);
   // The orders of the queue, and the lines of tasks and of those orders.
   const std::string queued = "WONum IN (SELECT WONum FROM OpenWO WHERE ReqApproval = '0')";
   const std::string lines[] = {"FROM Parts WHERE TaskNum <> ''", "FROM WOParts WHERE " + queued};
@@ -311,7 +309,7 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
           "Part = '   ' AND Inventoried = 1", "Part LIKE ' *' AND Trim(Part) <> ''",
           "Part = '' AND Inventoried = 0", "PartQty = ''", "PartQty IS NULL",
           "Part LIKE '*|*' AND InStr(Part, '\xC2\xB7') > 0"}) {
-      kinds.push_back({qtasks, l + " AND " + part});
+      kinds.push_back({files.qtasks, l + " AND " + part});
     }
   }
   for (const std::string& t : {std::string("FROM qTasks WHERE MultiItem = 'N' AND "),
@@ -323,7 +321,7 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
           "ConCostC = '' AND Resp = '1'", "ConCostC IS NULL AND Resp = '1'", "TaskDesc LIKE '*`*'",
           "TaskDesc LIKE '*|*'", "InStr(TaskDesc, '\xC2\xB7') > 0", "Contractor LIKE '*''*'",
           "InStr(Contractor, '|') > 0", "InStr(AssignTo, '\xD0\x9F') > 0"}) {
-      kinds.push_back({qtasks, t + blank});
+      kinds.push_back({files.qtasks, t + blank});
     }
   }
   for (const char* k :
@@ -338,25 +336,25 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
         "FROM rTasks WHERE RoutItem LIKE '*|*'",
         "FROM OpenWO WHERE RoutItem LIKE '*|*' OR InStr(RoutItem, '\xC2\xB7') > 0",
         "FROM OpenWO WHERE ReqBy LIKE '*''*' OR InStr(ReqBy, '\xC3\x98') > 0"}) {
-    kinds.push_back({qtasks, k});
+    kinds.push_back({files.qtasks, k});
   }
   for (const char* k :
        {"FROM EMPS WHERE EmpName LIKE '*''*'", "FROM EMPS WHERE InStr(EmpName, '\xC2\xB7') > 0",
         "FROM EMPS WHERE InStr(EmpName, '\xE5\xB1\xB1') > 0", "FROM EMPS WHERE EmpClass = ''"}) {
-    kinds.push_back({users, k});
+    kinds.push_back({files.users, k});
   }
-  kinds.push_back({contacts, "FROM Listing WHERE InStr(Company_Name, '|') > 0"});
-  kinds.push_back({equip, "FROM Equip WHERE e_Desc LIKE '*''*'"});
-  kinds.push_back({equip, "FROM Equip WHERE e_CostCenter = ''"});
-  kinds.push_back({inv, "FROM qItems WHERE Item LIKE '*''*'"});
-  kinds.push_back({qwoc, "FROM WOC WHERE Class IS NULL"});
-  kinds.push_back({qwoc, "FROM cParts WHERE Part IS NULL"});
-  kinds.push_back({qtasks, "FROM ResvPending WHERE Part IS NULL"});
+  kinds.push_back({files.contacts, "FROM Listing WHERE InStr(Company_Name, '|') > 0"});
+  kinds.push_back({files.equip, "FROM Equip WHERE e_Desc LIKE '*''*'"});
+  kinds.push_back({files.equip, "FROM Equip WHERE e_CostCenter = ''"});
+  kinds.push_back({files.inv, "FROM qItems WHERE Item LIKE '*''*'"});
+  kinds.push_back({files.qwoc, "FROM WOC WHERE Class IS NULL"});
+  kinds.push_back({files.qwoc, "FROM cParts WHERE Part IS NULL"});
+  kinds.push_back({files.qtasks, "FROM ResvPending WHERE Part IS NULL"});
   for (const Kind& k : kinds) EXPECT_GT(Count(k.file, "SELECT COUNT(*) " + k.where), 0) << k.where;
 
   // Every multi-item round has an order in the queue.
   EXPECT_EQ(
-      Count(qtasks,
+      Count(files.qtasks,
             "SELECT COUNT(*) FROM rTasks AS r WHERE r.RoutType = 'MULTIPLE ITEM TASK' AND NOT "
             "EXISTS (SELECT WONum FROM OpenWO AS o WHERE o.RoutNum = r.RoutNum AND "
             "o.ReqApproval = '0')"),
@@ -364,7 +362,7 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
 
   // An order that names neither a class nor an individual could not be
   // saved: there is none.
-  EXPECT_EQ(Count(qtasks,
+  EXPECT_EQ(Count(files.qtasks,
                   "SELECT COUNT(*) FROM OpenWO WHERE Resp = '0' AND Nz(Class, '') = '' AND "
                   "Nz(AssignTo, '') = '' AND RoutType <> 'MULTIPLE ITEM TASK'"),
             0);
@@ -373,7 +371,7 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   // the day their orders closed.
   long dayFirst = 0, upTo12 = 0;
   for (const std::string& row :
-       test::Rows(qwoc,
+       test::Rows(files.qwoc,
                   "SELECT c.LogDate, w.CloseDate FROM cAudit AS c, WOC AS w WHERE "
                   "w.WONum = c.WONum")) {
     const std::string logged = row.substr(0, 10), closed = row.substr(row.find('|') + 1);
@@ -388,10 +386,10 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
 
   // The add-in holds what the lines ask for but for the three orders whose
   // reservations wait.
-  const std::string faults = test::ReservationFaults(qtasks, inv);
+  const std::string faults = test::ReservationFaults(files.qtasks, files.inv);
   EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 3) << faults;
   for (const std::string& wo :
-       test::Rows(qtasks,
+       test::Rows(files.qtasks,
                   "SELECT DISTINCT WONum FROM ResvPending WHERE WONum IN (SELECT WONum "
                   "FROM OpenWO)"))
     EXPECT_NE(faults.find(wo + " "), std::string::npos) << wo;
@@ -399,9 +397,9 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   // Less on hand than reserved, for two items at least (a reservation that
   // waits may hold more than there is, too).
   std::map<std::string, double> held, onHand;
-  for (const std::string& row : test::Rows(inv, "SELECT Item, Qty FROM Reserved"))
+  for (const std::string& row : test::Rows(files.inv, "SELECT Item, Qty FROM Reserved"))
     held[row.substr(0, row.rfind('|'))] += std::stod(row.substr(row.rfind('|') + 1));
-  for (const std::string& row : test::Rows(inv, "SELECT Item, QtyOnHand FROM Inventory"))
+  for (const std::string& row : test::Rows(files.inv, "SELECT Item, QtyOnHand FROM Inventory"))
     onHand[row.substr(0, row.rfind('|'))] += std::stod(row.substr(row.rfind('|') + 1));
   long shorter = 0;
   for (const auto& [item, qty] : held) shorter += qty > onHand[item];

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "approvals/mail.h"
-#include "common/kill_points.h"
 #include "host/mail_queue.h"
 #include "jet/database.h"
 #include "support/gen_site.h"
+#include "support/kill_every_point.h"
 #include "support/smtp_server.h"
 
 namespace {
@@ -143,31 +143,29 @@ TEST(GenerationNoticeCrash, AKilledRunLeavesEveryOrdersNoticesSentOnceAfterTheNe
   EXPECT_EQ(f.Waiting(), Strings{});
 
   saved.Restore();
-  kill_points::Runner runner([&] {
-    f.Run();
-    return true;
-  });
-  const kill_points::Points points = kill_points::PointsOfThisProcess();
-  long point = points.first;
-  for (;; point += points.step) {
-    saved.Restore();
-    const size_t before = f.server.messages().size();
-    const auto outcome = runner.RunKilledAt(point);
-    if (outcome == kill_points::Outcome::Finished) break;
-    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-    // The next run, here without waiting for the disk.
-    jet::CloseAllCached();
-    jet::SetDurableWrites(false);
-    f.Run();
-    f.Send();
-    jet::CloseAllCached();
-    jet::SetDurableWrites(true);
-    ASSERT_EQ(f.Orders(), orders) << "point " << point;
-    ASSERT_EQ(f.Received(before), f.Owed()) << "point " << point;
-    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
-  }
-  RecordProperty("points", static_cast<int>(point - 1));
-  EXPECT_GT(point, 20);
+  size_t before = 0;  // the messages the server had before the killed run
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] {
+        f.Run();
+        return true;
+      },
+      [&] {
+        saved.Restore();
+        before = f.server.messages().size();
+      },
+      20,
+      [&](long point) {
+        // The next run, here without waiting for the disk.
+        jet::CloseAllCached();
+        jet::SetDurableWrites(false);
+        f.Run();
+        f.Send();
+        jet::CloseAllCached();
+        jet::SetDurableWrites(true);
+        ASSERT_EQ(f.Orders(), orders) << "point " << point;
+        ASSERT_EQ(f.Received(before), f.Owed()) << "point " << point;
+        ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+      }));
 }
 
 }  // namespace

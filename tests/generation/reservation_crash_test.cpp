@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/kill_points.h"
 #include "host/addins.h"
 #include "jet/database.h"
 #include "support/gen_site.h"
+#include "support/kill_every_point.h"
 #include "support/reservations.h"
 #include "support/saved_files.h"
 #include "support/versioned_inventory.h"
@@ -66,29 +66,23 @@ TEST(GenerationReservationCrash, AKilledRunLeavesEveryPartReservedOnceAfterTheNe
   EXPECT_EQ(f.Waiting(), Strings{});
 
   saved.Restore();
-  kill_points::Runner runner([&] {
-    f.Run();
-    return true;
-  });
-  const kill_points::Points points = kill_points::PointsOfThisProcess();
-  long point = points.first;
-  for (;; point += points.step) {
-    saved.Restore();
-    const auto outcome = runner.RunKilledAt(point);
-    if (outcome == kill_points::Outcome::Finished) break;
-    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-    // The next run, here without waiting for the disk.
-    jet::CloseAllCached();
-    jet::SetDurableWrites(false);
-    f.Run();
-    jet::CloseAllCached();
-    jet::SetDurableWrites(true);
-    ASSERT_EQ(f.Orders(), orders) << "point " << point;
-    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
-    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
-  }
-  RecordProperty("points", static_cast<int>(point - 1));
-  EXPECT_GT(point, 20);
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] {
+        f.Run();
+        return true;
+      },
+      [&] { saved.Restore(); }, 20,
+      [&](long point) {
+        // The next run, here without waiting for the disk.
+        jet::CloseAllCached();
+        jet::SetDurableWrites(false);
+        f.Run();
+        jet::CloseAllCached();
+        jet::SetDurableWrites(true);
+        ASSERT_EQ(f.Orders(), orders) << "point " << point;
+        ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+        ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+      }));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "history/close_from_log.h"
 #include "jet/database.h"
 #include "jet/error.h"
+#include "support/kill_every_point.h"
 #include "transfer_site.h"
 #include "ui/constants.h"
 
@@ -165,28 +166,22 @@ TEST_P(TransferCrash, AKilledMoveLeavesTheOrderWholeInOnePlace) {
   const Strings after = Snapshot(f);
   ASSERT_NE(before, after);
 
-  kill_points::Runner runner([&] {
-    history::SetMoveStatementHook(
-        [](const char*, int, std::string_view) { kill_points::Reached(); });
-    move.run(f);
-    return true;
-  });
-  const kill_points::Points points = kill_points::PointsOfThisProcess();
-  long point = points.first;
-  for (;; point += points.step) {
-    saved->Restore();
-    const auto outcome = runner.RunKilledAt(point);
-    if (outcome == kill_points::Outcome::Finished) break;
-    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-    const Strings found = Snapshot(f);
-    ASSERT_TRUE(found == before || found == after) << "point " << point;
-    if (found == before) {
-      move.run(f);
-      ASSERT_EQ(Snapshot(f), after) << "point " << point;
-    }
-  }
-  RecordProperty("points", static_cast<int>(point - 1));
-  EXPECT_GT(point, 10);
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] {
+        history::SetMoveStatementHook(
+            [](const char*, int, std::string_view) { kill_points::Reached(); });
+        move.run(f);
+        return true;
+      },
+      [&] { saved->Restore(); }, 10,
+      [&](long point) {
+        const Strings found = Snapshot(f);
+        ASSERT_TRUE(found == before || found == after) << "point " << point;
+        if (found == before) {
+          move.run(f);
+          ASSERT_EQ(Snapshot(f), after) << "point " << point;
+        }
+      }));
   EXPECT_EQ(Snapshot(f), after);
 }
 

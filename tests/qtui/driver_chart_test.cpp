@@ -154,6 +154,20 @@ LegendEntries LegendOf(QChartView& view) {
   return out;
 }
 
+// A chart's size, in twips.
+struct ChartSize {
+  int width, height;
+};
+
+// The view of chart `c` of `form`, once the chart is moved to `size` and
+// drawn.
+QChartView* ChartViewAt(SampleForm& form, ui::Chart& c, ChartSize size) {
+  c.Move(c.Left(), c.Top(), size.width, size.height);
+  Grab(form);
+  Settle();
+  return qobject_cast<QChartView*>(qtui::WidgetOf(c));
+}
+
 // A pie's legend names its slices, once each, even while their labels show
 // percentages.
 TEST(QtDriverChart, APiesLegendNamesItsSlices) {
@@ -179,9 +193,6 @@ TEST(QtDriverChart, APiesLegendNamesItsSlices) {
 // fonts: ten months side by side (the performance charts' legend), and a
 // label wider than the chart itself.
 TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
-  struct Size {
-    int width, height;  // twips
-  };
   for (int twipsPerPixel : {15, 12}) {
     qtui::QtDriver driver(twipsPerPixel);
     SampleForm form(driver, AssetsDir());
@@ -201,13 +212,10 @@ TEST(QtDriverChart, EveryLegendEntryShowsWholeAtEverySize) {
     c.SetColumnLabelAt(11, wide);
     labels << QString::fromStdString(wide);
     form.Show();
-    for (Size size : {Size{11000, 7000}, Size{5000, 4200}, Size{3600, 3400}}) {
+    for (ChartSize size : {ChartSize{11000, 7000}, ChartSize{5000, 4200}, ChartSize{3600, 3400}}) {
       SCOPED_TRACE(testing::Message()
                    << twipsPerPixel << " twips a pixel, " << size.width << " x " << size.height);
-      c.Move(c.Left(), c.Top(), size.width, size.height);
-      Grab(form);
-      Settle();
-      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      QChartView* view = ChartViewAt(form, c, size);
       ASSERT_NE(view, nullptr);
       const LegendEntries legend = LegendOf(*view);
       EXPECT_EQ(legend.texts, labels);
@@ -250,12 +258,10 @@ TEST(QtDriverChart, DatesUnderBarsShowWholeWhenTheirBandsAreNarrow) {
     form.Show();
     for (bool wide : {false, true}) {
       SCOPED_TRACE(testing::Message() << twipsPerPixel << " twips a pixel, wide " << wide);
-      c.Move(c.Left(), c.Top(), (wide ? 1900 : 640) * twipsPerPixel, 360 * twipsPerPixel);
-      Grab(form);
-      Settle();
-      Grab(form);
-      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      QChartView* view =
+          ChartViewAt(form, c, {(wide ? 1900 : 640) * twipsPerPixel, 360 * twipsPerPixel});
       ASSERT_NE(view, nullptr);
+      Grab(form);
       const QRectF chart = view->chart()->rect();
       std::set<std::string> shown;
       std::vector<QRectF> places;
@@ -285,9 +291,6 @@ TEST(QtDriverChart, DatesUnderBarsShowWholeWhenTheirBandsAreNarrow) {
 // top, where Qt's own labels are left out and their arms run into the
 // title.
 TEST(QtDriverChart, EveryPieSliceKeepsItsValueLabelAtEverySize) {
-  struct Size {
-    int width, height;  // twips
-  };
   const std::pair<const char*, double> types[] = {
       {"PREVENTIVE", 732},  {"CORRECTIVE", 629}, {"INSPECTION", 610},
       {"LUBRICATION", 242}, {"SAFETY", 234},     {"BREAKDOWN", 221},
@@ -313,13 +316,11 @@ TEST(QtDriverChart, EveryPieSliceKeepsItsValueLabelAtEverySize) {
     for (int s = 1; s <= 9; ++s) wanted.insert(c.PointLabelText(1, s));
     const int sized = 12 * 20 / twipsPerPixel;  // the label size, in pixels
     form.Show();
-    for (Size size : {Size{11000, 7000}, Size{5460, 5460}, Size{5000, 4200}, Size{3600, 3400}}) {
+    for (ChartSize size : {ChartSize{11000, 7000}, ChartSize{5460, 5460}, ChartSize{5000, 4200},
+                           ChartSize{3600, 3400}}) {
       SCOPED_TRACE(testing::Message()
                    << twipsPerPixel << " twips a pixel, " << size.width << " x " << size.height);
-      c.Move(c.Left(), c.Top(), size.width, size.height);
-      Grab(form);
-      Settle();
-      auto* view = qobject_cast<QChartView*>(qtui::WidgetOf(c));
+      QChartView* view = ChartViewAt(form, c, size);
       ASSERT_NE(view, nullptr);
       const QRectF plot = view->chart()->plotArea();
       std::multiset<std::string> shown;

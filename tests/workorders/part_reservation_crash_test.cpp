@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/kill_points.h"
 #include "common/processes.h"
 #include "core/frmMain.h"
 #include "core/startup.h"
 #include "host/siblings.h"
 #include "reservation_site.h"
+#include "support/kill_every_point.h"
 #include "support/lookup_site.h"
 #include "support/reservations.h"
 #include "support/saved_files.h"
@@ -87,28 +87,21 @@ struct SaveCrashSite : test::StartSite {
 TEST(PartReservationCrash, AKilledSaveIsReservedAfterTheNextStart) {
   SaveCrashSite f;
   test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
-  kill_points::Runner runner([&] { return f.Save(); });
-  const kill_points::Points points = kill_points::PointsOfThisProcess();
-  long point = points.first;
-  for (;; point += points.step) {
-    saved.Restore();
-    const auto outcome = runner.RunKilledAt(point);
-    if (outcome == kill_points::Outcome::Finished) break;
-    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-    jet::SetDurableWrites(false);
-    ASSERT_TRUE(f.StartElsewhere()) << "point " << point;
-    jet::SetDurableWrites(true);
-    const Strings needed = f.Needed();
-    ASSERT_TRUE(needed == Strings{"000041|OIL|2"} ||
-                needed == (Strings{"000041|BELT|3", "000041|OIL|5"}))
-        << "point " << point;
-    ASSERT_EQ(f.Reserved(), needed) << "point " << point;
-    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
-  }
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] { return f.Save(); }, [&] { saved.Restore(); }, 10,
+      [&](long point) {
+        jet::SetDurableWrites(false);
+        ASSERT_TRUE(f.StartElsewhere()) << "point " << point;
+        jet::SetDurableWrites(true);
+        const Strings needed = f.Needed();
+        ASSERT_TRUE(needed == Strings{"000041|OIL|2"} ||
+                    needed == (Strings{"000041|BELT|3", "000041|OIL|5"}))
+            << "point " << point;
+        ASSERT_EQ(f.Reserved(), needed) << "point " << point;
+        ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+      }));
   EXPECT_EQ(f.Reserved(), (Strings{"000041|BELT|3", "000041|OIL|5"}));
   EXPECT_EQ(f.Waiting(), Strings{});
-  RecordProperty("points", static_cast<int>(point - 1));
-  EXPECT_GT(point, 10);
 }
 
 }  // namespace
@@ -136,31 +129,24 @@ void KillAtEveryPoint(const std::function<bool(ReservationSite&)>& move, bool co
     jet::SetLockTimeout(timeout);
   }
   test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
-  kill_points::Runner runner([&] { return move(f); });
-  const kill_points::Points points = kill_points::PointsOfThisProcess();
-  long point = points.first;
-  for (;; point += points.step) {
-    saved.Restore();
-    const auto outcome = runner.RunKilledAt(point);
-    if (outcome == kill_points::Outcome::Finished) break;
-    ASSERT_EQ(outcome, kill_points::Outcome::Killed) << "point " << point;
-    jet::SetDurableWrites(false);
-    f.p().Get<core::StartUpHooks>().handOverReservations();
-    jet::SetDurableWrites(true);
-    const bool moved = f.Open().front() != "000041";
-    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
-    const Strings reserved =
-        moved ? Strings{"000042|BELT|3"} : Strings{"000041|OIL|5", "000042|BELT|3"};
-    ASSERT_EQ(f.Reserved(), reserved) << "point " << point;
-    ASSERT_EQ(f.Consumed(), f.ClosedLines()) << "point " << point;
-    const Strings consumed = moved && consumes ? Strings{"000041|OIL|5"} : Strings{};
-    ASSERT_EQ(f.Consumed(), consumed) << "point " << point;
-    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
-  }
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] { return move(f); }, [&] { saved.Restore(); }, 10,
+      [&](long point) {
+        jet::SetDurableWrites(false);
+        f.p().Get<core::StartUpHooks>().handOverReservations();
+        jet::SetDurableWrites(true);
+        const bool moved = f.Open().front() != "000041";
+        ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+        const Strings reserved =
+            moved ? Strings{"000042|BELT|3"} : Strings{"000041|OIL|5", "000042|BELT|3"};
+        ASSERT_EQ(f.Reserved(), reserved) << "point " << point;
+        ASSERT_EQ(f.Consumed(), f.ClosedLines()) << "point " << point;
+        const Strings consumed = moved && consumes ? Strings{"000041|OIL|5"} : Strings{};
+        ASSERT_EQ(f.Consumed(), consumed) << "point " << point;
+        ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+      }));
   EXPECT_EQ(f.Reserved(), Strings{"000042|BELT|3"});
   EXPECT_EQ(f.Waiting(), Strings{});
-  testing::Test::RecordProperty("points", static_cast<int>(point - 1));
-  EXPECT_GT(point, 10);
 }
 
 TEST(PartReservationCrash, AKilledCloseConsumesTheStoredLinesOnce) {
