@@ -185,9 +185,12 @@ std::string PartsLines(core::Program& p, jet::Database& db, const std::string& w
       mode == 0
           ? db.OpenRecordset(
                 "SELECT PART, PARTQTY AS PTQ, INVENTORIED FROM WOPARTS WHERE WONUM = ?", {woNum})
+          // A line without a quantity (blank or Null, as older sites hold
+          // them) adds nothing rather than failing the sum.
           : db.OpenRecordset(
-                "SELECT PART, SUM(CDBL(PARTQTY)) AS PTQ, INVENTORIED FROM CPARTS WHERE WONUM = ? "
-                "GROUP BY PART, INVENTORIED ORDER BY PART, SUM(CDBL(PARTQTY)), INVENTORIED ASC",
+                "SELECT PART, SUM(IIF(TRIM(NZ(PARTQTY, '')) = '', NULL, CDBL(PARTQTY))) AS PTQ, "
+                "INVENTORIED FROM CPARTS WHERE WONUM = ? GROUP BY PART, INVENTORIED ORDER BY "
+                "PART, 2, INVENTORIED ASC",
                 {woNum});
   if (rs.Eof()) return "NONE";
   std::string lines;

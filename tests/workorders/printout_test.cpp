@@ -92,6 +92,11 @@ TEST(WOPrintout, PartsLinesOfOpenAndClosedOrders) {
   const std::string summed = "(I) [__]  Qty.     3.5  -  BRG-1 : ";
   EXPECT_EQ(f.Field("C1", "32", 1).substr(0, summed.size()), summed);
   EXPECT_NE(f.Page("C1", "&middot;F81&middot;", 1).find("N/A"), std::string::npos);
+  // Lines without a quantity, as older sites hold them, add nothing.
+  test::Add(f.site, test::cParts{.WONum = "C1", .Part = "BRG-1", .PartQty = "", .Inventoried = "1"});
+  test::Exec(f.site.qwoc(),
+             "INSERT INTO cParts (WONum, Part, PartQty, Inventoried) VALUES ('C1', 'BRG-1', NULL, 1)");
+  EXPECT_EQ(f.Field("C1", "32", 1).substr(0, summed.size()), summed);
   AddOrder(f, {.WONum = "T2"});
   EXPECT_EQ(f.Field("T2", "32"), "NONE");
 }
