@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "qtui/form_window.h"
@@ -55,6 +56,7 @@ QPrinter& QtDriver::Printer() const {
 }
 
 void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName) {
+  pendingPdf_.clear();
   if (printer.outputFormat() == QPrinter::NativeFormat && HasPrinter()) {
     return;
   }
@@ -67,7 +69,8 @@ void QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documen
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(ToQ(path));
   printer.setDocName(ToQ(documentName));
-  pdfFiles_.push_back(path);
+  // Counted among the run's files once the document is written.
+  pendingPdf_ = path;
 }
 
 void QtDriver::PrintDocument(const ui::PrintJob& job) {
@@ -103,6 +106,7 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
 // A document that went to a PDF file for want of a printer: the user is
 // told so, and where the file is.
 void QtDriver::TellSavedAsPdf(const QPrinter& printer) {
+  if (!pendingPdf_.empty()) pdfFiles_.push_back(std::exchange(pendingPdf_, {}));
   if (runFrom_ || printer.outputFormat() != QPrinter::PdfFormat || HasPrinter()) return;
   MsgBox("No printer is installed on this computer. The document is saved as:\r\n" +
              detail::FromQ(printer.outputFileName()),

@@ -196,6 +196,7 @@ class QtDriver : public ui::Driver {
   bool unattended_ = false;
   bool fitToScreen_ = false;
   std::string pdfFolder_;
+  std::string pendingPdf_;  // the PDF file of the document being printed
   std::vector<std::string> pdfFiles_;
   std::optional<size_t> runFrom_;  // in a print run: its first PDF file
   mutable std::unique_ptr<QPrinter> printer_;

@@ -23,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableView>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -849,6 +850,18 @@ TEST(QtDriverPrinting, APrintRunTellsItsPdfFilesAtItsEnd) {
     ui::Printer printer(driver);
     printer.SetDocumentName(name);
     printer.Print(name);
+    closeBoxes();
+    printer.EndDoc();
+  }
+  // A document whose file cannot be written is not among them.
+  QFile blocker(out.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  driver.SetPdfFolder(out.filePath("blocker/pdf").toStdString());
+  {
+    ui::Printer printer(driver);
+    printer.SetDocumentName("Work order 004713");
+    printer.Print("Work order 004713");
     closeBoxes();
     printer.EndDoc();
   }
