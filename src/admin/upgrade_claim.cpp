@@ -3,8 +3,6 @@
 #include "admin/upgrade_claim.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,46 +48,9 @@ std::string PathOf(const core::Program& p, const char* name) {
   return p.DataFolder + "/" + name;
 }
 
-// Gives a file this program has made the group and permissions of
-// QMPARM.MDB, whatever this user's umask and own group, so that every user
-// of the site's databases may use it. The group is left where this user may
-// not give it.
+// Gives a file this program has made the access of QMPARM.MDB.
 void GiveSiteAccess(const core::Program& p, int fd) {
-  struct stat parm {};
-  if (::stat(PathOf(p, core::kQMParm).c_str(), &parm) != 0) return;
-  if (::fchown(fd, static_cast<uid_t>(-1), parm.st_gid) != 0) {
-    // Not a member of the databases' group: the file keeps this user's.
-  }
-  ::fchmod(fd, parm.st_mode & 0666);
-}
-
-// Opens the claim file, making it when the site has none yet; read-only
-// when this user may read it but not write it (the lock needs no more).
-// -1, with errno set, when it can be neither made nor opened.
-int OpenClaimFile(const core::Program& p) {
-  const std::string path = PathOf(p, kClaimFile);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd >= 0) {
-    GiveSiteAccess(p, fd);
-    return fd;
-  }
-  if (errno != EEXIST) return -1;
-  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  return fd;
-}
-
-enum class Attempt { Taken, HeldByAnother, Impossible };
-
-// One try of the claim's lock. flock, unlike the record locks that
-// jet::LockWhileWriting takes, is granted through a read-only descriptor,
-// and belongs to this open file, which the process's end closes.
-Attempt TryLock(int fd) {
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Attempt::Taken;
-    if (errno == EINTR) continue;
-    return errno == EWOULDBLOCK ? Attempt::HeldByAnother : Attempt::Impossible;
-  }
+  jet::GiveAccessOf(fd, PathOf(p, core::kQMParm));
 }
 
 std::string OneLine(std::string text) {
@@ -160,7 +121,7 @@ void CannotClaim(core::Program& p, int error) {
 }  // namespace
 
 Claim::Claim(core::Program& p) : p_(p) {
-  const int fd = OpenClaimFile(p);
+  const int fd = jet::OpenSharedLockFile(PathOf(p, kClaimFile), PathOf(p, core::kQMParm));
   if (fd < 0) {
     CannotClaim(p, errno);
     return;
@@ -170,11 +131,11 @@ Claim::Claim(core::Program& p) : p_(p) {
   std::optional<std::chrono::steady_clock::time_point> noteRead;
   bool noticed = false;
   bool exitChosen = false;
-  Attempt attempt = Attempt::HeldByAnother;
+  jet::FlockAttempt attempt = jet::FlockAttempt::HeldByAnother;
   int error = 0;
   for (;;) {
-    attempt = TryLock(fd);
-    if (attempt != Attempt::HeldByAnother) {
+    attempt = jet::TryExclusiveFlock(fd);
+    if (attempt != jet::FlockAttempt::HeldByAnother) {
       error = errno;
       break;
     }
@@ -203,7 +164,7 @@ Claim::Claim(core::Program& p) : p_(p) {
     core::Guard(p, [&] { p.Slot<frmUpgradeWait>().Unload(); });
     p.Driver().DoEvents();
   }
-  if (attempt == Attempt::Taken && !exitChosen) {
+  if (attempt == jet::FlockAttempt::Taken && !exitChosen) {
     HeldClaim& held = p.Get<HeldClaim>();
     held.fd = fd;
     held.noteFd = WriteHolderNote(p);

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -583,6 +584,35 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+void GiveAccessOf(int fd, const std::string& likeFile) {
+  struct stat like {};
+  if (::stat(likeFile.c_str(), &like) != 0) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
+    // Not a member of the databases' group: the file keeps this user's.
+  }
+  ::fchmod(fd, like.st_mode & 0666);
+}
+
+int OpenSharedLockFile(const std::string& path, const std::string& likeFile) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0) {
+    GiveAccessOf(fd, likeFile);
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  return fd;
+}
+
+FlockAttempt TryExclusiveFlock(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FlockAttempt::Taken;
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? FlockAttempt::HeldByAnother : FlockAttempt::Impossible;
+  }
 }
 
 void SetFileStepHook(std::function<void(const char* step)> hook) {

@@ -164,6 +164,24 @@ bool LockWhileWriting(int fd);
 // the writer's way; `fd` may be open for reading only.
 bool HeldWhileWriting(int fd);
 
+// Gives a file this program has made the group and permissions of
+// `likeFile` (one of the site's databases), whatever this user's umask and
+// own group, so that every user of the site's databases may use it. The
+// group is left where this user may not give it.
+void GiveAccessOf(int fd, const std::string& likeFile);
+
+// Opens a lock file that the workstations of a site share, making it (with
+// the access of `likeFile`) when the site has none yet; read-only when this
+// user may read it but not write it, which an flock needs no more than.
+// -1, with errno set, when it can be neither made nor opened.
+int OpenSharedLockFile(const std::string& path, const std::string& likeFile);
+
+// One try of an exclusive flock on `fd`. flock, unlike the record locks
+// that LockWhileWriting takes, is granted through a read-only descriptor,
+// and belongs to this open file, which the process's end closes.
+enum class FlockAttempt { Taken, HeldByAnother, Impossible };
+FlockAttempt TryExclusiveFlock(int fd);
+
 // Whether `fd` is the file that `path` names now (a file claimed by its
 // lock may have been removed, or replaced, by the one that held it before).
 bool StillNamed(int fd, const std::string& path);

@@ -2,12 +2,8 @@
 // the inventory add-in.
 #include "workorders/part_reservations.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -23,6 +19,7 @@
 #include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/error.h"
+#include "jet/safe_files.h"
 #include "jet/where.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -325,16 +322,19 @@ class Turn {
   // locked at all: a hand-over without its turn could send older sums
   // after a newer one's, so its rows wait for another.
   Turn(const core::Program& p, int waitMs) {
-    fd_ = Open(p);
+    fd_ = jet::OpenSharedLockFile(core::JoinPath(p.DataFolder, kLockFile),
+                                  core::JoinPath(p.DataFolder, core::kQTasks));
     if (fd_ < 0) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      const jet::FlockAttempt attempt = jet::TryExclusiveFlock(fd_);
+      if (attempt == jet::FlockAttempt::Taken) {
         held_ = true;
         return;
       }
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) return;
+      if (attempt == jet::FlockAttempt::Impossible ||
+          std::chrono::steady_clock::now() >= end)
+        return;
       std::this_thread::sleep_for(kTurnEvery);
     }
   }
@@ -348,28 +348,6 @@ class Turn {
   bool Opened() const { return fd_ >= 0; }
 
  private:
-  // Opens the file, making it when the site has none yet with the group and
-  // permissions of QTASKS.MDB, whatever this user's umask and own group, so
-  // that every user of the site's databases may take the turn; read-only
-  // when this user may read it but not write it. -1 when neither works.
-  static int Open(const core::Program& p) {
-    const std::string path = core::JoinPath(p.DataFolder, kLockFile);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-      struct stat tasks {};
-      if (::stat(core::JoinPath(p.DataFolder, core::kQTasks).c_str(), &tasks) == 0) {
-        if (::fchown(fd, static_cast<uid_t>(-1), tasks.st_gid) != 0) {
-          // Not a member of the databases' group: the file keeps this user's.
-        }
-        ::fchmod(fd, tasks.st_mode & 0666);
-      }
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    return fd;
-  }
   int fd_ = -1;
   bool held_ = false;
 };
