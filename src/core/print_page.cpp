@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "host/addins.h"
 #include "host/automation.h"
+#include "ui/utf8.h"
 #include "jet/path.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
@@ -314,13 +315,6 @@ std::string FillTemplateLine(std::string_view line, const TokenFill& fill) {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view TrimLine(std::string_view s) {
   constexpr std::string_view kSpace = " \t\r\n";
   const size_t first = s.find_first_not_of(kSpace);
@@ -379,7 +373,7 @@ std::optional<LineElement> OneElement(std::string_view line) {
   if (e.name.empty() || e.name.front() == '/') return std::nullopt;
   const std::string close = "</" + e.name + ">";
   if (line.size() < open + 1 + close.size() ||
-      !EqualNoCase(line.substr(line.size() - close.size()), close))
+      !ui::utf8::EqualNoCase(line.substr(line.size() - close.size()), close))
     return std::nullopt;
   e.content = line.substr(open + 1, line.size() - close.size() - open - 1);
   // One element: no other of its kind opens inside it.
@@ -409,7 +403,7 @@ bool HasClass(std::string_view tag, std::string_view cls) {
   }
   for (size_t i = 0; i < value.size();) {
     const size_t end = std::min(value.find(' ', i), value.size());
-    if (EqualNoCase(value.substr(i, end - i), cls)) return true;
+    if (ui::utf8::EqualNoCase(value.substr(i, end - i), cls)) return true;
     i = end + 1;
   }
   return false;

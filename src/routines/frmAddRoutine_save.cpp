@@ -235,7 +235,7 @@ void frmAddRoutine::SaveRoutine() {
   const std::string number = SaveNumber();
   routines::RoutineWrite result = routines::RoutineWrite::Written;
   routines::RoutineClashes clashes;
-  // Meter and cascading routines start on the day of their save.
+  // A routine saved without a start takes the window's start day.
   const bool written = core::Retry(p_, kFail, [&] {
     if (Blank(Text22.Text())) Text22.SetText(StartDay());
     result = routines::WriteRoutine(p_, ReadSave(number), &clashes);
