@@ -30,9 +30,8 @@ class PageBrowser : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override {
     QVariant data = QTextBrowser::loadResource(type, name);
     if (type != QTextDocument::HtmlResource) return data;
-    if (data.userType() == QMetaType::QByteArray)
-      return RichTextHtml(DecodeHtml(data.toByteArray()));
-    if (data.userType() == QMetaType::QString) return RichTextHtml(data.toString());
+    if (data.userType() == QMetaType::QByteArray) return PageHtml(DecodeHtml(data.toByteArray()));
+    if (data.userType() == QMetaType::QString) return PageHtml(data.toString());
     return data;
   }
 };
@@ -85,8 +84,17 @@ class HtmlControlView : public ControlView {
     QString path = ToQ(target);
     if (path.startsWith(QLatin1String("file://"))) path = QUrl(path).toLocalFile();
     if (SheetView* v = sheets()) {
-      // On the paper the printer has now, as PrintHtml will lay it out.
-      v->Load(path, driver().Printer().pageLayout());
+      // On the paper the printer has now, as PrintHtml will lay it out; the
+      // page is complete once it is laid out.
+      const QPageLayout paper = driver().Printer().pageLayout();
+      if (path.contains(QLatin1String("://"))) {
+        v->ShowLink(path, paper);
+      } else {
+        v->Load(driver().PageJobFor(path, paper), [this] {
+          if (Alive() && html().Busy()) Call([&] { html().NotifyDocumentComplete(); });
+        });
+        return;
+      }
     } else if (path.contains(QLatin1String("://"))) {
       // Pages on the web open in the desktop's browser; this shows the link.
       const QString url = path.toHtmlEscaped();

@@ -1,10 +1,14 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -13,10 +17,12 @@
 #include <vector>
 
 #include "qtui/form_window.h"
+#include "qtui/page_job.h"
 #include "qtui/page_sheets.h"
 #include "qtui/painting.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
+#include "qtui/rich_html.h"
 #include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/printer.h"
@@ -31,14 +37,66 @@ QPageLayout::Orientation OrientationOf(int vb) {
   return vb == ui::vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// Prints a page on sheets as PageSheets lays them out, scaled from their
-// resolution to the printer's.
-bool PrintLaidOut(QTextDocument& doc, QPrinter& printer) {
+// The window that shows how far a page is on its way to the printer, with
+// its Cancel; none in an unattended run, or for work that ends at once.
+class PrintProgress {
+ public:
+  PrintProgress(QWidget* owner, bool shown) {
+    if (!shown) return;
+    dialog_ =
+        std::make_unique<QProgressDialog>(QStringLiteral("Preparing the page for printing..."),
+                                          QStringLiteral("Cancel"), 0, 1000, owner);
+    dialog_->setWindowTitle(QStringLiteral("Printing"));
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(500);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setValue(0);
+  }
+  void Show(const QString& text, double done) {
+    if (!dialog_) return;
+    if (dialog_->labelText() != text) dialog_->setLabelText(text);
+    // A modal progress window lets the events through as it goes on.
+    dialog_->setValue(static_cast<int>(1000 * std::clamp(done, 0.0, 1.0)));
+  }
+  bool Cancelled() const { return dialog_ && dialog_->wasCanceled(); }
+  QProgressDialog* Dialog() const { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
+// Waits for the page's job, showing how far it is; false when it failed or
+// the user cancelled.
+bool WaitForSheets(detail::PageJob& job, PrintProgress& progress) {
+  if (job.Finished()) return job.GetState() == detail::PageJob::State::Ready;
+  QEventLoop wait;
+  auto show = [&] {
+    progress.Show(QStringLiteral("Preparing the page for printing..."), job.Progress() * 0.5);
+    if (job.Finished()) wait.quit();
+  };
+  QObject::connect(&job, &detail::PageJob::Changed, &wait, show);
+  if (QProgressDialog* d = progress.Dialog())
+    QObject::connect(d, &QProgressDialog::canceled, &wait, &QEventLoop::quit);
+  show();
+  if (!job.Finished()) wait.exec();
+  return job.GetState() == detail::PageJob::State::Ready && !progress.Cancelled();
+}
+
+// Prints a page's sheets, scaled from their resolution to the printer's;
+// false when the printer failed or the user cancelled.
+bool PrintSheets(const detail::PageSheets& sheets, QPrinter& printer, PrintProgress& progress) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const qreal scale = printer.resolution() / detail::kLayoutDpi;
-  const detail::PageSheets sheets(doc, printer.pageLayout());
-  for (int i = 0; i < sheets.Count(); ++i) {
+  const int count = sheets.Count();
+  for (int i = 0; i < count; ++i) {
+    progress.Show(QStringLiteral("Printing page %1 of %2...").arg(i + 1).arg(count),
+                  0.5 + 0.5 * i / std::max(1, count));
+    if (progress.Cancelled()) {
+      printer.abort();
+      return false;
+    }
     if (i > 0) printer.newPage();
     painter.save();
     painter.scale(scale, scale);
@@ -134,15 +192,21 @@ ui::Extent QtDriver::PrinterPageSize(int orientation) const {
   return {static_cast<int>(area.width() * 20), static_cast<int>(area.height() * 20)};
 }
 
+std::shared_ptr<detail::PageJob> QtDriver::PageJobFor(const QString& path,
+                                                      const QPageLayout& paper) {
+  if (!pageJobs_) pageJobs_ = std::make_unique<detail::PageJobs>();
+  return pageJobs_->For(path, paper);
+}
+
 bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   QString path = ToQ(file);
   if (path.startsWith(QLatin1String("file://"))) path = QUrl(path).toLocalFile();
   if (path.contains(QLatin1String("://"))) return false;  // only pages on this computer
-  QTextDocument doc;
-  if (!detail::LoadHtmlPage(doc, path)) return false;
+  path = QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(path).isReadable()) return false;
   // The page's title names the document, in the printer's queue or in the
   // name of its PDF file.
-  const std::string title = detail::FromQ(doc.metaInformation(QTextDocument::DocumentTitle));
+  const std::string title = detail::FromQ(detail::HtmlPageTitle(path));
   QPrinter& printer = Printer();
   printer.setDocName(ToQ(title));
   if (promptUser) {
@@ -154,7 +218,18 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     }
     UsePdfWhenNoPrinter(printer, title);
   }
-  if (!PrintLaidOut(doc, printer)) {
+  // The page as the preview has it, or read and laid out now; either may
+  // take a while on a large page, and the user may stop it.
+  std::shared_ptr<detail::PageJob> job = PageJobFor(path, printer.pageLayout());
+  PrintProgress progress(DialogOwner(), !unattended_);
+  bool printed = WaitForSheets(*job, progress) && PrintSheets(*job->Sheets(), printer, progress);
+  if (!printed && progress.Cancelled()) {
+    // Nothing of a cancelled print stays behind.
+    if (!pendingPdf_.empty()) QFile::remove(ToQ(std::exchange(pendingPdf_, {})));
+    return false;
+  }
+  if (!printed) {
+    pendingPdf_.clear();
     ReportError("The page \"" + title + "\" could not be printed");
     return false;
   }

@@ -22,7 +22,9 @@
 
 class QEventLoop;
 class QObject;
+class QPageLayout;
 class QPrinter;
+class QString;
 class QTimer;
 class QTemporaryDir;
 
@@ -31,6 +33,8 @@ namespace qtui {
 namespace detail {
 class FormWindow;
 class ControlView;
+class PageJob;
+class PageJobs;
 }  // namespace detail
 
 class QtDriver : public ui::Driver {
@@ -154,6 +158,9 @@ class QtDriver : public ui::Driver {
   // The printer documents go to: the one chosen in the printer dialog, or
   // the desktop's default.
   QPrinter& Printer() const;
+  // The page file `path` on its way to sheets of `paper`: the preview's and
+  // the printer's of one page are one.
+  std::shared_ptr<detail::PageJob> PageJobFor(const QString& path, const QPageLayout& paper);
   bool Ended() const { return ended_; }
 
  protected:
@@ -200,6 +207,7 @@ class QtDriver : public ui::Driver {
   std::vector<std::string> pdfFiles_;
   std::optional<size_t> runFrom_;  // in a print run: its first PDF file
   mutable std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<detail::PageJobs> pageJobs_;
   std::unique_ptr<QTemporaryDir> scratch_;
   int scratchCount_ = 0;
   // What was let go of and waits for deletion, and the driver's own queued

@@ -1,6 +1,8 @@
 #include "qtui/rich_html.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "qtui/balanced_html.h"
+
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -8,11 +10,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <QTextLayout>
-#include <QTextTable>
+#include <QTextList>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <vector>
@@ -89,6 +92,22 @@ QString DecodeHtml(const QByteArray& bytes) {
   QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
   if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
   return decoder.decode(bytes);
+}
+
+QString HtmlPageTitle(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  // The title stands in the page's head, near its top.
+  const QString head = DecodeHtml(file.read(256 * 1024));
+  static const RE title(QStringLiteral(R"(<title\b[^>]*>(.*?)</title\s*>)"),
+                        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+  const auto m = title.match(head);
+  if (!m.hasMatch()) return QString();
+  return QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified();
+}
+
+QString PageHtml(const QString& page) {
+  return BalancedHtml(RichTextHtml(page));
 }
 
 QString RichTextHtml(const QString& html) {
@@ -177,12 +196,15 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
       wide.push_back({fragment.position(), fragment.length(), image});
     }
   }
+  // One edit: a laid-out document is laid out anew once, not per picture.
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
   for (const Picture& p : wide) {
-    QTextCursor cursor(&doc);
     cursor.setPosition(p.position);
     cursor.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
     cursor.setCharFormat(p.format);
   }
+  cursor.endEditBlock();
 }
 
 namespace {
@@ -221,18 +243,107 @@ std::vector<qsizetype> WholeRunBreaks(const QString& text) {
 
 }  // namespace
 
-void KeepAddressesAndCodesWhole(QTextDocument& doc) {
-  std::vector<int> breaks;  // document positions after which a joiner goes
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    for (qsizetype at : WholeRunBreaks(block.text()))
-      breaks.push_back(block.position() + static_cast<int>(at));
+namespace {
+
+// The character an entity ("&amp;", "&#45;") at `at` of `html` stands for
+// and its length; U+FFFD for a name not known here, which is no letter.
+std::pair<QChar, qsizetype> Entity(const QString& html, qsizetype at) {
+  const qsizetype end = html.indexOf(QLatin1Char(';'), at);
+  if (end < 0 || end - at > 10) return {QLatin1Char('&'), 1};
+  const QStringView name = QStringView(html).mid(at + 1, end - at - 1);
+  const qsizetype length = end - at + 1;
+  if (name.startsWith(QLatin1Char('#'))) {
+    bool ok = false;
+    const uint code =
+        name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'))
+            ? name.mid(2).toUInt(&ok, 16)
+            : name.mid(1).toUInt(&ok, 10);
+    return {ok && code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar(0xFFFD), length};
   }
-  // From the end, so that the positions before stay where they were.
-  QTextCursor cursor(&doc);
-  for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
-    cursor.setPosition(*it);
-    cursor.insertText(QString(QChar(0x2060)));
+  static const std::pair<const char*, char16_t> kNames[] = {
+      {"nbsp", 0xA0}, {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& [n, c] : kNames)
+    if (name == QLatin1String(n)) return {QChar(c), length};
+  return {QChar(0xFFFD), length};
+}
+
+// The name of the element whose start tag is at `at`, when its contents
+// are no page text (a style sheet, a script, the title); else empty.
+QString RawTextElementAt(const QString& html, qsizetype at) {
+  for (const char* name : {"style", "script", "title", "textarea"}) {
+    const qsizetype length = static_cast<qsizetype>(std::strlen(name));
+    if (at + 1 + length > html.size()) continue;
+    if (QStringView(html).mid(at + 1, length).compare(QLatin1String(name), Qt::CaseInsensitive))
+      continue;
+    const qsizetype after = at + 1 + length;
+    if (after == html.size() || !html[after].isLetterOrNumber()) return QString::fromLatin1(name);
   }
+  return QString();
+}
+
+}  // namespace
+
+QString KeepAddressesAndCodesWholeInHtml(const QString& html) {
+  QString out;
+  out.reserve(html.size() + html.size() / 32);
+  QString text;                 // a run of text as it shows
+  std::vector<qsizetype> ends;  // where each of its characters ends in `html`
+  qsizetype done = 0;           // what of `html` is in `out`
+  auto flush = [&] {
+    for (qsizetype after : WholeRunBreaks(text)) {
+      const qsizetype at = ends[static_cast<size_t>(after - 1)];
+      out += QStringView(html).mid(done, at - done);
+      out += QChar(0x2060);
+      done = at;
+    }
+    text.clear();
+    ends.clear();
+  };
+  const qsizetype n = html.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = html[i];
+    if (c == QLatin1Char('<')) {
+      flush();
+      // Past the tag (quoted values may hold '>'), a comment, or the
+      // contents of an element whose text is no page text.
+      qsizetype end;
+      const QString raw = RawTextElementAt(html, i);
+      if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
+        end = html.indexOf(QLatin1String("-->"), i + 4);
+        end = end < 0 ? n : end + 3;
+      } else if (!raw.isEmpty()) {
+        end = html.indexOf(QLatin1String("</") + raw, i + 1, Qt::CaseInsensitive);
+        end = end < 0 ? n : end;
+      } else {
+        QChar quote;
+        for (end = i + 1; end < n; ++end) {
+          const QChar e = html[end];
+          if (!quote.isNull()) {
+            if (e == quote) quote = QChar();
+          } else if (e == QLatin1Char('"') || e == QLatin1Char('\'')) {
+            quote = e;
+          } else if (e == QLatin1Char('>')) {
+            ++end;
+            break;
+          }
+        }
+      }
+      i = std::min(end, n);
+      continue;
+    }
+    if (c == QLatin1Char('&')) {
+      const auto [shown, length] = Entity(html, i);
+      text += shown;
+      i += length;
+      ends.push_back(i);
+      continue;
+    }
+    text += c;
+    ends.push_back(++i);
+  }
+  flush();
+  out += QStringView(html).mid(done);
+  return out;
 }
 
 QString KeepAddressesAndCodesWhole(const QString& text) {
@@ -242,183 +353,39 @@ QString KeepAddressesAndCodesWhole(const QString& text) {
   return out;
 }
 
-namespace {
-
-// Whether a block is a heading: one line of a heading level, or of bold
-// text only (a band or caption over what follows).
-bool IsHeading(const QTextBlock& block) {
-  if (!block.layout() || block.layout()->lineCount() != 1 || block.text().trimmed().isEmpty())
-    return false;
-  if (block.blockFormat().headingLevel() > 0) return true;
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment f = it.fragment();
-    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::Bold)
-      return false;
-  }
-  return true;
-}
-
-// The page (from 0) on which a block's first or last line is laid out.
-int PageOfLine(const QTextBlock& block, bool last, qreal page) {
-  const QTextLayout* layout = block.layout();
-  if (!layout || layout->lineCount() == 0) return -1;
-  const QTextLine line = layout->lineAt(last ? layout->lineCount() - 1 : 0);
-  return static_cast<int>((layout->position().y() + line.rect().bottom() - 1) / page);
-}
-
-void BreakBefore(const QTextBlock& block) {
-  QTextCursor cursor(block);
-  QTextBlockFormat format = block.blockFormat();
-  format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-  cursor.setBlockFormat(format);
-}
-
-}  // namespace
-
-namespace {
-
-// A block or a table of the document's body.
-struct BodyItem {
-  QTextBlock block;
-  QTextTable* table = nullptr;
-};
-
-std::vector<BodyItem> BodyItems(QTextDocument& doc) {
-  std::vector<BodyItem> items;
-  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-    if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
-      items.push_back({QTextBlock(), table});
-    } else if (it.currentBlock().isValid()) {
-      items.push_back({it.currentBlock(), nullptr});
+void SplitLongParagraphs(QTextDocument& doc) {
+  std::vector<int> at;  // line separators that become paragraph ends
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block.textList()) continue;  // each part would be an item of its own
+    const QString text = block.text();
+    int lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == QChar::LineSeparator && ++lines % kParagraphLines == 0 && i + 1 < text.size())
+        at.push_back(block.position() + static_cast<int>(i));
     }
   }
-  return items;
-}
-
-QRectF ItemRect(QTextDocument& doc, const BodyItem& item) {
-  QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  return item.table ? layout->frameBoundingRect(item.table) : layout->blockBoundingRect(item.block);
-}
-
-bool HasText(const BodyItem& item) {
-  return item.table || !item.block.text().trimmed().isEmpty();
-}
-
-// The height of a block's lines and margins, as if on one page.
-qreal LinesHeight(const QTextBlock& block) {
-  const QTextLayout* layout = block.layout();
-  qreal height = block.blockFormat().topMargin() + block.blockFormat().bottomMargin();
-  for (int i = 0; layout && i < layout->lineCount(); ++i) height += layout->lineAt(i).height();
-  return height;
-}
-
-// Keeps the body's last paragraph, its footer ("Printed ... on ..."), whole
-// on one sheet, and not alone on one: when it would run from one sheet onto
-// the next, or begin a sheet while what stands before it ends the sheet
-// before, that (with its heading) goes to the next sheet with it where both
-// fit on one; else the footer alone. Answers whether it moved anything.
-bool KeepFooterWithItsPage(QTextDocument& doc, qreal page, qreal room) {
-  const std::vector<BodyItem> items = BodyItems(doc);
-  int footer = static_cast<int>(items.size()) - 1;
-  while (footer >= 0 && !HasText(items[footer])) --footer;
-  if (footer < 0 || items[footer].table) return false;
-  const QTextBlock& last = items[footer].block;
-  doc.documentLayout()->blockBoundingRect(last);  // laid out anew up to its end
-  const qreal height = LinesHeight(last);
-  if (height > room) return false;
-  const int firstPage = PageOfLine(last, false, page);
-  const bool split = firstPage != PageOfLine(last, true, page);
-  int before = footer - 1;
-  while (before >= 0 && !HasText(items[before])) --before;
-  const QRectF beforeBox = before >= 0 ? ItemRect(doc, items[before]) : QRectF();
-  const bool alone = before >= 0 && static_cast<int>((beforeBox.bottom() - 1) / page) < firstPage;
-  if (!split && !alone) return false;
-  if (before >= 0) {
-    // A table comes with the line right above it, a paragraph with its
-    // heading.
-    int from = before;
-    if (before > 0 && !items[before - 1].table && HasText(items[before - 1]) &&
-        items[before - 1].block.layout() && items[before - 1].block.layout()->lineCount() == 1 &&
-        (items[before].table || IsHeading(items[before - 1].block)))
-      from = before - 1;
-    const qreal top = ItemRect(doc, items[from]).top();
-    const int topPage = static_cast<int>(top / page);
-    const qreal topMargin = doc.rootFrame()->frameFormat().topMargin();
-    const bool beginsSheet = top - topPage * page <= topMargin + 1;
-    const bool onOneSheet = topPage == static_cast<int>((beforeBox.bottom() - 1) / page);
-    if (!beginsSheet && onOneSheet &&
-        beforeBox.bottom() - top + last.blockFormat().topMargin() + height <= room) {
-      if (items[from].table) {
-        QTextTableFormat format = items[from].table->format();
-        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        items[from].table->setFormat(format);
-      } else {
-        BreakBefore(items[from].block);
-      }
-      return true;
-    }
+  if (at.empty()) return;
+  // Each separator gives way to a paragraph end, one character for one, so
+  // that the positions after it stay where they were.
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  for (int position : at) {
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    const QTextBlockFormat paragraph = cursor.blockFormat();
+    const QTextCharFormat text = cursor.charFormat();
+    cursor.removeSelectedText();
+    QTextBlockFormat part = paragraph;
+    part.setTopMargin(0);
+    part.setTextIndent(0);
+    cursor.insertBlock(part, text);
+    // The part before ends without the paragraph's space below it.
+    QTextCursor before(cursor.block().previous());
+    QTextBlockFormat first = before.blockFormat();
+    first.setBottomMargin(0);
+    before.setBlockFormat(first);
   }
-  if (!split) return false;
-  BreakBefore(last);
-  return true;
-}
-
-// The tables and headings of KeepTogetherOnPages.
-void KeepTablesAndHeadingsOnPages(QTextDocument& doc) {
-  const qreal page = doc.pageSize().height();
-  if (page <= 0) return;
-  const QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  const qreal room = page - root.topMargin() - root.bottomMargin();
-  QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  QTextBlock before;  // the block right before this one, if any
-  for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-    auto* table = qobject_cast<QTextTable*>(it.currentFrame());
-    if (!table) {
-      // Laid out anew after each break (up to this block), so each block is
-      // placed after the breaks before it; likewise each table.
-      const QTextBlock block = it.currentBlock();
-      if (block.isValid()) layout->blockBoundingRect(block);
-      if (block.isValid() && before.isValid() && IsHeading(before) &&
-          !(before.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
-          PageOfLine(block, false, page) > PageOfLine(before, true, page))
-        BreakBefore(before);
-      before = block;
-      continue;
-    }
-    const QRectF box = layout->frameBoundingRect(table);
-    // A line of its own right above the table is its heading.
-    QTextBlock heading = before;
-    before = QTextBlock();
-    if (heading.isValid() && (heading.text().trimmed().isEmpty() || !heading.layout() ||
-                              heading.layout()->lineCount() != 1))
-      heading = QTextBlock();
-    if (box.height() > room) continue;
-    const int firstPage = static_cast<int>(box.top() / page);
-    const int lastPage = static_cast<int>((box.bottom() - 1) / page);
-    const qreal headingTop =
-        heading.isValid() ? layout->blockBoundingRect(heading).top() : box.top();
-    if (firstPage == lastPage && static_cast<int>(headingTop / page) == firstPage) continue;
-    if (heading.isValid() && box.bottom() - headingTop <= room) {
-      BreakBefore(heading);
-      continue;
-    }
-    if (firstPage == lastPage) continue;
-    QTextTableFormat format = table->format();
-    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    table->setFormat(format);
-  }
-}
-
-}  // namespace
-
-void KeepTogetherOnPages(QTextDocument& doc) {
-  const qreal page = doc.pageSize().height();
-  if (page <= 0) return;
-  KeepTablesAndHeadingsOnPages(doc);
-  const QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  const qreal room = page - root.topMargin() - root.bottomMargin();
-  // What moves with the footer may leave a heading of its own behind.
-  if (KeepFooterWithItsPage(doc, page, room)) KeepTablesAndHeadingsOnPages(doc);
+  cursor.endEditBlock();
 }
 
 }  // namespace qtui::detail

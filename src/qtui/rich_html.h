@@ -15,6 +15,14 @@ namespace qtui::detail {
 // when it names none.
 QString DecodeHtml(const QByteArray& bytes);
 
+// The title of the HTML file at `path` as a browser shows it; empty when it
+// has none or cannot be read.
+QString HtmlPageTitle(const QString& path);
+
+// The page as Qt's rich text reads it: with the widths RichTextHtml gives,
+// and its tags put in order (BalancedHtml).
+QString PageHtml(const QString& page);
+
 // The page with a width attribute for every table, td and th that has none
 // but gets a width from CSS: from its own style attribute, else from the
 // page's style sheets, of which the simple rules count ("td", ".k", "td.k",
@@ -31,22 +39,20 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width);
 
 // Keeps each web and e-mail address and each code (an item's, a part's:
 // letters and digits joined by hyphens or slashes, with a digit or in
-// capitals, as "P3L3-CONV-01") of the document on one line: a line may
-// otherwise end after any hyphen or slash in it. Word joiners (U+2060, which
-// show nothing) go after those.
-void KeepAddressesAndCodesWhole(QTextDocument& doc);
+// capitals, as "P3L3-CONV-01") of an HTML page's text on one line: a line
+// may otherwise end after any hyphen or slash in it. Word joiners (U+2060,
+// which show nothing) go after those. One pass over the page before it is
+// read into a document; each run of text between two tags counts as one.
+QString KeepAddressesAndCodesWholeInHtml(const QString& html);
 // The same for a plain text, as a label that wraps shows it.
 QString KeepAddressesAndCodesWhole(const QString& text);
 
-// Starts on a new page every table of the document's body that would run
-// from one page onto the next although it fits on one, as a calendar's week
-// or a form's completion box should; a line of its own right above such a
-// table is its heading and moves with it. Likewise a heading (a heading
-// level, or one line in bold: a band over a section) that would end a page
-// while what follows it begins the next. The body's last paragraph, its
-// footer, stays whole on one page and not alone on one: what stands before
-// it comes along where both fit on a page. The document's page size and
-// margins must be set.
-void KeepTogetherOnPages(QTextDocument& doc);
+// A paragraph of many lines (a text report's, each line ending in <br>) is
+// made of paragraphs of kParagraphLines lines that follow each other
+// without space between them: Qt lays out and draws a paragraph as a whole,
+// so that each sheet of one long paragraph would cost as much as all of
+// them. For a document that is not laid out yet.
+inline constexpr int kParagraphLines = 100;
+void SplitLongParagraphs(QTextDocument& doc);
 
 }  // namespace qtui::detail

@@ -3,18 +3,22 @@
 // so that lines, page breaks and sheet numbers fall where they will on
 // paper), the sheets drawn one below the other on a grey ground and scaled
 // down to the view's width where they are wider. A browser window would lay
-// the page out anew for its own width instead.
+// the page out anew for its own width instead. While the page is read and
+// laid out (a PageJob), the view shows how far that is; the window around it
+// goes on answering, and closing it drops the job.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QTextDocument;
 
 namespace qtui::detail {
 
+class PageJob;
 class PageSheets;
 
 class SheetView : public QAbstractScrollArea {
@@ -22,13 +26,16 @@ class SheetView : public QAbstractScrollArea {
   explicit SheetView(QWidget* parent);
   ~SheetView() override;
 
-  // Shows the HTML file at `path` (or a link to a page on the web) on sheets
-  // of `paper`; an empty sheet when the file cannot be read.
-  void Load(const QString& path, const QPageLayout& paper);
-  // The page as laid out on the sheets (a child of the view); nullptr before
-  // the first Load.
-  QTextDocument* document() const { return doc_; }
+  // Shows the page of `job` once it is ready (an empty sheet when the file
+  // cannot be read), and how far it is until then; `ready` runs then.
+  void Load(std::shared_ptr<PageJob> job, std::function<void()> ready);
+  // Shows a link to a page on the web.
+  void ShowLink(const QString& url, const QPageLayout& paper);
+  // The page as laid out on the sheets; nullptr until it is ready.
+  QTextDocument* document() const;
   int SheetCount() const;
+  // The sheets the page is shown on; nullptr until it is ready.
+  const PageSheets* Sheets() const;
   // How much the sheets are scaled down to fit the view's width (1 when
   // they fit as they are).
   qreal Scale() const;
@@ -44,8 +51,13 @@ class SheetView : public QAbstractScrollArea {
   // The top left of sheet `index` in the view's content, in pixels.
   QPointF SheetAt(int index) const;
 
-  QTextDocument* doc_ = nullptr;
-  std::unique_ptr<PageSheets> sheets_;
+  void ShowProgress();
+
+  std::shared_ptr<PageJob> job_;
+  // A link's page, laid out here.
+  std::unique_ptr<QTextDocument> linkDoc_;
+  std::unique_ptr<PageSheets> linkSheets_;
+  QWidget* progress_ = nullptr;
 };
 
 }  // namespace qtui::detail

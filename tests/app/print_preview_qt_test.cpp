@@ -36,6 +36,7 @@
 #include "qtui/app.h"
 #include "qtui/page_sheets.h"
 #include "qtui/qt_driver.h"
+#include "qtui/sheet_view.h"
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
 #include "support/rows.h"
@@ -107,14 +108,13 @@ QRectF CellRect(QTextDocument& doc, QTextTable& table, int row, int col) {
 
 // The lines of every paragraph and cell of a laid-out page, and the page on
 // which each begins.
-QStringList LaidOutLines(QTextDocument& doc) {
+QStringList LaidOutLines(QTextDocument& doc, const qtui::detail::PageSheets& sheets) {
   QStringList lines;
-  const qreal page = doc.pageSize().height();
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const QTextLayout* layout = b.layout();
     for (int i = 0; layout && i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      const int sheet = static_cast<int>((layout->position().y() + line.y()) / page);
+      const int sheet = sheets.SheetAt(layout->position().y() + line.y());
       lines << QString::number(sheet) + QLatin1Char(' ') +
                    b.text().mid(line.textStart(), line.textLength());
     }
@@ -162,14 +162,18 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
       return;
     }
     QWidget* view = preview ? qtui::WidgetOf(preview->wb) : nullptr;
-    if (!tables.empty() || !view || !view->isVisible() || preview->wb.Busy()) return;
+    auto* sheetView = dynamic_cast<qtui::detail::SheetView*>(view);
+    // Shown once the page is laid out on its sheets.
+    if (!tables.empty() || !sheetView || !view->isVisible() || preview->wb.Busy() ||
+        !sheetView->Sheets())
+      return;
     app_test::Settle();
-    QTextDocument* doc = view->findChild<QTextDocument*>();
+    QTextDocument* doc = sheetView->document();
     ASSERT_NE(doc, nullptr);
     const QTextFrameFormat root = doc->rootFrame()->frameFormat();
     textWidth = doc->pageSize().width() - root.leftMargin() - root.rightMargin();
-    sheets = doc->pageCount();
-    shown = LaidOutLines(*doc);
+    sheets = sheetView->SheetCount();
+    shown = LaidOutLines(*doc, *sheetView->Sheets());
     QTextTable* last = nullptr;
     for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
       if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -201,7 +205,7 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
   const qtui::detail::PageSheets paper(printed, driver.Printer().pageLayout());
   EXPECT_EQ(sheets, paper.Count());
   EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(),
-            LaidOutLines(printed).join(QLatin1Char('\n')).toStdString());
+            LaidOutLines(printed, paper).join(QLatin1Char('\n')).toStdString());
   for (const QString& line : shown)
     EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Z0-9]-\\s*$"))))
         << line.toStdString();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "qt_test_env.h"
+#include "qtui/page_sheets.h"
 #include "qtui/qt_driver.h"
 #include "qtui/rich_html.h"
 #include "vb/datetime.h"
@@ -121,24 +123,17 @@ TEST(QtPages, PicturesWiderThanThePageAreFittedToIt) {
   }
 }
 
-// The height of the pages SetPages lays a document out on.
-constexpr qreal kPage = 300;
-
-// `html` in `doc`, on pages 400 wide and kPage tall with a margin of 20
-// above and below.
-void SetPages(QTextDocument& doc, const QString& html) {
-  doc.setHtml(html);
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setTopMargin(20);
-  root.setBottomMargin(20);
-  doc.rootFrame()->setFrameFormat(root);
-  doc.setPageSize(QSizeF(400, kPage));
+// Paper of 300 by 300 points (400 by 400 pixels) without unprintable
+// margins: sheets with the text some 290 pixels tall.
+QPageLayout SmallPaper() {
+  return QPageLayout(QPageSize(QSizeF(300, 300), QPageSize::Point), QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0));
 }
 
-// A table that would run over a page's foot although it fits on a page
-// starts on the next page, with the heading line right above it; one taller
-// than a page stays where it is.
-TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
+// A table that would run over a sheet's foot although it fits on a sheet
+// starts on the next sheet, with the heading line right above it; one taller
+// than a sheet runs on.
+TEST(QtPages, TablesThatFitOnASheetAreNotSplitAcrossTwo) {
   QString html;
   const int rowsOf[] = {6, 6, 6, 6, 30, 6, 6};
   for (int rows : rowsOf) {
@@ -147,18 +142,8 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
     html += QStringLiteral("</table>");
   }
   QTextDocument doc;
-  SetPages(doc, html);
-  auto pagesOf = [&](QTextFrame* table) {
-    const QRectF box = doc.documentLayout()->frameBoundingRect(table);
-    return std::pair{static_cast<int>(box.top() / kPage),
-                     static_cast<int>((box.bottom() - 1) / kPage)};
-  };
-  int split = 0;
-  for (QTextFrame* t : doc.rootFrame()->childFrames())
-    if (pagesOf(t).first != pagesOf(t).second) ++split;
-  ASSERT_GT(split, 1) << "the fixture must split tables";
-
-  qtui::detail::KeepTogetherOnPages(doc);
+  doc.setHtml(html);
+  const qtui::detail::PageSheets sheets(doc, SmallPaper());
   std::vector<std::pair<QTextFrame*, QTextBlock>> tables;  // with the line above each
   QTextBlock above;
   for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -168,24 +153,25 @@ TEST(QtPages, TablesThatFitOnAPageAreNotSplitAcrossTwo) {
       above = it.currentBlock();
   }
   ASSERT_EQ(tables.size(), 7u);
-  int moved = 0;
+  ASSERT_GT(sheets.Count(), 4) << "the fixture must fill several sheets";
+  int moved = 0;  // tables whose heading begins a sheet
   for (size_t i = 0; i < tables.size(); ++i) {
-    const auto [first, last] = pagesOf(tables[i].first);
+    const auto [first, last] = sheets.SheetsOf(tables[i].first);
     if (i == 4) {
-      EXPECT_LT(first, last) << "taller than a page";
+      EXPECT_LT(first, last) << "taller than a sheet";
       continue;
     }
     EXPECT_EQ(first, last) << "table " << i;
     ASSERT_EQ(tables[i].second.text(), QStringLiteral("Week"));
-    const QRectF heading = doc.documentLayout()->blockBoundingRect(tables[i].second);
-    EXPECT_EQ(static_cast<int>(heading.top() / kPage), first) << "heading of table " << i;
-    moved += tables[i].second.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto;
+    const int heading = sheets.SheetsOf(tables[i].second).first;
+    EXPECT_EQ(heading, first) << "heading of table " << i;
+    if (i > 0) moved += heading > sheets.SheetsOf(tables[i - 1].first).second;
   }
   EXPECT_GT(moved, 0);
 }
 
-// A heading that would end a page while its section begins the next moves
-// to the next page with it: a band over an entry, a heading level; a plain
+// A heading that would end a sheet while its section begins the next moves
+// to the next sheet with it: a band over an entry, a heading level; a plain
 // line does not move.
 TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
   const QString headings[] = {
@@ -195,38 +181,36 @@ TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
   };
   for (const QString& heading : headings) {
     SCOPED_TRACE(heading.toStdString());
-    int apart = 0;
-    for (bool kept : {false, true}) {
-      // The steps above the heading take a little more room each time.
-      for (int room = 0; room <= 60; room += 3) {
+    const bool kept = !heading.contains(QLatin1String("<p>"));
+    int apart = 0, begins = 0;
+    // More steps above the heading each time, and a little more room, until
+    // the heading is the last line a sheet has room for, whatever the font.
+    for (int n = 8; n <= 30; ++n)
+      for (int room = 0; room <= 12; room += 4) {
         QString html =
             QStringLiteral("<div>Steps</div><div style=\"margin-top: %1px\">0</div>").arg(room);
-        for (int i = 1; i < 20; ++i) html += QStringLiteral("<div>Step %1</div>").arg(i);
+        for (int i = 1; i < n; ++i) html += QStringLiteral("<div>Step %1</div>").arg(i);
         html += heading + QStringLiteral(
                               "<div style=\"white-space: pre-wrap\">[Diego - 09/24/2026]:\n"
-                              "Work finished.</div>");
+                              "Work finished.</div><div>Printed on 09/24/2026</div>");
         QTextDocument doc;
-        SetPages(doc, html);
-        if (kept) qtui::detail::KeepTogetherOnPages(doc);
-        doc.pageCount();  // laid out
+        doc.setHtml(html);
+        const qtui::detail::PageSheets sheets(doc, SmallPaper());
         QTextBlock title = doc.begin();
         while (title.isValid() && title.text() != QStringLiteral("Activity")) title = title.next();
         ASSERT_TRUE(title.isValid());
-        auto pageOf = [&](const QTextBlock& b) {
-          const QTextLine line = b.layout()->lineAt(0);
-          return static_cast<int>((b.layout()->position().y() + line.rect().bottom() - 1) / kPage);
-        };
-        const bool split = pageOf(title) != pageOf(title.next());
-        if (!kept) {
-          apart += split;
-        } else if (heading.contains(QLatin1String("<p>"))) {
-          EXPECT_EQ(title.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto) << room;
-        } else {
-          EXPECT_FALSE(split) << room;
+        const bool split = sheets.SheetsOf(title).second != sheets.SheetsOf(title.next()).first;
+        apart += split;
+        begins += sheets.SheetsOf(title).first > sheets.SheetsOf(title.previous()).second;
+        if (kept) {
+          EXPECT_FALSE(split) << n << " steps, " << room;
         }
       }
+    if (kept) {
+      EXPECT_GT(begins, 0) << "the fixture must move the heading";
+    } else {
+      EXPECT_GT(apart, 0) << "the fixture must part a plain line from what follows";
     }
-    EXPECT_GT(apart, 0) << "the fixture must part the heading from its entry";
   }
 }
 
@@ -250,8 +234,8 @@ TEST(QtPages, AddressesAndCodesAreNotBrokenAtTheirHyphensOrSlashes) {
   for (bool whole : {false, true}) {
     for (int width = 300; width <= 600; width += 10) {
       QTextDocument doc;
-      doc.setHtml(QStringLiteral("<p>") + text + QStringLiteral("</p>"));
-      if (whole) qtui::detail::KeepAddressesAndCodesWhole(doc);
+      const QString page = QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+      doc.setHtml(whole ? qtui::detail::KeepAddressesAndCodesWholeInHtml(page) : page);
       doc.setTextWidth(width);
       doc.size();  // laid out
       const QTextBlock block = doc.begin();
