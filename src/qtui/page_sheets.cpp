@@ -390,6 +390,7 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, InSteps) : 
   root.setBottomMargin(0);
   doc.rootFrame()->setFrameFormat(root);
   FitPicturesToWidth(doc, size_.width() - margins_.left() - margins_.right());
+  KeepReportLinesWhole(doc, size_.width() - margins_.left() - margins_.right(), &LayoutDevice());
   const qreal room = size_.height() - margins_.top() - margins_.bottom();
   cutter_ = std::make_unique<Cutter>(doc, std::max<qreal>(room, 1));
   cuts_.push_back(0);

@@ -3,6 +3,7 @@
 #include "qtui/balanced_html.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -384,6 +385,92 @@ void SplitLongParagraphs(QTextDocument& doc) {
     QTextBlockFormat first = before.blockFormat();
     first.setBottomMargin(0);
     before.setBlockFormat(first);
+  }
+  cursor.endEditBlock();
+}
+
+namespace {
+
+// Whether a paragraph is a text report's line or lines: blanks it has, but
+// only non-breaking ones.
+bool IsReportLines(const QTextBlock& block) {
+  const QString text = block.text();
+  return text.contains(QChar(0xA0)) && !text.contains(QLatin1Char(' ')) && !block.textList();
+}
+
+// The width of the widest line of a paragraph as its fonts draw it.
+qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* device) {
+  qreal widest = 0, line = 0;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid()) continue;
+    const QFontMetricsF metrics(fragment.charFormat().font().resolve(base), device);
+    const QStringList parts = fragment.text().split(QChar::LineSeparator);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (i > 0) {
+        widest = std::max(widest, line);
+        line = 0;
+      }
+      line += metrics.horizontalAdvance(parts[i]);
+    }
+  }
+  return std::max(widest, line);
+}
+
+}  // namespace
+
+void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device) {
+  std::vector<QTextBlock> lines;
+  qreal widest = 0;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (!IsReportLines(block) || doc.frameAt(block.position()) != doc.rootFrame()) continue;
+    const QTextBlockFormat f = block.blockFormat();
+    const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
+    if (room <= 0) continue;
+    lines.push_back(block);
+    widest = std::max(widest, WidestLine(block, doc.defaultFont(), device) / room);
+  }
+  if (lines.empty()) return;
+  // A little room for the layout's own measures.
+  constexpr qreal kMinimum = 0.5, kSlack = 0.98;
+  const qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  for (const QTextBlock& block : lines) {
+    const QTextBlockFormat f = block.blockFormat();
+    const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
+    if (factor < 1) {
+      struct Run {
+        int from, length;
+        QFont font;
+      };
+      std::vector<Run> runs;  // read before any is changed
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.isValid())
+          runs.push_back({fragment.position(), fragment.length(),
+                          fragment.charFormat().font().resolve(doc.defaultFont())});
+      }
+      for (const Run& run : runs) {
+        QTextCharFormat smaller;
+        if (run.font.pixelSize() > 0) {
+          smaller.setProperty(QTextFormat::FontPixelSize, qRound(run.font.pixelSize() * factor));
+        } else {
+          smaller.setFontPointSize(run.font.pointSizeF() * factor);
+        }
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.from + run.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(smaller);
+      }
+    }
+    // Whole lines where they fit now; a paragraph too wide even at the
+    // smallest size wraps.
+    if (WidestLine(block, doc.defaultFont(), device) <= room) {
+      QTextBlockFormat whole;
+      whole.setNonBreakableLines(true);
+      cursor.setPosition(block.position());
+      cursor.mergeBlockFormat(whole);
+    }
   }
   cursor.endEditBlock();
 }

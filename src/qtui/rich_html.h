@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QPaintDevice;
 class QTextDocument;
 
 namespace qtui::detail {
@@ -54,5 +55,14 @@ QString KeepAddressesAndCodesWhole(const QString& text);
 // them. For a document that is not laid out yet.
 inline constexpr int kParagraphLines = 100;
 void SplitLongParagraphs(QTextDocument& doc);
+
+// Keeps the lines of a text report whole on a sheet `width` pixels wide
+// (laid out for `device`): a paragraph whose blanks are all non-breaking
+// (its lines are columns, as a text report writes them) is never wrapped;
+// where its widest line is wider than the sheet, all such paragraphs are
+// set smaller by one factor, down to half their size, so that the columns
+// of the whole report stay in line. A paragraph still too wide at half size
+// wraps as before. For a document that is not laid out yet.
+void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device);
 
 }  // namespace qtui::detail

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -210,6 +211,64 @@ TEST(QtPages, AHeadingStaysWithWhatFollowsIt) {
       EXPECT_GT(begins, 0) << "the fixture must move the heading";
     } else {
       EXPECT_GT(apart, 0) << "the fixture must part a plain line from what follows";
+    }
+  }
+}
+
+// A text report's lines (their blanks non-breaking) stay whole on the
+// sheet, all set smaller by one factor where the widest does not fit; a
+// report whose blanks may break (written to wrap) wraps.
+TEST(QtPages, ATextReportKeepsItsLinesWhole) {
+  QTemporaryDir folder;
+  auto sheetsOf = [&](const QString& body, QTextDocument& doc) {
+    const QString path = folder.filePath(QStringLiteral("tbltmp.htm"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((QStringLiteral("<html><head><style>body { font-family: \"Courier New\", "
+                               "monospace; font-size: 9pt; }</style></head><body><hr>\r\n") +
+                body + QStringLiteral("<hr><p>Printed today</p></body></html>"))
+                   .toUtf8());
+    file.close();
+    EXPECT_TRUE(qtui::detail::LoadHtmlPage(doc, path));
+  };
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  for (bool breakable : {false, true}) {
+    SCOPED_TRACE(breakable);
+    QString body;
+    for (int i = 1; i <= 250; ++i) {
+      QString line = QStringLiteral(
+                         "    %1. P3L3-CONV-%2 : LUBRICATE THE DRIVE CHAIN AND CHECK ITS "
+                         "TENSION  (1 Hrs 30 Min) - WO #00%3")
+                         .arg(i)
+                         .arg(i % 40)
+                         .arg(5000 + i);
+      if (i % 10 == 0) line = QStringLiteral("Items Due on: Monday, 12/%1/2026").arg(i / 10);
+      if (!breakable) line.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+      body += line + QStringLiteral("<br>\r\n");
+    }
+    QTextDocument doc;
+    sheetsOf(body, doc);
+    const qtui::detail::PageSheets sheets(doc, a4);
+    ASSERT_GT(sheets.Count(), 2);
+    int lines = 0, shown = 0;  // report lines written, and laid out
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (!b.text().contains(QLatin1String("Items Due")) &&
+          !b.text().contains(QLatin1String("WO #")) &&
+          !b.text().contains(QStringLiteral("WO\u00A0#")))
+        continue;
+      lines += static_cast<int>(b.text().count(QChar::LineSeparator)) +
+               (b.text().endsWith(QChar::LineSeparator) ? 0 : 1);
+      shown += b.layout()->lineCount();
+      if (!breakable)
+        EXPECT_LT(b.begin().fragment().charFormat().font().pointSizeF(), 9) << "set smaller";
+    }
+    EXPECT_EQ(lines, 250);
+    if (breakable) {
+      EXPECT_GT(shown, lines + 50) << "a report written to wrap wraps";
+    } else {
+      // Each line whole, with the empty line after the last <br>.
+      EXPECT_LE(shown, lines + 3);
     }
   }
 }
