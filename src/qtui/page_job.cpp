@@ -83,9 +83,12 @@ void PageJob::TakeDocument() {
   connect(steps_, &QTimer::timeout, this, &PageJob::StepOn);
   steps_->start();
   emit Changed();
+  // A small page is ready at once.
+  StepOn();
 }
 
 void PageJob::StepOn() {
+  if (Finished()) return;
   if (sheets_->Step()) {
     emit Changed();
     return;

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -216,11 +217,6 @@ std::vector<qsizetype> WholeRunBreaks(const QString& text) {
   static const RE address(QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+)"
                                          R"(|[\w.%+-]+@[\w-]+(?:\.[\w-]+)+)"),
                           RE::CaseInsensitiveOption | RE::UseUnicodePropertiesOption);
-  // Letters and digits joined by hyphens or slashes, not part of a path or
-  // an address.
-  static const RE code(QStringLiteral(R"((?<![\w@./-])\w+(?:[-/]\w+)+(?![\w@/-]|\.\w))"),
-                       RE::UseUnicodePropertiesOption);
-  static const RE digit(QStringLiteral(R"(\d)"));
   std::set<qsizetype> breaks;
   auto keep = [&](qsizetype from, qsizetype to) {
     for (qsizetype i = from; i + 1 < to; ++i) {
@@ -228,16 +224,55 @@ std::vector<qsizetype> WholeRunBreaks(const QString& text) {
       if (c == QLatin1Char('-') || c == QLatin1Char('/')) breaks.insert(i + 1);
     }
   };
-  for (auto it = address.globalMatch(text); it.hasNext();) {
+  const bool addresses = text.contains(QLatin1String("://")) || text.contains(QLatin1Char('@')) ||
+                         text.contains(QLatin1String("www."), Qt::CaseInsensitive);
+  for (auto it = addresses ? address.globalMatch(text) : QRegularExpressionMatchIterator();
+       it.hasNext();) {
     const auto m = it.next();
     keep(m.capturedStart(), m.capturedEnd());
   }
-  // A code has a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT",
-  // but not "heat-resistant".
-  for (auto it = code.globalMatch(text); it.hasNext();) {
-    const auto m = it.next();
-    const QString c = m.captured();
-    if (c.contains(digit) || c == c.toUpper()) keep(m.capturedStart(), m.capturedEnd());
+  // Codes: letters and digits joined by hyphens or slashes, not part of a
+  // path or an address (nothing of those right before or after them), with
+  // a digit or no small letter: "P3L3-CONV-01", "BLT-SPLICE-KIT", but not
+  // "heat-resistant". Read by hand: a regular expression per run of text
+  // costs more than reading the whole page.
+  auto word = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); };
+  auto separator = [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('/'); };
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    if (!word(text[i])) {
+      ++i;
+      continue;
+    }
+    const qsizetype start = i;
+    qsizetype end = i;
+    int words = 0;
+    for (qsizetype j = i;;) {
+      qsizetype k = j;
+      while (k < n && word(text[k])) ++k;
+      ++words;
+      end = k;
+      if (k + 1 < n && separator(text[k]) && word(text[k + 1])) {
+        j = k + 1;
+        continue;
+      }
+      break;
+    }
+    i = end;
+    if (words < 2) continue;
+    const QChar before = start > 0 ? text[start - 1] : QChar();
+    if (before == QLatin1Char('@') || before == QLatin1Char('.') || separator(before)) continue;
+    const QChar after = end < n ? text[end] : QChar();
+    if (after == QLatin1Char('@') || separator(after) ||
+        (after == QLatin1Char('.') && end + 1 < n && word(text[end + 1])))
+      continue;
+    const QStringView code = QStringView(text).mid(start, end - start);
+    bool digit = false, small = false;
+    for (QChar c : code) {
+      digit = digit || c.isDigit();
+      small = small || c.isLower();
+    }
+    if (digit || !small) keep(start, end);
   }
   return {breaks.begin(), breaks.end()};
 }
@@ -268,6 +303,19 @@ std::pair<QChar, qsizetype> Entity(const QString& html, qsizetype at) {
   return {QChar(0xFFFD), length};
 }
 
+// Whether a text may hold an address or a code: a hyphen or a slash between
+// two letters or digits. The regular expressions cost most of the pass, and
+// most texts (a report's columns among them) hold neither.
+bool MayJoin(const QString& text) {
+  for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+    const QChar c = text[i];
+    if ((c == QLatin1Char('-') || c == QLatin1Char('/')) && text[i - 1].isLetterOrNumber() &&
+        (text[i + 1].isLetterOrNumber() || text[i + 1] == QLatin1Char('_')))
+      return true;
+  }
+  return false;
+}
+
 // The name of the element whose start tag is at `at`, when its contents
 // are no page text (a style sheet, a script, the title); else empty.
 QString RawTextElementAt(const QString& html, qsizetype at) {
@@ -291,7 +339,8 @@ QString KeepAddressesAndCodesWholeInHtml(const QString& html) {
   std::vector<qsizetype> ends;  // where each of its characters ends in `html`
   qsizetype done = 0;           // what of `html` is in `out`
   auto flush = [&] {
-    for (qsizetype after : WholeRunBreaks(text)) {
+    const bool joins = MayJoin(text);
+    for (qsizetype after : joins ? WholeRunBreaks(text) : std::vector<qsizetype>()) {
       const qsizetype at = ends[static_cast<size_t>(after - 1)];
       out += QStringView(html).mid(done, at - done);
       out += QChar(0x2060);
@@ -398,20 +447,28 @@ bool IsReportLines(const QTextBlock& block) {
   return text.contains(QChar(0xA0)) && !text.contains(QLatin1Char(' ')) && !block.textList();
 }
 
-// The width of the widest line of a paragraph as its fonts draw it.
-qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* device) {
+// The width of the widest line of a paragraph as its fonts draw it; the
+// fonts' measures kept in `measures` for the next paragraph.
+qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* device,
+                 std::map<QString, QFontMetricsF>& measures) {
   qreal widest = 0, line = 0;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     if (!fragment.isValid()) continue;
-    const QFontMetricsF metrics(fragment.charFormat().font().resolve(base), device);
-    const QStringList parts = fragment.text().split(QChar::LineSeparator);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-      if (i > 0) {
+    const QFont font = fragment.charFormat().font().resolve(base);
+    auto measure = measures.find(font.key());
+    if (measure == measures.end())
+      measure = measures.emplace(font.key(), QFontMetricsF(font, device)).first;
+    const QString text = fragment.text();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != QChar::LineSeparator) continue;
+      line += measure->second.horizontalAdvance(QStringView(text).mid(from, i - from).toString());
+      if (i < text.size()) {
         widest = std::max(widest, line);
         line = 0;
       }
-      line += metrics.horizontalAdvance(parts[i]);
+      from = i + 1;
     }
   }
   return std::max(widest, line);
@@ -420,15 +477,21 @@ qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* devic
 }  // namespace
 
 void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device) {
-  std::vector<QTextBlock> lines;
+  struct Lines {
+    QTextBlock block;
+    qreal over;  // its widest line over the room it has
+  };
+  std::vector<Lines> lines;
+  std::map<QString, QFontMetricsF> measures;
   qreal widest = 0;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (!IsReportLines(block) || doc.frameAt(block.position()) != doc.rootFrame()) continue;
     const QTextBlockFormat f = block.blockFormat();
     const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
     if (room <= 0) continue;
-    lines.push_back(block);
-    widest = std::max(widest, WidestLine(block, doc.defaultFont(), device) / room);
+    const qreal over = WidestLine(block, doc.defaultFont(), device, measures) / room;
+    lines.push_back({block, over});
+    widest = std::max(widest, over);
   }
   if (lines.empty()) return;
   // A little room for the layout's own measures.
@@ -436,16 +499,14 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device)
   const qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
-  for (const QTextBlock& block : lines) {
-    const QTextBlockFormat f = block.blockFormat();
-    const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
+  for (const Lines& l : lines) {
     if (factor < 1) {
       struct Run {
         int from, length;
         QFont font;
       };
       std::vector<Run> runs;  // read before any is changed
-      for (auto it = block.begin(); !it.atEnd(); ++it) {
+      for (auto it = l.block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.isValid())
           runs.push_back({fragment.position(), fragment.length(),
@@ -465,10 +526,10 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device)
     }
     // Whole lines where they fit now; a paragraph too wide even at the
     // smallest size wraps.
-    if (WidestLine(block, doc.defaultFont(), device) <= room) {
+    if (l.over * factor <= 1) {
       QTextBlockFormat whole;
       whole.setNonBreakableLines(true);
-      cursor.setPosition(block.position());
+      cursor.setPosition(l.block.position());
       cursor.mergeBlockFormat(whole);
     }
   }
