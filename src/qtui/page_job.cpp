@@ -34,9 +34,10 @@ PageJob::PageJob(const QString& path, const QPageLayout& paper)
   QThread* windows = QCoreApplication::instance()->thread();
   QPointer<PageJob> self(this);
   std::shared_ptr<Reading> reading = reading_;
-  QThreadPool::globalInstance()->start([path, windows, self, reading] {
+  QThreadPool::globalInstance()->start([path, paper, windows, self, reading] {
     auto doc = std::make_unique<QTextDocument>();
     const bool read = LoadHtmlPage(*doc, path);
+    if (read) PrepareForSheets(*doc, paper);
     {
       const std::lock_guard<std::mutex> lock(reading->mutex);
       if (reading->dropped) return;  // the document goes with this thread

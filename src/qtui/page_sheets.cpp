@@ -389,8 +389,7 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper, InSteps) : 
   root.setTopMargin(0);
   root.setBottomMargin(0);
   doc.rootFrame()->setFrameFormat(root);
-  FitPicturesToWidth(doc, size_.width() - margins_.left() - margins_.right());
-  KeepReportLinesWhole(doc, size_.width() - margins_.left() - margins_.right(), &LayoutDevice());
+  PrepareForSheets(doc, paper);
   const qreal room = size_.height() - margins_.top() - margins_.bottom();
   cutter_ = std::make_unique<Cutter>(doc, std::max<qreal>(room, 1));
   cuts_.push_back(0);
@@ -477,6 +476,31 @@ void PageSheets::Draw(QPainter& painter, int index) const {
                            numberTop + metrics.ascent()),
                    number);
   painter.restore();
+}
+
+namespace {
+
+// The width of a sheet's text on `paper`, in pixels.
+qreal TextWidth(const QPageLayout& paper) {
+  const qreal pixelsPerPoint = kLayoutDpi / 72;
+  const QMarginsF unprintable = paper.margins(QPageLayout::Point) * pixelsPerPoint;
+  const qreal wanted = kPaperMarginMm / 25.4 * kLayoutDpi;
+  return paper.paintRect(QPageLayout::Point).width() * pixelsPerPoint -
+         std::max<qreal>(0, wanted - unprintable.left()) -
+         std::max<qreal>(0, wanted - unprintable.right());
+}
+
+constexpr const char* kPreparedFor = "palveronSheetsTextWidth";
+
+}  // namespace
+
+void PrepareForSheets(QTextDocument& doc, const QPageLayout& paper) {
+  const qreal width = TextWidth(paper);
+  if (doc.property(kPreparedFor).toDouble() == width) return;
+  doc.setPageSize(QSizeF(0, 0));
+  FitPicturesToWidth(doc, width);
+  KeepReportLinesWhole(doc, width, &LayoutDevice());
+  doc.setProperty(kPreparedFor, width);
 }
 
 bool LoadHtmlPage(QTextDocument& doc, const QString& path) {

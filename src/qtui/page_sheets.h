@@ -111,6 +111,13 @@ inline constexpr qreal kLayoutDpi = 96;
 // shows windows, on a document made there.
 bool LoadHtmlPage(QTextDocument& doc, const QString& path);
 
+// What laying a page out on sheets of `paper` changes in it before it is
+// laid out: its pictures fitted to the sheet's text, a text report's lines
+// kept whole (KeepReportLinesWhole). PageSheets does it where it was not
+// done before; like LoadHtmlPage, safe outside the thread that shows
+// windows, which spares that thread the measuring of a long report.
+void PrepareForSheets(QTextDocument& doc, const QPageLayout& paper);
+
 // The line at the foot of sheet `index` (from 0) of `count`.
 QString SheetNumber(int index, int count);
 

@@ -99,8 +99,12 @@ void SheetView::ShowProgress() {
     layout->addWidget(bar);
     layout->addWidget(hint);
   }
-  if (auto* bar = progress_->findChild<QProgressBar*>(QStringLiteral("progress")))
-    bar->setValue(static_cast<int>(1000 * job_->Progress()));
+  if (auto* bar = progress_->findChild<QProgressBar*>(QStringLiteral("progress"))) {
+    // Reading has no measure of its own: the bar moves to and fro.
+    const bool reading = job_->GetState() == PageJob::State::Reading;
+    bar->setRange(0, reading ? 0 : 1000);
+    if (!reading) bar->setValue(static_cast<int>(1000 * job_->Progress()));
+  }
   progress_->adjustSize();
   const QSize size(std::max(progress_->width(), viewport()->width() / 3), progress_->height());
   progress_->setGeometry(QRect(
