@@ -3,6 +3,7 @@
 //
 // Benchmarked by bench/custom_report_bench.cpp (BM_CustomCsv).
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -235,6 +236,7 @@ void frmOutput::Command10_Click() {
       }
       std::string table =
           "<BR><TABLE BORDER=\"0\"CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"600\">";
+      long shownPercent = -1;
       for (long r = 1; r < rows; ++r) {
         const std::string b = r == 1 ? std::string() : r % 2 == 0 ? background : "#FFFFFF";
         for (long c = 0; c < cols; ++c) {
@@ -246,10 +248,16 @@ void frmOutput::Command10_Click() {
                    PageCell(MFG1.TextMatrix(r, c)) + "</b></TD></FONT></SPAN></TR>";
         }
         table += "<TR><TD><HR></TD><TD><HR></TD></TR>";
-        core::Guard(p_, [&] {
-          Label3.SetCaption("Generating Report... please wait. (" +
-                            vb::Format(vb::Variant(100.0 * r / rows), "0") + "%)");
-        });
+        // The label shows each new percent as it comes, also on a screen
+        // that would repaint only after the whole page is written.
+        if (const long percent = std::lround(100.0 * r / rows); percent != shownPercent) {
+          shownPercent = percent;
+          core::Guard(p_, [&] {
+            Label3.SetCaption("Generating Report... please wait. (" +
+                              vb::Format(vb::Variant(100.0 * r / rows), "0") + "%)");
+            Label3.Refresh();
+          });
+        }
       }
       table += "</TABLE>";
       if (rows > 1 && cols > 0) {
