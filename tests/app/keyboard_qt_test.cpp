@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "admin/frmLookup.h"
 #include "app/qt_app.h"
 #include "calendar/frmInputBoxWL.h"
+#include "core/frmBigLogo.h"
 #include "core/frmDateRange.h"
 #include "core/frmMain.h"
 #include "core/settings.h"
@@ -386,6 +388,27 @@ TEST(KeyboardQt, AHotKeyOpensItsWindowOnce) {
   ui::Unload(range);
   ui::Unload(m);
 }
+// The image zoom, opened by a click on the main window's item picture, has
+// no button: Esc closes it, and the main window takes the keys again.
+TEST(KeyboardQt, EscClosesTheImageZoom) {
+  QtSite site;
+  core::Program& p = *site.program;
+  frmMain& m = p.Form<frmMain>();
+  m.Show();
+  Settle();
+  WhileOpen<frmBigLogo>(
+      p, [&] { QTest::mouseClick(qtui::WidgetOf(m.Image1), Qt::LeftButton); },
+      [&](frmBigLogo& z) {
+        // As the keyboard sends it: to the active window, whatever has the
+        // focus in it.
+        QTest::keyClick(qtui::WindowOf(z)->windowHandle(), Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(z.IsUnloaded());
+      });
+  EXPECT_TRUE(QTest::qWaitForWindowActive(qtui::WindowOf(m)));
+  ui::Unload(m);
+}
+
 // Esc leaves a window through its exit button only while nothing typed in
 // it would be lost: the two managers close, and so do the task window and
 // the request form opened and left as they were; with something typed they
