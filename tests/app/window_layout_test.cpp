@@ -431,7 +431,9 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     m.MF1.SetRow(row);
     app_test::Settle();
     const std::string wo = m.Label9.Caption();
-    if (row == described) EXPECT_TRUE(m.picOR.Visible()) << wo;
+    if (row == described) {
+      EXPECT_TRUE(m.picOR.Visible()) << wo;
+    }
     // The findings of a window at a size, named with the order shown.
     // The multi-item panel lies over the single item's fields on purpose.
     const auto check = [&](ui::Form& w, const std::string& size) {
