@@ -21,6 +21,7 @@ frmBigLogo::frmBigLogo(core::Program& p) : Form(p.Driver(), "frmBigLogo"), p_(p)
   SetMinButton(false);
   SetStartUpPosition(ui::vbStartUpScreen);
   SetBackColor(ui::RGB(255, 255, 255));
+  SetClosesOnEsc(true);
   Move(0, 0, 4800, 3600);
   Image1.Move(0, 0);
   menCopy.SetCaption("&Copy");

@@ -242,6 +242,10 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
   layout->addWidget(buttons, 0, 1, Qt::AlignTop);
   layout->addWidget(edit, 1, 0, 1, 2);
   layout->setRowStretch(0, 1);
+  // What is typed first goes into the text, over what it holds: the text
+  // leads the tab order and has the focus when the box becomes active.
+  QWidget::setTabOrder(edit, buttons);
+  edit->setFocus(Qt::OtherFocusReason);
   dialog.resize(detail::Px(4.75 * 1440, tpp_), detail::Px(1800, tpp_));
   if (x >= 0 && y >= 0) dialog.move(detail::Px(x, tpp_), detail::Px(y, tpp_));
   if (dialog.exec() != QDialog::Accepted) return {};

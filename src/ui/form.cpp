@@ -428,6 +428,10 @@ bool Form::UserKeyDown(int& keyCode, int shift) {
       cancel->Fire(cancel->Click);
       return false;
     }
+    if (closesOnEsc_ && !EscapeButton()) {
+      UnloadForm(vbFormControlMenu);
+      return false;
+    }
   }
   if (keyPreview_ || !focus) {
     Fire(KeyDown, keyCode, shift);

@@ -170,6 +170,13 @@ class Form {
   // away through a button that closes without asking. nullptr when there is
   // none, or more than one.
   Control* EscapeButton() const;
+  // A window that only shows something and has no button to leave by (an
+  // enlarged picture): Esc closes it as its frame's close button does, the
+  // one way out where no window manager draws a frame.
+  bool ClosesOnEsc() const { return closesOnEsc_; }
+  void SetClosesOnEsc(bool v) { closesOnEsc_ = v; }
+  // Whether Esc leaves the window as it is now.
+  bool EscLeaves() const { return EscapeButton() || closesOnEsc_; }
 
   // Whether the user changed a value in the window (typed or pasted text,
   // picked an entry, ticked a box or a list's entry, chose entries of a list
@@ -227,8 +234,9 @@ class Form {
   // no control has the focus), then the focused control; a KeyDown or KeyUp
   // handler that sets the code to 0 swallows it, a KeyPress handler that sets
   // the character to 0 cancels it. Enter and Esc click the Default and
-  // Escape buttons instead: UserKeyDown returns false then, and no KeyPress
-  // follows. UserKeyPress returns the character left to type (0: none).
+  // Escape buttons instead, and Esc closes a window that ClosesOnEsc:
+  // UserKeyDown returns false then, and no KeyPress follows. UserKeyPress
+  // returns the character left to type (0: none).
   bool UserKeyDown(int& keyCode, int shift);
   int UserKeyPress(int keyAscii);
   void UserKeyUp(int keyCode, int shift);
@@ -310,6 +318,7 @@ class Form {
   bool userEdited_ = false;
   bool savesNothing_ = false;
   bool handedChange_ = false;
+  bool closesOnEsc_ = false;
   int busy_ = 0;
   Form* owner_ = nullptr;
   std::vector<Form*> owned_;

@@ -1,37 +1,52 @@
 // The program's windows under the Qt driver, used from the keyboard with key
 // events sent to their widgets: a window laid out on a background picture
-// takes what is typed first in its first box, a box that selects its text
-// on focus keeps what is typed with Shift, and the administration window's
-// pages are reached with Tab and Space or an access key.
+// takes what is typed first in its first box, every input box opens on its
+// text selected, a box that selects its text on focus keeps what is typed
+// with Shift, and the administration window's pages are reached with Tab
+// and Space or an access key.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "admin/frmAdmin.h"
+#include "admin/frmLookup.h"
 #include "app/qt_app.h"
 #include "calendar/frmInputBoxWL.h"
+#include "core/frmBigLogo.h"
 #include "core/frmDateRange.h"
 #include "core/frmMain.h"
 #include "core/settings.h"
+#include "generation/frmBadDays.h"
+#include "history/frmBarCode.h"
 #include "history/frmEditTaskDesc.h"
+#include "predictive/frmAssetGpSave.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
+#include "queue/frmWOSearch.h"
+#include "reports/frmInputBox.h"
+#include "reports/frmSelInput.h"
 #include "routines/frmGenericHier.h"
 #include "routines/frmRoutineMgr.h"
 #include "routines/routine_manager.h"
 #include "support/demo_program.h"
+#include "tasks/frmSaveTemp.h"
 #include "tasks/frmTaskMgr.h"
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "tasks/task_manager.h"
 #include "tasks/tasks.h"
+#include "workorders/frmAttachName.h"
 #include "workorders/frmWorkRequest.h"
 #include "workorders/work_request.h"
 
@@ -93,6 +108,32 @@ void WhileOpen(core::Program& p, const std::function<void()>& open,
   EXPECT_TRUE(acted) << "the window did not open";
 }
 
+// While it lives, acts in the next box that the driver draws itself (an
+// input box) once it is active on screen; a box the user leaves open is
+// cancelled after.
+class InNextBox {
+ public:
+  explicit InNextBox(std::function<void()> user) {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this, user = std::move(user)] {
+      QPointer<QDialog> box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll_.stop();
+      if (QTest::qWaitForWindowActive(box)) {
+        Settle();
+        user();
+        acted = true;
+      }
+      if (box && box->isVisible()) box->reject();
+    });
+    poll_.start();
+  }
+  bool acted = false;
+
+ private:
+  QTimer poll_;
+};
+
 // Presses an access key in the active window; the button clicks a moment
 // later.
 void AccessKey(Qt::Key key) {
@@ -137,6 +178,74 @@ TEST(KeyboardQt, WhatIsTypedFirstLandsInTheFirstBoxOfAWindowOnABackground) {
         Settle();
         EXPECT_EQ(w.Text2.Text(), "North Pumps");
       });
+}
+
+// The text box that has the focus: its whole text is selected, so that what
+// is typed first replaces it.
+void ExpectFocusedWithItsTextSelected(ui::TextBox& box) {
+  auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(edit && edit == qtui::WidgetOf(box)) << "the focus is elsewhere";
+  EXPECT_EQ(edit->selectedText().toStdString(), box.Text());
+}
+
+// A window that plays an input box, opened modally as its opener leaves it
+// (`fill`): it opens on its box, the text selected.
+template <class W>
+void ExpectInputBoxOpensOnItsText(core::Program& p, ui::TextBox W::*box,
+                                  const std::function<void(W&)>& fill = {}) {
+  SCOPED_TRACE(p.Form<W>().Caption());
+  WhileOpen<W>(
+      p,
+      [&] {
+        W& w = p.Form<W>();
+        if (fill) fill(w);
+        w.Show(ui::vbModal);
+      },
+      [&](W& w) {
+        ExpectFocusedWithItsTextSelected(w.*box);
+        TypeWithShift("AB12");
+        Settle();
+        EXPECT_EQ((w.*box).Text(), "AB12");
+      });
+}
+
+bool Listed(const ui::ListBox& list, const std::string& item) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == item) return true;
+  }
+  return false;
+}
+
+// Every input box opens on its text box, its text selected, on any screen:
+// the driver's own (the non-working days' "Enter Date", which Enter then
+// answers) and each window that plays one.
+TEST(KeyboardQt, EveryInputBoxOpensOnItsTextSelected) {
+  QtSite site;
+  core::Program& p = *site.program;
+  WhileOpen<frmBadDays>(
+      p, [&] { generation::ShowNonWorkingDays(p); },
+      [&](frmBadDays& w) {
+        ASSERT_FALSE(Listed(w.List1, "11/26"));
+        InNextBox typing([] {
+          TypeWithShift("11/26");
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(qtui::WidgetOf(w.Command10), Qt::LeftButton);
+        Settle();
+        EXPECT_TRUE(typing.acted) << "no input box";
+        EXPECT_TRUE(Listed(w.List1, "11/26"));
+      });
+  ExpectInputBoxOpensOnItsText(p, &frmInputBox::Text2);
+  ExpectInputBoxOpensOnItsText(p, &frmInputBoxWL::Text2);
+  ExpectInputBoxOpensOnItsText(p, &frmSelInput::Text1);
+  ExpectInputBoxOpensOnItsText<frmAssetGpSave>(
+      p, &frmAssetGpSave::Text5, [](frmAssetGpSave& w) { w.Text5.SetText("NORTH LINE"); });
+  ExpectInputBoxOpensOnItsText<frmRename>(p, &frmRename::Text1,
+                                          [](frmRename& w) { w.Label3.SetCaption("PUMP ROOM"); });
+  ExpectInputBoxOpensOnItsText(p, &frmSaveTemp::Text5);
+  ExpectInputBoxOpensOnItsText(p, &frmAttachName::Text2);
+  ExpectInputBoxOpensOnItsText(p, &frmWOSearch::Text1);
+  ExpectInputBoxOpensOnItsText(p, &frmBarCode::Text1);
 }
 
 // The hierarchy picker lets events run while it is activated, before its
@@ -279,6 +388,27 @@ TEST(KeyboardQt, AHotKeyOpensItsWindowOnce) {
   ui::Unload(range);
   ui::Unload(m);
 }
+// The image zoom, opened by a click on the main window's item picture, has
+// no button: Esc closes it, and the main window takes the keys again.
+TEST(KeyboardQt, EscClosesTheImageZoom) {
+  QtSite site;
+  core::Program& p = *site.program;
+  frmMain& m = p.Form<frmMain>();
+  m.Show();
+  Settle();
+  WhileOpen<frmBigLogo>(
+      p, [&] { QTest::mouseClick(qtui::WidgetOf(m.Image1), Qt::LeftButton); },
+      [&](frmBigLogo& z) {
+        // As the keyboard sends it: to the active window, whatever has the
+        // focus in it.
+        QTest::keyClick(qtui::WindowOf(z)->windowHandle(), Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(z.IsUnloaded());
+      });
+  EXPECT_TRUE(QTest::qWaitForWindowActive(qtui::WindowOf(m)));
+  ui::Unload(m);
+}
+
 // Esc leaves a window through its exit button only while nothing typed in
 // it would be lost: the two managers close, and so do the task window and
 // the request form opened and left as they were; with something typed they

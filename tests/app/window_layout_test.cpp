@@ -181,13 +181,14 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
 }
 
-// The windows that Esc leaves by no button: the busy and progress windows
-// (the upgrade's wait window among them: its one button ends the program),
-// the start-up balloon, the hidden logo holder, the image zoom (closed by
-// its frame) and the print preview (which takes Esc itself). Every other
-// window, as it opens, leaves by Esc as it does by its close button.
-const std::set<std::string> kNoEscapeButton = {
-    "frmApproveBox",  "frmBigLogo",       "frmLogo",     "frmPrint", "frmSplashAttach",
+// The windows that Esc does not leave: the busy and progress windows (the
+// upgrade's wait window among them: its one button ends the program), the
+// start-up balloon, the hidden logo holder and the print preview (which
+// takes Esc itself). Every other window, as it opens, leaves by Esc as it
+// does by its close button, or closes on it when it only shows something
+// and has no button (the image zoom).
+const std::set<std::string> kEscDoesNotLeave = {
+    "frmApproveBox",  "frmLogo",          "frmPrint",    "frmSplashAttach",
     "frmUpgradeWait", "frmVersionUpdate", "frmWOSplash", "frmWait",
 };
 
@@ -204,9 +205,9 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
         program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
           if (size == "design") opened.push_back(all[i].name);
           if (size == "design" && twipsPerPixel == 0 &&
-              (w.EscapeButton() != nullptr) == (kNoEscapeButton.count(w.Name()) != 0))
-            found.push_back(w.Name() + ": Esc leaves it by " +
-                            (w.EscapeButton() ? "a button" : "no button"));
+              w.EscLeaves() == (kEscDoesNotLeave.count(w.Name()) != 0))
+            found.push_back(w.Name() +
+                            (w.EscLeaves() ? ": Esc leaves it" : ": Esc does not leave it"));
           if (twipsPerPixel != kLargeFonts || size == "design") {
             CheckWindow(w, size, found, seen);
             sizes.insert(size);
@@ -430,7 +431,9 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     m.MF1.SetRow(row);
     app_test::Settle();
     const std::string wo = m.Label9.Caption();
-    if (row == described) EXPECT_TRUE(m.picOR.Visible()) << wo;
+    if (row == described) {
+      EXPECT_TRUE(m.picOR.Visible()) << wo;
+    }
     // The findings of a window at a size, named with the order shown.
     // The multi-item panel lies over the single item's fields on purpose.
     const auto check = [&](ui::Form& w, const std::string& size) {

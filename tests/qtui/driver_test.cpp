@@ -570,14 +570,17 @@ TEST(QtDriverForms, MenusFireTheirClicksAsTheyOpenAndAreChosen) {
   Settle();
 }
 
-TEST(QtDriverForms, InputBoxReturnsTheTextOrNothingOnCancel) {
+// The input box opens on its text, selected: what is typed first replaces
+// it, and Enter answers it.
+TEST(QtDriverForms, InputBoxOpensOnItsTextAndReturnsItOrNothingOnCancel) {
   qtui::QtDriver driver;
   WhenModal([](QWidget* w) {
-    auto* edit = w->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), QStringLiteral("10"));
-    edit->setText(QStringLiteral("12"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* focus = QApplication::focusWidget();
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    EXPECT_TRUE(edit && edit->selectedText() == QStringLiteral("10"));
+    QTest::keyClicks(focus ? focus : w, QStringLiteral("12"));
+    QTest::keyClick(focus ? focus : w, Qt::Key_Return);
   });
   EXPECT_EQ(driver.InputBox("Hours worked:", "Close", "10"), "12");
   WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
