@@ -2,7 +2,6 @@
 #include "activity/snapshot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -13,6 +12,7 @@
 #include "jet/database.h"
 #include "jet/where.h"
 #include "vb/datetime.h"
+#include "vb/format.h"
 #include "vb/strings.h"
 
 namespace activity {
@@ -44,10 +44,9 @@ void ReadByKeys(jet::Database& db, const std::string& select, const char* column
 
 void ReadLog(jet::Database& db, const char* table, bool closed, vb::Date since, bool hideSystem,
              std::vector<SnapshotRow>& out) {
-  std::string sql = std::string(
-                        "Select WONum, AccountID, LogDate, CmpMin, Downtime, AuditTrail from ") +
-                    table +
-                    " where IIf(IsDate(LogDate), CDate(LogDate), #01/01/1900#) >= ?";
+  std::string sql =
+      std::string("Select WONum, AccountID, LogDate, CmpMin, Downtime, AuditTrail from ") + table +
+      " where IIf(IsDate(LogDate), CDate(LogDate), #01/01/1900#) >= ?";
   if (hideSystem) sql += " and AccountID <> 'SYSTEM'";
   jet::Recordset rs = db.OpenRecordset(sql, {vb::Variant(since)});
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -201,10 +200,8 @@ std::string LogDateKey(vb::Date when) {
 }
 
 std::string TotalText(double minutes) {
-  const long whole = static_cast<long>(std::trunc(minutes / 60));
-  const long rest = std::lround(minutes) % 60;
-  return vb::CStr(vb::Variant(minutes)) + " (" + std::to_string(whole) + "." +
-         std::to_string(rest) + " Hrs)";
+  return vb::CStr(vb::Variant(minutes)) + " (" + vb::Format(vb::Variant(minutes / 60), "0.0#") +
+         " Hrs)";
 }
 
 }  // namespace activity

@@ -39,7 +39,9 @@ std::vector<SnapshotRow> ReadSnapshot(core::Program& p, vb::Date since, bool hid
 // The sort key of a log date: "YYYYMMDDHHMMSS" on the 24-hour clock.
 std::string LogDateKey(vb::Date when);
 
-// "125 (2.5 Hrs)": the minutes, whole hours "." remaining minutes.
+// "225 (3.75 Hrs)": the minutes and, as the caption says hours, the hours
+// as a decimal number, one or two decimals ("60 (1.0 Hrs)", "125 (2.08 Hrs)").
+// Hours and minutes after a dot ("3.45" for 225) would read as 3.45 hours.
 std::string TotalText(double minutes);
 
 }  // namespace activity

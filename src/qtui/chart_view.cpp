@@ -13,9 +13,9 @@
 #include <QPainter>
 #include <QtCharts>
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "qtui/bar_labels.h"
 #include "qtui/chart_legend.h"
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
@@ -151,74 +151,6 @@ QImage MarkerImage(int style, int size, QColor fill, QColor pen) {
       break;
   }
   return img;
-}
-
-// A bar's value label. Qt's own bar labels print every value in its
-// shortest form ("112.1") whatever the series' number format, and a chart
-// beside a grid that shows "112.10" would read one value two ways: the
-// chart places labels of its own, with the text the control gives each
-// point.
-struct BarLabel {
-  int set;       // 0-based, in the order the sets were appended
-  int category;  // 0-based
-  QString text;
-  QColor colour;
-  QFont font;
-  int location;      // ui::VtChLabelLocationType
-  double base, top;  // the bar's ends in values (stacked bars start on those below)
-};
-
-// Places the labels on their bars now and whenever the plot moves. The bars
-// lie as Qt lays them out: a category's group `width` wide, centred on it,
-// split evenly among the sets (stacked sets share the whole width).
-void PlaceBarLabels(QChart& qc, QAbstractBarSeries* bars, std::vector<BarLabel> labels,
-                    bool stacked) {
-  if (labels.empty()) return;
-  struct Placed {
-    std::vector<BarLabel> labels;
-    std::vector<QGraphicsTextItem*> items;  // the chart's children
-  };
-  auto placed = std::make_shared<Placed>();
-  for (const BarLabel& l : labels) {
-    auto* item = new QGraphicsTextItem(l.text, &qc);
-    item->setFont(l.font);
-    item->setDefaultTextColor(l.colour);
-    item->setZValue(1000);  // above the bars
-    placed->items.push_back(item);
-  }
-  placed->labels = std::move(labels);
-  auto place = [&qc, bars, placed, stacked] {
-    const qreal width = bars->barWidth();
-    const qreal share = stacked ? width : width / std::max(1, static_cast<int>(bars->count()));
-    for (size_t i = 0; i < placed->labels.size(); ++i) {
-      const BarLabel& l = placed->labels[i];
-      const qreal x = l.category - width / 2 + (stacked ? 0 : l.set) * share + share / 2;
-      const QPointF top = qc.mapToPosition(QPointF(x, l.top), bars);
-      const QPointF base = qc.mapToPosition(QPointF(x, l.base), bars);
-      QGraphicsTextItem* item = placed->items[i];
-      const QSizeF size = item->boundingRect().size();
-      // Screen y grows downwards: "up" is away from the base.
-      const bool up = top.y() <= base.y();
-      qreal y = 0;
-      switch (l.location) {
-        case ui::VtChLabelLocationTypeCenter:
-          y = (top.y() + base.y() - size.height()) / 2;
-          break;
-        case ui::VtChLabelLocationTypeBase:
-          y = up ? base.y() - size.height() : base.y();
-          break;
-        case ui::VtChLabelLocationTypeInside:
-          y = up ? top.y() : top.y() - size.height();
-          break;
-        default:  // outside the bar's end
-          y = up ? top.y() - size.height() : top.y();
-          break;
-      }
-      item->setPos(top.x() - size.width() / 2, y);
-    }
-  };
-  QObject::connect(&qc, &QChart::plotAreaChanged, bars, [place](const QRectF&) { place(); });
-  place();
 }
 
 class ChartControlView : public ControlView {
@@ -412,6 +344,7 @@ class ChartControlView : public ControlView {
     QAbstractBarSeries* bars =
         c.Stacking() ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
     std::vector<QLineSeries*> lines;
+    std::vector<BarSpan> spans;
     std::vector<BarLabel> labels;
     std::vector<double> stackUp(static_cast<size_t>(std::max(0, c.RowCount())), 0.0);
     std::vector<double> stackDown(stackUp.size(), 0.0);
@@ -444,22 +377,20 @@ class ChartControlView : public ControlView {
           base = below;
           below += v;
         }
-        if (s.labelLocation == ui::VtChLabelLocationTypeNone || c.IsNull(row, col)) continue;
+        if (c.IsNull(row, col)) continue;
+        spans.push_back({sets - 1, row - 1, base, base + v});
+        if (s.labelLocation == ui::VtChLabelLocationTypeNone) continue;
         // Qt's theme draws bar values in white: on the plot above a bar they
-        // would not show. A value outside its bar takes the chart's text
+        // would not show. A value beyond its bar takes the chart's text
         // colour, one on its bar black or white as shows on the bar.
-        const bool onBar = s.labelLocation == ui::VtChLabelLocationTypeCenter ||
-                           s.labelLocation == ui::VtChLabelLocationTypeBase ||
-                           s.labelLocation == ui::VtChLabelLocationTypeInside;
         const QColor bar = SeriesColor(col);
+        const QColor onBar = bar.lightnessF() < 0.55 ? QColor(Qt::white) : QColor(Qt::black);
         ui::Font values = c.GetFont();
         if (s.labelFontSize > 0) values.Size = s.labelFontSize;
-        labels.push_back({sets - 1, row - 1, ToQ(c.PointLabelText(row, col)),
-                          s.labelColor              ? ToQColor(s.labelColor)
-                          : !onBar                  ? QColor(Qt::black)
-                          : bar.lightnessF() < 0.55 ? QColor(Qt::white)
-                                                    : QColor(Qt::black),
-                          MapFont(values, 20.0 / tpp()), s.labelLocation, base, base + v});
+        labels.push_back({spans.size() - 1, ToQ(c.PointLabelText(row, col)),
+                          s.labelColor ? ToQColor(s.labelColor) : QColor(Qt::black),
+                          s.labelColor ? ToQColor(s.labelColor) : onBar,
+                          MapFont(values, 20.0 / tpp()), s.labelLocation});
       }
     }
     // The gap between groups is a share of one bar's width.
@@ -487,7 +418,7 @@ class ChartControlView : public ControlView {
       FinishValueAxis(qc, y2, ui::VtChAxisIdY2);
     }
     FinishValueAxis(qc, y, ui::VtChAxisIdY);
-    PlaceBarLabels(qc, bars, std::move(labels), c.Stacking());
+    PlaceBarLabels(qc, bars, std::move(spans), std::move(labels), c.Stacking(), font);
   }
 
   // A line through a series' points; `xy` takes x from the column before.

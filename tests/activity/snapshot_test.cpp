@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "activity/frmActivitySnap.h"
 #include "activity/snapshot.h"
@@ -80,8 +81,8 @@ TEST(ActivitySnapshot, ListsCountsSortsAndExports) {
     EXPECT_EQ(s.lblCount.Caption(), "5");
     EXPECT_EQ(s.Label7.Caption(), "4");
     EXPECT_EQ(s.Label12.Caption(), "4");  // BOB, listed after JIMBOB, counts
-    EXPECT_EQ(s.Label9.Caption(), "125 (2.5 Hrs)");
-    EXPECT_EQ(s.Label10.Caption(), "5 (0.5 Hrs)");
+    EXPECT_EQ(s.Label9.Caption(), "125 (2.08 Hrs)");
+    EXPECT_EQ(s.Label10.Caption(), "5 (0.08 Hrs)");
     EXPECT_EQ(s.Flx1.TextMatrix(4, 1), "JIMBOB**");
     EXPECT_EQ(s.Flx1.TextMatrix(4, 8), "20250309123000");
     EXPECT_EQ(s.Flx1.StyleAt(4, 1).backColor, ui::RGB(255, 255, 0));
@@ -159,10 +160,16 @@ TEST(ActivitySnapshot, DayFirstDatesAreComparedAsDates) {
   vb::SetDateOrder(vb::DateOrder::MonthFirst);
 }
 
+// The totals read in hours as a decimal number: 225 minutes are 3.75 hours,
+// not "3.45" (three hours and 45 minutes).
 TEST(ActivitySnapshot, TotalsAndKeys) {
-  EXPECT_EQ(activity::TotalText(125), "125 (2.5 Hrs)");
-  EXPECT_EQ(activity::TotalText(60), "60 (1.0 Hrs)");
-  EXPECT_EQ(activity::TotalText(0), "0 (0.0 Hrs)");
+  const std::pair<double, const char*> totals[] = {
+      {0, "0 (0.0 Hrs)"},         {60, "60 (1.0 Hrs)"},    {90, "90 (1.5 Hrs)"},
+      {125, "125 (2.08 Hrs)"},    {225, "225 (3.75 Hrs)"}, {635, "635 (10.58 Hrs)"},
+      {119.7, "119.7 (2.0 Hrs)"}, {7.5, "7.5 (0.13 Hrs)"}, {-30, "-30 (-0.5 Hrs)"},
+      {6000, "6000 (100.0 Hrs)"},
+  };
+  for (const auto& [minutes, text] : totals) EXPECT_EQ(activity::TotalText(minutes), text);
   // 11:30 in the morning sorts before half past noon.
   EXPECT_LT(activity::LogDateKey(*vb::ParseDate("03/09/2025 11:30:00 AM")),
             activity::LogDateKey(*vb::ParseDate("03/09/2025 12:30:00 PM")));

@@ -16,6 +16,7 @@
 #include "qtui/chart_legend.h"
 #include "qtui/pie_labels.h"
 #include "qtui/qt_driver.h"
+#include "qtui/qt_util.h"
 #include "sample_form.h"
 #include "ui/headless_driver.h"
 
@@ -347,8 +348,9 @@ TEST(QtDriverChart, EveryPieSliceKeepsItsValueLabelAtEverySize) {
       EXPECT_EQ(shown, wanted);
       // The lines from the slices to their labels stay in the plot too.
       for (QGraphicsItem* item : view->scene()->items()) {
-        if (item->data(qtui::detail::PieLabels::kPieLabelsKey).isValid())
+        if (item->data(qtui::detail::PieLabels::kPieLabelsKey).isValid()) {
           EXPECT_TRUE(plot.contains(item->sceneBoundingRect()));
+        }
       }
     }
     ui::Unload(form);
@@ -401,6 +403,140 @@ TEST(QtDriverChart, BarValuesShowOnWhatLiesUnderThem) {
   EXPECT_LT(above.right(), on.left());  // the first series' bar stands left
   ui::Unload(form);
   Settle();
+}
+
+// The bar value labels of a chart as drawn: each one shown, by its text,
+// with its place in the chart's coordinates and its font.
+struct ShownValue {
+  QRectF place;
+  QFont font;
+};
+std::map<std::string, ShownValue> BarValuesOf(QChartView& view,
+                                              const std::map<std::string, int>& values) {
+  std::map<std::string, ShownValue> out;
+  for (QGraphicsItem* item : view.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || !values.count(text->toPlainText().toStdString())) continue;
+    out[text->toPlainText().toStdString()] = {text->sceneBoundingRect(), text->font()};
+  }
+  return out;
+}
+
+// Bar values without room across their bars are drawn smaller, upright or
+// left out, never over one another, over another series' bar or the
+// category labels, or outside the chart: 25 months side by side with
+// values like "146.25" (the charts window's one row of series), two series
+// over 24 months above and at the base of their bars (the open-order
+// analysis), and 60 long values, at the charts window's size on an 800x600
+// screen, at the analysis' size and on a large screen, with both screens'
+// fonts. A large chart shows every value, and the months side by side
+// across in their size.
+TEST(QtDriverChart, BarValuesNeverLieOverEachOther) {
+  constexpr int kOutside = ui::VtChLabelLocationTypeOutside, kBase = ui::VtChLabelLocationTypeBase;
+  struct Case {
+    const char* name;
+    int rows, series;
+    int locations[2];  // of the first series and of the others
+    const char* format;
+    double first, step;  // the values, in row then series order
+    int labelSize;
+    bool acrossWhenLarge;
+  };
+  const Case cases[] = {
+      {"months side by side", 1, 25, {kOutside, kOutside}, "0.00", 146.25, -2.42, 7, true},
+      {"two series over months", 24, 2, {kOutside, kBase}, "0.00", 121.37, 0.81, 8, false},
+      {"long values", 1, 60, {kOutside, kOutside}, "#,##0.00", 12345.67, 1001.17, 7, false},
+  };
+  struct Size {
+    int width, height;  // in pixels
+    bool large;
+  };
+  for (int twipsPerPixel : {15, 12}) {
+    for (const Case& k : cases) {
+      qtui::QtDriver driver(twipsPerPixel);
+      SampleForm form(driver, AssetsDir());
+      ui::Chart& c = form.chtHours;
+      c.SetChartType(ui::VtChChartType2dBar);
+      c.SetTitleText("WORK ACTIVITY BY MONTH (ALL)");
+      c.SetShowLegend(false);
+      c.SetRowCount(k.rows);
+      c.SetColumnCount(k.series);
+      std::map<int, QColor> fills;
+      for (int s = 1; s <= k.series; ++s) {
+        const ui::Color fill = ui::RGB(40 + 3 * s, 200 - 2 * s, 90 + s);
+        fills[s] = ToQColorForTest(fill);
+        c.Series(s)
+            .SetFillColor(fill)
+            .SetLabelValueFormat(k.format)
+            .SetLabelFontSize(k.labelSize)
+            .SetLabelLocation(k.locations[s == 1 ? 0 : 1]);
+      }
+      std::map<std::string, int> values;  // each value's series
+      std::set<std::string> categories;
+      double v = k.first;
+      for (int r = 1; r <= k.rows; ++r) {
+        const std::string month = "2026/" + std::to_string(10 + r);
+        c.SetRowLabelAt(r, month);
+        categories.insert(month);
+        for (int s = 1; s <= k.series; ++s, v += k.step) {
+          c.SetValue(r, s, v);
+          values[c.PointLabelText(r, s)] = s;
+        }
+      }
+      ASSERT_EQ(values.size(), static_cast<size_t>(k.rows * k.series)) << k.name;
+      ui::Font designed = c.GetFont();
+      designed.Size = k.labelSize;
+      const int designedPx = qtui::detail::MapFont(designed, 20.0 / twipsPerPixel).pixelSize();
+      form.Show();
+      for (Size size : {Size{450, 290, false}, Size{816, 320, false}, Size{1400, 700, true}}) {
+        SCOPED_TRACE(testing::Message() << k.name << ", " << twipsPerPixel << " twips a pixel, "
+                                        << size.width << " x " << size.height);
+        QChartView* view =
+            ChartViewAt(form, c, {size.width * twipsPerPixel, size.height * twipsPerPixel});
+        ASSERT_NE(view, nullptr);
+        const QImage img = view->grab().toImage();
+        const std::map<std::string, ShownValue> shown = BarValuesOf(*view, values);
+        std::vector<QRectF> names;
+        for (QGraphicsItem* item : view->scene()->items()) {
+          auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+          if (text && text->isVisible() && categories.count(text->toPlainText().toStdString()))
+            names.push_back(text->sceneBoundingRect());
+        }
+        ASSERT_FALSE(names.empty());
+        const QRectF chart = view->chart()->rect();
+        std::vector<std::string> faults;
+        for (auto a = shown.begin(); a != shown.end(); ++a) {
+          const QRectF& place = a->second.place;
+          if (!chart.contains(place)) faults.push_back(a->first + " leaves the chart");
+          for (auto b = std::next(a); b != shown.end(); ++b)
+            if (place.intersects(b->second.place)) faults.push_back(a->first + " on " + b->first);
+          for (const QRectF& name : names)
+            if (place.intersects(name)) faults.push_back(a->first + " on a category");
+          // No other series' bar shows under the label.
+          const QRect drawn =
+              view->mapFromScene(place).boundingRect().adjusted(1, 1, -1, -1) & img.rect();
+          std::set<int> under;
+          for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+              for (const auto& [series, fill] : fills)
+                if (series != values.at(a->first) && img.pixelColor(x, y) == fill)
+                  under.insert(series);
+          if (!under.empty()) faults.push_back(a->first + " on a bar");
+          if (size.large && k.acrossWhenLarge &&
+              (place.height() > place.width() || a->second.font.pixelSize() != designedPx))
+            faults.push_back(a->first + " not across in its size");
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first " << faults.front();
+        // At the charts window's size on an 800x600 screen, months side by
+        // side keep their values, upright.
+        if (size.large || (size.width == 450 && k.acrossWhenLarge)) {
+          EXPECT_EQ(shown.size(), values.size());
+        }
+      }
+      ui::Unload(form);
+      Settle();
+    }
+  }
 }
 
 // A chart saved by its rendered picture: a PNG image for a ".png" name and
