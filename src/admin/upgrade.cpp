@@ -9,6 +9,9 @@
 #include "admin/frmVersionUpdate.h"
 #include "admin/upgrade_claim.h"
 #include "admin/upgrade_frame.h"
+#include "core/failure.h"
+#include "core/frmWait.h"
+#include "core/program.h"
 #include "host/host_schema.h"
 #include "jet/where.h"
 #include "ui/driver.h"
@@ -59,6 +62,34 @@ void AddMissingIndexes(core::Program& p) {
     });
   }
 }
+
+// The start-up's "Loading..." window steps aside while the upgrade's own
+// boxes (the wait for another workstation, the progress) stand in the middle
+// of the screen: they are smaller than it, and its edges would show around
+// them as a strip of another window. It comes back when the upgrade is over,
+// unless the start has ended meanwhile (and unloaded it).
+class LoadingWindowAside {
+ public:
+  explicit LoadingWindowAside(core::Program& p) : p_(p) {
+    frmWait* w = p.IfLoaded<frmWait>();
+    aside_ = w && w->Visible();
+    if (aside_) core::Guard(p, [&] { w->Hide(); });
+  }
+  ~LoadingWindowAside() {
+    frmWait* w = aside_ ? p_.IfLoaded<frmWait>() : nullptr;
+    if (!w) return;
+    core::Guard(p_, [&] {
+      w->Show();
+      w->Refresh();
+    });
+  }
+  LoadingWindowAside(const LoadingWindowAside&) = delete;
+  LoadingWindowAside& operator=(const LoadingWindowAside&) = delete;
+
+ private:
+  core::Program& p_;
+  bool aside_ = false;
+};
 
 bool MarkerPresent(jet::Database& parm, const char* marker) {
   jet::Recordset rs = parm.OpenRecordset("SELECT * from eKeys where Variable = ?", {marker});
@@ -112,6 +143,7 @@ void UpgradeDatabases(core::Program& p) {
     // A site upgraded before needs no claim: one query and it is done.
     if (!KeysPresent(parm).All()) {
       parm.Close();
+      const LoadingWindowAside aside(p);
       upgrade::Claim claim(p);
       // Without the claim the start has ended: the files stay as they are.
       if (!claim.Held()) return;

@@ -25,7 +25,7 @@ void frmCharts::cmdClip_Click() {
   core::Guard(p, [&] {
     CD1.SetFileName("*.bmp");
     CD1.SetFilter("Bitmap File (*.bmp)|*.bmp");
-    CD1.SetInitDir(host::HomeFolder().string());
+    CD1.SetInitDir(host::ExportDialogFolder(&p.Profile()).string());
     CD1.SetDialogTitle("Select location and filename to save Graph");
     CD1.ShowSave();
   });

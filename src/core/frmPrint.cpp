@@ -13,6 +13,7 @@
 #include "core/print_page.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/shading.h"
 #include "core/shared.h"
 #include "ui/design.h"
 #include "ui/driver.h"
@@ -133,7 +134,11 @@ void frmPrint::Layout() {
   // The page and the close button are placed from the inside's right end:
   // the frame a maximised window has differs between window systems.
   wb.Move(0, wb.Top(), ScaleWidth() - 100, barTop - wb.Top());
+  // The toolbar's fading picture spans the window however wide the screen
+  // makes it.
   Picture1.SetWidth(Width() + 200);
+  Picture1.SetPicture(core::ShadeOver(core::ProgramPicture(p_, core::kPicFade), Picture1,
+                                      Picture1.Width(), Picture1.Height(), ui::kWhite));
   Picture2.SetLeft(ScaleWidth() - 100 - Picture2.Width());
   // The size caption keeps its place from the bar's right end.
   Label1.SetLeft(Width() - 3000);

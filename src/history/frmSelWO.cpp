@@ -106,7 +106,7 @@ void frmSelWO::DesignList() {
   d(Label47).Caption("Sort by:").Clear().At(120, 165, 700, 255);
   d(Combo1).Style(2).At(840, 120, 3600, 315);
   d(lblFilter).Clear().Bold().Fore(kDarkRed).Back(kYellow).Align(ui::vbCenter)
-      .At(4560, 150, 3000, 255);
+      .At(4560, 150, kFilterWidth, 255);
   d(Label46).Caption(kLoading).Clear().Bold().Align(ui::vbCenter).Hidden().At(120, 3600, 7440, 255);
   d(List1).At(120, 480, 7440, 6525);
   d(Label51).Tip("Displays the total number of work orders.").Clear().Bold().At(120, 7005, 1200, 255);

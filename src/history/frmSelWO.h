@@ -88,7 +88,7 @@ class frmSelWO : public ui::Form {
   ui::PictureBox Picture9{this, "Picture9"};
   ui::PictureBox Picture23{this, "Picture23"};  // its title bar
   ui::Label Label24{this, "Label24"};
-  ui::PictureBox Picture22{this, "Picture22"};  // the grip
+  ui::PictureBox Picture22{this, "Picture22"};     // the grip
   ui::CommandButton Command20{this, "Command20"};  // copy to the clipboard
   ui::CommandButton Command19{this, "Command19"};  // close the panel
   ui::TextBox Text1{this, "Text1"};                // WorkInst
@@ -232,7 +232,10 @@ class frmSelWO : public ui::Form {
   void Form_Resize();
 
  private:
+  // The filter label's width at design, the least it takes.
+  static constexpr int kFilterWidth = 3000;
   void DesignList();
+  void PlaceFilterLabel();
   void DesignBottomRow();
   void DesignFilterMenu();
   void ShowList(bool shown);

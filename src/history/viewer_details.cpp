@@ -215,6 +215,7 @@ void frmSelWO::DesignDetails() {
 void frmSelWO::BindDetails() {
   Activate = [this] { Form_Activate(); };
   Resize = [this] { Form_Resize(); };
+  lblFilter.Change = [this] { core::Guard(p_, [&] { PlaceFilterLabel(); }); };
   Command1.Click = [this] { ShowTab(1); };
   Command4.Click = [this] { ShowTab(2); };
   Command5.Click = [this] { ShowTab(3); };
@@ -589,6 +590,20 @@ void frmSelWO::Form_Activate() {
   });
 }
 
+// The filter label is as wide as its caption in the screen's font (a large
+// font takes more than the design's width), and ends where the listing does;
+// the sort box fills the room before it.
+void frmSelWO::PlaceFilterLabel() {
+  const ui::Driver& d = GetDriver();
+  const int px = std::max(1, d.TwipsPerPixelX());
+  const int caption =
+      static_cast<int>(std::ceil(d.TextWidth(lblFilter.GetFont(), lblFilter.Caption()))) + 8 * px;
+  const int least = Combo1.Left() + 720, end = Picture1.Left() - 100;
+  lblFilter.SetWidth(std::max(kFilterWidth, std::min(caption, end - least)));
+  lblFilter.SetLeft(std::max(least, end - lblFilter.Width()));
+  Combo1.SetWidth(std::max(600, lblFilter.Left() - 120 - Combo1.Left()));
+}
+
 void frmSelWO::Form_Resize() {
   const int w = Width(), h = Height();
   core::Guard(p_, [&] {
@@ -611,10 +626,7 @@ void frmSelWO::Form_Resize() {
       b->SetTop(top);
   });
   core::Guard(p_, [&] {
-    // The filter label ends where the listing does; the sort box fills the
-    // room before it.
-    lblFilter.SetLeft(std::max(Combo1.Left() + 720, Picture1.Left() - 100 - lblFilter.Width()));
-    Combo1.SetWidth(std::max(600, lblFilter.Left() - 120 - Combo1.Left()));
+    PlaceFilterLabel();
     Label47.SetLeft(Combo1.Left() - 720);
   });
   core::Guard(p_, [&] {

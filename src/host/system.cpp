@@ -114,4 +114,11 @@ std::filesystem::path ExportFolder(const HostProfile* profile) {
   return HomeFolder() / "Palveron exports";
 }
 
+std::filesystem::path ExportDialogFolder(const HostProfile* profile) {
+  const std::filesystem::path folder = ExportFolder(profile);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec) ? folder : HomeFolder();
+}
+
 }  // namespace host

@@ -47,4 +47,9 @@ std::filesystem::path UserConfigFolder();
 // "Palveron exports" in the home folder.
 std::filesystem::path ExportFolder(const HostProfile* profile);
 
+// Where the save dialog of an export starts: the export folder, made when
+// missing so that the dialog opens in it, or the home folder when it cannot
+// be made.
+std::filesystem::path ExportDialogFolder(const HostProfile* profile);
+
 }  // namespace host

@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
@@ -54,21 +57,35 @@ void Refill(QComboBox* w, const ui::ListControl& list) {
 // Opening the list fires DropDown first, as the original does.
 class DropDownCombo : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit DropDownCombo(QWidget* parent) : QComboBox(parent) {
+    // The style's own entries (menu items) shorten a long entry with dots
+    // in its middle, whatever the list's elide mode: plain entries keep to
+    // it.
+    setItemDelegate(new QStyledItemDelegate(this));
+  }
   std::function<bool()> beforePopup;  // false: do not open
+  int dropWidth = 0;                  // pixels; 0: as wide as the box
 
-  // The list drops down as wide as the box, as the original's does: what
-  // an entry holds past that width (a code padded out of sight) is clipped,
-  // not shown in a popup widened to fit it.
+  // The list drops down as wide as the box, or as its drop width, as the
+  // original's does: what an entry holds past that width (a code padded out
+  // of sight) is clipped, not shown in a popup widened to fit it, nor
+  // shortened with dots in its middle that would show the code.
   void showPopup() override {
     if (beforePopup && !beforePopup()) return;
     view()->setTextElideMode(Qt::ElideNone);
     view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QComboBox::showPopup();
     QWidget* popup = view()->window();
-    if (popup && popup != window() && popup->width() > width()) {
-      popup->resize(width(), popup->height());
+    if (!popup || popup == window()) return;
+    QRect at = popup->geometry();
+    at.setWidth(std::max(width(), dropWidth));
+    // A list wider than the box stays on the screen.
+    if (const QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      if (at.right() > area.right()) at.moveRight(area.right());
+      if (at.left() < area.left()) at.moveLeft(area.left());
     }
+    if (at != popup->geometry()) popup->setGeometry(at);
   }
 };
 
@@ -131,7 +148,9 @@ class ComboView : public ControlView {
       case ui::Prop::Other:
         SetEditable();
         if (QLineEdit* e = w()->lineEdit()) e->setReadOnly(combo().Locked());
-        if (combo().DropWidth() > 0) w()->view()->setMinimumWidth(combo().DropWidth());
+        // A drop width in pixels of the original's screen, scaled as the
+        // box's twips are.
+        w()->dropWidth = Px(combo().DropWidth() * 15, tpp());
         ShowState();
         break;
       default:

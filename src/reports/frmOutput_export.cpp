@@ -159,7 +159,7 @@ void frmOutput::Command3_Click() {
   core::Guard(p_, [&] {
     CD1.SetFileName("*.csv");
     CD1.SetFilter("CSV File (*.csv)|*.csv");
-    CD1.SetInitDir(host::HomeFolder().string());
+    CD1.SetInitDir(host::ExportDialogFolder(&p_.Profile()).string());
     CD1.SetDialogTitle("Select location and filename to save file");
     CD1.ShowSave();
   });

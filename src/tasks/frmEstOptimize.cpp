@@ -298,7 +298,7 @@ void frmEstOptimize::cmdClip_Click() {
   core::Guard(p, [&] {
     CommonDialog1.SetFileName("*.bmp");
     CommonDialog1.SetFilter("Bitmap File (*.bmp)|*.bmp");
-    CommonDialog1.SetInitDir(host::HomeFolder().string());
+    CommonDialog1.SetInitDir(host::ExportDialogFolder(&p.Profile()).string());
     CommonDialog1.SetDialogTitle("Select location and filename to save Graph");
     CommonDialog1.ShowSave();
   });

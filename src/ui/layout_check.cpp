@@ -352,11 +352,16 @@ bool EndsShortOfPicture(const Form& form, const std::vector<const Control*>& sho
   const int slack = 2;
   const bool shortX = pic.WidthPixels() + slack < roomX,
              shortY = pic.HeightPixels() + slack < roomY;
+  // A band: the box cuts the picture one way and it ends inside the box the
+  // other, however much of the box it leaves (a toolbar on a wide screen).
+  const bool band =
+      (pic.HeightPixels() > 2 * roomY && shortX) || (pic.WidthPixels() > 2 * roomX && shortY);
   // A panel's picture that reaches half way across it each way is its
-  // background; a smaller one is a mark beside what the panel holds.
+  // background too; a smaller one is a mark beside what the panel holds.
   if (HoldsAny(shown, *box))
-    return (shortX || shortY) && 2 * pic.WidthPixels() > roomX && 2 * pic.HeightPixels() > roomY;
-  return (pic.HeightPixels() > 2 * roomY && shortX) || (pic.WidthPixels() > 2 * roomX && shortY);
+    return band ||
+           ((shortX || shortY) && 2 * pic.WidthPixels() > roomX && 2 * pic.HeightPixels() > roomY);
+  return band;
 }
 
 // The part of a picture that shows something, in its pixels: all of a

@@ -7,6 +7,7 @@
 
 #include "admin/frmVersionUpdate.h"
 #include "admin/upgrade.h"
+#include "core/frmWait.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "support/site.h"
@@ -97,6 +98,23 @@ TEST(AdminUpgradeDriver, OnlyTheMissingMarkersStepRuns) {
   want.erase(std::find(want.begin(), want.end(), "V130=YES"));
   want.push_back("V130=YES");
   EXPECT_EQ(s.Keys(), want);
+}
+
+// The start-up's "Loading..." window stands aside while the progress window
+// shows in its place (its edges would show around it), and comes back after.
+TEST(AdminUpgradeDriver, TheLoadingWindowStandsAsideForTheProgressAndComesBack) {
+  HostSite s;
+  admin::UpgradeDatabases(s.p());
+  s.Execute(kQMParm, "DELETE FROM eKeys WHERE Variable = 'V130'");
+  s.p().Form<frmWait>().Show();
+  std::vector<bool> loadingWithProgress;
+  s.driver.OnDoEvents([&] {
+    if (s.p().Visible<admin::frmVersionUpdate>())
+      loadingWithProgress.push_back(s.p().Visible<frmWait>());
+  });
+  admin::UpgradeDatabases(s.p());
+  EXPECT_EQ(loadingWithProgress, std::vector<bool>{false});
+  EXPECT_TRUE(s.p().Visible<frmWait>());
 }
 
 struct OpenFailureCase {

@@ -37,6 +37,8 @@
 #include "core/pictures.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "history/frmSelWO.h"
+#include "history/viewer_state.h"
 #include "jet/database.h"
 #include "program/install_all.h"
 #include "program/window_tour.h"
@@ -179,6 +181,41 @@ TEST(WindowLayout, TheMainWindowIsWholeAtEverySize) {
 
 TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
+}
+
+// The history viewer's filter label at 96, 120 and 144 dpi, with each
+// caption it shows, at the viewer's sizes: whole, and clear of the sort box
+// and of the listing.
+TEST(WindowLayout, TheHistoryViewersFilterCaptionShowsWholeAtEveryResolution) {
+  const auto viewer =
+      std::find_if(program::TourWindows().begin(), program::TourWindows().end(),
+                   [](const program::TourWindow& w) { return std::string(w.name) == "frmSelWO"; });
+  ASSERT_NE(viewer, program::TourWindows().end());
+  constexpr int k144Dpi = 10;
+  for (int twipsPerPixel : {0, kLargeFonts, k144Dpi}) {
+    SCOPED_TRACE(twipsPerPixel);
+    QtProgram program(twipsPerPixel);
+    // As a task's or routine's link opens it: filtered to equipment.
+    program.p().Get<history::ViewerState>().HistViewMode = 1;
+    const bool shown =
+        program::VisitWindow(program.p(), *viewer, [&](ui::Form& w, const std::string& size) {
+          auto& f = static_cast<frmSelWO&>(w);
+          if (size == "design") {
+            EXPECT_EQ(f.lblFilter.Caption(), "ITEM TYPE FILTER ACTIVE: EQUIPMENT");
+          }
+          for (const char* caption :
+               {"", "ITEM TYPE FILTER ACTIVE: INVENTORY", "ALL CLOSED & SKIPPED WORK ORDERS",
+                " ACTIVE FILTER ENABLED"}) {
+            if (*caption) f.lblFilter.SetCaption(caption);
+            for (const ui::LayoutProblem& problem : ui::CheckLayout(w)) {
+              if (problem.control == "lblFilter" || problem.control == "Combo1") {
+                ADD_FAILURE() << size << ", \"" << f.lblFilter.Caption() << "\": " << problem.text;
+              }
+            }
+          }
+        });
+    EXPECT_TRUE(shown);
+  }
 }
 
 // The windows that Esc does not leave: the busy and progress windows (the

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 
 #include "host/profile.h"
 #include "host/system.h"
@@ -64,6 +65,21 @@ TEST(HostSystem, WorkstationAndFolders) {
   EXPECT_EQ(host::GetUNCPath("K:"), "~");
   EXPECT_EQ(host::GetUNCPath(""), "~");
   EXPECT_EQ(host::NetworkPath("/srv/share/data"), "/srv/share/data");
+}
+
+// The save dialog of an export starts in the export folder, made when
+// missing; in the home folder when the export folder cannot be made.
+TEST(HostSystem, TheSaveDialogOfAnExportStartsInTheExportFolder) {
+  host_test::TempDir dir;
+  EnvVar home("HOME", dir.path().c_str());
+  host::HostProfile profile;
+  profile.exportFolder = (dir.path() / "exports" / "csv").string();
+  EXPECT_EQ(host::ExportDialogFolder(&profile), profile.exportFolder);
+  EXPECT_TRUE(std::filesystem::is_directory(profile.exportFolder));
+  EXPECT_EQ(host::ExportDialogFolder(nullptr), dir.path() / "Palveron exports");
+  host_test::WriteFile(dir.path() / "a file", "");
+  profile.exportFolder = (dir.path() / "a file" / "exports").string();
+  EXPECT_EQ(host::ExportDialogFolder(&profile), dir.path());
 }
 
 TEST(HostSystem, ShortDateFormatFromProfileOrLocale) {

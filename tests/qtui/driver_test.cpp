@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,7 +25,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableView>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -216,6 +217,48 @@ TEST(QtDriverForms, AListEntryCutShortShowsWholeInATooltip) {
   QToolTip::hideText();
   ui::Unload(form);
   Settle();
+}
+
+// A combo box's list drops down as wide as the drop width the program gives
+// it (pixels of a 96-dpi screen, scaled as the box is): an entry that fits
+// that width shows whole, one wider still is clipped at the list's edge,
+// never shortened with dots in its middle. Entries that differ in their
+// middle show apart when whole; entries that differ only past the list's
+// edge show alike when clipped.
+TEST(QtDriverForms, AComboBoxListDropsToItsDropWidthAndClipsWhatIsWiderStill) {
+  for (int twipsPerPixel : {15, 10}) {
+    SCOPED_TRACE(twipsPerPixel);
+    qtui::QtDriver driver(twipsPerPixel);
+    SmallForm form(driver);
+    ui::ComboBox items(&form, "cboItem");
+    items.SetStyle(2);
+    const std::string wide(120, 'W');
+    for (const std::string& entry :
+         {std::string("P1L2-CNC-01 : CNC MACHINING CENTER 01"),
+          std::string("P1L2-CNC-01 : CNC MACHINING CENTRE 01"), wide + " KORVAN", wide + " HALDEN"})
+      items.AddItem(entry);
+    items.Move(100, 600, 1500, 315);
+    items.SetDropWidth(400);
+    form.Show();
+    Settle();
+    auto* box = qobject_cast<QComboBox*>(qtui::WidgetOf(items));
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    Settle();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->window()->width(), 400 * 15 / twipsPerPixel);
+    EXPECT_LT(box->width(), list->window()->width());
+    const auto row = [&](int r) {
+      const QRect shown = list->visualRect(list->model()->index(r, 0)) & list->viewport()->rect();
+      return list->viewport()->grab(shown).toImage();
+    };
+    EXPECT_FALSE(row(0) == row(1)) << "the entries that fit are shortened";
+    EXPECT_TRUE(row(2) == row(3)) << "the ends of the wide entries show";
+    box->hidePopup();
+    ui::Unload(form);
+    Settle();
+  }
 }
 
 TEST(QtDriverForms, AFormDestroyedWhileShownTakesItsWindowAlong) {

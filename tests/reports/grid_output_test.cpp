@@ -107,7 +107,8 @@ TEST(ReportsGridOutput, CsvIsRfc4180WithATrailingComma) {
                                               {"Zürich <b>&", "", ""},
                                               {"000123", "12.50", ""}}));
   const ui::DialogCall& dialog = s.driver.Dialogs().back();
-  EXPECT_EQ(dialog.InitDir, host::HomeFolder().string());
+  EXPECT_EQ(dialog.InitDir, host::ExportFolder(&s.p().Profile()).string());
+  EXPECT_TRUE(std::filesystem::is_directory(dialog.InitDir));
   EXPECT_EQ(dialog.DialogTitle, "Select location and filename to save file");
 
   // An empty result writes the field names; a cancelled dialog writes

@@ -343,7 +343,7 @@ TEST(Estimation, SavingTheChart) {
     const ui::DialogCall& dialog = s.driver.Dialogs().back();
     EXPECT_EQ(dialog.Kind, ui::DialogKind::Save);
     EXPECT_EQ(dialog.FileName, "*.bmp");
-    EXPECT_EQ(dialog.InitDir, host::HomeFolder().string());
+    EXPECT_EQ(dialog.InitDir, host::ExportFolder(&s.p().Profile()).string());
     EXPECT_EQ(dialog.DialogTitle, "Select location and filename to save Graph");
     EXPECT_TRUE(s.driver.SavedPictures().empty());
     EXPECT_TRUE(s.driver.MsgBoxes().empty());

@@ -240,6 +240,13 @@ TEST(UiLayoutCheck, ABackgroundPictureEndsWhereTheBoxGoesOnInItsOwnColour) {
          w.Caption(panel);
        },
        {"Panel: its colour shows past the end of its picture"}},
+      {"a grey toolbar holding buttons, more than twice as wide as its fading picture",
+       [](Window& w) {
+         ui::PictureBox& bar = w.Box("Toolbar", nullptr, 0, 0, 1920 * 15, 600);
+         bar.SetPicture(ui::Picture::Blank(800, 768));
+         w.Caption(bar);
+       },
+       {"Toolbar: its colour shows past the end of its picture"}},
       {"a grey tab with a small mark beside its caption",
        [](Window& w) {
          ui::PictureBox& tab = w.Box("Tab", nullptr, 200, 3280, 1790, 375);
