@@ -8,7 +8,11 @@ namespace admin {
 
 host::DemoSite MakeDemoSite(const std::filesystem::path& folder, host::DemoSize size,
                             uint64_t seed) {
-  return host::CreateDemoSite(folder, host::DemoOptions{size, seed}, UpgradeNewSiteDatabases);
+  return MakeDemoSite(folder, host::DemoOptions{.size = size, .seed = seed});
+}
+
+host::DemoSite MakeDemoSite(const std::filesystem::path& folder, const host::DemoOptions& options) {
+  return host::CreateDemoSite(folder, options, UpgradeNewSiteDatabases);
 }
 
 }  // namespace admin

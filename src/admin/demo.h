@@ -16,5 +16,6 @@ namespace admin {
 host::DemoSite MakeDemoSite(const std::filesystem::path& folder,
                             host::DemoSize size = host::DemoSize::Small,
                             uint64_t seed = host::kDefaultDemoSeed);
+host::DemoSite MakeDemoSite(const std::filesystem::path& folder, const host::DemoOptions& options);
 
 }  // namespace admin

@@ -46,6 +46,17 @@ std::string LogTime(int day, int seconds, bool dayFirst) {
   return buf;
 }
 
+std::string ShortDate(int day, bool dayFirst) {
+  const Ymd t = SplitDay(day);
+  char buf[16];
+  if (dayFirst) {
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.d, t.m, t.y);
+  } else {
+    std::snprintf(buf, sizeof buf, "%d/%d/%04d", t.m, t.d, t.y);
+  }
+  return buf;
+}
+
 std::string SpanTime(int day, int seconds) {
   const Ymd t = SplitDay(day);
   char buf[40];

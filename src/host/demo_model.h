@@ -82,6 +82,10 @@ int ParseMdy(const std::string& mdy);  // a day written by Mdy
 // "MM/DD/YYYY hh:mm:ss am/pm", or "DD/MM/YYYY ..." as a workstation with a
 // day-first date format logs.
 std::string LogTime(int day, int seconds, bool dayFirst = false);
+// The day in the short date of the site's workstations, as older versions
+// stored a meter's last reading: "12/5/2024" (M/d/yyyy), or "05/12/2024"
+// (dd/MM/yyyy) on a day-first site.
+std::string ShortDate(int day, bool dayFirst);
 std::string SpanTime(int day, int seconds);  // "MM/DD/YYYY HH:MM:SS", 24-hour
 std::string MonthDay(int day);               // "MM/DD"
 std::string Six(long n);                     // "000123"
@@ -226,6 +230,9 @@ struct Equipment {
   std::string meter;     // machines with a meter: the meter's name (MetTypes)
   double usage = 0;      // meter units per day
   double meterBase = 0;  // reading at the start of the history
+  // The old site's meters not read since the program took the stored form
+  // of the date: the day of their last reading (-1: read lately).
+  int olderReading = -1;
   double failureRate = 0;
 };
 struct StockLocation {
@@ -290,7 +297,8 @@ struct Routine {
 
 struct Model {
   const Scale* scale = nullptr;
-  bool old = false;  // the old site (DemoSize::Old)
+  bool old = false;       // the old site (DemoSize::Old)
+  bool dayFirst = false;  // the site's date order (DemoOptions::dayFirst)
   uint64_t seed = 0;
   int today = 0;
   int nowSecs = 86399;   // the seconds of today gone by when the site is made
@@ -323,7 +331,7 @@ struct Model {
 // below what is reserved) before they are committed.
 void AgeNames(Model& m);     // after BuildStock
 void AgeTasks(Model& m);     // after BuildTasks
-void AgeRoutines(Model& m);  // after BuildRoutines
+void AgeRoutines(Model& m);  // after BuildRoutines, before ScheduleWork reads the meters
 void AgeFiles(Model& m, jet::Database& tasks, jet::Database& history, jet::Database& inventory);
 // One of the odd kinds of part lines (blank or padded part, blank quantity,
 // "·" and "|"), `kind` taken modulo their number; the tasks' lines and, by

@@ -75,6 +75,32 @@ StockItem* FindStock(Model& m, std::string_view item) {
   return nullptr;
 }
 
+// Meters nobody has read since the site's program took the stored form of
+// the date: the date of their last reading stands as an older version
+// wrote it, in the workstation's short date (ScheduleRoutine writes it).
+// Of the meters of routines, by position, the first of every three was read
+// on a day of 12 or less other than its month's number (a text that reads
+// as another day in the other order), the second on a day after the 12th,
+// and the third lately, in the stored form. The older readings lie a week
+// or more before today and after every routine was set up (BuildRoutines).
+void AgeMeterReadings(Model& m) {
+  std::vector<int> meters;  // the machines of meter routines, in routine order
+  for (const Routine& r : m.routines) {
+    if (r.metType.empty()) continue;
+    const int machine = m.equipment[r.equipment].machine;
+    if (std::find(meters.begin(), meters.end(), machine) == meters.end()) meters.push_back(machine);
+  }
+  for (size_t i = 0; i < meters.size(); ++i) {
+    if (i % 3 == 2) continue;
+    int day = m.today - 7 - static_cast<int>(i);
+    for (;; --day) {
+      const Ymd t = SplitDay(day);
+      if (i % 3 == 0 ? t.d <= 12 && t.d != t.m : t.d > 12) break;
+    }
+    m.equipment[meters[i]].olderReading = day;
+  }
+}
+
 }  // namespace
 
 void AgeNames(Model& m) {
@@ -285,6 +311,7 @@ bool AgePartLines(std::vector<PartLine>& parts, size_t kind) {
 }
 
 void AgeRoutines(Model& m) {
+  AgeMeterReadings(m);
   std::vector<int> odd;
   for (int e : Machines(m)) {
     if (OddId(m.equipment[e].id)) odd.push_back(e);
@@ -294,9 +321,6 @@ void AgeRoutines(Model& m) {
     Routine& r = m.routines[i];
     if (i % 4 == 0) r.cat2.clear();
     if (i % 5 == 0) r.cat3.clear();
-    // Older versions stored the date of a meter's last recording without a
-    // time.
-    if (r.lastMeterDate.size() > 10) r.lastMeterDate.resize(10);
     if (r.lines.empty()) continue;
     // One item of each round is an odd one; the others lose their class
     // (keeping their individual), cost centre or staff quantity.

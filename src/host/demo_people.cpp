@@ -180,6 +180,10 @@ std::string ProfileText(const Model& m, const std::filesystem::path& folder, Rng
   ini.Set("User", "MultiInst", "1");
 
   SetSiteFlags(ini);
+  if (m.dayFirst) {
+    ini.Set("Flags", "DateFmt", "DD/MM/YYYY");
+    ini.Set("System", "ShortDateFormat", "dd/MM/yyyy");
+  }
 
   ini.Set("Inventory", "Version", "Version 2.3");
   ini.Set("Mail", "RelayHost", "");

@@ -42,7 +42,8 @@ double Reading(const Model& m, const Equipment& machine, int day) {
 
 // The day of the machine's last recorded reading.
 int ReadingDay(const Model& m, int machine) {
-  return m.today - machine % 4;
+  const int older = m.equipment[machine].olderReading;
+  return older >= 0 ? older : m.today - machine % 4;
 }
 
 // The due days of a calendar frequency (types 2, 3 and 6) in [from, to].
@@ -171,12 +172,15 @@ void Scheduler::ScheduleRoutine(int index) {
       Issue(index, day, day);
       last = Reading(m_, mc, day);
     }
+    const int readOn = ReadingDay(m_, machine);
     r.metType = mc.meter;
-    r.metCurr = Plain(Reading(m_, mc, ReadingDay(m_, machine)));
+    r.metCurr = Plain(Reading(m_, mc, readOn));
     r.metLast = Plain(std::max(0.0, last));
     r.metRollover = "99999999";
-    // The date of the last recording as the meter window stores it.
-    r.lastMeterDate = Mdy(ReadingDay(m_, machine)) + " 00:00:00";
+    // The date of the last recording as the meter window stores it, or as
+    // an older version stored it: the workstation's short date.
+    r.lastMeterDate =
+        mc.olderReading >= 0 ? ShortDate(readOn, m_.dayFirst) : Mdy(readOn) + " 00:00:00";
   } else if (k.freqType == "5" && r.parent >= 0) {
     for (const auto& [computed, placed] : issued_[r.parent]) {
       if (placed < from || computed > to) continue;

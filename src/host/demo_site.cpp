@@ -137,6 +137,7 @@ DemoSite CreateDemoSite(const fs::path& folder, const DemoOptions& options,
   demo::Model m;
   m.scale = &demo::ScaleOf(options.size);
   m.old = options.size == DemoSize::Old;
+  m.dayFirst = options.dayFirst;
   m.seed = options.seed;
   // One reading of the clock: the day and the moment of it that no entry
   // of the site may pass.

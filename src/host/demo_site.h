@@ -74,15 +74,23 @@ enum class DemoSize {
 //   lines have reserved.
 // - Null in the columns that upgrades added refusing an empty text
 //   (Downtime, TaxOpt and TaxMisc of orders, CmpMin and Downtime of log
-//   rows), open and closed, on every order whose number ends in 2, 5 or 8;
-//   and meters' last recording dates without a time, as older versions
-//   stored them.
+//   rows), open and closed, on every order whose number ends in 2, 5 or 8.
+// - Meters whose last recording date stands as older versions stored it,
+//   without a time, in the short date of the site's workstations
+//   ("12/5/2024", or "05/12/2024" on a day-first site), beside meters read
+//   lately in the stored form ("MM/DD/YYYY 00:00:00"); days of 12 or less
+//   that read as another day in the other order among them.
 
 inline constexpr uint64_t kDefaultDemoSeed = 1;
 
 struct DemoOptions {
   DemoSize size = DemoSize::Small;
   uint64_t seed = kDefaultDemoSeed;
+  // A day-first site: the host's date format (DateFmt "DD/MM/YYYY") and its
+  // workstations' short date ("dd/MM/yyyy") put the day first, and so do
+  // the texts those workstations wrote in their own form (the old site's
+  // older meter dates). Every stored date keeps the stored form.
+  bool dayFirst = false;
 };
 
 // "small", "large" or "old" (any case); nullopt for anything else.
@@ -139,6 +147,7 @@ struct DemoSummary {
   long pendingReservations = 0;  // ResvPending rows
   long shortStockItems = 0;      // items with less on hand than reserved
   long dayFirstLogRows = 0;      // cAudit rows logged day-first
+  long olderMeterDates = 0;      // rTasks rows whose LastMeterDate has no time
   std::string lastWONum;         // Counters.WONum
 };
 

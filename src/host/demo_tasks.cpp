@@ -525,6 +525,8 @@ void WriteTasks(Model& m, jet::Database& db) {
     }
     m.summary.multiItemRoutines += !r.lines.empty();
     m.summary.meterRoutines += !r.metType.empty();
+    m.summary.olderMeterDates +=
+        !r.lastMeterDate.empty() && r.lastMeterDate.find(':') == std::string::npos;
     m.summary.cascadingRoutines += r.parent >= 0;
     m.summary.suspendedRoutines += r.suspended;
   }

@@ -1,7 +1,8 @@
 // The demo site: what it holds agrees with the generator's own summary and
 // with itself (counters, totals of the activity log, timespans, stock),
 // dates fall where they should around today and nothing after the moment
-// the site is made, the same seed and day give the same site, and a
+// the site is made, the same seed and day give the same site, a day-first
+// site differs only where its workstations wrote dates day first, and a
 // generation that fails leaves nothing behind.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "admin/demo.h"
 #include "host/profile.h"
@@ -139,6 +141,9 @@ void ExpectFilesHoldSummary(const host::DemoSite& site) {
       {files.qwoc, "SELECT COUNT(*) FROM cAttach", s.historyAttachments},
       {files.qwoc, "SELECT COUNT(*) FROM cAudit", s.historyLogRows},
       {files.qtasks, "SELECT COUNT(*) FROM ResvPending", s.pendingReservations},
+      {files.qtasks,
+       "SELECT COUNT(*) FROM rTasks WHERE LastMeterDate <> '' AND InStr(LastMeterDate, ':') = 0",
+       s.olderMeterDates},
   };
   for (const Check& c : checks) EXPECT_EQ(Count(c.file, c.sql), c.expected) << c.sql;
 }
@@ -274,6 +279,37 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 }
 
+// The meter dates of a site's routines, by their form.
+struct MeterDateForms {
+  long count = 0;                 // without a time
+  long stored = 0;                // "MM/DD/YYYY 00:00:00"
+  long otherDayInOtherOrder = 0;  // without a time, read as another day in the other order
+  std::string unread;             // texts that are neither
+};
+
+MeterDateForms ReadMeterDateForms(const fs::path& qtasks, vb::DateOrder order) {
+  const vb::DateOrder other =
+      order == vb::DateOrder::MonthFirst ? vb::DateOrder::DayFirst : vb::DateOrder::MonthFirst;
+  MeterDateForms out;
+  for (const std::string& text :
+       test::Rows(qtasks, "SELECT LastMeterDate FROM rTasks WHERE metType <> ''")) {
+    if (text.empty()) continue;
+    if (text.size() == 19 && text.substr(10) == " 00:00:00" && Day(text.substr(0, 10)) > 0) {
+      ++out.stored;
+      continue;
+    }
+    const std::optional<vb::Date> day = vb::ParseDate(text, order);
+    if (!day || text.find(':') != std::string::npos) {
+      out.unread += text + "\n";
+      continue;
+    }
+    ++out.count;
+    const std::optional<vb::Date> otherDay = vb::ParseDate(text, other);
+    out.otherDayInOtherOrder += otherDay && otherDay->serial != day->serial;
+  }
+  return out;
+}
+
 // The old site holds each kind of odd value where the program meets it:
 // on tasks, routines and the open orders of the queue, as '' and as Null.
 TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
@@ -384,6 +420,16 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   EXPECT_GT(dayFirst, upTo12);
   EXPECT_LE(dayFirst, s.dayFirstLogRows);
 
+  // Meters read lately hold the stored form; the others the short date an
+  // older version wrote, month first here, days of 12 or less among them
+  // that read as another day day first.
+  const MeterDateForms older = ReadMeterDateForms(files.qtasks, vb::DateOrder::MonthFirst);
+  EXPECT_GT(older.count, 0);
+  EXPECT_EQ(older.count, s.olderMeterDates);
+  EXPECT_GT(older.stored, 0);
+  EXPECT_GT(older.otherDayInOtherOrder, 0);
+  EXPECT_EQ(older.unread, "");
+
   // The add-in holds what the lines ask for but for the three orders whose
   // reservations wait.
   const std::string faults = test::ReservationFaults(files.qtasks, files.inv);
@@ -404,6 +450,45 @@ TEST(DemoSite, OldSiteHoldsEachKindOfOddValue) {
   long shorter = 0;
   for (const auto& [item, qty] : held) shorter += qty > onHand[item];
   EXPECT_GE(shorter, s.shortStockItems);
+}
+
+// A day-first site is the same site but for its profile's date order and
+// the texts its workstations wrote in that order: the older meter dates
+// name the same days day first.
+TEST(DemoSite, ADayFirstSiteWritesWhatItsWorkstationsWroteDayFirst) {
+  PinnedToday today(vb::DateSerial(2025, 1, 15));
+  test::TempDir tmp;
+  const host::DemoSite a = admin::MakeDemoSite(tmp / "a", host::DemoSize::Old);
+  const host::DemoSite b =
+      admin::MakeDemoSite(tmp / "b", {.size = host::DemoSize::Old, .dayFirst = true});
+  EXPECT_EQ(a.profile.flags.DateFmt + " " + a.profile.shortDateFormat, "MM/DD/YYYY M/d/yyyy");
+  EXPECT_EQ(b.profile.flags.DateFmt + " " + b.profile.shortDateFormat, "DD/MM/YYYY dd/MM/yyyy");
+
+  const DemoFiles fa(a), fb(b);
+  const std::string sql = "SELECT LastMeterDate FROM rTasks ORDER BY RoutNum";
+  const std::vector<std::string> monthFirst = test::Rows(fa.qtasks, sql);
+  const std::vector<std::string> dayFirst = test::Rows(fb.qtasks, sql);
+  ASSERT_EQ(monthFirst.size(), dayFirst.size());
+  for (size_t i = 0; i < monthFirst.size(); ++i) {
+    SCOPED_TRACE(monthFirst[i] + " " + dayFirst[i]);
+    if (monthFirst[i].empty() || monthFirst[i].find(':') != std::string::npos) {
+      EXPECT_EQ(dayFirst[i], monthFirst[i]);
+      continue;
+    }
+    const auto day = vb::ParseDate(dayFirst[i], vb::DateOrder::DayFirst);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->serial, vb::ParseDate(monthFirst[i], vb::DateOrder::MonthFirst)->serial);
+    EXPECT_EQ(dayFirst[i].size(), 10u);
+  }
+  const MeterDateForms older = ReadMeterDateForms(fb.qtasks, vb::DateOrder::DayFirst);
+  EXPECT_EQ(older.count, b.summary.olderMeterDates);
+  EXPECT_GT(older.otherDayInOtherOrder, 0);
+  EXPECT_EQ(older.unread, "");
+
+  // Nothing else differs.
+  for (const fs::path& qtasks : {fa.qtasks, fb.qtasks})
+    test::Exec(qtasks, "UPDATE rTasks SET LastMeterDate = ''");
+  EXPECT_EQ(Dump(a.folder), Dump(b.folder));
 }
 
 TEST(DemoSite, SameSeedAndDayGiveTheSameSite) {

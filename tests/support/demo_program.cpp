@@ -1,5 +1,6 @@
 #include "support/demo_program.h"
 
+#include <map>
 #include <string>
 
 #include "admin/demo.h"
@@ -16,24 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void MakeDemo(const fs::path& dir, host::DemoSize size) {
-  admin::MakeDemoSite(dir / "site", size);
-  jet::CloseAllCached();
+// Whether a site's workstations write dates day first.
+bool DayFirst(const SiteOptions& options) {
+  return !options.shortDateFormat.empty() &&
+         (options.shortDateFormat[0] == 'd' || options.shortDateFormat[0] == 'D');
 }
 
 }  // namespace
 
-const fs::path& DemoProgramFixture::DemoFolder(host::DemoSize size) {
-  if (size == host::DemoSize::Old) {
-    static const fs::path old =
-        CachedFolder("demo-old", [](const fs::path& dir) { MakeDemo(dir, host::DemoSize::Old); }) /
-        "site";
-    return old;
+const fs::path& DemoProgramFixture::DemoFolder(host::DemoSize size, bool dayFirst) {
+  // The small site holds no text that its workstations wrote in their own
+  // order: made day first, its files are the same.
+  dayFirst = dayFirst && size == host::DemoSize::Old;
+  static std::map<std::string, fs::path> made;
+  const std::string kind = std::string(size == host::DemoSize::Old ? "demo-old" : "demo") +
+                           (dayFirst ? "-dayfirst" : "");
+  auto it = made.find(kind);
+  if (it == made.end()) {
+    const fs::path dir = CachedFolder(kind, [&](const fs::path& d) {
+      admin::MakeDemoSite(d / "site", {.size = size, .dayFirst = dayFirst});
+      jet::CloseAllCached();
+    });
+    it = made.emplace(kind, dir / "site").first;
   }
-  static const fs::path folder =
-      CachedFolder("demo", [](const fs::path& dir) { MakeDemo(dir, host::DemoSize::Small); }) /
-      "site";
-  return folder;
+  return it->second;
 }
 
 DemoProgramFixture::DemoProgramFixture(SiteOptions options)
@@ -44,7 +51,7 @@ DemoProgramFixture::DemoProgramFixture(SiteOptions options)
       }()),
       demo(options.demo) {
   // Every database file of the demo site, at the same place in this site.
-  const fs::path& from = DemoFolder(demo);
+  const fs::path& from = DemoFolder(demo, DayFirst(options));
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
     if (!e.is_regular_file() || vb::UCase(e.path().extension().string()) != ".MDB") continue;
     const fs::path to = site.root() / fs::relative(e.path(), from);

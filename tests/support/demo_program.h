@@ -1,9 +1,12 @@
 // A Program on a copy of a demo site (the small one, or the old one that
-// SiteOptions::demo asks for): its host, add-in and program databases with
-// their realistic rows, in a test site's folders (the same layout), with
-// the add-ins known and the settings loaded as start-up leaves them. Each
-// demo site is made once per test program build and kept in the build
-// folder; each fixture copies its files.
+// SiteOptions::demo asks for, made day first when the options' short date
+// puts the day first): its host, add-in and program databases with their
+// realistic rows, in a test site's folders (the same layout), with the
+// add-ins known and the settings loaded as start-up leaves them. Each demo
+// site is made once per test program build and kept in the build folder;
+// each fixture copies its files. A day-first test also makes its
+// workstation day first (test::DayFirstWorkstation) and tells the program
+// (MonthFirst).
 //
 // A sweep that runs on both sites is a value-parameterised test, one suite
 // per site (so that each is a test of its own in CTest):
@@ -32,7 +35,8 @@ struct DemoProgramFixture : ProgramFixture {
   explicit DemoProgramFixture(SiteOptions options = {});
   const host::DemoSize demo;  // the demo site copied
   // The demo site's own folder (read only: tests work on their copy).
-  static const std::filesystem::path& DemoFolder(host::DemoSize size = host::DemoSize::Small);
+  static const std::filesystem::path& DemoFolder(host::DemoSize size = host::DemoSize::Small,
+                                                 bool dayFirst = false);
 };
 
 }  // namespace test
