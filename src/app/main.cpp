@@ -18,6 +18,7 @@
 // start's checks refused the start (and told the user why).
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -279,24 +280,30 @@ void WaitForDetailPane(core::Program& program) {
   }
 }
 
-// Pictures of every window into `folder`, named after the window and its
-// size ("frmMain.png", "frmMain-800x600.png"); the status to end with.
+// Pictures of every window into `folder`, named after the window as the
+// tour names it (a space as "-") and its size ("frmMain.png",
+// "frmMain-800x600.png", "frmPredictive-weekly-detail.png"); the status to
+// end with.
 int SaveGallery(core::Program& program, const fs::path& folder) {
   std::error_code made;
   fs::create_directories(folder, made);
   qtui::QuestionCloser closer;
   int saved = 0, failed = 0;
-  const program::TourVisit save = [&](ui::Form& w, const std::string& size) {
-    const fs::path file = folder / (w.Name() + (size == "design" ? "" : "-" + size) + ".png");
-    if (qtui::SaveScreenshot(w, file.string())) {
-      ++saved;
-    } else {
-      ++failed;
-      std::fprintf(stderr, "palveron: cannot write %s\n", file.c_str());
-    }
+  const auto saver = [&](std::string name) -> program::TourVisit {
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return [&, name](ui::Form& w, const std::string& size) {
+      const fs::path file = folder / (name + (size == "design" ? "" : "-" + size) + ".png");
+      if (qtui::SaveScreenshot(w, file.string())) {
+        ++saved;
+      } else {
+        ++failed;
+        std::fprintf(stderr, "palveron: cannot write %s\n", file.c_str());
+      }
+    };
   };
-  program::VisitMainWindow(program, save);
-  for (const program::TourWindow& w : program::TourWindows()) program::VisitWindow(program, w, save);
+  program::VisitMainWindow(program, saver("frmMain"));
+  for (const program::TourWindow& w : program::TourWindows())
+    program::VisitWindow(program, w, saver(w.name));
   std::printf("palveron: %d window pictures in %s\n", saved, folder.c_str());
   return failed ? 1 : 0;
 }

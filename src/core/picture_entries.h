@@ -41,4 +41,7 @@ const char* ProgramPicturesVersion();
 // tree images (pictures_indicators.cpp).
 void AddIndicatorPictures(std::vector<PictureEntry>& entries);
 
+// The faces of a chart's buttons, "btn_chart_...png" (pictures_chart.cpp).
+void AddChartButtonPictures(std::vector<PictureEntry>& entries);
+
 }  // namespace core

@@ -599,6 +599,7 @@ const std::vector<Entry>& Entries() {
       im.Line(s / 2, s / 2, s * 0.68, s * 0.6, 1.6, kNavy);
     });
     AddIndicatorPictures(e);
+    AddChartButtonPictures(e);
     return e;
   }();
   return entries;

@@ -1,10 +1,8 @@
 // The predictive window's design, its opening, the lists and filter
-// controls, the begin date, the locks used by the weekly detail and the
-// layout on resize.
+// controls, the begin date and the locks used by the weekly detail.
 #include "predictive/frmPredictive.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/failure.h"
 #include "core/frmMain.h"
@@ -26,11 +24,6 @@ namespace {
 using ui::kNavy;
 using ui::kWhite;
 constexpr ui::Color kButtonFace = 0x8000000F;
-// The data range row under the item list, as designed, and the line a
-// second row of it takes.
-constexpr int kRangeWidth = 6280, kRangeTop = 3660, kRangeHeight = 420, kRangeLine = 360;
-// The hint below the item list.
-constexpr int kHintWidth = 4000, kHintHeight = 255;
 
 constexpr core::Failure kItemListFailure{"PV387", "Retrieval Failure",
                                          "Could not retrieve data from database."};
@@ -40,6 +33,7 @@ constexpr core::Failure kItemListFailure{"PV387", "Retrieval Failure",
 frmPredictive::frmPredictive(core::Program& p) : Form(p.Driver(), "frmPredictive"), p_(p) {
   Design();
   DesignGrids();
+  NoteDesign();
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };
@@ -240,22 +234,29 @@ void frmPredictive::Design() {
   menLoadGroup.SetCaption("Load Selected Group Details");
   menDeleteGroup.SetCaption("Delete Selected Group");
 
-  d(Picture7).Border(0).Hidden().At(14020, 3560, 1200, 900);
+  // The detail and the group results show a picture box each beside their
+  // buttons; this program has no picture for them, and an empty box would
+  // show as a grey patch over the chart, so they take no room.
+  d(Picture7).Border(0).Hidden().At(14020, 3560, 0, 0);
+  // The chart's buttons, each with the picture of what it changes: a
+  // series in its colour, the markers, the value axis, the chart's size.
   struct ChartButtonDesign {
     ui::CommandButton* button;
     const char* tip;
+    const char* role;
   };
-  const ChartButtonDesign buttons[] = {{&Command12, "Show/hide Availability %"},
-                                       {&Command13, "Show/hide MTBF"},
-                                       {&Command14, "Show/hide Downtime"},
-                                       {&Command15, "Show/hide Markers"},
-                                       {&Command11, "Increase Y1 Axis"},
-                                       {&Command9, "Reduce Y1 Axis"},
-                                       {&Command10, "Reset Y1 Axis"},
-                                       {&Command5, "Change view size."}};
+  const ChartButtonDesign buttons[] = {{&Command12, "Show/hide Availability %", "chart_series1"},
+                                       {&Command13, "Show/hide MTBF", "chart_series2"},
+                                       {&Command14, "Show/hide Downtime", "chart_series3"},
+                                       {&Command15, "Show/hide Markers", "chart_markers"},
+                                       {&Command11, "Increase Y1 Axis", "chart_axis_up"},
+                                       {&Command9, "Reduce Y1 Axis", "chart_axis_down"},
+                                       {&Command10, "Reset Y1 Axis", "chart_axis_reset"},
+                                       {&Command5, "Change view size.", "chart_size"}};
   int left = 2100;
   for (const ChartButtonDesign& b : buttons) {
     d(*b.button).Tip(b.tip).Hidden().At(left, 7000, 400, 400);
+    core::PictureButton(p_, *b.button, b.role);
     left += 440;
   }
 }
@@ -263,7 +264,7 @@ void frmPredictive::Design() {
 void frmPredictive::DesignGrids() {
   d(grd1).At(120, 4500, 13480, 2300);
   d(grdGroup).Hidden().At(120, 4500, 13480, 2300);
-  d(Picture14).Border(0).Hidden().At(14020, 3560, 1200, 900);
+  d(Picture14).Border(0).Hidden().At(14020, 3560, 0, 0);
   d(grd2).Hidden().At(120, 4500, 13480, 2300);
   for (ui::FlexGrid* g : {&grd1, &grdGroup, &grd2}) {
     g->SetFixedCols(0);
@@ -508,158 +509,6 @@ void frmPredictive::UnlockPredFilters() {
     c->SetEnabled(true);
   Command1.SetBackColor(kWhite);
   Combo2.SetVisible(true);
-}
-
-// The places of the data range's parts in a row `width` wide: each as wide
-// as its caption (the date as wide as a date), side by side, or the
-// caption and "All" on a first line and the begin date on a second when
-// one line is too narrow for them.
-frmPredictive::RangePlaces frmPredictive::NarrowRange(int width) const {
-  const ui::Driver& d = p_.Driver();
-  const int px = std::max(1, d.TwipsPerPixelX());
-  const auto text = [&](const ui::Control& c, const std::string& caption) {
-    return static_cast<int>(std::ceil(d.TextWidth(c.GetFont(), caption))) + 2 * px;
-  };
-  // An option's circle and its gap come before its caption.
-  const auto option = [&](const ui::OptionButton& o) {
-    return ui::kCaptionIndentTwips + text(o, o.Caption());
-  };
-  const int gap = 10 * px;
-  RangePlaces r;
-  r.label = {0, 60, text(Label9, Label9.Caption())};
-  r.all = {0, 60, option(Option1)};
-  r.begin = {0, 60, option(Option2)};
-  r.date = {0, 60, std::max(text(Label28, Label28.Caption()), text(Label28, "00/00/0000"))};
-  r.button = {0, 60, Command29.Width()};
-  const int whole =
-      r.label.width + r.all.width + r.begin.width + r.date.width + r.button.width + 4 * gap;
-  r.twoLines = whole > width;
-  int x = 0;
-  for (RangePlaces::Part* part : {&r.label, &r.all, &r.begin, &r.date, &r.button}) {
-    if (r.twoLines && part == &r.begin) x = 0;
-    part->left = x;
-    if (r.twoLines && (part == &r.begin || part == &r.date || part == &r.button))
-      part->top += kRangeLine;
-    x += part->width + gap;
-  }
-  return r;
-}
-
-void frmPredictive::Form_Resize() {
-  core::Guard(p_, [&] {
-    const int W = ScaleWidth(), H = ScaleHeight();
-    if (W <= 5000 || H <= 5000) return;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&List2, &List3, &Label6, &Label8})
-      c->SetLeft(W - 4890);
-    Check2.SetLeft(W - 3690);
-    Check3.SetLeft(W - 3690);
-    Label51.SetLeft(W - 1530);
-    Label1.SetLeft(W - 1530);
-    Command4.SetLeft(W - 750);
-    Picture3.SetLeft(W - 2490);
-    Shape2.SetLeft(W - 2130);
-    Picture6.SetLeft(W - 200 - Picture6.Width());
-    Picture1.SetLeft(W - 230 - Picture1.Width());
-    List1.SetWidth(std::max(600, List2.Left() - 160 - List1.Left()));
-    Label2.SetLeft(List1.Left() + List1.Width() - Label2.Width());
-    // Narrower than the data range row: the items' switch keeps to the
-    // list, and the range closes up to the list's width, its parts side by
-    // side as their captions need, on two lines when one is too narrow.
-    // The hint stands between the list and the range, at the list's right.
-    const int listRight = List1.Left() + List1.Width();
-    const bool narrow = listRight < Picture8.Left() + kRangeWidth + 300;
-    const RangePlaces range = NarrowRange(List1.Width());
-    const bool twoLines = narrow && range.twoLines;
-    narrow_.Apply(
-        p_, narrow,
-        {{&Check1, listRight - Check1.Width(), Check1.Top(), Check1.Width()},
-         {&Combo1, Combo1.Left(), Combo1.Top(), listRight - Check1.Width() - 240},
-         {&Picture8, Picture8.Left(), twoLines ? kRangeTop - kRangeLine : kRangeTop, List1.Width()},
-         {&Label9, range.label.left, range.label.top, range.label.width},
-         {&Option1, range.all.left, range.all.top, range.all.width},
-         {&Option2, range.begin.left, range.begin.top, range.begin.width},
-         {&Label28, range.date.left, range.date.top, range.date.width},
-         {&Text1, range.date.left, range.date.top - 20, std::max(1000, range.date.width)},
-         {&Command29, range.button.left, range.button.top - 30, range.button.width}});
-    Picture8.SetHeight(twoLines ? kRangeHeight + kRangeLine : kRangeHeight);
-    // The hint takes a second line when the list is too narrow for one.
-    const double hint = p_.Driver().TextWidth(Label12.GetFont(), Label12.Caption());
-    const int hintWidth = std::min(kHintWidth, List1.Width());
-    const int hintHeight = hint > hintWidth ? 2 * kHintHeight - 30 : kHintHeight;
-    Label12.Move(listRight - hintWidth, Picture8.Top() - hintHeight - 30, hintWidth, hintHeight);
-    List1.SetHeight(std::max(600, Label12.Top() - List1.Top()));
-    Shape1.SetWidth(W + 500);
-    Picture5.SetWidth(W + 500);
-    Label11.SetLeft(W - 4890);
-    Combo2.SetLeft(W - 4890);
-    Command16.SetLeft(Combo2.Left() + Combo2.Width() + 60);
-    Command8.SetLeft(Command16.Left() + Command16.Width() + 40);
-
-    const int bottom = H - 1000;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Command6, &Command7, &Command2,
-                                                              &Command19, &cmdExport})
-      c->SetTop(bottom);
-    Command2.SetLeft(W - 780);
-    Picture4.SetTop(cmdExport.Top() + 75);
-    Label3.SetTop(cmdExport.Top() + 120);
-    Label4.SetTop(Command2.Top() + 240);
-    Label4.SetLeft(std::max(0, Command2.Left() - 150 - Label4.Width()));
-    Command1.SetLeft(Command2.Left() + Command2.Width() - Command1.Width());
-    Command3.SetLeft(Command1.Left());
-    Command17.SetLeft(Command1.Left());
-    PlaceResultButtons();
-    for (ui::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command11,
-                                 &Command9, &Command10, &Command5})
-      b->SetTop(bottom);
-
-    const int gridWidth = std::max(1000, Command1.Left() - 200 - grd1.Left());
-    const int gridHeight = std::max(600, cmdExport.Top() - 200 - grd1.Top());
-    grd1.Move(grd1.Left(), grd1.Top(), gridWidth, gridHeight);
-    grd2.Move(grd1.Left(), grd1.Top(), gridWidth, gridHeight);
-    grdGroup.Move(grd1.Left(), grd1.Top(), gridWidth, gridHeight);
-    m1.SetLeft(-100);
-    m1.SetWidth(W + 70);
-    if (m1.Height() != 4140) m1.SetHeight(std::max(600, H - 200 - m1.Top()));
-    picWait.Move((W - picWait.Width()) / 2, (H - picWait.Height()) / 2);
-    Picture15.Move((W - Picture15.Width()) / 2, (H - Picture15.Height()) / 2);
-
-    const double R = 0.973995 * grd1.Width();
-    const double g1[] = {0.2298, 0.11825, 0.116504, -1170, 0.097087, 0.092233, 0.092233, -1450, 0};
-    const double gg[] = {0.1818, 0.10425, 0.116504, -1530, 0.115, 0.115, 0.115, -1150, 0};
-    // Each column keeps at least its heading's width: a narrow grid
-    // scrolls rather than cut them.
-    const auto share = [](ui::FlexGrid& g, long c, double w) {
-      const long width = w < 0 ? static_cast<long>(-w) : std::lround(w);
-      g.SetColWidth(c, width > 0 ? std::max(width, g.HeadingWidth(c)) : 0);
-    };
-    for (int c = 0; c < 9; ++c) {
-      if (c < grd1.Cols()) share(grd1, c, g1[c] < 0 ? g1[c] : g1[c] * R);
-      if (c < grdGroup.Cols()) share(grdGroup, c, gg[c] < 0 ? gg[c] : gg[c] * R);
-    }
-    const double g2[] = {0.15, 0.15, 0.16, 0.16, 0.14, 0.14};
-    for (int c = 0; c < 6; ++c) share(grd2, c, g2[c] * R);
-  });
-}
-
-// The buttons right of the results, from the close button up: "Analyze",
-// "Show Data" and, while it shows, "Return to Groups", 500 apart as
-// designed, lower down to just above the close button on a window too short
-// to keep them clear of the filter group's row that way.
-void frmPredictive::PlaceResultButtons() {
-  core::Guard(p_, [&] {
-    std::vector<ui::CommandButton*> column{&Command1, &Command3};
-    if (Command17.Visible()) column.push_back(&Command17);
-    const int pitch = 500, height = Command1.Height();
-    const int need = static_cast<int>(column.size() - 1) * pitch + height;
-    const int ceiling = Command8.Top() + Command8.Height() + 60;
-    int bottom = Command2.Top() - 500;
-    if (bottom - need < ceiling) bottom = std::min(Command2.Top() - 60, ceiling + need);
-    for (size_t i = 0; i < column.size(); ++i)
-      column[i]->SetTop(bottom - height - static_cast<int>(i) * pitch);
-    if (!Command17.Visible()) Command17.SetTop(Command3.Top() - pitch);
-    Picture7.Move(Command3.Left() + 220, Command3.Top() - 900);
-    Picture14.Move(Command3.Left() + 220, Command3.Top() - 900);
-  });
 }
 
 namespace predictive {

@@ -6,10 +6,11 @@
 // and chart, the averages of the rows, and the export of the grid shown.
 // Filter settings and sets of items are kept as named groups.
 //
-// The window is split over four files: this design, the filters and the
-// layout (frmPredictive.cpp); the analyses (frmPredictive_analysis.cpp);
-// filter and asset groups (frmPredictive_groups.cpp); the weekly detail,
-// averages and export (frmPredictive_detail.cpp).
+// The window is split over five files: this design and the filters
+// (frmPredictive.cpp); the layout on resize (frmPredictive_layout.cpp); the
+// analyses (frmPredictive_analysis.cpp); filter and asset groups
+// (frmPredictive_groups.cpp); the weekly detail, averages and export
+// (frmPredictive_detail.cpp).
 #pragma once
 
 #include <optional>
@@ -137,7 +138,6 @@ class frmPredictive : public ui::Form {
 
   // --- Filters and lists (frmPredictive.cpp) ---
   void Form_Load();
-  void Form_Resize();
   void FillPredItemTypes();
   void LoadPredItemList();
   void LoadPredTaskTypes();
@@ -151,6 +151,9 @@ class frmPredictive : public ui::Form {
   void Command1_Click();
   void List1_MouseDown(int button);
   void grd1_Click();
+
+  // --- Layout (frmPredictive_layout.cpp) ---
+  void Form_Resize();
 
   // --- Analyses (frmPredictive_analysis.cpp) ---
   void AnalyzeReliability(const std::string& groupMarker);
@@ -194,6 +197,10 @@ class frmPredictive : public ui::Form {
   void RefuseBeginDate();
 
  private:
+  // The data range row under the item list, as designed, and the line a
+  // second row of it takes; the hint above it.
+  static constexpr int kRangeWidth = 6280, kRangeTop = 3660, kRangeHeight = 420, kRangeLine = 360;
+  static constexpr int kHintWidth = 4000, kHintHeight = 255;
   // Where the data range's parts go in a narrow window.
   struct RangePlaces {
     struct Part {
@@ -203,7 +210,15 @@ class frmPredictive : public ui::Form {
     bool twoLines;
   };
   RangePlaces NarrowRange(int width) const;
+  void NoteDesign();
+  void PlaceFilters(int width);
+  void PlaceBottomRow(int width, int height);
+  void PlaceResults();
+  int ListRoom(const ui::ListBox& list, int height) const;
+  int GiveResultsRoom(long need, int gridBottom);
+  void PlaceBanner(int give);
   void PlaceResultButtons();
+  void PlaceChart();
   void Design();
   void DesignGrids();
   void ChartButtonsVisible(bool shown);
@@ -211,6 +226,24 @@ class frmPredictive : public ui::Form {
   void WriteItemRow(long row, const predictive::Figures& f);
   core::Program& p_;
   core::NarrowPlaces narrow_;
+  // The designed tops of the controls under the banner that move up when
+  // the window gives the results room: by what the banner gives, and by what
+  // the task types (Tasks) or both filter lists (Lists) give besides.
+  enum class Under { Banner, Tasks, Lists };
+  struct DesignTop {
+    ui::Control* control;
+    int top;
+    Under under;
+  };
+  std::vector<DesignTop> designTops_;
+  int itemsTop_ = 0, tasksHeight_ = 0, prioritiesHeight_ = 0, gridTop_ = 0, bannerGive_ = 0;
+  // "Analyze", "Show Data" and "Return to Groups" stand in the bottom row,
+  // where the results need the width beside them.
+  bool resultsInRow_ = false;
+  // The chart reaches down to the bottom row ("Change view size.").
+  bool bigChart_ = false;
+  // What the detail's chart and grid lie over, hidden while they show.
+  std::vector<ui::Control*> covered_;
   bool sortAscending_ = false;
   bool headerPressed_ = false;
 };

@@ -21,7 +21,6 @@ namespace {
 constexpr ui::Color kNoClosure = ui::RGB(210, 210, 210);
 using ui::kWhite;
 using ui::kYellow;
-constexpr int kNormalChartHeight = 4140;
 
 void PaintRow(ui::FlexGrid& g, long row, long col1, long col2, ui::Color color) {
   g.SetRow(row);
@@ -42,10 +41,27 @@ std::optional<double> CellNumber(const std::string& text) {
 
 }  // namespace
 
+// The chart's buttons show with the detail. The chart and the weekly grid
+// lie over the filters and the results: while the chart shows, what they
+// cover is hidden (it is locked besides), and it shows again as it was when
+// the detail goes.
 void frmPredictive::ChartButtonsVisible(bool shown) {
   for (ui::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command11,
                                &Command9, &Command10, &Command5})
     b->SetVisible(shown);
+  if (!shown) {
+    for (ui::Control* c : covered_) c->SetVisible(true);
+    covered_.clear();
+  } else if (covered_.empty() && m1.Visible()) {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &Label5,   &Combo1, &Check1,   &Label7,  &Label2,    &List1,    &Label12, &Label6,
+             &Check2,   &List2,  &Label51,  &Label8,  &Check3,    &List3,    &Label1,  &Command4,
+             &Picture3, &Shape2, &Picture8, &Label11, &Command16, &Command8, &Label10, &grd1})
+      if (c->Visible()) covered_.push_back(c);
+    for (ui::Control* c : covered_) c->SetVisible(false);
+  }
+  // The note beside "Results:" lies under the chart too.
+  Label4.SetVisible(!resultsInRow_ || covered_.empty());
 }
 
 void frmPredictive::Command3_Click() {
@@ -219,11 +235,8 @@ void frmPredictive::ChartButton(int which) {
         m1.Axis(ui::VtChAxisIdY2).SetMaximum(100);
         break;
       case 5:
-        if (m1.Height() == kNormalChartHeight) {
-          m1.SetHeight(std::max(kNormalChartHeight, ScaleHeight() - 200 - m1.Top()));
-        } else {
-          m1.SetHeight(kNormalChartHeight);
-        }
+        bigChart_ = !bigChart_;
+        PlaceChart();
         break;
     }
   });

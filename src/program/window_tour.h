@@ -3,8 +3,10 @@
 // window shown on its own, modeless, at its design size and, when the user
 // can resize it, at the size of a full-HD screen. The window check of the
 // app tests and `palveron --gallery` walk it. A window that needs an order
-// or item chosen first opens as it does when nothing is chosen; questions
-// its opening asks are the caller's to answer.
+// or item chosen first opens as it does when nothing is chosen; a window
+// that shows more once something is done in it comes a second time, named
+// for what it shows ("frmPredictive weekly detail"). Questions its opening
+// asks are the caller's to answer.
 #pragma once
 
 #include <functional>

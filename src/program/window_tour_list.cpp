@@ -132,6 +132,7 @@
 #include "tasks/frmWKInst.h"
 #include "tasks/frmWOSetup.h"
 #include "vb/datetime.h"
+#include "vb/strings.h"
 #include "workorders/frmAddMiscCost.h"
 #include "workorders/frmAttach.h"
 #include "workorders/frmAttachDefaults.h"
@@ -156,6 +157,23 @@ template <class T>
 TourWindow Entry(const char* name) {
   return {name, [](core::Program& p) -> ui::Form* { return p.IfLoaded<T>(); },
           [](core::Program& p) -> ui::Form& { return p.Form<T>(); }};
+}
+
+// The predictive window showing an item's weekly detail (its chart, its
+// grid and the chart's buttons): every item analysed, and the first with
+// closures shown week by week.
+ui::Form& PredictiveWeeklyDetail(core::Program& p) {
+  frmPredictive& w = p.Form<frmPredictive>();
+  for (ui::CheckBox* all : {&w.Check1, &w.Check2, &w.Check3}) all->SetValue(ui::vbChecked);
+  w.Command1_Click();
+  for (long r = 1; r < w.grd1.Rows(); ++r) {
+    if (vb::Trim(w.grd1.TextMatrix(r, 1)).empty()) continue;
+    w.grd1.SetRow(r);
+    w.grd1_Click();
+    w.Command3_Click();
+    break;
+  }
+  return w;
 }
 
 }  // namespace
@@ -247,6 +265,9 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmOverride>("frmOverride"),
       Entry<frmParams>("frmParams"),
       Entry<frmPredictive>("frmPredictive"),
+      {"frmPredictive weekly detail",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmPredictive>(); },
+       PredictiveWeeklyDetail},
       Entry<frmPreferenceAdd>("frmPreferenceAdd"),
       Entry<frmPreferences>("frmPreferences"),
       Entry<frmPrint>("frmPrint"),

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
 constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr long kBorder = 60;      // both borders together, twips
-constexpr long kScrollBar = 255;  // width of a scroll bar, twips
+constexpr long kBorder = FlexGrid::kBorderTwips;
+constexpr long kScrollBar = FlexGrid::kScrollBarTwips;
 constexpr long kDefaultColWidth = 960;
 
 // Width in twips that a heading of `text` needs in `font` (an estimate: the

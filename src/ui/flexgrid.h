@@ -202,6 +202,12 @@ class FlexGrid : public Control {
   // The cell under the mouse at the last mouse event (-1 outside the cells).
   long MouseRow() const { return mouseRow_; }
   long MouseCol() const { return mouseCol_; }
+  // The area the cells show in, in twips: the control less its borders and
+  // the scroll bars that its rows and columns call for.
+  long ClientWidth() const;
+  long ClientHeight() const;
+  static constexpr long kBorderTwips = 60;      // both borders together
+  static constexpr long kScrollBarTwips = 255;  // the width of a scroll bar
   // Position of a row/column in the control, in twips, as drawn now.
   long RowPos(long r) const;
   long ColPos(long c) const;
@@ -389,8 +395,6 @@ class FlexGrid : public Control {
   void ResizeCols(long n);
   long DefaultColWidth() const;
   long DefaultRowHeight() const;
-  long ClientWidth() const;
-  long ClientHeight() const;
   long MaxTopRow() const;
   long MaxLeftCol() const;
   bool MergesAcross(long row, long col) const;  // (row, col) with (row, col + 1)

@@ -204,6 +204,53 @@ std::vector<std::string> CutHeadings(const FlexGrid& g, const Driver& d, int px)
   return out;
 }
 
+// A grid whose rows scroll shows at least this many at a time.
+constexpr long kFewestRows = 5;
+
+// Why a grid whose rows scroll shows too few of them at a time: fewer than
+// kFewestRows while it holds more, or while it holds none yet (its rows come
+// with what the window finds). Empty when it shows enough.
+std::string FewRows(const FlexGrid& g) {
+  if (!(g.ScrollBars() & flexScrollBarVertical) || g.Rows() == 0) return {};
+  long room = g.ClientHeight();
+  for (long r = 0; r < g.FixedRows() && r < g.Rows(); ++r) room -= std::max(0L, g.RowHeight(r));
+  const long row = g.RowHeight(g.Rows() > g.FixedRows() ? g.FixedRows() : 0);
+  if (row <= 0) return {};
+  const long shown = std::max(0L, room / row);
+  const long rows = g.Rows() - g.FixedRows();
+  if (shown >= kFewestRows || (rows > 0 && rows <= shown)) return {};
+  return "shows only " + std::to_string(shown) + " row(s) at a time";
+}
+
+// Why a grid's columns need scrolling across to be read though the window
+// could show them: a heading lies past the right edge of what the grid
+// shows, while the widths the columns need (their headings', or their own
+// where narrower or without a heading) fit the width the grid would have
+// with the same margin on its right as on its left. Empty when they show.
+std::string ColumnsOutOfView(const Form& form, const FlexGrid& g, int px) {
+  if (!(g.ScrollBars() & flexScrollBarHorizontal)) return {};
+  const long view = g.ClientWidth();
+  long x = 0, need = 0, first = -1;
+  for (long c = 0; c < g.Cols(); ++c) {
+    const long width = std::max(0L, g.ColWidth(c));
+    if (width == 0) continue;
+    const long heading = g.HeadingWidth(c);
+    const long least = heading > 0 ? std::min(width, heading) : width;
+    if (first < 0 && x + least > view + px) first = c;
+    x += width;
+    need += least;
+  }
+  if (first < 0) return {};
+  const int holder = ClientArea(form, g.Container(), px).width;
+  const long room = holder - 2L * std::max(0, g.Left()) - (g.Width() - view);
+  if (need > room) return {};
+  const std::string_view heading = g.FixedRows() > 0 ? g.TextMatrixView(0, first) : "";
+  return "its columns from " +
+         (heading.empty() ? "column " + std::to_string(first)
+                          : "\"" + std::string(heading) + "\"") +
+         " on need scrolling across though its window has room for them";
+}
+
 struct Box {
   int left, top, right, bottom;
 };
@@ -553,6 +600,8 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
     if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
     if (const auto* grid = dynamic_cast<const FlexGrid*>(&c)) {
       for (const std::string& why : CutHeadings(*grid, d, px)) report(c, why);
+      if (const std::string why = FewRows(*grid); !why.empty()) report(c, why);
+      if (const std::string why = ColumnsOutOfView(form, *grid, px); !why.empty()) report(c, why);
     }
     if (const std::string why = BarePatch(form, shown, i, px); !why.empty()) report(c, why);
     if (CutsPicture(form, shown, i, px)) report(c, "its picture is cut off by the box");

@@ -138,15 +138,17 @@ const std::map<std::string, std::set<std::string>> kScrolledPanes = {
     {"frmCalSched", {"picScroller(0)"}},
 };
 
-// What the check finds in a window at a size, less what the design layers.
+// What the check finds in a window at a size, less what the design layers;
+// the findings name the window as `label` (the tour's name for it, which
+// names the state it is shown in), or by its own name.
 void CheckWindow(ui::Form& w, const std::string& size, std::vector<std::string>& found,
-                 std::vector<std::string>& seen) {
+                 std::vector<std::string>& seen, const std::string& label = "") {
   const auto panes = kScrolledPanes.find(w.Name());
   const bool large = w.GetDriver().TwipsPerPixelX() == kLargeFonts;
   for (const ui::LayoutProblem& problem : ui::CheckLayout(
            w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second)) {
-    const std::string line =
-        w.Name() + " " + (large ? kLargePrefix : "") + size + ": " + problem.text;
+    const std::string line = (label.empty() ? w.Name() : label) + " " +
+                             (large ? kLargePrefix : "") + size + ": " + problem.text;
     seen.push_back(line);
     if (!kLayeredByDesign.count(line) && !kNotYetWhole.count(line)) found.push_back(line);
   }
@@ -246,7 +248,7 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
             found.push_back(w.Name() +
                             (w.EscLeaves() ? ": Esc leaves it" : ": Esc does not leave it"));
           if (twipsPerPixel != kLargeFonts || size == "design") {
-            CheckWindow(w, size, found, seen);
+            CheckWindow(w, size, found, seen, all[i].name);
             sizes.insert(size);
           }
         });
@@ -341,20 +343,22 @@ void CheckSmallScreen(size_t part, size_t parts) {
   ASSERT_EQ(screen->geometry().size(), QSize(800, 600));
   std::vector<std::string> found, seen;
   size_t checked = 0;
+  // The window as the tour names it.
+  std::string name;
   const auto commands = [&](ui::Form& w, const std::string& size) {
     const auto panes = kScrolledPanes.find(w.Name());
     for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
              w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second))
-      found.push_back(w.Name() + " on " + size + ": " + problem.text);
+      found.push_back(name + " on " + size + ": " + problem.text);
   };
   const auto check = [&](ui::Form& w) {
     ++checked;
     const bool sizable =
         w.BorderStyle() == ui::vbSizable || w.BorderStyle() == ui::vbSizableToolWindow;
-    if (sizable) CheckWindow(w, "800x600", found, seen);
+    if (sizable) CheckWindow(w, "800x600", found, seen, name);
     commands(w, "800x600");
     if (const std::string away = OpenedAwayFromItsTopLeft(w); !away.empty())
-      found.push_back(w.Name() + " on 800x600: " + away);
+      found.push_back(name + " on 800x600: " + away);
     // The program opens most windows 600 twips smaller each way than the
     // main window, which fills the screen: a window that lays itself out
     // for its size must hold there too.
@@ -366,13 +370,14 @@ void CheckSmallScreen(size_t part, size_t parts) {
         (width > openedWidth || height > openedHeight)) {
       w.Move(w.Left(), w.Top(), std::min(width, openedWidth), std::min(height, openedHeight));
       program.p().Driver().DoEvents();
-      CheckWindow(w, kOpenedSize, found, seen);
+      CheckWindow(w, kOpenedSize, found, seen, name);
       commands(w, kOpenedSize);
       w.Move(w.Left(), w.Top(), width, height);
       program.p().Driver().DoEvents();
     }
   };
   if (part == 0) {
+    name = "frmMain";
     program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
       if (size == "design") check(w);
     });
@@ -380,6 +385,7 @@ void CheckSmallScreen(size_t part, size_t parts) {
   const auto& all = program::TourWindows();
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   for (size_t i = from; i < to; ++i) {
+    name = all[i].name;
     program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
       if (size == "design") check(w);
     });
@@ -485,17 +491,16 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     // The activity log as `open` opens it, named `size` in the findings.
     const auto checkLog = [&](const std::string& size, const std::function<void()>& open) {
       bool logged = false;
-      WhenShown(
-          [&] { return p.IfLoaded<frmLog>(); },
-          [&](ui::Form& f) {
-            logged = true;
-            check(f, size);
-            for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
-              found.push_back("frmLog " + size + ": " + problem.text + " (order " + wo + ")");
-            if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
-              found.push_back("frmLog " + size + ": " + away + " (order " + wo + ")");
-            ui::Unload(f);
-          });
+      WhenShown([&] { return p.IfLoaded<frmLog>(); },
+                [&](ui::Form& f) {
+                  logged = true;
+                  check(f, size);
+                  for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(f))
+                    found.push_back("frmLog " + size + ": " + problem.text + " (order " + wo + ")");
+                  if (const std::string away = OpenedAwayFromItsTopLeft(f); !away.empty())
+                    found.push_back("frmLog " + size + ": " + away + " (order " + wo + ")");
+                  ui::Unload(f);
+                });
       program.CloseQuestions(false);
       open();
       program.CloseQuestions(true);

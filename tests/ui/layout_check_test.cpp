@@ -386,6 +386,55 @@ TEST(UiLayoutCheck, GridHeadingsAndOneLineLabelsShowWhole) {
   EXPECT_EQ(w.Findings().size(), 2u);
 }
 
+// A results grid shows at least five rows at a time, and its headings
+// without scrolling across where its window is wide enough for them.
+TEST(UiLayoutCheck, AResultsGridShowsFiveRowsAndEveryHeadingWhereThereIsRoom) {
+  // A grid of five headed columns 1,000 twips wide, `rows` rows high (its
+  // heading and borders besides) with `filled` rows of data, in `in`.
+  const auto grid = [](Window& w, long rows, long filled, ui::Control* in = nullptr,
+                       int width = 5400) -> ui::FlexGrid& {
+    ui::FlexGrid& g = w.Add<ui::FlexGrid>("Results", in, 120, 120, width, 0);
+    g.SetCols(5);
+    g.SetFixedCols(0);
+    g.SetRows(1 + filled);
+    const char* headings[] = {"Item", "Occurrences", "Downtime (Min)", "MTBF (WK)", "Next"};
+    for (long c = 0; c < 5; ++c) {
+      g.SetTextMatrix(0, c, headings[c]);
+      g.SetColWidth(c, std::max(1000L, g.HeadingWidth(c)));
+    }
+    g.SetHeight(static_cast<int>(ui::FlexGrid::kBorderTwips + (rows + 1) * g.RowHeight(0)));
+    return g;
+  };
+  const Case cases[] = {
+      {"room for four rows",
+       [&](Window& w) { grid(w, 4, 0); },
+       {"Results: shows only 4 row(s) at a time"}},
+      {"room for four rows, of which three are filled", [&](Window& w) { grid(w, 4, 3); }, {}},
+      {"room for four rows, twenty filled",
+       [&](Window& w) { grid(w, 4, 20); },
+       {"Results: shows only 4 row(s) at a time"}},
+      {"room for five rows", [&](Window& w) { grid(w, 5, 20); }, {}},
+      {"no rows to scroll",
+       [&](Window& w) { grid(w, 2, 20).SetScrollBars(ui::flexScrollBarNone); },
+       {}},
+      {"narrower than its columns",
+       [&](Window& w) { grid(w, 8, 0, nullptr, 3000); },
+       {"Results: its columns from \"Downtime (Min)\" on need scrolling across though its window "
+        "has room for them"}},
+      {"narrower than its columns, in a panel too narrow for them",
+       [&](Window& w) { grid(w, 8, 0, &w.Box("Panel", nullptr, 0, 0, 3240, 4000), 3000); },
+       {}},
+      {"narrower than its columns, and scrolling only down",
+       [&](Window& w) { grid(w, 8, 0, nullptr, 3000).SetScrollBars(ui::flexScrollBarVertical); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
 TEST(UiLayoutCheck, TheFocusLiesWhereKeysDoSomething) {
   // A panel holding a box; the window is shown, so that it has a focus.
   auto panel = [](Window& w) -> ui::PictureBox& {
