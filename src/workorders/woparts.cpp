@@ -88,18 +88,20 @@ bool RecordOrderParts(jet::Database& db, const std::string& number, const core::
 // After the lines are stored: the recorded reservations go to the add-in,
 // waiting for another workstation's hand-over no longer than for a database
 // lock. When this save's own do not get through, the user learns that the
-// parts are saved and their reservation waits. A save that recorded nothing
-// has no business with the add-in, busy or not.
-void HandOverAfterSave(core::Program& p, const std::string& number, bool recorded) {
-  if (!recorded || HandOverReservationsLogged(p, Patience::kBrief, number)) return;
-  core::Guard(p, [&] {
-    p.Driver().MsgBox(
-        "The parts of work order " + number +
-            " have been saved, but their reservation could not be handed to the inventory add-in "
-            "now. It will be handed over at the next save of parts, the next generation run or "
-            "the next start of the program.",
-        ui::vbOKOnly | ui::vbExclamation, "Parts Saved");
-  });
+// parts are saved and their reservation waits, and who holds it up when
+// another workstation's hand-over has hung. A save with nothing to hand
+// over has no business with the add-in, busy or not.
+void HandOverAfterSave(core::Program& p, const std::string& number, bool handOver) {
+  if (!handOver) return;
+  const ReservationHandOver h = HandOverReservations(p, Patience::kBrief);
+  if (LogHandOver(p, h, number)) return;
+  std::string text =
+      "The parts of work order " + number +
+      " have been saved, but their reservation could not be handed to the inventory add-in "
+      "now. It will be handed over at the next save of parts, the next generation run or "
+      "the next start of the program.";
+  if (h.heldBy) text += "\r\n\r\n" + HeldUpText(p, *h.heldBy);
+  core::Guard(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbExclamation, "Parts Saved"); });
 }
 
 }  // namespace
@@ -230,17 +232,17 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   for (int i = 1; i <= a.PartCount; ++i)
     edited.push_back({number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
   const bool reserving = !vb::Trim(p.InvResvDLOC).empty();
-  bool recorded = false;
+  bool handOver = false;
   if (!SaveOrderLines(p, read, number,
                       {kPartsSaveFail, OrderParts(number), SamePartLine,
                        "the parts of this work order", kPartName},
                       edited,
                       [&](jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
                           const core::Lines& stored) {
-                        recorded = reserving && RecordOrderParts(db, number, loaded, mine, stored);
+                        handOver = reserving && RecordOrderParts(db, number, loaded, mine, stored);
                       }))
     return false;
-  if (reserving) HandOverAfterSave(p, number, recorded);
+  if (reserving) HandOverAfterSave(p, number, handOver);
   return true;
 }
 

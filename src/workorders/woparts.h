@@ -104,9 +104,10 @@ bool SaveWOParts(core::Program& p);
 // before is asked for again. A part the add-in refuses is written to the
 // host log ("ERROR: Part Reservation failed on Work Order #" and the
 // number). When the add-in cannot be reached, or another workstation's
-// hand-over keeps it longer than a database lock would, the save still
-// counts as done: the host-log line, and a message that the parts are saved
-// and their reservation will be handed over later.
+// hand-over keeps the turn longer than a database lock would, the save
+// still counts as done: the host-log line, and a message that the parts are
+// saved and their reservation will be handed over later, which names that
+// hand-over's workstation, user and start when it has hung.
 bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
 // The reservation line of a part for the inventory add-in,
