@@ -2,6 +2,7 @@
 // the inventory add-in.
 #include "workorders/part_reservations.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -288,6 +289,25 @@ void RemoveHanded(jet::Database& db, const Reading& r, const std::vector<const P
   db.CommitTrans();
 }
 
+// The open orders' parts of `r` whose lines the add-in refused (`refused`,
+// each beginning "order·part·" as it was sent): they wait, so that the next
+// hand-over asks for them again, when stock may have come. A part whose
+// name holds the separator is never found so: the add-in can never reserve
+// it.
+std::vector<const Pending*> RefusedParts(const Reading& r,
+                                         const std::vector<std::string>& refused) {
+  std::vector<const Pending*> out;
+  for (const std::string& line : refused) {
+    const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+    if (f.size() < 3) continue;
+    const Pending* x = r.open.Find(f[0], f[1]);
+    if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
+        std::find(out.begin(), out.end(), x) == out.end())
+      out.push_back(x);
+  }
+  return out;
+}
+
 std::vector<const Pending*> AllParts(const Reading& r) {
   std::vector<const Pending*> out;
   for (const Pending& x : r.open.List()) out.push_back(&x);
@@ -459,9 +479,15 @@ void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consu
 }
 
 bool ReservationWaits(jet::Database& tasks, const std::string& woNum) {
-  jet::Recordset rs = tasks.OpenRecordset("Select Count(*) from ResvPending where WONum = ?",
-                                          {vb::Variant(vb::Trim(woNum))});
-  return !rs.Eof() && vb::CLng(rs.Value(0)) > 0;
+  try {
+    jet::Recordset rs = tasks.OpenRecordset("Select Count(*) from ResvPending where WONum = ?",
+                                            {vb::Variant(vb::Trim(woNum))});
+    return !rs.Eof() && vb::CLng(rs.Value(0)) > 0;
+  } catch (const jet::Error& e) {
+    // A site whose table is still to be made has nothing recorded.
+    if (e.number() == jet::kErrCantFindTable) return false;
+    throw;
+  }
 }
 
 ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
@@ -515,7 +541,7 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
         leftWaiting = true;
         return;
       }
-      RemoveHanded(db, r, {});
+      RemoveHanded(db, r, RefusedParts(r, out.refused));
       for (const SettleRow& s : r.settles) {
         handing.Settle(s);
         RemoveRows(db, s.rows, {s.id});

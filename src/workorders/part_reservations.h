@@ -4,14 +4,15 @@
 // What is recorded, and when. Whatever changes an order's inventory part
 // lines (a part save, a generation run, a work request) records, in the
 // transaction of those lines, which parts of which order the add-in must be
-// told again: a row of ResvPending per part. A part save records every
-// inventory part of the order, not only those it changed, so that a
-// reservation the add-in refused for want of stock is asked for again at
-// the next save. A close, a skip, a delete or a close from the activity log
-// records, in the transaction that moves or deletes the order, what the
-// add-in must do with its reservation: a row of ResvSettle, "CONSUME" for a
-// close that met an inventory part, else "RELEASE". Nothing is recorded
-// while the add-in serves no reservations (InvResvDLOC blank).
+// told again: a row of ResvPending per part. A part save that adds, changes
+// or removes an inventory line records every inventory part of the order,
+// not only those it changed; one that changes only other lines records
+// nothing, and hands over only when a row of the order waits. A close, a
+// skip, a delete or a close from the activity log records, in the
+// transaction that moves or deletes the order, what the add-in must do with
+// its reservation: a row of ResvSettle, "CONSUME" for a close that met an
+// inventory part, else "RELEASE". Nothing is recorded while the add-in
+// serves no reservations (InvResvDLOC blank).
 //
 // The hand-over (HandOverReservations) carries the rows out. For each open
 // order and part recorded it gives the add-in the order's stored lines of
@@ -23,14 +24,18 @@
 // part recorded for it without a line, and calls ConsumeParts and, when
 // that answered true, DeleteReserved; a release calls DeleteReserved. A row
 // goes once the add-in has answered (a false answer is written to the host
-// log, and a refused reservation is asked for again at the next save of
-// the order). The close window hands an order's waiting rows over before it
-// asks the add-in whether the parts can be consumed, and refuses the close
-// when the add-in would not reserve the stored lines. Rows of orders
-// neither open nor settled, and settlements of an order open again, are
-// dropped. The hand-over runs after each part save, request, close, skip or
-// delete that recorded a row (carrying every row waiting), at the start and
-// end of a live generation run, and at start-up.
+// log). A part of an open order whose lines the add-in refused (short
+// stock, a part it does not know) is recorded again in the transaction that
+// removes the rows handed over, so that it waits and the next hand-over asks
+// for it again; a part whose name holds the separator is not, since the
+// add-in can never reserve it. The close window hands an order's waiting
+// rows over before it asks the add-in whether the parts can be consumed,
+// and refuses the close when the add-in would not reserve the stored lines.
+// Rows of orders neither open nor settled, and settlements of an order
+// open again, are dropped. The hand-over runs after each part save,
+// request, close, skip or delete that recorded a row or found one of its
+// order waiting (carrying every row waiting), at the start and end of a
+// live generation run, and at start-up.
 //
 // Order without waiting. Hand-overs take turns by a lock of their own, the
 // site lock on RESERVE.LOCK in the data folder (core::SiteLock: made with
@@ -55,16 +60,16 @@
 // - Odd stored values: an inventory line whose part is blank ('', '   ')
 //   cannot be reserved (the add-in refuses an empty part), so nothing is
 //   recorded for it and saves and runs go on; padded names are trimmed; a
-//   part with "·" in its name is refused by the add-in and logged. Rows an
-//   older program wrote without Part name it in ResvLine. A holder's note
-//   that cannot be read, or tells no time, names no one, and its turn is
-//   waited for as any other.
+//   part with "·" in its name is refused by the add-in, logged, and not
+//   asked for again. Rows an older program wrote without Part name it in
+//   ResvLine. A holder's note that cannot be read, or tells no time, names
+//   no one, and its turn is waited for as any other.
 // - A busy or hung add-in: only a workstation with rows of its own to hand
 //   over waits, at most the attempts its patience allows; then the rows
-//   wait. A save or move that recorded nothing does not call the add-in. A
-//   hand-over whose add-in call hangs, or whose program stops, keeps the
-//   turn: the others wait for it briefly, then not at all, and name it, so
-//   that someone can end that program.
+//   wait. A save or move that has nothing to hand over does not call the
+//   add-in. A hand-over whose add-in call hangs, or whose program stops,
+//   keeps the turn: the others wait for it briefly, then not at all, and
+//   name it, so that someone can end that program.
 // - Another workstation: saves, runs, moves and starts on other
 //   workstations go on while a hand-over waits for the add-in; two
 //   hand-overs leave the sum of the lines stored last, whichever reaches

@@ -52,14 +52,22 @@ bool InventoryLine(const core::Line& line) {
   return vb::Val(line[kPartInv]) == 1;
 }
 
-// Records, in the save's transaction, every inventory part of the order as
-// stored (`stored`) and each one whose lines this save removed, for the
-// add-in to be given the order's lines of it as stored: the whole list on
-// every save, so that a reservation the add-in refused before is asked for
-// again. True when a part was recorded.
+// Records, in the save's transaction, what the add-in must be told of the
+// order: when this save adds, removes or changes an inventory line, every
+// inventory part of the order as stored (`stored`) and each one whose lines
+// this save removed, for the add-in to be given the order's lines of it as
+// stored. A save that changes only other lines records nothing: the add-in
+// holds what it held. True when the order's reservation is to be handed over
+// after the save: a part was recorded, or a reservation of the order waits
+// (one that a busy add-in or another workstation's hand-over held up, or one
+// the add-in refused, which waits to be asked for again).
 bool RecordOrderParts(jet::Database& db, const std::string& number, const core::Lines& loaded,
                       const core::Lines& edited, const core::Lines& stored) {
   const core::LineMerge change = core::MergeLines(loaded, edited, loaded);
+  bool inventoryChanged = false;
+  for (size_t at : change.remove) inventoryChanged |= InventoryLine(loaded[at]);
+  for (const core::Line& line : change.add) inventoryChanged |= InventoryLine(line);
+  if (!inventoryChanged) return ReservationWaits(db, number);
   std::vector<std::string> parts;
   auto note = [&](const core::Line& line) {
     if (!InventoryLine(line)) return;
@@ -70,7 +78,6 @@ bool RecordOrderParts(jet::Database& db, const std::string& number, const core::
   };
   for (const core::Line& line : stored) note(line);
   for (size_t at : change.remove) note(loaded[at]);
-  if (parts.empty()) return false;
   host::CreateProgramTables(db, core::kQTasks);
   bool recorded = false;
   for (const std::string& part : parts) {
@@ -82,7 +89,7 @@ bool RecordOrderParts(jet::Database& db, const std::string& number, const core::
     recorded |=
         RecordReservation(db, number, part, ReservationLine(number, part, vb::NumberToString(qty)));
   }
-  return recorded;
+  return recorded || ReservationWaits(db, number);
 }
 
 // After the lines are stored: the recorded reservations go to the add-in,
