@@ -2,8 +2,6 @@
 
 #include "core/program.h"
 #include "ui/constants.h"
-#include "vb/format.h"
-#include "vb/strings.h"
 
 namespace admin {
 
@@ -40,17 +38,9 @@ frmUpgradeWait::frmUpgradeWait(core::Program& p) : ui::Form(p.Driver(), "frmUpgr
 void frmUpgradeWait::ShowHolder(const std::optional<UpgradeHolder>& holder) {
   std::string text;
   if (holder) {
-    text = "The update has been running on " + (holder->workstation.empty()
-                                                    ? std::string("another workstation")
-                                                    : "workstation " + holder->workstation);
-    if (!holder->user.empty()) text += " (" + holder->user + ")";
-    if (holder->since) {
-      const std::string date = vb::Trim(p_.Flags.DateFmt).empty() ? "mm/dd/yyyy" : p_.Flags.DateFmt;
-      text += " since " + vb::Format(vb::Variant(*holder->since), date + " hh:mm am/pm");
-    }
-    text +=
-        ". If that workstation has stopped responding, you can exit Palveron and start it "
-        "again later.";
+    text = "The update has been running on " + core::HolderText(p_, *holder) +
+           ". If that workstation has stopped responding, you can exit Palveron and start it "
+           "again later.";
   } else {
     text =
         "Palveron cannot tell which workstation is updating them. If the update does not "

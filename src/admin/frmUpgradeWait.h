@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "core/site_lock.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "vb/variant.h"
 
 namespace core {
 class Program;
@@ -20,11 +20,7 @@ class Program;
 namespace admin {
 
 // Who holds the site's upgrade claim, as its note tells.
-struct UpgradeHolder {
-  std::string workstation;        // "" when it had no name
-  std::string user;               // the holder's user, "" when none
-  std::optional<vb::Date> since;  // when it took the claim
-};
+using UpgradeHolder = core::LockHolder;
 
 class frmUpgradeWait : public ui::Form {
  public:

@@ -4,11 +4,12 @@
 // decide what a step must add from what the files held before the other's
 // work committed, and fail adding a table or field the other had just added.
 // So the program that runs the steps first takes the site's upgrade claim:
-// an exclusive lock (flock) on the file UPGRADE.LOCK beside the site's
-// databases. The claim is taken after a first look at the markers has found
-// work to do (a start that needs no step takes no claim and touches no
-// file), and before the driver reads them again, so that a start that waited
-// finds the steps the other has run done. Nothing but the upgrade takes the
+// the site lock (core::SiteLock, an flock) on the file UPGRADE.LOCK beside
+// the site's databases, with its note UPGRADE.HOLDER. The claim is taken
+// after a first look at the markers has found work to do (a start that
+// needs no step takes no claim and touches no file), and before the driver
+// reads them again, so that a start that waited finds the steps the other
+// has run done. Nothing but the upgrade takes the
 // claim, and the upgrade holds no database lock while it waits for it, so
 // ordinary readers and writers of the running programs meet only the steps'
 // own transactions.
@@ -21,16 +22,20 @@
 //   user who may read the file takes the claim. A file made here gets the
 //   group and permissions of QMPARM.MDB, whatever the maker's umask and
 //   group, so every user of the site's databases may read it.
+// - The claim file removed or replaced while a start holds it (a clean-up
+//   of lock files, a sync tool): another start takes no claim on the new
+//   file while the holder's note lives, and waits as for any holder; a
+//   start that finds, once it has locked its file, that the name points to
+//   another takes that one instead.
 // - A killed holder: the operating system drops the lock when the process
 //   ends, however it ends, and the next start finishes the work.
 // - A holder that has stopped keeps its lock, and the others keep waiting.
 //   The holder leaves a note, UPGRADE.HOLDER, naming its workstation, its
 //   user and when it took the claim, and keeps the note locked while it
-//   lives (jet::LockWhileWriting), so that a killed holder's note names
-//   nobody. After UpgradeWait::giveUpAfter the wait window names the holder
-//   and offers to exit; exiting ends the program without touching the
-//   files. Otherwise the wait goes on, and the window closes by itself when
-//   the claim comes free.
+//   lives, so that a killed holder's note names nobody. After
+//   UpgradeWait::giveUpAfter the wait window names the holder and offers to
+//   exit; exiting ends the program without touching the files. Otherwise the wait goes on, and the
+//   window closes by itself when the claim comes free.
 // - A start whose claim cannot be taken at all (no claim file and no right
 //   to make one, a file it may not read, a file system without these locks,
 //   such as a network one that needs a writable descriptor for them) never

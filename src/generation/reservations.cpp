@@ -66,7 +66,10 @@ void InventoryUse::Create() {
 void InventoryUse::Reserve() {
   const workorders::ReservationHandOver h =
       workorders::HandOverReservations(p_, workorders::Patience::kFull, addin_.get());
-  if (!h.handedOver) return workorders::LogReservationsWaiting(p_);
+  if (!h.handedOver) {
+    workorders::LogHandOver(p_, h);
+    return;
+  }
   if (h.allReserved) return;
   const std::string file = WriteReservationFailures(p_, h.refused);
   if (!file.empty()) {

@@ -2,11 +2,11 @@
 // the inventory add-in.
 #include "workorders/part_reservations.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -14,12 +14,12 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/site_lock.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/host_schema.h"
 #include "jet/database.h"
 #include "jet/error.h"
-#include "jet/safe_files.h"
 #include "jet/where.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
@@ -33,8 +33,18 @@ constexpr std::string_view kDot = "\xC2\xB7";
 constexpr const char* kConsume = "CONSUME";
 constexpr const char* kRelease = "RELEASE";
 constexpr const char* kLockFile = "RESERVE.LOCK";
-// How often a hand-over waiting for its turn tries again.
+constexpr const char* kHolderNote = "RESERVE.HOLDER";
+// How often a hand-over waiting for its turn tries again, and how many of
+// those tries go by before it reads again who holds the turn.
 constexpr std::chrono::milliseconds kTurnEvery{10};
+constexpr int kHolderReadEvery = 50;
+// A hand-over takes seconds, even one of a long generation run or one that
+// waits for a busy add-in: one whose turn has lasted longer than this has
+// stopped or hung.
+constexpr double kHandOverTakesAtMost = 30.0 / 86400;  // days
+// How many times a hand-over that finds its turn's file removed or replaced
+// after it handed over does so again at once.
+constexpr int kTurnRounds = 3;
 
 using PartKey = std::pair<std::string, std::string>;  // order and part, folded
 
@@ -74,6 +84,7 @@ long RowCount(jet::Database& db, const char* table) {
 struct Pending {
   std::string woNum, part;
   std::vector<std::string> lines;
+  double qty = 0;  // their sum
 };
 
 // The lines of `pending` for the add-in: the stored lines of each order and
@@ -103,8 +114,13 @@ class PartList {
     if (it == index_.end()) return;
     Pending& p = list_[it->second];
     p.lines.push_back(ReservationLine(p.woNum, vb::Trim(part), vb::Trim(qty)));
+    p.qty += vb::Val(qty);
   }
   const std::vector<Pending>& List() const { return list_; }
+  const Pending* Find(const std::string& woNum, const std::string& part) const {
+    const auto it = index_.find(KeyOf(woNum, part));
+    return it == index_.end() ? nullptr : &list_[it->second];
+  }
 
  private:
   std::vector<Pending> list_;
@@ -251,19 +267,51 @@ void RemoveRows(jet::Database& db, const std::vector<long>& rows,
 // Removes the rows handed over and those dropped, all read up to
 // `lastRow`: by their ids, or, where they are many (after a generation
 // run), as that range less the rows kept for the settlements, so that no
-// statement binds thousands of values.
-void RemoveHanded(jet::Database& db, const Reading& r) {
+// statement binds thousands of values. In the same transaction the open
+// orders' parts `again` are recorded anew, to wait for the next hand-over.
+void RemoveHanded(jet::Database& db, const Reading& r, const std::vector<const Pending*>& again) {
   constexpr size_t kNamedAtMost = 500;
-  if (r.handed.size() <= kNamedAtMost) return RemoveRows(db, r.handed, r.droppedSettles);
-  std::vector<long> kept;
-  for (const SettleRow& s : r.settles) kept.insert(kept.end(), s.rows.begin(), s.rows.end());
   db.BeginTrans();
-  jet::Where w;
-  w.And("ResvID <= ?", r.lastRow);
-  w.And("ResvID not in", kept);
-  db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
-  RemoveRows(db, {}, r.droppedSettles);
+  for (const Pending* x : again)
+    RecordReservation(db, x->woNum, x->part,
+                      ReservationLine(x->woNum, x->part, vb::NumberToString(x->qty)));
+  if (r.handed.size() <= kNamedAtMost) {
+    RemoveRows(db, r.handed, r.droppedSettles);
+  } else {
+    std::vector<long> kept;
+    for (const SettleRow& s : r.settles) kept.insert(kept.end(), s.rows.begin(), s.rows.end());
+    jet::Where w;
+    w.And("ResvID <= ?", r.lastRow);
+    w.And("ResvID not in", kept);
+    db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
+    RemoveRows(db, {}, r.droppedSettles);
+  }
   db.CommitTrans();
+}
+
+// The open orders' parts of `r` whose lines the add-in refused (`refused`,
+// each beginning "order·part·" as it was sent): they wait, so that the next
+// hand-over asks for them again, when stock may have come. A part whose
+// name holds the separator is never found so: the add-in can never reserve
+// it.
+std::vector<const Pending*> RefusedParts(const Reading& r,
+                                         const std::vector<std::string>& refused) {
+  std::vector<const Pending*> out;
+  for (const std::string& line : refused) {
+    const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+    if (f.size() < 3) continue;
+    const Pending* x = r.open.Find(f[0], f[1]);
+    if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
+        std::find(out.begin(), out.end(), x) == out.end())
+      out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<const Pending*> AllParts(const Reading& r) {
+  std::vector<const Pending*> out;
+  for (const Pending& x : r.open.List()) out.push_back(&x);
+  return out;
 }
 
 // The host hand-over, rebuilt in its order and with its item types, for
@@ -310,46 +358,53 @@ std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
   return inv;
 }
 
-// The hand-overs' turn: an flock on RESERVE.LOCK in the data folder. It
-// belongs to this open file, which the process's end closes however it
-// ends, and unlike a record lock it is granted through a read-only
-// descriptor, so that a user who may read the file but not write it takes
-// the turn all the same (the site's upgrade claim is taken the same way).
+// The hand-overs' turn: the site lock on RESERVE.LOCK (core::SiteLock),
+// whose note RESERVE.HOLDER names the workstation whose hand-over holds it.
 class Turn {
  public:
-  // Waits at most `waitMs` for the turn. Not held when another hand-over
-  // keeps it that long, or when the file can be neither made nor read, or
-  // locked at all: a hand-over without its turn could send older sums
-  // after a newer one's, so its rows wait for another.
-  Turn(const core::Program& p, int waitMs) {
-    fd_ = jet::OpenSharedLockFile(core::JoinPath(p.DataFolder, kLockFile),
-                                  core::JoinPath(p.DataFolder, core::kQTasks));
-    if (fd_ < 0) return;
+  // Waits for the turn at most `waitMs`, and not at all once its holder has
+  // held it longer than a hand-over takes. Not held then, nor when the file
+  // can be neither made nor read, or locked at all: a hand-over without its
+  // turn could send older sums after a newer one's, so its rows wait for
+  // another.
+  Turn(const core::Program& p, int waitMs) : lock_(p, kLockFile, kHolderNote, core::kQTasks) {
+    possible_ = lock_.Opened();
+    if (!possible_) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-      const jet::FlockAttempt attempt = jet::TryExclusiveFlock(fd_);
-      if (attempt == jet::FlockAttempt::Taken) {
-        held_ = true;
+    for (int tries = 0;; ++tries) {
+      const jet::FlockAttempt attempt = lock_.TryTake();
+      if (attempt != jet::FlockAttempt::HeldByAnother) {
+        possible_ = attempt == jet::FlockAttempt::Taken;
         return;
       }
-      if (attempt == jet::FlockAttempt::Impossible ||
-          std::chrono::steady_clock::now() >= end)
-        return;
+      if (tries % kHolderReadEvery == 0) {
+        const std::optional<core::LockHolder> holder = lock_.Holder();
+        if (holder && holder->since &&
+            vb::Now().serial - holder->since->serial > kHandOverTakesAtMost) {
+          hung_ = holder;
+          return;
+        }
+      }
+      if (std::chrono::steady_clock::now() >= end) return;
       std::this_thread::sleep_for(kTurnEvery);
     }
   }
-  ~Turn() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Turn(const Turn&) = delete;
-  Turn& operator=(const Turn&) = delete;
 
-  bool Held() const { return held_; }
-  bool Opened() const { return fd_ >= 0; }
+  bool Held() const { return lock_.Held(); }
+  // Whether another hand-over keeps the turn (rather than the turn's file
+  // being out of reach).
+  bool KeptByAnother() const { return possible_ && !Held(); }
+  // The holder, when it has held the turn longer than a hand-over takes.
+  const std::optional<core::LockHolder>& Hung() const { return hung_; }
+  // Whether the turn's name still points to the file held: when it does
+  // not, another hand-over may have taken the newer file and handed over
+  // beside this one.
+  bool StillNamed() const { return lock_.StillNamed(); }
 
  private:
-  int fd_ = -1;
-  bool held_ = false;
+  core::SiteLock lock_;
+  bool possible_ = false;
+  std::optional<core::LockHolder> hung_;
 };
 
 // One hand-over's calls to the add-in.
@@ -424,9 +479,15 @@ void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consu
 }
 
 bool ReservationWaits(jet::Database& tasks, const std::string& woNum) {
-  jet::Recordset rs = tasks.OpenRecordset("Select Count(*) from ResvPending where WONum = ?",
-                                          {vb::Variant(vb::Trim(woNum))});
-  return !rs.Eof() && vb::CLng(rs.Value(0)) > 0;
+  try {
+    jet::Recordset rs = tasks.OpenRecordset("Select Count(*) from ResvPending where WONum = ?",
+                                            {vb::Variant(vb::Trim(woNum))});
+    return !rs.Eof() && vb::CLng(rs.Value(0)) > 0;
+  } catch (const jet::Error& e) {
+    // A site whose table is still to be made has nothing recorded.
+    if (e.number() == jet::kErrCantFindTable) return false;
+    throw;
+  }
 }
 
 ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
@@ -435,39 +496,64 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
   if (vb::Trim(p.InvResvDLOC).empty()) return out;
   Handing handing(p, addin);
   const int attempts = patience == Patience::kFull ? p.RetryLimit : 1;
+  // Another hand-over that keeps the turn longer than a brief wait is not
+  // waited for again: the rows wait for the next hand-over.
+  bool leftWaiting = false;
+  std::optional<core::LockHolder> hung;
   out.handedOver = core::RetrySilently(p, attempts, [&] {
     out = {};
     jet::Database db = p.OpenData(core::kQTasks);
     if (RowCount(db, "ResvPending") == 0 && RowCount(db, "ResvSettle") == 0) return;
-    const Turn turn(p, jet::LockTimeout());
-    if (!turn.Held()) {
-      throw jet::Error(jet::kErrCouldNotLock,
-                       turn.Opened()
-                           ? "Another workstation is handing part reservations over."
-                           : "The hand-over lock " + std::string(kLockFile) + " cannot be opened.");
-    }
-    // Read in one short transaction; the add-in then works while others
-    // write the queue.
-    Reading r;
-    db.BeginTrans();
-    host::CreateProgramTables(db, core::kQTasks);
-    ReadRecorded(db, r);
-    db.CommitTrans();
-    ReadClosedLines(p, r.settles);
-
-    if (!r.open.List().empty()) {
-      std::vector<std::string> lines = LinesOf(r.open.List());
-      if (!handing.Reserve(lines)) {
-        out.allReserved = false;
-        out.refused = std::move(lines);
+    for (int round = 1;; ++round) {
+      const Turn turn(p, jet::LockTimeout());
+      if (turn.KeptByAnother()) {
+        leftWaiting = true;
+        hung = turn.Hung();
+        return;
       }
-    }
-    RemoveHanded(db, r);
-    for (const SettleRow& s : r.settles) {
-      handing.Settle(s);
-      RemoveRows(db, s.rows, {s.id});
+      if (!turn.Held()) {
+        throw jet::Error(jet::kErrCouldNotLock, "The hand-over lock " + std::string(kLockFile) +
+                                                    " cannot be opened or locked.");
+      }
+      // Read in one short transaction; the add-in then works while others
+      // write the queue.
+      Reading r;
+      db.BeginTrans();
+      host::CreateProgramTables(db, core::kQTasks);
+      ReadRecorded(db, r);
+      db.CommitTrans();
+      ReadClosedLines(p, r.settles);
+
+      out = {};
+      if (!r.open.List().empty()) {
+        std::vector<std::string> lines = LinesOf(r.open.List());
+        if (!handing.Reserve(lines)) {
+          out.allReserved = false;
+          out.refused = std::move(lines);
+        }
+      }
+      // The turn's file removed or replaced meanwhile: another hand-over
+      // may have sent newer sums before this one's older ones. The parts go
+      // again, read anew in a turn of their own.
+      if (!turn.StillNamed()) {
+        RemoveHanded(db, r, AllParts(r));
+        if (round < kTurnRounds) continue;
+        leftWaiting = true;
+        return;
+      }
+      RemoveHanded(db, r, RefusedParts(r, out.refused));
+      for (const SettleRow& s : r.settles) {
+        handing.Settle(s);
+        RemoveRows(db, s.rows, {s.id});
+      }
+      return;
     }
   });
+  if (leftWaiting) {
+    out = {};
+    out.handedOver = false;
+    out.heldBy = hung;
+  }
   if (!out.handedOver) out.refused.clear();
   for (const std::string& line : out.refused) {
     const std::string woNum = vb::Trim(line.substr(0, line.find(kDot)));
@@ -493,7 +579,14 @@ bool LogHandOver(core::Program& p, const ReservationHandOver& h, const std::stri
   } else {
     LogReservationsWaiting(p);
   }
+  if (h.heldBy) core::WriteHostLog(p, "ERROR: " + HeldUpText(p, *h.heldBy));
   return false;
+}
+
+std::string HeldUpText(const core::Program& p, const core::LockHolder& holder) {
+  return "The hand-overs of part reservations are held up by the one running on " +
+         core::HolderText(p, holder) +
+         ". If Palveron has stopped responding there, end it on that workstation.";
 }
 
 bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum) {

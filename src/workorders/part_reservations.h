@@ -4,14 +4,15 @@
 // What is recorded, and when. Whatever changes an order's inventory part
 // lines (a part save, a generation run, a work request) records, in the
 // transaction of those lines, which parts of which order the add-in must be
-// told again: a row of ResvPending per part. A part save records every
-// inventory part of the order, not only those it changed, so that a
-// reservation the add-in refused for want of stock is asked for again at
-// the next save. A close, a skip, a delete or a close from the activity log
-// records, in the transaction that moves or deletes the order, what the
-// add-in must do with its reservation: a row of ResvSettle, "CONSUME" for a
-// close that met an inventory part, else "RELEASE". Nothing is recorded
-// while the add-in serves no reservations (InvResvDLOC blank).
+// told again: a row of ResvPending per part. A part save that adds, changes
+// or removes an inventory line records every inventory part of the order,
+// not only those it changed; one that changes only other lines records
+// nothing, and hands over only when a row of the order waits. A close, a
+// skip, a delete or a close from the activity log records, in the
+// transaction that moves or deletes the order, what the add-in must do with
+// its reservation: a row of ResvSettle, "CONSUME" for a close that met an
+// inventory part, else "RELEASE". Nothing is recorded while the add-in
+// serves no reservations (InvResvDLOC blank).
 //
 // The hand-over (HandOverReservations) carries the rows out. For each open
 // order and part recorded it gives the add-in the order's stored lines of
@@ -23,51 +24,71 @@
 // part recorded for it without a line, and calls ConsumeParts and, when
 // that answered true, DeleteReserved; a release calls DeleteReserved. A row
 // goes once the add-in has answered (a false answer is written to the host
-// log, and a refused reservation is asked for again at the next save of the
-// order; the close window hands an order's waiting rows over before it
-// asks the add-in whether the parts can be consumed, and refuses the close
-// when the add-in would not reserve the stored lines). Rows of orders
-// neither open nor settled, and settlements of an
-// order open again, are dropped. The hand-over runs after each part save,
-// request, close, skip or delete that recorded a row (carrying every row
-// waiting), at the start and end of a live generation run, and at
-// start-up.
+// log). A part of an open order whose lines the add-in refused (short
+// stock, a part it does not know) is recorded again in the transaction that
+// removes the rows handed over, so that it waits and the next hand-over asks
+// for it again; a part whose name holds the separator is not, since the
+// add-in can never reserve it. The close window hands an order's waiting
+// rows over before it asks the add-in whether the parts can be consumed,
+// and refuses the close when the add-in would not reserve the stored lines.
+// Rows of orders neither open nor settled, and settlements of an order
+// open again, are dropped. The hand-over runs after each part save,
+// request, close, skip or delete that recorded a row or found one of its
+// order waiting (carrying every row waiting), at the start and end of a
+// live generation run, and at start-up.
 //
-// Order without waiting. Hand-overs take turns by a lock of their own, on
-// RESERVE.LOCK in the data folder (made with the group and permissions of
-// the databases, since any user may hand over); each reads the rows and
-// lines only once it holds it, so the last to read is the last to send and the add-in keeps the
-// current sums. No database lock is held while the add-in works: the read
-// is one short transaction, and the rows handed over are removed by what
-// was read (ResvID up to the last one read, and the settled rows by id), so
-// that a row recorded meanwhile waits for its own hand-over. A user's save
-// or move waits for another workstation's hand-over only as long as for a
-// database lock and makes one attempt; then the rows wait, the user is told
-// (the "Parts Saved" box for a part save), and the next hand-over takes
-// them.
+// Order without waiting. Hand-overs take turns by a lock of their own, the
+// site lock on RESERVE.LOCK in the data folder (core::SiteLock: made with
+// the group and permissions of QTASKS, since any user may hand over; its
+// note RESERVE.HOLDER names the workstation, user and time of the hand-over
+// that holds it); each reads the rows and lines only once it holds it, so
+// the last to read is the last to send and the add-in keeps the current
+// sums. No database lock is held while the add-in works: the read is one
+// short transaction, and the rows handed over are removed by what was read
+// (ResvID up to the last one read, and the settled rows by id), so that a
+// row recorded meanwhile waits for its own hand-over. No hand-over waits
+// for another's turn longer than for a database lock, whatever its
+// patience, and none at all for a turn held longer than a hand-over takes
+// (30 s: that one has stopped or hung); then its rows wait, and the next
+// hand-over takes them. The user is told where the rows wait (the "Parts
+// Saved" box for a part save, the host log for the others), with the
+// holder named when it has hung. Patience counts only the attempts at a
+// busy add-in: a user's save or move makes one, a start or a generation
+// run as many as the retry limit allows.
 //
 // Cases it survives:
 // - Odd stored values: an inventory line whose part is blank ('', '   ')
 //   cannot be reserved (the add-in refuses an empty part), so nothing is
 //   recorded for it and saves and runs go on; padded names are trimmed; a
-//   part with "·" in its name is refused by the add-in and logged. Rows an
-//   older program wrote without Part name it in ResvLine.
+//   part with "·" in its name is refused by the add-in, logged, and not
+//   asked for again. Rows an older program wrote without Part name it in
+//   ResvLine. A holder's note that cannot be read, or tells no time, names
+//   no one, and its turn is waited for as any other.
 // - A busy or hung add-in: only a workstation with rows of its own to hand
 //   over waits, at most the attempts its patience allows; then the rows
-//   wait. A save or move that recorded nothing does not call the add-in.
-// - Another workstation: saves, runs and moves on other workstations go on
-//   while a hand-over waits for the add-in (one with rows of its own waits
-//   for the turn as long as for a database lock); two hand-overs leave the
-//   sum of the lines stored last, whichever reaches the add-in first.
-// - A kill at any step: the lock dies with the process; a row outlives a
-//   hand-over that did not finish and is carried out again. Giving the same
-//   sums again and releasing again change nothing, and the add-in consumes
-//   for an order what it holds reserved for it less what it has already
-//   consumed for it, so a consumption carried out twice takes the stock
-//   once.
+//   wait. A save or move that has nothing to hand over does not call the
+//   add-in. A hand-over whose add-in call hangs, or whose program stops,
+//   keeps the turn: the others wait for it briefly, then not at all, and
+//   name it, so that someone can end that program.
+// - Another workstation: saves, runs, moves and starts on other
+//   workstations go on while a hand-over waits for the add-in; two
+//   hand-overs leave the sum of the lines stored last, whichever reaches
+//   the add-in first. The turn's file removed or replaced while a hand-over
+//   holds it (a clean-up of lock files, a sync tool) leaves it one at a
+//   time: another does not take the new file while the holder's note lives
+//   (core::SiteLock), and a holder that finds, after handing over, that its
+//   file is no longer the one named records its parts again and hands them
+//   over in a new turn, after any other's.
+// - A kill at any step: the lock and the note's lock die with the process;
+//   a row outlives a hand-over that did not finish and is carried out again.
+//   Giving the same sums again and releasing again change nothing, and the
+//   add-in consumes for an order what it holds reserved for it less what it
+//   has already consumed for it, so a consumption carried out twice takes
+//   the stock once.
 // - A user who may read the lock file but not write it (one made by
-//   another user, or by hand) takes the turn all the same; one who cannot
-//   even read it leaves the rows to another user's hand-over.
+//   another user, or by hand) takes the turn all the same, and replaces a
+//   note it may not write unless its writer lives; one who cannot even read
+//   the lock file leaves the rows to another user's hand-over.
 //
 //   db.BeginTrans();
 //   ... the order's part lines ...
@@ -82,8 +103,11 @@
 //   workorders::HandOverReservationsLogged(p, Patience::kBrief);
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/site_lock.h"
 
 namespace core {
 class Program;
@@ -117,21 +141,26 @@ void RecordSettlement(jet::Database& tasks, const std::string& woNum, bool consu
 // Whether a reservation of `woNum` waits to be handed over.
 bool ReservationWaits(jet::Database& tasks, const std::string& woNum);
 
-// How long a hand-over waits for its turn and for the add-in.
+// How often a hand-over tries a busy add-in. Either waits for another's
+// turn at most as long as for a database lock, and once.
 enum class Patience {
-  kBrief,  // for another's hand-over as long as for a database lock; one attempt
-  kFull,   // so, in each of the attempts the retry limit allows
+  kBrief,  // one attempt
+  kFull,   // as many as the retry limit allows
 };
 
 struct ReservationHandOver {
   // False when the rows could not all be carried out in the attempts the
-  // patience allows: they wait for the next hand-over.
+  // patience allows, or another hand-over kept the turn: they wait for the
+  // next hand-over.
   bool handedOver = true;
   // False when the add-in answered that it could not reserve some lines;
   // those lines are then in `refused` ("order·part·quantity·reason").
   bool allReserved = true;
   std::vector<std::string> refused;
   std::vector<std::string> refusedOrders;  // the orders of `refused`, each once
+  // When the rows wait because another hand-over has held the turn longer
+  // than a hand-over takes: its holder, as its note names it.
+  std::optional<core::LockHolder> heldBy;
 };
 
 // Carries out every recorded row as the contract above says, through
@@ -153,11 +182,17 @@ void LogReservationsWaiting(core::Program& p);
 // each order whose reservation the add-in refused ("ERROR: Part Reservation
 // failed on Work Order #" and the number), and when the rows wait, the
 // order `woNum` of a save that recorded a reservation of it that way, else
-// the line of LogReservationsWaiting. Answers whether the hand-over got
-// through.
+// the line of LogReservationsWaiting, and the hand-over that holds them up
+// when it has hung ("ERROR: " and HeldUpText). Answers whether the
+// hand-over got through.
 bool HandOverReservationsLogged(core::Program& p, Patience patience, const std::string& woNum = {});
 // The host-log lines of HandOverReservationsLogged for a hand-over made.
 bool LogHandOver(core::Program& p, const ReservationHandOver& h, const std::string& woNum = {});
+
+// What the user is told of a hand-over that holds the others up
+// (ReservationHandOver::heldBy): who runs it, since when, and that the
+// program there should be ended if it has stopped responding.
+std::string HeldUpText(const core::Program& p, const core::LockHolder& holder);
 
 // The add-in's reasons for refusing lines of order `woNum` in `h`, one per
 // line: "Part " + part + ": " + reason.

@@ -52,14 +52,22 @@ bool InventoryLine(const core::Line& line) {
   return vb::Val(line[kPartInv]) == 1;
 }
 
-// Records, in the save's transaction, every inventory part of the order as
-// stored (`stored`) and each one whose lines this save removed, for the
-// add-in to be given the order's lines of it as stored: the whole list on
-// every save, so that a reservation the add-in refused before is asked for
-// again. True when a part was recorded.
+// Records, in the save's transaction, what the add-in must be told of the
+// order: when this save adds, removes or changes an inventory line, every
+// inventory part of the order as stored (`stored`) and each one whose lines
+// this save removed, for the add-in to be given the order's lines of it as
+// stored. A save that changes only other lines records nothing: the add-in
+// holds what it held. True when the order's reservation is to be handed over
+// after the save: a part was recorded, or a reservation of the order waits
+// (one that a busy add-in or another workstation's hand-over held up, or one
+// the add-in refused, which waits to be asked for again).
 bool RecordOrderParts(jet::Database& db, const std::string& number, const core::Lines& loaded,
                       const core::Lines& edited, const core::Lines& stored) {
   const core::LineMerge change = core::MergeLines(loaded, edited, loaded);
+  bool inventoryChanged = false;
+  for (size_t at : change.remove) inventoryChanged |= InventoryLine(loaded[at]);
+  for (const core::Line& line : change.add) inventoryChanged |= InventoryLine(line);
+  if (!inventoryChanged) return ReservationWaits(db, number);
   std::vector<std::string> parts;
   auto note = [&](const core::Line& line) {
     if (!InventoryLine(line)) return;
@@ -70,7 +78,6 @@ bool RecordOrderParts(jet::Database& db, const std::string& number, const core::
   };
   for (const core::Line& line : stored) note(line);
   for (size_t at : change.remove) note(loaded[at]);
-  if (parts.empty()) return false;
   host::CreateProgramTables(db, core::kQTasks);
   bool recorded = false;
   for (const std::string& part : parts) {
@@ -82,24 +89,26 @@ bool RecordOrderParts(jet::Database& db, const std::string& number, const core::
     recorded |=
         RecordReservation(db, number, part, ReservationLine(number, part, vb::NumberToString(qty)));
   }
-  return recorded;
+  return recorded || ReservationWaits(db, number);
 }
 
 // After the lines are stored: the recorded reservations go to the add-in,
 // waiting for another workstation's hand-over no longer than for a database
 // lock. When this save's own do not get through, the user learns that the
-// parts are saved and their reservation waits. A save that recorded nothing
-// has no business with the add-in, busy or not.
-void HandOverAfterSave(core::Program& p, const std::string& number, bool recorded) {
-  if (!recorded || HandOverReservationsLogged(p, Patience::kBrief, number)) return;
-  core::Guard(p, [&] {
-    p.Driver().MsgBox(
-        "The parts of work order " + number +
-            " have been saved, but their reservation could not be handed to the inventory add-in "
-            "now. It will be handed over at the next save of parts, the next generation run or "
-            "the next start of the program.",
-        ui::vbOKOnly | ui::vbExclamation, "Parts Saved");
-  });
+// parts are saved and their reservation waits, and who holds it up when
+// another workstation's hand-over has hung. A save with nothing to hand
+// over has no business with the add-in, busy or not.
+void HandOverAfterSave(core::Program& p, const std::string& number, bool handOver) {
+  if (!handOver) return;
+  const ReservationHandOver h = HandOverReservations(p, Patience::kBrief);
+  if (LogHandOver(p, h, number)) return;
+  std::string text =
+      "The parts of work order " + number +
+      " have been saved, but their reservation could not be handed to the inventory add-in "
+      "now. It will be handed over at the next save of parts, the next generation run or "
+      "the next start of the program.";
+  if (h.heldBy) text += "\r\n\r\n" + HeldUpText(p, *h.heldBy);
+  core::Guard(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbExclamation, "Parts Saved"); });
 }
 
 }  // namespace
@@ -230,17 +239,17 @@ bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& 
   for (int i = 1; i <= a.PartCount; ++i)
     edited.push_back({number, task, a.PartNames[i], a.PartQtys[i], a.PartCosts[i], a.PartInv[i]});
   const bool reserving = !vb::Trim(p.InvResvDLOC).empty();
-  bool recorded = false;
+  bool handOver = false;
   if (!SaveOrderLines(p, read, number,
                       {kPartsSaveFail, OrderParts(number), SamePartLine,
                        "the parts of this work order", kPartName},
                       edited,
                       [&](jet::Database& db, const core::Lines& loaded, const core::Lines& mine,
                           const core::Lines& stored) {
-                        recorded = reserving && RecordOrderParts(db, number, loaded, mine, stored);
+                        handOver = reserving && RecordOrderParts(db, number, loaded, mine, stored);
                       }))
     return false;
-  if (reserving) HandOverAfterSave(p, number, recorded);
+  if (reserving) HandOverAfterSave(p, number, handOver);
   return true;
 }
 

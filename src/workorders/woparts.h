@@ -95,18 +95,22 @@ bool SaveWOParts(core::Program& p);
 // opened it: ..." names it ("Work Order Changed"). Without a read of this
 // order's lines the arrays replace the stored ones.
 //
-// When the inventory add-in serves reservations, every inventory part of the
-// order as stored, and each one whose lines this save removed, is recorded
-// in the same transaction (RecordReservation), and after it every recorded
+// When the inventory add-in serves reservations and the save adds, changes
+// or removes an inventory line, every inventory part of the order as
+// stored, and each one whose lines this save removed, is recorded in the
+// same transaction (RecordReservation), and after it every recorded
 // reservation is handed over (HandOverReservations), so that the add-in gets
 // the order's lines of each part as stored then, or quantity 0 when it
-// holds none any more, which gives the part back: a reservation refused
-// before is asked for again. A part the add-in refuses is written to the
-// host log ("ERROR: Part Reservation failed on Work Order #" and the
-// number). When the add-in cannot be reached, or another workstation's
-// hand-over keeps it longer than a database lock would, the save still
-// counts as done: the host-log line, and a message that the parts are saved
-// and their reservation will be handed over later.
+// holds none any more, which gives the part back. A save that changes only
+// other lines records nothing and hands over only when a reservation of
+// the order waits (one the add-in refused waits too, and is asked for
+// again). A part the add-in refuses is written to the host log ("ERROR:
+// Part Reservation failed on Work Order #" and the number). When the add-in
+// cannot be reached, or another workstation's hand-over keeps the turn
+// longer than a database lock would, the save still counts as done: the
+// host-log line, and a message that the parts are saved and their
+// reservation will be handed over later, which names that hand-over's
+// workstation, user and start when it has hung.
 bool SaveWOParts(core::Program& p, const std::string& woNum, const std::string& taskNum);
 
 // The reservation line of a part for the inventory add-in,

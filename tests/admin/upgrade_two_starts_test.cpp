@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -305,18 +306,29 @@ bool AwaitSignal(int fd) {
 
 // The first workstation holds the claim; the second starts, waits and says
 // why. When the first has run every step, the second runs none; when the
-// first is killed part way, the second takes over and runs the rest. Either
-// way the second starts normally and the files are those of one upgrade.
+// first is killed part way, the second takes over and runs the rest. The
+// claim file removed or replaced while the first holds it (a clean-up of
+// lock files, a sync tool) changes nothing of that. Either way the second
+// starts normally and the files are those of one upgrade.
 TEST(AdminUpgradeTwoStarts, AStartWaitingForAnotherUpgradeSaysSoAndGoesOn) {
   TwoStartsSite f;
   ASSERT_EQ(f.StartTogether({0}), Shown{{"main window"}});
   const std::vector<std::string> once = f.Dump();
 
+  const auto removed = [](const fs::path& file) { fs::remove(file); };
+  const auto replaced = [](const fs::path& file) {
+    std::ofstream(file.string() + ".new").put('\0');
+    fs::rename(file.string() + ".new", file);
+  };
   struct Case {
     const char* name;
     long killAt;  // the first's write at which it is killed; 0: none
+    std::function<void(const fs::path&)> claimFile;  // done to it once the first holds it
   };
-  for (const Case c : {Case{"the first finishes", 0}, {"the first is killed part way", 400}}) {
+  for (const Case& c : {Case{"the first finishes", 0, {}},
+                        {"the first is killed part way", 400, {}},
+                        {"the claim file removed while held", 0, removed},
+                        {"the claim file replaced while held", 0, replaced}}) {
     SCOPED_TRACE(c.name);
     f.Restore();
     int claimed[2], waiting[2];
@@ -325,6 +337,7 @@ TEST(AdminUpgradeTwoStarts, AStartWaitingForAnotherUpgradeSaysSoAndGoesOn) {
     const auto first = [&] {
       std::vector<std::string> lines;
       admin::upgrade::Claim claim(f.p());
+      if (c.claimFile) c.claimFile(f.ClaimFile());
       Signal(claimed[1]);
       if (!AwaitSignal(waiting[0])) lines.push_back("the other never waited");
       if (c.killAt) kill_points::KillAt(c.killAt);

@@ -69,8 +69,16 @@ TEST_P(GenerationOnDemoSite, RefreshMakesTheOrdersWithTheirRowsAndASecondMakesNo
               f.One("SELECT COUNT(*) FROM Attach WHERE TaskNum = ?", {task}));
   }
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
-  // The reservations that waited are handed over with the new orders'.
-  EXPECT_EQ(Rows(f.site.qtasks(), "SELECT COUNT(*) FROM ResvPending"), Strings{"0"});
+  // The reservations that waited are handed over with the new orders'; only
+  // those of parts the stock cannot cover wait, to be asked for again.
+  for (const std::string& part : Rows(f.site.qtasks(), "SELECT DISTINCT Part FROM ResvPending")) {
+    SCOPED_TRACE(part);
+    const double asked = vb::Val(f.One(
+        "SELECT Sum(Val(PartQty)) FROM WOParts WHERE Inventoried = 1 AND Trim(Part) = ?", {part}));
+    const Strings onHand = Rows(test::InventoryFile(f.site),
+                                "SELECT Sum(QtyOnHand) FROM Inventory WHERE Item = ?", {part});
+    EXPECT_GT(asked, vb::Val(onHand.at(0)));
+  }
   EXPECT_EQ(test::ReservationFaults(f.site), "");
   // The add-in refuses only what the stock cannot cover, as its report
   // says; nothing else fails.

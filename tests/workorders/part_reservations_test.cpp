@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,12 +192,13 @@ TEST(PartReservations, TheCloseWindowHandsTheWaitingLinesOverBeforeItsCheck) {
     c.Label23 = c.Label24 = c.Label25 = "0";
     history::ShowCloseWO(f.p(), c);
     EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
-    EXPECT_EQ(f.Open(), short_ ? (Strings{"000041", "000042", "000043"})
-                               : (Strings{"000042", "000043"}));
+    EXPECT_EQ(f.Open(),
+              short_ ? (Strings{"000041", "000042", "000043"}) : (Strings{"000042", "000043"}));
     EXPECT_EQ(f.Consumed(), f.ClosedLines());
-    EXPECT_EQ(f.Reserved(), short_ ? (Strings{"000041|OIL|2", "000042|BELT|3"})
-                                   : (Strings{"000042|BELT|3"}));
-    EXPECT_EQ(f.Waiting(), Strings{});
+    EXPECT_EQ(f.Reserved(),
+              short_ ? (Strings{"000041|OIL|2", "000042|BELT|3"}) : (Strings{"000042|BELT|3"}));
+    // The rise the add-in refused waits to be asked for again.
+    EXPECT_EQ(f.Waiting(), short_ ? Strings{"000041|OIL"} : Strings{});
   }
 }
 
@@ -273,8 +275,52 @@ TEST(PartReservations, OddPartNamesNeverStopASave) {
   }
 }
 
+// A save that adds, changes or removes only lines other than inventory ones
+// has nothing to hand over: with the add-in busy it goes through without
+// waiting for it and without the "Parts Saved" box. Where a reservation of
+// the order waits (here a raise of OIL saved while the add-in was busy),
+// such a save hands it over.
+TEST(PartReservations, ASaveOfOtherLinesHandsOverOnlyWhatWaits) {
+  const struct Case {
+    const char* name;
+    std::vector<Line> saved;  // beside 2 of OIL as stored
+    bool raiseWaits;          // OIL raised to 5 before, its reservation waiting
+  } cases[] = {
+      {"a plain line added", {{"0", "RAG", "1"}, {"0", "WIPE", "3"}}, false},
+      {"a plain line changed", {{"0", "RAG", "4"}}, false},
+      {"a plain line removed", {}, false},
+      {"a plain line added while a raise waits", {{"0", "RAG", "1"}, {"0", "WIPE", "3"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReservationSite f;
+    const std::string oil = c.raiseWaits ? "5" : "2";
+    const int timeout = jet::LockTimeout();
+    jet::SetLockTimeout(100);
+    if (c.raiseWaits) {
+      BusyAddIn held(f.inv());
+      f.driver.ExpectMsgBox("Parts Saved");
+      EXPECT_TRUE(f.Save("000041", {{"1", "OIL", oil}, {"0", "RAG", "1"}}));
+      EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+    }
+    std::vector<Line> saved = c.saved;
+    saved.insert(saved.begin(), {"1", "OIL", oil});
+    {
+      std::optional<BusyAddIn> held;
+      if (!c.raiseWaits) held.emplace(f.inv());
+      EXPECT_TRUE(f.Save("000041", saved));
+    }
+    jet::SetLockTimeout(timeout);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.driver.MsgBoxes().size(), c.raiseWaits ? 1u : 0u);
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|" + oil, "000042|BELT|3"}));
+    EXPECT_EQ(f.Waiting(), Strings{});
+  }
+}
+
 // The add-in's answers about stock: lowering a reservation is never short,
-// and a reservation it refused is asked for again by the order's next save.
+// and a reservation it refused waits, so that the order's next save asks
+// for it again, even one that changes no inventory line.
 TEST(PartReservations, ReservationsFollowTheStockTheAddInHas) {
   {
     SCOPED_TRACE("10 reserved, 3 on hand, lowered to 5");
@@ -291,8 +337,9 @@ TEST(PartReservations, ReservationsFollowTheStockTheAddInHas) {
     EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "2"}, {"1", "GEAR", "150"}}));
     EXPECT_TRUE(Logged(f, "ERROR: Part Reservation failed on Work Order #000041"));
     EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|2", "000042|BELT|3"}));
+    EXPECT_EQ(f.Waiting(), Strings{"000041|GEAR"});
     f.SetOnHand("GEAR", 200);
-    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "2"}, {"1", "GEAR", "150"}}));
+    EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "2"}, {"1", "GEAR", "150"}, {"0", "RAG", "1"}}));
     EXPECT_EQ(f.Reserved(), (Strings{"000041|GEAR|150", "000041|OIL|2", "000042|BELT|3"}));
     EXPECT_EQ(f.Waiting(), Strings{});
   }
