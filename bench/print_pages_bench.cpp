@@ -74,6 +74,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uintmax_t kLargestPage = 160'000'000;
+
 fs::path PagesFolder() {
   return bench::LargeSite() / "pages";
 }
@@ -262,17 +264,12 @@ void PrintPage(benchmark::State& state, const fs::path& page) {
   QDir pdfs(QDir::temp().filePath(QStringLiteral("palveron-print-bench")));
   pdfs.mkpath(QStringLiteral("."));
   driver.SetPdfFolder(pdfs.path().toStdString());
-  int sheets = 0;
   for (auto _ : state) {
     if (!driver.PrintHtml(page.string(), false)) state.SkipWithError("not printed");
     state.PauseTiming();
     for (const std::string& pdf : driver.PdfFiles()) QFile::remove(QString::fromStdString(pdf));
     state.ResumeTiming();
   }
-  QTextDocument doc;
-  qtui::detail::LoadHtmlPage(doc, QString::fromStdString(page.string()));
-  sheets = qtui::detail::PageSheets(doc, driver.Printer().pageLayout()).Count();
-  state.counters["sheets"] = sheets;
   state.counters["bytes"] = static_cast<double>(fs::file_size(page));
 }
 
@@ -327,6 +324,14 @@ int main(int argc, char** argv) {
   }
   for (const fs::path& page : pages) {
     const std::string name = page.stem().string();
+    // A page of millions of lines takes more memory to lay out than a
+    // benchmark machine may have (some 18 GB for a report of 3.7 million
+    // lines): such pages are named, not run.
+    if (fs::file_size(page) > kLargestPage) {
+      std::fprintf(stderr, "%s: %.0f MB, larger than this benchmark prints\n", name.c_str(),
+                   fs::file_size(page) / 1e6);
+      continue;
+    }
     benchmark::RegisterBenchmark(("BM_PrintPage/" + name).c_str(),
                                  [page](benchmark::State& s) { PrintPage(s, page); })
         ->Unit(benchmark::kMillisecond)

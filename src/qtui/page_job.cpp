@@ -7,12 +7,20 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <malloc.h>
 #include <algorithm>
 #include <mutex>
 
 #include "qtui/page_sheets.h"
 
 namespace qtui::detail {
+
+namespace {
+
+// A page of more characters than this gives its memory back when dropped.
+constexpr int kLargePage = 1 << 20;
+
+}  // namespace
 
 // What the reading thread and the job share. The document belongs to the
 // reading thread until it is handed over; a job dropped before that leaves
@@ -62,8 +70,14 @@ PageJob::~PageJob() {
     reading_->dropped = true;
     handed = std::move(reading_->doc);
   }
+  const bool large = doc_ && doc_->characterCount() > kLargePage;
   // The sheets go before the document they lay out.
   sheets_.reset();
+  doc_.reset();
+  handed.reset();
+  // A large page was read on another thread, whose memory the allocator
+  // keeps for that thread unless told to give it back.
+  if (large) malloc_trim(0);
 }
 
 void PageJob::TakeDocument() {
