@@ -102,6 +102,8 @@ struct PageSheets::Cutter {
   size_t next = 0;  // the next item to cut
   int footer = -1;  // the body's last paragraph, when it ends the body
   qreal pageTop = 0;
+  int rowsOf = -1;  // the table CutIn read last, and the row it reads on from
+  int rowFrom = 0;
 
   QAbstractTextDocumentLayout& Layout() const { return *doc.documentLayout(); }
 
@@ -220,7 +222,7 @@ struct PageSheets::Cutter {
   // where it may be cut: between two lines of a paragraph, two rows of a
   // table. Its top when its first line or row does not fit; -1 when it
   // cannot be cut there at all.
-  qreal CutIn(int i, qreal foot) const {
+  qreal CutIn(int i, qreal foot) {
     const Item& item = items[i];
     if (!item.frame) {
       const QTextLayout* layout = item.block.layout();
@@ -235,15 +237,23 @@ struct PageSheets::Cutter {
     }
     auto* table = qobject_cast<QTextTable*>(item.frame);
     if (!table) return item.top;
+    // A table over many sheets is read on from the row above the last cut,
+    // not from its first row for each sheet.
+    if (rowsOf != i) {
+      rowsOf = i;
+      rowFrom = 0;
+    }
     qreal cut = item.top;
+    int cutRow = rowFrom;   // the row the cut goes above
     qreal lastBottom = -1;  // of the rows so far
     int spanEnd = 0;        // the first row below every cell spanning rows so far
-    for (int r = 0; r < table->rows(); ++r) {
+    for (int r = rowFrom; r < table->rows(); ++r) {
+      const int spannedTo = spanEnd;  // by the cells of the rows above
       qreal top = -1, bottom = -1;
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(r, c);
+        spanEnd = std::max(spanEnd, cell.row() + cell.rowSpan());
         if (cell.row() != r || cell.column() != c) continue;
-        spanEnd = std::max(spanEnd, r + cell.rowSpan());
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         const qreal padding = table->format().cellPadding();
         const QRectF first = Layout().blockBoundingRect(doc.findBlock(cell.firstPosition()));
@@ -257,14 +267,18 @@ struct PageSheets::Cutter {
       }
       if (top < 0) continue;
       // Between this row and the one above, where no cell spans both.
-      if (r > 0 && lastBottom >= 0 && spanEnd <= r + 1) {
+      if (r > rowFrom && lastBottom >= 0 && spannedTo <= r) {
         const qreal edge = (lastBottom + top) / 2;
-        if (edge > foot + kEpsilon) return cut;
-        if (edge > pageTop + kEpsilon) cut = edge;
+        if (edge > foot + kEpsilon) break;
+        if (edge > pageTop + kEpsilon) {
+          cut = edge;
+          cutRow = r;
+        }
       }
-      if (bottom > foot + kEpsilon) return cut;
+      if (bottom > foot + kEpsilon) break;
       lastBottom = std::max(lastBottom, bottom);
     }
+    rowFrom = std::max(0, cutRow - 1);
     return cut;
   }
 
