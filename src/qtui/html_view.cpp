@@ -12,8 +12,9 @@
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
 #include "qtui/qt_driver.h"
-#include "qtui/rich_html.h"
-#include "qtui/sheet_view.h"
+#include "qtui/print/html_slices.h"
+#include "qtui/print/rich_html.h"
+#include "qtui/print/sheet_view.h"
 #include "qtui/views.h"
 #include "ui/htmlview.h"
 

@@ -27,7 +27,7 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
-#include "qtui/page_job.h"
+#include "qtui/print/page_job.h"
 #include "qtui/painting.h"
 #include "qtui/qt_util.h"
 #include "ui/form.h"

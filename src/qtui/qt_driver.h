@@ -35,6 +35,7 @@ class FormWindow;
 class ControlView;
 class PageJob;
 class PageJobs;
+class PdfFile;
 }  // namespace detail
 
 class QtDriver : public ui::Driver {
@@ -175,9 +176,11 @@ class QtDriver : public ui::Driver {
   void QuitWhenNoFormIsVisible();
   void Purge();
   void StartDrag();
-  // Sends the printer's output to a new PDF file when no printer exists.
-  void UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
-  void TellSavedAsPdf(const QPrinter& printer);
+  // Sends the printer's output to a new PDF file when no printer exists,
+  // whose name it takes at once and answers; empty for a printer.
+  std::string UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
+  std::unique_ptr<detail::PdfFile> PdfOutput(QPrinter& printer, const std::string& claimed);
+  void TellSavedAsPdf(const QPrinter& printer, const std::string& claimed);
   // In an unattended run: writes a notice and answers true (OK), or writes
   // what would wait for an answer and ends the program. False otherwise.
   bool NoticeUnattended(const std::string& title, const std::string& text);
@@ -203,7 +206,7 @@ class QtDriver : public ui::Driver {
   bool unattended_ = false;
   bool fitToScreen_ = false;
   std::string pdfFolder_;
-  std::string pendingPdf_;  // the PDF file of the document being printed
+  bool printing_ = false;  // a print is under way
   std::vector<std::string> pdfFiles_;
   std::optional<size_t> runFrom_;  // in a print run: its first PDF file
   mutable std::unique_ptr<QPrinter> printer_;

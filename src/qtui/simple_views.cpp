@@ -18,7 +18,7 @@
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
 #include "qtui/painting.h"
-#include "qtui/rich_html.h"
+#include "qtui/print/rich_html.h"
 #include "qtui/text_positions.h"
 #include "qtui/views.h"
 #include "ui/controls.h"

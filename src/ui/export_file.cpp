@@ -1,6 +1,10 @@
 #include "ui/export_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 
 #include "ui/driver.h"
 #include "ui/form.h"
@@ -40,20 +44,50 @@ std::string FileNamePart(std::string_view text) {
 
 }  // namespace
 
-std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
-                           const Driver* driver, std::string_view fallback,
-                           std::string_view extension) {
+namespace {
+
+// "<what> yyyy-mm-dd hh.nn.ss" for the file's name.
+std::string BaseName(std::string_view documentName, const Driver* driver,
+                     std::string_view fallback) {
   std::string base = FileNamePart(documentName);
   if (base.empty() && driver) {
     if (const Form* active = driver->ActiveForm()) base = FileNamePart(active->Caption());
   }
   if (base.empty()) base = FileNamePart(fallback);
-  base += " " + vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh.nn.ss");
-  std::filesystem::path path = folder / (base + std::string(extension));
-  for (int n = 2; std::filesystem::exists(path); ++n) {
-    path = folder / (base + " (" + std::to_string(n) + ")" + std::string(extension));
-  }
+  return base + " " + vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh.nn.ss");
+}
+
+std::filesystem::path Numbered(const std::filesystem::path& folder, const std::string& base,
+                               int n, std::string_view extension) {
+  if (n < 2) return folder / (base + std::string(extension));
+  return folder / (base + " (" + std::to_string(n) + ")" + std::string(extension));
+}
+
+}  // namespace
+
+std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
+                           const Driver* driver, std::string_view fallback,
+                           std::string_view extension) {
+  const std::string base = BaseName(documentName, driver, fallback);
+  std::filesystem::path path = Numbered(folder, base, 1, extension);
+  for (int n = 2; std::filesystem::exists(path); ++n) path = Numbered(folder, base, n, extension);
   return path.string();
+}
+
+std::string ClaimExportFile(const std::filesystem::path& folder, std::string_view documentName,
+                            const Driver* driver, std::string_view fallback,
+                            std::string_view extension) {
+  const std::string base = BaseName(documentName, driver, fallback);
+  for (int n = 1; n < 10000; ++n) {
+    const std::string path = Numbered(folder, base, n, extension).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
 }
 
 }  // namespace ui

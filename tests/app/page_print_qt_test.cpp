@@ -30,7 +30,7 @@
 #include "core/print_page.h"
 #include "core/print_templates.h"
 #include "core/settings.h"
-#include "qtui/page_sheets.h"
+#include "qtui/print/page_sheets.h"
 #include "qtui/qt_driver.h"
 #include "reports/custom_reports.h"
 #include "reports/frmOutput.h"

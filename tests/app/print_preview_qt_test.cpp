@@ -34,9 +34,11 @@
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "qtui/app.h"
-#include "qtui/page_sheets.h"
+#include "qtui/print/page_job.h"
+#include "qtui/print/page_sheets.h"
 #include "qtui/qt_driver.h"
-#include "qtui/sheet_view.h"
+#include "qtui/print/page_job.h"
+#include "qtui/print/sheet_view.h"
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
 #include "support/rows.h"
@@ -108,7 +110,8 @@ QRectF CellRect(QTextDocument& doc, QTextTable& table, int row, int col) {
 
 // The lines of every paragraph and cell of a laid-out page, and the page on
 // which each begins.
-QStringList LaidOutLines(QTextDocument& doc, const qtui::detail::PageSheets& sheets) {
+template <typename Sheets>
+QStringList LaidOutLines(QTextDocument& doc, const Sheets& sheets) {
   QStringList lines;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const QTextLayout* layout = b.layout();
@@ -165,15 +168,16 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
     auto* sheetView = dynamic_cast<qtui::detail::SheetView*>(view);
     // Shown once the page is laid out on its sheets.
     if (!tables.empty() || !sheetView || !view->isVisible() || preview->wb.Busy() ||
-        !sheetView->Sheets())
+        !sheetView->Job() || !sheetView->Job()->Finished())
       return;
     app_test::Settle();
-    QTextDocument* doc = sheetView->document();
+    // A work order is a page of one slice.
+    QTextDocument* doc = sheetView->Job()->FirstDocument();
     ASSERT_NE(doc, nullptr);
     const QTextFrameFormat root = doc->rootFrame()->frameFormat();
     textWidth = doc->pageSize().width() - root.leftMargin() - root.rightMargin();
     sheets = sheetView->SheetCount();
-    shown = LaidOutLines(*doc, *sheetView->Sheets());
+    shown = LaidOutLines(*doc, *sheetView->Job());
     QTextTable* last = nullptr;
     for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
       if (auto* table = qobject_cast<QTextTable*>(frame)) {

@@ -40,7 +40,7 @@
 #include "core/print_templates.h"
 #include "core/settings.h"
 #include "core/shared.h"
-#include "qtui/page_sheets.h"
+#include "qtui/print/page_sheets.h"
 #include "qtui/qt_driver.h"
 #include "support/demo_program.h"
 #include "support/rows.h"

@@ -13,11 +13,12 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <memory>
 
 #include "qt_test_env.h"
-#include "qtui/balanced_html.h"
-#include "qtui/page_sheets.h"
-#include "qtui/rich_html.h"
+#include "qtui/print/html_slices.h"
+#include "qtui/print/page_sheets.h"
+#include "qtui/print/rich_html.h"
 
 namespace qtui_test {
 namespace {
@@ -110,35 +111,47 @@ int Depth(QTextFrame* frame) {
   return deepest + 1;
 }
 
-// A long report lays out as tables side by side under the page: parts of
-// 200 rows, each its own table, showing one table's rows in order.
-TEST(QtBalancedHtml, AReportGridBecomesPartsOfOneLevel) {
+// A long report is read in slices, each a page of its own one table level
+// deep: the grid's rows in order, each record once, the style sheets in
+// every slice, and its footer on the last sheet.
+TEST(QtBalancedHtml, AReportGridIsReadInSlicesOfOneLevel) {
   for (int records : {20, 1000}) {
     SCOPED_TRACE(records);
-    QTextDocument doc;
-    doc.setPageSize(QSizeF(0, 0));
-    doc.setHtml(qtui::detail::PageHtml(ReportPage(records)));
-    EXPECT_EQ(Depth(doc.rootFrame()), 2);
-    int rows = 0;
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-      auto* table = qobject_cast<QTextTable*>(frame);
-      ASSERT_NE(table, nullptr);
-      EXPECT_EQ(table->columns(), 2);
-      EXPECT_LE(table->rows(), qtui::detail::kHtmlTableRows);
-      rows += table->rows();
+    const QString page = QStringLiteral("<html><head><style>td.x { width: 10%; }</style></head>") +
+                         ReportPage(records).mid(6);
+    std::unique_ptr<qtui::detail::HtmlSlicer> slicer = qtui::detail::HtmlSlicer::OfText(page);
+    qtui::detail::HtmlSlice slice;
+    int rows = 0, slices = 0, item = 0;
+    bool ordered = true, last = false;
+    while (slicer->Next(slice)) {
+      ++slices;
+      last = slice.last;
+      EXPECT_TRUE(slice.html.contains(QStringLiteral("td.x { width: 10%; }")));
+      EXPECT_EQ(slice.continuesTable, slices > 1);
+      QTextDocument doc;
+      doc.setPageSize(QSizeF(0, 0));
+      doc.setHtml(slice.html);
+      EXPECT_EQ(Depth(doc.rootFrame()), 2);
+      for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columns(), 2);
+        EXPECT_LE(table->rows(), 2 * qtui::detail::kSliceRows);
+        rows += table->rows();
+      }
+      const QString text = doc.toPlainText();
+      for (qsizetype at = 0; (at = text.indexOf(QStringLiteral("P3L3-CONV-"), at)) >= 0;) {
+        const int n = text.mid(at + 10, 5).section(QLatin1Char('\n'), 0, 0).toInt();
+        ordered = ordered && n == item + 1;
+        item = n;
+        at += 10;
+      }
     }
+    EXPECT_TRUE(last);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(item, records);
     EXPECT_EQ(rows, records * 3);
-    const QString text = doc.toPlainText();
-    EXPECT_LT(text.indexOf(QStringLiteral("P3L3-CONV-1\n")),
-              text.indexOf(QStringLiteral("P3L3-CONV-%1\n").arg(records)));
-    // On sheets: every record once, in order, and the footer on the last.
-    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                         QPageLayout::Millimeter);
-    const qtui::detail::PageSheets sheets(doc, a4);
-    EXPECT_GE(sheets.Count(), records / 30);
-    QTextBlock footer = doc.lastBlock();
-    while (footer.isValid() && footer.text().isEmpty()) footer = footer.previous();
-    EXPECT_EQ(sheets.SheetsOf(footer).first, sheets.Count() - 1);
+    EXPECT_EQ(slices > 1, records * 3 > qtui::detail::kSliceRows);
   }
 }
 

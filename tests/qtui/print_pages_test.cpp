@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "qt_test_env.h"
-#include "qtui/page_sheets.h"
+#include "qtui/print/page_sheets.h"
 #include "qtui/qt_driver.h"
-#include "qtui/rich_html.h"
+#include "qtui/print/rich_html.h"
 #include "vb/datetime.h"
 
 namespace qtui_test {

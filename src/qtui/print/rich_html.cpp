@@ -1,6 +1,6 @@
-#include "qtui/rich_html.h"
+#include "qtui/print/rich_html.h"
 
-#include "qtui/balanced_html.h"
+#include "qtui/print/html_slices.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -28,15 +28,6 @@ namespace {
 
 using RE = QRegularExpression;
 
-// A rule of the style sheets that gives a width to a tag, a class, or a tag
-// with a class.
-struct WidthRule {
-  QString tag;  // lower case; empty for any
-  QString cls;  // empty for any
-  int specificity;
-  QString width;  // as an attribute value
-};
-
 // A CSS width as Qt's width attribute takes it: "17%" or pixels "120".
 std::optional<QString> AttributeWidth(const QString& value) {
   static const RE length(
@@ -62,38 +53,67 @@ std::optional<QString> DeclaredWidth(const QString& declarations) {
   return width;
 }
 
-std::vector<WidthRule> StyleSheetWidths(const QString& html) {
-  static const RE style(QStringLiteral(R"(<style\b[^>]*>(.*?)</style\s*>)"),
-                        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+}  // namespace
+
+void CssWidths::AddStyleSheet(const QString& css) {
   static const RE comment(QStringLiteral(R"(/\*.*?\*/)"), RE::DotMatchesEverythingOption);
   static const RE rule(QStringLiteral(R"(([^{}]*)\{([^{}]*)\})"));
   static const RE simple(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9]*)?(?:\.([-_A-Za-z0-9]+))?$)"));
-  std::vector<WidthRule> rules;
-  for (auto sheet = style.globalMatch(html); sheet.hasNext();) {
-    QString text = sheet.next().captured(1);
-    text.remove(comment);
-    for (auto r = rule.globalMatch(text); r.hasNext();) {
-      const auto m = r.next();
-      const auto width = DeclaredWidth(m.captured(2));
-      if (!width) continue;
-      for (const QString& selector : m.captured(1).split(QLatin1Char(','))) {
-        const auto s = simple.match(selector.trimmed());
-        if (!s.hasMatch() || selector.trimmed().isEmpty()) continue;
-        WidthRule w{s.captured(1).toLower(), s.captured(2), 0, *width};
-        w.specificity = (w.tag.isEmpty() ? 0 : 1) + (w.cls.isEmpty() ? 0 : 10);
-        rules.push_back(std::move(w));
+  if (!css.contains(QLatin1String("width"), Qt::CaseInsensitive)) return;
+  QString text = css;
+  text.remove(comment);
+  for (auto r = rule.globalMatch(text); r.hasNext();) {
+    const auto m = r.next();
+    const auto width = DeclaredWidth(m.captured(2));
+    if (!width) continue;
+    for (const QString& selector : m.captured(1).split(QLatin1Char(','))) {
+      const auto s = simple.match(selector.trimmed());
+      if (!s.hasMatch() || selector.trimmed().isEmpty()) continue;
+      Rule w{s.captured(1).toLower(), s.captured(2), 0, *width};
+      w.specificity = (w.tag.isEmpty() ? 0 : 1) + (w.cls.isEmpty() ? 0 : 10);
+      rules_.push_back(std::move(w));
+    }
+  }
+}
+
+QString CssWidths::Apply(QStringView tag) const {
+  static const RE element(QStringLiteral(R"(^<(table|td|th)\b((?:[^>"']|"[^"]*"|'[^']*')*)>$)"),
+                          RE::CaseInsensitiveOption);
+  static const RE attribute(
+      QStringLiteral(R"(([^\s=/>"']+)(?:\s*=\s*("[^"]*"|'[^']*'|[^\s>"']+))?)"));
+  if (rules_.empty() && !tag.contains(QLatin1String("width"), Qt::CaseInsensitive))
+    return tag.toString();
+  const QString text = tag.toString();
+  const auto e = element.match(text);
+  if (!e.hasMatch()) return text;
+  const QString name = e.captured(1).toLower();
+  QStringList classes;
+  std::optional<QString> width;
+  for (auto a = attribute.globalMatch(e.captured(2)); a.hasNext();) {
+    const auto m = a.next();
+    const QString attr = m.captured(1).toLower();
+    QString value = m.captured(2);
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+      value = value.mid(1, value.size() - 2);
+    if (attr == QLatin1String("width")) return text;
+    if (attr == QLatin1String("class")) classes = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (attr == QLatin1String("style")) width = DeclaredWidth(value);
+  }
+  if (!width) {
+    int best = -1;
+    for (const Rule& r : rules_) {
+      if (!r.tag.isEmpty() && r.tag != name) continue;
+      if (!r.cls.isEmpty() && !classes.contains(r.cls)) continue;
+      if (r.specificity >= best) {
+        best = r.specificity;
+        width = r.width;
       }
     }
   }
-  return rules;
-}
-
-}  // namespace
-
-QString DecodeHtml(const QByteArray& bytes) {
-  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-  return decoder.decode(bytes);
+  if (!width) return text;
+  const qsizetype afterName = e.capturedEnd(1);
+  return text.left(afterName) + QStringLiteral(" width=\"%1\"").arg(*width) + text.mid(afterName);
 }
 
 QString HtmlPageTitle(const QString& path) {
@@ -109,54 +129,26 @@ QString HtmlPageTitle(const QString& path) {
 }
 
 QString PageHtml(const QString& page) {
-  return BalancedHtml(RichTextHtml(page));
+  return BalancedHtml(page);
 }
 
 QString RichTextHtml(const QString& html) {
   if (!html.contains(QLatin1String("width"), Qt::CaseInsensitive)) return html;
-  const std::vector<WidthRule> rules = StyleSheetWidths(html);
+  static const RE style(QStringLiteral(R"(<style\b[^>]*>(.*?)</style\s*>)"),
+                        RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption);
+  CssWidths widths;
+  for (auto sheet = style.globalMatch(html); sheet.hasNext();)
+    widths.AddStyleSheet(sheet.next().captured(1));
   static const RE element(QStringLiteral(R"(<(table|td|th)\b((?:[^>"']|"[^"]*"|'[^']*')*)>)"),
                           RE::CaseInsensitiveOption);
-  static const RE attribute(
-      QStringLiteral(R"(([^\s=/>"']+)(?:\s*=\s*("[^"]*"|'[^']*'|[^\s>"']+))?)"));
   QString out;
   out.reserve(html.size() + html.size() / 16);
   qsizetype done = 0;
   for (auto it = element.globalMatch(html); it.hasNext();) {
     const auto e = it.next();
-    const QString tag = e.captured(1).toLower();
-    QStringList classes;
-    std::optional<QString> width;
-    bool hasWidth = false;
-    for (auto a = attribute.globalMatch(e.captured(2)); a.hasNext();) {
-      const auto m = a.next();
-      const QString name = m.captured(1).toLower();
-      QString value = m.captured(2);
-      if (value.size() >= 2 &&
-          (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
-        value = value.mid(1, value.size() - 2);
-      if (name == QLatin1String("width")) hasWidth = true;
-      if (name == QLatin1String("class"))
-        classes = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-      if (name == QLatin1String("style")) width = DeclaredWidth(value);
-    }
-    if (hasWidth) continue;
-    if (!width) {
-      int best = -1;
-      for (const WidthRule& r : rules) {
-        if (!r.tag.isEmpty() && r.tag != tag) continue;
-        if (!r.cls.isEmpty() && !classes.contains(r.cls)) continue;
-        if (r.specificity >= best) {
-          best = r.specificity;
-          width = r.width;
-        }
-      }
-    }
-    if (!width) continue;
-    const qsizetype afterName = e.capturedEnd(1);
-    out += QStringView(html).mid(done, afterName - done);
-    out += QStringLiteral(" width=\"%1\"").arg(*width);
-    done = afterName;
+    out += QStringView(html).mid(done, e.capturedStart() - done);
+    out += widths.Apply(QStringView(html).mid(e.capturedStart(), e.capturedLength()));
+    done = e.capturedEnd();
   }
   if (done == 0) return html;
   out += QStringView(html).mid(done);
@@ -476,7 +468,7 @@ qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* devic
 
 }  // namespace
 
-void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device) {
+void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device, qreal* scale) {
   struct Lines {
     QTextBlock block;
     qreal over;  // its widest line over the room it has
@@ -496,7 +488,11 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device)
   if (lines.empty()) return;
   // A little room for the layout's own measures.
   constexpr qreal kMinimum = 0.5, kSlack = 0.98;
-  const qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
+  qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
+  if (scale) {
+    factor = std::min(factor, std::max(kMinimum, *scale));
+    *scale = factor;
+  }
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
   for (const Lines& l : lines) {

@@ -1,4 +1,4 @@
-#include "qtui/sheet_view.h"
+#include "qtui/print/sheet_view.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qtui/page_job.h"
-#include "qtui/page_sheets.h"
+#include "qtui/print/page_job.h"
+#include "qtui/print/page_sheets.h"
 
 namespace qtui::detail {
 
@@ -30,35 +30,35 @@ SheetView::SheetView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 SheetView::~SheetView() = default;
 
-const PageSheets* SheetView::Sheets() const {
-  if (linkSheets_) return linkSheets_.get();
-  if (job_ && job_->GetState() == PageJob::State::Ready) return job_->Sheets();
+const SheetPaper* SheetView::Paper() const {
+  if (linkPaper_) return linkPaper_.get();
+  if (job_) return &job_->Paper();
   return nullptr;
-}
-
-QTextDocument* SheetView::document() const {
-  if (linkDoc_) return linkDoc_.get();
-  return Sheets() ? job_->Document() : nullptr;
 }
 
 void SheetView::Load(std::shared_ptr<PageJob> job, std::function<void()> ready) {
   if (job_) disconnect(job_.get(), nullptr, this, nullptr);
   linkSheets_.reset();
   linkDoc_.reset();
+  linkPaper_.reset();
   job_ = std::move(job);
   auto done = std::make_shared<bool>(false);
   auto update = [this, ready = std::move(ready), done] {
+    const bool first = SheetCount() > 0 && verticalScrollBar()->maximum() == 0;
     ShowProgress();
     UpdateScrollBars();
     viewport()->update();
-    if (job_->Finished() && !*done) {
-      *done = true;
+    if (first) {
       verticalScrollBar()->setValue(0);
       horizontalScrollBar()->setValue(0);
+    }
+    if (job_->Finished() && !*done) {
+      *done = true;
       if (ready) ready();
     }
   };
   connect(job_.get(), &PageJob::Changed, this, update);
+  connect(job_.get(), &PageJob::SheetsAtHand, viewport(), [this] { viewport()->update(); });
   update();
 }
 
@@ -69,6 +69,7 @@ void SheetView::ShowLink(const QString& url, const QPageLayout& paper) {
   linkDoc_ = std::make_unique<QTextDocument>();
   const QString shown = url.toHtmlEscaped();
   linkDoc_->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(shown));
+  linkPaper_ = std::make_unique<SheetPaper>(paper);
   linkSheets_ = std::make_unique<PageSheets>(*linkDoc_, paper);
   ShowProgress();
   UpdateScrollBars();
@@ -77,9 +78,10 @@ void SheetView::ShowLink(const QString& url, const QPageLayout& paper) {
   viewport()->update();
 }
 
-// A bar in the middle of the view while the page is read and laid out.
+// A bar in the middle of the view while the page is read and cut: over the
+// sheets while there are none, at the view's foot once there are.
 void SheetView::ShowProgress() {
-  const bool busy = job_ && !job_->Finished();
+  const bool busy = job_ && !job_->Finished() && !job_->Printing();
   if (!busy) {
     if (progress_) progress_->hide();
     return;
@@ -90,6 +92,7 @@ void SheetView::ShowProgress() {
     auto* layout = new QVBoxLayout(progress_);
     auto* label = new QLabel(QStringLiteral("Preparing the page for printing..."), progress_);
     label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("label"));
     auto* bar = new QProgressBar(progress_);
     bar->setRange(0, 1000);
     bar->setObjectName(QStringLiteral("progress"));
@@ -100,46 +103,55 @@ void SheetView::ShowProgress() {
     layout->addWidget(hint);
   }
   if (auto* bar = progress_->findChild<QProgressBar*>(QStringLiteral("progress"))) {
-    // Reading has no measure of its own: the bar moves to and fro.
+    // Before the first slice is read there is no measure: the bar moves to
+    // and fro.
     const bool reading = job_->GetState() == PageJob::State::Reading;
     bar->setRange(0, reading ? 0 : 1000);
     if (!reading) bar->setValue(static_cast<int>(1000 * job_->Progress()));
   }
+  if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("label"))) {
+    const int sheets = SheetCount();
+    label->setText(sheets > 0 ? QStringLiteral("Preparing the page for printing... %1 pages so far")
+                                    .arg(sheets)
+                              : QStringLiteral("Preparing the page for printing..."));
+  }
   progress_->adjustSize();
   const QSize size(std::max(progress_->width(), viewport()->width() / 3), progress_->height());
-  progress_->setGeometry(QRect(
-      QPoint((viewport()->width() - size.width()) / 2, (viewport()->height() - size.height()) / 3),
-      size));
+  const int top = SheetCount() > 0 ? viewport()->height() - size.height() - 8
+                                   : (viewport()->height() - size.height()) / 3;
+  progress_->setGeometry(
+      QRect(QPoint((viewport()->width() - size.width()) / 2, std::max(0, top)), size));
   progress_->show();
+  progress_->raise();
 }
 
 int SheetView::SheetCount() const {
-  const PageSheets* sheets = Sheets();
-  return sheets ? sheets->Count() : 0;
+  if (linkSheets_) return linkSheets_->Count();
+  return job_ ? job_->SheetCount() : 0;
 }
 
 qreal SheetView::Scale() const {
-  const PageSheets* sheets = Sheets();
-  if (!sheets) return 1;
+  const SheetPaper* paper = Paper();
+  if (!paper) return 1;
   const qreal room = viewport()->width() - 2 * kGap;
-  return std::clamp(room / sheets->PaperSize().width(), kMinScale, qreal(1));
+  return std::clamp(room / paper->paper.width(), kMinScale, qreal(1));
 }
 
 QPointF SheetView::SheetAt(int index) const {
-  const QSizeF paper = Sheets()->PaperSize() * Scale();
+  const QSizeF paper = Paper()->paper * Scale();
   const qreal left = std::max(kGap, (viewport()->width() - paper.width()) / 2);
   return {left, kGap + index * (paper.height() + kGap)};
 }
 
 void SheetView::UpdateScrollBars() {
-  const PageSheets* sheets = Sheets();
-  if (!sheets) {
+  const SheetPaper* sheetPaper = Paper();
+  if (!sheetPaper || SheetCount() == 0) {
     verticalScrollBar()->setRange(0, 0);
     horizontalScrollBar()->setRange(0, 0);
     return;
   }
-  const QSizeF paper = sheets->PaperSize() * Scale();
-  const qreal height = kGap + sheets->Count() * (paper.height() + kGap);
+  const QSizeF paper = sheetPaper->paper * Scale();
+  const qreal height = kGap + SheetCount() * (paper.height() + kGap);
   const qreal width = paper.width() + 2 * kGap;
   const QSize view = viewport()->size();
   verticalScrollBar()->setRange(0,
@@ -155,15 +167,21 @@ void SheetView::UpdateScrollBars() {
 void SheetView::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   painter.fillRect(e->rect(), QColor(128, 128, 128));
-  const PageSheets* sheets = Sheets();
-  if (!sheets) return;
+  const SheetPaper* sheetPaper = Paper();
+  const int count = SheetCount();
+  if (!sheetPaper || count == 0) return;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
   const qreal scale = Scale();
-  const QSizeF paper = sheets->PaperSize() * scale;
+  const QSizeF paper = sheetPaper->paper * scale;
   const QRectF shown = painter.transform().inverted().mapRect(QRectF(e->rect()));
-  for (int i = 0; i < sheets->Count(); ++i) {
+  // Only the sheets in view, found from the scroll position.
+  const qreal pitch = paper.height() + kGap;
+  const int first = std::clamp(static_cast<int>((shown.top() - kGap) / pitch), 0, count - 1);
+  const int last = std::clamp(static_cast<int>((shown.bottom() - kGap) / pitch), first, count - 1);
+  if (job_) job_->Want(first, last);
+  for (int i = first; i <= last; ++i) {
     const QRectF sheet(SheetAt(i), paper);
     if (!sheet.intersects(shown)) continue;
     painter.fillRect(sheet.translated(2, 2), QColor(64, 64, 64));
@@ -171,8 +189,12 @@ void SheetView::paintEvent(QPaintEvent* e) {
     painter.save();
     painter.translate(sheet.topLeft());
     painter.scale(scale, scale);
-    painter.translate(sheets->PrintableOrigin());
-    sheets->Draw(painter, i);
+    painter.translate(sheetPaper->origin);
+    if (linkSheets_) {
+      linkSheets_->Draw(painter, i);
+    } else {
+      job_->Draw(painter, i);
+    }
     painter.restore();
   }
 }

@@ -6,30 +6,47 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <vector>
 
 class QPaintDevice;
 class QTextDocument;
 
 namespace qtui::detail {
 
-// The text of an HTML file, in the character set its meta tag names; UTF-8
-// when it names none.
-QString DecodeHtml(const QByteArray& bytes);
-
 // The title of the HTML file at `path` as a browser shows it; empty when it
 // has none or cannot be read.
 QString HtmlPageTitle(const QString& path);
 
-// The page as Qt's rich text reads it: with the widths RichTextHtml gives,
-// and its tags put in order (BalancedHtml).
+// The page as Qt's rich text reads it: its tags put in order, with the
+// widths CssWidths gives (BalancedHtml).
 QString PageHtml(const QString& page);
 
+// The widths a page's style sheets give its tables and cells, of which the
+// simple rules count ("td", ".k", "td.k", and lists of them; the more
+// specific rule wins, then the later one). Widths in per cent and in pixels
+// are carried over; other lengths stay with the engine, which ignores them.
+class CssWidths {
+ public:
+  // Takes the rules of a style sheet's text (without its <style> tags).
+  void AddStyleSheet(const QString& css);
+  // The start tag `tag` of a table, td or th with a width attribute where it
+  // has none but gets a width from its own style attribute, else from the
+  // rules; as it is otherwise.
+  QString Apply(QStringView tag) const;
+
+ private:
+  struct Rule {
+    QString tag;  // lower case; empty for any
+    QString cls;  // empty for any
+    int specificity;
+    QString width;  // as an attribute value
+  };
+  std::vector<Rule> rules_;
+};
+
 // The page with a width attribute for every table, td and th that has none
-// but gets a width from CSS: from its own style attribute, else from the
-// page's style sheets, of which the simple rules count ("td", ".k", "td.k",
-// and lists of them; the more specific rule wins, then the later one).
-// Widths in per cent and in pixels are carried over; other lengths stay
-// with the engine, which ignores them.
+// but gets a width from CSS (CssWidths, with all the page's style sheets).
 QString RichTextHtml(const QString& html);
 
 // Scales every picture of the document wider than the room its paragraph
@@ -63,6 +80,10 @@ void SplitLongParagraphs(QTextDocument& doc);
 // set smaller by one factor, down to half their size, so that the columns
 // of the whole report stay in line. A paragraph still too wide at half size
 // wraps as before. For a document that is not laid out yet.
-void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device);
+// With `scale`, the size is at most *scale of the lines' own, and *scale
+// gets the size set: the slices of one report are set alike, but where a
+// later slice needs them smaller.
+void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
+                          qreal* scale = nullptr);
 
 }  // namespace qtui::detail

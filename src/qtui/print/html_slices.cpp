@@ -1,0 +1,958 @@
+#include "qtui/print/html_slices.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringView>
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "qtui/print/rich_html.h"
+
+namespace qtui::detail {
+
+namespace {
+
+// The style sheets a slice carries are cut short past this: a page of
+// megabytes of style is no page a site prints.
+constexpr qsizetype kMaxStyleChars = 1 << 20;
+
+bool IsHtmlSpace(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+         c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+bool IsAsciiLetter(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+bool NameIn(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == QLatin1String(n)) return true;
+  return false;
+}
+
+// Elements that never have content.
+bool IsVoid(const QString& name) {
+  return NameIn(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
+                       "input", "keygen", "link", "meta", "param", "source", "track", "wbr"});
+}
+
+// Elements whose content is text up to their own end tag.
+bool IsRawText(const QString& name) {
+  return NameIn(name, {"style", "script", "title", "textarea", "xmp"});
+}
+
+bool IsTableElement(const QString& name) {
+  return NameIn(name, {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption"});
+}
+
+bool IsHeadingName(const QString& name) {
+  return NameIn(name, {"h1", "h2", "h3", "h4", "h5", "h6"});
+}
+
+// Elements that begin or end a block: a slice may end before one begins or
+// after one ends.
+bool IsBlock(const QString& name) {
+  return NameIn(name, {"p", "div", "table", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "hr",
+                       "ul", "ol", "dl", "center", "blockquote", "address", "section", "article",
+                       "header", "footer", "nav", "aside", "main", "form"});
+}
+
+// Elements that may stand open where a slice ends between two blocks: the
+// next slice opens them again with their own start tags, and shows the same.
+bool ReopensAroundBlocks(const QString& name) {
+  return NameIn(name, {"html", "body", "div", "center", "blockquote", "font", "span", "b",
+                       "strong", "i", "em", "u", "s", "strike", "small", "big", "a", "tt",
+                       "code", "nobr", "section", "article", "header", "footer", "nav", "aside",
+                       "main", "form"});
+}
+
+// The same where a slice ends between two lines of a paragraph: the
+// paragraph's own element goes on in the next slice too.
+bool ReopensAroundLines(const QString& name) {
+  return ReopensAroundBlocks(name) ||
+         NameIn(name, {"p", "pre", "h1", "h2", "h3", "h4", "h5", "h6", "address", "sub", "sup"});
+}
+
+// The attributes of a start tag as written ("<td width=25% class='k'>"):
+// names in lower case, values without their quotes, and where each value
+// stands in the tag (-1 without one).
+struct Attribute {
+  QString name, value;
+  qsizetype valueAt = -1, valueEnd = -1;  // the value as written, quotes included
+};
+
+std::vector<Attribute> AttributesOf(QStringView tag) {
+  std::vector<Attribute> out;
+  const qsizetype n = tag.size();
+  qsizetype i = 1;
+  while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>') && tag[i] != QLatin1Char('/'))
+    ++i;
+  while (i < n) {
+    while (i < n && (IsHtmlSpace(tag[i]) || tag[i] == QLatin1Char('/'))) ++i;
+    if (i >= n || tag[i] == QLatin1Char('>')) break;
+    const qsizetype nameAt = i;
+    while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>') &&
+           tag[i] != QLatin1Char('/') && tag[i] != QLatin1Char('='))
+      ++i;
+    Attribute a;
+    a.name = tag.mid(nameAt, i - nameAt).toString().toLower();
+    qsizetype j = i;
+    while (j < n && IsHtmlSpace(tag[j])) ++j;
+    if (j < n && tag[j] == QLatin1Char('=')) {
+      i = j + 1;
+      while (i < n && IsHtmlSpace(tag[i])) ++i;
+      a.valueAt = i;
+      if (i < n && (tag[i] == QLatin1Char('"') || tag[i] == QLatin1Char('\''))) {
+        qsizetype close = tag.indexOf(tag[i], i + 1);
+        if (close < 0) close = n;
+        a.value = tag.mid(i + 1, close - i - 1).toString();
+        i = std::min(n, close + 1);
+      } else {
+        while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>')) ++i;
+        a.value = tag.mid(a.valueAt, i - a.valueAt).toString();
+      }
+      a.valueEnd = i;
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+// A span attribute's number as browsers read it: its leading digits; 1
+// when it has none, or is 0 (which no layout here takes).
+int SpanOf(const QString& value) {
+  qint64 n = 0;
+  qsizetype i = 0;
+  while (i < value.size() && IsHtmlSpace(value[i])) ++i;
+  for (; i < value.size() && value[i].isDigit() && n < 10'000'000; ++i)
+    n = n * 10 + value[i].digitValue();
+  return n < 1 ? 1 : static_cast<int>(std::min<qint64>(n, 10'000'000));
+}
+
+bool IsUtf16Or32(const QByteArray& encoding) {
+  const QByteArray e = encoding.toLower();
+  return e.startsWith("utf-16") || e.startsWith("utf-32") || e.startsWith("utf16") ||
+         e.startsWith("utf32");
+}
+
+}  // namespace
+
+QString DecodeHtml(const QByteArray& bytes) {
+  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+  return decoder.decode(bytes);
+}
+
+// What the reading holds open at a slice's start.
+struct OpenElement {
+  QString name;
+  QString tag;  // its start tag as written out
+};
+
+// A table being written, and the rows of its part in the slice.
+struct OpenTable {
+  int rows = 0;                // rows begun in this part
+  int rowCells = 0;            // columns taken in the row being written
+  int spanEnd = 0;             // the first row no cell of the rows so far spans into
+  qsizetype firstOut = -1;     // where its part begins in the slice's text
+  struct Span {
+    qsizetype at;  // where the five digits of its rowspan stand in the slice's text
+    int row, span;
+  };
+  std::vector<Span> spans;
+};
+
+struct SliceStart {
+  int index = 0;
+  qint64 chunkByte = 0;      // where the chunk holding the slice's start begins in the file
+  qsizetype skip = 0;        // what of that chunk's text comes before the slice
+  QByteArray encoding;
+  std::vector<OpenElement> open;
+  std::vector<OpenTable> tables;  // only ever the table on its own, at its part's start
+  QString styles;
+  bool inText = false, inTable = false;
+};
+
+// The text of the page, a chunk at a time. Each chunk ends where a new one
+// can be decoded on its own (before a '<', which no multibyte character of
+// a character set that leaves ASCII as it is holds), so that a slice's
+// chunk is read again alone.
+class ChunkReader {
+ public:
+  virtual ~ChunkReader() = default;
+  // Reads the next chunk: its text, and where it begins in the file.
+  virtual bool Read(QString& text, qint64& at) = 0;
+  virtual qint64 BytesRead() const = 0;
+  virtual qint64 Size() const = 0;
+  virtual QByteArray Encoding() const = 0;
+};
+
+class FileChunks : public ChunkReader {
+ public:
+  FileChunks(const QString& path, const SliceStart* from) : file_(path) {
+    ok_ = file_.open(QIODevice::ReadOnly);
+    if (!ok_) return;
+    size_ = file_.size();
+    if (from) {
+      encoding_ = from->encoding;
+      file_.seek(from->chunkByte);
+      at_ = from->chunkByte;
+    } else {
+      const QByteArray head = file_.peek(4096);
+      QStringDecoder sniffed = QStringDecoder::decoderForHtml(head);
+      encoding_ = sniffed.isValid() && sniffed.name() ? QByteArray(sniffed.name()) : "UTF-8";
+      // A byte-order mark names the order of UTF-16 and UTF-32 for good.
+      auto starts = [&](const char* bom, qsizetype n) {
+        return head.size() >= n && memcmp(head.constData(), bom, static_cast<size_t>(n)) == 0;
+      };
+      if (starts("\xFF\xFE\x00\x00", 4)) encoding_ = "UTF-32LE";
+      else if (starts("\x00\x00\xFE\xFF", 4)) encoding_ = "UTF-32BE";
+      else if (starts("\xFF\xFE", 2)) encoding_ = "UTF-16LE";
+      else if (starts("\xFE\xFF", 2)) encoding_ = "UTF-16BE";
+    }
+    wide_ = IsUtf16Or32(encoding_);
+  }
+  bool Ok() const { return ok_; }
+
+  bool Read(QString& text, qint64& at) override {
+    if (!ok_) return false;
+    QByteArray bytes = std::exchange(pending_, {});
+    while (bytes.size() < kChunkBytes) {
+      const QByteArray more = file_.read(kChunkBytes - bytes.size());
+      if (more.isEmpty()) break;
+      bytes += more;
+    }
+    if (bytes.isEmpty()) return false;
+    const bool end = file_.atEnd();
+    qsizetype cut = bytes.size();
+    if (!end) cut = ChunkEnd(bytes);
+    pending_ = bytes.mid(cut);
+    bytes.truncate(cut);
+    at = at_;
+    at_ += cut;
+    QStringDecoder decoder(encoding_.constData());
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+    text = decoder.decode(bytes);
+    return true;
+  }
+  qint64 BytesRead() const override { return at_; }
+  qint64 Size() const override { return size_; }
+  QByteArray Encoding() const override { return encoding_; }
+
+ private:
+  // Where a chunk of `bytes` ends: before its last '<'; where it has none,
+  // after the last whole character, as far as that can be told.
+  qsizetype ChunkEnd(const QByteArray& bytes) const {
+    const qsizetype n = bytes.size();
+    if (wide_) return n - n % 4;
+    const qsizetype lt = bytes.lastIndexOf('<');
+    if (lt > 0) return lt;
+    qsizetype cut = n;
+    // UTF-8: back to a character's first byte.
+    while (cut > n - 4 && cut > 1 && (static_cast<unsigned char>(bytes[cut - 1]) & 0xC0) == 0x80)
+      --cut;
+    if (cut > 1 && static_cast<unsigned char>(bytes[cut - 1]) >= 0xC0) --cut;
+    return cut;
+  }
+
+  QFile file_;
+  bool ok_ = false, wide_ = false;
+  QByteArray encoding_;
+  QByteArray pending_;
+  qint64 at_ = 0, size_ = 0;
+};
+
+class TextChunks : public ChunkReader {
+ public:
+  explicit TextChunks(QString text) : text_(std::move(text)) {}
+  bool Read(QString& text, qint64& at) override {
+    if (done_) return false;
+    done_ = true;
+    text = std::move(text_);
+    at = 0;
+    return true;
+  }
+  qint64 BytesRead() const override { return done_ ? 1 : 0; }
+  qint64 Size() const override { return 1; }
+  QByteArray Encoding() const override { return "UTF-16"; }
+
+ private:
+  QString text_;
+  bool done_ = false;
+};
+
+// The reading: the page's text as far as it is read (`in_`, from `at_` on
+// not yet written), the elements open, and the slice being written.
+struct HtmlSlicer::Reading {
+  std::unique_ptr<ChunkReader> chunks;
+  bool ok = true;
+  bool sliced = true;  // false: the whole page as one slice
+
+  QString in;
+  qsizetype at = 0;
+  qint64 base = 0;  // the position in the page's text of in[0]
+  bool eof = false;
+  struct Chunk {
+    qint64 text;  // where it begins in the page's text
+    qint64 byte;  // and in the file
+  };
+  std::vector<Chunk> chunkStarts;
+
+  QString out;
+  qsizetype prefix = 0;  // of `out`, what opens the slice again
+  std::vector<OpenElement> open;
+  std::vector<OpenTable> tables;  // open tables not written as text, outermost first
+  int flattened = 0;              // open tables written as text
+  QString styles;                 // the page's style sheets so far, with their tags
+  CssWidths widths;
+
+  // The slice being written.
+  int index = 0;
+  bool startsInText = false, startsInTable = false;
+  std::shared_ptr<const SliceStart> start;
+  std::optional<HtmlSlice> ready;
+  bool done = false;
+
+  // ---- the page's text ----
+
+  // Reads the next chunk onto the text; false at the page's end.
+  bool Fill() {
+    if (eof) return false;
+    QString text;
+    qint64 byte = 0;
+    if (!chunks->Read(text, byte)) {
+      eof = true;
+      return false;
+    }
+    // Let go of what is written, now and then.
+    if (at > (1 << 20) && at > in.size() / 2) {
+      in.remove(0, at);
+      base += at;
+      at = 0;
+    }
+    const qint64 textAt = base + in.size();
+    chunkStarts.push_back({textAt, byte});
+    while (chunkStarts.size() > 2 && chunkStarts[1].text <= base + at) {
+      chunkStarts.erase(chunkStarts.begin());
+    }
+    in += text;
+    return true;
+  }
+
+  // Reads on until what is not yet written is at least twice as long as
+  // now: a tag or comment that runs past what is read is looked at again
+  // only a few times, however long it is.
+  bool FillMore() {
+    const qsizetype wanted = 2 * (in.size() - at) + 1;
+    bool any = false;
+    while (in.size() - at < wanted && Fill()) any = true;
+    return any;
+  }
+
+  // ---- the slices ----
+
+  std::shared_ptr<const SliceStart> StartAt(qsizetype position, bool inText, bool inTable) {
+    auto s = std::make_shared<SliceStart>();
+    s->index = index;
+    const qint64 text = base + position;
+    const Chunk* chunk = &chunkStarts.front();
+    for (const Chunk& c : chunkStarts)
+      if (c.text <= text) chunk = &c;
+    s->chunkByte = chunk->byte;
+    s->skip = static_cast<qsizetype>(text - chunk->text);
+    s->encoding = chunks->Encoding();
+    s->open = open;
+    s->tables = tables;
+    for (OpenTable& t : s->tables) {
+      t.rows = t.rowCells = t.spanEnd = 0;
+      t.firstOut = -1;
+      t.spans.clear();
+    }
+    s->styles = styles;
+    s->inText = inText;
+    s->inTable = inTable;
+    return s;
+  }
+
+  // What a slice begins with: the page's style sheets, and the elements open
+  // where it begins, opened again.
+  QString Reopened() const {
+    QString r;
+    size_t k = 0;
+    if (!open.empty() && open[0].name == QLatin1String("html")) {
+      r += open[0].tag;
+      k = 1;
+    }
+    r += QLatin1String("<head>");
+    r += styles;
+    r += QLatin1String("</head>");
+    for (; k < open.size(); ++k) {
+      if (open[k].name == QLatin1String("head")) continue;
+      r += open[k].tag;
+    }
+    return r;
+  }
+
+  bool Over() const {
+    return sliced && (out.size() - prefix >= kSliceChars ||
+                      (tables.size() == 1 && tables[0].rows >= kSliceRows));
+  }
+
+  // Ends the slice here, `resume` being where the next one begins in the
+  // text, and begins the next.
+  void Cut(qsizetype resume, bool inText, bool inTable) {
+    if (inTable && !tables.empty()) FixRowSpans(tables.front());
+    QString html = std::move(out);
+    for (size_t k = open.size(); k-- > 0;) {
+      html += QLatin1String("</");
+      html += open[k].name;
+      html += QLatin1Char('>');
+    }
+    HtmlSlice s;
+    s.index = index;
+    s.html = std::move(html);
+    s.continuesText = startsInText;
+    s.continuesTable = startsInTable;
+    s.endsInText = inText;
+    s.endsInTable = inTable;
+    s.start = start;
+    ready = std::move(s);
+    ++index;
+    startsInText = inText;
+    startsInTable = inTable;
+    for (OpenTable& t : tables) {
+      t.rows = t.rowCells = t.spanEnd = 0;
+      t.spans.clear();
+      t.firstOut = 0;
+    }
+    start = StartAt(resume, inText, inTable);
+    out = Reopened();
+    prefix = out.size();
+  }
+
+  // Whether the slice may end where all that is open may be opened again.
+  bool OpenReopens(bool lines) const {
+    if (!tables.empty() || flattened > 0) return false;
+    for (const OpenElement& e : open)
+      if (!(lines ? ReopensAroundLines(e.name) : ReopensAroundBlocks(e.name))) return false;
+    return true;
+  }
+
+  // Before a block begins at `tagAt`.
+  void MaybeCutBefore(qsizetype tagAt) {
+    if (Over() && OpenReopens(false)) Cut(tagAt, false, false);
+  }
+  // After a block ended or a line broke.
+  void MaybeCutAfter(bool line) {
+    if (Over() && OpenReopens(line)) Cut(at, line, false);
+  }
+
+  // ---- the balancing ----
+
+  int Find(std::initializer_list<const char*> names,
+           std::initializer_list<const char*> stops) const {
+    for (int k = static_cast<int>(open.size()) - 1; k >= 0; --k) {
+      if (NameIn(open[k].name, names)) return k;
+      if (NameIn(open[k].name, stops)) return -1;
+    }
+    return -1;
+  }
+  int FindName(const QString& name, std::initializer_list<const char*> stops) const {
+    for (int k = static_cast<int>(open.size()) - 1; k >= 0; --k) {
+      if (open[k].name == name) return k;
+      if (NameIn(open[k].name, stops)) return -1;
+    }
+    return -1;
+  }
+
+  void PopTop() {
+    out += QLatin1String("</");
+    out += open.back().name;
+    out += QLatin1Char('>');
+    if (open.back().name == QLatin1String("table") && !tables.empty()) {
+      FixRowSpans(tables.back());
+      tables.pop_back();
+    }
+    open.pop_back();
+  }
+  void PopAbove(int k) {
+    while (static_cast<int>(open.size()) > k + 1) PopTop();
+  }
+  void PopThrough(int k) {
+    while (static_cast<int>(open.size()) > k) PopTop();
+  }
+
+  void Push(const QString& name, QString tag) {
+    if (static_cast<int>(open.size()) >= kMaxHtmlDepth) PopTop();
+    open.push_back({name, std::move(tag)});
+  }
+
+  // A cell spans no row past its table's last (or its part's in the slice).
+  void FixRowSpans(OpenTable& t) {
+    for (const OpenTable::Span& s : t.spans) {
+      const int span = std::clamp(std::min(s.span, t.rows - s.row), 1, kMaxRowSpan);
+      if (span == s.span || s.at < 0 || s.at + 5 > out.size()) continue;
+      const QString digits = QStringLiteral("%1").arg(span, 5, 10, QLatin1Char('0'));
+      out.replace(s.at, 5, digits);
+    }
+    t.spans.clear();
+  }
+
+  bool FlattenedStart(const QString& name) {
+    if (!IsTableElement(name) && !NameIn(name, {"col", "colgroup"})) return false;
+    if (flattened == 0 &&
+        !(name == QLatin1String("table") && static_cast<int>(tables.size()) >= kMaxHtmlTables))
+      return false;
+    if (name == QLatin1String("table")) {
+      if (flattened++ == 0) out += QLatin1String("<br>");
+    } else if (name == QLatin1String("tr")) {
+      out += QLatin1String("<br>");
+    } else if (NameIn(name, {"td", "th"})) {
+      out += QLatin1Char(' ');
+    }
+    return true;
+  }
+  bool FlattenedEnd(const QString& name) {
+    if (flattened == 0 || (!IsTableElement(name) && name != QLatin1String("colgroup")))
+      return false;
+    if (name == QLatin1String("table") && --flattened == 0) out += QLatin1String("<br>");
+    return true;
+  }
+
+  void BeginRow() {
+    if (tables.empty()) return;
+    OpenTable& t = tables.back();
+    ++t.rows;
+    t.rowCells = 0;
+  }
+
+  // A cell or row goes into the row or table it belongs to, closing what
+  // stands open in between.
+  void OpenTablePart(const QString& name) {
+    static constexpr std::initializer_list<const char*> kParts = {
+        "td", "th", "tr", "tbody", "thead", "tfoot", "caption", "table"};
+    int k = Find(kParts, {});
+    if (k < 0) return;  // not in a table: as written
+    const bool cell = NameIn(name, {"td", "th"});
+    const bool row = name == QLatin1String("tr");
+    if (NameIn(open[k].name, {"td", "th", "caption"})) {
+      PopThrough(k);
+      k = Find(kParts, {});
+    }
+    if (k >= 0 && open[k].name == QLatin1String("tr") && !cell) {
+      PopThrough(k);
+      k = Find(kParts, {});
+    }
+    if (k >= 0 && NameIn(open[k].name, {"tbody", "thead", "tfoot"}) && !cell && !row) {
+      PopThrough(k);
+      k = Find(kParts, {});
+    }
+    if (k < 0) return;
+    PopAbove(k);
+    if (row) BeginRow();
+    if (cell && open[k].name != QLatin1String("tr")) {
+      BeginRow();
+      out += QLatin1String("<tr>");
+      Push(QStringLiteral("tr"), QStringLiteral("<tr>"));
+    }
+  }
+
+  // Whether a row begins with tag `name` in the table on its own, where a
+  // slice may end before it: no cell of the rows above spans into it, no
+  // row group, head or caption stands open, and all that stands open around
+  // the table may be opened again.
+  bool RowMayBeginSlice(const QString& name) const {
+    if (tables.size() != 1 || flattened > 0) return false;
+    const bool cell = NameIn(name, {"td", "th"});
+    if (!cell && name != QLatin1String("tr")) return false;
+    int k = static_cast<int>(open.size()) - 1;
+    while (k >= 0 && open[k].name != QLatin1String("table")) {
+      const QString& n = open[k].name;
+      if (n == QLatin1String("tr")) {
+        if (cell) return false;  // a cell of the row being written
+      } else if (!NameIn(n, {"td", "th", "tbody"}) && !ReopensAroundLines(n)) {
+        return false;
+      }
+      if (NameIn(n, {"thead", "tfoot", "caption"})) return false;
+      --k;
+    }
+    if (k < 0) return false;
+    for (int j = 0; j < k; ++j)
+      if (!ReopensAroundBlocks(open[j].name)) return false;
+    const OpenTable& t = tables.front();
+    // A cell spanning too many rows ends with its part.
+    return t.rows >= t.spanEnd || t.rows >= 2 * kSliceRows;
+  }
+
+  void MaybeCutBeforeRow(const QString& name, qsizetype tagAt) {
+    if (!Over() || !RowMayBeginSlice(name)) return;
+    // The row before ends here, in this slice.
+    int k = static_cast<int>(open.size()) - 1;
+    while (k >= 0 && !NameIn(open[k].name, {"table", "tbody"})) --k;
+    if (k < 0) return;
+    PopAbove(k);
+    Cut(tagAt, false, true);
+  }
+
+  // The start tag as it is written out: spans within bounds (a rowspan in
+  // five digits, so that it can be cut to its table's rows in place), the
+  // width its style sheets give it.
+  QString CellTag(QStringView raw, int& colspan, int& rowspan) {
+    colspan = rowspan = 1;
+    QString tag = raw.toString();
+    const auto attributes = AttributesOf(raw);
+    // From the end, so that the places before stay where they are.
+    for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
+      const bool col = a->name == QLatin1String("colspan");
+      const bool row = a->name == QLatin1String("rowspan");
+      if ((!col && !row) || a->valueAt < 0) continue;
+      const int span = SpanOf(a->value);
+      if (col) {
+        colspan = std::min(span, kMaxColSpan);
+        tag.replace(a->valueAt, a->valueEnd - a->valueAt, QString::number(colspan));
+      } else {
+        rowspan = std::min(span, kMaxRowSpan);
+        tag.replace(a->valueAt, a->valueEnd - a->valueAt,
+                    QStringLiteral("\"%1\"").arg(rowspan, 5, 10, QLatin1Char('0')));
+      }
+    }
+    return widths.Apply(tag);
+  }
+
+  void StartTag(const QString& name, QStringView raw, bool selfClosing, qsizetype tagAt) {
+    if (sliced && !ready && flattened == 0) {
+      if (IsBlock(name)) MaybeCutBefore(tagAt);
+      if (!ready && tables.size() == 1) MaybeCutBeforeRow(name, tagAt);
+    }
+    if (FlattenedStart(name)) return;
+    static constexpr std::initializer_list<const char*> kCellScope = {"td", "th", "table",
+                                                                      "caption", "html"};
+    QString tag;
+    int colspan = 1, rowspan = 1;
+    const bool cell = NameIn(name, {"td", "th"});
+    if (cell) {
+      tag = CellTag(raw, colspan, rowspan);
+      // A row holds so many columns at most; a cell past them begins a row.
+      const int k = Find({"tr"}, {"table"});
+      if (k >= 0 && !tables.empty() && tables.back().rowCells > 0 &&
+          tables.back().rowCells + colspan > kMaxRowCells) {
+        OpenTablePart(QStringLiteral("tr"));
+        out += QLatin1String("<tr>");
+        Push(QStringLiteral("tr"), QStringLiteral("<tr>"));
+      }
+    } else if (name == QLatin1String("table")) {
+      tag = widths.Apply(raw);
+    } else {
+      tag = raw.toString();
+    }
+    if (NameIn(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "colgroup"})) {
+      OpenTablePart(name);
+    } else if (name == QLatin1String("p")) {
+      if (const int k = FindName(name, kCellScope); k >= 0) PopThrough(k);
+    } else if (name == QLatin1String("li")) {
+      if (const int k = Find({"li"}, {"ul", "ol", "td", "th", "table", "html"}); k >= 0)
+        PopThrough(k);
+    } else if (NameIn(name, {"dt", "dd"})) {
+      if (const int k = Find({"dt", "dd"}, {"dl", "td", "th", "table", "html"}); k >= 0)
+        PopThrough(k);
+    } else if (NameIn(name, {"a", "option"})) {
+      if (const int k = FindName(name, kCellScope); k >= 0) PopThrough(k);
+    } else if (IsHeadingName(name)) {
+      if (!open.empty() && IsHeadingName(open.back().name)) PopTop();
+    }
+    if (cell && !tables.empty() && Find({"tr"}, {"table"}) >= 0) {
+      OpenTable& t = tables.back();
+      const int row = t.rows - 1;
+      t.rowCells += colspan;
+      if (rowspan > 1) {
+        const qsizetype digits = tag.indexOf(QStringLiteral("\"%1\"").arg(rowspan, 5, 10,
+                                                                           QLatin1Char('0')));
+        if (digits >= 0) t.spans.push_back({out.size() + digits + 1, row, rowspan});
+        t.spanEnd = std::max(t.spanEnd, row + rowspan);
+      }
+    }
+    out += tag;
+    if (!IsVoid(name) && !selfClosing) {
+      if (name == QLatin1String("table")) {
+        OpenTable t;
+        t.firstOut = out.size();
+        // Pushed after the depth check may have closed one.
+        Push(name, std::move(tag));
+        tables.push_back(t);
+      } else {
+        Push(name, std::move(tag));
+      }
+    }
+    if (name == QLatin1String("br") && !ready) MaybeCutAfter(true);
+  }
+
+  void EndTag(const QString& name) {
+    if (NameIn(name, {"body", "html"})) return;
+    if (name == QLatin1String("br")) {
+      out += QLatin1String("<br>");
+      if (!ready) MaybeCutAfter(true);
+      return;
+    }
+    if (IsVoid(name) || FlattenedEnd(name)) return;
+    int k;
+    if (name == QLatin1String("table")) {
+      k = FindName(name, {"html"});
+    } else if (IsTableElement(name)) {
+      k = FindName(name, {"table", "html"});
+    } else {
+      k = FindName(name, {"td", "th", "table", "caption", "html"});
+    }
+    if (k < 0) return;
+    PopThrough(k);
+    if (IsBlock(name) && !ready) MaybeCutAfter(false);
+  }
+
+  // ---- reading the markup ----
+
+  enum class Read { Done, More };
+
+  // The position after the '>' that ends a tag whose attributes begin at
+  // `i`; -1 when the text read so far ends first. Quoted values may hold '>'.
+  qsizetype TagEnd(qsizetype i, bool& selfClosing) const {
+    const qsizetype n = in.size();
+    while (i < n) {
+      const QChar c = in[i];
+      if (c == QLatin1Char('>')) return i + 1;
+      if (c == QLatin1Char('/')) {
+        selfClosing = i + 1 < n && in[i + 1] == QLatin1Char('>');
+        ++i;
+        continue;
+      }
+      if (IsHtmlSpace(c)) {
+        ++i;
+        continue;
+      }
+      while (i < n && !IsHtmlSpace(in[i]) && in[i] != QLatin1Char('>') &&
+             in[i] != QLatin1Char('/') && in[i] != QLatin1Char('='))
+        ++i;
+      qsizetype j = i;
+      while (j < n && IsHtmlSpace(in[j])) ++j;
+      if (j >= n) return -1;
+      if (in[j] != QLatin1Char('=')) continue;
+      i = j + 1;
+      while (i < n && IsHtmlSpace(in[i])) ++i;
+      if (i < n && (in[i] == QLatin1Char('"') || in[i] == QLatin1Char('\''))) {
+        const qsizetype close = in.indexOf(in[i], i + 1);
+        if (close < 0) return -1;
+        i = close + 1;
+      } else {
+        while (i < n && !IsHtmlSpace(in[i]) && in[i] != QLatin1Char('>')) ++i;
+      }
+    }
+    return -1;
+  }
+
+  // Where the end tag of raw text element `name` begins, from `from` on; -1
+  // when the text read so far has none.
+  qsizetype RawTextEnd(const QString& name, qsizetype from) const {
+    const qsizetype n = in.size();
+    for (qsizetype i = from; (i = in.indexOf(QLatin1String("</"), i)) >= 0; i += 2) {
+      const qsizetype after = i + 2 + name.size();
+      if (after >= n) return -1;
+      if (QStringView(in).mid(i + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+          (IsHtmlSpace(in[after]) || in[after] == QLatin1Char('>') ||
+           in[after] == QLatin1Char('/')))
+        return i;
+    }
+    return -1;
+  }
+
+  // At a '<': writes what it begins, or asks for more of the text.
+  Read ReadMarkup() {
+    const qsizetype n = in.size();
+    if (at + 4 > n && !eof) return Read::More;
+    const QChar next = at + 1 < n ? in[at + 1] : QChar();
+    if (QStringView(in).mid(at, 4) == QLatin1String("<!--")) {
+      const qsizetype end = in.indexOf(QLatin1String("-->"), at + 4);
+      if (end < 0 && !eof) return Read::More;
+      const qsizetype to = end < 0 ? n : end + 3;
+      out += QStringView(in).mid(at, to - at);
+      at = to;
+      return Read::Done;
+    }
+    if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+      const qsizetype end = in.indexOf(QLatin1Char('>'), at);
+      if (end < 0 && !eof) return Read::More;
+      const qsizetype to = end < 0 ? n : end + 1;
+      out += QStringView(in).mid(at, to - at);
+      at = to;
+      return Read::Done;
+    }
+    const bool isEnd = next == QLatin1Char('/');
+    const qsizetype nameAt = at + (isEnd ? 2 : 1);
+    if (nameAt >= n || !IsAsciiLetter(in[nameAt])) {
+      out += QLatin1String("&lt;");
+      ++at;
+      return Read::Done;
+    }
+    qsizetype i = nameAt;
+    while (i < n && !IsHtmlSpace(in[i]) && in[i] != QLatin1Char('/') && in[i] != QLatin1Char('>'))
+      ++i;
+    if (i >= n && !eof) return Read::More;
+    bool selfClosing = false;
+    const qsizetype end = i >= n ? -1 : TagEnd(i, selfClosing);
+    if (end < 0) {
+      if (!eof) return Read::More;
+      at = n;  // the page ends inside the tag
+      return Read::Done;
+    }
+    const QString name = in.mid(nameAt, i - nameAt).toLower();
+    if (!isEnd && IsRawText(name) && !selfClosing) {
+      const qsizetype close = RawTextEnd(name, end);
+      if (close < 0 && !eof) return Read::More;
+      const qsizetype to = close < 0 ? n : close;
+      const qsizetype tagAt = at;
+      const QString raw = in.mid(at, end - at);
+      at = end;
+      StartTag(name, raw, false, tagAt);
+      const QStringView content = QStringView(in).mid(end, to - end);
+      out += content;
+      if (name == QLatin1String("style") && styles.size() < kMaxStyleChars) {
+        styles += raw;
+        styles += content;
+        styles += QLatin1String("</style>");
+        widths.AddStyleSheet(content.toString());
+      }
+      at = to;
+      return Read::Done;
+    }
+    const qsizetype tagAt = at;
+    const QString raw = in.mid(at, end - at);
+    at = end;
+    if (isEnd) {
+      EndTag(name);
+    } else {
+      StartTag(name, raw, selfClosing, tagAt);
+    }
+    return Read::Done;
+  }
+
+  // Reads on until a slice is ready or the page ends.
+  bool Step() {
+    if (at >= in.size() && !Fill()) return false;
+    if (in[at] != QLatin1Char('<')) {
+      const qsizetype lt = in.indexOf(QLatin1Char('<'), at);
+      const qsizetype to = lt < 0 ? in.size() : lt;
+      out += QStringView(in).mid(at, to - at);
+      at = to;
+      return true;
+    }
+    while (ReadMarkup() == Read::More)
+      if (!FillMore()) eof = true;
+    return true;
+  }
+
+  bool Next(HtmlSlice& slice) {
+    if (done || !ok) return false;
+    while (!ready) {
+      if (Step()) continue;
+      // The page's end: what is open is closed there.
+      while (!open.empty()) PopTop();
+      HtmlSlice s;
+      s.index = index;
+      s.html = std::move(out);
+      s.continuesText = startsInText;
+      s.continuesTable = startsInTable;
+      s.start = start;
+      s.last = true;
+      ready = std::move(s);
+      done = true;
+    }
+    slice = std::move(*ready);
+    ready.reset();
+    return true;
+  }
+};
+
+HtmlSlicer::HtmlSlicer() : r_(std::make_unique<Reading>()) {}
+
+HtmlSlicer::HtmlSlicer(const QString& path) : HtmlSlicer() {
+  auto file = std::make_unique<FileChunks>(path, nullptr);
+  r_->ok = file->Ok();
+  r_->chunks = std::move(file);
+  r_->chunkStarts.push_back({0, 0});
+  r_->start = r_->StartAt(0, false, false);
+}
+
+HtmlSlicer::HtmlSlicer(const QString& path, std::shared_ptr<const SliceStart> from) : HtmlSlicer() {
+  auto file = std::make_unique<FileChunks>(path, from.get());
+  r_->ok = file->Ok();
+  r_->chunks = std::move(file);
+  Reading& r = *r_;
+  r.index = from->index;
+  r.open = from->open;
+  r.tables = from->tables;
+  for (OpenTable& t : r.tables) t.firstOut = 0;
+  r.styles = from->styles;
+  // The rules of the style sheets carried, as the first reading had them.
+  for (qsizetype i = 0; (i = r.styles.indexOf(QLatin1String("<style"), i, Qt::CaseInsensitive)) >= 0;) {
+    const qsizetype open = r.styles.indexOf(QLatin1Char('>'), i);
+    const qsizetype close = r.styles.indexOf(QLatin1String("</style>"), open);
+    if (open < 0 || close < 0) break;
+    r.widths.AddStyleSheet(r.styles.mid(open + 1, close - open - 1));
+    i = close;
+  }
+  r.startsInText = from->inText;
+  r.startsInTable = from->inTable;
+  r.start = from;
+  QString text;
+  qint64 byte = 0;
+  // Positions in the text count from the chunk's start.
+  if (r.ok && r.chunks->Read(text, byte)) {
+    r.chunkStarts.push_back({0, byte});
+    r.in = std::move(text);
+    r.at = std::min(from->skip, r.in.size());
+  } else {
+    r.eof = true;
+    r.chunkStarts.push_back({0, from->chunkByte});
+  }
+  if (r.index > 0) r.out = r.Reopened();
+  r.prefix = r.out.size();
+}
+
+std::unique_ptr<HtmlSlicer> HtmlSlicer::OfText(const QString& html, bool sliced) {
+  std::unique_ptr<HtmlSlicer> s(new HtmlSlicer());
+  s->r_->sliced = sliced;
+  s->r_->chunks = std::make_unique<TextChunks>(html);
+  s->r_->chunkStarts.push_back({0, 0});
+  s->r_->start = s->r_->StartAt(0, false, false);
+  return s;
+}
+
+HtmlSlicer::~HtmlSlicer() = default;
+
+bool HtmlSlicer::Ok() const {
+  return r_->ok;
+}
+
+bool HtmlSlicer::Next(HtmlSlice& slice) {
+  return r_->Next(slice);
+}
+
+qint64 HtmlSlicer::BytesRead() const {
+  return r_->chunks ? r_->chunks->BytesRead() : 0;
+}
+
+qint64 HtmlSlicer::Size() const {
+  return r_->chunks ? r_->chunks->Size() : 0;
+}
+
+QString BalancedHtml(const QString& html) {
+  std::unique_ptr<HtmlSlicer> s = HtmlSlicer::OfText(html, false);
+  HtmlSlice slice;
+  s->Next(slice);
+  return slice.html;
+}
+
+}  // namespace qtui::detail

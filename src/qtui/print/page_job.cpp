@@ -1,0 +1,519 @@
+#include "qtui/print/page_job.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+#include <malloc.h>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "qtui/print/html_slices.h"
+
+namespace qtui::detail {
+
+namespace {
+
+// A page of more bytes than this gives the allocator's memory back when
+// its reading ends.
+constexpr qint64 kLargePage = 1 << 20;
+
+// Slices a reading thread reads ahead of the windows' thread.
+constexpr size_t kReadAhead = 2;
+
+}  // namespace
+
+// A slice read into a document, on its way to the windows' thread.
+struct ReadSlice {
+  int index = 0;
+  std::unique_ptr<QTextDocument> doc;
+  SliceJoins joins;
+  qreal scale = 1;
+  std::shared_ptr<const SliceStart> start;
+};
+
+// A thread reading slices of the page, from the page's start or a slice's,
+// up to `limit`. What it and the job share; the documents it has handed
+// over belong to the windows' thread, the one it is reading to itself.
+struct PageJob::Reader {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool stop = false;
+  bool done = false;  // its last slice is read
+  bool failed = false;
+  int first = 0;
+  int next = 0;  // the slice it reads next
+  int limit = INT_MAX;
+  std::vector<qreal> scales;  // for slices read again: of each from `first`
+  std::deque<ReadSlice> ready;
+  qint64 bytes = 0, size = 0;
+
+  void Stop() {
+    std::deque<ReadSlice> dropped;
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      dropped.swap(ready);
+    }
+    cv.notify_all();
+  }
+};
+
+namespace {
+
+std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
+                                              const QPageLayout& paper,
+                                              std::shared_ptr<const SliceStart> from, int first,
+                                              int limit, std::vector<qreal> scales);
+
+}  // namespace
+
+// What the job keeps of each slice read: where it begins, how it joins its
+// neighbours, the size of its report lines, and where it lies on the page.
+struct PageJob::Record {
+  std::shared_ptr<const SliceStart> start;
+  SliceJoins joins;
+  qreal scale = 1;
+  qreal offset = 0, origin = 0, end = 0;  // where it begins on the page; its strip's extent
+  bool placed = false;
+};
+
+// A slice being laid out on the windows' thread.
+struct PageJob::Laying {
+  int index = 0;
+  std::unique_ptr<SliceStrip> strip;
+  bool added = false;  // to the cutter
+};
+
+namespace {
+
+std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
+                                              const QPageLayout& paper,
+                                              std::shared_ptr<const SliceStart> from, int first,
+                                              int limit, std::vector<qreal> scales) {
+  auto reader = std::make_shared<PageJob::Reader>();
+  reader->first = reader->next = first;
+  reader->limit = limit;
+  reader->scales = std::move(scales);
+  QThread* windows = QCoreApplication::instance()->thread();
+  QPointer<PageJob> self(job);
+  const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/'));
+  QThreadPool::globalInstance()->start([reader, path, paper, from, windows, self, base] {
+    std::unique_ptr<HtmlSlicer> slicer =
+        from ? std::make_unique<HtmlSlicer>(path, from) : std::make_unique<HtmlSlicer>(path);
+    auto tell = [&] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [self] {
+            if (self) QMetaObject::invokeMethod(self, "TakeSlices", Qt::DirectConnection);
+          },
+          Qt::QueuedConnection);
+    };
+    bool stopped = false;
+    if (!slicer->Ok()) {
+      {
+        const std::lock_guard<std::mutex> lock(reader->mutex);
+        reader->failed = reader->done = true;
+      }
+      tell();
+      return;
+    }
+    qreal scale = 1;
+    HtmlSlice slice;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(reader->mutex);
+        reader->cv.wait(lock, [&] {
+          return reader->stop || (reader->ready.size() < kReadAhead && reader->next <= reader->limit);
+        });
+        if (reader->stop) {
+          stopped = true;
+          break;
+        }
+        if (!reader->scales.empty()) {
+          const size_t k = static_cast<size_t>(reader->next - reader->first);
+          scale = k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
+        }
+      }
+      if (!slicer->Next(slice)) {
+        const std::lock_guard<std::mutex> lock(reader->mutex);
+        reader->done = true;
+        break;
+      }
+      SliceJoins joins;
+      joins.continuesText = slice.continuesText;
+      joins.endsInText = slice.endsInText;
+      joins.continuesTable = slice.continuesTable;
+      joins.endsInTable = slice.endsInTable;
+      joins.first = slice.index == 0;
+      joins.last = slice.last;
+      const qreal before = scale;
+      std::unique_ptr<QTextDocument> doc =
+          SliceDocument(slice.html, joins, base, paper, scale);
+      slice.html.clear();
+      {
+        const std::lock_guard<std::mutex> lock(reader->mutex);
+        if (reader->stop) {
+          stopped = true;
+          break;  // the document goes with this thread
+        }
+        doc->moveToThread(windows);
+        ReadSlice read;
+        read.index = slice.index;
+        read.doc = std::move(doc);
+        read.joins = joins;
+        read.scale = reader->scales.empty() ? scale : before;
+        read.start = slice.start;
+        reader->ready.push_back(std::move(read));
+        reader->next = slice.index + 1;
+        reader->bytes = slicer->BytesRead();
+        reader->size = slicer->Size();
+        if (slice.last) reader->done = true;
+      }
+      tell();
+      if (slice.last) break;
+    }
+    const bool large = slicer->Size() > kLargePage;
+    slicer.reset();
+    if (!stopped) tell();
+    // The memory this thread took from the allocator goes back to the
+    // system, not only to this thread's arena.
+    if (large) malloc_trim(0);
+  });
+  return reader;
+}
+
+}  // namespace
+
+PageJob::PageJob(const QString& path, const QPageLayout& paper)
+    : path_(path), paper_(paper), cutter_(paper_.room) {
+  const QFileInfo file(path);
+  size_ = file.exists() ? file.size() : -1;
+  written_ = file.lastModified();
+  steps_ = new QTimer(this);
+  steps_->setInterval(0);
+  connect(steps_, &QTimer::timeout, this, &PageJob::StepOn);
+  cutting_ = StartReading(this, path, paper, nullptr, 0, INT_MAX, {});
+}
+
+PageJob::~PageJob() {
+  if (cutting_) cutting_->Stop();
+  if (rereading_) rereading_->Stop();
+  current_.reset();
+  again_.clear();
+  atHand_.clear();
+  if (size_ > kLargePage) malloc_trim(0);
+}
+
+bool PageJob::Unchanged() const {
+  const QFileInfo file(path_);
+  return file.exists() && file.size() == size_ && file.lastModified() == written_;
+}
+
+bool PageJob::Serves(const QString& path, const QPageLayout& paper) const {
+  if (path != path_ || !(paper == paper_.layout) || state_ == State::Failed) return false;
+  return Unchanged();
+}
+
+double PageJob::Progress() const {
+  if (Finished()) return 1;
+  if (!cutting_) return 0;
+  const std::lock_guard<std::mutex> lock(cutting_->mutex);
+  if (cutting_->size <= 0) return 0;
+  return std::clamp(static_cast<double>(cutting_->bytes) / static_cast<double>(cutting_->size),
+                    0.0, 0.99);
+}
+
+int PageJob::SheetCount() const {
+  if (state_ == State::Ready) return static_cast<int>(cutter_.Cuts().size());
+  if (state_ == State::Failed) return 0;
+  // The last sheet begun may still grow.
+  return static_cast<int>(cutter_.Cuts().size()) - 1;
+}
+
+void PageJob::Fail() {
+  if (state_ == State::Failed) return;
+  state_ = State::Failed;
+  if (cutting_) cutting_->Stop();
+  if (rereading_) rereading_->Stop();
+  steps_->stop();
+  current_.reset();
+  again_.clear();
+  emit Changed();
+}
+
+void PageJob::TakeSlices() {
+  if (state_ == State::Failed) return;
+  bool more = false;
+  if (cutting_) {
+    std::unique_lock<std::mutex> lock(cutting_->mutex);
+    if (cutting_->failed) {
+      lock.unlock();
+      Fail();
+      return;
+    }
+    if (!current_ && !cutting_->ready.empty()) {
+      ReadSlice read = std::move(cutting_->ready.front());
+      cutting_->ready.pop_front();
+      lock.unlock();
+      cutting_->cv.notify_all();
+      Record record;
+      record.start = read.start;
+      record.joins = read.joins;
+      record.scale = read.scale;
+      records_.push_back(record);
+      current_ = std::make_unique<Laying>();
+      current_->index = read.index;
+      current_->strip = std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins);
+      more = true;
+      if (state_ == State::Reading) {
+        state_ = State::Cutting;
+        emit Changed();
+      }
+    }
+  }
+  if (rereading_) {
+    std::deque<ReadSlice> taken;
+    bool failed = false;
+    {
+      const std::lock_guard<std::mutex> lock(rereading_->mutex);
+      taken.swap(rereading_->ready);
+      failed = rereading_->failed;
+    }
+    rereading_->cv.notify_all();
+    for (ReadSlice& read : taken) {
+      auto laying = std::make_unique<Laying>();
+      laying->index = read.index;
+      laying->strip = std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins);
+      again_.push_back(std::move(laying));
+      more = true;
+    }
+    if (failed) Fail();
+  }
+  if (more && !steps_->isActive()) steps_->start();
+}
+
+void PageJob::StepOn() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+  const int sheets = SheetCount();
+  const size_t atHand = atHand_.size();
+  bool worked = false;
+  do {
+    worked = StepOnce();
+  } while (worked && std::chrono::steady_clock::now() < until && state_ != State::Failed);
+  if (!worked) steps_->stop();
+  if (state_ == State::Failed) return;
+  if (SheetCount() != sheets) emit Changed();
+  if (atHand_.size() != atHand || !worked) emit SheetsAtHand();
+}
+
+bool PageJob::StepOnce() {
+  // Slices read again for sheets wanted come first: someone waits for them.
+  for (auto it = again_.begin(); it != again_.end(); ++it) {
+    Laying& l = **it;
+    if (l.strip->Step()) return true;
+    const int index = l.index;
+    std::unique_ptr<SliceStrip> strip = std::move(l.strip);
+    again_.erase(it);
+    KeepAtHand(index, std::move(strip));
+    return true;
+  }
+  if (!current_) {
+    TakeSlices();
+    return current_ != nullptr;
+  }
+  Laying& l = *current_;
+  if (!l.strip->LaidOut()) {
+    l.strip->Step();
+    return true;
+  }
+  Record& record = records_[static_cast<size_t>(l.index)];
+  if (!l.added) {
+    const qreal offset = l.index == 0 ? 0 : pageEnd_ + Gap(trailMargin_, *l.strip);
+    record.offset = offset;
+    record.origin = l.strip->Origin();
+    record.end = l.strip->End();
+    record.placed = true;
+    cutter_.Add(*l.strip, offset);
+    pageEnd_ = offset + l.strip->End() - l.strip->Origin();
+    trailMargin_ = l.strip->TrailMargin();
+    l.added = true;
+    return true;
+  }
+  if (cutter_.Step()) return true;
+  const bool last = l.strip->Joins().last;
+  const int index = l.index;
+  std::unique_ptr<SliceStrip> strip = std::move(l.strip);
+  current_.reset();
+  if (last) {
+    cutter_.Finish();
+    state_ = State::Ready;
+    cutting_.reset();
+  }
+  KeepAtHand(index, std::move(strip));
+  if (last) emit Changed();
+  return true;
+}
+
+void PageJob::Touch(int index) {
+  used_.remove(index);
+  used_.push_back(index);
+}
+
+void PageJob::KeepAtHand(int index, std::unique_ptr<SliceStrip> strip) {
+  atHand_[index] = std::move(strip);
+  Touch(index);
+  // The slices least recently drawn give way, but those wanted now.
+  for (auto it = used_.begin();
+       static_cast<int>(atHand_.size()) > kStripsAtHand && it != used_.end();) {
+    if (*it >= wantFirst_ && *it <= wantLast_) {
+      ++it;
+      continue;
+    }
+    atHand_.erase(*it);
+    it = used_.erase(it);
+  }
+}
+
+std::vector<int> PageJob::SlicesOf(int sheet) const {
+  std::vector<int> slices;
+  const std::vector<qreal>& cuts = cutter_.Cuts();
+  if (sheet < 0 || sheet >= static_cast<int>(cuts.size())) return slices;
+  const qreal top = cuts[static_cast<size_t>(sheet)];
+  const qreal bottom = sheet + 1 < static_cast<int>(cuts.size())
+                           ? cuts[static_cast<size_t>(sheet) + 1]
+                           : top + paper_.room;
+  // The first slice that ends below the sheet's top, and on while they
+  // begin above its foot.
+  auto it = std::partition_point(records_.begin(), records_.end(), [&](const Record& r) {
+    return r.placed && r.offset + r.end - r.origin <= top;
+  });
+  for (; it != records_.end() && it->placed; ++it) {
+    const int index = static_cast<int>(it - records_.begin());
+    if (index > 0 && it->offset >= bottom) break;
+    slices.push_back(index);
+  }
+  return slices;
+}
+
+bool PageJob::HasSheet(int index) const {
+  if (index < 0 || index >= SheetCount()) return false;
+  for (int s : SlicesOf(index)) {
+    if (atHand_.count(s)) continue;
+    if (current_ && current_->index == s && current_->added) continue;
+    return false;
+  }
+  return true;
+}
+
+void PageJob::Want(int first, int last) {
+  if (state_ == State::Failed || SheetCount() == 0) return;
+  first = std::clamp(first, 0, SheetCount() - 1);
+  last = std::clamp(last, first, SheetCount() - 1);
+  const std::vector<int> a = SlicesOf(first);
+  const std::vector<int> b = SlicesOf(last);
+  if (a.empty() || b.empty()) return;
+  const int placed = static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                                    [](const Record& r) { return r.placed; }));
+  wantFirst_ = a.front();
+  // And the slice after, which the next sheets need soon.
+  wantLast_ = std::min(b.back() + 1, placed - 1);
+  int missingFirst = INT_MAX, missingLast = -1;
+  for (int s = wantFirst_; s <= wantLast_; ++s) {
+    if (atHand_.count(s)) {
+      Touch(s);
+      continue;
+    }
+    if (current_ && current_->index == s) continue;
+    bool laying = false;
+    for (const auto& l : again_) laying = laying || l->index == s;
+    if (laying) continue;
+    missingFirst = std::min(missingFirst, s);
+    missingLast = std::max(missingLast, s);
+  }
+  if (missingLast < 0) return;
+  if (!Unchanged()) {
+    Fail();
+    return;
+  }
+  std::vector<qreal> scales;
+  if (rereading_) {
+    const std::lock_guard<std::mutex> lock(rereading_->mutex);
+    // A reading under way that comes to these slices next reads on.
+    if (!rereading_->stop && !rereading_->done && rereading_->next <= missingFirst &&
+        missingFirst - rereading_->next <= 1) {
+      for (int s = rereading_->first + static_cast<int>(rereading_->scales.size());
+           s <= missingLast; ++s)
+        rereading_->scales.push_back(records_[static_cast<size_t>(s)].scale);
+      rereading_->limit = std::max(rereading_->limit, missingLast);
+      rereading_->cv.notify_all();
+      return;
+    }
+  }
+  if (rereading_) rereading_->Stop();
+  for (int s = missingFirst; s <= missingLast; ++s)
+    scales.push_back(records_[static_cast<size_t>(s)].scale);
+  rereading_ = StartReading(this, path_, paper_.layout,
+                            records_[static_cast<size_t>(missingFirst)].start, missingFirst,
+                            missingLast, std::move(scales));
+}
+
+bool PageJob::Draw(QPainter& painter, int index) {
+  if (!HasSheet(index)) {
+    Want(index, index);
+    return false;
+  }
+  std::vector<PlacedStrip> strips;
+  for (int s : SlicesOf(index)) {
+    const SliceStrip* strip = nullptr;
+    if (auto it = atHand_.find(s); it != atHand_.end()) {
+      strip = it->second.get();
+      Touch(s);
+    } else if (current_ && current_->index == s) {
+      strip = current_->strip.get();
+    }
+    if (strip) strips.push_back({strip, records_[static_cast<size_t>(s)].offset});
+  }
+  const std::vector<qreal>& cuts = cutter_.Cuts();
+  const qreal top = cuts[static_cast<size_t>(index)];
+  const qreal bottom = index + 1 < static_cast<int>(cuts.size())
+                           ? cuts[static_cast<size_t>(index) + 1]
+                           : top + paper_.room;
+  DrawSheet(painter, paper_, top, bottom, strips, index,
+            state_ == State::Ready ? SheetCount() : 0);
+  return true;
+}
+
+QTextDocument* PageJob::FirstDocument() const {
+  if (auto it = atHand_.find(0); it != atHand_.end()) return &it->second->Document();
+  if (current_ && current_->index == 0) return &current_->strip->Document();
+  return nullptr;
+}
+
+int PageJob::SheetAt(qreal y) const {
+  return cutter_.SheetAt(y);
+}
+
+std::shared_ptr<PageJob> PageJobs::For(const QString& path, const QPageLayout& paper) {
+  jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
+                             [](const std::weak_ptr<PageJob>& j) { return j.expired(); }),
+              jobs_.end());
+  for (const std::weak_ptr<PageJob>& j : jobs_) {
+    std::shared_ptr<PageJob> job = j.lock();
+    if (job && job->Serves(path, paper)) return job;
+  }
+  auto job = std::make_shared<PageJob>(path, paper);
+  jobs_.push_back(job);
+  return job;
+}
+
+}  // namespace qtui::detail

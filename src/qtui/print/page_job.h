@@ -1,0 +1,172 @@
+// The print path: an HTML page file on its way to the print preview and the
+// printer, on sheets of paper, whatever its size. The files of this folder:
+//   html_slices   the page read in slices, its tags put in order
+//   rich_html     what Qt's rich text needs of a page (CSS widths, codes
+//                 kept whole, long paragraphs in parts, a report's lines)
+//   page_sheets   the slices laid out as strips and cut into sheets, and the
+//                 cutting rules
+//   page_job      this file: the work on one page, for the preview and the
+//                 printer alike
+//   sheet_view    the preview's sheets
+//   page_printer  a page printed, onto a printer or into a PDF file
+//
+// What a slice is. The page file is read a slice at a time (HtmlSlicer):
+// a piece of about 100,000 characters or 200 rows of a table, ending only
+// where the next can go on as if nothing had happened there, and written as
+// a small page of its own. Each slice is read into a document on a thread of
+// its own (SliceDocument), laid out as a strip of the sheets' width on the
+// windows' thread (SliceStrip), cut into sheets with the strips before it
+// (SheetCutter), and let go. What the job keeps of the page is where each
+// sheet begins, and where each slice begins in the file; a sheet is drawn
+// from its slices, read again when they are no longer at hand.
+//
+// What a page may take:
+//  - Memory: a few slices at a time (kStripsAtHand laid out, two read ahead
+//    by each reading thread), whatever the page's size: some tens of
+//    megabytes for the program's reports and grids of any length. A slice
+//    grows past its size only where the page gives no place to end it (one
+//    paragraph of megabytes without a line break, a table in another
+//    table's cell); such a slice takes what it holds.
+//  - Time: in proportion to the page's bytes, whatever its markup (the
+//    reading reads each character once; spans and columns are bounded,
+//    tables nested deep are written as text). The windows' thread does the
+//    layout and the cutting in steps of about kStepMs milliseconds between
+//    its events, and a slice's table is one step, so that the windows go on
+//    answering.
+//  - The sheets come as they are cut: the preview shows the first while
+//    the rest are read (Changed tells of more), and the count is final once
+//    the job is Ready. A printer needs the count for the sheets' numbers, so
+//    a print waits for the job to be Ready and then reads the slices again
+//    as it prints them.
+//
+// What Cancel guarantees. A job dropped (the preview closed, a print
+// cancelled) stops at once: its reading threads stop at their next chunk of
+// the file and let go of what they hold, its steps stop, and its memory is
+// given back (also the allocator's, for a large page). Nothing it did stays
+// behind; a print's file is the printer's affair (PagePrinter).
+//
+// The page file must not change while a job reads it: a job that finds it
+// changed (another printout wrote the page anew) fails rather than mix two
+// pages.
+//
+// The preview and the printer of one page share a job: the driver hands out
+// the job of a page file, as long as the file is unchanged and the paper the
+// same (PageJobs).
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPageLayout>
+#include <QString>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "qtui/print/page_sheets.h"
+
+class QPainter;
+class QTimer;
+
+namespace qtui::detail {
+
+inline constexpr int kStripsAtHand = 6;
+inline constexpr int kStepMs = 15;
+
+class PageJob : public QObject {
+  Q_OBJECT
+
+ public:
+  PageJob(const QString& path, const QPageLayout& paper);
+  ~PageJob() override;
+
+  enum class State { Reading, Cutting, Ready, Failed };
+  State GetState() const { return state_; }
+  bool Finished() const { return state_ == State::Ready || state_ == State::Failed; }
+  // How far the cutting is, from 0 to 1.
+  double Progress() const;
+  // The sheets cut so far: all of them once Ready.
+  int SheetCount() const;
+  const SheetPaper& Paper() const { return paper_; }
+
+  // Whether the job is the one for `path` on `paper`: the same file, not
+  // written since, on the same paper.
+  bool Serves(const QString& path, const QPageLayout& paper) const;
+
+  // Asks for the slices of sheets `first` to `last` (and of the sheet after
+  // them) to be at hand; SheetsAtHand tells when more are.
+  void Want(int first, int last);
+  // Whether sheet `index` can be drawn now.
+  bool HasSheet(int index) const;
+  // Draws sheet `index` (from 0) with `painter` in pixels, its origin at the
+  // printable area's top left; false (nothing drawn) when its slices are
+  // not at hand, which it then asks for.
+  bool Draw(QPainter& painter, int index);
+
+  // The page's first slice as laid out, while it is at hand: the whole page
+  // when it is one slice.
+  QTextDocument* FirstDocument() const;
+  // The sheet on which the point `y` of the page is printed.
+  int SheetAt(qreal y) const;
+
+  // A print waits for the job: its progress window shows how far the job
+  // is, and the preview's shows nothing meanwhile.
+  void SetPrinting(bool on) {
+    printing_ = on;
+    emit Changed();
+  }
+  bool Printing() const { return printing_; }
+
+ signals:
+  // The job went on: more sheets, a new state.
+  void Changed();
+  // Slices asked for with Want are at hand.
+  void SheetsAtHand();
+
+ public:
+  struct Reader;
+
+ private:
+  struct Record;
+  struct Laying;
+  // Takes what the reading threads have read (they call it by name).
+  Q_INVOKABLE void TakeSlices();
+  void StepOn();
+  bool StepOnce();
+  void Fail();
+  void KeepAtHand(int index, std::unique_ptr<SliceStrip> strip);
+  void Touch(int index);
+  std::vector<int> SlicesOf(int sheet) const;
+  bool Unchanged() const;
+
+  QString path_;
+  SheetPaper paper_;
+  qint64 size_ = -1;
+  QDateTime written_;
+  State state_ = State::Reading;
+
+  std::shared_ptr<Reader> cutting_;   // reads the page once, for the cutting
+  std::shared_ptr<Reader> rereading_; // reads slices again, for the sheets
+  std::vector<Record> records_;       // each slice read so far
+  std::unique_ptr<Laying> current_;   // the slice being laid out and cut
+  std::vector<std::unique_ptr<Laying>> again_;  // slices read again, being laid out
+  SheetCutter cutter_;
+  qreal pageEnd_ = 0;       // where the next slice begins on the page
+  qreal trailMargin_ = 0;   // below the last slice's last thing
+  std::map<int, std::unique_ptr<SliceStrip>> atHand_;
+  std::list<int> used_;     // slices at hand, the least recently used first
+  int wantFirst_ = -1, wantLast_ = -1;  // slices wanted
+  QTimer* steps_ = nullptr;
+  bool printing_ = false;
+};
+
+// The jobs of the pages shown and printed now.
+class PageJobs {
+ public:
+  std::shared_ptr<PageJob> For(const QString& path, const QPageLayout& paper);
+
+ private:
+  std::vector<std::weak_ptr<PageJob>> jobs_;
+};
+
+}  // namespace qtui::detail

@@ -1,0 +1,183 @@
+#include "qtui/print/page_printer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qtui/print/page_job.h"
+
+namespace qtui::detail {
+
+// ---- the file ----
+
+PdfFile::PdfFile(const QString& path, bool claimed) : path_(path), claimed_(claimed) {
+  const QFileInfo target(path);
+  if (claimed) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+      device_ = st.st_dev;
+      inode_ = st.st_ino;
+    }
+  }
+  QTemporaryFile temp(target.absolutePath() + QLatin1String("/.") + target.completeBaseName() +
+                      QLatin1String(".XXXXXX.part"));
+  temp.setAutoRemove(false);
+  if (temp.open()) {
+    temp_ = temp.fileName();
+    temp.close();
+  }
+}
+
+PdfFile::~PdfFile() {
+  if (!done_) Discard();
+}
+
+bool PdfFile::Commit() {
+  if (done_ || temp_.isEmpty()) return false;
+  done_ = true;
+  // rename() replaces the file at once: a reader finds the old file or
+  // the new one, never half of one.
+  if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) !=
+      0) {
+    QFile::remove(temp_);
+    return false;
+  }
+  return true;
+}
+
+void PdfFile::Discard() {
+  if (done_) return;
+  done_ = true;
+  if (!temp_.isEmpty()) QFile::remove(temp_);
+  if (!claimed_) return;
+  // The empty file that took the name, if nobody has put another there.
+  struct stat st {};
+  const QByteArray name = QFile::encodeName(path_);
+  if (::lstat(name.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ &&
+      st.st_size == 0)
+    ::unlink(name.constData());
+}
+
+// ---- the progress window ----
+
+PrintProgress::PrintProgress(QWidget* owner, bool shown) {
+  if (!shown) return;
+  dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Preparing the page for printing..."),
+                                              QStringLiteral("Cancel"), 0, 1000, owner);
+  dialog_->setWindowTitle(QStringLiteral("Printing"));
+  dialog_->setWindowModality(Qt::ApplicationModal);
+  dialog_->setMinimumDuration(500);
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  dialog_->setValue(0);
+  QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(),
+                   [this] { cancelled_ = true; });
+}
+
+PrintProgress::~PrintProgress() {
+  Close();
+}
+
+void PrintProgress::Show(const QString& text, double done) {
+  if (!dialog_) return;
+  if (dialog_->labelText() != text) dialog_->setLabelText(text);
+  dialog_->setValue(static_cast<int>(1000 * std::clamp(done, 0.0, 1.0)));
+}
+
+void PrintProgress::Close() {
+  if (!dialog_) return;
+  dialog_->disconnect();
+  dialog_->hide();
+  dialog_.reset();
+}
+
+// ---- the sheets ----
+
+namespace {
+
+// Runs the windows' events until `done` answers true or the user cancels;
+// false when cancelled.
+template <typename Done>
+bool WaitFor(PageJob& job, PrintProgress& progress, Done done) {
+  if (done()) return true;
+  QEventLoop wait;
+  auto check = [&] {
+    if (done() || progress.Cancelled()) wait.quit();
+  };
+  QObject::connect(&job, &PageJob::Changed, &wait, check);
+  QObject::connect(&job, &PageJob::SheetsAtHand, &wait, check);
+  // The progress window's Cancel, and a look now and then.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &wait, check);
+  poll.start(50);
+  check();
+  if (!done() && !progress.Cancelled()) wait.exec();
+  return !progress.Cancelled();
+}
+
+}  // namespace
+
+bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
+  const auto show = [&] {
+    progress.Show(QStringLiteral("Preparing the page for printing..."), job.Progress() * 0.5);
+  };
+  job.SetPrinting(true);
+  struct Done {
+    PageJob& job;
+    ~Done() { job.SetPrinting(false); }
+  } printing{job};
+  if (!WaitFor(job, progress, [&] {
+        show();
+        return job.Finished();
+      }))
+    return false;
+  if (job.GetState() != PageJob::State::Ready) return false;
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const qreal scale = printer.resolution() / kLayoutDpi;
+  const int count = job.SheetCount();
+  auto events = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    const QString text = QStringLiteral("Printing page %1 of %2...").arg(i + 1).arg(count);
+    progress.Show(text, 0.5 + 0.5 * i / std::max(1, count));
+    job.Want(i, std::min(count - 1, i + 1));
+    if (!WaitFor(job, progress, [&] { return job.HasSheet(i) || job.GetState() == PageJob::State::Failed; }) ||
+        job.GetState() != PageJob::State::Ready) {
+      printer.abort();
+      return false;
+    }
+    if (i > 0) printer.newPage();
+    painter.save();
+    painter.scale(scale, scale);
+    const bool drawn = job.Draw(painter, i);
+    painter.restore();
+    if (!drawn) {
+      printer.abort();
+      return false;
+    }
+    // The windows answer between sheets.
+    if (std::chrono::steady_clock::now() - events > std::chrono::milliseconds(kStepMs)) {
+      QCoreApplication::processEvents();
+      events = std::chrono::steady_clock::now();
+    }
+    if (progress.Cancelled()) {
+      printer.abort();
+      return false;
+    }
+  }
+  return painter.end();
+}
+
+}  // namespace qtui::detail
