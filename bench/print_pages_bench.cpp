@@ -1,13 +1,16 @@
 // Printed pages on the large demo site: every page the program prints from
 // a report, each printed to a PDF file through the Qt driver as the print
-// window prints it (read on a thread of its own, laid out, cut into sheets,
-// drawn), against the same page read by Qt.
+// window prints it (read in slices on a thread of its own, laid out and cut
+// into sheets, then each sheet drawn from its slices read again), against
+// Qt's own paging of the same slices.
 //   BM_PrintPage/<page>           the page printed into a PDF file
-//   BM_PrintPage_Baseline/<page>  the page read into a document (its tags in
-//                                 order), laid out on pages, and its first
-//                                 page written into a PDF file: the 10 to 20
-//                                 ms any PDF file costs would otherwise leave
-//                                 every small page behind its read
+//   BM_PrintPage_Baseline/<page>  the same page read in the same slices (its
+//                                 tags in order), each slice laid out by Qt
+//                                 on pages of the sheet's size and every page
+//                                 drawn into a PDF file
+// Each case reports its peak memory (peak_mb, the process's resident peak
+// during the case) and what it keeps after it (kept_mb, the resident memory
+// after the case less before it: a page's memory given back).
 // The pages, made once on the site and kept in its "pages" folder:
 //   grid       the grid of the seeded custom report with the most records
 //   report_<n> every report of the catalogue (the set with the most
@@ -15,7 +18,8 @@
 //              answering every picker with what the site holds most
 //   calendar   the calendar's month of work orders from the site's busiest
 //              day
-// Target: each page at most 3x its read.
+// Targets: each page at most 2x its baseline; peak_mb under 600 for every
+// page, and kept_mb under 50.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -25,6 +29,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +65,7 @@
 #include "jet/database.h"
 #include "large_site.h"
 #include "program/install_all.h"
+#include "qtui/print/html_slices.h"
 #include "qtui/print/page_sheets.h"
 #include "qtui/qt_driver.h"
 #include "qtui/print/rich_html.h"
@@ -74,7 +81,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uintmax_t kLargestPage = 160'000'000;
+// The process's resident memory now, and its peak since ResetPeak, in MB.
+double StatusMb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
+  return 0;
+}
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Measures a case's peak and what it keeps.
+struct Memory {
+  Memory() {
+    malloc_trim(0);
+    before = StatusMb("VmRSS");
+    ResetPeak();
+  }
+  void Report(benchmark::State& state) {
+    state.counters["peak_mb"] = StatusMb("VmHWM");
+    malloc_trim(0);
+    state.counters["kept_mb"] = StatusMb("VmRSS") - before;
+  }
+  double before;
+};
 
 fs::path PagesFolder() {
   return bench::LargeSite() / "pages";
@@ -259,46 +292,64 @@ std::vector<fs::path> Pages() {
 }
 
 void PrintPage(benchmark::State& state, const fs::path& page) {
-  qtui::QtDriver driver;
-  driver.SetUnattended(true);
-  QDir pdfs(QDir::temp().filePath(QStringLiteral("palveron-print-bench")));
-  pdfs.mkpath(QStringLiteral("."));
-  driver.SetPdfFolder(pdfs.path().toStdString());
-  for (auto _ : state) {
-    if (!driver.PrintHtml(page.string(), false)) state.SkipWithError("not printed");
-    state.PauseTiming();
-    for (const std::string& pdf : driver.PdfFiles()) QFile::remove(QString::fromStdString(pdf));
-    state.ResumeTiming();
+  Memory memory;
+  {
+    qtui::QtDriver driver;
+    driver.SetUnattended(true);
+    QDir pdfs(QDir::temp().filePath(QStringLiteral("palveron-print-bench")));
+    pdfs.mkpath(QStringLiteral("."));
+    driver.SetPdfFolder(pdfs.path().toStdString());
+    for (auto _ : state) {
+      if (!driver.PrintHtml(page.string(), false)) state.SkipWithError("not printed");
+      state.PauseTiming();
+      for (const std::string& pdf : driver.PdfFiles()) QFile::remove(QString::fromStdString(pdf));
+      state.ResumeTiming();
+    }
   }
+  QCoreApplication::processEvents();
+  memory.Report(state);
   state.counters["bytes"] = static_cast<double>(fs::file_size(page));
 }
 
-// The page read by Qt (with its tags in order, which Qt cannot do itself:
-// a grid's page otherwise takes minutes) and laid out on pages of the
-// sheet's size, and a PDF file written of its first page: what reading the
-// page and writing any PDF file cost, without the program's own work.
-void ReadPage(benchmark::State& state, const fs::path& page) {
+// Qt's own paging of the page in the same slices: each slice read by Qt
+// (with its tags in order, which Qt cannot do itself: a grid's page
+// otherwise takes minutes), laid out on pages of the sheet's size, and
+// every page drawn into one PDF file.
+void QtPaging(benchmark::State& state, const fs::path& page) {
+  Memory memory;
   QDir pdfs(QDir::temp().filePath(QStringLiteral("palveron-print-bench")));
   pdfs.mkpath(QStringLiteral("."));
+  int pages = 0;
   for (auto _ : state) {
-    QFile in(QString::fromStdString(page.string()));
-    if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("no page");
-    QTextDocument doc;
-    doc.setHtml(qtui::detail::PageHtml(qtui::detail::DecodeHtml(in.readAll())));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfs.filePath(QStringLiteral("baseline.pdf")));
-    const QSizeF sheet = printer.pageLayout().paintRect(QPageLayout::Point).size() * 96 / 72;
-    doc.setPageSize(sheet);
-    benchmark::DoNotOptimize(doc.pageCount());
+    const qtui::detail::SheetPaper paper(printer.pageLayout());
+    const QSizeF sheet(paper.size.width(), paper.room);
     QPainter painter(&printer);
     painter.scale(printer.resolution() / 96.0, printer.resolution() / 96.0);
-    doc.drawContents(&painter, QRectF(QPointF(0, 0), sheet));
+    qtui::detail::HtmlSlicer slicer(QString::fromStdString(page.string()));
+    qtui::detail::HtmlSlice slice;
+    while (slicer.Next(slice)) {
+      QTextDocument doc;
+      doc.setHtml(slice.html);
+      doc.setPageSize(sheet);
+      const int count = doc.pageCount();
+      for (int i = 0; i < count; ++i) {
+        if (pages++ > 0) printer.newPage();
+        painter.save();
+        painter.translate(0, -i * sheet.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, i * sheet.height()), sheet));
+        painter.restore();
+      }
+    }
     painter.end();
     state.PauseTiming();
     QFile::remove(printer.outputFileName());
     state.ResumeTiming();
   }
+  memory.Report(state);
+  state.counters["sheets"] = pages;
 }
 
 }  // namespace
@@ -324,20 +375,12 @@ int main(int argc, char** argv) {
   }
   for (const fs::path& page : pages) {
     const std::string name = page.stem().string();
-    // A page of millions of lines takes more memory to lay out than a
-    // benchmark machine may have (some 18 GB for a report of 3.7 million
-    // lines): such pages are named, not run.
-    if (fs::file_size(page) > kLargestPage) {
-      std::fprintf(stderr, "%s: %.0f MB, larger than this benchmark prints\n", name.c_str(),
-                   fs::file_size(page) / 1e6);
-      continue;
-    }
     benchmark::RegisterBenchmark(("BM_PrintPage/" + name).c_str(),
                                  [page](benchmark::State& s) { PrintPage(s, page); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark(("BM_PrintPage_Baseline/" + name).c_str(),
-                                 [page](benchmark::State& s) { ReadPage(s, page); })
+                                 [page](benchmark::State& s) { QtPaging(s, page); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   }

@@ -41,8 +41,10 @@ TEST(QtBalancedHtml, TagsComeOutInOrder) {
       {"<table><tr><td>a<tr><td>b</table>",
        "<table><tr><td>a</td></tr><tr><td>b</td></tr></table>"},
       // Elements left open are closed at their cell's end or the page's.
-      {"<td><font color=red>1. <b>x</b><br><font>2.</td>",
-       "<td><font color=red>1. <b>x</b><br><font>2.</font></font></td>"},
+      {"<table><td><font color=red>1. <b>x</b><br><font>2.</td></table>",
+       "<table><tr><td><font color=red>1. <b>x</b><br><font>2.</font></font></td></tr></table>"},
+      // A table's parts outside a table are dropped, as a browser does.
+      {"<ul><li><td>a</td><tr>b</tr></ul>", "<ul><li>ab</li></ul>"},
       {"<p>one<p>two", "<p>one</p><p>two</p>"},
       {"<ul><li>a<li>b</ul>", "<ul><li>a</li><li>b</li></ul>"},
       // Stray end tags are dropped, never reach out of a cell.
@@ -52,8 +54,10 @@ TEST(QtBalancedHtml, TagsComeOutInOrder) {
       // Text, comments, attributes, raw text and entities as written.
       {"<!-- </td> --><a title=\"x>y\" href='/a'>a &amp; b</a> 1 < 2",
        "<!-- </td> --><a title=\"x>y\" href='/a'>a &amp; b</a> 1 &lt; 2"},
+      // Qt would read tags in a style sheet or title as markup.
       {"<style>td > b { }</style><title>A</b></title>",
-       "<style>td > b { }</style><title>A</b></title>"},
+       "<style>td > b { }</style><title>A&lt;/b></title>"},
+      {"<style>p { } <b>x</b>", "<style>p { } \\3c b>x\\3c /b></style>"},
       {"<br/><img src=x><span/>z</br>", "<br/><img src=x><span/>z<br>"},
       // The page's own end waits for the end of what it holds.
       {"<html><body>x</body></html>y", "<html><body>xy</body></html>"},

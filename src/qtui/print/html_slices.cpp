@@ -159,11 +159,14 @@ struct OpenElement {
 struct OpenTable {
   int rows = 0;                // rows begun in this part
   int rowCells = 0;            // columns taken in the row being written
+  int cells = 0;               // cells of the row being written
   int spanEnd = 0;             // the first row no cell of the rows so far spans into
+  int widest = 0;              // cells in the part's widest row
   qsizetype firstOut = -1;     // where its part begins in the slice's text
   struct Span {
-    qsizetype at;  // where the five digits of its rowspan stand in the slice's text
+    qsizetype at;  // where the five digits of its span stand in the slice's text
     int row, span;
+    bool columns;  // a colspan, else a rowspan
   };
   std::vector<Span> spans;
 };
@@ -311,6 +314,7 @@ struct HtmlSlicer::Reading {
   int flattened = 0;              // open tables written as text
   QString styles;                 // the page's style sheets so far, with their tags
   CssWidths widths;
+  int wordRun = 0;                // characters of the text's last word so far
 
   // The slice being written.
   int index = 0;
@@ -370,7 +374,7 @@ struct HtmlSlicer::Reading {
     s->open = open;
     s->tables = tables;
     for (OpenTable& t : s->tables) {
-      t.rows = t.rowCells = t.spanEnd = 0;
+      t.rows = t.rowCells = t.cells = t.widest = t.spanEnd = 0;
       t.firstOut = -1;
       t.spans.clear();
     }
@@ -427,7 +431,7 @@ struct HtmlSlicer::Reading {
     startsInText = inText;
     startsInTable = inTable;
     for (OpenTable& t : tables) {
-      t.rows = t.rowCells = t.spanEnd = 0;
+      t.rows = t.rowCells = t.cells = t.widest = t.spanEnd = 0;
       t.spans.clear();
       t.firstOut = 0;
     }
@@ -493,10 +497,13 @@ struct HtmlSlicer::Reading {
     open.push_back({name, std::move(tag)});
   }
 
-  // A cell spans no row past its table's last (or its part's in the slice).
+  // A cell spans no row past its table's last (or its part's in the
+  // slice), and no column past its widest row's cells.
   void FixRowSpans(OpenTable& t) {
+    const int widest = std::max(t.widest, t.cells);
     for (const OpenTable::Span& s : t.spans) {
-      const int span = std::clamp(std::min(s.span, t.rows - s.row), 1, kMaxRowSpan);
+      const int span = s.columns ? std::clamp(std::min(s.span, widest), 1, kMaxColSpan)
+                                 : std::clamp(std::min(s.span, t.rows - s.row), 1, kMaxRowSpan);
       if (span == s.span || s.at < 0 || s.at + 5 > out.size()) continue;
       const QString digits = QStringLiteral("%1").arg(span, 5, 10, QLatin1Char('0'));
       out.replace(s.at, 5, digits);
@@ -529,7 +536,8 @@ struct HtmlSlicer::Reading {
     if (tables.empty()) return;
     OpenTable& t = tables.back();
     ++t.rows;
-    t.rowCells = 0;
+    t.widest = std::max(t.widest, t.cells);
+    t.rowCells = t.cells = 0;
   }
 
   // A cell or row goes into the row or table it belongs to, closing what
@@ -615,7 +623,8 @@ struct HtmlSlicer::Reading {
       const int span = SpanOf(a->value);
       if (col) {
         colspan = std::min(span, kMaxColSpan);
-        tag.replace(a->valueAt, a->valueEnd - a->valueAt, QString::number(colspan));
+        tag.replace(a->valueAt, a->valueEnd - a->valueAt,
+                    QStringLiteral("\"%1\"").arg(colspan, 5, 10, QLatin1Char('0')));
       } else {
         rowspan = std::min(span, kMaxRowSpan);
         tag.replace(a->valueAt, a->valueEnd - a->valueAt,
@@ -626,11 +635,17 @@ struct HtmlSlicer::Reading {
   }
 
   void StartTag(const QString& name, QStringView raw, bool selfClosing, qsizetype tagAt) {
+    if (IsBlock(name) || IsTableElement(name) || name == QLatin1String("br")) wordRun = 0;
     if (sliced && !ready && flattened == 0) {
       if (IsBlock(name)) MaybeCutBefore(tagAt);
       if (!ready && tables.size() == 1) MaybeCutBeforeRow(name, tagAt);
     }
     if (FlattenedStart(name)) return;
+    // A table's parts outside any table are no markup to a browser: Qt
+    // would make frames of them nested in whatever stands open.
+    if (tables.empty() && (IsTableElement(name) || NameIn(name, {"col", "colgroup"})) &&
+        name != QLatin1String("table"))
+      return;
     static constexpr std::initializer_list<const char*> kCellScope = {"td", "th", "table",
                                                                       "caption", "html"};
     QString tag;
@@ -670,12 +685,16 @@ struct HtmlSlicer::Reading {
       OpenTable& t = tables.back();
       const int row = t.rows - 1;
       t.rowCells += colspan;
-      if (rowspan > 1) {
-        const qsizetype digits = tag.indexOf(QStringLiteral("\"%1\"").arg(rowspan, 5, 10,
-                                                                           QLatin1Char('0')));
-        if (digits >= 0) t.spans.push_back({out.size() + digits + 1, row, rowspan});
-        t.spanEnd = std::max(t.spanEnd, row + rowspan);
+      ++t.cells;
+      // The spans' digits, found in the tag as written, from the end.
+      const auto attributes = AttributesOf(tag);
+      for (const Attribute& a : attributes) {
+        const bool col = a.name == QLatin1String("colspan");
+        if ((!col && a.name != QLatin1String("rowspan")) || a.valueAt < 0) continue;
+        const int span = col ? colspan : rowspan;
+        if (span > 1) t.spans.push_back({out.size() + a.valueAt + 1, row, span, col});
       }
+      if (rowspan > 1) t.spanEnd = std::max(t.spanEnd, row + rowspan);
     }
     out += tag;
     if (!IsVoid(name) && !selfClosing) {
@@ -693,6 +712,7 @@ struct HtmlSlicer::Reading {
   }
 
   void EndTag(const QString& name) {
+    if (IsBlock(name) || IsTableElement(name) || name == QLatin1String("br")) wordRun = 0;
     if (NameIn(name, {"body", "html"})) return;
     if (name == QLatin1String("br")) {
       out += QLatin1String("<br>");
@@ -816,13 +836,18 @@ struct HtmlSlicer::Reading {
       const QString raw = in.mid(at, end - at);
       at = end;
       StartTag(name, raw, false, tagAt);
-      const QStringView content = QStringView(in).mid(end, to - end);
-      out += content;
+      const QString content = in.mid(end, to - end);
+      // Qt reads tags inside a style sheet or script as markup: what a
+      // browser reads as their text, it gets as text.
+      QString text = content;
+      const bool code = NameIn(name, {"style", "script"});
+      text.replace(QLatin1Char('<'), code ? QStringLiteral("\\3c ") : QStringLiteral("&lt;"));
+      out += text;
       if (name == QLatin1String("style") && styles.size() < kMaxStyleChars) {
         styles += raw;
-        styles += content;
+        styles += text;
         styles += QLatin1String("</style>");
-        widths.AddStyleSheet(content.toString());
+        widths.AddStyleSheet(content);
       }
       at = to;
       return Read::Done;
@@ -838,13 +863,33 @@ struct HtmlSlicer::Reading {
     return Read::Done;
   }
 
+  // Text as written, but a word longer than kLongestWord characters gets a
+  // place to break after each kLongestWord of them (a zero-width space): Qt
+  // lays a word out in time that grows with the square of its length, and
+  // a browser would cut it off at the paper's edge in any case.
+  void WriteText(QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (IsHtmlSpace(text[i])) {
+        wordRun = 0;
+        continue;
+      }
+      if (++wordRun < kLongestWord) continue;
+      out += text.mid(from, i + 1 - from);
+      out += QChar(0x200B);
+      from = i + 1;
+      wordRun = 0;
+    }
+    out += text.mid(from);
+  }
+
   // Reads on until a slice is ready or the page ends.
   bool Step() {
     if (at >= in.size() && !Fill()) return false;
     if (in[at] != QLatin1Char('<')) {
       const qsizetype lt = in.indexOf(QLatin1Char('<'), at);
       const qsizetype to = lt < 0 ? in.size() : lt;
-      out += QStringView(in).mid(at, to - at);
+      WriteText(QStringView(in).mid(at, to - at));
       at = to;
       return true;
     }

@@ -47,8 +47,10 @@
 //    so a page of tables nested twenty deep would take minutes.
 // What a table may ask of the layout is bounded as browsers bound it: a
 // cell spans at most kMaxColSpan columns and kMaxRowSpan rows, and never
-// past the last row of its table (or of the table's part in the slice); a
-// row holds at most kMaxRowCells columns, a cell past them begins a new row.
+// past the last row of its table (or of the table's part in the slice) nor
+// past the cells of its widest row; a row holds at most kMaxRowCells
+// columns, a cell past them begins a new row. A word longer than
+// kLongestWord characters may break after each kLongestWord of them.
 // The width a table or cell gets from the page's style sheets is written as
 // its width attribute (CssWidths), which Qt takes.
 //
@@ -73,6 +75,7 @@ inline constexpr int kMaxRowCells = 1000;
 inline constexpr int kSliceChars = 96 * 1024;
 inline constexpr int kSliceRows = 200;
 inline constexpr int kChunkBytes = 256 * 1024;
+inline constexpr int kLongestWord = 1000;
 
 // Where a slice begins in its page file, and what the reading held there.
 struct SliceStart;

@@ -290,6 +290,7 @@ void PageJob::TakeSlices() {
       failed = rereading_->failed;
     }
     rereading_->cv.notify_all();
+    const bool ended = rereading_->done || rereading_->stop;
     for (ReadSlice& read : taken) {
       auto laying = std::make_unique<Laying>();
       laying->index = read.index;
@@ -297,7 +298,19 @@ void PageJob::TakeSlices() {
       again_.push_back(std::move(laying));
       more = true;
     }
-    if (failed) Fail();
+    // A reading that ended without a slice wanted (the file is shorter
+    // than it was) leaves nobody to wait for.
+    if (!failed && ended && !rereading_->stop && wantLast_ >= 0) {
+      for (int s = wantFirst_; s <= wantLast_; ++s)
+        if (!atHand_.count(s) && std::none_of(again_.begin(), again_.end(), [s](const auto& l) {
+              return l->index == s;
+            }))
+          failed = true;
+    }
+    if (failed) {
+      Fail();
+      return;
+    }
   }
   if (more && !steps_->isActive()) steps_->start();
 }
@@ -329,7 +342,7 @@ bool PageJob::StepOnce() {
   }
   if (!current_) {
     TakeSlices();
-    return current_ != nullptr;
+    return current_ != nullptr || !again_.empty();
   }
   Laying& l = *current_;
   if (!l.strip->LaidOut()) {
@@ -417,6 +430,8 @@ bool PageJob::HasSheet(int index) const {
 
 void PageJob::Want(int first, int last) {
   if (state_ == State::Failed || SheetCount() == 0) return;
+  // What the threads have read counts as at hand.
+  TakeSlices();
   first = std::clamp(first, 0, SheetCount() - 1);
   last = std::clamp(last, first, SheetCount() - 1);
   const std::vector<int> a = SlicesOf(first);
