@@ -8,19 +8,20 @@
 //                             handOverReservations) on a fresh copy of the
 //                             site's data files and of the add-in's file,
 //                             in as many passes and turns as it takes.
-//   BM_StartHandOver_Baseline the same reads (the waiting rows, their open
-//                             orders and settlements, the orders' lines; the
-//                             add-in's items, stock and reservations) and the
-//                             same writes (each reservation that changed,
-//                             updated or added, in one transaction; the
-//                             waiting rows removed, in another) by prepared
-//                             statements in bare SQLite, on another copy.
+//   BM_StartHandOver_Baseline the same statements in bare SQLite, prepared
+//                             once, pass by pass as the hand-over cuts them,
+//                             on another copy: the run's rows, their open
+//                             orders, settlements and lines; the add-in's
+//                             items, stock, reservations by part and of the
+//                             run's orders; each reservation that changed,
+//                             updated or added; the run removed.
 // The copies are made once, in the temporary folder, and copied afresh for
 // each iteration; only the work itself is timed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -237,11 +238,44 @@ struct Prepared {
     sqlite3* left = OpenRaw(reference / core::kQTasks);
     leftWaiting = std::stol(Rows(left, "SELECT Count(*) FROM ResvPending")[0][0]);
     sqlite3_close(left);
+
+    // The passes, as the hand-over's limits cut them.
+    const long perPass = workorders::HandOverPasses{}.rowsPerPassAtMost;
+    sqlite3* rows = OpenRaw(folder / core::kQTasks);
+    const auto waitingRows =
+        Rows(rows,
+             "SELECT R.ResvID, R.WONum, P.Part FROM ResvPending AS R LEFT JOIN WOParts AS P "
+             "ON P.WONum = R.WONum AND P.Inventoried = 1 ORDER BY R.ResvID");
+    sqlite3_close(rows);
+    std::map<std::string, size_t> passOf;  // order -> its pass
+    for (size_t i = 0, n = 0; i < waitingRows.size(); ++i) {
+      const long id = std::stol(waitingRows[i][0]);
+      if (passes.empty() || (n == static_cast<size_t>(perPass) && id != passes.back().last)) {
+        passes.push_back({passes.empty() ? 0 : passes.back().last, id, {}, {}, {}});
+        n = 0;
+      }
+      Pass& pass = passes.back();
+      if (id != pass.last || n == 0) ++n;
+      pass.last = id;
+      if (passOf.emplace(waitingRows[i][1], passes.size() - 1).second)
+        pass.orders.push_back(waitingRows[i][1]);
+      if (std::find(pass.items.begin(), pass.items.end(), waitingRows[i][2]) == pass.items.end())
+        pass.items.push_back(waitingRows[i][2]);
+    }
+    for (const Write& w : writes) passes[passOf.at(w.wo)].writes.push_back(w);
   }
   fs::path folder;
   long waiting = 0;
   long leftWaiting = 0;
   std::vector<Write> writes;
+  // The hand-over's passes: the run of rows each reads, the orders and
+  // parts of their lines, and the reservations it writes.
+  struct Pass {
+    long after = 0, last = 0;
+    std::vector<std::string> orders, items;
+    std::vector<Write> writes;
+  };
+  std::vector<Pass> passes;
 };
 
 Prepared& ThePrepared() {
@@ -269,57 +303,123 @@ long Drain(sqlite3* db, const char* sql) {
   return rows;
 }
 
+// A statement prepared once, run with text values bound.
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(st_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement& Bind(int at, long value) {
+    sqlite3_bind_int64(st_, at, value);
+    return *this;
+  }
+  Statement& Bind(int at, double value) {
+    sqlite3_bind_double(st_, at, value);
+    return *this;
+  }
+  Statement& Bind(int at, const std::string& value) {
+    sqlite3_bind_text(st_, at, value.c_str(), -1, SQLITE_STATIC);
+    return *this;
+  }
+  long Drain() { return bench::Drain(st_); }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+std::string Marks(size_t n) {
+  std::string marks;
+  for (size_t i = 0; i < n; ++i) marks += i ? ", ?" : "?";
+  return marks;
+}
+
+// The statements of the hand-over's passes, in bare SQLite: per pass, the
+// run's rows, their open orders, settlements and lines in one transaction
+// on QTASKS; the add-in's items, stock, reservations by part and of the
+// run's orders (500 a query) and its writes in one on qInvm; the run
+// removed in one on QTASKS; then the settlements, of which there are none.
 void BM_StartHandOver_Baseline(benchmark::State& state) {
   const Prepared& prepared = ThePrepared();
+  const long perPass = workorders::HandOverPasses{}.rowsPerPassAtMost;
+  constexpr size_t kNamedAtMost = 300, kOrdersAQuery = 500;
   for (auto _ : state) {
     const fs::path run = CopyPrepared(prepared.folder, "baseline");
     sqlite3* tasks = OpenRaw(run / core::kQTasks);
     sqlite3* inv = OpenRaw(run / "qInvm.mdb");
     const auto t0 = Clock::now();
-    Exec(tasks, "BEGIN");
-    Drain(tasks, "SELECT ResvID, WONum, Part, ResvLine, Refused FROM ResvPending ORDER BY ResvID");
-    Drain(tasks, "SELECT WONum FROM OpenWO WHERE WONum IN (SELECT WONum FROM ResvPending)");
-    Drain(tasks, "SELECT WONum FROM ResvSettle WHERE WONum IN (SELECT WONum FROM ResvPending)");
-    Drain(tasks,
-          "SELECT WONum, Part, PartQty, Inventoried FROM WOParts WHERE WONum IN (SELECT WONum FROM "
-          "ResvPending)");
-    Exec(tasks, "COMMIT");
-    Exec(inv, "BEGIN IMMEDIATE");
-    Drain(inv, "SELECT Item FROM qItems");
-    Drain(inv, "SELECT Item, Sum(QtyOnHand) FROM Inventory GROUP BY Item");
-    Drain(inv, "SELECT WONum, Item, Qty FROM Reserved");
-    sqlite3_stmt* update = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(inv,
+    {
+      Statement rows(tasks,
+                     "SELECT ResvID, WONum, Part, ResvLine, Refused FROM ResvPending WHERE "
+                     "ResvID > ? AND ResvID <= ? ORDER BY ResvID LIMIT " +
+                         std::to_string(perPass));
+      const std::string ofRun =
+          " IN (SELECT WONum FROM ResvPending WHERE ResvID > ? AND ResvID <= ?)";
+      Statement open(tasks, "SELECT WONum FROM OpenWO WHERE WONum" + ofRun);
+      Statement settled(tasks, "SELECT WONum FROM ResvSettle WHERE WONum" + ofRun);
+      Statement lines(
+          tasks,
+          "SELECT WONum, Part, PartQty FROM WOParts WHERE Inventoried = 1 AND WONum" + ofRun);
+      Statement remove(tasks, "DELETE FROM ResvPending WHERE ResvID > ? AND ResvID <= ?");
+      Statement settlements(tasks,
+                            "SELECT SettleID, WONum, Settle, UserName FROM ResvSettle ORDER BY "
+                            "SettleID LIMIT 50");
+      Statement items(inv, "SELECT Item FROM qItems");
+      Statement stock(inv, "SELECT Item, Sum(QtyOnHand) FROM Inventory GROUP BY Item");
+      Statement reserved(inv, "SELECT Item, Sum(Qty) FROM Reserved GROUP BY Item");
+      Statement held(inv, "SELECT WONum, Item, Qty FROM Reserved WHERE WONum IN (" +
+                              Marks(kOrdersAQuery) + ")");
+      Statement update(inv,
                        "UPDATE Reserved SET Qty = ?, ReservedOn = '01/01/2026', ReservedBy = 'x' "
-                       "WHERE WONum = ? AND Item = ?",
-                       -1, &update, nullptr);
-    sqlite3_prepare_v2(inv,
-                       "INSERT INTO Reserved (WONum, Item, Qty, ReservedOn, ReservedBy) VALUES (?, "
-                       "?, ?, '01/01/2026', 'x')",
-                       -1, &insert, nullptr);
-    for (const Write& w : prepared.writes) {
-      sqlite3_stmt* st = w.update ? update : insert;
-      const int q = w.update ? 1 : 3;
-      const int first = w.update ? 2 : 1;
-      sqlite3_bind_double(st, q, std::stod(w.qty));
-      sqlite3_bind_text(st, first, w.wo.c_str(), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, first + 1, w.item.c_str(), -1, SQLITE_STATIC);
-      sqlite3_step(st);
-      sqlite3_reset(st);
+                       "WHERE WONum = ? AND Item = ?");
+      Statement insert(inv,
+                       "INSERT INTO Reserved (WONum, Item, Qty, ReservedOn, ReservedBy) VALUES "
+                       "(?, ?, ?, '01/01/2026', 'x')");
+      for (const Prepared::Pass& pass : prepared.passes) {
+        Exec(tasks, "BEGIN IMMEDIATE");
+        rows.Bind(1, pass.after).Bind(2, pass.last).Drain();
+        open.Bind(1, pass.after).Bind(2, pass.last).Drain();
+        settled.Bind(1, pass.after).Bind(2, pass.last).Drain();
+        lines.Bind(1, pass.after).Bind(2, pass.last).Drain();
+        if (&pass == &prepared.passes.back()) settlements.Drain();
+        Exec(tasks, "COMMIT");
+        Exec(inv, "BEGIN IMMEDIATE");
+        if (pass.items.size() > kNamedAtMost) {
+          items.Drain();
+          stock.Drain();
+          reserved.Drain();
+        }
+        for (size_t at = 0; at < pass.orders.size(); at += kOrdersAQuery) {
+          for (size_t i = 0; i < kOrdersAQuery; ++i) {
+            const size_t k = std::min(at + i, pass.orders.size() - 1);
+            held.Bind(static_cast<int>(i + 1), pass.orders[k]);
+          }
+          held.Drain();
+        }
+        for (const Write& w : pass.writes) {
+          const double qty = std::stod(w.qty);
+          if (w.update) {
+            update.Bind(1, qty).Bind(2, w.wo).Bind(3, w.item).Drain();
+          } else {
+            insert.Bind(1, w.wo).Bind(2, w.item).Bind(3, qty).Drain();
+          }
+        }
+        Exec(inv, "COMMIT");
+        Exec(tasks, "BEGIN IMMEDIATE");
+        remove.Bind(1, pass.after).Bind(2, pass.last).Drain();
+        Exec(tasks, "COMMIT");
+      }
     }
-    sqlite3_finalize(update);
-    sqlite3_finalize(insert);
-    Exec(inv, "COMMIT");
-    Exec(tasks, "BEGIN IMMEDIATE");
-    Exec(tasks, "DELETE FROM ResvPending WHERE ResvID <= (SELECT Max(ResvID) FROM ResvPending)");
-    Exec(tasks, "COMMIT");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     sqlite3_close(inv);
     sqlite3_close(tasks);
   }
   state.counters["waiting"] = static_cast<double>(prepared.waiting);
   state.counters["written"] = static_cast<double>(prepared.writes.size());
+  state.counters["passes"] = static_cast<double>(prepared.passes.size());
 }
 
 BENCHMARK(BM_StartHandOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
