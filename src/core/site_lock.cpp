@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "core/program.h"
@@ -27,6 +30,11 @@ constexpr int kRenamedRounds = 4;
 
 std::string OneLine(const std::string& text) {
   return vb::Replace(vb::Replace(text, "\r", " "), "\n", " ");
+}
+
+double SecondsBetween(const struct timespec& from, const struct timespec& to) {
+  return static_cast<double>(to.tv_sec - from.tv_sec) +
+         static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9;
 }
 
 // Whether another program that lives keeps the note at `path` locked.
@@ -51,12 +59,15 @@ std::string HolderText(const Program& p, const LockHolder& holder) {
   return text;
 }
 
-SiteLock::SiteLock(const Program& p, const char* lockFile, const char* noteFile, const char* likeDb)
-    : path_(JoinPath(p.DataFolder, lockFile)),
+SiteLock::SiteLock(const Program& p, const char* lockFile, const char* noteFile, const char* likeDb,
+                   bool anchored)
+    : folder_(p.DataFolder.empty() ? std::string(".") : p.DataFolder),
+      path_(JoinPath(p.DataFolder, lockFile)),
       notePath_(JoinPath(p.DataFolder, noteFile)),
       likeDb_(JoinPath(p.DataFolder, likeDb)),
       workstation_(OneLine(host::ComputerName())),
-      user_(OneLine(p.UserInfo.FullName)) {
+      user_(OneLine(p.UserInfo.FullName)),
+      anchored_(anchored) {
   Open();
 }
 
@@ -87,9 +98,17 @@ jet::FlockAttempt SiteLock::TryTake() {
       fd_ = -1;
       continue;
     }
+    // The lock on the database: held by a holder whose files were removed
+    // or replaced under it, which still works.
+    if (anchored_ && !TakeAnchor()) {
+      error_ = errno;
+      ::flock(fd_, LOCK_UN);
+      return jet::FlockAttempt::HeldByAnother;
+    }
     // A live holder's note: it holds a file that was removed or replaced
     // under it, and still works.
     if (WriteNote() == Note::HeldByAnother) {
+      DropAnchor();
       ::flock(fd_, LOCK_UN);
       return jet::FlockAttempt::HeldByAnother;
     }
@@ -97,6 +116,93 @@ jet::FlockAttempt SiteLock::TryTake() {
     return jet::FlockAttempt::Taken;
   }
   return jet::FlockAttempt::HeldByAnother;
+}
+
+// The lock of the site's database `likeDb_` that stands for the lock
+// itself: an open-file-description lock on one byte of the page that
+// SQLite keeps for its own locks and never writes (at 1 GiB, past the
+// bytes it locks), taken through a descriptor that this process keeps
+// open as long as the file lives. Closing any descriptor of a file drops
+// the locks SQLite's connections of this process hold on it, so none is
+// closed while the file may be in use; one whose file was removed (a
+// restore, a test's site) is closed when the next one is opened. After a
+// fork the child opens its own, since a lock on a shared descriptor
+// would belong to both processes.
+namespace {
+
+constexpr off_t kAnchorByte = 0x40000000 + 2048;
+
+struct AnchorFile {
+  std::string path;
+  pid_t pid;
+  int fd;
+};
+
+std::mutex& AnchorsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<AnchorFile>& Anchors() {
+  static std::vector<AnchorFile> files;
+  return files;
+}
+
+int AnchorDescriptor(const std::string& path) {
+  std::lock_guard<std::mutex> guard(AnchorsMutex());
+  std::vector<AnchorFile>& files = Anchors();
+  const pid_t self = ::getpid();
+  for (const AnchorFile& f : files)
+    if (f.pid == self && f.path == path && jet::StillNamed(f.fd, path)) return f.fd;
+  // Descriptors of files no longer named anywhere hold no lock anyone needs.
+  for (auto it = files.begin(); it != files.end();) {
+    struct stat st {};
+    if (it->pid == self && ::fstat(it->fd, &st) == 0 && st.st_nlink == 0) {
+      ::close(it->fd);
+      it = files.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  files.push_back({path, self, fd});
+  return fd;
+}
+
+}  // namespace
+
+// False with errno EWOULDBLOCK when another holds it; where it cannot be
+// had at all (a user who may not write the database, a file system without
+// such locks), the lock goes on without it: true.
+bool SiteLock::TakeAnchor() {
+  if (anchorFd_ >= 0) return true;
+  const int fd = AnchorDescriptor(likeDb_);
+  if (fd < 0) return true;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kAnchorByte;
+  fl.l_len = 1;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+    anchorFd_ = fd;
+    return true;
+  }
+  if (errno == EAGAIN || errno == EACCES) {
+    errno = EWOULDBLOCK;
+    return false;
+  }
+  return true;
+}
+
+void SiteLock::DropAnchor() {
+  if (anchorFd_ < 0) return;
+  struct flock fl {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kAnchorByte;
+  fl.l_len = 1;
+  ::fcntl(anchorFd_, F_OFD_SETLK, &fl);
+  anchorFd_ = -1;
 }
 
 // Leaves the note that names this holder, locked while this program lives.
@@ -127,17 +233,55 @@ SiteLock::Note SiteLock::WriteNote() {
   }
   if (fd < 0) return Note::None;
   jet::GiveAccessOf(fd, likeDb_);
-  const std::string note = workstation_ + "\n" + user_ + "\n" +
-                           vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss") + "\n";
-  if (::ftruncate(fd, 0) != 0 || !jet::WriteAllBytes(fd, note)) {
-    // A note cut short names less; the lock is held all the same.
-  }
+  if (noteFd_ >= 0) ::close(noteFd_);
   noteFd_ = fd;
+  // The moment the lock was taken by this workstation's clock, for older
+  // readers, and then by the file server's: the time the note's first lines
+  // were written.
+  std::string note = workstation_ + "\n" + user_ + "\n" +
+                     vb::Format(vb::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss") + "\n";
+  struct stat st {};
+  if (::ftruncate(fd, 0) != 0 || !jet::WriteAllBytes(fd, note) || ::fstat(fd, &st) != 0) {
+    // A note cut short names less; the lock is held all the same.
+    return Note::Written;
+  }
+  char server[48];
+  std::snprintf(server, sizeof server, "%lld.%09ld\n", static_cast<long long>(st.st_mtim.tv_sec),
+                st.st_mtim.tv_nsec);
+  jet::WriteAllBytes(fd, server);
   return Note::Written;
 }
 
 bool SiteLock::StillNamed() const {
   return held_ && jet::StillNamed(fd_, path_);
+}
+
+void SiteLock::Renew() {
+  if (!held_) return;
+  if (noteFd_ >= 0 && jet::StillNamed(noteFd_, notePath_)) {
+    // UTIME_NOW for both: the file server's now.
+    if (::futimens(noteFd_, nullptr) == 0) return;
+  }
+  // The note was removed or replaced (a clean-up of lock files, a sync
+  // tool), or cannot be touched: it is written anew.
+  WriteNote();
+}
+
+std::optional<struct timespec> SiteLock::ServerNow() const {
+  struct stat st {};
+  // The lock file, which every user of the lock may touch where the site
+  // made it; else a file of this program's own, made and removed at once.
+  if (fd_ >= 0 && ::futimens(fd_, nullptr) == 0 && ::fstat(fd_, &st) == 0) return st.st_mtim;
+  static std::atomic<unsigned> made{0};
+  const std::string path =
+      notePath_ + ".now." + std::to_string(::getpid()) + "." + std::to_string(made.fetch_add(1));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::nullopt;
+  const bool known = ::fstat(fd, &st) == 0;
+  ::unlink(path.c_str());
+  ::close(fd);
+  if (!known) return std::nullopt;
+  return st.st_mtim;
 }
 
 void SiteLock::Release() {
@@ -148,6 +292,7 @@ void SiteLock::Release() {
     ::close(noteFd_);
     noteFd_ = -1;
   }
+  DropAnchor();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   held_ = false;
@@ -157,9 +302,10 @@ std::optional<LockHolder> SiteLock::Holder() const {
   const int fd = ::open(notePath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   std::string text;
+  struct stat note {};
   // Only a live writer's note is read; asking takes no lock, so that one
   // who waits never stands in the holder's way.
-  if (jet::HeldWhileWriting(fd)) {
+  if (jet::HeldWhileWriting(fd) && ::fstat(fd, &note) == 0) {
     char buf[1024];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     if (n > 0) text.assign(buf, static_cast<size_t>(n));
@@ -167,7 +313,18 @@ std::optional<LockHolder> SiteLock::Holder() const {
   ::close(fd);
   const std::vector<std::string> lines = vb::Split(text, "\n");
   if (lines.size() < 4) return std::nullopt;  // no live writer, or a note cut short
-  LockHolder holder{lines[0], lines[1], std::nullopt};
+  LockHolder holder{lines[0], lines[1], std::nullopt, std::nullopt};
+  const std::optional<struct timespec> now = ServerNow();
+  if (now) holder.silentFor = SecondsBetween(note.st_mtim, *now);
+  // When it took the lock: by the file server's times, told in this
+  // workstation's clock; else as the holder's own clock wrote it.
+  long long sec = 0;
+  long nsec = 0;
+  if (now && lines.size() >= 5 && std::sscanf(lines[3].c_str(), "%lld.%ld", &sec, &nsec) == 2) {
+    const struct timespec taken { static_cast<time_t>(sec), nsec };
+    holder.since = vb::Date{vb::Now().serial - SecondsBetween(taken, *now) / 86400};
+    return holder;
+  }
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(lines[2].c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6) {
     try {

@@ -70,8 +70,9 @@ void InventoryUse::Reserve() {
     workorders::LogHandOver(p_, h);
     return;
   }
-  if (h.allReserved) return;
-  const std::string file = WriteReservationFailures(p_, h.refused);
+  // A refusal an earlier hand-over told already is not told again.
+  if (h.newlyRefused.empty()) return;
+  const std::string file = WriteReservationFailures(p_, h.newlyRefused);
   if (!file.empty()) {
     core::WriteHostLog(p_,
                        "ERROR: Part Reservation failed! Check reservation failure file for "

@@ -30,8 +30,9 @@ class InventoryUse {
   ~InventoryUse();
   void Create();
   // Hands the recorded reservations over (workorders::HandOverReservations)
-  // through this add-in; when the add-in answers false, writes the report of
-  // the lines it could not reserve and the host-log line. When the add-in
+  // through this add-in; when the add-in refuses lines that no earlier
+  // hand-over had refused so (ReservationHandOver::newlyRefused), writes the
+  // report of those lines and the host-log line. When the add-in
   // cannot be reached, or another workstation's hand-over keeps the turn, a
   // host-log line (naming a hand-over that has hung): the rows wait for the
   // next hand-over, and the run goes on.

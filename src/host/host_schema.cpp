@@ -509,7 +509,7 @@ struct ProgramTable {
 constexpr ProgramTable kProgramTables[] = {
     {"QTASKS.MDB", "ResvPending",
      "CREATE TABLE ResvPending (ResvID COUNTER, WONum TEXT(50), ResvLine TEXT(255), Part "
-     "TEXT(70))"},
+     "TEXT(70), Refused TEXT(255))"},
     {"QTASKS.MDB", "NoticePending",
      "CREATE TABLE NoticePending (NoticeID COUNTER, WONum TEXT(50), Rule TEXT(30), HandOff "
      "TEXT(80))"},
@@ -529,6 +529,8 @@ struct ProgramColumn {
 
 constexpr ProgramColumn kProgramColumns[] = {
     {"QTASKS.MDB", "ResvPending", "Part", "ALTER TABLE ResvPending ADD COLUMN Part TEXT(70)"},
+    {"QTASKS.MDB", "ResvPending", "Refused",
+     "ALTER TABLE ResvPending ADD COLUMN Refused TEXT(255)"},
 };
 
 }  // namespace

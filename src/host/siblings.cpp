@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "host/profile.h"
 #include "jet/database.h"
+#include "jet/where.h"
 #include "ui/constants.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
@@ -73,6 +76,8 @@ void EnsureInventorySchema(jet::Database& db) {
     text(t, "ReservedBy", 100);
     db.AppendTableDef(t);
   }
+  // The reservations are found by order, and by order and part.
+  db.Execute("CREATE INDEX IF NOT EXISTS [Reserved_WONum_Item] ON [Reserved] (WONum, Item)");
   if (!HasTable(db, "InvTrans")) {
     jet::TableDef t = db.CreateTableDef("InvTrans");
     text(t, "WONum", 50);
@@ -99,13 +104,6 @@ double OnHand(jet::Database& db, const std::string& item) {
 double ReservedByOthers(jet::Database& db, const std::string& item, const std::string& woNum) {
   jet::Recordset rs =
       db.OpenRecordset("SELECT Sum(Qty) AS T FROM Reserved WHERE Item = ? AND WONum <> ?",
-                       {vb::Variant(item), vb::Variant(woNum)});
-  return rs.Eof() ? 0 : Number(rs.Value("T"));
-}
-
-double Held(jet::Database& db, const std::string& item, const std::string& woNum) {
-  jet::Recordset rs =
-      db.OpenRecordset("SELECT Sum(Qty) AS T FROM Reserved WHERE Item = ? AND WONum = ?",
                        {vb::Variant(item), vb::Variant(woNum)});
   return rs.Eof() ? 0 : Number(rs.Value("T"));
 }
@@ -161,6 +159,86 @@ void ShowRecord(ui::Driver* driver, jet::Recordset& rs, const std::string& title
   driver->MsgBox(text, ui::vbInformation, title);
 }
 
+// An order and part as the reservations match them: without letter case.
+std::string ReservationKey(std::string_view wo, std::string_view item) {
+  return vb::FoldCase(wo) + std::string(kDot) + vb::FoldCase(item);
+}
+
+// A column of the current row as text: a text column read in place,
+// another through its value into `spill`.
+std::string_view TextAt(const jet::Recordset& rs, int index, std::string& spill) {
+  if (const std::optional<std::string_view> text = rs.TextView(index)) return *text;
+  spill = Text(rs.Value(index));
+  return spill;
+}
+
+// Beyond this many parts, or orders, in one AddReserved, the stock and the
+// reservations are read whole rather than those of the parts, or orders,
+// named; orders are named so many a query.
+constexpr size_t kNamedAtMost = 300;
+constexpr size_t kOrdersNamedAtMost = 20000;
+constexpr size_t kOrdersAQuery = 500;
+
+// The stock and the reservations of some parts and orders, in one query
+// each: whether each part is in the inventory, its stock on hand, the sum
+// of its reservations by every order, and what each of the orders holds of
+// it.
+class StockOf {
+ public:
+  struct Item {
+    bool known = false;
+    double onHand = 0;
+    double reserved = 0;  // by every order
+  };
+  struct Held {
+    double qty = 0;
+    long rows = 0;
+  };
+
+  StockOf(jet::Database& db, const std::vector<std::string>& items,
+          const std::vector<std::string>& orders) {
+    jet::Where w;
+    if (items.size() <= kNamedAtMost) w.And("Item in", items);
+    for (jet::Recordset rs = db.OpenRecordset("SELECT Item FROM qItems" + w.Sql(), w.Params());
+         !rs.Eof(); rs.MoveNext())
+      ItemOf(Text(rs.Value(0))).known = true;
+    for (jet::Recordset rs = db.OpenRecordset(
+             "SELECT Item, Sum(QtyOnHand) FROM Inventory" + w.Sql() + " GROUP BY Item", w.Params());
+         !rs.Eof(); rs.MoveNext())
+      ItemOf(Text(rs.Value(0))).onHand += Number(rs.Value(1));
+    for (jet::Recordset rs = db.OpenRecordset(
+             "SELECT Item, Sum(Qty) FROM Reserved" + w.Sql() + " GROUP BY Item", w.Params());
+         !rs.Eof(); rs.MoveNext())
+      ItemOf(Text(rs.Value(0))).reserved += Number(rs.Value(1));
+    // The orders' reservations, by the orders' index, a slice of orders a
+    // query; all of them when the orders are most of a large site's.
+    const bool whole = orders.size() > kOrdersNamedAtMost;
+    std::string wo, item;
+    for (size_t at = 0; at < orders.size() || (whole && at == 0); at += kOrdersAQuery) {
+      jet::Where of;
+      if (!whole) {
+        of.And("WONum in", std::vector<std::string>(
+                               orders.begin() + static_cast<long>(at),
+                               orders.begin() +
+                                   static_cast<long>(std::min(orders.size(), at + kOrdersAQuery))));
+      }
+      for (jet::Recordset rs =
+               db.OpenRecordset("SELECT WONum, Item, Qty FROM Reserved" + of.Sql(), of.Params());
+           !rs.Eof(); rs.MoveNext()) {
+        Held& h = HeldBy(ReservationKey(TextAt(rs, 0, wo), TextAt(rs, 1, item)));
+        h.qty += Number(rs.Value(2));
+        ++h.rows;
+      }
+      if (whole) break;
+    }
+  }
+  Item& ItemOf(const std::string& item) { return items_[vb::FoldCase(item)]; }
+  Held& HeldBy(const std::string& key) { return held_[key]; }
+
+ private:
+  std::unordered_map<std::string, Item> items_;
+  std::unordered_map<std::string, Held> held_;
+};
 }  // namespace
 
 // --- Inventory ---
@@ -203,45 +281,53 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
   struct Line {
     size_t index;
     std::string wo, item, qty, reason;
+    double quantity = 0;
   };
   std::vector<Line> lines;
+  lines.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    std::vector<std::string> f = vb::Split(list[i], kDot);
-    Line line{i, "", "", "", ""};
-    if (f.size() != 3) {
+    const std::string_view text = list[i];
+    const size_t first = text.find(kDot);
+    const size_t second =
+        first == std::string_view::npos ? first : text.find(kDot, first + kDot.size());
+    Line line{i, "", "", "", "", 0};
+    if (second == std::string_view::npos ||
+        text.find(kDot, second + kDot.size()) != std::string_view::npos) {
       line.reason = "The line is not order, part and quantity.";
       line.wo = list[i];
     } else {
-      line.wo = vb::Trim(f[0]);
-      line.item = vb::Trim(f[1]);
-      line.qty = vb::Trim(f[2]);
+      line.wo = vb::Trim(text.substr(0, first));
+      line.item = vb::Trim(text.substr(first + kDot.size(), second - first - kDot.size()));
+      line.qty = vb::Trim(text.substr(second + kDot.size()));
+      const vb::Variant qty(line.qty);
       if (line.wo.empty() || line.item.empty()) {
         line.reason = "The line is not order, part and quantity.";
-      } else if (!vb::IsNumeric(vb::Variant(line.qty)) || vb::CDbl(vb::Variant(line.qty)) < 0) {
+      } else if (!vb::IsNumeric(qty) || (line.quantity = vb::CDbl(qty)) < 0) {
         line.reason = "The quantity is not a number of zero or more.";
       }
     }
     if (key != profile().constants.reservationKey)
       line.reason = "The reservation key is not valid.";
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
 
-  // Lines of the same order and part are one reservation.
+  // Lines of the same order and part are one reservation, in the order of
+  // their first line.
   struct Group {
-    std::string wo, item;
+    std::string wo, item, key;
     double qty = 0;
     std::vector<size_t> members;
   };
   std::vector<Group> groups;
+  std::unordered_map<std::string, size_t> groupOf;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].reason.empty()) continue;
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-      return vb::EqualsNoCase(g.wo, lines[i].wo) && vb::EqualsNoCase(g.item, lines[i].item);
-    });
-    if (it == groups.end())
-      it = groups.insert(groups.end(), Group{lines[i].wo, lines[i].item, 0, {}});
-    it->qty += vb::CDbl(vb::Variant(lines[i].qty));
-    it->members.push_back(i);
+    const std::string k = ReservationKey(lines[i].wo, lines[i].item);
+    const auto [it, added] = groupOf.try_emplace(k, groups.size());
+    if (added) groups.push_back(Group{lines[i].wo, lines[i].item, k, 0, {}});
+    Group& g = groups[it->second];
+    g.qty += lines[i].quantity;
+    g.members.push_back(i);
   }
 
   if (!groups.empty()) {
@@ -249,23 +335,40 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
     EnsureInventorySchema(db);
     std::string by = user_.Count() >= 2 ? Text(user_.Item(2)) : "";
     db.BeginTrans();
+    // What the stock and the reservations hold of the parts of these
+    // lines, read once; kept up to date below as the groups change them,
+    // so that each group is checked against what the groups before it
+    // left, as one reservation after another would be.
+    std::vector<std::string> items, orders;
+    std::unordered_set<std::string> seenItems, seenOrders;
+    for (const Group& g : groups) {
+      if (seenItems.insert(vb::FoldCase(g.item)).second) items.push_back(g.item);
+      if (seenOrders.insert(vb::FoldCase(g.wo)).second) orders.push_back(g.wo);
+    }
+    StockOf stock(db, items, orders);
+    const std::string today = Today();
     for (const Group& g : groups) {
       std::string reason;
+      StockOf::Held& held = stock.HeldBy(g.key);
+      StockOf::Item& item = stock.ItemOf(g.item);
       if (g.qty <= 0) {
         // Nothing to reserve any more: what the order held goes back.
-        db.Execute("DELETE FROM Reserved WHERE WONum = ? AND Item = ?",
-                   {vb::Variant(g.wo), vb::Variant(g.item)});
+        if (held.rows > 0) {
+          db.Execute("DELETE FROM Reserved WHERE WONum = ? AND Item = ?",
+                     {vb::Variant(g.wo), vb::Variant(g.item)});
+          item.reserved -= held.qty;
+          held = {};
+        }
         continue;
       }
       // Only a reservation that grows is checked against the stock: giving
       // back never runs short, and one kept as it was stays as it was.
-      const double held = Held(db, g.item, g.wo);
-      if (std::fabs(g.qty - held) <= 1e-9) continue;
-      if (g.qty > held) {
-        if (!ItemExists(db, g.item)) {
+      if (std::fabs(g.qty - held.qty) <= 1e-9) continue;
+      if (g.qty > held.qty) {
+        if (!item.known) {
           reason = "The part is not in the inventory.";
         } else {
-          double available = OnHand(db, g.item) - ReservedByOthers(db, g.item, g.wo);
+          const double available = item.onHand - (item.reserved - held.qty);
           if (g.qty > available + 1e-9)
             reason = "Short: " + NumberText(std::max(available, 0.0)) + " available.";
         }
@@ -274,12 +377,24 @@ bool InventoryStandIn::AddReserved(std::vector<std::string>& list, bool&, const 
         for (size_t m : g.members) lines[m].reason = reason;
         continue;
       }
-      db.Execute("DELETE FROM Reserved WHERE WONum = ? AND Item = ?",
-                 {vb::Variant(g.wo), vb::Variant(g.item)});
-      db.Execute(
-          "INSERT INTO Reserved (WONum, Item, Qty, ReservedOn, ReservedBy) VALUES (?, ?, ?, ?, ?)",
-          {vb::Variant(g.wo), vb::Variant(g.item), vb::Variant(g.qty), vb::Variant(Today()),
-           vb::Variant(by)});
+      if (held.rows == 1) {
+        db.Execute(
+            "UPDATE Reserved SET Qty = ?, ReservedOn = ?, ReservedBy = ? WHERE WONum = ? AND "
+            "Item = ?",
+            {vb::Variant(g.qty), vb::Variant(today), vb::Variant(by), vb::Variant(g.wo),
+             vb::Variant(g.item)});
+      } else {
+        if (held.rows > 1)
+          db.Execute("DELETE FROM Reserved WHERE WONum = ? AND Item = ?",
+                     {vb::Variant(g.wo), vb::Variant(g.item)});
+        db.Execute(
+            "INSERT INTO Reserved (WONum, Item, Qty, ReservedOn, ReservedBy) VALUES (?, ?, ?, ?, "
+            "?)",
+            {vb::Variant(g.wo), vb::Variant(g.item), vb::Variant(g.qty), vb::Variant(today),
+             vb::Variant(by)});
+      }
+      item.reserved += g.qty - held.qty;
+      held = {g.qty, 1};
     }
     db.CommitTrans();
   }

@@ -328,7 +328,8 @@ const std::vector<TourWindow>& TourWindows() {
          admin::frmUpgradeWait& w = p.Form<admin::frmUpgradeWait>();
          w.ShowHolder(admin::UpgradeHolder{
              "MAINTENANCE-OFFICE-WS07", "Administrator",
-             vb::Date{vb::DateSerial(2026, 12, 31).serial + vb::TimeSerial(23, 59, 0).serial}});
+             vb::Date{vb::DateSerial(2026, 12, 31).serial + vb::TimeSerial(23, 59, 0).serial},
+             std::nullopt});
          return w;
        }},
       Entry<admin::frmVersionUpdate>("frmVersionUpdate"),

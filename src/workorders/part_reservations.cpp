@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/failure.h"
@@ -38,13 +40,9 @@ constexpr const char* kHolderNote = "RESERVE.HOLDER";
 // those tries go by before it reads again who holds the turn.
 constexpr std::chrono::milliseconds kTurnEvery{10};
 constexpr int kHolderReadEvery = 50;
-// A hand-over takes seconds, even one of a long generation run or one that
-// waits for a busy add-in: one whose turn has lasted longer than this has
-// stopped or hung.
-constexpr double kHandOverTakesAtMost = 30.0 / 86400;  // days
-// How many times a hand-over that finds its turn's file removed or replaced
-// after it handed over does so again at once.
-constexpr int kTurnRounds = 3;
+// How long a hand-over lets the turn go between its passes: longer than a
+// waiting one's tries are apart, so that it gets the turn in between.
+constexpr std::chrono::milliseconds kBetweenPasses{kTurnEvery + std::chrono::milliseconds(2)};
 
 using PartKey = std::pair<std::string, std::string>;  // order and part, folded
 
@@ -80,11 +78,22 @@ long RowCount(jet::Database& db, const char* table) {
   }
 }
 
+// What the add-in answered of a refused line ("order·part·quantity·reason",
+// a part's own "·" included): its quantity and reason, as a row that waits
+// again keeps them (ResvPending.Refused).
+std::string RefusalOf(const std::string& line) {
+  const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+  if (f.size() == 3) return vb::Trim(f[2]) + std::string(kDot);
+  if (f.size() < 4) return vb::Trim(line);
+  return vb::Trim(f[f.size() - 2]) + std::string(kDot) + vb::Trim(f.back());
+}
+
 // An order and part to hand over, with the lines it gives the add-in.
 struct Pending {
   std::string woNum, part;
   std::vector<std::string> lines;
-  double qty = 0;  // their sum
+  double qty = 0;                  // their sum
+  std::set<std::string> refusals;  // as its rows that wait again keep them
 };
 
 // The lines of `pending` for the add-in: the stored lines of each order and
@@ -102,15 +111,16 @@ std::vector<std::string> LinesOf(const std::vector<Pending>& pending) {
 // stored lines of those parts.
 class PartList {
  public:
-  void AddPart(const std::string& woNum, const std::string& part) {
-    if (index_.try_emplace(KeyOf(woNum, part), list_.size()).second)
-      list_.push_back({vb::Trim(woNum), vb::Trim(part), {}});
+  void AddPart(const std::string& woNum, const std::string& part, const std::string& refusal = {}) {
+    const auto [it, added] = index_.try_emplace(Key(woNum, part), list_.size());
+    if (added) list_.push_back({vb::Trim(woNum), vb::Trim(part), {}, 0, {}});
+    if (!refusal.empty()) list_[it->second].refusals.insert(refusal);
   }
   // A stored line; kept when its part was recorded for its order.
   void AddLine(const std::string& woNum, const std::string& part, const std::string& qty,
                const std::string& inventoried) {
     if (vb::Val(inventoried) != 1) return;
-    const auto it = index_.find(KeyOf(woNum, part));
+    const auto it = index_.find(Key(woNum, part));
     if (it == index_.end()) return;
     Pending& p = list_[it->second];
     p.lines.push_back(ReservationLine(p.woNum, vb::Trim(part), vb::Trim(qty)));
@@ -118,13 +128,16 @@ class PartList {
   }
   const std::vector<Pending>& List() const { return list_; }
   const Pending* Find(const std::string& woNum, const std::string& part) const {
-    const auto it = index_.find(KeyOf(woNum, part));
+    const auto it = index_.find(Key(woNum, part));
     return it == index_.end() ? nullptr : &list_[it->second];
   }
 
  private:
+  static std::string Key(const std::string& woNum, const std::string& part) {
+    return OrderKey(woNum) + '\x1f' + vb::FoldCase(vb::Trim(part));
+  }
   std::vector<Pending> list_;
-  std::map<PartKey, size_t> index_;
+  std::unordered_map<std::string, size_t> index_;
 };
 
 struct SettleRow {
@@ -136,83 +149,146 @@ struct SettleRow {
   PartList parts;          // its recorded parts, with its stored lines once read
 };
 
-// What one hand-over read, in one transaction on QTASKS: the rows of
-// ResvPending up to `lastRow`, the open orders' recorded parts with their
-// stored lines, and the settlements waiting, each with the rows of its
-// order.
-struct Reading {
-  long lastRow = 0;
-  // Removed once the open orders' parts are handed over: the rows of open
-  // orders, and of orders neither open nor to be settled.
-  std::vector<long> handed;
-  std::vector<long> droppedSettles;  // of orders open again
+// What one pass of a hand-over read, in one transaction on QTASKS: a run of
+// the rows of ResvPending (ResvID after `after` up to `lastRow`) with the
+// open orders' recorded parts and their stored lines, and, once the rows up
+// to the hand-over's bound are read, settlements waiting, each with the rows
+// of its order.
+struct Pass {
+  long after = 0, lastRow = 0;
+  bool rowsLeft = false;  // rows up to the bound wait for the next pass
+  // Rows of the run left for their order's settlement; the others are
+  // removed once the open orders' parts are handed over (those of orders
+  // neither open nor to be settled too).
+  std::vector<long> skipped;
   PartList open;
+  std::vector<long> droppedSettles;  // of orders open again
   std::vector<SettleRow> settles;
+  bool settlesLeft = false;  // settlements wait for the next pass
 };
 
-void ReadRecorded(jet::Database& db, Reading& r) {
+long LastRow(jet::Database& db) {
+  jet::Recordset rs = db.OpenRecordset("Select Max(ResvID) from ResvPending");
+  return rs.Eof() || rs.Value(0).isNull() ? 0 : vb::CLng(rs.Value(0));
+}
+
+std::unordered_set<std::string> OrdersOf(jet::Recordset rs) {
+  std::unordered_set<std::string> orders;
+  std::string spill;
+  for (; !rs.Eof(); rs.MoveNext())
+    orders.insert(OrderKey(std::string(core::FieldText(rs, 0, spill))));
+  return orders;
+}
+
+// The run of at most `limit` rows after `after` up to `bound`, in four
+// reads whatever its length.
+void ReadRows(jet::Database& db, long after, long bound, long limit, Pass& r) {
   struct Row {
     long id;
-    std::string woNum, part;
+    std::string woNum, part, refusal;
   };
   std::vector<Row> rows;
   {
-    jet::Recordset rs =
-        db.OpenRecordset("Select ResvID, WONum, Part, ResvLine from ResvPending order by ResvID");
+    jet::Recordset rs = db.OpenRecordset(
+        "Select Top " + std::to_string(limit) +
+            " ResvID, WONum, Part, ResvLine, Refused from ResvPending where ResvID > ? and ResvID "
+            "<= ? order by ResvID",
+        {vb::Variant(after), vb::Variant(bound)});
+    std::string spill;
     for (; !rs.Eof(); rs.MoveNext()) {
-      const long id = vb::CLng(rs.Value(0));
-      const std::string woNum = vb::Trim(core::FieldText(rs.Value(1)));
+      const std::string woNum = vb::Trim(core::FieldText(rs, 1, spill));
+      std::string part = vb::Trim(core::FieldText(rs, 2, spill));
+      // Rows an older program wrote name the part in their line only.
+      if (part.empty()) part = RowPart(woNum, {}, std::string(core::FieldText(rs, 3, spill)));
       rows.push_back(
-          {id, woNum, RowPart(woNum, core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)))});
-      r.lastRow = std::max(r.lastRow, id);
+          {vb::CLng(rs.Value(0)), woNum, std::move(part), vb::Trim(core::FieldText(rs, 4, spill))});
     }
   }
-  std::set<std::string> open;
-  {
-    jet::Recordset rs = db.OpenRecordset(
-        "Select WONum from OpenWO where WONum in (Select WONum from ResvPending) or WONum in "
-        "(Select WONum from ResvSettle)");
-    for (; !rs.Eof(); rs.MoveNext()) open.insert(OrderKey(core::FieldText(rs.Value(0))));
+  r.after = after;
+  r.lastRow = rows.empty() ? after : rows.back().id;
+  r.rowsLeft = static_cast<long>(rows.size()) >= limit && r.lastRow < bound;
+  if (rows.empty()) return;
+  const jet::Params range{vb::Variant(after), vb::Variant(r.lastRow)};
+  const std::string ofRun = " in (Select WONum from ResvPending where ResvID > ? and ResvID <= ?)";
+  const std::unordered_set<std::string> open =
+      OrdersOf(db.OpenRecordset("Select WONum from OpenWO where WONum" + ofRun, range));
+  // Rows of an order that left the queue go with its settlement.
+  const std::unordered_set<std::string> settled =
+      OrdersOf(db.OpenRecordset("Select WONum from ResvSettle where WONum" + ofRun, range));
+  for (const Row& row : rows) {
+    const std::string order = OrderKey(row.woNum);
+    if (open.count(order)) {
+      if (!row.part.empty()) r.open.AddPart(row.woNum, row.part, row.refusal);
+    } else if (settled.count(order)) {
+      r.skipped.push_back(row.id);
+    }
   }
-  std::map<std::string, std::vector<size_t>> settlesOf;  // folded order -> its settlements
+  if (r.open.List().empty()) return;
+  jet::Recordset rs = db.OpenRecordset(
+      "Select WONum, Part, PartQty from WOParts where Inventoried = 1 and WONum" + ofRun, range);
+  std::string s0, s1, s2;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    r.open.AddLine(std::string(core::FieldText(rs, 0, s0)), std::string(core::FieldText(rs, 1, s1)),
+                   std::string(core::FieldText(rs, 2, s2)), "1");
+  }
+}
+
+// At most `limit` settlements, with the rows of their orders, in three
+// reads.
+void ReadSettlements(jet::Database& db, long limit, Pass& r) {
+  std::vector<SettleRow> read;
   {
-    jet::Recordset rs = db.OpenRecordset(
-        "Select SettleID, WONum, Settle, UserName from ResvSettle order by SettleID");
+    jet::Recordset rs =
+        db.OpenRecordset("Select Top " + std::to_string(limit) +
+                         " SettleID, WONum, Settle, UserName from ResvSettle order by SettleID");
     for (; !rs.Eof(); rs.MoveNext()) {
       SettleRow s;
       s.id = vb::CLng(rs.Value(0));
       s.woNum = vb::Trim(core::FieldText(rs.Value(1)));
-      // A settlement of an order open again (re-opened) is dropped: the
-      // order's next move settles it.
-      if (open.count(OrderKey(s.woNum))) {
-        r.droppedSettles.push_back(s.id);
-        continue;
-      }
       s.consume = vb::EqualsNoCase(vb::Trim(core::FieldText(rs.Value(2))), kConsume);
       s.userName = core::FieldText(rs.Value(3));
-      settlesOf[OrderKey(s.woNum)].push_back(r.settles.size());
-      r.settles.push_back(std::move(s));
+      read.push_back(std::move(s));
     }
   }
-  for (const Row& row : rows) {
-    const std::string order = OrderKey(row.woNum);
-    if (const auto it = settlesOf.find(order); it != settlesOf.end()) {
-      for (const size_t i : it->second) {
-        r.settles[i].rows.push_back(row.id);
-        if (!row.part.empty()) r.settles[i].parts.AddPart(row.woNum, row.part);
-      }
+  r.settlesLeft = static_cast<long>(read.size()) >= limit;
+  if (read.empty()) return;
+  std::vector<std::string> orders;
+  for (const SettleRow& s : read) orders.push_back(s.woNum);
+  jet::Where inOrders;
+  inOrders.And("WONum in", orders);
+  const std::unordered_set<std::string> open =
+      OrdersOf(db.OpenRecordset("Select WONum from OpenWO" + inOrders.Sql(), inOrders.Params()));
+  std::map<std::string, std::vector<size_t>> settlesOf;  // folded order -> its settlements
+  std::vector<std::string> settling;
+  for (SettleRow& s : read) {
+    // A settlement of an order open again (re-opened) is dropped: the
+    // order's next move settles it.
+    if (open.count(OrderKey(s.woNum))) {
+      r.droppedSettles.push_back(s.id);
       continue;
     }
-    r.handed.push_back(row.id);
-    if (open.count(order) && !row.part.empty()) r.open.AddPart(row.woNum, row.part);
+    std::vector<size_t>& of = settlesOf[OrderKey(s.woNum)];
+    if (of.empty()) settling.push_back(s.woNum);
+    of.push_back(r.settles.size());
+    r.settles.push_back(std::move(s));
   }
-  if (r.open.List().empty()) return;
+  if (settling.empty()) return;
+  jet::Where w;
+  w.And("WONum in", settling);
   jet::Recordset rs = db.OpenRecordset(
-      "Select WONum, Part, PartQty, Inventoried from WOParts where WONum in (Select WONum from "
-      "ResvPending)");
+      "Select ResvID, WONum, Part, ResvLine from ResvPending" + w.Sql() + " order by ResvID",
+      w.Params());
   for (; !rs.Eof(); rs.MoveNext()) {
-    r.open.AddLine(core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1)),
-                   core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)));
+    const long id = vb::CLng(rs.Value(0));
+    const std::string woNum = vb::Trim(core::FieldText(rs.Value(1)));
+    const std::string part =
+        RowPart(woNum, core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)));
+    const auto it = settlesOf.find(OrderKey(woNum));
+    if (it == settlesOf.end()) continue;
+    for (const size_t i : it->second) {
+      r.settles[i].rows.push_back(id);
+      if (!part.empty()) r.settles[i].parts.AddPart(woNum, part);
+    }
   }
 }
 
@@ -264,54 +340,34 @@ void RemoveRows(jet::Database& db, const std::vector<long>& rows,
   db.CommitTrans();
 }
 
-// Removes the rows handed over and those dropped, all read up to
-// `lastRow`: by their ids, or, where they are many (after a generation
-// run), as that range less the rows kept for the settlements, so that no
-// statement binds thousands of values. In the same transaction the open
-// orders' parts `again` are recorded anew, to wait for the next hand-over.
-void RemoveHanded(jet::Database& db, const Reading& r, const std::vector<const Pending*>& again) {
-  constexpr size_t kNamedAtMost = 500;
+// An open order's part whose lines the add-in refused, to wait again.
+struct Again {
+  const Pending* part;
+  std::string refusal;  // RefusalOf its line
+};
+
+// Removes the run of rows `r` read, less those left for settlements, in one
+// statement whatever its length; in the same transaction the open orders'
+// parts `again` are recorded anew with what the add-in answered, to wait
+// for the next hand-over.
+void RemoveHanded(jet::Database& db, const Pass& r, const std::vector<Again>& again) {
+  if (r.lastRow <= r.after && again.empty()) return;
   db.BeginTrans();
-  for (const Pending* x : again)
-    RecordReservation(db, x->woNum, x->part,
-                      ReservationLine(x->woNum, x->part, vb::NumberToString(x->qty)));
-  if (r.handed.size() <= kNamedAtMost) {
-    RemoveRows(db, r.handed, r.droppedSettles);
-  } else {
-    std::vector<long> kept;
-    for (const SettleRow& s : r.settles) kept.insert(kept.end(), s.rows.begin(), s.rows.end());
+  for (const Again& a : again) {
+    const Pending& x = *a.part;
+    db.Execute("Insert into ResvPending (WONum, Part, ResvLine, Refused) values (?, ?, ?, ?)",
+               {vb::Variant(x.woNum), vb::Variant(x.part),
+                vb::Variant(ReservationLine(x.woNum, x.part, vb::NumberToString(x.qty))),
+                vb::Variant(a.refusal.substr(0, 255))});
+  }
+  if (r.lastRow > r.after) {
     jet::Where w;
+    w.And("ResvID > ?", r.after);
     w.And("ResvID <= ?", r.lastRow);
-    w.And("ResvID not in", kept);
+    if (!r.skipped.empty()) w.And("ResvID not in", r.skipped);
     db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
-    RemoveRows(db, {}, r.droppedSettles);
   }
   db.CommitTrans();
-}
-
-// The open orders' parts of `r` whose lines the add-in refused (`refused`,
-// each beginning "order·part·" as it was sent): they wait, so that the next
-// hand-over asks for them again, when stock may have come. A part whose
-// name holds the separator is never found so: the add-in can never reserve
-// it.
-std::vector<const Pending*> RefusedParts(const Reading& r,
-                                         const std::vector<std::string>& refused) {
-  std::vector<const Pending*> out;
-  for (const std::string& line : refused) {
-    const std::vector<std::string> f = vb::Split(line, std::string(kDot));
-    if (f.size() < 3) continue;
-    const Pending* x = r.open.Find(f[0], f[1]);
-    if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
-        std::find(out.begin(), out.end(), x) == out.end())
-      out.push_back(x);
-  }
-  return out;
-}
-
-std::vector<const Pending*> AllParts(const Reading& r) {
-  std::vector<const Pending*> out;
-  for (const Pending& x : r.open.List()) out.push_back(&x);
-  return out;
 }
 
 // The host hand-over, rebuilt in its order and with its item types, for
@@ -359,15 +415,17 @@ std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
 }
 
 // The hand-overs' turn: the site lock on RESERVE.LOCK (core::SiteLock),
-// whose note RESERVE.HOLDER names the workstation whose hand-over holds it.
+// anchored in QTASKS, whose note RESERVE.HOLDER names the workstation whose
+// hand-over holds it and is its sign of life.
 class Turn {
  public:
   // Waits for the turn at most `waitMs`, and not at all once its holder has
-  // held it longer than a hand-over takes. Not held then, nor when the file
-  // can be neither made nor read, or locked at all: a hand-over without its
-  // turn could send older sums after a newer one's, so its rows wait for
-  // another.
-  Turn(const core::Program& p, int waitMs) : lock_(p, kLockFile, kHolderNote, core::kQTasks) {
+  // given no sign of life for `silentAfter` seconds. Not held then, nor
+  // when the file can be neither made nor read, or locked at all: a
+  // hand-over without its turn could send older sums after a newer one's,
+  // so its rows wait for another.
+  Turn(const core::Program& p, int waitMs, double silentAfter)
+      : lock_(p, kLockFile, kHolderNote, core::kQTasks, /*anchored=*/true) {
     possible_ = lock_.Opened();
     if (!possible_) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -379,8 +437,7 @@ class Turn {
       }
       if (tries % kHolderReadEvery == 0) {
         const std::optional<core::LockHolder> holder = lock_.Holder();
-        if (holder && holder->since &&
-            vb::Now().serial - holder->since->serial > kHandOverTakesAtMost) {
+        if (holder && holder->silentFor && *holder->silentFor > silentAfter) {
           hung_ = holder;
           return;
         }
@@ -394,12 +451,11 @@ class Turn {
   // Whether another hand-over keeps the turn (rather than the turn's file
   // being out of reach).
   bool KeptByAnother() const { return possible_ && !Held(); }
-  // The holder, when it has held the turn longer than a hand-over takes.
+  // The holder, when it has given no sign of life for longer than a step
+  // of a hand-over takes.
   const std::optional<core::LockHolder>& Hung() const { return hung_; }
-  // Whether the turn's name still points to the file held: when it does
-  // not, another hand-over may have taken the newer file and handed over
-  // beside this one.
-  bool StillNamed() const { return lock_.StillNamed(); }
+  // A sign of life, given before and after each step.
+  void Renew() { lock_.Renew(); }
 
  private:
   core::SiteLock lock_;
@@ -457,6 +513,12 @@ class Handing {
   std::unique_ptr<host::InventoryAddin> own_;
 };
 
+// What this program wrote to the host log of rows left waiting.
+struct WaitTold {
+  bool waiting = false;  // the line of LogReservationsWaiting
+  std::string heldBy;    // the hand-over named as holding them up
+};
+
 }  // namespace
 
 bool RecordReservation(jet::Database& tasks, const std::string& woNum, const std::string& part,
@@ -494,18 +556,27 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
                                          host::InventoryAddin* addin) {
   ReservationHandOver out;
   if (vb::Trim(p.InvResvDLOC).empty()) return out;
+  const HandOverPasses limits = p.Get<HandOverPasses>();
   Handing handing(p, addin);
   const int attempts = patience == Patience::kFull ? p.RetryLimit : 1;
   // Another hand-over that keeps the turn longer than a brief wait is not
   // waited for again: the rows wait for the next hand-over.
   bool leftWaiting = false;
   std::optional<core::LockHolder> hung;
+  // What the add-in refused, by order and part (the last answer), and
+  // whether that refusal is one that no earlier hand-over had.
+  std::map<PartKey, std::pair<std::string, bool>> refusals;
   out.handedOver = core::RetrySilently(p, attempts, [&] {
-    out = {};
     jet::Database db = p.OpenData(core::kQTasks);
     if (RowCount(db, "ResvPending") == 0 && RowCount(db, "ResvSettle") == 0) return;
-    for (int round = 1;; ++round) {
-      const Turn turn(p, jet::LockTimeout());
+    // The rows recorded when this attempt began: those recorded since wait
+    // for the hand-over of whoever recorded them.
+    std::optional<long> bound;
+    long after = 0;
+    long rowsPerPass = std::max(1L, limits.rowsPerPass);
+    for (bool first = true;; first = false) {
+      if (!first) std::this_thread::sleep_for(kBetweenPasses);
+      Turn turn(p, jet::LockTimeout(), limits.silentAfter);
       if (turn.KeptByAnother()) {
         leftWaiting = true;
         hung = turn.Hung();
@@ -515,51 +586,98 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
         throw jet::Error(jet::kErrCouldNotLock, "The hand-over lock " + std::string(kLockFile) +
                                                     " cannot be opened or locked.");
       }
+      const auto passStarted = std::chrono::steady_clock::now();
       // Read in one short transaction; the add-in then works while others
       // write the queue.
-      Reading r;
+      Pass r;
       db.BeginTrans();
-      host::CreateProgramTables(db, core::kQTasks);
-      ReadRecorded(db, r);
+      if (!bound) {
+        host::CreateProgramTables(db, core::kQTasks);
+        bound = LastRow(db);
+      }
+      if (after < *bound) ReadRows(db, after, *bound, rowsPerPass, r);
+      if (!r.rowsLeft) ReadSettlements(db, limits.settlementsPerPass, r);
       db.CommitTrans();
       ReadClosedLines(p, r.settles);
-
-      out = {};
+      std::vector<Again> again;
+      std::set<PartKey> refusedNow;
       if (!r.open.List().empty()) {
         std::vector<std::string> lines = LinesOf(r.open.List());
-        if (!handing.Reserve(lines)) {
-          out.allReserved = false;
-          out.refused = std::move(lines);
+        turn.Renew();
+        const bool all = handing.Reserve(lines);
+        turn.Renew();
+        if (!all) {
+          for (const std::string& line : lines) {
+            // order·part·quantity·reason, a part's own "·" included; an
+            // add-in that gives no reason leaves order·part·quantity, and
+            // one that cannot tell the part, the order alone.
+            const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+            const size_t end = f.size() >= 4 ? f.size() - 2 : std::min<size_t>(f.size(), 2);
+            const std::string part =
+                f.size() < 2
+                    ? std::string()
+                    : vb::Join(std::vector<std::string>(f.begin() + 1, f.begin() + end), kDot);
+            const std::string refusal = RefusalOf(line);
+            const Pending* x = r.open.Find(f[0], part);
+            // New when its rows did not keep it, or when an earlier pass or
+            // attempt of this hand-over found it new.
+            auto& [text, isNew] = refusals[KeyOf(f[0], part)];
+            text = line;
+            isNew = isNew || !x || !x->refusals.count(refusal);
+            refusedNow.insert(KeyOf(f[0], part));
+            // A part whose name holds the separator is not recorded again:
+            // the add-in can never reserve it.
+            if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
+                std::none_of(again.begin(), again.end(),
+                             [&](const Again& a) { return a.part == x; }))
+              again.push_back({x, refusal});
+          }
         }
       }
-      // The turn's file removed or replaced meanwhile: another hand-over
-      // may have sent newer sums before this one's older ones. The parts go
-      // again, read anew in a turn of their own.
-      if (!turn.StillNamed()) {
-        RemoveHanded(db, r, AllParts(r));
-        if (round < kTurnRounds) continue;
-        leftWaiting = true;
-        return;
+      // The parts that got through no longer wait: a refusal they had is
+      // over.
+      for (const Pending& x : r.open.List()) {
+        if (!refusedNow.count(KeyOf(x.woNum, x.part))) refusals.erase(KeyOf(x.woNum, x.part));
       }
-      RemoveHanded(db, r, RefusedParts(r, out.refused));
-      for (const SettleRow& s : r.settles) {
-        handing.Settle(s);
-        RemoveRows(db, s.rows, {s.id});
+      RemoveHanded(db, r, again);
+      after = r.lastRow;
+      RemoveRows(db, {}, r.droppedSettles);
+      for (size_t i = 0; i < r.settles.size(); ++i) {
+        // The pass has held the turn long enough: the rest wait for the
+        // next pass.
+        if (std::chrono::steady_clock::now() - passStarted >
+            std::chrono::duration<double>(limits.passSeconds)) {
+          r.settlesLeft = true;
+          break;
+        }
+        turn.Renew();
+        handing.Settle(r.settles[i]);
+        turn.Renew();
+        RemoveRows(db, r.settles[i].rows, {r.settles[i].id});
       }
-      return;
+      if (!r.rowsLeft && !r.settlesLeft) return;
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - passStarted;
+      if (took.count() < limits.passSeconds / 4) {
+        rowsPerPass = std::min(std::max(1L, limits.rowsPerPassAtMost), rowsPerPass * 2);
+      } else if (took.count() > limits.passSeconds) {
+        rowsPerPass = std::max(1L, rowsPerPass / 2);
+      }
     }
   });
   if (leftWaiting) {
-    out = {};
     out.handedOver = false;
     out.heldBy = hung;
   }
-  if (!out.handedOver) out.refused.clear();
-  for (const std::string& line : out.refused) {
-    const std::string woNum = vb::Trim(line.substr(0, line.find(kDot)));
-    bool known = false;
-    for (const std::string& o : out.refusedOrders) known = known || vb::EqualsNoCase(o, woNum);
-    if (!known) out.refusedOrders.push_back(woNum);
+  // The refusals of the passes made, whether or not all got through.
+  for (const auto& [key, refusal] : refusals) {
+    out.allReserved = false;
+    out.refused.push_back(refusal.first);
+    if (!refusal.second) continue;
+    out.newlyRefused.push_back(refusal.first);
+    const std::string woNum = vb::Trim(refusal.first.substr(0, refusal.first.find(kDot)));
+    if (std::none_of(out.refusedOrders.begin(), out.refusedOrders.end(),
+                     [&](const std::string& o) { return vb::EqualsNoCase(o, woNum); }))
+      out.refusedOrders.push_back(woNum);
   }
   return out;
 }
@@ -573,13 +691,26 @@ void LogReservationsWaiting(core::Program& p) {
 bool LogHandOver(core::Program& p, const ReservationHandOver& h, const std::string& woNum) {
   for (const std::string& refused : h.refusedOrders)
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + refused);
-  if (h.handedOver) return true;
+  // What the log has said of rows left waiting since a hand-over of this
+  // program last got through: each is told once, until then or until
+  // another hand-over holds the rows up.
+  WaitTold& told = p.Get<WaitTold>();
+  if (h.handedOver) {
+    told = {};
+    return true;
+  }
+  // A save's own reservation that waits is told each time: it is new.
   if (!woNum.empty()) {
     core::WriteHostLog(p, "ERROR: Part Reservation failed on Work Order #" + woNum);
-  } else {
+  } else if (!told.waiting) {
     LogReservationsWaiting(p);
+    told.waiting = true;
   }
-  if (h.heldBy) core::WriteHostLog(p, "ERROR: " + HeldUpText(p, *h.heldBy));
+  if (h.heldBy) {
+    const std::string holder = h.heldBy->workstation + "\n" + h.heldBy->user;
+    if (holder != told.heldBy) core::WriteHostLog(p, "ERROR: " + HeldUpText(p, *h.heldBy));
+    told.heldBy = holder;
+  }
   return false;
 }
 

@@ -52,7 +52,8 @@ const TableCase kTables[] = {
     {kQTasks, "qTasks", false, "TaxOpt T2-, TaxMisc T2-, MultiItem T1+"},
     {kQTasks, "tPrior", false, "KeyClass T2+, DaysOut T5+"},
     {kQTasks, "WOApprovers", true, "UserName T30-"},
-    {kQTasks, "ResvPending", true, "ResvID type4, WONum T50-, ResvLine T255-, Part T70-"},
+    {kQTasks, "ResvPending", true,
+     "ResvID type4, WONum T50-, ResvLine T255-, Part T70-, Refused T255-"},
     {kQTasks, "NoticePending", true, "NoticeID type4, WONum T50-, Rule T30-, HandOff T80-"},
     {kQTasks, "ResvSettle", true, "SettleID type4, WONum T50-, Settle T10-, UserName T100-"},
     {kQTasks, "ExtDC", true,
@@ -194,8 +195,9 @@ TEST(AdminUpgradeSchema, EveryTableAndFieldInStoredOrderWithTypesSizesAndRules) 
   EXPECT_EQ(s.p().OpenData(kQTasks).TableDefNames().size(), before.size() + createdInTasks);
 }
 
-// A site whose reservation table an earlier version made gets its Part
-// column at the next start, after the rows that version left, which stay.
+// A site whose reservation table an earlier version made gets its Part and
+// Refused columns at the next start, after the rows that version left, which
+// stay.
 TEST(AdminUpgradeSchema, AnEarlierReservationTableGetsItsPartColumnAndKeepsItsRows) {
   HostSite s;
   admin::UpgradeDatabases(s.p());
@@ -209,7 +211,7 @@ TEST(AdminUpgradeSchema, AnEarlierReservationTableGetsItsPartColumnAndKeepsItsRo
   }
   admin::UpgradeDatabases(s.p());
   EXPECT_EQ(Fields(s.p(), kQTasks, "ResvPending"),
-            Split("ResvID type4, WONum T50-, ResvLine T255-, Part T70-", ", "));
+            Split("ResvID type4, WONum T50-, ResvLine T255-, Part T70-, Refused T255-", ", "));
   jet::Database tasks = s.p().OpenData(kQTasks);
   jet::Recordset rs = tasks.OpenRecordset("SELECT WONum, ResvLine, Part FROM ResvPending");
   ASSERT_FALSE(rs.Eof());

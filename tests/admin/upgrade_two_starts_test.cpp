@@ -432,8 +432,10 @@ TEST(AdminUpgradeTwoStarts, AfterALongWaitTheWindowNamesTheHolderAndOffersToExit
         ::raise(SIGSTOP);
         return 0;
       }
+      // The holder's clock runs an hour ahead of the waiter's: the window
+      // tells when it took the claim by the waiter's clock.
       vb::SetClock([] {
-        return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(9, 26, 53).serial};
+        return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(10, 26, 53).serial};
       });
       f.p().UserInfo.FullName = "Ann Lee";
       admin::upgrade::Claim claim(f.p());
@@ -446,6 +448,9 @@ TEST(AdminUpgradeTwoStarts, AfterALongWaitTheWindowNamesTheHolderAndOffersToExit
     test_processes::ChildProcess waiter([&] {
       Lines lines;
       if (!AwaitSignal(claimed[0])) return f.WriteOutcome(1, {"never claimed"});
+      vb::SetClock([] {
+        return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(9, 26, 59).serial};
+      });
       admin::UpgradeWait& wait = f.p().Get<admin::UpgradeWait>();
       wait.noticeAfter = std::chrono::milliseconds(0);
       wait.giveUpAfter = std::chrono::milliseconds(300);

@@ -1,5 +1,6 @@
 // The part reservations of a generation run killed at every point of its
-// file work (each write, truncation and deletion): after the next run every
+// file work (each write, truncation and deletion), its hand-overs carried
+// out a row a pass, each pass in a turn of its own: after the next run every
 // inventoried part line of an open order is reserved exactly once, and no
 // reservation line is left waiting.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "support/reservations.h"
 #include "support/saved_files.h"
 #include "support/versioned_inventory.h"
+#include "workorders/part_reservations.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ struct ResvCrashSite : test::GenSite {
       Add(site, test::Inventory{.Item = item, .QtyOnHand = 1000});
     }
     for (const char* r : {"10", "11"}) Routine(r, "000001", "02/12/2025");
+    workorders::HandOverPasses& passes = p().Get<workorders::HandOverPasses>();
+    passes.rowsPerPass = passes.rowsPerPassAtMost = 1;
     jet::CloseAllCached();
   }
   ~ResvCrashSite() {

@@ -5,10 +5,14 @@
 // lines are consumed once, and no reservation is left waiting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/kill_points.h"
 #include "common/processes.h"
 #include "core/frmMain.h"
 #include "core/startup.h"
@@ -19,6 +23,7 @@
 #include "support/reservations.h"
 #include "support/saved_files.h"
 #include "support/start_site.h"
+#include "workorders/part_reservations.h"
 #include "workorders/woparts.h"
 
 namespace {
@@ -169,6 +174,111 @@ TEST(PartReservationCrash, AKilledDeleteReleasesTheReservation) {
         return true;
       },
       false);
+}
+
+}  // namespace
+
+namespace {
+
+using reservation_test::BusyAddIn;
+using reservation_test::ReservationSite;
+
+// The add-in's own stand-in, which before its first reservation of a run
+// removes both of the turn's files and lets another workstation (a copy of
+// this program, whose kill points are off) raise 000041's OIL to 7, and
+// before its second replaces both, as a sync tool writes them.
+class DisturbedInventory : public host::InventoryStandIn {
+ public:
+  DisturbedInventory(ReservationSite& f, int& calls)
+      : InventoryStandIn(f.site.sharedProfile(), nullptr), f_(f), calls_(calls) {}
+  bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
+                   const std::string& key) override {
+    const std::filesystem::path data = f_.site.dataFolder();
+    if (++calls_ == 1) {
+      std::filesystem::remove(data / "RESERVE.LOCK");
+      std::filesystem::remove(data / "RESERVE.HOLDER");
+      test_processes::ChildProcess b([&] {
+        kill_points::gKillAt = -1;
+        jet::SetLockTimeout(200);
+        f_.driver.ExpectMsgBox("Parts Saved");
+        return f_.Save("000041", {{"1", "OIL", "7"}, {"0", "RAG", "1"}}) ? 0 : 1;
+      });
+      b.Wait();
+    } else if (calls_ == 2) {
+      for (const char* file : {"RESERVE.LOCK", "RESERVE.HOLDER"}) {
+        std::ofstream(data / "sync.tmp") << "PC9\nSomebody Else\n2020-01-01 00:00:00\n";
+        std::filesystem::rename(data / "sync.tmp", data / file);
+      }
+    }
+    return InventoryStandIn::AddReserved(list, monthFirst, key);
+  }
+
+ private:
+  ReservationSite& f_;
+  int& calls_;
+};
+
+// A start whose hand-over carries the rows out one at a time, each pass in
+// a turn of its own (000041's OIL raised to 5 and 000042's BELT to 4 while
+// the add-in was busy, then 000042 skipped), its turn's files removed and
+// then replaced under it and another workstation raising OIL to 7 meanwhile,
+// killed at every point: afterwards another workstation's start leaves the
+// add-in holding the open orders' lines, 000042 released, and nothing
+// waiting.
+TEST(PartReservationCrash, AKilledStartInPassesWhoseFilesGoLeavesTheLinesReserved) {
+  ReservationSite f;
+  {
+    const int timeout = jet::LockTimeout();
+    BusyAddIn held(f.inv());
+    jet::SetLockTimeout(100);
+    f.driver.ExpectMsgBox("Parts Saved");
+    f.driver.ExpectMsgBox("Parts Saved");
+    ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
+    ASSERT_TRUE(f.Save("000042", {{"1", "BELT", "4"}}));
+    f.Skip("000042");
+    jet::SetLockTimeout(timeout);
+  }
+  ASSERT_EQ(f.Waiting(), (Strings{"000041|OIL", "000042|BELT", "000042|RELEASE"}));
+  int calls = 0;
+  f.p().Automation().Register(host::kInventoryProgId,
+                              [&] { return std::make_unique<DisturbedInventory>(f, calls); });
+  workorders::HandOverPasses& passes = f.p().Get<workorders::HandOverPasses>();
+  passes.rowsPerPass = passes.rowsPerPassAtMost = passes.settlementsPerPass = 1;
+  jet::CloseAllCached();
+  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
+  const auto check = [&](long point) {
+    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+    ASSERT_TRUE(f.Reserved() == Strings{"000041|OIL|5"} || f.Reserved() == Strings{"000041|OIL|7"})
+        << "point " << point;
+    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+  };
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] {
+        calls = 0;
+        f.p().Get<core::StartUpHooks>().handOverReservations();
+        return true;
+      },
+      [&] {
+        saved.Restore();
+        for (const char* file : {"RESERVE.LOCK", "RESERVE.HOLDER"})
+          std::filesystem::remove(f.site.dataFolder() / file);
+      },
+      10,
+      [&](long point) {
+        calls = 100;  // the other workstation's start is left alone
+        jet::SetDurableWrites(false);
+        ASSERT_TRUE(f.StartElsewhere()) << "point " << point;
+        jet::SetDurableWrites(true);
+        check(point);
+      }));
+  // The run that finished: A's 5 went over, and the other workstation's 7
+  // waits for the next start.
+  EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|5"});
+  EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+  calls = 100;
+  EXPECT_TRUE(f.StartElsewhere());
+  check(-1);
+  EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|7"});
 }
 
 }  // namespace

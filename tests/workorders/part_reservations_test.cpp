@@ -17,6 +17,7 @@
 #include "lines_site.h"
 #include "reservation_site.h"
 #include "ui/constants.h"
+#include "vb/strings.h"
 
 namespace max_test {
 namespace {
@@ -96,6 +97,14 @@ using test::Rows;
 
 bool Logged(ReservationSite& f, const std::string& line) {
   return f.site.HostLogText().find(line) != std::string::npos;
+}
+
+// Lines of the host log that hold `text`.
+int LogLines(ReservationSite& f, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : vb::Split(f.site.HostLogText(), "\n"))
+    n += line.find(text) != std::string::npos;
+  return n;
 }
 
 // What the add-in does with the reservation of an order closed, skipped or
@@ -343,6 +352,41 @@ TEST(PartReservations, ReservationsFollowTheStockTheAddInHas) {
     EXPECT_EQ(f.Reserved(), (Strings{"000041|GEAR|150", "000041|OIL|2", "000042|BELT|3"}));
     EXPECT_EQ(f.Waiting(), Strings{});
   }
+}
+
+// A reservation refused for short stock waits, and every later hand-over
+// asks for it again, but the host log is told once: not by other orders'
+// saves, a save of its order that leaves the part as it was, or a start;
+// again when the refusal changes (another quantity), and when it comes
+// after the part was reserved.
+TEST(PartReservations, ARefusalIsLoggedOnceUntilItChanges) {
+  ReservationSite f;
+  const std::string failed = "ERROR: Part Reservation failed on Work Order #000041";
+  f.SetOnHand("OIL", 4);
+  EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
+  EXPECT_EQ(LogLines(f, failed), 1);
+  EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+  for (const char* belt : {"4", "5", "6", "7"})
+    EXPECT_TRUE(f.Save("000042", {{"1", "BELT", belt}}));
+  EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "2"}}));
+  f.p().Get<core::StartUpHooks>().handOverReservations();
+  EXPECT_EQ(LogLines(f, failed), 1);
+  EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|2", "000042|BELT|7"}));
+  EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+
+  EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "6"}, {"0", "RAG", "2"}}));
+  EXPECT_EQ(LogLines(f, failed), 2);
+  f.p().Get<core::StartUpHooks>().handOverReservations();
+  EXPECT_EQ(LogLines(f, failed), 2);
+
+  f.SetOnHand("OIL", 100);
+  f.p().Get<core::StartUpHooks>().handOverReservations();
+  EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|6", "000042|BELT|7"}));
+  EXPECT_EQ(f.Waiting(), Strings{});
+  f.SetOnHand("OIL", 6);
+  EXPECT_TRUE(f.Save("000041", {{"1", "OIL", "7"}, {"0", "RAG", "2"}}));
+  EXPECT_EQ(LogLines(f, failed), 3);
+  EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
 }  // namespace

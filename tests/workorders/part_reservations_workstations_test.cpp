@@ -1,30 +1,40 @@
 // Part reservations with other workstations at work: a hand-over that waits
 // for a hung inventory add-in, or has stopped while it holds the turn,
-// holds up no other workstation's close, save, run or start; the turn stays
-// one at a time when its file is removed or replaced; and every user of the
+// holds up no other workstation's close, save, run or start, and is named
+// once it has been silent for 30 s by the file server's clock, whatever
+// the workstations' clocks; a live one is never named; the turn stays one
+// at a time when its files are removed or replaced; and every user of the
 // site can take it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "common/processes.h"
 #include "core/frmMain.h"
+#include "core/startup.h"
 #include "host/addins.h"
+#include "host/siblings.h"
 #include "host/system.h"
 #include "reservation_site.h"
 #include "support/gated_inventory.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
+#include "workorders/part_reservations.h"
 
 namespace reservation_test {
 namespace {
@@ -118,36 +128,65 @@ int LogLinesWith(ReservationSite& f, const std::string& text) {
   return n;
 }
 
+// This program's clock `offset` seconds off the system's, in the time zone
+// `zone`: what a workstation whose clock is set wrong, or that runs in
+// another zone, reads as now.
+void ClockOff(double offset, const char* zone) {
+  ::setenv("TZ", zone, 1);
+  ::tzset();
+  vb::ResetClock();
+  const double now = vb::Now().serial;
+  const auto started = std::chrono::steady_clock::now();
+  vb::SetClock([now, started, offset] {
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - started;
+    return vb::Date{now + (offset + since.count()) / 86400};
+  });
+}
+
+// The holder's note as if its holder had last renewed it `seconds` ago: the
+// file server's clock is the only one that judges it.
+void AgeNote(const fs::path& note, int seconds) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const struct timespec times[2] = {{now.tv_sec - seconds, now.tv_nsec},
+                                    {now.tv_sec - seconds, now.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, note.c_str(), times, 0), 0);
+}
+
 // Program A's hand-over stops while it holds the turn (here in its add-in
-// call). Program B, another workstation with the site's retry count, saves
-// a raised line, then starts with a generation run: neither waits for the
-// stopped hand-over once it has held the turn longer than a hand-over takes
-// (B waits two minutes for a lock, longer than the test waits for B), and
-// both name it where their reservations wait; a hand-over that took the
-// turn a moment ago is waited for briefly and named by nobody. Once A has
+// call); A's clock runs an hour ahead, in New York, and B's is set to a
+// fixed morning. Program B, another workstation with the site's retry
+// count, saves a raised line, then starts with a generation run: none of
+// its hand-overs waits for A once A has given no sign of life for 30 s by
+// the file server's clock (the note's time, here put back 40 s), and each
+// names it, with the time it took the turn in B's clock; a hand-over that
+// renewed its note a moment ago is waited for briefly and named by nobody,
+// whatever A's clock says. The host log tells each wait once. Once A has
 // ended, the next hand-over leaves every reservation equal to its lines.
 TEST(PartReservationsTwoWorkstations, AStoppedHandOverHoldsUpNoStartOrRunAndIsNamed) {
   const struct Case {
     const char* name;
-    bool hung;  // A took the turn an hour before
-  } cases[] = {{"taken an hour ago", true}, {"taken a moment ago", false}};
+    bool silent;  // A's note last renewed 40 s ago
+  } cases[] = {{"silent for 40 s", true}, {"renewed a moment ago", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     constexpr int kLong = 60000, kPatience = 90000;
     GatedSite f;
     test_processes::ChildProcess a(f.RaiseOilAsA([&] {
-      if (c.hung) {
-        vb::SetClock([] {
-          return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(9, 26, 53).serial};
-        });
-      }
+      ClockOff(3600, "America/New_York");
       f.p().UserInfo.FullName = "Ann Lee";
     }));
     ASSERT_TRUE(f.gates.Reached("A", kLong));
     ASSERT_EQ(::kill(a.pid(), SIGSTOP), 0);
+    if (c.silent) AgeNote(f.site.dataFolder() / "RESERVE.HOLDER", 40);
     const fs::path shown = f.site.root() / "shown";
     test_processes::ChildProcess b([&] {
-      if (!c.hung) jet::SetLockTimeout(1000);
+      ::setenv("TZ", "UTC", 1);
+      ::tzset();
+      vb::SetClock([] {
+        return vb::Date{vb::DateSerial(2025, 3, 14).serial + vb::TimeSerial(9, 26, 59).serial};
+      });
+      if (!c.silent) jet::SetLockTimeout(1000);
       std::ofstream out(shown);
       f.driver.ExpectMsgBox("Parts Saved");
       out << (f.Save("000042", {{"1", "BELT", "4"}}) ? "saved" : "not saved") << "\n";
@@ -180,12 +219,14 @@ TEST(PartReservationsTwoWorkstations, AStoppedHandOverHoldsUpNoStartOrRunAndIsNa
     std::vector<std::string> lines;
     std::ifstream in(shown);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_EQ(lines, (Strings{"saved", c.hung ? waits + "  " + heldUp : waits, "main window"}));
-    // The save, the run's two hand-overs and the start's own each went on
-    // and, where A had hung, named it.
+    EXPECT_EQ(lines, (Strings{"saved", c.silent ? waits + "  " + heldUp : waits, "main window"}));
+    // The save, then the start's own hand-over and the run's two, each went
+    // on; the log tells the save's order, the rows waiting and the holder
+    // each once.
     EXPECT_EQ(LogLinesWith(f, "ERROR: Part Reservation failed on Work Order #000042"), 1);
-    EXPECT_EQ(LogLinesWith(f, "ERROR: Part reservations could not be handed"), 3);
-    EXPECT_EQ(LogLinesWith(f, "ERROR: " + heldUp), c.hung ? 4 : 0);
+    EXPECT_EQ(LogLinesWith(f, "ERROR: Part reservations could not be handed"), 1);
+    EXPECT_EQ(LogLinesWith(f, "ERROR: " + heldUp), c.silent ? 1 : 0);
+    EXPECT_EQ(LogLinesWith(f, "held up by"), c.silent ? 1 : 0);
 
     EXPECT_EQ(f.Waiting(), (Strings{"000041|OIL", "000042|BELT"}));
     EXPECT_TRUE(f.StartElsewhere());
@@ -195,31 +236,101 @@ TEST(PartReservationsTwoWorkstations, AStoppedHandOverHoldsUpNoStartOrRunAndIsNa
   }
 }
 
-// The turn's file removed or replaced while a hand-over holds it (a
-// clean-up of lock files, a sync tool): A has read 5 of OIL and waits in
-// its add-in call when the file goes; B raises the line to 7. B's hand-over
-// does not take the new file's turn while A lives, or, where A's note went
-// with the file, A hands its parts over again after B. Either way the
-// add-in keeps the 7 the lines say and nothing waits.
-TEST(PartReservationsTwoWorkstations, ATurnWhoseFileIsRemovedOrReplacedStaysOneAtATime) {
+// The inventory add-in's own stand-in, a while in each release: a
+// hand-over of many settlements that runs long.
+class SlowInventory : public host::InventoryStandIn {
+ public:
+  using InventoryStandIn::InventoryStandIn;
+  bool DeleteReserved(const std::string& woNum, const std::string& key,
+                      const std::string& fullName) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return InventoryStandIn::DeleteReserved(woNum, key, fullName);
+  }
+};
+
+// A hand-over that holds the turn longer than a holder may be silent (15
+// releases of 0.2 s in one pass, against 2 s), on a workstation whose clock
+// runs a minute behind in New York, is never named by another whose clock
+// runs an hour ahead in UTC: it renews its note between its steps, and
+// only the file server's clock judges it. The other's hand-overs meanwhile
+// find the turn kept and let their rows wait.
+TEST(PartReservationsTwoWorkstations, ALiveHandOverIsNeverNamedWhateverItsClockOrLength) {
+  constexpr int kLong = 60000;
+  ReservationSite f;
+  f.p().Automation().Register(host::kInventoryProgId, [&] {
+    return std::make_unique<SlowInventory>(f.site.sharedProfile(), nullptr);
+  });
+  {
+    jet::Database tasks(f.site.qtasks().string());
+    for (int i = 1; i <= 15; ++i)
+      workorders::RecordSettlement(tasks, "0009" + std::to_string(10 + i), false, "Ann Lee");
+  }
+  jet::CloseAllCached();
+  const fs::path started = f.site.root() / "a-started", ended = f.site.root() / "a-ended";
+  test_processes::ChildProcess a([&] {
+    ClockOff(-60, "America/New_York");
+    workorders::HandOverPasses& passes = f.p().Get<workorders::HandOverPasses>();
+    passes.passSeconds = 600;
+    std::ofstream(started).put('\n');
+    const bool handed =
+        workorders::HandOverReservations(f.p(), workorders::Patience::kFull).handedOver;
+    std::ofstream(ended).put('\n');
+    return handed ? 0 : 1;
+  });
+  ASSERT_TRUE(test::Gates::Await([&] { return fs::exists(started); }, kLong));
+  const fs::path seen = f.site.root() / "seen";
+  const int b = test_processes::AsAnotherWorkstation([&] {
+    ClockOff(3600, "UTC");
+    f.p().Get<workorders::HandOverPasses>().silentAfter = 2;
+    jet::SetLockTimeout(200);
+    std::ofstream out(seen);
+    int kept = 0;
+    while (!fs::exists(ended)) {
+      const workorders::ReservationHandOver h =
+          workorders::HandOverReservations(f.p(), workorders::Patience::kBrief);
+      if (h.heldBy) out << workorders::HeldUpText(f.p(), *h.heldBy) << "\n";
+      kept += !h.handedOver;
+    }
+    out << "kept " << (kept > 0) << "\n";
+    return 0;
+  });
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(a.Wait(), 0);
+  std::ifstream in(seen);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "kept 1\n");
+  EXPECT_EQ(f.Waiting(), Strings{});
+}
+
+// The turn's files removed or replaced while a hand-over holds it (a
+// clean-up of lock files, a sync tool that writes both): A has read 5 of
+// OIL and waits in its add-in call when they go; B raises the line to 7.
+// B does not hand over beside A, whatever became of the files: the add-in
+// keeps what it held until A hands its 5 over, and B's 7 waits for the next
+// hand-over, which the next start makes.
+TEST(PartReservationsTwoWorkstations, ATurnWhoseFilesAreRemovedOrReplacedStaysOneAtATime) {
+  const auto replace = [](const fs::path& file, const std::string& text) {
+    const fs::path made = file.string() + ".new";
+    std::ofstream(made) << text;
+    fs::rename(made, file);
+  };
   const struct Case {
     const char* name;
     std::function<void(const fs::path& folder)> disturb;
-    bool bWaits;  // B's reservation waits for A's hand-over
   } cases[] = {
-      {"the lock file removed", [](const fs::path& d) { fs::remove(d / "RESERVE.LOCK"); }, true},
+      {"the lock file removed", [](const fs::path& d) { fs::remove(d / "RESERVE.LOCK"); }},
       {"the lock file replaced",
-       [](const fs::path& d) {
-         std::ofstream(d / "RESERVE.LOCK.new").put('\0');
-         fs::rename(d / "RESERVE.LOCK.new", d / "RESERVE.LOCK");
-       },
-       true},
+       [&](const fs::path& d) { replace(d / "RESERVE.LOCK", std::string(1, '\0')); }},
       {"the lock file and the holder's note removed",
        [](const fs::path& d) {
          fs::remove(d / "RESERVE.LOCK");
          fs::remove(d / "RESERVE.HOLDER");
-       },
-       false},
+       }},
+      {"the lock file and the holder's note replaced",
+       [&](const fs::path& d) {
+         replace(d / "RESERVE.LOCK", std::string(1, '\0'));
+         replace(d / "RESERVE.HOLDER", "PC9\nSomebody Else\n2020-01-01 00:00:00\n");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,13 +341,17 @@ TEST(PartReservationsTwoWorkstations, ATurnWhoseFileIsRemovedOrReplacedStaysOneA
     c.disturb(f.site.dataFolder());
     const int b = test_processes::AsAnotherWorkstation([&] {
       jet::SetLockTimeout(500);
-      if (c.bWaits) f.driver.ExpectMsgBox("Parts Saved");
+      f.driver.ExpectMsgBox("Parts Saved");
       const bool saved = f.Save("000041", {{"1", "OIL", "7"}, {"0", "RAG", "1"}});
       return saved && f.driver.VerifyAllExpectationsUsed() ? 0 : 1;
     });
     EXPECT_EQ(b, 0);
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|2", "000042|BELT|3"}));
     f.gates.Open("A");
     EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|5", "000042|BELT|3"}));
+    EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+    EXPECT_TRUE(f.StartElsewhere());
     EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|7", "000042|BELT|3"}));
     EXPECT_EQ(f.Reserved(), f.Needed());
     EXPECT_EQ(f.Waiting(), Strings{});
