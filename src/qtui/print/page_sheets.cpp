@@ -226,6 +226,7 @@ void SliceStrip::MakeItems() {
       const int last = LastLine(block);
       if (last > 0 && SectionHead(block, last)) {
         item.headLine = block.layout()->position().y() + block.layout()->lineAt(last).y();
+        item.headPosition = block.position() + block.layout()->lineAt(last).textStart();
       }
     } else {
       continue;
@@ -320,7 +321,7 @@ qreal Gap(qreal trailMargin, const SliceStrip& next) {
   return std::max(trailMargin, next.LeadMargin());
 }
 
-qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
+qreal SliceStrip::CutIn(int i, qreal foot, qreal top, int* split) {
   const StripItem& item = items_[static_cast<size_t>(i)];
   if (!item.frame) {
     const QTextLayout* layout = item.block.layout();
@@ -334,7 +335,9 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
       if (at > 0 && SectionHead(item.block, at - 1) &&
           y + layout->lineAt(at - 1).y() > top + kEpsilon)
         --at;
-      return at == 0 ? item.top : y + layout->lineAt(at).y();
+      if (at == 0) return item.top;
+      if (split) *split = item.block.position() + layout->lineAt(at).textStart();
+      return y + layout->lineAt(at).y();
     }
     return -1;
   }
@@ -404,8 +407,11 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
   return cut < 0 ? item.top : cut;
 }
 
-void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) const {
+void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) {
   const CssPixels css;
+  if (!splits_.empty()) {
+    SplitBlocksAt(doc_, std::exchange(splits_, {}));
+  }
   const QRectF view(0, from, doc_.pageSize().width(), to - from);
   painter.save();
   painter.translate(0, -from);
@@ -422,11 +428,11 @@ void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) const {
 
 SheetCutter::SheetCutter(qreal room) : room_(room) {}
 
-void SheetCutter::Add(SliceStrip& strip, qreal offset) {
+void SheetCutter::Add(SliceStrip& strip, qreal offset, int slice) {
   const qreal shift = offset - strip.Origin();
   const std::vector<StripItem>& items = strip.Items();
   for (size_t k = 0; k < items.size(); ++k) {
-    Item item{items[k], &strip, static_cast<int>(k), shift};
+    Item item{items[k], &strip, static_cast<int>(k), shift, slice};
     item.data.top += shift;
     item.data.bottom += shift;
     if (item.data.headLine >= 0) item.data.headLine += shift;
@@ -453,26 +459,31 @@ int SheetCutter::Before(int i) const {
 // heading, or (for a table that fits on a sheet) with the line right above
 // it, where they fit on a sheet together and stand on this sheet below its
 // top; or with the first line of its section ending the paragraph above.
-qreal SheetCutter::MovedTop(int i) const {
+qreal SheetCutter::MovedTop(int i, std::pair<int, int>* split) const {
   const int p = Before(i);
   const StripItem& item = At(i).data;
   if (p < 0) return item.top;
   const StripItem& before = At(p).data;
-  if (!before.frame && before.headLine > pageTop_ + kEpsilon && item.bottom - before.headLine <= room_)
+  if (!before.frame && before.headLine > pageTop_ + kEpsilon &&
+      item.bottom - before.headLine <= room_) {
+    *split = {At(p).slice, before.headPosition};
     return before.headLine;
+  }
   if (before.frame || before.top < pageTop_ + kEpsilon) return item.top;
   const bool heading =
       before.heading || (item.table && before.oneLine && item.bottom - before.top <= room_);
   return heading ? before.top : item.top;
 }
 
-// The footer moves to the next sheet: what stands before it (a table with
-// the line above it, a paragraph with its heading) comes along where both
+// The footer moves to the next sheet: what stands before it, past a rule (a
+// table with the line above it, a paragraph with its heading) comes along where both
 // fit on a sheet and it neither begins this sheet nor runs onto it from the
 // sheet before.
 qreal SheetCutter::FooterTop() const {
   const int f = footer_;
-  const int p = Before(f);
+  // What stands before it, past rules and empty paragraphs.
+  int p = Before(f);
+  while (p >= 0 && !At(p).data.frame && !At(p).data.text) p = Before(p);
   const StripItem& footer = At(f).data;
   if (p < 0 || At(p).data.top < pageTop_ - kEpsilon) return footer.top;
   int from = p;
@@ -510,14 +521,22 @@ void SheetCutter::CutNext() {
   const bool whole = item.bottom - item.top <= room_ &&
                      (i == footer_ || (item.frame && !(item.table && item.part)));
   qreal cut = item.top;
+  std::pair<int, int> split{it.slice, -1};
   if (!whole) {
-    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift);
+    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift, &split.second);
     if (cut >= 0) cut += it.shift;
   }
-  if (cut >= 0 && cut <= item.top + kEpsilon) cut = i == footer_ ? FooterTop() : MovedTop(i);
+  if (cut >= 0 && cut <= item.top + kEpsilon) {
+    split.second = -1;
+    cut = i == footer_ ? FooterTop() : MovedTop(i, &split);
+  }
   // Nothing of it fits below what this sheet has: as much as the sheet
   // holds goes on it.
-  if (cut <= pageTop_ + kEpsilon) cut = foot;
+  if (cut <= pageTop_ + kEpsilon) {
+    cut = foot;
+    split.second = -1;
+  }
+  if (split.second >= 0) splits_.push_back(split);
   NewSheet(cut);
 }
 
@@ -555,6 +574,7 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper)
   while (cutter_.Step()) {
   }
   cutter_.Finish();
+  for (const auto& [slice, position] : cutter_.TakeSplits()) strip_->AddSplit(position);
 }
 
 PageSheets::~PageSheets() = default;
@@ -638,7 +658,7 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale) {
+                                             qreal& reportScale, const std::vector<int>& splits) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -677,7 +697,40 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   FitPicturesToWidth(*doc, width);
   KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
   doc->setProperty(kPreparedFor, width);
+  if (!splits.empty()) SplitBlocksAt(*doc, splits);
   return doc;
+}
+
+void SplitBlocksAt(QTextDocument& doc, std::vector<int> positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  for (int position : positions) {
+    if (position <= 0) continue;
+    const QTextBlock block = doc.findBlock(position);
+    // Only a paragraph of the body, between two of its lines, and not a list
+    // item, which would become two items.
+    if (!block.isValid() || position <= block.position() || block.textList() ||
+        doc.frameAt(position) != doc.rootFrame())
+      continue;
+    const QChar before = doc.characterAt(position - 1);
+    if (before != QChar::LineSeparator && before != QLatin1Char(' ')) continue;
+    cursor.setPosition(position - 1);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    const QTextBlockFormat paragraph = cursor.blockFormat();
+    const QTextCharFormat text = cursor.charFormat();
+    cursor.removeSelectedText();
+    QTextBlockFormat part = paragraph;
+    part.setTopMargin(0);
+    part.setTextIndent(0);
+    cursor.insertBlock(part, text);
+    QTextCursor first(cursor.block().previous());
+    QTextBlockFormat f = first.blockFormat();
+    f.setBottomMargin(0);
+    first.setBlockFormat(f);
+  }
+  cursor.endEditBlock();
 }
 
 QString SheetNumber(int index, int count) {
