@@ -170,13 +170,13 @@ void frmSelWO::DesignDetails() {
   for (ui::Label* date : {&Label15, &Label28, &Label11}) date->SetForeColor(kNavy);
   d(Label59).In(Picture1).Bold().Fore(kWhite).Back(ui::RGB(0, 128, 128)).Hidden()
       .At(3900, 120, 1560, 255);
-  // The multi-item mark in its frame, a pixel around it, beside the order's
-  // number and clear of the item type's row below.
+  // The multi-item mark in its frame, two pixels around it, beside the
+  // order's number and clear of the item type's row below.
   d(picMulti).In(Picture1).Border(0).Back(kWhite).Tip("Multi-item task").Hidden().AutoSize()
-      .Picture(core::ProgramPicture(p_, core::kPicMultiItem)).At(3420, 100);
+      .Picture(core::ProgramPicture(p_, core::kPicMultiItem)).At(3420, 90);
   const int px = p_.Driver().TwipsPerPixelX();
-  d(Shape2).In(Picture1).Hidden().At(picMulti.Left() - px, picMulti.Top() - px,
-                                     picMulti.Width() + 2 * px, picMulti.Height() + 2 * px);
+  d(Shape2).In(Picture1).Hidden().At(picMulti.Left() - 2 * px, picMulti.Top() - 2 * px,
+                                     picMulti.Width() + 4 * px, picMulti.Height() + 4 * px);
   d(picProjReq).In(Picture1).Border(0).Hidden().At(3060, 90, 300, 300);
   // The closed/skipped mark at the end of the item type's row, clear of the
   // item below it.

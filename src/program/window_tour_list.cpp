@@ -198,7 +198,7 @@ ui::Form& HistoryFilteringMenu(core::Program& p) {
 
 // The history viewer showing the first order of a multi-item routine in
 // its list (one whose number carries the item's suffix), with the marks
-// such an order has.
+// such an order has; its first order when it lists none.
 ui::Form& HistoryMultiItemOrder(core::Program& p) {
   frmSelWO& w = HistoryOfEquipment(p);
   for (int i = 0; i < w.List1.ListCount(); ++i) {
