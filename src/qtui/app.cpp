@@ -109,8 +109,7 @@ void ApplyClassicLook() {
 }
 
 void ScaleScreensByWholeFactors() {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
 int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& body) {

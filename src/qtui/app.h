@@ -25,10 +25,11 @@ class QtDriver;
 // a half, and loses the border of a control at its holder's edge.
 void ScaleScreensByWholeFactors();
 
-// Makes the QApplication (after ScaleScreensByWholeFactors) with the classic look of the program's windows,
-// runs `body` with a Qt driver (it builds the program, shows its first form
-// and calls driver.Run()), and returns what it returns; 1 when it throws.
-// The driver outlives everything `body` made.
+// Makes the QApplication, its screens scaled as ScaleScreensByWholeFactors
+// says, with the classic look of the program's windows, runs `body` with a
+// Qt driver (it builds the program, shows its first form and calls
+// driver.Run()), and returns what it returns; 1 when it throws. The driver
+// outlives everything `body` made.
 int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& body);
 
 // The look RunApplication gives, for an application made elsewhere (tests):

@@ -120,7 +120,8 @@ QString OnePrecision(const QValueAxis& axis) {
   for (int d = 0; d < most; ++d) {
     const double scale = std::pow(10.0, d);
     const bool exact = std::all_of(values.begin(), values.end(), [&](double v) {
-      return std::abs(v * scale - std::round(v * scale)) < 1e-6 * std::max(1.0, std::abs(v * scale));
+      return std::abs(v * scale - std::round(v * scale)) <
+             1e-6 * std::max(1.0, std::abs(v * scale));
     });
     if (exact) return QStringLiteral("%.%1f").arg(d);
   }

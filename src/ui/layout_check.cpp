@@ -536,7 +536,8 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
   int left = c.Left(), top = c.Top(), right = left + c.Width(), bottom = top + c.Height();
   for (const Control* holder = c.Container();; holder = holder->Container()) {
     const Area area = ClientArea(form, holder, px);
-    if ((!bandX && outside(left, right, area.width)) || (!bandY && outside(top, bottom, area.height)))
+    if ((!bandX && outside(left, right, area.width)) ||
+        (!bandY && outside(top, bottom, area.height)))
       return holder;
     if (!holder || scrolled.count(ShownName(*holder))) return &c;
     left += holder->Left();
@@ -579,8 +580,7 @@ std::string AgainstEdge(const Form& form, const Control& c, const std::set<std::
       // A bar along an edge from end to end (a status bar) is docked there.
       const bool across = pixel(left) <= 1 && pixel(right) >= pixel(area.width);
       const bool down = pixel(top) <= 1 && pixel(bottom) >= pixel(area.height);
-      if (!down && pixel(left) > 1 && pixel(right) >= pixel(area.width) &&
-          right <= area.width + px)
+      if (!down && pixel(left) > 1 && pixel(right) >= pixel(area.width) && right <= area.width + px)
         where = "right";
       else if (!across && pixel(top) > 1 && pixel(bottom) >= pixel(area.height) &&
                bottom <= area.height + px)
@@ -615,8 +615,12 @@ std::optional<Color> PlainColour(const Form& form, const Control* c) {
 bool HidesLitEdges(const Form& form, const Control& c) {
   const auto* box = dynamic_cast<const PictureBox*>(&c);
   if (!box || box->BorderStyle() == 0 || box->Appearance() == 0) return false;
-  const auto white = [](Color colour) { return colour == RGB(255, 255, 255) || colour == 0x80000005; };
-  const auto face = [](Color colour) { return colour == kFaceColour || colour == RGB(212, 208, 200); };
+  const auto white = [](Color colour) {
+    return colour == RGB(255, 255, 255) || colour == 0x80000005;
+  };
+  const auto face = [](Color colour) {
+    return colour == kFaceColour || colour == RGB(212, 208, 200);
+  };
   const std::optional<Color> inside = PlainColour(form, box);
   const std::optional<Color> under = PlainColour(form, box->Container());
   return inside && under && face(*inside) && white(*under);

@@ -572,8 +572,7 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     checkLog("opened", [&] { m.cmdLogWork.Fire(m.cmdLogWork.Click); });
     checkLog("closing", [&] { m.Command18.Fire(m.Command18.Click); });
   }
-  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel,
-                    {"opened", "closing", "closing from the zoom"});
+  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel, {"opened", "closing", "closing from the zoom"});
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
 

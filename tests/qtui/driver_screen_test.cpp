@@ -271,7 +271,6 @@ TEST(QtDriverForms, AMessageBoxStandsOverAWindowOnTheScreen) {
   Settle();
 }
 
-
 constexpr const char* kScreenReport = "PALVERON_SCREEN_REPORT";
 
 // Run by AScreenBetweenWholeScalesIsTheProgramsOwnResolution in a copy of
@@ -300,8 +299,8 @@ TEST(QtDriverScreen, AScreenBetweenWholeScalesIsTheProgramsOwnResolution) {
   struct Case {
     int dpi;
     const char* seen;  // logical dpi, Qt's scale, twips per pixel
-  } cases[] = {{96, "96 1 15"}, {120, "120 1 12"}, {144, "144 1 10"},
-               {192, "96 2 15"}, {240, "120 2 12"}};
+  } cases[] = {
+      {96, "96 1 15"}, {120, "120 1 12"}, {144, "144 1 10"}, {192, "96 2 15"}, {240, "120 2 12"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
     QTemporaryDir dir;

@@ -564,7 +564,8 @@ TEST(UiLayoutCheck, BoxesShowTheirEdgesAndWhatTheyAreFor) {
     t.SetScrollBars(ui::vbVertical);
   };
   const Case cases[] = {
-      {"a grey sunken box on a white menu", [&](Window& w) { grey(w, ui::kWhite, 1); },
+      {"a grey sunken box on a white menu",
+       [&](Window& w) { grey(w, ui::kWhite, 1); },
        {"Options: its sunken border shows no right or bottom edge"}},
       {"the box with a plain border", [&](Window& w) { grey(w, ui::kWhite, 0); }, {}},
       {"the sunken box on a grey panel", [&](Window& w) { grey(w, kFace, 1); }, {}},
@@ -588,7 +589,8 @@ TEST(UiLayoutCheck, BoxesShowTheirEdgesAndWhatTheyAreFor) {
          shape(w, 300, 300).SetContainer(&scale);
        },
        {}},
-      {"notes two lines high", [&](Window& w) { notes(w, 600); },
+      {"notes two lines high",
+       [&](Window& w) { notes(w, 600); },
        {"Notes: shows only 2 line(s) at a time"}},
       {"notes three lines high", [&](Window& w) { notes(w, 900); }, {}},
   };
