@@ -45,16 +45,16 @@ frmActiveTS::frmActiveTS(core::Program& p) : Form(p.Driver(), "frmActiveTS"), p_
   // clang-format off
   d(Picture1).Border(0).At(0, 0, 8100, 1080);
   d(Picture2).In(Picture1).Border(0).At(6085, 150, 1815, 780);
-  d(Label1).Caption("Initiating Timespan Work Orders").Clear().Bold().At(120, 1200, 3840, 255);
-  d(List1).Tip("The orders whose timespan runs.").At(120, 1500, 3840, 3900);
+  d(Label1).Caption("Initiating Timespan Work Orders").Clear().Bold().At(120, 1200, 3780, 255);
+  d(List1).Tip("The orders whose timespan runs.").At(120, 1500, 3780, 3900);
   d(Label50).Caption("Count:").Clear().At(120, 5460, 720, 255);
   d(Label51).Caption("0").Clear().Bold().At(900, 5460, 900, 255);
-  d(Label2).Caption("Linked Work Orders").Clear().Bold().At(4140, 1200, 3840, 255);
-  d(List2).Tip("The orders linked to the chosen timespan.").At(4140, 1500, 3840, 3900);
-  d(Label3).Caption("Count:").Clear().At(4140, 5460, 720, 255);
-  d(Label4).Caption("0").Clear().Bold().At(4920, 5460, 900, 255);
+  d(Label2).Caption("Linked Work Orders").Clear().Bold().At(4080, 1200, 3780, 255);
+  d(List2).Tip("The orders linked to the chosen timespan.").At(4080, 1500, 3780, 3900);
+  d(Label3).Caption("Count:").Clear().At(4080, 5460, 720, 255);
+  d(Label4).Caption("0").Clear().Bold().At(4860, 5460, 900, 255);
   d(Label5).Caption("(Double-click to locate in work order listing.)").Clear().At(120, 5820, 5400, 255);
-  d(Command2).Caption("&Close").Tip("Close this window.").At(6765, 5760, 1215, 435);
+  d(Command2).Caption("&Close").Tip("Close this window.").At(6645, 5760, 1215, 435);
   // clang-format on
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };

@@ -156,17 +156,20 @@ void frmActivitySnap::Form_Load() {
 void frmActivitySnap::Form_Resize() {
   core::Guard(p_, [&] {
     const int w = Width(), h = Height();
-    if (w < 4000 || h < 7000) return;
+    if (w < 4000 || h < 6000) return;
     Shape1.Move(0, Shape1.Top(), w + 1000, Shape1.Height());
     // The banner spans the window, its logo at the right.
     Picture1.Move(0, 0, w + 1000, Picture1.Height());
     Picture2.SetLeft(w - 2000);
     const int gridWidth = w - 335;
-    const int buttons = h - 1000 - cmdExport.Height();
+    // The buttons stand as far above the window's bottom edge as the grid
+    // stands from its left one.
+    const int buttons = ScaleHeight() - 120 - cmdExport.Height();
     cmdExport.Move(cmdExport.Left(), buttons);
     cmdExit.Move(w - 780 - cmdExit.Width(), buttons);
     // The totals stand just above the buttons; the grid takes up to 45% of
-    // the height and leaves the notes at least 600 twips above the totals.
+    // the height and leaves the notes room for three lines of their font
+    // above the totals, at least 600 twips.
     // Narrower than the totals' row, the totals take three rows in two
     // columns, and the cell merging leaves the range row for the row below
     // the grid.
@@ -186,8 +189,11 @@ void frmActivitySnap::Form_Resize() {
     const int totalsHeight = narrow ? 1080 : 780;
     const int totals = buttons - 200 - totalsHeight;
     Picture3.Move(Picture3.Left(), totals, gridWidth, totalsHeight);
-    const int gridHeight =
-        std::max(600, std::min(static_cast<int>(h * 0.45), totals - 100 - 900 - Flx1.Top()));
+    const int px = GetDriver().TwipsPerPixelY();
+    const int notes = std::max(
+        600, static_cast<int>(std::ceil(3 * GetDriver().TextHeight(Text1.GetFont()))) + 12 * px);
+    const int gridHeight = std::max(
+        600, std::min(static_cast<int>(h * 0.45), totals - 100 - 300 - notes - Flx1.Top()));
     Flx1.Move(Flx1.Left(), Flx1.Top(), gridWidth, gridHeight);
     const int below = Flx1.Top() + gridHeight;
     const int countWidth = narrow ? kCountWidth / 3 : kCountWidth;

@@ -121,16 +121,16 @@ void frmLog::DesignHeader() {
   d(Label17).In(Picture17).Caption("Multi-Item Work Order Closure").Clear().Bold()
       .Fore(kWhite).Align(ui::vbCenter).At(0, 60, 2640, 255);
 
-  d(picMulti).Border(1).Hidden().At(6840, 1320, 4065, 2820);
+  d(picMulti).Border(1).Hidden().At(6840, 1320, 3945, 2820);
   d(Label16).In(picMulti).Caption("Apply this log to the following items:").Clear().Bold()
-      .Hidden().At(60, 60, 3900, 255);
-  d(List1).In(picMulti).Tip("The items this entry applies to.").At(60, 360, 3900, 1740);
+      .Hidden().At(60, 60, 3780, 255);
+  d(List1).In(picMulti).Tip("The items this entry applies to.").At(60, 360, 3780, 1740);
   List1.SetMultiSelect(1);
   d(Command7).In(picMulti).Caption("All").Tip("Select every item.").At(60, 2160, 780, 315);
   d(Command8).In(picMulti).Caption("None").Tip("Clear the selection.").At(900, 2160, 780, 315);
   d(Command9).In(picMulti).Caption("Invert").Tip("Invert the selection.").At(1740, 2160, 780, 315);
   d(Check3).In(picMulti).Caption("Use Defined Estimate(s)")
-      .Tip("Each item receives its defined estimate as time worked.").At(60, 2490, 3900, 285);
+      .Tip("Each item receives its defined estimate as time worked.").At(60, 2460, 3780, 285);
 }
 
 void frmLog::DesignEntry() {
@@ -165,17 +165,17 @@ void frmLog::DesignEntry() {
   Text1.SetMaxLength(3);
   Text2.SetMaxLength(2);
 
-  d(Picture8).Border(1).At(5460, 4260, 5445, 1095);
+  d(Picture8).Border(1).At(5460, 4260, 5325, 1095);
   Prompt(Label20, Picture8, "Failure Mode:", 60, 165, 1260);
-  d(Combo5).In(Picture8).Style(2).Tip("Failure mode (F2 opens the code lookup).").At(1380, 120, 3420, 315);
-  d(Command11).In(Picture8).Caption("...").Tip("Failure mode lookup (F2).").At(4860, 120, 420, 315);
+  d(Combo5).In(Picture8).Style(2).Tip("Failure mode (F2 opens the code lookup).").At(1380, 120, 3300, 315);
+  d(Command11).In(Picture8).Caption("...").Tip("Failure mode lookup (F2).").At(4740, 120, 420, 315);
   Prompt(Label23, Picture8, "Root Cause:", 60, 585, 1260);
-  d(Combo1).In(Picture8).Style(2).Tip("Root cause (F2 opens the code lookup).").At(1380, 540, 3420, 315);
-  d(Command2).In(Picture8).Caption("...").Tip("Root cause lookup (F2).").At(4860, 540, 420, 315);
+  d(Combo1).In(Picture8).Style(2).Tip("Root cause (F2 opens the code lookup).").At(1380, 540, 3300, 315);
+  d(Command2).In(Picture8).Caption("...").Tip("Root cause lookup (F2).").At(4740, 540, 420, 315);
 }
 
 void frmLog::DesignPanels() {
-  d(Picture14).Border(0).Hidden().At(5460, 5460, 5445, 660);
+  d(Picture14).Border(0).Hidden().At(5460, 5460, 5325, 660);
   Prompt(Label24, Picture14, "User:", 0, 45, 600);
   d(Combo12).In(Picture14).Style(2).Tip("The user the entry is for.").At(660, 0, 4620, 315);
   Prompt(Label26, Picture14, "Date:", 0, 405, 600);
@@ -183,7 +183,7 @@ void frmLog::DesignPanels() {
       .Tip("The log date; click to change it.").At(660, 405, 1800, 255);
   Label10.SetFontUnderline(true);
 
-  d(Picture13).Border(1).Hidden().At(120, 6180, 10785, 1020);
+  d(Picture13).Border(1).Hidden().At(120, 6180, 10665, 1020);
   d(Label11).In(Picture13).Caption("TIMESPAN DOWNTIME").Clear().Bold().At(60, 60, 2400, 255);
   d(Command4).In(Picture13).Caption("ACTIVATE").Tip("Start or end the item's downtime timespan.")
       .At(60, 420, 1500, 375);
@@ -194,8 +194,8 @@ void frmLog::DesignPanels() {
   d(Command5).In(Picture13).Caption("SET").Tip("Set the timespan's moment.").At(5880, 420, 900, 375);
   Command5.SetEnabled(false);
   d(Label13).In(Picture13).Caption("0").Hidden().At(6840, 480, 300, 255);
-  d(Picture16).In(Picture13).Border(0).Hidden().Back(ui::RGB(255, 255, 192)).At(0, 0, 10785, 1020);
-  d(Label15).In(Picture16).Clear().Bold().Wrap().Fore(ui::RGB(192, 0, 0)).At(120, 180, 10500, 660);
+  d(Picture16).In(Picture13).Border(0).Hidden().Back(ui::RGB(255, 255, 192)).At(0, 0, 10665, 1020);
+  d(Label15).In(Picture16).Clear().Bold().Wrap().Fore(ui::RGB(192, 0, 0)).At(120, 180, 10380, 660);
 
   d(Picture19).Border(0).Hidden().Back(ui::RGB(255, 255, 192)).At(3600, 3300, 3840, 600);
   d(Label18).In(Picture19).Caption("Processing... please wait.").Clear().Bold()
@@ -208,8 +208,8 @@ void frmLog::DesignPanels() {
   d(Command10).Caption("T&imer").Tip("The log timer.").At(1440, 7740, 1215, 435);
   d(Command14).Caption("&Tools && Parts").Tip("Tools and parts of this work order.")
       .At(2760, 7740, 1515, 435);
-  d(cmdSave).Caption("&Save").Tip("Record this entry.").At(8400, 7740, 1215, 435);
-  d(cmdExit).Caption("E&xit").Tip("Leave without saving.").At(9690, 7740, 1215, 435);
+  d(cmdSave).Caption("&Save").Tip("Record this entry.").At(8280, 7740, 1215, 435);
+  d(cmdExit).Caption("E&xit").Tip("Leave without saving.").At(9570, 7740, 1215, 435);
 }
 // clang-format on
 

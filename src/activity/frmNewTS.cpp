@@ -16,7 +16,7 @@ frmNewTS::frmNewTS(core::Program& p) : Form(p.Driver(), "frmNewTS"), p_(p) {
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 6900, 2100);
+  Move(0, 0, 6900, 2220);
   // clang-format off
   d(Picture1).Border(1).At(120, 120, 6540, 1020);
   d(Label11).In(Picture1).Caption("TIMESPAN DOWNTIME").Clear().Bold().At(60, 60, 2400, 255);

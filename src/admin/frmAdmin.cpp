@@ -58,10 +58,10 @@ frmAdmin::frmAdmin(core::Program& p) : Form(p.Driver(), "frmAdmin"), p_(p) {
 
   // clang-format off
   d(Frame1).Caption(" Databases ").At(120, 120, 7500, 1500);
-  d(Label1).In(Frame1).Caption("Path of Active Database: (QTASKS.MDB)").At(120, 240, 4000, 255);
+  d(Label1).In(Frame1).Caption("Path of Active Database: (QTASKS.MDB)").At(120, 240, 4000, 240);
   d(Text1).In(Frame1).At(120, 480, 6600, 285);
   d(Command8).In(Frame1).Caption("...").At(6780, 480, 480, 285);
-  d(Label2).In(Frame1).Caption("Path of Backup Database: (QTASKS.BAK)").At(120, 840, 4000, 255);
+  d(Label2).In(Frame1).Caption("Path of Backup Database: (QTASKS.BAK)").At(120, 840, 4000, 240);
   d(Text2).In(Frame1).At(120, 1080, 6600, 285);
   d(Command9).In(Frame1).Caption("...").At(6780, 1080, 480, 285);
 

@@ -38,8 +38,8 @@ frmBackup::frmBackup(core::Program& p) : Form(p.Driver(), "frmBackup"), p_(p) {
   ui::Design(Label4).Clear().At(240, 2580, 6720, 255);
   ui::Design(Label2).Caption("Backup Database Location:").Clear().At(240, 3000, 2400, 255);
   ui::Design(Label5).Clear().At(240, 3300, 6720, 255);
-  ui::Design(Command1).Tip("Perform the selected activity.").At(5040, 3840, 600, 540);
-  ui::Design(Command15).Tip("Close.").At(5760, 3840, 600, 540);
+  ui::Design(Command1).Tip("Perform the selected activity.").At(5040, 3720, 600, 540);
+  ui::Design(Command15).Tip("Close.").At(5760, 3720, 600, 540);
   core::PictureButton(p_, Command1, "admin");
   core::PictureButton(p_, Command15, "exit");
   // clang-format on

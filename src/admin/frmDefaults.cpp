@@ -111,9 +111,9 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   ui::Design(Frame1).Caption(" Priority Indicator Colors ").At(120, 840, 5520, 2400);
   ui::Design(Frame2).Caption(" Task && Routine Managers ").At(120, 3360, 5520, 3000);
   ui::Design(Frame3).Caption(" Startup Filters ").At(120, 6480, 5520, 1560);
-  ui::Design(Frame4).Caption(" Report Matrix Preferences ").At(5760, 840, 5520, 3120);
-  ui::Design(Frame5).Caption(" Taxes ").At(5760, 4080, 5520, 1080);
-  ui::Design(Frame6).Caption("  Dashboard on Startup ").At(5760, 5280, 5520, 1200);
+  ui::Design(Frame4).Caption(" Report Matrix Preferences ").At(5760, 840, 5400, 3120);
+  ui::Design(Frame5).Caption(" Taxes ").At(5760, 4080, 5400, 1080);
+  ui::Design(Frame6).Caption("  Dashboard on Startup ").At(5760, 5280, 5400, 1200);
 
   ui::Design(cboTaskDef).In(Frame2).At(2880, 1800, 2520, 315);
   ui::Design(Label9).In(Frame2).Caption("Task Manager Default Sort Order:").Clear().At(120, 1830, 2700, 255);
@@ -132,12 +132,12 @@ frmDefaults::frmDefaults(core::Program& p) : Form(p.Driver(), "frmDefaults"), p_
   ui::Design(Text2).In(Frame4).At(2640, 2190, 720, 315);
   ui::Design(Label19).In(Frame4).Caption("Default column width:").Clear().At(120, 2610, 2400, 255);
   ui::Design(Text3).In(Frame4).At(2640, 2580, 720, 315);
-  ui::Design(cmdReset).In(Frame4).Caption("RESET").At(4320, 2580, 1080, 315);
+  ui::Design(cmdReset).In(Frame4).Caption("RESET").At(3960, 2580, 1080, 315);
 
   ui::Design(chkLabor).In(Frame5).Caption("Tax Labor").At(120, 300, 2400, 255);
   ui::Design(chkParts).In(Frame5).Caption("Tax Parts").At(120, 660, 2400, 255);
-  ui::Design(chkMisc).In(Frame5).Caption("Tax Miscellaneous Items").At(2640, 300, 2760, 255);
-  ui::Design(chkTaxLok).In(Frame5).Caption("Lock Tax Options").At(2640, 660, 2760, 255);
+  ui::Design(chkMisc).In(Frame5).Caption("Tax Miscellaneous Items").At(2640, 300, 2640, 255);
+  ui::Design(chkTaxLok).In(Frame5).Caption("Lock Tax Options").At(2640, 660, 2640, 255);
 
   ui::Design(Check2).In(Frame6).Caption("Show for Administrator Accounts").At(120, 300, 5200, 255);
   ui::Design(Check3).In(Frame6).Caption("Show for Regular Accounts").At(120, 570, 5200, 255);

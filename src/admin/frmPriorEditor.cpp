@@ -43,7 +43,7 @@ frmPriorEditor::frmPriorEditor(core::Program& p)
   Design(Picture1).Border(0).At(120, 60, 2160, 600);
   Design(Picture5).Border(0).At(6120, 60, 2160, 600);
   Design(Picture3).Border(0).At(0, 840, 4200, 4560);
-  Design(Picture4).Border(0).At(4320, 840, 4080, 4560);
+  Design(Picture4).Border(0).At(4320, 840, 3960, 4560);
   Design(Label5).In(Picture3).Caption("Key Priority Classifications:").Bold().Clear().At(120, 120, 3960, 255);
   Design(Label7).In(Picture3).Caption("Days Out").Clear().At(3240, 420, 840, 255);
   Design(Label3).In(Picture3).Caption("EMERGENCY:").Clear().At(120, 780, 1080, 255);
@@ -59,13 +59,13 @@ frmPriorEditor::frmPriorEditor(core::Program& p)
   Design(cbo4).In(Picture3).At(1200, 2160, 1920, 315);
   Design(Text4).In(Picture3).At(3240, 2160, 600, 315);
   Design(Label8).In(Picture3).Caption("Set DAYS OUT to \"0\" to allow manual entry of due date.").Clear().At(120, 2760, 3960, 495);
-  Design(Label6).In(Picture4).Caption("Available Priority Classifications:").Bold().Clear().At(120, 120, 3840, 255);
-  Design(List1).In(Picture4).At(120, 420, 3840, 3480);
+  Design(Label6).In(Picture4).Caption("Available Priority Classifications:").Bold().Clear().At(120, 120, 3720, 255);
+  Design(List1).In(Picture4).At(120, 420, 3720, 3480);
   Design(Label20).In(Picture4).Tip("Displays the number of available priorities.").Clear().At(120, 4020, 1440, 255);
-  Design(Command14).Caption("ADD").Tip("Click to ADD a new priority.").At(4440, 5640, 1200, 480);
-  Design(Command13).Caption("DELETE").Tip("Click to DELETE the selected priority.").At(5760, 5640, 1200, 480);
+  Design(Command14).Caption("ADD").Tip("Click to ADD a new priority.").At(4440, 5640, 1160, 480);
+  Design(Command13).Caption("DELETE").Tip("Click to DELETE the selected priority.").At(5720, 5640, 1160, 480);
   Design(Command1).Caption("SAVE").Tip("Click to save priorities.").At(120, 5640, 1200, 480);
-  Design(cmdExit).Caption("CLOSE").Tip("Close form.").At(7080, 5640, 1200, 480);
+  Design(cmdExit).Caption("CLOSE").Tip("Close form.").At(7000, 5640, 1160, 480);
   // clang-format on
   for (ui::ComboBox* c : levels_) c->SetStyle(2);
   cmdExit.SetCancel(true);

@@ -75,9 +75,9 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
   d(Check3).Caption("(3) NORMAL").Back(kFadeTop).Tip("Automatically approve (3) NORMAL work requests.").At(5600, 120, 1800, 255);
   d(Check4).Caption("(4) LOW").Back(kFadeTop).Tip("Automatically approve (4) LOW work requests.").At(7500, 120, 1800, 255);
   d(Option4).Caption("In-House Staff").Back(kFadeOptions).Tip("Select for in-house staff.").At(120, 840, 2200, 255);
-  d(Option3).Caption("Contracted Work").Back(kFadeOptions).Tip("Select for contracted work.").At(4860, 840, 2200, 255);
+  d(Option3).Caption("Contracted Work").Back(kFadeOptions).Tip("Select for contracted work.").At(4800, 840, 2200, 255);
 
-  d(FRAME4).At(120, 1140, 4620, 3900);
+  d(FRAME4).At(120, 1140, 4560, 3900);
   d(Label6).In(FRAME4).Caption("Class:").Clear().At(120, 240, 1500, 255);
   d(Combo6).In(FRAME4).Style(2).Tip("Class of Employee.").At(1700, 240, 2800, 315);
   d(Label7).In(FRAME4).Caption("Assign To:").Clear().At(120, 700, 1500, 255);
@@ -91,7 +91,7 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
   d(Text8).In(FRAME4).Tip("Tax rate %.").At(1700, 2080, 900, 315);
   d(Label10).In(FRAME4).Caption("(i.e. 1.5 = 1.5%)").Clear().At(2700, 2080, 1800, 255);
 
-  d(FRAME5).At(4860, 1140, 4620, 3900);
+  d(FRAME5).At(4800, 1140, 4560, 3900);
   d(Label11).In(FRAME5).Caption("Contractor:").Clear().At(120, 240, 1500, 255);
   d(Combo8).In(FRAME5).Tip("Name of contractor.").At(1700, 240, 2300, 315);
   d(Command12).In(FRAME5).Caption("...").Tip("Click to view contractor details.").At(4060, 240, 440, 315);
@@ -105,8 +105,8 @@ frmAutoApprove::frmAutoApprove(core::Program& p) : Form(p.Driver(), "frmAutoAppr
 
   d(chkTaxLabor).Caption("Tax Labor").Back(kFadeTaxes).At(120, 5160, 1800, 255);
   d(chkTaxParts).Caption("Tax Parts").Back(kFadeTaxes).At(2000, 5160, 1800, 255);
-  d(Command16).Caption("&Save").Tip("Save approvals.").At(6900, 5880, 1200, 375);
-  d(Command2).Caption("&Close").Tip("Close approvals menu.").At(8220, 5880, 1200, 375);
+  d(Command16).Caption("&Save").Tip("Save approvals.").At(6840, 5880, 1200, 375);
+  d(Command2).Caption("&Close").Tip("Close approvals menu.").At(8160, 5880, 1200, 375);
   // clang-format on
   Text7.SetMaxLength(kStaffQtyWidth);
   Text8.SetMaxLength(kTaxWidth);

@@ -65,11 +65,12 @@ frmMailNotify::frmMailNotify(core::Program& p) : Form(p.Driver(), "frmMailNotify
   d(Check1).Caption("Notify assignee(s) when work order / request has been approved.").At(120, 5580, 9000, 255);
   d(Check2).Caption("Bypass notifications for system-generated work orders.").At(120, 5880, 4500, 255);
   d(Check3).Caption("Bypass notifications for system-generated work orders.").At(4800, 5880, 4500, 255);
-  d(Check5).Caption("Notify originator when work order / request has been closed.").At(120, 6180, 4500, 255);
-  // The longest caption takes two lines; the row below makes room.
+  // A long caption takes two lines (on a large-fonts screen each of them):
+  // the rows make room.
+  d(Check5).Caption("Notify originator when work order / request has been closed.").At(120, 6180, 4500, 480);
   d(Check4).Caption("Notify originator when work order / request has been marked finished.").At(4800, 6180, 4500, 480);
-  d(Check6).Caption("Notify originator when work order / request has been skipped.").At(120, 6720, 4500, 255);
-  d(Check7).Caption("Notify originator when work order / request has been deleted.").At(4800, 6720, 4500, 255);
+  d(Check6).Caption("Notify originator when work order / request has been skipped.").At(120, 6720, 4500, 480);
+  d(Check7).Caption("Notify originator when work order / request has been deleted.").At(4800, 6720, 4500, 480);
   d(Picture1).Border(0).At(7900, 7260, 1500, 600);
   d(Picture2).Border(0).Hidden().At(0, 0, 600, 600);
   d(Command1).Caption("Manual E-Mail").At(120, 7500, 1600, 375);

@@ -120,9 +120,9 @@ frmCalSched::frmCalSched(core::Program& p) : Form(p.Driver(), "frmCalSched"), p_
 void frmCalSched::DesignGrid() {
   core::Program& p = p_;
   // clang-format off
-  d(picMaster).Border(1).Back(ui::RGB(255, 255, 255)).At(100, 800, 14800, 8280);
-  d(picScroller[0]).In(picMaster).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 14460, 8280);
-  d(VScroll1).In(picMaster).At(14440, 0, 300, 8170);
+  d(picMaster).Border(1).Back(ui::RGB(255, 255, 255)).At(100, 800, 14660, 8280);
+  d(picScroller[0]).In(picMaster).Border(0).Back(ui::RGB(255, 255, 255)).At(0, 0, 14320, 8280);
+  d(VScroll1).In(picMaster).At(14300, 0, 300, 8170);
   d(picMain[0]).In(picScroller[0]).Border(1).Back(ui::RGB(255, 255, 255)).Hidden().At(0, 0, 2055, 2020);
   d(picTop[0]).In(picMain[0]).Border(0).Back(ui::RGB(0, 0, 128)).At(0, 0, 1995, 230);
   d(lblDate[0]).In(picTop[0]).Clear().Fore(ui::RGB(255, 255, 255)).Bold().Size(7).Align(ui::vbCenter).At(0, 0, 1995, 240);
@@ -449,7 +449,9 @@ void frmCalSched::Form_Resize() {
   });
   Step(p, [&] { Picture11.Move(cmdExport.Left() - 500, cmdExport.Top() + 130); });
   Step(p, [&] { lblExport.Move(Picture11.Left(), Picture11.Top() - 220); });
-  Step(p, [&] { picMaster.Move(picMaster.Left(), picMaster.Top(), w - 200, h - 2220); });
+  // The grid keeps its right border inside the window's frame, as far from
+  // the window's edge as from its left.
+  Step(p, [&] { picMaster.Move(picMaster.Left(), picMaster.Top(), w - 340, h - 2220); });
   // The days (20 twips narrower than their scroller) end where the scroll
   // bar begins.
   Step(p, [&] {

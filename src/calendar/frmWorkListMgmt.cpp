@@ -55,7 +55,7 @@ frmWorkListMgmt::frmWorkListMgmt(core::Program& p) : Form(p.Driver(), "frmWorkLi
   d(Label2).Caption("# of Open Work Orders:").At(240, 6420, 2400, 255);
   d(lblWOCount).At(2700, 6420, 1200, 255);
   d(Label3).Caption("Cumulative Estimated Hours:").At(240, 6720, 2400, 255);
-  d(lblEst).At(2700, 6720, 3000, 255);
+  d(lblEst).At(2700, 6720, 3000, 240);
   d(Command10).Caption("New List").At(5040, 6960, 900, 600);
   d(Command21).Caption("Delete List").At(6000, 6960, 900, 600);
   d(Command1).Caption("Remove").At(6960, 6960, 900, 600);

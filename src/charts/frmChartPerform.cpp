@@ -67,7 +67,7 @@ frmChartPerform::frmChartPerform(core::Program& p) : Form(p.Driver(), "frmChartP
     Design(*shareValues[i]).Bold().At(9600 + i * 1400, 1700, 1300, 255);
   }
   // clang-format off
-  Design(Label7).Bold().At(120, 2040, 7400, 255);
+  Design(Label7).Bold().At(120, 2010, 7400, 255);
   Design(MF2).At(120, 2280, 7440, 2800);
   Design(picClose).Hidden().At(0, 0, 240, 240);
   Design(picSkip).Hidden().At(0, 0, 240, 240);

@@ -35,7 +35,7 @@ frmRoutineAnalyzer::frmRoutineAnalyzer(core::Program& p)
   Design(Label1).At(120, 1080, kTitleWidth, 255).Bold();
   Design(Picture1).Back(ui::RGB(0, 0, 0)).At(120, 1380, 11640, 4300);
   Design(List1).At(120, 5730, 11640, 2000);
-  Design(Label2).Caption("On-Time Variance (+/- Days):").At(120, 7920, 2400, 255);
+  Design(Label2).Caption("On-Time Variance (+/- Days):").At(120, 7920, 2400, 240);
   Design(txtBuff).At(120, 8160, 900, 285);
   Design(Check1).Caption("Do not include early completions in the ON-TIME % calculation.")
       .At(1140, 8210, 5400, 255);

@@ -97,18 +97,20 @@ using ui::Design;
 frmPrint::frmPrint(core::Program& p) : Form(p.Driver(), "frmPrint"), p_(p) {
   SetCaption("Print (Print Preview)");
   Move(0, 0, 12000, 9000);
+  // The toolbar's pictures stand as far from its bottom border as from its
+  // top one; the status bar along the foot of the window's inside.
   // clang-format off
   Design(Picture1).At(0, 0, 12200, 600).Picture(core::ProgramPicture(p, core::kPicFade));
-  Design(Picture3).In(Picture1).Tip("Click to send contents to printer.").At(120, 60, 480, 480)
+  Design(Picture3).In(Picture1).Tip("Click to send contents to printer.").At(120, 30, 480, 480)
       .Picture(core::ProgramPicture(p, core::ButtonPicture("print")));
-  Design(Picture4).In(Picture1).Tip("Print via Printer dialog.").At(660, 60, 480, 480)
+  Design(Picture4).In(Picture1).Tip("Print via Printer dialog.").At(660, 30, 480, 480)
       .Picture(core::ProgramPicture(p, core::ButtonPicture("print")));
-  Design(Picture7).In(Picture1).Tip("Click to send via email.").At(1200, 60, 480, 480)
+  Design(Picture7).In(Picture1).Tip("Click to send via email.").At(1200, 30, 480, 480)
       .Picture(core::ProgramPicture(p, core::ButtonPicture("mail")));
-  Design(Picture2).In(Picture1).Tip("Click to close print preview.").At(11400, 60, 480, 480)
+  Design(Picture2).In(Picture1).Tip("Click to close print preview.").At(11400, 30, 480, 480)
       .Picture(core::ProgramPicture(p, core::ButtonPicture("close")));
-  Design(wb).At(0, 600, 11780, 7900);
-  Design(Picture6).At(0, 8500, 12200, 350);
+  Design(wb).At(0, 600, 11780, 7645);
+  Design(Picture6).At(0, 8245, 12200, 350);
   Design(lblWONum).In(Picture6).Clear().At(120, 30, 3000, 255);
   Design(Label1).In(Picture6).Clear().At(9000, 30, 2400, 255);
   // clang-format on
@@ -163,6 +165,8 @@ void frmPrint::Form_Resize() {
     if (WindowState() != ui::vbMaximized && WindowState() != ui::vbMinimized)
       SetWindowState(ui::vbMaximized);
   });
+  // The bars and the page follow the size the window got.
+  if (WindowState() != ui::vbMinimized) core::Guard(p_, [&] { Layout(); });
 }
 
 void frmPrint::Close() {

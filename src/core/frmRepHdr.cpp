@@ -55,9 +55,9 @@ using ui::Design;
 }
 
 frmRepHdr::frmRepHdr(core::Program& p) : Form(p.Driver(), "frmRepHdr"), p_(p) {
-  core::DesignDialogFrame(*this, "Reporting Options", 9360, 6315);
+  core::DesignDialogFrame(*this, "Reporting Options", 9480, 6315);
   // clang-format off
-  Design(Picture2).Border(0).At(0, 0, 9360, 840).Picture(core::FadePicture(p));
+  Design(Picture2).Border(0).At(0, 0, 9480, 840).Picture(core::FadePicture(p));
   Design(Picture4).In(Picture2).At(7560, 120, 1560, 600);
   Design(Picture1).In(Picture4).At(0, 0, 1560, 600);
   Design(Frame1).Caption(" Report Header ").At(120, 960, 9120, 2280);

@@ -128,8 +128,10 @@ Image Logo() {
   return im;
 }
 
+// The windows' fading background, large enough for every window at its
+// design size on a screen of 144 dpi, where a twip is a tenth of a pixel.
 Image Fade() {
-  Image im(1024, 768);
+  Image im(1536, 1152);
   im.VerticalGradient(Hex(0xFFFFFF), Hex(0xE3EAF1));
   return im;
 }

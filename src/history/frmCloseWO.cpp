@@ -112,7 +112,7 @@ void frmCloseWO::DesignSummary() {
 }
 
 void frmCloseWO::DesignEntry() {
-  d(Picture5).Border(1).At(5160, 1890, 4980, 1380);
+  d(Picture5).Border(1).At(5160, 1890, 4860, 1380);
   Prompt(Label15, Picture5, "Enter time worked:", 60, 165, 2100);
   d(Text4).In(Picture5).Align(ui::vbRightJustify).Tip("Hours worked.").At(2220, 120, 600, 315);
   d(Label16).In(Picture5).Caption("hrs").Clear().At(2860, 165, 360, 255);
@@ -134,13 +134,13 @@ void frmCloseWO::DesignEntry() {
   Text5.SetMaxLength(2);
   Text2.SetMaxLength(2);
 
-  d(Picture10).Border(1).At(5160, 3330, 4980, 1095);
+  d(Picture10).Border(1).At(5160, 3330, 4860, 1095);
   Prompt(Label30, Picture10, "Failure Mode:", 60, 165, 1260);
-  d(Combo5).In(Picture10).Style(2).Tip("Failure mode (F2 opens the code lookup).").At(1380, 120, 2940, 315);
-  d(Command11).In(Picture10).Caption("...").Tip("Failure mode lookup (F2).").At(4380, 120, 420, 315);
+  d(Combo5).In(Picture10).Style(2).Tip("Failure mode (F2 opens the code lookup).").At(1380, 120, 2880, 315);
+  d(Command11).In(Picture10).Caption("...").Tip("Failure mode lookup (F2).").At(4320, 120, 420, 315);
   Prompt(Label33, Picture10, "Root Cause:", 60, 585, 1260);
-  d(Combo1).In(Picture10).Style(2).Tip("Root cause (F2 opens the code lookup).").At(1380, 540, 2940, 315);
-  d(Command1).In(Picture10).Caption("...").Tip("Root cause lookup (F2).").At(4380, 540, 420, 315);
+  d(Combo1).In(Picture10).Style(2).Tip("Root cause (F2 opens the code lookup).").At(1380, 540, 2880, 315);
+  d(Command1).In(Picture10).Caption("...").Tip("Root cause lookup (F2).").At(4320, 540, 420, 315);
 }
 
 void frmCloseWO::DesignPanes() {
@@ -153,15 +153,15 @@ void frmCloseWO::DesignPanes() {
   d(Label42).Caption("Activity Log History").Clear().Bold().At(2640, 4560, 2100, 255);
   d(Label31).Caption("Describe the work performed to close this work order:").Clear()
       .Tip("Click to zoom the text.").At(120, 4890, 7800, 255);
-  d(txtWorkTrail).Tip("The work performed.").At(120, 5160, 10020, 2220);
+  d(txtWorkTrail).Tip("The work performed.").At(120, 5160, 9900, 2220);
   txtWorkTrail.SetMultiLine(true);
   txtWorkTrail.SetScrollBars(ui::vbVertical);
-  d(Text3).Hidden().At(120, 5160, 10020, 2220);
+  d(Text3).Hidden().At(120, 5160, 9900, 2220);
   Text3.SetMultiLine(true);
   Text3.SetScrollBars(ui::vbVertical);
   Text3.SetLocked(true);
   d(Picture17).Border(0).Tip("Add the closure message to the comments.")
-      .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(9780, 4800, 360, 330);
+      .Picture(core::ProgramPicture(p_, core::ButtonPicture("edit"))).At(9660, 4800, 360, 330);
 
   d(Picture14).Border(0).Hidden().At(120, 7470, 6000, 360);
   Prompt(Label37, Picture14, "User:", 0, 45, 600);

@@ -180,19 +180,19 @@ void frmSelWO::DesignFilterMenu() {
   }
   d(Label57).In(Picture14).Clear().Bold().Fore(kDarkRed).Hidden().At(510, top + 30, 3000, 255);
 
-  d(Picture15).In(Picture14).Border(1).At(3800, 720, 3500, 870);
+  d(Picture15).In(Picture14).Border(1).At(3800, 720, 3500, 930);
   d(Check1).In(Picture15).Caption("Scheduled").At(120, 300, 3000, 255);
   d(Check2).In(Picture15).Caption("Work Requests").At(120, 570, 3000, 255);
-  d(Picture16).In(Picture14).Border(1).At(3800, 1680, 3500, 870);
+  d(Picture16).In(Picture14).Border(1).At(3800, 1740, 3500, 930);
   d(Check4).In(Picture16).Caption("Work Orders").At(120, 300, 3000, 255);
   d(Check3).In(Picture16).Caption("Project Requests").At(120, 570, 3000, 255);
-  d(Picture18).In(Picture14).Border(1).At(3800, 2640, 3500, 870);
+  d(Picture18).In(Picture14).Border(1).At(3800, 2760, 3500, 930);
   d(Check6).In(Picture18).Caption("Closed").At(120, 300, 3000, 255);
   d(Check5).In(Picture18).Caption("Skipped").At(120, 570, 3000, 255);
   d(Label67).In(Picture15).Caption("Work Order Type").Clear().Bold().At(120, 30, 3000, 255);
   d(Label68).In(Picture16).Caption("Classifications").Clear().Bold().At(120, 30, 3000, 255);
   d(Label69).In(Picture18).Caption("Closure Type").Clear().Bold().At(120, 30, 3000, 255);
-  d(Picture13).In(Picture14).Border(1).At(3800, 3600, 3500, 2700);
+  d(Picture13).In(Picture14).Border(1).At(3800, 3780, 3500, 2700);
   d(Label64).In(Picture13).Caption("Search Term:").Clear().At(60, 60, 2000, 255);
   d(txtSearchterm).In(Picture13).At(60, 330, 2900, 315);
   txtSearchterm.SetMaxLength(150);
@@ -205,6 +205,10 @@ void frmSelWO::DesignFilterMenu() {
   d(txtQuery).In(Picture13).At(60, 2130, 2900, 315);
   txtQuery.SetMaxLength(150);
   d(Command16).In(Picture13).Caption("X").At(3000, 2130, 300, 315);
+  // On the menu's white a sunken border would show no right or bottom edge:
+  // the boxes are drawn with a plain line all round.
+  for (ui::PictureBox* box : {&Picture15, &Picture16, &Picture18, &Picture13})
+    box->SetAppearance(0);
   d(Command10).In(Picture14).Caption("Clear All").Tip("Click to deselect all filters.")
       .At(3800, 6600, 1100, 400);
   d(Command23).In(Picture14).Caption("Apply").Tip("Apply filters.").At(5000, 6600, 1100, 400);

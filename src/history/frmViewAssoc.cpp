@@ -18,9 +18,9 @@ frmViewAssoc::frmViewAssoc(core::Program& p) : Form(p.Driver(), "frmViewAssoc"),
   SetStartUpPosition(ui::vbStartUpScreen);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 6240, 5640);
+  Move(0, 0, 6240, 5760);
   // clang-format off
-  ui::Design(Picture7).Border(0).At(0, 0, 6240, 5640);
+  ui::Design(Picture7).Border(0).At(0, 0, 6240, 5760);
   ui::Design(Label2).In(Picture7).Caption("Routine #:").Clear().At(120, 150, 1100, 255);
   ui::Design(Label1).In(Picture7).Clear().Bold().At(1260, 150, 2000, 255);
   ui::Design(List1).In(Picture7).At(120, 480, 5880, 3900);

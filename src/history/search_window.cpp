@@ -20,9 +20,9 @@ void SelectListEntry(ui::ListBox& list, const std::string& text) {
 
 SearchWindow::SearchWindow(core::Program& p, const Kind& kind)
     : Form(p.Driver(), kind.name), p_(p), kind_(kind) {
-  core::DesignDialogFrame(*this, kind.caption, 6360, 6240);
+  core::DesignDialogFrame(*this, kind.caption, 6360, 6360);
   // clang-format off
-  Design(Picture5).Border(0).At(0, 0, 6360, 6240);
+  Design(Picture5).Border(0).At(0, 0, 6360, 6360);
   Design(Picture1).In(Picture5).Border(0).At(4920, 120, 1215, 615);
   Design(Picture2).In(Picture1).Border(0).AutoSize().At(0, 0, 1215, 615);
   Design(Label1).In(Picture5).Clear().Bold().Caption("Enter Search Word/Phrase:")

@@ -169,13 +169,18 @@ void frmSelWO::DesignDetails() {
   for (ui::Label* link : {&Label17, &Label18}) link->SetForeColor(kBlue);
   for (ui::Label* date : {&Label15, &Label28, &Label11}) date->SetForeColor(kNavy);
   d(Label59).In(Picture1).Bold().Fore(kWhite).Back(ui::RGB(0, 128, 128)).Hidden()
-      .At(3900, 120, 1800, 255);
-  d(picMulti).In(Picture1).Border(0).Tip("Multi-item task").Hidden().At(3420, 90, 300, 300);
-  d(Shape2).In(Picture1).Hidden().At(3400, 70, 340, 340);
+      .At(3900, 120, 1560, 255);
+  // The multi-item mark in its frame, two pixels around it, beside the
+  // order's number and clear of the item type's row below.
+  d(picMulti).In(Picture1).Border(0).Back(kWhite).Tip("Multi-item task").Hidden().AutoSize()
+      .Picture(core::ProgramPicture(p_, core::kPicMultiItem)).At(3420, 90);
+  const int px = p_.Driver().TwipsPerPixelX();
+  d(Shape2).In(Picture1).Hidden().At(picMulti.Left() - 2 * px, picMulti.Top() - 2 * px,
+                                     picMulti.Width() + 4 * px, picMulti.Height() + 4 * px);
   d(picProjReq).In(Picture1).Border(0).Hidden().At(3060, 90, 300, 300);
   // The closed/skipped mark at the end of the item type's row, clear of the
   // item below it.
-  d(Picture3).In(Picture1).Border(0).Hidden().At(5535, 120 + kPitch, 240, 240);
+  d(Picture3).In(Picture1).Border(0).Back(kWhite).Hidden().At(5535, 120 + kPitch, 240, 240);
   d(Picture5).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckYes))
       .At(0, 0, 300, 300);
   d(Picture4).Border(0).Hidden().Picture(core::ProgramPicture(p_, core::kPicCheckNo))
@@ -187,13 +192,13 @@ void frmSelWO::DesignDetails() {
   Line1.SetContainer(&Picture1);
   d(Picture24).In(Picture1).Border(0).Back(kWhite).Tip("Zoom.").AutoSize()
       .Picture(core::ProgramPicture(p_, core::ButtonPicture("zoom"))).At(100, 6600);
-  d(Picture21).In(Picture1).Border(0).At(60, 6930, 5775, 375);
+  d(Picture21).In(Picture1).Border(0).At(60, 6870, 5715, 375);
   d(Command1).In(Picture21).Style(1).Caption("Work Instructions").Tip("View work instructions.")
-      .Back(kWhite).At(0, 0, 1900, 375);
+      .Back(kWhite).At(0, 0, 1880, 375);
   d(Command4).In(Picture21).Style(1).Caption("Activity Log History")
-      .Tip("View activity log history.").Back(kWhite).At(1935, 0, 1900, 375);
+      .Tip("View activity log history.").Back(kWhite).At(1915, 0, 1880, 375);
   d(Command5).In(Picture21).Style(1).Caption("Safety Instructions")
-      .Tip("View safety instructions.").Back(kWhite).At(3870, 0, 1900, 375);
+      .Tip("View safety instructions.").Back(kWhite).At(3830, 0, 1880, 375);
 
   d(Picture9).Border(1).Hidden().At(3377, 1500, 7000, 4500);
   d(Picture23).In(Picture9).Border(0).Back(kNavy).At(0, 0, 7000, 375);
@@ -647,8 +652,9 @@ void frmSelWO::Form_Resize() {
   core::Guard(p_, [&] {
     // The details end above the bottom row of buttons, their tabs in sight.
     Picture1.SetHeight(std::max(2000, h - 980 - 100 - Picture1.Top()));
-    // The tabs stand on the inside of the panel's border.
-    Picture21.SetTop(static_cast<int>(Picture1.ScaleHeight()) - Picture21.Height());
+    // The tabs stand inside the panel's border, as far from its bottom as
+    // from its sides.
+    Picture21.SetTop(static_cast<int>(Picture1.ScaleHeight()) - Picture21.Height() - 60);
     const int room = Picture21.Top() - Line1.Y1();
     if (room > 615) {
       // The zoom picture stands left of the text's last line.

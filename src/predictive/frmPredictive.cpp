@@ -122,12 +122,12 @@ void frmPredictive::Design() {
   d(List2).At(6560, 1380, 3200, 1100);
   List2.SetMultiSelect(2);
   d(Label51).Clear().Tip("Task type count.").Align(ui::vbRightJustify).At(9920, 1380, 600, 255);
-  d(Check2).Caption("Select ALL Task Types").At(7760, 1140, 2400, 255);
+  d(Check2).Caption("Select ALL Task Types").At(7760, 1140, 2400, 240);
   d(Label8).Clear().Caption("Priorities:").At(6560, 2520, 2000, 255);
   d(List3).At(6560, 2760, 3200, 840);
   List3.SetMultiSelect(2);
   d(Label1).Clear().Tip("Priority count.").Align(ui::vbRightJustify).At(9920, 2760, 600, 255);
-  d(Check3).Caption("Select ALL Priorities").At(7760, 2520, 2400, 255);
+  d(Check3).Caption("Select ALL Priorities").At(7760, 2520, 2400, 240);
   d(Command4).Caption("AND").Tip("Switch between AND and OR.").At(10700, 2160, 600, 315);
   d(Picture3).Border(0).At(8960, 3660, 2300, 500);
   d(Shape2).At(9320, 3660, 15, 500);

@@ -94,6 +94,8 @@
 #include "history/frmSelectOne.h"
 #include "history/frmSkipSI.h"
 #include "history/frmViewAssoc.h"
+#include "history/viewer_details.h"
+#include "history/viewer_state.h"
 #include "predictive/frmAssetGpSave.h"
 #include "predictive/frmDashBoard.h"
 #include "predictive/frmPredictive.h"
@@ -171,6 +173,37 @@ ui::Form& PredictiveWeeklyDetail(core::Program& p) {
     w.grd1.SetRow(r);
     w.grd1_Click();
     w.Command3_Click();
+    break;
+  }
+  return w;
+}
+
+// The history viewer listing the closed orders of equipment, as an item's
+// link opens it.
+frmSelWO& HistoryOfEquipment(core::Program& p) {
+  history::ViewerState& h = p.Get<history::ViewerState>();
+  history::ClearHistorySelections(h);
+  h.HistViewMode = 1;
+  h.HistItemTypeByLink = false;
+  return p.Form<frmSelWO>();
+}
+
+// The history viewer with its filtering menu open.
+ui::Form& HistoryFilteringMenu(core::Program& p) {
+  frmSelWO& w = HistoryOfEquipment(p);
+  w.Show(ui::vbModeless);
+  w.cmdShowFilterOptions_Click();
+  return w;
+}
+
+// The history viewer showing the first order of a multi-item routine in
+// its list (one whose number carries the item's suffix), with the marks
+// such an order has; its first order when it lists none.
+ui::Form& HistoryMultiItemOrder(core::Program& p) {
+  frmSelWO& w = HistoryOfEquipment(p);
+  for (int i = 0; i < w.List1.ListCount(); ++i) {
+    if (history::EntryNumber(w.List1.List(i)).size() < 7) continue;
+    w.List1.SetListIndex(i);
     break;
   }
   return w;
@@ -308,6 +341,10 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmSelUser>("frmSelUser"),
       Entry<frmSelUserCont>("frmSelUserCont"),
       Entry<frmSelWO>("frmSelWO"),
+      {"frmSelWO filtering menu",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmSelWO>(); }, HistoryFilteringMenu},
+      {"frmSelWO multi-item order",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmSelWO>(); }, HistoryMultiItemOrder},
       Entry<frmSelectMany>("frmSelectMany"),
       Entry<frmSelectOne>("frmSelectOne"),
       Entry<frmSetDays>("frmSetDays"),

@@ -108,7 +108,12 @@ void ApplyClassicLook() {
   QApplication::setFont(detail::MapFont(ui::Font{}, 20.0 / 15));
 }
 
+void ScaleScreensByWholeFactors() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
 int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& body) {
+  ScaleScreensByWholeFactors();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyClassicLook();

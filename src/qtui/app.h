@@ -17,10 +17,19 @@ namespace qtui {
 
 class QtDriver;
 
-// Makes the QApplication with the classic look of the program's windows,
-// runs `body` with a Qt driver (it builds the program, shows its first form
-// and calls driver.Run()), and returns what it returns; 1 when it throws.
-// The driver outlives everything `body` made.
+// Before the QApplication is made: a screen of a resolution between whole
+// multiples of 96 dpi (144 dpi, 150 %) is scaled by Qt by the whole
+// multiple below it, and shows the rest to the program as its resolution
+// (144 dpi: Qt does not scale, the program draws at 10 twips per pixel).
+// Qt's own scaling by a fraction would draw a one-pixel line on a pixel and
+// a half, and loses the border of a control at its holder's edge.
+void ScaleScreensByWholeFactors();
+
+// Makes the QApplication, its screens scaled as ScaleScreensByWholeFactors
+// says, with the classic look of the program's windows, runs `body` with a
+// Qt driver (it builds the program, shows its first form and calls
+// driver.Run()), and returns what it returns; 1 when it throws. The driver
+// outlives everything `body` made.
 int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& body);
 
 // The look RunApplication gives, for an application made elsewhere (tests):

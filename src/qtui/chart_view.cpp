@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtCharts>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,7 +83,8 @@ void FitCategoryLabels(QChart& qc, QBarCategoryAxis* axis) {
 // is less than a line of its text, as on a short chart. A number cut short
 // says nothing: the axis gets no more ticks than lines fit (at least its two
 // ends), its own count back once the chart is tall enough, and its labels
-// are never cut.
+// are never cut. Fewer ticks are some of its own, evenly spaced, so that
+// their values stay as round as its scale's.
 void FitValueTicks(QChart& qc, QValueAxis* axis) {
   axis->setTruncateLabels(false);
   const int wanted = axis->tickCount();
@@ -90,10 +92,52 @@ void FitValueTicks(QChart& qc, QValueAxis* axis) {
       &qc, &QChart::plotAreaChanged, axis,
       [axis, wanted](const QRectF& plot) {
         const qreal line = QFontMetricsF(axis->labelsFont()).height() + 4;
-        const int fit = std::clamp(static_cast<int>(plot.height() / line), 2, wanted);
+        int fit = std::clamp(static_cast<int>(plot.height() / line), 2, wanted);
+        while (fit > 2 && (wanted - 1) % (fit - 1) != 0) --fit;
         if (axis->tickCount() != fit) axis->setTickCount(fit);
       },
       Qt::QueuedConnection);
+}
+
+// The values a value axis labels, from its minimum up.
+std::vector<double> TickValues(const QValueAxis& axis) {
+  const int ticks = std::max(2, axis.tickCount());
+  std::vector<double> out;
+  for (int i = 0; i < ticks; ++i)
+    out.push_back(axis.min() + i * (axis.max() - axis.min()) / (ticks - 1));
+  return out;
+}
+
+// One number of decimals for every label of a value axis: the fewest that
+// show each tick's value exactly, and no more than three significant digits
+// of the step between ticks give ("%g" wrote 1386.92, 882.583 and 756.5 on
+// one axis).
+QString OnePrecision(const QValueAxis& axis) {
+  const std::vector<double> values = TickValues(axis);
+  const double step = values[1] - values[0];
+  if (!(step > 0) || !std::isfinite(step)) return QStringLiteral("%.0f");
+  const int most = std::clamp(2 - static_cast<int>(std::floor(std::log10(step))), 0, 6);
+  for (int d = 0; d < most; ++d) {
+    const double scale = std::pow(10.0, d);
+    const bool exact = std::all_of(values.begin(), values.end(), [&](double v) {
+      return std::abs(v * scale - std::round(v * scale)) <
+             1e-6 * std::max(1.0, std::abs(v * scale));
+    });
+    if (exact) return QStringLiteral("%.%1f").arg(d);
+  }
+  return QStringLiteral("%.%1f").arg(most);
+}
+
+// Keeps a value axis's labels to one precision as its range and its
+// number of ticks change.
+void KeepOnePrecision(QValueAxis* axis) {
+  const auto apply = [axis] {
+    const QString format = OnePrecision(*axis);
+    if (axis->labelFormat() != format) axis->setLabelFormat(format);
+  };
+  apply();
+  QObject::connect(axis, &QValueAxis::rangeChanged, axis, apply);
+  QObject::connect(axis, &QValueAxis::tickCountChanged, axis, apply);
 }
 
 // The marker of a series point as an image Qt Charts draws at each point.
@@ -334,7 +378,7 @@ class ChartControlView : public ControlView {
       axis->applyNiceNumbers();
     }
     GiveRange(axis);
-    axis->setLabelFormat(QStringLiteral("%g"));
+    KeepOnePrecision(axis);
     if (axis->orientation() == Qt::Vertical) FitValueTicks(qc, axis);
   }
 
@@ -614,6 +658,25 @@ class ChartControlView : public ControlView {
 };
 
 }  // namespace
+
+std::vector<std::string> ChartValueLabels(const ControlView& view, int axisId) {
+  const auto* chartView = qobject_cast<const QChartView*>(view.content());
+  const QChart* qc = chartView ? chartView->chart() : nullptr;
+  if (!qc) return {};
+  const Qt::Alignment side = axisId == ui::VtChAxisIdY2 ? Qt::AlignRight : Qt::AlignLeft;
+  for (QAbstractAxis* a : qc->axes(Qt::Vertical)) {
+    const auto* axis = qobject_cast<const QValueAxis*>(a);
+    if (!axis || axis->alignment() != side || !axis->isVisible() || !axis->labelsVisible())
+      continue;
+    std::vector<std::string> out;
+    const QByteArray format = axis->labelFormat().toLatin1();
+    const std::vector<double> values = TickValues(*axis);
+    for (auto v = values.rbegin(); v != values.rend(); ++v)
+      out.push_back(QString::asprintf(format.constData(), *v).toStdString());
+    return out;
+  }
+  return {};
+}
 
 ControlView* MakeChartView(FormWindow& window, ui::Control& c) {
   if (dynamic_cast<ui::Chart*>(&c)) return new ChartControlView(window, c);

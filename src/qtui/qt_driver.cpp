@@ -30,6 +30,7 @@
 #include "qtui/print/page_job.h"
 #include "qtui/painting.h"
 #include "qtui/qt_util.h"
+#include "qtui/views.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
@@ -555,6 +556,12 @@ std::optional<ui::ScreenPlace> QtDriver::PlaceOnScreen(const ui::Control& contro
   FormWindow* window = form ? WindowOf(*form) : nullptr;
   if (!window) return std::nullopt;
   return window->PlaceOnScreen(control);
+}
+
+std::vector<std::string> QtDriver::ValueAxisLabels(const ui::Control& chart, int axisId) const {
+  const detail::ControlView* view = ViewOf(&chart);
+  if (!view) return {};
+  return detail::ChartValueLabels(*view, axisId);
 }
 
 double QtDriver::TextHeight(const ui::Font& font) const {

@@ -122,6 +122,7 @@ class QtDriver : public ui::Driver {
   double TextWidth(const ui::Font& font, std::string_view text) const override;
   double TextHeight(const ui::Font& font) const override;
   std::optional<ui::ScreenPlace> PlaceOnScreen(const ui::Control& control) const override;
+  std::vector<std::string> ValueAxisLabels(const ui::Control& chart, int axisId) const override;
 
   // --- For the driver's own windows and widgets ---
   detail::FormWindow* WindowOf(const ui::Form& form) const;

@@ -2,6 +2,9 @@
 // Each returns nullptr for a control that is not of its family.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace ui {
 class Control;
 }
@@ -18,5 +21,9 @@ ControlView* MakeGridView(FormWindow& window, ui::Control& control);
 ControlView* MakeTreeView(FormWindow& window, ui::Control& control);
 ControlView* MakeChartView(FormWindow& window, ui::Control& control);
 ControlView* MakeHtmlView(FormWindow& window, ui::Control& control);
+
+// The labels a chart's view writes along its value axis `axisId` (the
+// left or the right one), top to bottom; nothing for another view.
+std::vector<std::string> ChartValueLabels(const ControlView& view, int axisId);
 
 }  // namespace qtui::detail

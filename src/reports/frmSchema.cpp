@@ -217,10 +217,10 @@ frmSchema::frmSchema(core::Program& p) : Form(p.Driver(), "frmSchema"), p_(p) {
   SetStartUpPosition(ui::vbStartUpScreen);
   SetShowInTaskbar(false);
   SetBorderStyle(ui::vbFixedDialog);
-  Move(0, 0, 12000, 8565);
+  Move(0, 0, 12120, 8565);
   const ui::Color white = ui::RGB(255, 255, 255);
   // clang-format off
-  ui::Design(Picture5).Border(0).Back(white).At(0, 0, 12000, 8565);
+  ui::Design(Picture5).Border(0).Back(white).At(0, 0, 12120, 8565);
   ui::Design(Picture4).In(Picture5).Border(0).Back(white).At(9600, 120, 2200, 720);
   ui::Design(Picture3).In(Picture4).Border(0).AutoSize().At(0, 0);
   ui::Design(Picture1).In(Picture5).Border(0).At(120, 900, 5820, 6600);

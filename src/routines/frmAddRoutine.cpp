@@ -40,8 +40,10 @@ template <class Box>
 void Panel(Box& box, ui::Control& in, ui::Label& header, const char* caption, int left, int top,
            int width, int height) {
   d(box).In(in).Border(1).Back(kPanel).At(left, top, width, height);
-  // The heading spans the panel inside a picture box's border.
-  const int inside = std::is_same_v<Box, ui::PictureBox> ? width - kPanelBorder : width;
+  // The heading spans the panel inside a picture box's border, and a
+  // frame's up to the etched line along its right edge, two pixels wide.
+  const int px = in.Parent() ? in.Parent()->GetDriver().TwipsPerPixelX() : 15;
+  const int inside = std::is_same_v<Box, ui::PictureBox> ? width - kPanelBorder : width - 2 * px;
   d(header).In(box).Caption(caption).Bold().Fore(kWhite).Back(kHeaderPlain).At(0, 0, inside, 270);
 }
 
@@ -158,9 +160,12 @@ void frmAddRoutine::DesignSetup() {
   for (ui::Shape* s : {&Shape2, &Shape3}) {
     s->SetShape(ui::vbShapeRectangle);
     s->SetFillStyle(ui::vbFSSolid);
+    s->SetBorderStyle(0);
   }
-  d(Shape2).In(Picture5).At(3000, 420, 315, 315);
-  d(Shape3).In(Picture5).At(3360, 420, 315, 315);
+  // The state shapes close the number box at either end, in its colour:
+  // apart from it they would be empty boxes that say nothing.
+  d(Shape2).In(Picture5).At(1680, 420, 60, 315);
+  d(Shape3).In(Picture5).At(2940, 420, 60, 315);
   CaptionLabel(capRoutType, Picture5, "Routine Type:", 120, 840);
   d(Combo1).In(Picture5).Style(2).At(1740, 810, 2400, 315);
   CaptionLabel(capItem, Picture5, "Associated Item:", 120, 1230);

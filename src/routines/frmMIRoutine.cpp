@@ -74,9 +74,9 @@ constexpr ColumnSpec kColumns[] = {{"#", 330},           {"ITEM TYPE", 1020}, {"
 }  // namespace
 
 frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"), p_(p) {
-  core::DesignDialogFrame(*this, "Multi-Item Associations & Responsibilities", 8400, 8445);
+  core::DesignDialogFrame(*this, "Multi-Item Associations & Responsibilities", 8520, 8445);
   // clang-format off
-  d(Picture3).Border(0).At(0, 0, 8400, 8445);
+  d(Picture3).Border(0).At(0, 0, 8520, 8445);
   d(Picture2).In(Picture3).Border(0).AutoSize().At(6500, 120);
   d(Picture18).In(Picture3).Border(1).At(120, 840, 4000, 1300);
   d(capItemHead).In(Picture18).Caption("ASSOCIATED ITEM").Bold().At(0, 0, 3940, 255);
@@ -85,30 +85,30 @@ frmMIRoutine::frmMIRoutine(core::Program& p) : Form(p.Driver(), "frmMIRoutine"),
   d(capItem).In(Picture18).Caption("Item:").Clear().At(120, 780, 1000, 255);
   d(Combo10).In(Picture18).Tip("Item to associate routine.").At(1200, 750, 2300, 315);
   d(Command5).In(Picture18).Caption("...").At(3540, 750, 315, 315);
-  d(Picture19).In(Picture3).Border(1).At(4200, 840, 4080, 3000);
+  d(Picture19).In(Picture3).Border(1).At(4200, 840, 4080, 3060);
   d(capResp).In(Picture19).Caption("RESPONSIBILITY").Bold().At(0, 0, 4020, 255);
   d(Option4).In(Picture19).Caption("In-House Staff").Tip("Select for in-house staff.").At(120, 330, 1800, 255);
   d(Option3).In(Picture19).Caption("Contracted Work").Tip("Select for contracted work.").At(2040, 330, 1900, 255);
   // Each field of the two sides has its caption above it.
-  d(FRAME4).In(Picture19).At(60, 660, 1980, 2280);
-  d(capClass).In(FRAME4).Caption("Class:").Clear().At(60, 60, 1860, 210);
-  d(Combo6).In(FRAME4).Tip("Employee class.").At(60, 270, 1860, 315);
-  d(capAssign).In(FRAME4).Caption("Assign To:").Clear().At(60, 600, 1860, 210);
-  d(Combo7).In(FRAME4).Tip("Assign to account.").At(60, 810, 1860, 315);
-  d(capCostIn).In(FRAME4).Caption("Cost Center:").Clear().At(60, 1140, 1860, 210);
-  d(Combo5).In(FRAME4).Tip("Cost Center.").At(60, 1350, 1500, 315);
-  d(Command9).In(FRAME4).Caption("...").At(1600, 1350, 315, 315);
-  d(capQty).In(FRAME4).Caption("Quantity of Staff:").Clear().At(60, 1680, 1860, 210);
+  d(FRAME4).In(Picture19).At(60, 660, 1950, 2280);
+  d(capClass).In(FRAME4).Caption("Class:").Clear().At(60, 60, 1800, 210);
+  d(Combo6).In(FRAME4).Tip("Employee class.").At(60, 270, 1800, 315);
+  d(capAssign).In(FRAME4).Caption("Assign To:").Clear().At(60, 600, 1800, 210);
+  d(Combo7).In(FRAME4).Tip("Assign to account.").At(60, 810, 1800, 315);
+  d(capCostIn).In(FRAME4).Caption("Cost Center:").Clear().At(60, 1140, 1800, 210);
+  d(Combo5).In(FRAME4).Tip("Cost Center.").At(60, 1350, 1440, 315);
+  d(Command9).In(FRAME4).Caption("...").At(1540, 1350, 315, 315);
+  d(capQty).In(FRAME4).Caption("Quantity of Staff:").Clear().At(60, 1680, 1800, 210);
   d(Text7).In(FRAME4).Tip("Quantity of staff members assigned to this task.").At(60, 1890, 600, 315);
-  d(FRAME5).In(Picture19).At(2060, 660, 1980, 2280);
-  d(capContractor).In(FRAME5).Caption("Contractor:").Clear().At(60, 60, 1860, 210);
-  d(Combo8).In(FRAME5).Tip("Name of contractor.").At(60, 270, 1500, 315);
-  d(Command12).In(FRAME5).Caption("...").At(1600, 270, 315, 315);
-  d(capRate).In(FRAME5).Caption("Rate (per Hour):").Clear().At(60, 600, 1860, 210);
+  d(FRAME5).In(Picture19).At(2040, 660, 1920, 2280);
+  d(capContractor).In(FRAME5).Caption("Contractor:").Clear().At(60, 60, 1800, 210);
+  d(Combo8).In(FRAME5).Tip("Name of contractor.").At(60, 270, 1440, 315);
+  d(Command12).In(FRAME5).Caption("...").At(1540, 270, 315, 315);
+  d(capRate).In(FRAME5).Caption("Rate (per Hour):").Clear().At(60, 600, 1800, 210);
   d(Text2).In(FRAME5).Tip("Charge rate per hour.").At(60, 810, 1000, 315);
-  d(capCostOut).In(FRAME5).Caption("Cost Center:").Clear().At(60, 1140, 1860, 210);
-  d(Combo9).In(FRAME5).Tip("Cost Center.").At(60, 1350, 1500, 315);
-  d(Command10).In(FRAME5).Caption("...").At(1600, 1350, 315, 315);
+  d(capCostOut).In(FRAME5).Caption("Cost Center:").Clear().At(60, 1140, 1800, 210);
+  d(Combo9).In(FRAME5).Tip("Cost Center.").At(60, 1350, 1440, 315);
+  d(Command10).In(FRAME5).Caption("...").At(1540, 1350, 315, 315);
   d(Picture5).In(Picture3).Border(1).At(120, 2220, 4000, 900);
   d(capEstimate).In(Picture5).Caption("ESTIMATED TIME TO COMPLETE").Bold().At(0, 0, 3940, 255);
   d(capHours).In(Picture5).Caption("Hours:").Clear().Align(ui::vbRightJustify).At(240, 465, 900, 255);

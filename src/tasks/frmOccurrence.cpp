@@ -27,7 +27,7 @@ frmOccurrence::frmOccurrence(core::Program& p) : Form(p.Driver(), "frmOccurrence
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 7620, 6900);
+  Move(0, 0, 7620, 7020);
   d(Picture15).Border(0).At(0, 0, 7620, 900);
   d(Label6).In(Picture15).Caption("OCCURRENCE BYPASS").Clear().Bold().Size(10)
       .At(240, 330, 4000, 285);

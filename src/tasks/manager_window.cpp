@@ -16,7 +16,7 @@ namespace tasks {
 
 void DesignPictureButton(core::Program& p, const PictureButton& b, int left) {
   core::PictureButton(p, b.button, b.role);
-  d(b.button).Tip(b.tip).At(left, 7050, 600, 555);
+  d(b.button).Tip(b.tip).At(left, 7050, 600, 495);
 }
 
 void DesignPictureButtons(core::Program& p, std::initializer_list<PictureButton> buttons) {

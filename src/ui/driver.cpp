@@ -19,6 +19,10 @@ std::string Driver::InputBox(std::string_view prompt, std::string_view title,
                       std::string(defaultText), x, y);
 }
 
+std::vector<std::string> Driver::ValueAxisLabels(const Control&, int) const {
+  return {};
+}
+
 // The model's own answer: the form's place with its frame, and each
 // holder cutting off what reaches past its inside.
 std::optional<ScreenPlace> Driver::PlaceOnScreen(const Control& control) const {

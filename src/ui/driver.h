@@ -171,6 +171,10 @@ class Driver {
   // a frame of FormFrameSize around the client area; a driver that shows
   // forms answers with the places its windows really have.
   virtual std::optional<ScreenPlace> PlaceOnScreen(const Control& control) const;
+  // The labels a shown chart writes along a value axis (VtChAxisIdY or
+  // VtChAxisIdY2), top to bottom; nothing when the driver does not draw
+  // charts or the axis is not shown.
+  virtual std::vector<std::string> ValueAxisLabels(const Control& chart, int axisId) const;
   // Text metrics of a font, in twips.
   virtual double TextWidth(const Font& font, std::string_view text) const = 0;
   virtual double TextHeight(const Font& font) const = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ui/canvas.h"
+#include "ui/chart.h"
 #include "ui/controls.h"
 #include "ui/driver.h"
 #include "ui/flexgrid.h"
@@ -72,6 +73,10 @@ Area ClientArea(const Form& f, const Control* container, int px) {
   int border = 0;
   if (const auto* pic = dynamic_cast<const PictureBox*>(container))
     border = pic->BorderStyle() ? 2 * px : 0;
+  // A frame's etched line takes its last two pixels each way; what it holds
+  // is placed from its outer corner.
+  if (const auto* frame = dynamic_cast<const Frame*>(container); frame && frame->BorderStyle())
+    return {container->Width() - 2 * px, container->Height() - 2 * px};
   return {container->Width() - 2 * border, container->Height() - 2 * border};
 }
 
@@ -525,16 +530,166 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
     if (framed) return pixel(from) < 0 || pixel(to) > pixel(room);
     return from < -px || to > room + px;
   };
+  // A background from its holder's edge on (a band, a panel) may run past
+  // the far edge that way: it is cut on both sides alike.
+  const bool bandX = IsBackground(c) && c.Left() <= 0, bandY = IsBackground(c) && c.Top() <= 0;
   int left = c.Left(), top = c.Top(), right = left + c.Width(), bottom = top + c.Height();
   for (const Control* holder = c.Container();; holder = holder->Container()) {
     const Area area = ClientArea(form, holder, px);
-    if (outside(left, right, area.width) || outside(top, bottom, area.height)) return holder;
+    if ((!bandX && outside(left, right, area.width)) ||
+        (!bandY && outside(top, bottom, area.height)))
+      return holder;
     if (!holder || scrolled.count(ShownName(*holder))) return &c;
     left += holder->Left();
     right += holder->Left();
     top += holder->Top();
     bottom += holder->Top();
   }
+}
+
+// Whether a control shows a border of its own along its edges: a box, a
+// list, a button, a grid, a bordered picture box or frame. Switches,
+// labels, images, shapes, lines and bare picture boxes do not.
+bool DrawsEdges(const Control& c) {
+  if (!IsWindowed(c) || IsAny(c, {"CheckBox", "OptionButton", "VScrollBar", "HScrollBar"}))
+    return false;
+  if (const auto* box = dynamic_cast<const PictureBox*>(&c)) return box->BorderStyle() != 0;
+  if (const auto* frame = dynamic_cast<const Frame*>(&c)) return frame->BorderStyle() != 0;
+  return true;
+}
+
+// Where a control sits against the far edge of the window or of a holder
+// with a border of its own, on its last pixel or just past it, though it
+// stands clear of the near edge: its border runs into the window's frame or the
+// holder's border, and reads as cut off. "" when it sits clear. A control
+// that stretches from edge to edge is a band across, not one cut off, and
+// one along a whole edge is a bar docked there; a switch counts inside a
+// bordered holder, where it runs into the border.
+std::string AgainstEdge(const Form& form, const Control& c, const std::set<std::string>& scrolled,
+                        int px) {
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const bool edges = DrawsEdges(c);
+  if (!edges && !IsAny(c, {"CheckBox", "OptionButton"})) return {};
+  int left = c.Left(), top = c.Top();
+  for (const Control* holder = c.Container();; holder = holder->Container()) {
+    const Area area = ClientArea(form, holder, px);
+    const bool bordered = !holder || DrawsEdges(*holder);
+    if (bordered && (edges || holder)) {
+      const int right = left + c.Width(), bottom = top + c.Height();
+      const char* where = nullptr;
+      // A bar along an edge from end to end (a status bar) is docked there.
+      const bool across = pixel(left) <= 1 && pixel(right) >= pixel(area.width);
+      const bool down = pixel(top) <= 1 && pixel(bottom) >= pixel(area.height);
+      if (!down && pixel(left) > 1 && pixel(right) >= pixel(area.width) && right <= area.width + px)
+        where = "right";
+      else if (!across && pixel(top) > 1 && pixel(bottom) >= pixel(area.height) &&
+               bottom <= area.height + px)
+        where = "bottom";
+      if (where)
+        return std::string("sits against the ") + where + " edge of " +
+               (holder ? ShownName(*holder) : std::string("the window"));
+    }
+    if (!holder || scrolled.count(ShownName(*holder))) return {};
+    left += holder->Left();
+    top += holder->Top();
+  }
+}
+
+// The colour a control's own area shows where nothing covers it, or nothing
+// when a picture covers it.
+std::optional<Color> PlainColour(const Form& form, const Control* c) {
+  if (!c) {
+    if (form.GetPicture()) return std::nullopt;
+    return form.BackColor();
+  }
+  if (const auto* box = dynamic_cast<const PictureBox*>(c)) {
+    if (box->GetPicture() || !box->Drawing().Commands.empty() || box->Paint) return std::nullopt;
+  }
+  return c->BackColor();
+}
+
+// Whether a picture box's sunken border shows no right or bottom edge: the
+// classic border lights those edges, white outside and the face colour
+// inside, so that on a white holder a box in the face colour shows them
+// nowhere and looks open, or cut off, there.
+bool HidesLitEdges(const Form& form, const Control& c) {
+  const auto* box = dynamic_cast<const PictureBox*>(&c);
+  if (!box || box->BorderStyle() == 0 || box->Appearance() == 0) return false;
+  const auto white = [](Color colour) {
+    return colour == RGB(255, 255, 255) || colour == 0x80000005;
+  };
+  const auto face = [](Color colour) {
+    return colour == kFaceColour || colour == RGB(212, 208, 200);
+  };
+  const std::optional<Color> inside = PlainColour(form, box);
+  const std::optional<Color> under = PlainColour(form, box->Container());
+  return inside && under && face(*inside) && white(*under);
+}
+
+// A filled shape at least this many pixels each way is a box, not a dot,
+// a swatch or a bar.
+constexpr int kBoxPixels = 15;
+
+// Whether a filled shape stands apart as an empty box: it holds, frames or
+// touches no other control and marks no place on a picture, so nothing
+// tells what its colour stands for.
+bool EmptyShape(const std::vector<const Control*>& shown, size_t at, int px) {
+  const auto* shape = dynamic_cast<const Shape*>(shown[at]);
+  if (!shape || shape->FillStyle() != vbFSSolid) return false;
+  if (shape->Width() < kBoxPixels * px || shape->Height() < kBoxPixels * px) return false;
+  // A mark on a picture (a scale, a chart) points at a place on it.
+  if (const auto* holder = dynamic_cast<const PictureBox*>(shape->Container());
+      holder && (holder->GetPicture() || !holder->Drawing().Commands.empty() || holder->Paint))
+    return false;
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Control& o = *shown[i];
+    if (i == at || o.Container() != shape->Container() || IsAny(o, {"Line"})) continue;
+    // Within a pixel of it, or over it.
+    const int w = pixel(std::min(o.Left() + o.Width(), shape->Left() + shape->Width())) -
+                  pixel(std::max(o.Left(), shape->Left()));
+    const int h = pixel(std::min(o.Top() + o.Height(), shape->Top() + shape->Height())) -
+                  pixel(std::max(o.Top(), shape->Top()));
+    if (w >= -1 && h >= -1) return false;
+  }
+  return true;
+}
+
+// A text box of several lines that scrolls shows at least this many at a
+// time.
+constexpr int kFewestLines = 3;
+
+// Why a text box of several lines that scrolls them shows fewer than
+// kFewestLines at a time; "" when it shows enough.
+std::string FewLines(const Control& c, const Driver& d, int px) {
+  const auto* box = dynamic_cast<const TextBox*>(&c);
+  if (!box || !box->MultiLine() || !(box->ScrollBars() & vbVertical)) return {};
+  const double line = d.TextHeight(c.GetFont());
+  if (line <= 0) return {};
+  // Its frame and the margins inside it, two and four pixels each side.
+  const int lines = static_cast<int>((c.Height() - 12 * px) / line);
+  if (lines >= kFewestLines) return {};
+  return "shows only " + std::to_string(lines) + " line(s) at a time";
+}
+
+// Why a chart's value axis reads badly: its labels mix numbers of decimals
+// ("1386.92", "882.583", "756.5"), as the driver shows them. "" when each
+// axis keeps to one.
+std::string MixedPrecisions(const Control& c, const Driver& d) {
+  if (!IsAny(c, {"MSChart"})) return {};
+  for (int axis : {VtChAxisIdY, VtChAxisIdY2}) {
+    std::set<size_t> decimals;
+    std::string seen;
+    for (const std::string& label : d.ValueAxisLabels(c, axis)) {
+      const size_t point = label.find('.');
+      if (decimals.insert(point == std::string::npos ? 0 : label.size() - point - 1).second)
+        seen += (seen.empty() ? "\"" : ", \"") + label + "\"";
+    }
+    if (decimals.size() > 1)
+      return std::string("its ") + (axis == VtChAxisIdY ? "left" : "right") +
+             " axis mixes precisions: " + seen;
+  }
+  return {};
 }
 
 // Whether `other` lies in a blank of a check box's or option's caption;
@@ -593,9 +748,13 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
   };
   for (size_t i = 0; i < shown.size(); ++i) {
     const Control& c = *shown[i];
-    if (!IsBackground(c)) {
+    // A background may reach past its window unless it draws a border,
+    // which it would lose there.
+    if (!IsBackground(c) || DrawsEdges(c)) {
       if (const Control* cut = Cutter(form, c, scrolled, px); cut != &c)
         report(c, "lies outside " + (cut ? ShownName(*cut) : std::string("the window")));
+      else if (const std::string why = AgainstEdge(form, c, scrolled, px); !why.empty())
+        report(c, why);
     }
     if (const std::string why = CaptionTrouble(c, d, px); !why.empty()) report(c, why);
     if (const auto* grid = dynamic_cast<const FlexGrid*>(&c)) {
@@ -607,6 +766,10 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
     if (CutsPicture(form, shown, i, px)) report(c, "its picture is cut off by the box");
     if (EndsShortOfPicture(form, shown, c, px))
       report(c, "its colour shows past the end of its picture");
+    if (const std::string why = MixedPrecisions(c, d); !why.empty()) report(c, why);
+    if (HidesLitEdges(form, c)) report(c, "its sunken border shows no right or bottom edge");
+    if (EmptyShape(shown, i, px)) report(c, "an empty box: it holds, frames or touches nothing");
+    if (const std::string why = FewLines(c, d, px); !why.empty()) report(c, why);
     if (ActsOnClick(c) && ShowsNothing(form, shown, i))
       report(c, "acts on a click but shows nothing");
     if (FocusGoesNowhere(form, c)) report(c, "has the focus but takes no keys");

@@ -28,11 +28,11 @@ frmAttachDefaults::frmAttachDefaults(core::Program& p)
   // clang-format off
   Design(Picture1).Border(0).At(0, 0, 7560, 840).Picture(core::FadePicture(p));
   Design(Picture3).In(Picture1).At(5760, 120, 1560, 600);
-  Design(Frame1).Caption(" Attachment Printing ").At(120, 960, 7320, 1320);
-  Design(Option1).In(Frame1).Caption("Do NOT automatically print attachments when a work order is printed.").At(240, 300, 6960, 255);
-  Design(Option2).In(Frame1).Caption("Print the selected attachment types automatically when a work order is printed.").At(240, 600, 6960, 255);
-  Design(Option3).In(Frame1).Caption("Prompt user to ask if attachments should be printed.").At(240, 900, 6960, 255);
-  Design(Frame2).Caption(" Attachment Types ").At(120, 2400, 7320, 1560);
+  Design(Frame1).Caption(" Attachment Printing ").At(120, 960, 7200, 1320);
+  Design(Option1).In(Frame1).Caption("Do NOT automatically print attachments when a work order is printed.").At(240, 300, 6840, 255);
+  Design(Option2).In(Frame1).Caption("Print the selected attachment types automatically when a work order is printed.").At(240, 600, 6840, 255);
+  Design(Option3).In(Frame1).Caption("Prompt user to ask if attachments should be printed.").At(240, 900, 6840, 255);
+  Design(Frame2).Caption(" Attachment Types ").At(120, 2400, 7200, 1560);
   Design(Check1).In(Frame2).Caption("Microsoft\xC2\xAE Word\xE2\x84\xA2 Documents (.DOC, DOCX)").At(240, 300, 4800, 255);
   Design(Check2).In(Frame2).Caption("Microsoft\xC2\xAE Excel\xE2\x84\xA2 Documents (.XLS, XLSX)").At(240, 600, 4800, 255);
   Design(Check3).In(Frame2).Caption("Adobe\xC2\xAE PDF\xE2\x84\xA2 Documents (.PDF)").At(240, 900, 4800, 255);
@@ -40,8 +40,8 @@ frmAttachDefaults::frmAttachDefaults(core::Program& p)
   Design(Command3).In(Frame2).Caption("Clear All").At(5400, 300, 1680, 360);
   Design(Command4).In(Frame2).Caption("Select All").At(5400, 720, 1680, 360);
   Design(Label1).Caption("Note: Attachment printing is only applicable on the main, bulk printing, and work order zoom screens.").Wrap().At(120, 4080, 4800, 480);
-  Design(cmdSave).Caption("Save").At(5040, 4560, 1140, 390);
-  Design(cmdCancel).Caption("Cancel").At(6300, 4560, 1140, 390);
+  Design(cmdSave).Caption("Save").At(4920, 4560, 1140, 390);
+  Design(cmdCancel).Caption("Cancel").At(6180, 4560, 1140, 390);
   // clang-format on
   core::Guard(p, [&] {
     if (p.Driver().TwipsPerPixelX() == 12) Picture3.Move(Width() - Picture3.Width() - 200, 360);

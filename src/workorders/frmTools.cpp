@@ -53,14 +53,14 @@ frmTools::frmTools(core::Program& p) : Form(p.Driver(), "frmTools"), p_(p) {
   SetMinButton(false);
   SetMaxButton(false);
   SetShowInTaskbar(false);
-  Move(0, 0, 9060, 8160);
+  Move(0, 0, 9180, 8160);
   Design();
   BindHandlers();
   BindKeys();
 }
 
 void frmTools::Design() {
-  d(Picture7).Border(0).At(0, 0, 9060, 960);
+  d(Picture7).Border(0).At(0, 0, 9180, 960);
   d(Label1).In(Picture7).Caption("TOOLS && PARTS").Clear().Bold().Size(10).At(240, 360, 4000, 285);
   d(Picture4).In(Picture7).Border(0).At(6900, 60, 1920, 840);
   d(Picture2).In(Picture4).Border(0).At(0, 0, 1920, 840);

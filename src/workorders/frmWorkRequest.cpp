@@ -169,20 +169,20 @@ void frmWorkRequest::DesignResponsibility() {
   d(Label16).In(Frame4).Caption("(i.e. 1.5 = 1.5%)").Clear().At(2000, 945, 1800, 255);
 
   d(Frame5).Caption("").At(6120, 2940, 5760, 1260);
-  FieldLabel(Label17, &Frame5, "Contractor:", 60, 180, 1100);
-  d(Combo8).In(Frame5).Tip("Name of contractor (F2 shows its details).").At(1200, 180, 4040, 315);
+  FieldLabel(Label17, &Frame5, "Contractor:", 60, 180, 1160);
+  d(Combo8).In(Frame5).Tip("Name of contractor (F2 shows its details).").At(1260, 180, 3980, 315);
   Combo8.SetSorted(true);
   d(Command6).In(Frame5).Caption("?").Tip("Contractor details (F2).").At(5280, 180, 360, 315);
-  FieldLabel(Label18, &Frame5, "Rate (per Hour):", 60, 540, 1100);
+  FieldLabel(Label18, &Frame5, "Rate (per Hour):", 60, 540, 1160);
   d(Text2).In(Frame5).Align(ui::vbRightJustify).Tip("Charge rate per hour.")
-      .At(1200, 540, 1000, 315);
+      .At(1260, 540, 1000, 315);
   Text2.SetMaxLength(10);
   FieldLabel(Label19, &Frame5, "Cost Center:", 2260, 540, 1040);
   d(Combo9).In(Frame5).Style(2).Tip("Cost center (F2 edits the list).").At(3360, 540, 1860, 315);
   Combo9.SetSorted(true);
   d(Command10).In(Frame5).Caption("...").Tip("Cost center lookup (F2).").At(5280, 540, 360, 315);
-  FieldLabel(Label20, &Frame5, "Tax Rate (%):", 60, 900, 1100);
-  d(Text3).In(Frame5).Align(ui::vbRightJustify).Tip("Tax rate %.").At(1200, 900, 720, 315);
+  FieldLabel(Label20, &Frame5, "Tax Rate (%):", 60, 900, 1160);
+  d(Text3).In(Frame5).Align(ui::vbRightJustify).Tip("Tax rate %.").At(1260, 900, 720, 315);
   Text3.SetMaxLength(7);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "program/install_all.h"
+#include "qtui/app.h"
 #include "support/lookup_site.h"
 
 namespace app_test {
@@ -36,6 +37,7 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
+    qtui::ScaleScreensByWholeFactors();
     application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
   }

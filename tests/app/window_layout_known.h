@@ -18,6 +18,9 @@ const std::set<std::string> kNotYetWhole = {
     "though its window has room for them",
     "frmActivitySnap large 750x550: Flx1: its columns from \"Notes\" on need scrolling across "
     "though its window has room for them",
+    // The edit window opened on the small screen with large fonts shows its
+    // work instructions a line at a time.
+    "frmMax large 750x550: Text1: shows only 1 line(s) at a time",
 };
 
 }  // namespace

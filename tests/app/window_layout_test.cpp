@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "activity/frmLog.h"
@@ -36,6 +37,7 @@
 #include "core/lookups.h"
 #include "core/pictures.h"
 #include "core/registry.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "history/frmSelWO.h"
 #include "history/viewer_state.h"
@@ -55,28 +57,53 @@ namespace {
 
 // Findings the design keeps on purpose, as "window size: control: finding".
 // The approval count is a badge on its button's corner.
-const std::set<std::string> kLayeredByDesign = {
-    "frmMain design: Command31: is covered by picAppCount",
-    "frmMain 800x600: Command31: is covered by picAppCount",
-    "frmMain 1920x1080: Command31: is covered by picAppCount",
-    "frmMain large design: Command31: is covered by picAppCount",
-    "frmMain large 800x600: Command31: is covered by picAppCount",
-    "frmMain large 1920x1080: Command31: is covered by picAppCount",
+const std::set<std::string> kLayeredByDesign = [] {
+  std::set<std::string> out;
+  for (const char* size : {"design", "800x600", "1920x1080", "large design", "large 800x600",
+                           "large 1920x1080", "144dpi design", "144dpi 1920x1080"})
+    out.insert(std::string("frmMain ") + size + ": Command31: is covered by picAppCount");
+  return out;
+}();
+
+// Panels that lie over other controls by design at every size, as the
+// window (the tour's name for it) and the end of the finding: the history
+// viewer's filtering menu lies over its listing and the listing's counts
+// while it is open.
+const std::vector<std::pair<std::string, std::string>> kPanelsOver = {
+    {"frmSelWO filtering menu", "is covered by Picture14"},
 };
+
+bool OverByDesign(const std::string& window, const std::string& finding) {
+  return std::any_of(kPanelsOver.begin(), kPanelsOver.end(), [&](const auto& panel) {
+    return panel.first == window && finding.size() >= panel.second.size() &&
+           finding.compare(finding.size() - panel.second.size(), panel.second.size(),
+                           panel.second) == 0;
+  });
+}
 
 // Twips per pixel of a screen with large fonts (120 dpi). That pass looks
 // at the other windows at their design size (a 120-dpi screen is a large
 // one) and at the main window at all its sizes; its findings name the size
 // "large design", "large 800x600" and so on.
 constexpr int kLargeFonts = 12;
-const std::string kLargePrefix = "large ";
+// Twips per pixel of a full-HD screen at 144 dpi (150 %): every window at
+// its design size and at the size of that screen; the findings name the
+// size "144dpi design" and "144dpi 1920x1080".
+constexpr int k144Dpi = 10;
+
+// What the findings of a pass put before the size they name.
+std::string PassPrefix(int twipsPerPixel) {
+  if (twipsPerPixel == kLargeFonts) return "large ";
+  if (twipsPerPixel == k144Dpi) return "144dpi ";
+  return "";
+}
 
 // Every finding that is allowed for a window at the sizes looked at is
 // still there: an entry the windows no longer need is dropped from the
 // lists.
-void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window, bool large,
-                       const std::set<std::string>& sizes) {
-  const std::string prefix = window + " " + (large ? kLargePrefix : "");
+void ExpectAllowedSeen(const std::vector<std::string>& seen, const std::string& window,
+                       int twipsPerPixel, const std::set<std::string>& sizes) {
+  const std::string prefix = window + " " + PassPrefix(twipsPerPixel);
   for (const std::set<std::string>* list : {&kLayeredByDesign, &kNotYetWhole}) {
     for (const std::string& entry : *list) {
       if (entry.rfind(prefix, 0) != 0) continue;
@@ -104,6 +131,8 @@ class QtProgram {
     p.Get<core::StartUpState>().instanceLockFile = site_.site.root() / "run" / "instance.lock";
     p.Get<core::Registry>().UseFile(site_.site.root() / "config" / "registry.ini");
     core::clsMain(p).M_Execute();
+    // The windows open at the sizes the demo site's settings give them.
+    p.Get<core::Settings>().AutoSizeForms = true;
     frmMain& m = p.Form<frmMain>();
     for (int i = 0; i < 500 && (m.Timer1.Enabled() || m.Timer2.Enabled()); ++i) {
       driver_.DoEvents();
@@ -144,11 +173,12 @@ const std::map<std::string, std::set<std::string>> kScrolledPanes = {
 void CheckWindow(ui::Form& w, const std::string& size, std::vector<std::string>& found,
                  std::vector<std::string>& seen, const std::string& label = "") {
   const auto panes = kScrolledPanes.find(w.Name());
-  const bool large = w.GetDriver().TwipsPerPixelX() == kLargeFonts;
+  const std::string pass = PassPrefix(w.GetDriver().TwipsPerPixelX());
+  const std::string window = label.empty() ? w.Name() : label;
   for (const ui::LayoutProblem& problem : ui::CheckLayout(
            w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second)) {
-    const std::string line = (label.empty() ? w.Name() : label) + " " +
-                             (large ? kLargePrefix : "") + size + ": " + problem.text;
+    if (OverByDesign(window, problem.text)) continue;
+    const std::string line = window + " " + pass + size + ": " + problem.text;
     seen.push_back(line);
     if (!kLayeredByDesign.count(line) && !kNotYetWhole.count(line)) found.push_back(line);
   }
@@ -167,12 +197,12 @@ void CheckMainWindow(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Sm
   }
   std::vector<std::string> found, seen;
   std::vector<std::string> sizes;
-  const bool large = twipsPerPixel == kLargeFonts;
   program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
     sizes.push_back(size);
-    CheckWindow(w, size, found, seen);
+    // A screen of 144 dpi is a large one.
+    if (twipsPerPixel != k144Dpi || size != "800x600") CheckWindow(w, size, found, seen);
   });
-  ExpectAllowedSeen(seen, "frmMain", large, {sizes.begin(), sizes.end()});
+  ExpectAllowedSeen(seen, "frmMain", twipsPerPixel, {sizes.begin(), sizes.end()});
   EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
@@ -185,6 +215,10 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
   CheckMainWindow(kLargeFonts);
 }
 
+TEST(WindowLayout, TheMainWindowIsWholeAt144Dpi) {
+  CheckMainWindow(k144Dpi);
+}
+
 // The history viewer's filter label at 96, 120 and 144 dpi, with each
 // caption it shows, at the viewer's sizes: whole, and clear of the sort box
 // and of the listing.
@@ -193,7 +227,6 @@ TEST(WindowLayout, TheHistoryViewersFilterCaptionShowsWholeAtEveryResolution) {
       std::find_if(program::TourWindows().begin(), program::TourWindows().end(),
                    [](const program::TourWindow& w) { return std::string(w.name) == "frmSelWO"; });
   ASSERT_NE(viewer, program::TourWindows().end());
-  constexpr int k144Dpi = 10;
   for (int twipsPerPixel : {0, kLargeFonts, k144Dpi}) {
     SCOPED_TRACE(twipsPerPixel);
     QtProgram program(twipsPerPixel);
@@ -253,7 +286,7 @@ void CheckWindows(size_t part, size_t parts, int twipsPerPixel = 0,
           }
         });
     if (!shown) closed.push_back(all[i].name);
-    ExpectAllowedSeen(seen, all[i].name, twipsPerPixel == kLargeFonts, sizes);
+    ExpectAllowedSeen(seen, all[i].name, twipsPerPixel, sizes);
     app_test::Settle();
   }
   EXPECT_TRUE(found.empty()) << Lines(found);
@@ -275,6 +308,14 @@ TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsFirstHalf) {
 
 TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
   CheckWindows(1, 2, kLargeFonts);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeAt144DpiFirstHalf) {
+  CheckWindows(0, 2, k144Dpi);
+}
+
+TEST(WindowLayout, EveryWindowIsWholeAt144DpiSecondHalf) {
+  CheckWindows(1, 2, k144Dpi);
 }
 
 // A window opened from the main window on the small screen: its size, in
@@ -531,8 +572,7 @@ void CheckWindowsShowingAnOrder(int twipsPerPixel, host::DemoSize demo = host::D
     checkLog("opened", [&] { m.cmdLogWork.Fire(m.cmdLogWork.Click); });
     checkLog("closing", [&] { m.Command18.Fire(m.Command18.Click); });
   }
-  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel == kLargeFonts,
-                    {"opened", "closing", "closing from the zoom"});
+  ExpectAllowedSeen(seen, "frmLog", twipsPerPixel, {"opened", "closing", "closing from the zoom"});
   EXPECT_TRUE(found.empty()) << Lines(found);
 }
 

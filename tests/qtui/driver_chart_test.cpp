@@ -19,6 +19,7 @@
 #include "qtui/qt_util.h"
 #include "sample_form.h"
 #include "ui/headless_driver.h"
+#include "ui/layout_check.h"
 
 namespace qtui_test {
 namespace {
@@ -167,6 +168,55 @@ QChartView* ChartViewAt(SampleForm& form, ui::Chart& c, ChartSize size) {
   Grab(form);
   Settle();
   return qobject_cast<QChartView*>(qtui::WidgetOf(c));
+}
+
+// The number of decimals of each label of a chart's value axis.
+std::set<size_t> Decimals(const std::vector<std::string>& labels) {
+  std::set<size_t> out;
+  for (const std::string& l : labels) {
+    const size_t point = l.find('.');
+    out.insert(point == std::string::npos ? 0 : l.size() - point - 1);
+  }
+  return out;
+}
+
+// Every label of a value axis has the same number of decimals, on a scale
+// the program fixes at its highest value (a predictive chart's 1513) and
+// on one chosen by the driver, at a height that takes every tick and at
+// one that takes fewer; the window check names an axis that mixes them.
+TEST(QtDriverChart, AValueAxisWritesItsLabelsWithOnePrecision) {
+  struct Case {
+    const char* what;
+    double maximum;  // 0: the driver's own scale
+    double division;
+    std::set<size_t> decimals;
+  } cases[] = {{"fixed at 1513", 1513, 1513.0 / 15, {0}},
+               {"fixed at 2.5 by halves", 2.5, 0.5, {1}},
+               {"the driver's", 0, 0, {0}}};
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  ui::Chart& c = form.chtHours;
+  c.SetChartType(ui::VtChChartType2dLine);
+  form.Show();
+  for (const Case& k : cases) {
+    for (int height : {6000, 2400}) {
+      SCOPED_TRACE(testing::Message() << k.what << ", height " << height);
+      if (k.maximum > 0) {
+        c.Axis(ui::VtChAxisIdY).SetMinimum(0).SetMaximum(k.maximum).SetMajorDivision(k.division);
+      } else {
+        c.Axis(ui::VtChAxisIdY).SetAuto(true);
+      }
+      ChartViewAt(form, c, {c.Width(), height});
+      Settle();
+      const std::vector<std::string> labels = driver.ValueAxisLabels(c, ui::VtChAxisIdY);
+      ASSERT_GE(labels.size(), 2u);
+      EXPECT_EQ(Decimals(labels), k.decimals) << labels.front() << " .. " << labels.back();
+      for (const ui::LayoutProblem& problem : ui::CheckLayout(form))
+        EXPECT_EQ(problem.text.find("mixes precisions"), std::string::npos) << problem.text;
+    }
+  }
+  ui::Unload(form);
+  Settle();
 }
 
 // A pie's legend names its slices, once each, even while their labels show

@@ -1,12 +1,19 @@
 // The Qt driver's windows on a screen too small for them: a sizable one
 // fitted to the screen, a fixed one scrolling its inside with its commands
 // kept in view, and a maximised one's client area.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +25,8 @@
 #include "small_form.h"
 #include "ui/control_array.h"
 #include "ui/driver.h"
+
+extern char** environ;
 
 namespace qtui_test {
 namespace {
@@ -260,6 +269,83 @@ TEST(QtDriverForms, AMessageBoxStandsOverAWindowOnTheScreen) {
   ui::Unload(printing);
   ui::Unload(owner);
   Settle();
+}
+
+constexpr const char* kScreenReport = "PALVERON_SCREEN_REPORT";
+
+// Run by AScreenBetweenWholeScalesIsTheProgramsOwnResolution in a copy of
+// the test program on the screen it names: writes the screen's resolution
+// as the program sees it, Qt's scale and the driver's twips per pixel.
+TEST(QtDriverScreen, ReportTheScreen) {
+  const char* path = std::getenv(kScreenReport);
+  if (!path) GTEST_SKIP() << "run by QtDriverScreen.AScreenBetweenWholeScalesIsTheProgramsOwn...";
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qtui::QtDriver driver;
+  QFile out(QString::fromLocal8Bit(path));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QStringLiteral("%1 %2 %3")
+                .arg(qRound(screen->logicalDotsPerInchX()))
+                .arg(screen->devicePixelRatio())
+                .arg(driver.TwipsPerPixelX())
+                .toUtf8());
+}
+
+// A desktop at 144 dpi (150 %) is not scaled by Qt by a pixel and a half,
+// which would lose a one-pixel border at a window's edge: the program
+// draws it at its own resolution, 10 twips per pixel, as it does with
+// large fonts at 120 dpi. A whole multiple of 96 dpi is Qt's to scale, and
+// what lies between is the program's from the multiple below it.
+TEST(QtDriverScreen, AScreenBetweenWholeScalesIsTheProgramsOwnResolution) {
+  struct Case {
+    int dpi;
+    const char* seen;  // logical dpi, Qt's scale, twips per pixel
+  } cases[] = {
+      {96, "96 1 15"}, {120, "120 1 12"}, {144, "144 1 10"}, {192, "96 2 15"}, {240, "120 2 12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    QTemporaryDir dir;
+    QFile screen(dir.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+    screen.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920,)"
+                                R"( "height": 1080, "logicalDpi": %1, "logicalBaseDpi": 96,)"
+                                R"( "dpr": 1}]})")
+                     .arg(c.dpi)
+                     .toUtf8());
+    screen.close();
+    const std::string report = dir.filePath(QStringLiteral("report.txt")).toStdString();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string var = *e;
+      if (var.rfind("QT_", 0) != 0) env.push_back(var);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
+    env.push_back(std::string(kScreenReport) + "=" + report);
+    std::vector<std::string> args = {"qtui_tests", "--gtest_filter=QtDriverScreen.ReportTheScreen"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string log = dir.filePath(QStringLiteral("child.log")).toStdString();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    QFile childLog(QString::fromStdString(log));
+    childLog.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childLog.readAll().toStdString();
+    QFile seen(QString::fromStdString(report));
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << childLog.readAll().toStdString();
+    EXPECT_EQ(seen.readAll().toStdString(), c.seen);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "qtui_tests";
     static char* argv[] = {name, nullptr};
+    qtui::ScaleScreensByWholeFactors();
     app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     qtui::ApplyClassicLook();

@@ -1,9 +1,10 @@
 // The window check: a control that draws a frame on its edges loses it to a
-// single pixel cut off, a caption does not; boxes that show a colour which
-// is neither their picture's nor that of what lies under them, and
-// pictures cut off by their box, the focus on a control that takes no keys,
-// in small windows built one for each case; grid headings cut by their
-// columns.
+// single pixel cut off, a caption does not, and it stands clear of the
+// edges it would run into; boxes that show a colour which is neither their
+// picture's nor that of what lies under them, sunken borders that show no
+// edge on white, empty filled shapes, pictures cut off by their box, short
+// scrolling text boxes, the focus on a control that takes no keys, in small
+// windows built one for each case; grid headings cut by their columns.
 #include "ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "ui/flexgrid.h"
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
+#include "ui/lists.h"
 
 #include "case_window.h"
 
@@ -46,13 +48,15 @@ class Edges : public ui::Form {
   ui::Label Under{this, "Under"};  // its caption's descent may reach past
 };
 
+// One on the inside edge is whole but runs into the box's border.
 TEST(UiLayoutCheck, AFramedControlMayNotLoseAPixelRowAtItsHoldersEdge) {
   ui::TestDriver driver;
   Edges form(driver);
   form.Show();
   std::vector<std::string> found;
   for (const ui::LayoutProblem& p : ui::CheckLayout(form)) found.push_back(p.text);
-  EXPECT_EQ(found, (std::vector<std::string>{"Cut: lies outside Box"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"Whole: sits against the bottom edge of Box",
+                                             "Cut: lies outside Box"}));
 }
 
 constexpr ui::Color kFace = 0x8000000F;  // a control's colour until given another
@@ -473,6 +477,122 @@ TEST(UiLayoutCheck, TheFocusLiesWhereKeysDoSomething) {
          back.SetFocus();
        },
        {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+// A window 1,920 by 1,080 pixels: 28,800 by 16,200 twips, all of it inside.
+constexpr int kRight = 1920 * 15, kBottom = 1080 * 15;
+
+// A control that draws its border stands clear of the window's edge and of
+// a bordered holder's, where its border would run into theirs and read as
+// cut off; one that runs past it loses that border, a background too when
+// it draws one. A bar along a whole edge is docked there, a scroll bar on
+// its pane's edge by design.
+TEST(UiLayoutCheck, BorderedControlsStandClearOfTheEdgesOfTheirHolders) {
+  const Case cases[] = {
+      {"a list on the window's right edge",
+       [](Window& w) { w.Add<ui::ListBox>("List", nullptr, kRight - 4800, 1200, 4800, 3000); },
+       {"List: sits against the right edge of the window"}},
+      {"the list a margin from it",
+       [](Window& w) { w.Add<ui::ListBox>("List", nullptr, kRight - 4920, 1200, 4800, 3000); },
+       {}},
+      {"a button on the window's bottom edge",
+       [](Window& w) {
+         w.Add<ui::CommandButton>("Go", nullptr, 1200, kBottom - 375, 1200, 375).SetCaption("Go");
+       },
+       {"Go: sits against the bottom edge of the window"}},
+      {"a bordered status bar along the whole bottom",
+       [](Window& w) { w.Box("Bar", nullptr, 0, kBottom - 360, kRight, 360, 1); },
+       {}},
+      {"a frame running past the window's right edge",
+       [](Window& w) { w.Add<ui::Frame>("Group", nullptr, kRight - 4800, 1200, 4900, 2000); },
+       {"Group: lies outside the window"}},
+      {"a borderless panel running past it",
+       [](Window& w) { w.Box("Panel", nullptr, kRight - 4800, 1200, 4900, 2000); },
+       {}},
+      {"a check box on the bottom border of its box",
+       [](Window& w) {
+         ui::PictureBox& box = w.Box("Box", nullptr, 1200, 1200, 3000, 870, 1);
+         w.Add<ui::CheckBox>("Check", &box, 120, 570, 2000, 255).SetCaption("Closed");
+       },
+       {"Check: sits against the bottom edge of Box"}},
+      {"the check box clear of it",
+       [](Window& w) {
+         ui::PictureBox& box = w.Box("Box", nullptr, 1200, 1200, 3000, 930, 1);
+         w.Add<ui::CheckBox>("Check", &box, 120, 570, 2000, 255).SetCaption("Closed");
+       },
+       {}},
+      {"a scroll bar on its pane's right edge",
+       [](Window& w) {
+         ui::PictureBox& pane = w.Box("Pane", nullptr, 1200, 1200, 6000, 3000, 1);
+         w.Add<ui::VScrollBar>("Scroll", &pane, 6000 - 60 - 255, 0, 255, 2940);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+// What a box shows says what it is: a sunken border in the face colour on
+// white lights its right and bottom edges in the colours beside them, so
+// that it shows none there; a filled shape apart from everything is an
+// empty box; a scrolling text box of several lines shows three at least.
+TEST(UiLayoutCheck, BoxesShowTheirEdgesAndWhatTheyAreFor) {
+  const auto grey = [](Window& w, ui::Color panel, int appearance) {
+    ui::PictureBox& menu = w.Box("Menu", nullptr, 1200, 1200, 9000, 6000, 1);
+    menu.SetBackColor(panel);
+    ui::PictureBox& options = w.Box("Options", &menu, 600, 600, 3500, 930, 1);
+    options.SetAppearance(appearance);
+    w.Add<ui::CheckBox>("Closed", &options, 120, 300, 2000, 255).SetCaption("Closed");
+  };
+  const auto shape = [](Window& w, int left, int width) -> ui::Shape& {
+    ui::Shape& s = w.Add<ui::Shape>("State", nullptr, left, 1200, width, 315);
+    s.SetFillStyle(ui::vbFSSolid);
+    return s;
+  };
+  const auto notes = [](Window& w, int height) {
+    ui::TextBox& t = w.Add<ui::TextBox>("Notes", nullptr, 1200, 3000, 9000, height);
+    t.SetMultiLine(true);
+    t.SetScrollBars(ui::vbVertical);
+  };
+  const Case cases[] = {
+      {"a grey sunken box on a white menu",
+       [&](Window& w) { grey(w, ui::kWhite, 1); },
+       {"Options: its sunken border shows no right or bottom edge"}},
+      {"the box with a plain border", [&](Window& w) { grey(w, ui::kWhite, 0); }, {}},
+      {"the sunken box on a grey panel", [&](Window& w) { grey(w, kFace, 1); }, {}},
+      {"a filled box beside a number box",
+       [&](Window& w) {
+         w.Add<ui::TextBox>("Number", nullptr, 1740, 1200, 1200, 315);
+         shape(w, 3000, 315);
+       },
+       {"State: an empty box: it holds, frames or touches nothing"}},
+      {"bars closing the number box's ends",
+       [&](Window& w) {
+         w.Add<ui::TextBox>("Number", nullptr, 1740, 1200, 1200, 315);
+         shape(w, 1680, 60);
+         shape(w, 2940, 60);
+       },
+       {}},
+      {"a mark on a scale's picture",
+       [&](Window& w) {
+         ui::PictureBox& scale = w.Box("Scale", nullptr, 1200, 1200, 6000, 900);
+         scale.SetPicture(ui::Picture::Blank(400, 60));
+         shape(w, 300, 300).SetContainer(&scale);
+       },
+       {}},
+      {"notes two lines high",
+       [&](Window& w) { notes(w, 600); },
+       {"Notes: shows only 2 line(s) at a time"}},
+      {"notes three lines high", [&](Window& w) { notes(w, 900); }, {}},
   };
   for (const Case& c : cases) {
     Window w;
