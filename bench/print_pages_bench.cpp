@@ -18,8 +18,10 @@
 //              answering every picker with what the site holds most
 //   calendar   the calendar's month of work orders from the site's busiest
 //              day
+// Each print also reports the longest time the windows' thread went without
+// its events (longest_step_ms).
 // Targets: each page at most 2x its baseline; peak_mb under 600 for every
-// page, and kept_mb under 50.
+// page, kept_mb under 50, longest_step_ms under 100.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -29,9 +31,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTimer>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +297,17 @@ std::vector<fs::path> Pages() {
 
 void PrintPage(benchmark::State& state, const fs::path& page) {
   Memory memory;
+  // How long the windows' thread goes without its events while the page
+  // prints: a timer that should fire every few milliseconds.
+  QTimer beat;
+  auto last = std::chrono::steady_clock::now();
+  double longest = 0;
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    const auto now = std::chrono::steady_clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  });
+  beat.start(5);
   {
     qtui::QtDriver driver;
     driver.SetUnattended(true);
@@ -307,8 +322,10 @@ void PrintPage(benchmark::State& state, const fs::path& page) {
     }
   }
   QCoreApplication::processEvents();
+  beat.stop();
   memory.Report(state);
   state.counters["bytes"] = static_cast<double>(fs::file_size(page));
+  state.counters["longest_step_ms"] = longest;
 }
 
 // Qt's own paging of the page in the same slices: each slice read by Qt

@@ -96,8 +96,13 @@ void PrintProgress::Show(const QString& text, double done) {
   dialog_->setValue(static_cast<int>(1000 * std::clamp(done, 0.0, 1.0)));
 }
 
+bool PrintProgress::Cancelled() const {
+  return cancelled_ || (dialog_ && dialog_->wasCanceled());
+}
+
 void PrintProgress::Close() {
   if (!dialog_) return;
+  cancelled_ = cancelled_ || dialog_->wasCanceled();
   dialog_->disconnect();
   dialog_->hide();
   dialog_.reset();

@@ -63,7 +63,7 @@ class PrintProgress {
   PrintProgress(QWidget* owner, bool shown);
   ~PrintProgress();
   void Show(const QString& text, double done);
-  bool Cancelled() const { return cancelled_; }
+  bool Cancelled() const;
   // Closes the window, before any message about the print shows.
   void Close();
 

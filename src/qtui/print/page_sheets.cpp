@@ -639,7 +639,7 @@ void PrepareForSheets(QTextDocument& doc, const QPageLayout& paper) {
   const qreal width = SheetPaper(paper).TextWidth();
   if (doc.property(kPreparedFor).toDouble() == width) return;
   doc.setPageSize(QSizeF(0, 0));
-  FitPicturesToWidth(doc, width);
+  FitPicturesToWidth(doc, width, SheetPaper(paper).room);
   KeepReportLinesWhole(doc, width, &LayoutDevice());
   doc.setProperty(kPreparedFor, width);
 }
@@ -693,8 +693,9 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
     }
   }
   SplitLongParagraphs(*doc);
-  const qreal width = SheetPaper(paper).TextWidth();
-  FitPicturesToWidth(*doc, width);
+  const SheetPaper sheet(paper);
+  const qreal width = sheet.TextWidth();
+  FitPicturesToWidth(*doc, width, sheet.room);
   KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
   doc->setProperty(kPreparedFor, width);
   if (!splits.empty()) SplitBlocksAt(*doc, splits);

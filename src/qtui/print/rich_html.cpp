@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -155,12 +156,13 @@ QString RichTextHtml(const QString& html) {
   return out;
 }
 
-void FitPicturesToWidth(QTextDocument& doc, qreal width) {
+void FitPicturesToWidth(QTextDocument& doc, qreal width, qreal height) {
   struct Picture {
     int position, length;
     QTextImageFormat format;
   };
   std::vector<Picture> wide;
+  const qreal tallest = height > 0 ? height : std::numeric_limits<qreal>::max();
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QTextBlockFormat paragraph = block.blockFormat();
     const qreal room = std::max<qreal>(
@@ -174,7 +176,15 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
         const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
         const QImage natural =
             data.canConvert<QImage>() ? data.value<QImage>() : QImage::fromData(data.toByteArray());
-        if (natural.isNull()) continue;
+        if (natural.isNull()) {
+          // A picture that cannot be read shows as a mark of the size it
+          // asks for, within the sheet's text.
+          if (w <= room && h <= tallest) continue;
+          if (w > room) image.setWidth(room);
+          if (h > tallest) image.setHeight(tallest);
+          wide.push_back({fragment.position(), fragment.length(), image});
+          continue;
+        }
         if (w <= 0 && h <= 0) {
           w = natural.width();
           h = natural.height();
@@ -184,9 +194,10 @@ void FitPicturesToWidth(QTextDocument& doc, qreal width) {
           h = natural.height() * w / natural.width();
         }
       }
-      if (w <= room) continue;
-      image.setWidth(room);
-      image.setHeight(h * room / w);
+      const qreal scale = std::min({qreal(1), room / w, tallest / std::max<qreal>(h, 1)});
+      if (scale >= 1) continue;
+      image.setWidth(w * scale);
+      image.setHeight(h * scale);
       wide.push_back({fragment.position(), fragment.length(), image});
     }
   }

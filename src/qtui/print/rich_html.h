@@ -52,8 +52,11 @@ QString RichTextHtml(const QString& html);
 // Scales every picture of the document wider than the room its paragraph
 // leaves in a text `width` pixels wide down to that room, keeping its
 // proportions, as a browser fits a page to the paper: a banner drawn for a
-// wide window otherwise runs into the margin.
-void FitPicturesToWidth(QTextDocument& doc, qreal width);
+// wide window otherwise runs into the margin. With `height`, a picture
+// taller than that is scaled down to it too: a picture is printed on one
+// sheet. A picture that cannot be read keeps the size it asks for, within
+// the same bounds.
+void FitPicturesToWidth(QTextDocument& doc, qreal width, qreal height = 0);
 
 // Keeps each web and e-mail address and each code (an item's, a part's:
 // letters and digits joined by hyphens or slashes, with a digit or in
