@@ -118,10 +118,8 @@ QStringList LaidOutLines(QTextDocument& doc, const Sheets& sheets) {
     for (int i = 0; layout && i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
       const int sheet = sheets.SheetAt(layout->position().y() + line.y());
-      // A paragraph cut by a sheet's edge is drawn as two: its line break
-      // there becomes the first's end.
       lines << QString::number(sheet) + QLatin1Char(' ') +
-                   b.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+                   b.text().mid(line.textStart(), line.textLength());
     }
   }
   return lines;

@@ -257,7 +257,9 @@ TEST(QtPrintSheets, TheFooterComesWithWhatStandsBeforeIt) {
 // order, numbered sheets "Page N of M" once the count is known.
 TEST(QtPrintSheets, ALongPageReadInSlicesKeepsEveryLineInOrder) {
   QString body;
-  const int lines = 3 * qtui::detail::kSliceChars / 20;
+  // More slices than the job keeps at hand: most sheets are drawn from
+  // slices read again.
+  const int lines = (qtui::detail::kStripsAtHand + 4) * qtui::detail::kSliceChars / 20;
   for (int i = 1; i <= lines; ++i) body += QStringLiteral("Entry%1&nbsp;text<br>\n").arg(i);
   QTemporaryDir dir;
   const QString page = PageFile(dir, QStringLiteral("long.htm"),

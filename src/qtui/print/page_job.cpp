@@ -53,10 +53,9 @@ struct PageJob::Reader {
   int first = 0;
   int next = 0;  // the slice it reads next
   int limit = INT_MAX;
-  // For slices read again, of each from `first`: the size of its report
-  // lines, and where its paragraphs were cut.
+  // For slices read again: the size of the report lines of each from
+  // `first`.
   std::vector<qreal> scales;
-  std::vector<std::vector<int>> splits;
   std::deque<ReadSlice> ready;
   qint64 bytes = 0, size = 0;
 
@@ -83,7 +82,6 @@ struct PageJob::Record {
   qreal scale = 1;
   qreal offset = 0, origin = 0, end = 0;  // where it begins on the page; its strip's extent
   bool placed = false;
-  std::vector<int> splits;  // where its paragraphs were cut (SplitBlocksAt)
 };
 
 // A slice being laid out on the windows' thread.
@@ -98,13 +96,11 @@ namespace {
 std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
                                               const QPageLayout& paper,
                                               std::shared_ptr<const SliceStart> from, int first,
-                                              int limit, std::vector<qreal> scales,
-                                              std::vector<std::vector<int>> splits) {
+                                              int limit, std::vector<qreal> scales) {
   auto reader = std::make_shared<PageJob::Reader>();
   reader->first = reader->next = first;
   reader->limit = limit;
   reader->scales = std::move(scales);
-  reader->splits = std::move(splits);
   QThread* windows = QCoreApplication::instance()->thread();
   QPointer<PageJob> self(job);
   const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/'));
@@ -129,7 +125,6 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       return;
     }
     qreal scale = 1;
-    std::vector<int> splits;
     HtmlSlice slice;
     for (;;) {
       {
@@ -144,7 +139,6 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         if (!reader->scales.empty()) {
           const size_t k = static_cast<size_t>(reader->next - reader->first);
           scale = k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
-          splits = k < reader->splits.size() ? reader->splits[k] : std::vector<int>();
         }
       }
       if (!slicer->Next(slice)) {
@@ -161,7 +155,7 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       joins.last = slice.last;
       const qreal before = scale;
       std::unique_ptr<QTextDocument> doc =
-          SliceDocument(slice.html, joins, base, paper, scale, splits);
+          SliceDocument(slice.html, joins, base, paper, scale);
       slice.html.clear();
       {
         const std::lock_guard<std::mutex> lock(reader->mutex);
@@ -205,7 +199,7 @@ PageJob::PageJob(const QString& path, const QPageLayout& paper)
   steps_ = new QTimer(this);
   steps_->setInterval(0);
   connect(steps_, &QTimer::timeout, this, &PageJob::StepOn);
-  cutting_ = StartReading(this, path, paper, nullptr, 0, INT_MAX, {}, {});
+  cutting_ = StartReading(this, path, paper, nullptr, 0, INT_MAX, {});
 }
 
 PageJob::~PageJob() {
@@ -365,13 +359,7 @@ bool PageJob::StepOnce() {
     l.added = true;
     return true;
   }
-  const bool more = cutter_.Step();
-  for (const auto& [slice, position] : cutter_.TakeSplits()) {
-    records_[static_cast<size_t>(slice)].splits.push_back(position);
-    if (auto it = atHand_.find(slice); it != atHand_.end()) it->second->AddSplit(position);
-    if (slice == l.index) l.strip->AddSplit(position);
-  }
-  if (more) return true;
+  if (cutter_.Step()) return true;
   const bool last = l.strip->Joins().last;
   const int index = l.index;
   std::unique_ptr<SliceStrip> strip = std::move(l.strip);
@@ -476,24 +464,19 @@ void PageJob::Want(int first, int last) {
     if (!rereading_->stop && !rereading_->done && rereading_->next <= missingFirst &&
         missingFirst - rereading_->next <= 1) {
       for (int s = rereading_->first + static_cast<int>(rereading_->scales.size());
-           s <= missingLast; ++s) {
+           s <= missingLast; ++s)
         rereading_->scales.push_back(records_[static_cast<size_t>(s)].scale);
-        rereading_->splits.push_back(records_[static_cast<size_t>(s)].splits);
-      }
       rereading_->limit = std::max(rereading_->limit, missingLast);
       rereading_->cv.notify_all();
       return;
     }
   }
   if (rereading_) rereading_->Stop();
-  std::vector<std::vector<int>> splits;
-  for (int s = missingFirst; s <= missingLast; ++s) {
+  for (int s = missingFirst; s <= missingLast; ++s)
     scales.push_back(records_[static_cast<size_t>(s)].scale);
-    splits.push_back(records_[static_cast<size_t>(s)].splits);
-  }
   rereading_ = StartReading(this, path_, paper_.layout,
                             records_[static_cast<size_t>(missingFirst)].start, missingFirst,
-                            missingLast, std::move(scales), std::move(splits));
+                            missingLast, std::move(scales));
 }
 
 bool PageJob::Draw(QPainter& painter, int index) {
@@ -503,7 +486,7 @@ bool PageJob::Draw(QPainter& painter, int index) {
   }
   std::vector<PlacedStrip> strips;
   for (int s : SlicesOf(index)) {
-    SliceStrip* strip = nullptr;
+    const SliceStrip* strip = nullptr;
     if (auto it = atHand_.find(s); it != atHand_.end()) {
       strip = it->second.get();
       Touch(s);

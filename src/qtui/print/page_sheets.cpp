@@ -59,6 +59,21 @@ int LastLine(const QTextBlock& block) {
   return block.layout() ? block.layout()->lineCount() - 1 : -1;
 }
 
+// Whether a paragraph's lines show all that it shows: no background, no
+// border, no picture, which Qt's document layout draws around or beside
+// the lines.
+bool LinesAlone(const QTextBlock& block) {
+  const QTextBlockFormat f = block.blockFormat();
+  if (f.hasProperty(QTextFormat::BackgroundBrush) ||
+      f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || block.textList())
+    return false;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.isValid() && fragment.charFormat().isImageFormat()) return false;
+  }
+  return block.layout() != nullptr;
+}
+
 // Whether the rows of a table come in groups each ended by a row of rules
 // (<hr> in each cell, nothing else): a report's records.
 bool IsRuleRow(const QTextTable* table, int row) {
@@ -226,7 +241,6 @@ void SliceStrip::MakeItems() {
       const int last = LastLine(block);
       if (last > 0 && SectionHead(block, last)) {
         item.headLine = block.layout()->position().y() + block.layout()->lineAt(last).y();
-        item.headPosition = block.position() + block.layout()->lineAt(last).textStart();
       }
     } else {
       continue;
@@ -321,7 +335,7 @@ qreal Gap(qreal trailMargin, const SliceStrip& next) {
   return std::max(trailMargin, next.LeadMargin());
 }
 
-qreal SliceStrip::CutIn(int i, qreal foot, qreal top, int* split) {
+qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
   const StripItem& item = items_[static_cast<size_t>(i)];
   if (!item.frame) {
     const QTextLayout* layout = item.block.layout();
@@ -335,9 +349,7 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top, int* split) {
       if (at > 0 && SectionHead(item.block, at - 1) &&
           y + layout->lineAt(at - 1).y() > top + kEpsilon)
         --at;
-      if (at == 0) return item.top;
-      if (split) *split = item.block.position() + layout->lineAt(at).textStart();
-      return y + layout->lineAt(at).y();
+      return at == 0 ? item.top : y + layout->lineAt(at).y();
     }
     return -1;
   }
@@ -407,20 +419,37 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top, int* split) {
   return cut < 0 ? item.top : cut;
 }
 
-void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) {
+// Qt draws a paragraph's lines from the last one wholly above what it is
+// asked to draw: a paragraph cut by the sheet's top would leave its line
+// above the cut on this sheet, clipped out of sight but there (in a PDF
+// file, found twice by a search). Such a paragraph is drawn here line by
+// line, and the rest of the sheet from its end on.
+void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) const {
   const CssPixels css;
-  if (!splits_.empty()) {
-    SplitBlocksAt(doc_, std::exchange(splits_, {}));
-  }
   const QRectF view(0, from, doc_.pageSize().width(), to - from);
   painter.save();
   painter.translate(0, -from);
   painter.setClipRect(view, Qt::IntersectClip);
+  painter.setPen(Qt::black);
+  qreal rest = from;  // where Qt's drawing of the sheet begins
+  const auto cut = std::find_if(items_.begin(), items_.end(), [&](const StripItem& item) {
+    return !item.frame && item.top < from - kEpsilon && item.bottom > from + kEpsilon;
+  });
+  if (cut != items_.end() && LinesAlone(cut->block)) {
+    const QTextLayout* layout = cut->block.layout();
+    for (int l = 0; l < layout->lineCount(); ++l) {
+      const QTextLine line = layout->lineAt(l);
+      const qreal y = layout->position().y() + line.y();
+      if (y < from - kEpsilon || y + line.height() > to + kEpsilon) continue;
+      line.draw(&painter, layout->position());
+    }
+    rest = cut->bottom;
+  }
   QAbstractTextDocumentLayout::PaintContext context;
   // What lies on the sheet's edges belongs to the sheet beside it.
-  context.clip = view.adjusted(0, kEpsilon, 0, -kEpsilon);
+  context.clip = QRectF(0, rest, view.width(), to - rest).adjusted(0, kEpsilon, 0, -kEpsilon);
   context.palette.setColor(QPalette::Text, Qt::black);
-  doc_.documentLayout()->draw(&painter, context);
+  if (context.clip.height() > 0) doc_.documentLayout()->draw(&painter, context);
   painter.restore();
 }
 
@@ -459,16 +488,14 @@ int SheetCutter::Before(int i) const {
 // heading, or (for a table that fits on a sheet) with the line right above
 // it, where they fit on a sheet together and stand on this sheet below its
 // top; or with the first line of its section ending the paragraph above.
-qreal SheetCutter::MovedTop(int i, std::pair<int, int>* split) const {
+qreal SheetCutter::MovedTop(int i) const {
   const int p = Before(i);
   const StripItem& item = At(i).data;
   if (p < 0) return item.top;
   const StripItem& before = At(p).data;
   if (!before.frame && before.headLine > pageTop_ + kEpsilon &&
-      item.bottom - before.headLine <= room_) {
-    *split = {At(p).slice, before.headPosition};
+      item.bottom - before.headLine <= room_)
     return before.headLine;
-  }
   if (before.frame || before.top < pageTop_ + kEpsilon) return item.top;
   const bool heading =
       before.heading || (item.table && before.oneLine && item.bottom - before.top <= room_);
@@ -521,22 +548,14 @@ void SheetCutter::CutNext() {
   const bool whole = item.bottom - item.top <= room_ &&
                      (i == footer_ || (item.frame && !(item.table && item.part)));
   qreal cut = item.top;
-  std::pair<int, int> split{it.slice, -1};
   if (!whole) {
-    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift, &split.second);
+    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift);
     if (cut >= 0) cut += it.shift;
   }
-  if (cut >= 0 && cut <= item.top + kEpsilon) {
-    split.second = -1;
-    cut = i == footer_ ? FooterTop() : MovedTop(i, &split);
-  }
+  if (cut >= 0 && cut <= item.top + kEpsilon) cut = i == footer_ ? FooterTop() : MovedTop(i);
   // Nothing of it fits below what this sheet has: as much as the sheet
   // holds goes on it.
-  if (cut <= pageTop_ + kEpsilon) {
-    cut = foot;
-    split.second = -1;
-  }
-  if (split.second >= 0) splits_.push_back(split);
+  if (cut <= pageTop_ + kEpsilon) cut = foot;
   NewSheet(cut);
 }
 
@@ -574,7 +593,6 @@ PageSheets::PageSheets(QTextDocument& doc, const QPageLayout& paper)
   while (cutter_.Step()) {
   }
   cutter_.Finish();
-  for (const auto& [slice, position] : cutter_.TakeSplits()) strip_->AddSplit(position);
 }
 
 PageSheets::~PageSheets() = default;
@@ -658,7 +676,7 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale, const std::vector<int>& splits) {
+                                             qreal& reportScale) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -698,40 +716,7 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   FitPicturesToWidth(*doc, width, sheet.room);
   KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
   doc->setProperty(kPreparedFor, width);
-  if (!splits.empty()) SplitBlocksAt(*doc, splits);
   return doc;
-}
-
-void SplitBlocksAt(QTextDocument& doc, std::vector<int> positions) {
-  std::sort(positions.begin(), positions.end());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  QTextCursor cursor(&doc);
-  cursor.beginEditBlock();
-  for (int position : positions) {
-    if (position <= 0) continue;
-    const QTextBlock block = doc.findBlock(position);
-    // Only a paragraph of the body, between two of its lines, and not a list
-    // item, which would become two items.
-    if (!block.isValid() || position <= block.position() || block.textList() ||
-        doc.frameAt(position) != doc.rootFrame())
-      continue;
-    const QChar before = doc.characterAt(position - 1);
-    if (before != QChar::LineSeparator && before != QLatin1Char(' ')) continue;
-    cursor.setPosition(position - 1);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QTextCharFormat text = cursor.charFormat();
-    cursor.removeSelectedText();
-    QTextBlockFormat part = paragraph;
-    part.setTopMargin(0);
-    part.setTextIndent(0);
-    cursor.insertBlock(part, text);
-    QTextCursor first(cursor.block().previous());
-    QTextBlockFormat f = first.blockFormat();
-    f.setBottomMargin(0);
-    first.setBlockFormat(f);
-  }
-  cursor.endEditBlock();
 }
 
 QString SheetNumber(int index, int count) {

@@ -109,7 +109,6 @@ struct StripItem {
   bool text = false;     // a paragraph with text
   bool ruled = false;    // a table whose rows come in groups, each ended by a row of rules
   qreal headLine = -1;   // where its last line begins, when that line heads a section
-  int headPosition = -1;  // and where that line's text begins in the document
 };
 
 // How a slice joins its neighbours.
@@ -153,18 +152,12 @@ class SliceStrip {
   // be cut: between two lines of a paragraph (not after the first line of a
   // section), two rows of a table (after a group's rule where its rows come
   // in groups). Its top when its first line or row does not fit; -1 when it
-  // cannot be cut there at all. A cut between two lines gives in `split`
-  // where the second begins in the document.
-  qreal CutIn(int i, qreal foot, qreal top, int* split);
+  // cannot be cut there at all.
+  qreal CutIn(int i, qreal foot, qreal top);
 
-  // A paragraph cut between two lines is made two where the second begins
-  // (SplitBlocksAt) before its sheets are drawn: Qt draws the line above a
-  // sheet's top along with the sheet, clipped but there, so that a PDF file
-  // would hold it twice.
-  void AddSplit(int position) { splits_.push_back(position); }
   // Draws its part from `from` to `to` of the strip, with `from` at the
   // painter's origin; only lines and rows wholly within it.
-  void Draw(QPainter& painter, qreal from, qreal to);
+  void Draw(QPainter& painter, qreal from, qreal to) const;
 
  private:
   void Begin(const SheetPaper& paper);
@@ -179,7 +172,6 @@ class SliceStrip {
   size_t next_ = 0;
   bool laidOut_ = false;
   std::vector<StripItem> items_;
-  std::vector<int> splits_;  // not yet made
   qreal origin_ = 0, end_ = 0;
   int rowsOf_ = -1, rowFrom_ = 0;  // the table CutIn read last, and the row it reads on from
 };
@@ -201,9 +193,7 @@ class SheetCutter {
 
   // Where each sheet begins on the page, and where the page ends.
   const std::vector<qreal>& Cuts() const { return cuts_; }
-  // The paragraphs cut between two lines since the last call: the slice,
-  // and where the line after the cut begins in its document.
-  std::vector<std::pair<int, int>> TakeSplits() { return std::exchange(splits_, {}); }
+
   qreal End() const { return end_; }
   int SheetAt(qreal y) const;
 
@@ -217,7 +207,7 @@ class SheetCutter {
   };
   const Item& At(int i) const { return items_[static_cast<size_t>(i - base_)]; }
   int Before(int i) const;
-  qreal MovedTop(int i, std::pair<int, int>* split) const;
+  qreal MovedTop(int i) const;
   qreal FooterTop() const;
   void NewSheet(qreal at);
   void CutNext();
@@ -230,7 +220,6 @@ class SheetCutter {
   qreal pageTop_ = 0;
   std::vector<qreal> cuts_{0};
   qreal end_ = 0;
-  std::vector<std::pair<int, int>> splits_;
 };
 
 // A page that is one document, laid out on sheets at once or in steps: a
@@ -274,7 +263,7 @@ qreal Gap(qreal trailMargin, const SliceStrip& next);
 // its origin at the printable area's top left: of each strip (with where it
 // begins on the page) its part within the sheet, and the sheet's number.
 struct PlacedStrip {
-  SliceStrip* strip;
+  const SliceStrip* strip;
   qreal offset;
 };
 void DrawSheet(QPainter& painter, const SheetPaper& paper, qreal top, qreal bottom,
@@ -293,18 +282,9 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path);
 // kept whole at the size `reportScale` (KeepReportLinesWhole, which makes
 // it smaller where a line of this slice needs it). `baseUrl` is where its
 // pictures are found.
-// A slice read again gets the paragraphs made two where they were cut
-// (`splits`, SplitBlocksAt) before it is laid out.
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale,
-                                             const std::vector<int>& splits = {});
-
-// Makes each paragraph of the body two where a line begins at one of
-// `positions`: the line break or blank before it becomes the paragraph's
-// end, one character for one, so that every position stays where it was,
-// and the lines where they were (no space between the two, no indent).
-void SplitBlocksAt(QTextDocument& doc, std::vector<int> positions);
+                                             qreal& reportScale);
 
 // What laying a page out on sheets of `paper` changes in it before it is
 // laid out: its pictures fitted to the sheet's text, a text report's lines
