@@ -7,7 +7,8 @@
 //   BM_PrintPage_Baseline/<page>  the same page read in the same slices (its
 //                                 tags in order), each slice laid out by Qt
 //                                 on pages of the sheet's size and every page
-//                                 drawn into a PDF file
+//                                 drawn into a PDF file and numbered at its
+//                                 foot, as Qt's own print does
 // Each case reports its peak memory (peak_mb, the process's resident peak
 // during the case) and what it keeps after it (kept_mb, the resident memory
 // after the case less before it: a page's memory given back).
@@ -358,6 +359,10 @@ void QtPaging(benchmark::State& state, const fs::path& page) {
         painter.translate(0, -i * sheet.height());
         doc.drawContents(&painter, QRectF(QPointF(0, i * sheet.height()), sheet));
         painter.restore();
+        // Numbered at its foot, as Qt's own print numbers its pages.
+        painter.setFont(doc.defaultFont());
+        painter.drawText(QRectF(0, sheet.height(), sheet.width(), paper.margins.bottom()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(pages));
       }
     }
     painter.end();
@@ -392,14 +397,16 @@ int main(int argc, char** argv) {
   }
   for (const fs::path& page : pages) {
     const std::string name = page.stem().string();
+    // A small page a few times: its milliseconds vary from run to run.
+    const int iterations = fs::file_size(page) < 1'000'000 ? 5 : 1;
     benchmark::RegisterBenchmark(("BM_PrintPage/" + name).c_str(),
                                  [page](benchmark::State& s) { PrintPage(s, page); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(iterations);
     benchmark::RegisterBenchmark(("BM_PrintPage_Baseline/" + name).c_str(),
                                  [page](benchmark::State& s) { QtPaging(s, page); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(iterations);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
