@@ -1,7 +1,5 @@
 #include "qtui/print/html_slices.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "qtui/print/page_text.h"
 #include "qtui/print/rich_html.h"
 
 namespace qtui::detail {
@@ -135,19 +134,7 @@ int SpanOf(const QString& value) {
   return n < 1 ? 1 : static_cast<int>(std::min<qint64>(n, 10'000'000));
 }
 
-bool IsUtf16Or32(const QByteArray& encoding) {
-  const QByteArray e = encoding.toLower();
-  return e.startsWith("utf-16") || e.startsWith("utf-32") || e.startsWith("utf16") ||
-         e.startsWith("utf32");
-}
-
 }  // namespace
-
-QString DecodeHtml(const QByteArray& bytes) {
-  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-  return decoder.decode(bytes);
-}
 
 // What the reading holds open at a slice's start.
 struct OpenElement {
@@ -180,114 +167,6 @@ struct SliceStart {
   std::vector<OpenTable> tables;  // only ever the table on its own, at its part's start
   QString styles;
   bool inText = false, inTable = false;
-};
-
-// The text of the page, a chunk at a time. Each chunk ends where a new one
-// can be decoded on its own (before a '<', which no multibyte character of
-// a character set that leaves ASCII as it is holds), so that a slice's
-// chunk is read again alone.
-class ChunkReader {
- public:
-  virtual ~ChunkReader() = default;
-  // Reads the next chunk: its text, and where it begins in the file.
-  virtual bool Read(QString& text, qint64& at) = 0;
-  virtual qint64 BytesRead() const = 0;
-  virtual qint64 Size() const = 0;
-  virtual QByteArray Encoding() const = 0;
-};
-
-class FileChunks : public ChunkReader {
- public:
-  FileChunks(const QString& path, const SliceStart* from) : file_(path) {
-    ok_ = file_.open(QIODevice::ReadOnly);
-    if (!ok_) return;
-    size_ = file_.size();
-    if (from) {
-      encoding_ = from->encoding;
-      file_.seek(from->chunkByte);
-      at_ = from->chunkByte;
-    } else {
-      const QByteArray head = file_.peek(4096);
-      QStringDecoder sniffed = QStringDecoder::decoderForHtml(head);
-      encoding_ = sniffed.isValid() && sniffed.name() ? QByteArray(sniffed.name()) : "UTF-8";
-      // A byte-order mark names the order of UTF-16 and UTF-32 for good.
-      auto starts = [&](const char* bom, qsizetype n) {
-        return head.size() >= n && memcmp(head.constData(), bom, static_cast<size_t>(n)) == 0;
-      };
-      if (starts("\xFF\xFE\x00\x00", 4)) encoding_ = "UTF-32LE";
-      else if (starts("\x00\x00\xFE\xFF", 4)) encoding_ = "UTF-32BE";
-      else if (starts("\xFF\xFE", 2)) encoding_ = "UTF-16LE";
-      else if (starts("\xFE\xFF", 2)) encoding_ = "UTF-16BE";
-    }
-    wide_ = IsUtf16Or32(encoding_);
-  }
-  bool Ok() const { return ok_; }
-
-  bool Read(QString& text, qint64& at) override {
-    if (!ok_) return false;
-    QByteArray bytes = std::exchange(pending_, {});
-    while (bytes.size() < kChunkBytes) {
-      const QByteArray more = file_.read(kChunkBytes - bytes.size());
-      if (more.isEmpty()) break;
-      bytes += more;
-    }
-    if (bytes.isEmpty()) return false;
-    const bool end = file_.atEnd();
-    qsizetype cut = bytes.size();
-    if (!end) cut = ChunkEnd(bytes);
-    pending_ = bytes.mid(cut);
-    bytes.truncate(cut);
-    at = at_;
-    at_ += cut;
-    QStringDecoder decoder(encoding_.constData());
-    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-    text = decoder.decode(bytes);
-    return true;
-  }
-  qint64 BytesRead() const override { return at_; }
-  qint64 Size() const override { return size_; }
-  QByteArray Encoding() const override { return encoding_; }
-
- private:
-  // Where a chunk of `bytes` ends: before its last '<'; where it has none,
-  // after the last whole character, as far as that can be told.
-  qsizetype ChunkEnd(const QByteArray& bytes) const {
-    const qsizetype n = bytes.size();
-    if (wide_) return n - n % 4;
-    const qsizetype lt = bytes.lastIndexOf('<');
-    if (lt > 0) return lt;
-    qsizetype cut = n;
-    // UTF-8: back to a character's first byte.
-    while (cut > n - 4 && cut > 1 && (static_cast<unsigned char>(bytes[cut - 1]) & 0xC0) == 0x80)
-      --cut;
-    if (cut > 1 && static_cast<unsigned char>(bytes[cut - 1]) >= 0xC0) --cut;
-    return cut;
-  }
-
-  QFile file_;
-  bool ok_ = false, wide_ = false;
-  QByteArray encoding_;
-  QByteArray pending_;
-  qint64 at_ = 0, size_ = 0;
-};
-
-class TextChunks : public ChunkReader {
- public:
-  explicit TextChunks(QString text) : text_(std::move(text)) {}
-  bool Read(QString& text, qint64& at) override {
-    if (done_) return false;
-    done_ = true;
-    text = std::move(text_);
-    at = 0;
-    return true;
-  }
-  qint64 BytesRead() const override { return done_ ? 1 : 0; }
-  qint64 Size() const override { return 1; }
-  QByteArray Encoding() const override { return "UTF-16"; }
-
- private:
-  QString text_;
-  bool done_ = false;
 };
 
 // The reading: the page's text as far as it is read (`in_`, from `at_` on
@@ -923,7 +802,7 @@ struct HtmlSlicer::Reading {
 HtmlSlicer::HtmlSlicer() : r_(std::make_unique<Reading>()) {}
 
 HtmlSlicer::HtmlSlicer(const QString& path) : HtmlSlicer() {
-  auto file = std::make_unique<FileChunks>(path, nullptr);
+  auto file = std::make_unique<FileChunks>(path);
   r_->ok = file->Ok();
   r_->chunks = std::move(file);
   r_->chunkStarts.push_back({0, 0});
@@ -931,7 +810,7 @@ HtmlSlicer::HtmlSlicer(const QString& path) : HtmlSlicer() {
 }
 
 HtmlSlicer::HtmlSlicer(const QString& path, std::shared_ptr<const SliceStart> from) : HtmlSlicer() {
-  auto file = std::make_unique<FileChunks>(path, from.get());
+  auto file = std::make_unique<FileChunks>(path, from->encoding, from->chunkByte);
   r_->ok = file->Ok();
   r_->chunks = std::move(file);
   Reading& r = *r_;

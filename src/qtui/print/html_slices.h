@@ -2,7 +2,7 @@
 // put in order before Qt's rich text reads it.
 //
 // Reading in slices. A page of any size is read a piece at a time: the file
-// in chunks of kChunkBytes, decoded in the character set its head names, and
+// in chunks (page_text.h), decoded in the character set its head names, and
 // written out again as slices of about kSliceChars characters (or
 // kSliceRows rows of a table). A slice ends only where the page can go on
 // in the next one as if nothing had happened there:
@@ -74,7 +74,6 @@ inline constexpr int kMaxRowSpan = 65534;
 inline constexpr int kMaxRowCells = 1000;
 inline constexpr int kSliceChars = 96 * 1024;
 inline constexpr int kSliceRows = 200;
-inline constexpr int kChunkBytes = 256 * 1024;
 inline constexpr int kLongestWord = 1000;
 
 // Where a slice begins in its page file, and what the reading held there.
@@ -92,6 +91,8 @@ struct HtmlSlice {
   bool continuesTable = false, endsInTable = false;
   std::shared_ptr<const SliceStart> start;
 };
+
+class ChunkReader;
 
 class HtmlSlicer {
  public:

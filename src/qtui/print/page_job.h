@@ -1,5 +1,6 @@
 // The print path: an HTML page file on its way to the print preview and the
 // printer, on sheets of paper, whatever its size. The files of this folder:
+//   page_text     the page file's text, a chunk at a time
 //   html_slices   the page read in slices, its tags put in order
 //   rich_html     what Qt's rich text needs of a page (CSS widths, codes
 //                 kept whole, long paragraphs in parts, a report's lines)
