@@ -136,13 +136,15 @@ struct JobSheets {
 };
 
 // The grid of a custom report as its print writes it: each record a row per
-// field and a row of rules.
-QString GridPage(int records) {
-  QString html = QStringLiteral(
-      "<html><body><h3>OPEN WORK ORDER COUNT - BY ITEM</h3><BR><TABLE BORDER=\"0\"CELLPADDING="
-      "\"0\" CELLSPACING=\"0\" WIDTH=\"600\">");
+// field and a row of rules, three rows, so that a slice of 200 rows would
+// end inside a record.
+QString GridPage(int records, int lead = 0) {
+  QString html = QStringLiteral("<html><body><h3>OPEN WORK ORDER COUNT - BY ITEM</h3>");
+  for (int i = 0; i < lead; ++i) html += QStringLiteral("<div>Selected: all items</div>");
+  html += QStringLiteral(
+      "<BR><TABLE BORDER=\"0\"CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"600\">");
   for (int r = 1; r <= records; ++r) {
-    for (const char* field : {"ITEM", "TOTAL", "OPEN"}) {
+    for (const char* field : {"ITEM", "TOTAL"}) {
       html += QStringLiteral(
                   "<TD WIDTH =\"25%\" VALIGN='TOP'><SPAN STYLE=\"Font-Size : 7pt\"><FONT "
                   "FACE=\"Arial\">%1</TD></FONT></SPAN><TD WIDTH =\"75%\" VALIGN='TOP'><SPAN "
@@ -180,20 +182,23 @@ TEST(QtPrintSheets, ASheetDrawsOnlyWhatLiesOnIt) {
 // rows stand on one sheet, in one slice of the page as in many.
 TEST(QtPrintSheets, ARecordOfAGridStaysOnOneSheet) {
   QTemporaryDir dir;
-  for (int records : {30, 400}) {
+  // Records each ending at another place of its sheet.
+  for (const auto& [records, lead] : {std::pair{30, 0}, {400, 0}, {400, 3}, {400, 6}, {400, 9}, {400, 12}, {400, 15}, {400, 18}}) {
     SCOPED_TRACE(records);
-    JobSheets sheets(PageFile(dir, QStringLiteral("grid%1.htm").arg(records), GridPage(records)),
+    SCOPED_TRACE(lead);
+    JobSheets sheets(PageFile(dir, QStringLiteral("grid%1-%2.htm").arg(records).arg(lead),
+                              GridPage(records, lead)),
                      SquarePaper());
     const int count = sheets.job->SheetCount();
     ASSERT_GT(count, 3);
     QStringList marks;
     for (int r = 1; r <= records; ++r)
-      marks << QStringLiteral("ITEM%1").arg(r) << QStringLiteral("OPEN%1").arg(r);
+      marks << QStringLiteral("ITEM%1").arg(r) << QStringLiteral("TOTAL%1").arg(r);
     const auto at = WhereDrawn(SheetTexts(sheets, count), marks);
     int broken = 0;
     for (int r = 1; r <= records; ++r) {
       const auto first = at.find(QStringLiteral("ITEM%1").arg(r));
-      const auto last = at.find(QStringLiteral("OPEN%1").arg(r));
+      const auto last = at.find(QStringLiteral("TOTAL%1").arg(r));
       ASSERT_TRUE(first != at.end() && last != at.end()) << r;
       broken += first->second != last->second;
     }

@@ -149,6 +149,11 @@ struct OpenTable {
   int cells = 0;               // cells of the row being written
   int spanEnd = 0;             // the first row no cell of the rows so far spans into
   int widest = 0;              // cells in the part's widest row
+  // Rows of rules only (<hr> in their cells, nothing else), which end a
+  // report's records: whether the table has one, and whether the row
+  // before the one being written is one.
+  bool ruled = false, afterRule = false;
+  bool rowRule = false, rowContent = false;  // of the row being written
   qsizetype firstOut = -1;     // where its part begins in the slice's text
   struct Span {
     qsizetype at;  // where the five digits of its span stand in the slice's text
@@ -417,6 +422,9 @@ struct HtmlSlicer::Reading {
     ++t.rows;
     t.widest = std::max(t.widest, t.cells);
     t.rowCells = t.cells = 0;
+    t.afterRule = t.rowRule && !t.rowContent;
+    t.ruled = t.ruled || t.afterRule;
+    t.rowRule = t.rowContent = false;
   }
 
   // A cell or row goes into the row or table it belongs to, closing what
@@ -473,8 +481,11 @@ struct HtmlSlicer::Reading {
     for (int j = 0; j < k; ++j)
       if (!ReopensAroundBlocks(open[j].name)) return false;
     const OpenTable& t = tables.front();
-    // A cell spanning too many rows ends with its part.
-    return t.rows >= t.spanEnd || t.rows >= 2 * kSliceRows;
+    if (t.rows >= 2 * kSliceRows) return true;
+    // Not inside a record of a table whose records end with rules, nor
+    // inside a cell spanning rows.
+    if (t.ruled && !(t.rowRule && !t.rowContent)) return false;
+    return t.rows >= t.spanEnd;
   }
 
   void MaybeCutBeforeRow(const QString& name, qsizetype tagAt) {
@@ -515,6 +526,10 @@ struct HtmlSlicer::Reading {
 
   void StartTag(const QString& name, QStringView raw, bool selfClosing, qsizetype tagAt) {
     if (IsBlock(name) || IsTableElement(name) || name == QLatin1String("br")) wordRun = 0;
+    if (!tables.empty() && flattened == 0) {
+      if (name == QLatin1String("hr")) tables.back().rowRule = true;
+      if (NameIn(name, {"img", "input", "table"})) tables.back().rowContent = true;
+    }
     if (sliced && !ready && flattened == 0) {
       if (IsBlock(name)) MaybeCutBefore(tagAt);
       if (!ready && tables.size() == 1) MaybeCutBeforeRow(name, tagAt);
@@ -747,6 +762,13 @@ struct HtmlSlicer::Reading {
   // lays a word out in time that grows with the square of its length, and
   // a browser would cut it off at the paper's edge in any case.
   void WriteText(QStringView text) {
+    if (!tables.empty() && !tables.back().rowContent) {
+      for (QChar c : text)
+        if (!IsHtmlSpace(c)) {
+          tables.back().rowContent = true;
+          break;
+        }
+    }
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
       if (IsHtmlSpace(text[i])) {
