@@ -280,8 +280,15 @@ bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
         fd.setDirectory(given.dir());
       }
       if (!dialog.FileName().empty()) fd.selectFile(given.fileName());
-      if (!dialog.DefaultExt().empty()) {
-        fd.setDefaultSuffix(ToQ(dialog.DefaultExt()).remove(QLatin1Char('.')));
+      if (save) {
+        // A name typed without an extension takes the chosen type's before
+        // the dialog asks whether to replace a file of that name.
+        auto suffix = [&](const QString& filter) {
+          const qsizetype index = filters.indexOf(filter);
+          fd.setDefaultSuffix(ToQ(dialog.SaveExtension(static_cast<int>(index) + 1)));
+        };
+        suffix(fd.selectedNameFilter());
+        QObject::connect(&fd, &QFileDialog::filterSelected, &fd, suffix);
       }
       if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
       const QString chosen = fd.selectedFiles().front();
