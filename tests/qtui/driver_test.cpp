@@ -90,9 +90,14 @@ TEST(QtDriverForms, MessageBoxesAnswerWithTheOriginalsCodes) {
        [](QMessageBox* box) {
          QTest::keyClick(box, Qt::Key_Escape);
          EXPECT_TRUE(box->isVisible());
+         box->close();
+         EXPECT_TRUE(box->isVisible());
          QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
        },
        ui::vbYes},
+      // A question whose No changes nothing: Esc and the close box say No.
+      {ui::vbYesNo | ui::kMsgBoxEscapeNo, key(Qt::Key_Escape), ui::vbNo},
+      {ui::vbYesNo | ui::kMsgBoxEscapeNo, [](QMessageBox* box) { box->close(); }, ui::vbNo},
   };
   for (const Case& c : cases) {
     WhenModal([&](QWidget* w) {
