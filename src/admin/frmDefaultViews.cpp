@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "admin/window_frame.h"
 #include "core/ekeys.h"
@@ -167,23 +168,29 @@ void frmDefaultViews::cmdSave_Click() {
   s.NewItemDays = vb::CInt(vb::Variant(days));
 
   const std::string message = vb::Replace(vb::Trim(Text2.Text()), "'", "`");
-  if (!core::SaveKeys(p_, kSave,
-                      {{"DEFDELTA", admin::StoredFlag(Check4)},
-                       {"SHWSAFETY", admin::StoredFlag(Check2)},
-                       {"SHWAUDIT", admin::StoredFlag(Check1)},
-                       {"FRMAUTO", admin::StoredFlag(Check3)},
-                       {"WNEWIND", admin::StoredFlag(Check5)},
-                       {"WNEWVAL", vb::Trim(Text1.Text())},
-                       {"MEMFNT", s.MemoFontSize},
-                       {"UIF_AB", admin::StoredFlag(chkArialBlack)},
-                       {"UIF_SUI", admin::StoredFlag(chkSegoeUI)},
-                       {"TASKFONT", s.TaskFontSize},
-                       {"CM_ENABLE", admin::StoredFlag(Check7)},
-                       {"CM_ADMIN", admin::StoredFlag(Check6)},
-                       {"CM_MSG", message}}))
+  std::vector<std::string> missing;
+  if (!core::SaveExistingKeys(p_, kSave,
+                              {{"DEFDELTA", admin::StoredFlag(Check4)},
+                               {"SHWSAFETY", admin::StoredFlag(Check2)},
+                               {"SHWAUDIT", admin::StoredFlag(Check1)},
+                               {"FRMAUTO", admin::StoredFlag(Check3)},
+                               {"WNEWIND", admin::StoredFlag(Check5)},
+                               {"WNEWVAL", vb::Trim(Text1.Text())},
+                               {"MEMFNT", s.MemoFontSize},
+                               {"UIF_AB", admin::StoredFlag(chkArialBlack)},
+                               {"UIF_SUI", admin::StoredFlag(chkSegoeUI)},
+                               {"TASKFONT", s.TaskFontSize},
+                               {"CM_ENABLE", admin::StoredFlag(Check7)},
+                               {"CM_ADMIN", admin::StoredFlag(Check6)},
+                               {"CM_MSG", message}},
+                              missing))
     return;
   core::WriteHostLog(p_, "Updated default views.");
-  admin::Confirm(p_, "Views updated successfully.");
+  if (missing.empty()) {
+    admin::Confirm(p_, "Views updated successfully.");
+  } else {
+    core::ReportMissingKeys(p_, kSave, missing);
+  }
   core::Guard(p_, [&] { ui::Unload(*this); });
 }
 

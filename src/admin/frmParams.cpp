@@ -2,6 +2,7 @@
 #include "admin/frmParams.h"
 
 #include <string>
+#include <vector>
 
 #include "admin/window_frame.h"
 #include "core/ekeys.h"
@@ -108,14 +109,20 @@ bool SaveSysParams(core::Program& p) {
   static constexpr core::Failure kSave{"PV206", "Update Failed", "Could not update database."};
   frmParams& f = p.Form<frmParams>();
   const std::string days = f.Text1.Text(), ahead = f.Text2.Text(), bars = f.Text3.Text();
-  if (!core::SaveKeys(p, kSave, {{"wbDH", days}, {"mpAhead", ahead}, {"ChartMax", bars}}))
+  std::vector<std::string> missing;
+  if (!core::SaveExistingKeys(p, kSave, {{"wbDH", days}, {"mpAhead", ahead}, {"ChartMax", bars}},
+                              missing))
     return false;
   core::Settings& s = p.Get<core::Settings>();
   s.BalanceDays = s.BalanceDaysDef = vb::CInt(vb::Variant(vb::Val(days)));
   s.ManualPostDays = vb::CInt(vb::Variant(vb::Val(ahead)));
   s.ChartMaxBars = vb::CInt(vb::Variant(vb::Val(bars)));
   core::WriteHostLog(p, "Updated System Parameters.");
-  Confirm(p, "Parameters updated successfully.");
+  if (missing.empty()) {
+    Confirm(p, "Parameters updated successfully.");
+  } else {
+    core::ReportMissingKeys(p, kSave, missing);
+  }
   core::Guard(p, [&] { ui::Unload(f); });
   return true;
 }

@@ -3,6 +3,7 @@
 #include "admin/frmSizing.h"
 
 #include <string>
+#include <vector>
 
 #include "admin/window_frame.h"
 #include "core/ekeys.h"
@@ -73,11 +74,18 @@ void frmSizing::Command3_Click() {
     return core::Guard(p_, [&] { SetHeight(kMinHeight); });
   }
   const std::string width = std::to_string(Width()), height = std::to_string(Height());
-  if (!core::SaveKeys(p_, kSave, {{"_WSIZ", width}, {"_HSIZ", height}})) return;
+  std::vector<std::string> missing;
+  if (!core::SaveExistingKeys(p_, kSave, {{"_WSIZ", width}, {"_HSIZ", height}}, missing)) return;
   core::Guard(p_, [&] { ui::Unload(*this); });
-  admin::Confirm(p_,
-                 "Form size has been updated. This new size will take affect the next time you "
-                 "open the Palveron.");
+  if (!missing.empty()) return core::ReportMissingKeys(p_, kSave, missing);
+  // Said also when confirmations are bypassed: the size shows only at the
+  // next start.
+  core::Guard(p_, [&] {
+    p_.Driver().MsgBox(
+        "Form size has been updated. This new size will take affect the next time you open the "
+        "Palveron.",
+        ui::vbInformation, "Success");
+  });
 }
 
 namespace admin {

@@ -98,8 +98,9 @@ void frmAppPreview::LoadPreviewGrid() {
     MF1.SetColSel(3);
   });
   core::Guard(p_, [&] { Label51.SetCaption(std::to_string(MF1.Rows() - 2)); });
+  // The empty row goes, and with nothing waiting the heading stands alone.
   core::Guard(p_, [&] {
-    if (MF1.Rows() > 2) MF1.RemoveItem(MF1.Rows() - 1);
+    if (MF1.Rows() > 1) MF1.SetRows(MF1.Rows() - 1);
   });
   core::Guard(p_, [&] { MF1.SetVisible(true); });
 }

@@ -266,7 +266,7 @@ void ScheduleReport(frmCalSched& w) {
   }
   int answer = ui::vbNo;
   Step(p, [&] {
-    answer = p.Driver().MsgBox(question, ui::vbYesNo | ui::vbInformation,
+    answer = p.Driver().MsgBox(question, ui::vbYesNo | ui::vbInformation | ui::kMsgBoxEscapeNo,
                                "Generate Maintenance Schedule?");
   });
   if (answer != ui::vbYes) return;

@@ -1,4 +1,5 @@
-// Settings rows updated as one change, a missing row refusing the change.
+// Settings rows updated as one change: a missing row refuses the change, or
+// is skipped and named where a window saves each setting on its own.
 #include "core/ekeys.h"
 
 #include "core/program.h"
@@ -17,6 +18,30 @@ std::string UpdateKeys(jet::Database& db, const std::vector<KeyValue>& values,
 
 void ReportMissingKey(Program& p, const Failure& failure, const std::string& key) {
   p.LastErrText = "The settings key " + key + " has no row in eKeys.";
+  ReportFailure(p, failure);
+}
+
+bool SaveExistingKeys(Program& p, const Failure& failure, const std::vector<KeyValue>& values,
+                      std::vector<std::string>& missing) {
+  return Retry(p, failure, [&] {
+    missing.clear();
+    jet::Database parm = p.OpenData(kQMParm);
+    parm.BeginTrans();
+    for (const KeyValue& kv : values) {
+      parm.Execute("Update eKeys set [value] = ? where Variable = ?", {kv.value, kv.key});
+      if (parm.RecordsAffected() == 0) missing.push_back(kv.key);
+    }
+    parm.CommitTrans();
+  });
+}
+
+void ReportMissingKeys(Program& p, const Failure& failure,
+                       const std::vector<std::string>& missing) {
+  std::string keys;
+  for (const std::string& key : missing) keys += (keys.empty() ? "" : ", ") + key;
+  p.LastErrText = (missing.size() == 1 ? "The settings key " + keys + " has no row"
+                                       : "The settings keys " + keys + " have no rows") +
+                  " in eKeys and could not be saved; the other settings were saved.";
   ReportFailure(p, failure);
 }
 

@@ -1,5 +1,7 @@
 // The writes of the settings windows: existing eKeys rows of QMPARM
-// updated, never a row inserted (the upgrade steps create every row).
+// updated, never a row inserted (the upgrade steps create every row). A
+// missing row refuses the whole save (SaveKeys) or is skipped and named
+// after the others are written (SaveExistingKeys).
 #pragma once
 
 #include <string>
@@ -35,5 +37,17 @@ bool SaveKeys(Program& p, const Failure& failure, const std::vector<KeyValue>& v
 
 // Reports `failure` for a settings key that has no row.
 void ReportMissingKey(Program& p, const Failure& failure, const std::string& key);
+
+// Writes the rows of `values` that exist into QMPARM of the data folder as
+// one transaction under the retry convention, and skips a key without a
+// row, so that one missing row keeps no other setting from being saved.
+// False after a report of a failed write; otherwise the keys that had no
+// row, in order, are left in `missing` (written nowhere).
+bool SaveExistingKeys(Program& p, const Failure& failure, const std::vector<KeyValue>& values,
+                      std::vector<std::string>& missing);
+
+// Reports `failure` in place of a save's success message, naming the keys
+// that had no row and saying that the other settings were saved.
+void ReportMissingKeys(Program& p, const Failure& failure, const std::vector<std::string>& missing);
 
 }  // namespace core

@@ -1,8 +1,9 @@
-// The date-range picker: the host calendar behind its two date buttons, the
-// check of the range, OK and Cancel.
+// The date-range picker: the two date boxes, typed into or filled by the
+// host calendar behind their buttons, the check of the range, OK and Cancel.
 #include "core/frmDateRange.h"
 
 #include <optional>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/helpers.h"
@@ -32,18 +33,17 @@ frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"),
   for (ui::Label* l : {&Label1, &Label4}) l->SetBackStyle(0);
   Label1.SetCaption("Starting Date:");
   Label1.Move(120, 180, 1500, 255);
-  Text2.SetLocked(true);
   Text2.Move(1680, 120, 1680, 315);
   Command29.Move(3420, 120, 375, 315);
   Label4.SetCaption("Ending Date:");
   Label4.Move(120, 660, 1500, 255);
-  Text1.SetLocked(true);
   Text1.Move(1680, 600, 1680, 315);
   Command1.Move(3420, 600, 375, 315);
-  // The calendar buttons are the only way to change the read-only dates.
+  // Tab goes from one date to the other; F2 in a box opens its calendar.
   for (ui::CommandButton* b : {&Command29, &Command1}) {
     core::PictureButton(p_, *b, "calendar");
     b->SetToolTipText("Click to display Calendar.");
+    b->SetTabStop(false);
   }
   Label2.SetVisible(false);
   Label3.SetVisible(false);
@@ -65,6 +65,13 @@ frmDateRange::frmDateRange(core::Program& p) : Form(p.Driver(), "frmDateRange"),
   Text1.KeyDown = [this](int& key, int) {
     if (key == ui::vbKeyF2) Command1_Click();
   };
+  // Entering a box selects its date, so that a typed date replaces it.
+  for (ui::TextBox* box : {&Text2, &Text1}) {
+    box->GotFocus = [box] {
+      box->SetSelStart(0);
+      box->SetSelLength(static_cast<int>(box->Text().size()));
+    };
+  }
 }
 
 void frmDateRange::Form_Load() {
@@ -81,10 +88,24 @@ void frmDateRange::SetEnd(vb::Date date) {
   Label3.SetCaption(vb::Format(vb::Variant(date), "mm/dd/yyyy"));
 }
 
+bool frmDateRange::TakeTyped(ui::TextBox& box, ui::Label& value) {
+  const std::string typed = vb::Trim(box.Text());
+  if (typed.empty()) return true;
+  const std::optional<vb::Date> held = core::StoredDate(value.Caption());
+  if (held && typed == vb::Format(vb::Variant(*held), p_.Flags.DateFmt)) return true;
+  const std::optional<vb::Date> d = core::ShownDateText(p_, typed);
+  if (!d) return false;
+  value.SetCaption(vb::Format(vb::Variant(*d), "mm/dd/yyyy"));
+  return true;
+}
+
 void frmDateRange::PickDate(ui::TextBox& box, ui::Label& value, const char* code) {
+  // The calendar opens on a date typed before it.
+  core::Guard(p_, [&] { TakeTyped(box, value); });
   core::Retry(p_, core::CalendarFailure(code), [&] {
-    const std::string shown =
-        core::StoredDate(value.Caption()) ? AsWorkstationReads(p_, value.Caption()) : core::TodayText(p_);
+    const std::string shown = core::StoredDate(value.Caption())
+                                  ? AsWorkstationReads(p_, value.Caption())
+                                  : core::TodayText(p_);
     const std::string picked = core::OpenHostCalendar(p_, shown, true);
     if (picked.empty()) return;
     const vb::Date d = vb::CDate(vb::Variant(picked));
@@ -108,6 +129,16 @@ void frmDateRange::Command3_Click() {
   }
   if (vb::Trim(Text2.Text()).empty()) {
     core::Guard(p_, [&] { Text2.SetFocus(); });
+    return;
+  }
+  // What was typed is the answer, or nothing is: a text that is no date
+  // keeps the window open on it.
+  for (auto [box, value] : {std::pair{&Text2, &Label2}, std::pair{&Text1, &Label3}}) {
+    if (TakeTyped(*box, *value)) continue;
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox("Invalid date entered.", ui::vbOKOnly | ui::vbCritical, "Invalid Date");
+    });
+    core::Guard(p_, [&] { box->SetFocus(); });
     return;
   }
   // The range is checked before anything is answered, so a refused range

@@ -1,8 +1,10 @@
 // The date-range picker, "Select a Date Range": the starting date (Text2,
 // calendar button Command29) and the ending date (Text1, Command1) as the
-// host's display format shows them, read-only; beside them the same dates as
+// host's display format shows them; beside them the same dates as
 // "MM/DD/YYYY" in the hidden labels Label2 (start) and Label3 (end), which
-// are the values. OK (Command3) answers SelFromDate and SelToDate; Cancel
+// are the values. A date typed into a box, in the display format's order,
+// becomes its value when the calendar opens or OK is pressed; OK refuses one
+// that is no date. OK (Command3) answers SelFromDate and SelToDate; Cancel
 // (Command2) answers only SelOK.
 //
 // Callers that preset the dates themselves set all four fields before
@@ -46,5 +48,9 @@ class frmDateRange : public ui::Form {
   // Opens the host's date picker on a date's hidden value and takes the
   // picked date into the box and the label.
   void PickDate(ui::TextBox& box, ui::Label& value, const char* code);
+  // Takes a date typed into `box` into its hidden value. False when the box
+  // holds a text that is no date; a blank box, or one that still shows its
+  // value, leaves the value as it is.
+  bool TakeTyped(ui::TextBox& box, ui::Label& value);
   core::Program& p_;
 };

@@ -161,6 +161,16 @@ std::optional<vb::Date> StoredDate(std::string_view stored) {
   return vb::ParseDate(t, vb::DateOrder::MonthFirst);
 }
 
+std::optional<vb::Date> ShownDateText(Program& p, std::string_view text) {
+  const std::string format = vb::UCase(vb::Trim(p.Flags.DateFmt));
+  vb::DateOrder order = vb::DateOrder::MonthFirst;
+  if (!format.empty() && format[0] == 'D') order = vb::DateOrder::DayFirst;
+  if (!format.empty() && format[0] == 'Y') order = vb::DateOrder::YearFirst;
+  const std::string t = vb::Trim(text);
+  if (t.empty()) return std::nullopt;
+  return vb::ParseDate(t, order);
+}
+
 std::optional<vb::Date> ColumnDate(std::string_view text) {
   if (const std::optional<vb::Date> stored = jet::ReadStoredDate(text)) return stored;
   return vb::ParseDate(vb::Trim(text));

@@ -79,6 +79,10 @@ std::optional<vb::Date> ColumnDate(std::string_view text);
 // A stored date in the host's display format (DateFmt); a text that is no
 // date is shown as stored, trimmed.
 std::string ShownStoredDate(Program& p, std::string_view stored);
+// A date as a window shows it or a user types it, in the order of the host's
+// display format (DateFmt: month, day or year first); nullopt when it is
+// blank or no date.
+std::optional<vb::Date> ShownDateText(Program& p, std::string_view text);
 // Opens the host library's calendar on `date` (in the workstation's date
 // order). With `pick` the user may pick a date, which it answers ("" when
 // none); otherwise the calendar only shows it. Throws when the library

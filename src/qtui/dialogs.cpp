@@ -48,8 +48,9 @@ QStringList SplitPatterns(const QString& text) {
   return out;
 }
 
-// A message box whose close button and Esc do nothing when the button set
-// has no Cancel (Yes/No, Abort/Retry/Ignore), as the original's.
+// A message box whose close button and Esc do nothing when they give no
+// answer (ui::EscapeAnswer): Yes/No without kMsgBoxEscapeNo, Abort/Retry/
+// Ignore.
 class MessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -201,11 +202,12 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
   for (const Choice& c : set) made.push_back(box.addButton(c.button));
   const size_t def = std::min(static_cast<size_t>((buttons >> 8) & 3), made.size() - 1);
   box.setDefaultButton(static_cast<QPushButton*>(made[def]));
-  // Esc answers Cancel, or OK in a box with OK alone; other sets need a
-  // button.
+  // Esc answers Cancel, OK in a box with OK alone, No in a question marked
+  // so; other sets need a button.
+  const int escape = ui::EscapeAnswer(buttons);
   box.mustAnswer = true;
   for (size_t i = 0; i < set.size(); ++i) {
-    if (set[i].answer == ui::vbCancel || set.size() == 1) {
+    if (set[i].answer == escape) {
       box.setEscapeButton(made[i]);
       box.mustAnswer = false;
     }
@@ -215,10 +217,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
     if (box.clickedButton() == made[i]) return set[i].answer;
   }
   // Closed by the window system without a button: the escape answer.
-  for (const Choice& c : set) {
-    if (c.answer == ui::vbCancel) return c.answer;
-  }
-  return set.front().answer;
+  return escape ? escape : set.front().answer;
 }
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
@@ -280,8 +279,15 @@ bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
         fd.setDirectory(given.dir());
       }
       if (!dialog.FileName().empty()) fd.selectFile(given.fileName());
-      if (!dialog.DefaultExt().empty()) {
-        fd.setDefaultSuffix(ToQ(dialog.DefaultExt()).remove(QLatin1Char('.')));
+      if (save) {
+        // A name typed without an extension takes the chosen type's before
+        // the dialog asks whether to replace a file of that name.
+        auto suffix = [&](const QString& filter) {
+          const qsizetype index = filters.indexOf(filter);
+          fd.setDefaultSuffix(ToQ(dialog.SaveExtension(static_cast<int>(index) + 1)));
+        };
+        suffix(fd.selectedNameFilter());
+        QObject::connect(&fd, &QFileDialog::filterSelected, &fd, suffix);
       }
       if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
       const QString chosen = fd.selectedFiles().front();

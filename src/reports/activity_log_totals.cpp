@@ -144,9 +144,10 @@ void WriteTotals(ReportRun& r, const Member& m, const Labels& l,
     if (m.family == Family::Monthly) {
       r.Put(l.month + row.key);
     } else {
+      // For equipment and inventory " - " and the description as the
+      // add-in holds it follow, also when it is empty.
       const std::string item = vb::UCase(row.key);
-      const std::string description = descriptions.Of(row.kind, item);
-      r.Put("Item: " + item + (description.empty() ? "" : " - " + vb::UCase(description)));
+      r.Put("Item: " + item + descriptions.Suffix(row.kind, item));
     }
     r.Put(l.rowTotal + row.hours);
     r.Put("");

@@ -51,15 +51,11 @@ std::string PickedItemHeading(ReportRun& r, ItemDescriptions& d) {
   return ParamLine("SELECTED ITEM", a.SelValue) + d.Suffix(a.SelType, a.SelValue);
 }
 
+// "Item: " and the item; for equipment and inventory " - " and the
+// description as the add-in holds it, also when it is empty.
 std::string RowItemLine(ItemDescriptions& d, jet::Recordset& rs) {
   const std::string item = FieldOf(rs, "RoutItem");
-  std::string line = "Item: " + item;
-  const std::string type = vb::UCase(vb::Trim(FieldOf(rs, "RoutType")));
-  // As the conventions' item line: the description in capitals, nothing
-  // when there is none.
-  const std::string description = d.Of(type, vb::UCase(vb::Trim(item)));
-  if (!description.empty()) line += " - " + vb::UCase(description);
-  return line;
+  return "Item: " + item + d.Suffix(FieldOf(rs, "RoutType"), vb::UCase(vb::Trim(item)));
 }
 
 jet::Where ItemWhere(ReportRun& r, const std::optional<DateWindow>* window) {

@@ -31,9 +31,8 @@ namespace tasks {
 
 namespace {
 
-// The counter offers 000001 to 999998, as routine numbers go: neither
-// 000000 nor 999999 is ever offered.
-constexpr long kFirstTaskNumber = 1;
+// The counter offers 000000 to 999998; 999999 is never a task number.
+constexpr long kFirstTaskNumber = 0;
 constexpr long kNoTaskNumber = 999999;
 
 std::string SixDigits(long n) {
@@ -223,7 +222,7 @@ std::string GetNextTaskNum(core::Program& p) {
       if (rs.Eof()) return;
       start = CounterValue(vb::Trim(core::FieldText(rs.Value("TaskNum"))));
     }
-    // After 999998 the numbers start again at 000001.
+    // After 999998 the numbers start again at 000000.
     long free = FirstFree(db, start, kNoTaskNumber - 1);
     if (free < 0 && start > kFirstTaskNumber) free = FirstFree(db, kFirstTaskNumber, start - 1);
     if (free < 0) return;

@@ -57,6 +57,10 @@ enum MsgBoxStyle : int {
   vbSystemModal = 4096,
   vbMsgBoxSetForeground = 65536,
   vbMsgBoxRight = 524288,
+  // Ours: a Yes/No question whose No leaves everything as it was, so that
+  // Esc and the window's close box answer No. Without it a Yes/No question
+  // waits for a button.
+  kMsgBoxEscapeNo = 1 << 24,
 };
 
 // MsgBox answers.

@@ -16,6 +16,13 @@ void CommonDialog::Run(DialogKind kind) {
     if (cancelError_) RaiseError(kErrCancelSelected);
     return;
   }
+  if (kind == DialogKind::Save && !fileName_.empty()) {
+    const size_t slash = fileName_.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
+    const std::string extension = SaveExtension(filterIndex_);
+    if (!name.empty() && name.find('.') == std::string::npos && !extension.empty())
+      fileName_ += "." + extension;
+  }
   if ((kind == DialogKind::Open || kind == DialogKind::Save) && !fileName_.empty()) {
     size_t slash = fileName_.find_last_of("/\\");
     fileTitle_ = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
@@ -46,6 +53,21 @@ std::vector<std::pair<std::string, std::string>> CommonDialog::FilterPairs() con
     out.emplace_back(parts[i], pattern.empty() ? "*" : pattern);
   }
   return out;
+}
+
+std::string CommonDialog::SaveExtension(int index) const {
+  const auto pairs = FilterPairs();
+  // No index chosen means the first pair, as the dialogs show it.
+  const size_t at = index >= 1 ? static_cast<size_t>(index) - 1 : 0;
+  if (at < pairs.size()) {
+    const std::string first = vb::Trim(vb::Split(pairs[at].second, ";").front());
+    if (first.size() > 2 && first.compare(0, 2, "*.") == 0 &&
+        first.find_first_of("*?", 2) == std::string::npos)
+      return first.substr(2);
+  }
+  std::string ext = vb::Trim(defaultExt_);
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  return ext;
 }
 
 void CommonDialog::CopyDesignFrom(const Control& other) {

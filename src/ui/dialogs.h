@@ -4,6 +4,12 @@
 // As in the original, a cancelled dialog leaves FileName and Color as they
 // were, unless CancelError is set: then it raises error 32755 "Cancel was
 // selected.".
+//
+// A file name chosen in a save dialog without an extension takes the one of
+// the file type chosen ("wo_count" in "CSV File (*.csv)|*.csv" is saved as
+// "wo_count.csv"), else DefaultExt; with neither (a type "*.*" and no
+// DefaultExt) nothing is added. Every driver's answer goes through ShowSave, so the rule holds on
+// screen and in tests alike.
 #pragma once
 
 #include <string>
@@ -69,6 +75,10 @@ class CommonDialog : public Control {
   // The filter as (description, patterns) pairs; a description without
   // patterns gets "*".
   std::vector<std::pair<std::string, std::string>> FilterPairs() const;
+  // The extension a save adds for the filter's pair `index` (1-based; 0 is
+  // the first), as its first pattern names it ("csv" for "*.csv;*.txt"),
+  // else DefaultExt without its dot; "" when neither names one.
+  std::string SaveExtension(int index) const;
 
   void CopyDesignFrom(const Control& other) override;
 

@@ -8,6 +8,21 @@
 
 namespace ui {
 
+int EscapeAnswer(int buttons) {
+  switch (buttons & 7) {
+    case vbOKOnly:
+      return vbOK;
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel:
+      return vbCancel;
+    case vbYesNo:
+      return (buttons & kMsgBoxEscapeNo) ? vbNo : 0;
+    default:
+      return 0;
+  }
+}
+
 int Driver::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
   return ShowMsgBox(std::string(prompt), buttons, title.empty() ? appTitle_ : std::string(title));
 }

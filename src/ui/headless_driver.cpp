@@ -180,6 +180,13 @@ int HeadlessDriver::ShowMsgBox(const std::string& prompt, int buttons, const std
     msgBoxes_.push_back(call);
     Fail("Unexpected message box: " + Describe(title, prompt));
   }
+  if (*answer == kEscapeKey) {
+    answer = EscapeAnswer(buttons);
+    if (*answer == 0) {
+      msgBoxes_.push_back(call);
+      Fail("Esc does not answer the message box: " + Describe(title, prompt));
+    }
+  }
   call.Answer = *answer;
   msgBoxes_.push_back(call);
   if (!AnswerOffered(buttons, *answer)) {

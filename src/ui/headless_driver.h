@@ -91,8 +91,12 @@ class HeadlessDriver : public Driver {
 
   // --- Message boxes ---
   // The next message box whose title equals `match`, or whose prompt equals
-  // or contains it, is answered `answer` (which must be one of its buttons).
+  // or contains it, is answered `answer` (which must be one of its buttons,
+  // or kEscapeKey).
   void ExpectMsgBox(std::string match, int answer = vbOK);
+  // An answer that presses Esc: the box answers as EscapeAnswer says, and
+  // the test fails on a box that Esc does not answer.
+  static constexpr int kEscapeKey = -27;
   // Asked for boxes no expectation matches; nullopt leaves the box
   // unexpected.
   void OnMsgBox(std::function<std::optional<int>(const MsgBoxCall&)> handler) {

@@ -92,18 +92,6 @@ jet::Database OpenUsers(core::Program& p) {
   return p.OpenFile(p.Paths.UserDbFolder, core::kUserDb);
 }
 
-// A date the window shows in the host's format (DateFmt), read in that
-// format's order.
-std::optional<vb::Date> ShownDate(core::Program& p, const std::string& text) {
-  const std::string format = vb::UCase(vb::Trim(p.Flags.DateFmt));
-  vb::DateOrder order = vb::DateOrder::MonthFirst;
-  if (!format.empty() && format[0] == 'D') order = vb::DateOrder::DayFirst;
-  if (!format.empty() && format[0] == 'Y') order = vb::DateOrder::YearFirst;
-  const std::string t = vb::Trim(text);
-  if (t.empty()) return std::nullopt;
-  return vb::ParseDate(t, order);
-}
-
 // A date picked in the host's calendar, which answers in the workstation's
 // order.
 vb::Date PickedDate(core::Program& p, const std::string& picked) {
@@ -118,7 +106,7 @@ vb::Date PickedDate(core::Program& p, const std::string& picked) {
 namespace workorders {
 
 std::optional<vb::Date> RequestShownDate(core::Program& p, const std::string& text) {
-  return ShownDate(p, text);
+  return core::ShownDateText(p, text);
 }
 
 // --- Fillers ---
@@ -427,7 +415,7 @@ void frmWorkRequest::Command29_Click() {
 
 void frmWorkRequest::Label35_Click() {
   core::Retry(p_, core::CalendarFailure("PV291"), [&] {
-    const std::optional<vb::Date> shown = ShownDate(p_, Label35.Caption());
+    const std::optional<vb::Date> shown = core::ShownDateText(p_, Label35.Caption());
     const std::string picked =
         core::OpenHostCalendar(p_, core::WorkstationDate(p_, shown ? *shown : vb::Today()), true);
     if (Blank(picked)) return;

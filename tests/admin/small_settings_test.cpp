@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "settings_windows.h"
 #include "support/demo_program.h"
+#include "support/lookup_site.h"
 #include "ui/testing.h"
 
 namespace {
@@ -100,21 +101,27 @@ TEST(AdminParamsWindow, EnterMovesOnAndSavesFromTheLastBox) {
   EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "7");
 }
 
-TEST(AdminParamsWindow, AMissingRowWritesNothing) {
+// A missing row is skipped and named in place of the success message; the
+// other parameters are saved.
+TEST(AdminParamsWindow, AMissingRowIsNamedAndTheOthersAreSaved) {
   test::DemoProgramFixture f;
-  f.p().RetryLimit = 2;
   test::Exec(f.site.qmparm(), "DELETE FROM eKeys WHERE Variable = 'mpAhead'");
   f.driver.ExpectMsgBox("PV206 : Update Failed");
   f.driver.OnModalOnce<frmParams>([&](frmParams& w) {
     w.Text1.SetText("20");
+    w.Text3.SetText("30");
     Click(w.Command3);
-    EXPECT_TRUE(w.Visible());
-    Click(w.Command2);
+    EXPECT_FALSE(w.Visible());
   });
   admin::ShowParams(f.p());
-  EXPECT_NE(f.driver.MsgBoxes().at(0).Prompt.find("mpAhead"), std::string::npos);
-  EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "14");
-  EXPECT_EQ(f.p().Get<core::Settings>().BalanceDaysDef, 14);
+  ASSERT_EQ(f.driver.MsgBoxes().size(), 1u);
+  EXPECT_EQ(f.driver.MsgBoxes()[0].Prompt,
+            "Could not update database.\r\n(The settings key mpAhead has no row in eKeys and could "
+            "not be saved; the other settings were saved.)");
+  EXPECT_EQ(test::StoredKey(f.site, "wbDH"), "20");
+  EXPECT_EQ(test::StoredKey(f.site, "ChartMax"), "30");
+  EXPECT_EQ(f.p().Get<core::Settings>().BalanceDaysDef, 20);
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV206 : Update Failed"), std::string::npos);
 }
 
 // Opens the default views, lets `edit` work and saves.
@@ -193,13 +200,16 @@ TEST(AdminDefaultViewsWindow, ClosureMessageAndTheOtherKeys) {
   EXPECT_EQ(s.TaskFontSize, "14");
   EXPECT_EQ(main.Label22.GetFont().Size, 14);
 
-  // A missing row: nothing is written, the window stays open.
-  f.p().RetryLimit = 2;
-  test::Exec(f.site.qmparm(), "DELETE FROM eKeys WHERE Variable = 'UIF_SUI'");
+  // Missing rows are named in place of the success message; the other
+  // settings are saved.
+  test::Exec(f.site.qmparm(), "DELETE FROM eKeys WHERE Variable IN ('UIF_SUI', 'CM_MSG')");
   f.driver.ExpectMsgBox("PV324 : Update Failed");
   SaveViews(f, [&](frmDefaultViews& w) { Click(w.Check4); });
-  EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("UIF_SUI"), std::string::npos);
-  EXPECT_EQ(test::StoredKey(f.site, "DEFDELTA"), "1");
+  EXPECT_FALSE(f.p().IfLoaded<frmDefaultViews>());
+  EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+            "Could not update database.\r\n(The settings keys UIF_SUI, CM_MSG have no rows in "
+            "eKeys and could not be saved; the other settings were saved.)");
+  EXPECT_EQ(test::StoredKey(f.site, "DEFDELTA"), "0");
 }
 
 TEST(AdminSizingWindow, MinimumsResetAndSave) {
@@ -240,11 +250,13 @@ TEST(AdminSizingWindow, MinimumsResetAndSave) {
 TEST(AdminSizingWindow, AFailedSaveKeepsTheWindowOpen) {
   test::DemoProgramFixture f;
   f.p().RetryLimit = 2;
-  test::Exec(f.site.qmparm(), "DELETE FROM eKeys WHERE Variable = '_HSIZ'");
   f.driver.ExpectMsgBox("PV440 : Update Failed");
   f.driver.OnModalOnce<frmSizing>([&](frmSizing& w) {
     w.Move(w.Left(), w.Top(), 14000, 8000);
-    Click(w.Command3);
+    {
+      test::Broken qmparm(f.site.qmparm());
+      Click(w.Command3);
+    }
     EXPECT_TRUE(w.Visible());
     Click(w.Command2);
   });
@@ -252,6 +264,32 @@ TEST(AdminSizingWindow, AFailedSaveKeepsTheWindowOpen) {
   ASSERT_EQ(f.driver.MsgBoxes().size(), 1u);
   EXPECT_EQ(f.driver.MsgBoxes()[0].Prompt.rfind("Could not update database.\r\n(", 0), 0u);
   EXPECT_EQ(test::StoredKey(f.site, "_WSIZ"), "13875");
+}
+
+// A missing row is named in place of the success message, and the width
+// is saved; the success message shows also when confirmations are bypassed.
+TEST(AdminSizingWindow, AMissingRowIsNamedAndTheSuccessIsAlwaysSaid) {
+  test::DemoProgramFixture f;
+  f.p().Get<core::Settings>().QuietMode = true;
+  f.driver.ExpectMsgBox("Form size has been updated.");
+  f.driver.OnModalOnce<frmSizing>([&](frmSizing& w) {
+    w.Move(w.Left(), w.Top(), 14100, 8100);
+    Click(w.Command3);
+  });
+  admin::ShowSizing(f.p());
+  EXPECT_EQ(test::StoredKey(f.site, "_HSIZ"), "8100");
+
+  test::Exec(f.site.qmparm(), "DELETE FROM eKeys WHERE Variable = '_HSIZ'");
+  f.driver.ExpectMsgBox("PV440 : Update Failed");
+  f.driver.OnModalOnce<frmSizing>([&](frmSizing& w) {
+    w.Move(w.Left(), w.Top(), 14000, 8000);
+    Click(w.Command3);
+    EXPECT_FALSE(w.Visible());
+  });
+  admin::ShowSizing(f.p());
+  EXPECT_NE(f.driver.MsgBoxes().back().Prompt.find("The settings key _HSIZ has no row"),
+            std::string::npos);
+  EXPECT_EQ(test::StoredKey(f.site, "_WSIZ"), "14000");
 }
 
 TEST(AdminAlertsWindow, InformationOnly) {

@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/qtestspontaneevent.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <memory>
 
 #include "app/qt_app.h"
 #include "calendar/calendar.h"
 #include "calendar/frmCalSched.h"
+#include "core/frmRepDisplay.h"
 #include "core/settings.h"
 #include "program/install_all.h"
 #include "qtui/app.h"
@@ -156,6 +161,40 @@ TEST(CalendarQt, TheWheelOverTheGridMovesTheScrollBarByRowsOfBars) {
   EXPECT_EQ(w.VScroll1.Value(), 0);
   EXPECT_EQ(w.picScroller[0].Top(), 0);
   EXPECT_EQ(changes, 2);
+}
+
+// The report's question, asked by a click on Report, is answered No by Esc
+// and by the window's close box (Alt+F4): no report is made.
+TEST(CalendarQt, EscAndTheCloseBoxAnswerTheReportsQuestionNo) {
+  QtCalendar c;
+  frmCalSched& w = *c.w;
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Esc" : "close box");
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll.stop();
+      asked = box->windowTitle();
+      if (escape) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else {
+        box->close();
+      }
+      Settle();
+      // A box left waiting for a button is answered here, so the test ends.
+      if (box && box->isVisible()) {
+        ADD_FAILURE() << "the question is still open";
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    poll.start(10);
+    QTest::mouseClick(qtui::WidgetOf(w.cmdReport), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(asked, QStringLiteral("Generate Maintenance Schedule?"));
+    EXPECT_FALSE(c.program->IfLoaded<frmRepDisplay>());
+  }
 }
 
 }  // namespace

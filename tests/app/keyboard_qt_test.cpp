@@ -55,7 +55,8 @@ namespace {
 using app_test::Settle;
 
 struct QtSite {
-  QtSite() {
+  // `twipsPerPixel` 10 draws the windows at 144 dots per inch.
+  explicit QtSite(int twipsPerPixel = 0) : driver(twipsPerPixel) {
     program = app_test::QtProgramOn(f, driver);
     core::LoadSettings(*program);
   }
@@ -246,6 +247,37 @@ TEST(KeyboardQt, EveryInputBoxOpensOnItsTextSelected) {
   ExpectInputBoxOpensOnItsText(p, &frmAttachName::Text2);
   ExpectInputBoxOpensOnItsText(p, &frmWOSearch::Text1);
   ExpectInputBoxOpensOnItsText(p, &frmBarCode::Text1);
+}
+
+// The non-working days' range, at 96 and at 144 dots per inch: its boxes
+// take what is typed, and Enter adds the typed range and nothing else.
+TEST(KeyboardQt, TheRangeOfNonWorkingDaysIsTyped) {
+  for (int twipsPerPixel : {0, 10}) {
+    SCOPED_TRACE(twipsPerPixel);
+    QtSite site(twipsPerPixel);
+    core::Program& p = *site.program;
+    WhileOpen<frmBadDays>(
+        p, [&] { generation::ShowNonWorkingDays(p); },
+        [&](frmBadDays& w) {
+          const int before = w.List1.ListCount();
+          ASSERT_FALSE(Listed(w.List1, "08/11"));
+          WhileOpen<frmDateRange>(
+              p, [&] { QTest::mouseClick(qtui::WidgetOf(w.Command3), Qt::LeftButton); },
+              [&](frmDateRange& r) {
+                ExpectFocusedWithItsTextSelected(r.Text2);
+                TypeWithShift("08/10/2026");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                Settle();
+                ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(r.Text1));
+                ExpectFocusedWithItsTextSelected(r.Text1);
+                TypeWithShift("08/12/2026");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                Settle();
+              });
+          EXPECT_EQ(w.List1.ListCount(), before + 3);
+          for (const char* day : {"08/10", "08/11", "08/12"}) EXPECT_TRUE(Listed(w.List1, day));
+        });
+  }
 }
 
 // The hierarchy picker lets events run while it is activated, before its

@@ -60,11 +60,13 @@ TEST(PrintPreviewQt, FillsTheScreenShowsItsCloseButtonAndClosesOnEscape) {
   QRect frame, window, close;
   bool closeShown = false, closedByEscape = false;
   auto* poll = new QTimer;
-  int waited = 0;
+  // The preview is waited for however long it takes to show; Escape is
+  // pressed in it until it closes, a few times at most.
+  int escapes = 0;
   QObject::connect(poll, &QTimer::timeout, poll, [&] {
     frmPrint* preview = p.IfLoaded<frmPrint>();
     QWidget* w = preview ? qtui::WindowOf(*preview) : nullptr;
-    if (++waited > 500) {  // five seconds: Escape did nothing
+    if (escapes == 3) {  // Escape did nothing
       poll->stop();
       if (preview) ui::Unload(*preview);
       return;
@@ -79,6 +81,7 @@ TEST(PrintPreviewQt, FillsTheScreenShowsItsCloseButtonAndClosesOnEscape) {
     closeShown = button->isVisible();
     close = QRect(button->mapTo(w, QPoint(0, 0)), button->size());
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    ++escapes;
     QTest::keyClick(target, Qt::Key_Escape);
     closedByEscape = p.IfLoaded<frmPrint>() == nullptr;
     if (!closedByEscape) poll->start(10);
@@ -151,7 +154,9 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
   QRectF byWho, date, notes, completion;
   int told = 0;
   auto* poll = new QTimer;
-  int waited = 0;
+  // However long the page takes to be read and laid out (its thread may
+  // fall far behind on a busy machine), the preview is waited for: a page
+  // that is never laid out is left to the test command's time limit.
   QObject::connect(poll, &QTimer::timeout, poll, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       ++told;  // where the PDF file went
@@ -159,11 +164,6 @@ TEST(PrintPreviewQt, AWorkOrderShowsAsItPrintsAndPrintsIntoAFileNamedAfterIt) {
       return;
     }
     frmPrint* preview = p.IfLoaded<frmPrint>();
-    if (++waited > 1000) {
-      poll->stop();
-      if (preview) ui::Unload(*preview);
-      return;
-    }
     QWidget* view = preview ? qtui::WidgetOf(preview->wb) : nullptr;
     auto* sheetView = dynamic_cast<qtui::detail::SheetView*>(view);
     // Shown once the page is laid out on its sheets.

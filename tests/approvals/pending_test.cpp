@@ -204,8 +204,8 @@ TEST(PendingApprovals, ThePreviewWithNothingWaitingShowsItsHeadingAlone) {
   PendingSite f;
   f.driver.OnModalOnce<frmAppPreview>([&](frmAppPreview& w) {
     EXPECT_EQ(w.Label51.Caption(), "0");
-    EXPECT_EQ(w.MF1.Rows(), 2);
-    EXPECT_EQ(w.MF1.TextMatrix(1, 0), "");
+    EXPECT_EQ(w.MF1.Rows(), 1);
+    EXPECT_EQ(w.MF1.TextMatrix(0, 0), "WO#");
     t::Click(w.Command15);
   });
   f.p().Get<core::MainCommandHooks>().showAppPreview();

@@ -191,6 +191,17 @@ TEST(CalendarReport, QuestionsTitlesAndLines) {
   }
 }
 
+// Esc answers the report's question No: nothing is shown.
+TEST(CalendarReport, EscAnswersTheQuestionNo) {
+  OutputSite f;
+  f.WithCalendar([&](frmCalSched& w) {
+    f.driver.ExpectMsgBox("Generate Maintenance Schedule?", ui::HeadlessDriver::kEscapeKey);
+    t::Click(w.cmdReport);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Answer, ui::vbNo);
+  });
+  EXPECT_FALSE(f.p().IfLoaded<frmRepDisplay>());
+}
+
 // The equipment field is a column of Equip or nothing at all.
 TEST(CalendarReport, TheEquipmentFieldMustNameAColumn) {
   for (const char* field : {"NOPE", "e_Desc from Equip where 1=1 --", ""}) {

@@ -311,6 +311,58 @@ TEST_F(CorePickers, DateRangesAnswerInTheWorkstationsOrder) {
   core::PromptFutureDateRange(f.p());
 }
 
+// Dates typed into the boxes are read in the order of the site's display
+// format and answered in the workstation's; a text that is no date keeps
+// the window open on its box, and the calendar opens on a typed date.
+TEST_F(CorePickers, TypedDatesAreTheRange) {
+  vb::SetClock([] { return vb::DateSerial(2026, 3, 15); });
+  struct Case {
+    bool monthFirst;
+    const char* dateFmt;
+    const char* from;
+    const char* to;
+    const char* label;  // the start's hidden value
+    const char* answerFrom;
+    const char* answerTo;
+  };
+  const Case cases[] = {
+      {true, "MM/DD/YYYY", "3/2/2026", "3/9/26", "03/02/2026", "03/02/2026", "03/09/2026"},
+      {false, "DD/MM/YYYY", "3/2/2026", "9/2/2026", "02/03/2026", "03/02/2026", "09/02/2026"},
+      {false, "DD.MM.YYYY", "03.02.2026", "09.02.2026", "02/03/2026", "03/02/2026", "09/02/2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dateFmt);
+    LookupSite f;
+    f.p().MonthFirst = c.monthFirst;
+    f.p().Flags.DateFmt = c.dateFmt;
+    f.driver.ExpectMsgBox("Invalid date entered.");
+    f.driver.OnModalOnce<frmDateRange>([&](frmDateRange& w) {
+      Type(w.Text2, "31/31/2026");
+      Type(w.Text1, c.to);
+      Click(w.Command3);
+      ASSERT_TRUE(w.IsLoaded());
+      EXPECT_EQ(w.ActiveControl(), &w.Text2);
+      EXPECT_EQ(A(f).SelOK, " ");
+      Type(w.Text2, c.from);
+      f.driver.OnModalOnce<host::HostCalendarForm>([&](host::HostCalendarForm& cal) {
+        EXPECT_EQ(vb::ParseDate(cal.txtDate.Text(),
+                                c.monthFirst ? vb::DateOrder::MonthFirst : vb::DateOrder::DayFirst),
+                  vb::DateSerial(2026, c.monthFirst ? 3 : 2, c.monthFirst ? 2 : 3));
+        Click(cal.cmdCancel);
+      });
+      ui::testing::PressKey(w.Text2, ui::vbKeyF2);
+      EXPECT_EQ(w.Label2.Caption(), c.label);
+      ui::testing::PressKey(w.Text1, ui::vbKeyReturn);
+    });
+    A(f).SelOK = " ";
+    core::PromptDateRange(f.p());
+    EXPECT_EQ(f.driver.MsgBoxes().at(0).Title, "Invalid Date");
+    EXPECT_EQ(A(f).SelOK, "x");
+    EXPECT_EQ(A(f).SelFromDate, c.answerFrom);
+    EXPECT_EQ(A(f).SelToDate, c.answerTo);
+  }
+}
+
 // A refused range leaves the earlier answers whole; equal dates pass.
 TEST_F(CorePickers, AStartAfterTheEndIsRefused) {
   LookupSite f;

@@ -90,9 +90,14 @@ TEST(QtDriverForms, MessageBoxesAnswerWithTheOriginalsCodes) {
        [](QMessageBox* box) {
          QTest::keyClick(box, Qt::Key_Escape);
          EXPECT_TRUE(box->isVisible());
+         box->close();
+         EXPECT_TRUE(box->isVisible());
          QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
        },
        ui::vbYes},
+      // A question whose No changes nothing: Esc and the close box say No.
+      {ui::vbYesNo | ui::kMsgBoxEscapeNo, key(Qt::Key_Escape), ui::vbNo},
+      {ui::vbYesNo | ui::kMsgBoxEscapeNo, [](QMessageBox* box) { box->close(); }, ui::vbNo},
   };
   for (const Case& c : cases) {
     WhenModal([&](QWidget* w) {
@@ -730,6 +735,66 @@ TEST(QtDriverForms, FileDialogsFillTheCommonDialog) {
   dlg.ShowOpen();
   EXPECT_TRUE(dlg.Cancelled());
   EXPECT_EQ(dlg.FileName(), AssetsDir() + "/week.htm");
+}
+
+// A name typed without an extension takes the chosen type's, before the
+// dialog asks whether to replace a file of that name.
+TEST(QtDriverForms, ASaveDialogAddsTheChosenTypesExtension) {
+  qtui::QtDriver driver;
+  SampleForm form(driver, AssetsDir());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  ui::CommonDialog& dlg = form.dlgFile;
+  dlg.SetFilter("CSV File (*.csv)|*.csv|All files (*.*)|*.*");
+  dlg.SetInitDir(folder);
+  auto typeAndSave = [](const QString& name, const QString& filter) {
+    WhenModal([name, filter](QWidget* w) {
+      auto* fd = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(fd, nullptr);
+      if (!filter.isEmpty()) {
+        // As the user chooses a type in the dialog's list of them.
+        auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        const int index = types->findText(filter);
+        types->setCurrentIndex(index);
+        emit types->activated(index);
+        emit types->textActivated(filter);
+        ASSERT_EQ(fd->selectedNameFilter(), filter);
+      }
+      auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      edit->setText(name);
+      QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+    });
+  };
+  typeAndSave(QStringLiteral("wo_count"), {});
+  dlg.ShowSave();
+  EXPECT_EQ(dlg.FileName(), folder + "/wo_count.csv");
+  EXPECT_EQ(dlg.FileTitle(), "wo_count.csv");
+  typeAndSave(QStringLiteral("wo_count"), QStringLiteral("All files (*)"));
+  dlg.ShowSave();
+  EXPECT_EQ(dlg.FileName(), folder + "/wo_count");
+
+  QFile existing(dir.filePath(QStringLiteral("wo_count.csv")));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  dlg.SetFlags(ui::cdlOFNOverwritePrompt);
+  dlg.SetFilterIndex(1);
+  QString asked;
+  QTimer question;
+  QObject::connect(&question, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    question.stop();
+    asked = box->text();
+    box->button(QMessageBox::Yes)->click();
+  });
+  question.start(10);
+  typeAndSave(QStringLiteral("wo_count"), {});
+  dlg.ShowSave();
+  EXPECT_TRUE(asked.contains(QStringLiteral("wo_count.csv"))) << asked.toStdString();
+  EXPECT_EQ(dlg.FileName(), folder + "/wo_count.csv");
 }
 
 TEST(QtDriverForms, TheHourglassIsTheWaitCursor) {

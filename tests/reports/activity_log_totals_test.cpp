@@ -44,8 +44,8 @@ void LogClosed(ReportsSite& s, const char* wo, const char* when, test::Cell work
 }
 
 // Entries on the first and the last day of February to March, the day
-// after, a skipped order, an order that no longer exists, and minute texts
-// blank and "12 MIN".
+// after, a skipped order, an order that no longer exists, minute texts
+// blank and "12 MIN", and one in May on equipment unknown to the add-in.
 void AddEntries(ReportsSite& s) {
   s.p().EquipDLOC = s.site.addInDataFolder("Equipment").string();
   s.p().InvDLOC = s.site.addInDataFolder("Inventory").string();
@@ -53,6 +53,7 @@ void AddEntries(ReportsSite& s) {
   test::Add(s.site, test::qItems{.Item = "BOLT-9", .Desc = "Hex bolt"});
   ActivityLogTotalsTestOpen(s, "000301", "EQUIPMENT", "PUMP-1", "PM");
   ActivityLogTotalsTestOpen(s, "000302", "INVENTORY", "BOLT-9", "CM");
+  ActivityLogTotalsTestOpen(s, "000303", "EQUIPMENT", "FAN-2", "PM");
   Closed(s, "000401", "EQUIPMENT", "PUMP-1", "INSP", "0");
   Closed(s, "000402", "", "FAN'S-2", "PM", "1");
   LogOpen(s, "000301", "02/01/2024 12:00:00 am", "60", "30");
@@ -62,6 +63,7 @@ void AddEntries(ReportsSite& s) {
   LogOpen(s, "000399", "03/10/2024 10:00:00 am", "30", "6");
   LogClosed(s, "000401", "03/10/2024 08:00:00 am", "120", "45");
   LogClosed(s, "000402", "03/05/2024 08:00:00 am", "300", "300");
+  LogOpen(s, "000303", "05/10/2024 09:00:00 am", "15", "15");
 }
 
 TEST(ActivityLogTotals, MonthsAndItemsOverOpenAndClosedEntries) {
@@ -91,21 +93,28 @@ TEST(ActivityLogTotals, MonthsAndItemsOverOpenAndClosedEntries) {
        "",
        "02/01/2024",
        "03/31/2024",
-       {"Item: ", "Total Downtime (Hrs): 0.10", "", "Item: BOLT-9 - HEX BOLT",
-        "Total Downtime (Hrs): 0.00", "", "Item: PUMP-1 - FEED PUMP", "Total Downtime (Hrs): 1.45",
+       {"Item: ", "Total Downtime (Hrs): 0.10", "", "Item: BOLT-9 - Hex bolt",
+        "Total Downtime (Hrs): 0.00", "", "Item: PUMP-1 - Feed pump", "Total Downtime (Hrs): 1.45",
         "", "TOTAL DOWNTIME (Hrs): 1.55", "", kDowntimeNote}},
       {96,
        "",
        "02/01/2024",
        "03/31/2024",
-       {"Item: PUMP-1 - FEED PUMP", "Total Time Worked (Hrs): 3.00", "", "Item: BOLT-9 - HEX BOLT",
+       {"Item: PUMP-1 - Feed pump", "Total Time Worked (Hrs): 3.00", "", "Item: BOLT-9 - Hex bolt",
         "Total Time Worked (Hrs): 1.50", "", "Item: ", "Total Time Worked (Hrs): 0.50", "",
         "TOTAL TIME WORKED (Hrs): 5.00", "", kWorkedNote}},
       {94,
        "PUMP-1",
        "02/01/2024",
        "03/31/2024",
-       {"Item: PUMP-1 - FEED PUMP", "Total Time Worked (Hrs): 3.00", "", kWorkedNote}},
+       {"Item: PUMP-1 - Feed pump", "Total Time Worked (Hrs): 3.00", "", kWorkedNote}},
+      // Equipment unknown to the add-in: its empty description.
+      {90,
+       "",
+       "05/01/2024",
+       "05/31/2024",
+       {"Item: FAN-2 - ", "Total Downtime (Hrs): 0.25", "", "TOTAL DOWNTIME (Hrs): 0.25", "",
+        kDowntimeNote}},
       // Only a skipped order's entries: nothing but the note.
       {92, "FAN'S-2", "02/01/2024", "03/31/2024", {kDowntimeNote}},
       {89, "", "01/01/2020", "12/31/2020", {"TOTAL DOWNTIME (Hrs): 0.00", "", kDowntimeNote}},

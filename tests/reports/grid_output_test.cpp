@@ -124,6 +124,13 @@ TEST(ReportsGridOutput, CsvIsRfc4180WithATrailingComma) {
   s.p().Form<frmOutput>().Command3_Click();
   EXPECT_FALSE(std::filesystem::exists(other));
 
+  // A name typed without an extension is saved as a CSV file.
+  s.driver.ExpectFileDialog((s.site.root() / "wo_count").string());
+  s.driver.ExpectMsgBox("Data successfully exported.");
+  s.p().Form<frmOutput>().Command3_Click();
+  EXPECT_TRUE(std::filesystem::exists(s.site.root() / "wo_count.csv"));
+  EXPECT_FALSE(std::filesystem::exists(s.site.root() / "wo_count"));
+
   // A file that cannot be written: PV310, logged.
   s.driver.ExpectFileDialog((s.site.root() / "missing" / "x.csv").string());
   s.driver.ExpectMsgBox("PV310 : File Error");

@@ -166,6 +166,43 @@ TEST_F(UiHeadless, CommonDialogsKeepTheirValuesWhenCancelled) {
   EXPECT_EQ(pairs[1].second, "*");
 }
 
+// A name saved without an extension takes the chosen type's.
+TEST_F(UiHeadless, ASavedNameWithoutExtensionTakesTheChosenTypes) {
+  struct Case {
+    const char* filter;
+    int filterIndex;
+    const char* defaultExt;
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"CSV File (*.csv)|*.csv", 0, "", "/out/wo_count", "/out/wo_count.csv"},
+      {"Bitmap File (*.bmp)|*.bmp", 1, "", "/out/actmonth", "/out/actmonth.bmp"},
+      {"Bitmap File (*.bmp)|*.bmp", 1, "", "/out.d/actmonth", "/out.d/actmonth.bmp"},
+      {"CSV File (*.csv)|*.csv", 1, "", "/out/wo_count.txt", "/out/wo_count.txt"},
+      {"Reports (*.htm)|*.htm;*.html|All files (*.*)|*.*", 1, "", "/out/week", "/out/week.htm"},
+      {"Reports (*.htm)|*.htm;*.html|All files (*.*)|*.*", 2, "", "/out/week", "/out/week"},
+      {"All files (*.*)|*.*", 1, ".pdf", "/out/week", "/out/week.pdf"},
+      {"Backup Database (QTASKS.BAK)", 1, "", "/out/QTASKS", "/out/QTASKS"},
+  };
+  MenuForm form(driver, log);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.CD1.SetFilter(c.filter);
+    form.CD1.SetFilterIndex(c.filterIndex);
+    form.CD1.SetDefaultExt(c.defaultExt);
+    driver.ExpectFileDialog(c.typed);
+    form.CD1.ShowSave();
+    EXPECT_EQ(form.CD1.FileName(), c.saved);
+    EXPECT_EQ(form.CD1.FileTitle(),
+              std::string(c.saved).substr(std::string(c.saved).rfind('/') + 1));
+  }
+  // An opened file is named as chosen.
+  driver.ExpectFileDialog("/out/week");
+  form.CD1.ShowOpen();
+  EXPECT_EQ(form.CD1.FileName(), "/out/week");
+}
+
 TEST_F(UiHeadless, MenusFromTheBarAndPopUps) {
   MenuForm form(driver, log);
   form.Show();
