@@ -292,6 +292,20 @@ struct HtmlSlicer::Reading {
                       (tables.size() == 1 && tables[0].rows >= kSliceRows));
   }
 
+  // The slice written so far, whole, is the one Next gives.
+  void MakeReady(QString html, bool inText, bool inTable, bool last) {
+    HtmlSlice s;
+    s.index = index;
+    s.html = std::move(html);
+    s.continuesText = startsInText;
+    s.continuesTable = startsInTable;
+    s.endsInText = inText;
+    s.endsInTable = inTable;
+    s.last = last;
+    s.start = start;
+    ready = std::move(s);
+  }
+
   // Ends the slice here, `resume` being where the next one begins in the
   // text, and begins the next.
   void Cut(qsizetype resume, bool inText, bool inTable) {
@@ -302,15 +316,7 @@ struct HtmlSlicer::Reading {
       html += open[k].name;
       html += QLatin1Char('>');
     }
-    HtmlSlice s;
-    s.index = index;
-    s.html = std::move(html);
-    s.continuesText = startsInText;
-    s.continuesTable = startsInTable;
-    s.endsInText = inText;
-    s.endsInTable = inTable;
-    s.start = start;
-    ready = std::move(s);
+    MakeReady(std::move(html), inText, inTable, false);
     ++index;
     startsInText = inText;
     startsInTable = inTable;
@@ -805,14 +811,7 @@ struct HtmlSlicer::Reading {
       if (Step()) continue;
       // The page's end: what is open is closed there.
       while (!open.empty()) PopTop();
-      HtmlSlice s;
-      s.index = index;
-      s.html = std::move(out);
-      s.continuesText = startsInText;
-      s.continuesTable = startsInTable;
-      s.start = start;
-      s.last = true;
-      ready = std::move(s);
+      MakeReady(std::move(out), false, false, true);
       done = true;
     }
     slice = std::move(*ready);
