@@ -104,7 +104,13 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
   QThread* windows = QCoreApplication::instance()->thread();
   QPointer<PageJob> self(job);
   const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/'));
-  QThreadPool::globalInstance()->start([reader, path, paper, from, windows, self, base] {
+  // A reading waits for the windows' thread to take its slices, and one of
+  // a page kept in view waits for more to be asked of it: each gets a
+  // thread of its own rather than a turn at the pool's few.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool->activeThreadCount() >= pool->maxThreadCount())
+    pool->setMaxThreadCount(pool->activeThreadCount() + 1);
+  pool->start([reader, path, paper, from, windows, self, base] {
     std::unique_ptr<HtmlSlicer> slicer =
         from ? std::make_unique<HtmlSlicer>(path, from) : std::make_unique<HtmlSlicer>(path);
     auto tell = [&] {
