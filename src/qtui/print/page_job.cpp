@@ -305,9 +305,9 @@ void PageJob::TakeSlices() {
     // than it was) leaves nobody to wait for.
     if (!failed && ended && !rereading_->stop && wantLast_ >= 0) {
       for (int s = wantFirst_; s <= wantLast_; ++s)
-        if (!atHand_.count(s) && std::none_of(again_.begin(), again_.end(), [s](const auto& l) {
-              return l->index == s;
-            }))
+        if (!atHand_.count(s) && !(current_ && current_->index == s) &&
+            std::none_of(again_.begin(), again_.end(),
+                         [s](const auto& l) { return l->index == s; }))
           failed = true;
     }
     if (failed) {
@@ -435,6 +435,7 @@ void PageJob::Want(int first, int last) {
   if (state_ == State::Failed || SheetCount() == 0) return;
   // What the threads have read counts as at hand.
   TakeSlices();
+  if (state_ == State::Failed) return;
   first = std::clamp(first, 0, SheetCount() - 1);
   last = std::clamp(last, first, SheetCount() - 1);
   const std::vector<int> a = SlicesOf(first);
