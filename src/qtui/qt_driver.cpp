@@ -3,6 +3,7 @@
 #include "qtui/qt_driver.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -69,6 +70,10 @@ QtDriver::~QtDriver() {
   programDepth_ = 0;
   Purge();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
+  // The pages' reading threads end at their next slice once their jobs are
+  // gone; they read Qt's application-wide settings (its palette for links),
+  // which the application takes down after the driver.
+  QThreadPool::globalInstance()->waitForDone(10000);
 }
 
 void QtDriver::ReportError(const std::string& message) {

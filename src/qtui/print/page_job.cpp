@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPainter>
 #include <QPointer>
 #include <QTextDocument>
@@ -108,6 +110,11 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
   // a page kept in view waits for more to be asked of it: each gets a
   // thread of its own rather than a turn at the pool's few.
   QThreadPool* pool = QThreadPool::globalInstance();
+  // Qt reads its application palette (for links) and font while it reads a
+  // page; both are made, where they are not yet, here on the windows'
+  // thread, not by two threads at once.
+  (void)QGuiApplication::palette();
+  (void)QGuiApplication::font();
   if (pool->activeThreadCount() >= pool->maxThreadCount())
     pool->setMaxThreadCount(pool->activeThreadCount() + 1);
   pool->start([reader, path, paper, from, windows, self, base] {
