@@ -5,10 +5,7 @@
 // runs drawn on one baseline, one after the other. A line is drawn in
 // several runs where a font lacks a character (the joiners that keep an
 // address whole) and another draws it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -36,6 +33,7 @@
 #include <vector>
 
 #include "app/qt_app.h"
+#include "common/spawn_self.h"
 #include "core/print_page.h"
 #include "core/print_templates.h"
 #include "core/settings.h"
@@ -419,29 +417,12 @@ TEST(PrintoutSheets, TheSameSheetsOnAnyScreen) {
   env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
   env.push_back("QT_ENABLE_HIGHDPI_SCALING=0");
   env.push_back(std::string(kPagesVariable) + "=" + pages.path().toStdString());
-  std::vector<std::string> args = {"app_tests",
-                                   "--gtest_filter=PrintoutSheets.SheetsOfThePagesNamed"};
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   const std::string log = pages.filePath(QStringLiteral("child.log")).toStdString();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const int status =
+      test_processes::RunSelf("app_tests", "PrintoutSheets.SheetsOfThePagesNamed", env, log);
   QFile childLog(QString::fromStdString(log));
   childLog.open(QIODevice::ReadOnly);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childLog.readAll().toStdString();
+  ASSERT_EQ(status, 0) << childLog.readAll().toStdString();
   QFile sheets(pages.filePath(QStringLiteral("sheets.txt")));
   ASSERT_TRUE(sheets.open(QIODevice::ReadOnly)) << childLog.readAll().toStdString();
   const QString there = QString::fromUtf8(sheets.readAll());

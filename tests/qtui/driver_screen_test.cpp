@@ -1,10 +1,7 @@
 // The Qt driver's windows on a screen too small for them: a sizable one
 // fitted to the screen, a fixed one scrolling its inside with its commands
 // kept in view, and a maximised one's client area.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/spawn_self.h"
 #include "qt_test_env.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
@@ -320,28 +318,12 @@ TEST(QtDriverScreen, AScreenBetweenWholeScalesIsTheProgramsOwnResolution) {
     }
     env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
     env.push_back(std::string(kScreenReport) + "=" + report);
-    std::vector<std::string> args = {"qtui_tests", "--gtest_filter=QtDriverScreen.ReportTheScreen"};
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     const std::string log = dir.filePath(QStringLiteral("child.log")).toStdString();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int status =
+        test_processes::RunSelf("qtui_tests", "QtDriverScreen.ReportTheScreen", env, log);
     QFile childLog(QString::fromStdString(log));
     childLog.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childLog.readAll().toStdString();
+    ASSERT_EQ(status, 0) << childLog.readAll().toStdString();
     QFile seen(QString::fromStdString(report));
     ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << childLog.readAll().toStdString();
     EXPECT_EQ(seen.readAll().toStdString(), c.seen);
