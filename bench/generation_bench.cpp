@@ -119,23 +119,6 @@ struct Table {
   std::vector<std::vector<std::string>> rows;
 };
 
-std::vector<std::vector<std::string>> ReadRows(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  std::vector<std::vector<std::string>> rows;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      row.emplace_back(t ? t : "");
-    }
-    rows.push_back(std::move(row));
-  }
-  sqlite3_finalize(st);
-  return rows;
-}
-
 struct Written {
   std::vector<Table> tables;
   long orders = 0;
@@ -149,14 +132,16 @@ Written WrittenBy(const fs::path& run, long lastNumber) {
   const std::string newer = fmt::format("'{:06}'", lastNumber);
   Written w;
   auto table = [&](const char* name, const char* key) {
-    const auto cols = ReadRows(db, fmt::format("SELECT name FROM pragma_table_info('{}')", name));
+    const auto cols =
+        bench::ReadRows(db, fmt::format("SELECT name FROM pragma_table_info('{}')", name));
     std::string list, marks;
     for (const auto& c : cols) {
       list += (list.empty() ? "" : ", ") + c[0];
       marks += marks.empty() ? "?" : ", ?";
     }
     Table t{fmt::format("INSERT INTO {} ({}) VALUES ({})", name, list, marks),
-            ReadRows(db, fmt::format("SELECT {} FROM {} WHERE {} > {}", list, name, key, newer))};
+            bench::ReadRows(
+                db, fmt::format("SELECT {} FROM {} WHERE {} > {}", list, name, key, newer))};
     w.tables.push_back(std::move(t));
   };
   table("OpenWO", "WONum");
@@ -165,14 +150,15 @@ Written WrittenBy(const fs::path& run, long lastNumber) {
   table("WOAttach", "WONum");
   table("oMultiItem", "miWONum");
   w.orders = static_cast<long>(w.tables[0].rows.size());
-  Table routines{"UPDATE rTasks SET RoutStart = ?, TimesGen = ?, LastCount = ? WHERE RoutNum = ?",
-                 ReadRows(db,
-                          "SELECT r.RoutStart, r.TimesGen, r.LastCount, r.RoutNum FROM "
-                          "OpenWO o JOIN rTasks r ON r.RoutNum = o.RoutNum WHERE o.WONum > " +
-                              newer)};
+  Table routines{
+      "UPDATE rTasks SET RoutStart = ?, TimesGen = ?, LastCount = ? WHERE RoutNum = ?",
+      bench::ReadRows(db,
+                      "SELECT r.RoutStart, r.TimesGen, r.LastCount, r.RoutNum FROM "
+                      "OpenWO o JOIN rTasks r ON r.RoutNum = o.RoutNum WHERE o.WONum > " +
+                          newer)};
   w.tables.push_back(std::move(routines));
   Table counter{"UPDATE Counters SET WONum = ?",
-                ReadRows(db, "SELECT WONum FROM OpenWO WHERE WONum > " + newer)};
+                bench::ReadRows(db, "SELECT WONum FROM OpenWO WHERE WONum > " + newer)};
   w.tables.push_back(std::move(counter));
   sqlite3_close(db);
   return w;

@@ -66,23 +66,6 @@ sqlite3* OpenRaw(const fs::path& file) {
   return db;
 }
 
-std::vector<std::vector<std::string>> Rows(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  std::vector<std::vector<std::string>> rows;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      row.emplace_back(t ? t : "");
-    }
-    rows.push_back(std::move(row));
-  }
-  sqlite3_finalize(st);
-  return rows;
-}
-
 // The folder of this process's copies, removed at its end.
 struct Folder {
   Folder()
@@ -178,13 +161,14 @@ struct Prepared {
     sqlite3* tasks = OpenRaw(folder / core::kQTasks);
     sqlite3* inv = OpenRaw(folder / "qInvm.mdb");
     std::vector<std::string> items;
-    for (const auto& r : Rows(inv, "SELECT Item FROM qItems ORDER BY Item")) items.push_back(r[0]);
+    for (const auto& r : bench::ReadRows(inv, "SELECT Item FROM qItems ORDER BY Item"))
+      items.push_back(r[0]);
     Exec(inv, "UPDATE Inventory SET QtyOnHand = QtyOnHand + 1000");
     Exec(tasks, "BEGIN");
     const auto bare =
-        Rows(tasks,
-             "SELECT WONum, TaskNum FROM OpenWO WHERE WONum NOT IN (SELECT WONum FROM "
-             "WOParts WHERE Inventoried = 1) ORDER BY WONum");
+        bench::ReadRows(tasks,
+                        "SELECT WONum, TaskNum FROM OpenWO WHERE WONum NOT IN (SELECT WONum FROM "
+                        "WOParts WHERE Inventoried = 1) ORDER BY WONum");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(tasks,
                        "INSERT INTO WOParts (WONum, TaskNum, Part, PartQty, PartCost, Inventoried) "
@@ -204,20 +188,20 @@ struct Prepared {
              "' || P.PartQty FROM WOParts AS P WHERE P.Inventoried = 1 AND P.WONum IN (SELECT "
              "WONum FROM OpenWO) AND trim(P.Part) <> ''");
     Exec(tasks, "COMMIT");
-    waiting = std::stol(Rows(tasks, "SELECT Count(*) FROM ResvPending")[0][0]);
+    waiting = std::stol(bench::ReadRows(tasks, "SELECT Count(*) FROM ResvPending")[0][0]);
     sqlite3_close(tasks);
     // The add-in's own column, table and index, as its first call makes them.
     {
       host::InventoryStandIn addin(
           std::make_shared<host::HostProfile>(TheProgram().program->Profile()), nullptr);
       addin.SetOverride(folder.string(), TheProgram().program->Profile().constants.overrideKey);
-      const auto held = Rows(inv, "SELECT WONum, Item, Qty FROM Reserved LIMIT 1");
+      const auto held = bench::ReadRows(inv, "SELECT WONum, Item, Qty FROM Reserved LIMIT 1");
       std::vector<std::string> same{held[0][0] + kDot + held[0][1] + kDot + held[0][2]};
       bool monthFirst = true;
       addin.AddReserved(same, monthFirst, TheProgram().program->Profile().constants.reservationKey);
     }
     std::map<std::pair<std::string, std::string>, std::pair<int, std::string>> before;
-    for (const auto& r : Rows(inv, "SELECT WONum, Item, Qty FROM Reserved")) {
+    for (const auto& r : bench::ReadRows(inv, "SELECT WONum, Item, Qty FROM Reserved")) {
       auto& b = before[{r[0], r[1]}];
       ++b.first;
       b.second = r[2];
@@ -229,23 +213,23 @@ struct Prepared {
     TheProgram().HandOver(reference);
     jet::CloseAllCached();
     sqlite3* after = OpenRaw(reference / "qInvm.mdb");
-    for (const auto& r : Rows(after, "SELECT WONum, Item, Qty FROM Reserved")) {
+    for (const auto& r : bench::ReadRows(after, "SELECT WONum, Item, Qty FROM Reserved")) {
       const auto b = before.find({r[0], r[1]});
       if (b != before.end() && b->second.first == 1 && b->second.second == r[2]) continue;
       writes.push_back({b != before.end() && b->second.first == 1, r[0], r[1], r[2]});
     }
     sqlite3_close(after);
     sqlite3* left = OpenRaw(reference / core::kQTasks);
-    leftWaiting = std::stol(Rows(left, "SELECT Count(*) FROM ResvPending")[0][0]);
+    leftWaiting = std::stol(bench::ReadRows(left, "SELECT Count(*) FROM ResvPending")[0][0]);
     sqlite3_close(left);
 
     // The passes, as the hand-over's limits cut them.
     const long perPass = workorders::HandOverPasses{}.rowsPerPassAtMost;
     sqlite3* rows = OpenRaw(folder / core::kQTasks);
-    const auto waitingRows =
-        Rows(rows,
-             "SELECT R.ResvID, R.WONum, P.Part FROM ResvPending AS R LEFT JOIN WOParts AS P "
-             "ON P.WONum = R.WONum AND P.Inventoried = 1 ORDER BY R.ResvID");
+    const auto waitingRows = bench::ReadRows(
+        rows,
+        "SELECT R.ResvID, R.WONum, P.Part FROM ResvPending AS R LEFT JOIN WOParts AS P "
+        "ON P.WONum = R.WONum AND P.Inventoried = 1 ORDER BY R.ResvID");
     sqlite3_close(rows);
     std::map<std::string, size_t> passOf;  // order -> its pass
     for (size_t i = 0, n = 0; i < waitingRows.size(); ++i) {
