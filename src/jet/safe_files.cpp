@@ -562,6 +562,12 @@ bool LockWhileWriting(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+bool LockLeftOver(int fd) {
+  struct flock fl = WritingLock();
+  fl.l_type = F_RDLCK;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
 bool HeldWhileWriting(int fd) {
   struct flock fl = WritingLock();
   return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;

@@ -158,6 +158,12 @@ int RemoveOrphanSuperJournals(std::string_view folder);
 // False when another holds it (errno EAGAIN or EACCES) or it cannot be taken.
 bool LockWhileWriting(int fd);
 
+// Takes, through `fd` open for reading only, a lock that stands in the way
+// of the one LockWhileWriting takes: true when no writer holds that (its
+// writer has ended), and then none can take it while `fd` stays open, so
+// that the file may be removed as a left-over.
+bool LockLeftOver(int fd);
+
 // Whether another open file description holds the lock that
 // LockWhileWriting takes on the file open on `fd` (its writer lives).
 // Asked without taking any lock, so that the one who asks never stands in

@@ -1,0 +1,427 @@
+// Whole files for the user: a temporary file beside the place, locked while
+// its writer lives, renamed into place once complete. See whole_file.h.
+#include "ui/whole_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "jet/safe_files.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kPartEnd = ".part";
+constexpr size_t kTagChars = 6;
+// Room in a file name for the temporary name's marks around the name.
+constexpr size_t kNameRoom = NAME_MAX - 1 - 1 - kTagChars - 5;
+
+std::atomic<off_t> gFailAfter{-1};
+std::atomic<int> gFailWith{0};
+
+std::string FolderPart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NamePart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTagChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// ".<name>.XXXXXX.part", the names of the temporary files (those of earlier
+// versions of the program, without the name's extension, included).
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() < 2 + 1 + kTagChars + kPartEnd.size() || name.front() != '.' ||
+      !name.ends_with(kPartEnd))
+    return false;
+  name.remove_suffix(kPartEnd.size());
+  const std::string_view tag = name.substr(name.size() - kTagChars);
+  for (const char c : tag) {
+    if (!IsTagChar(c)) return false;
+  }
+  return name[name.size() - kTagChars - 1] == '.';
+}
+
+// The name cut to `room` bytes, never inside a UTF-8 character.
+std::string CutName(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t done = ::write(fd, data, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    n -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+// Why a file that another writer wrote came out incomplete, when the system
+// did not say: a disk with hardly any room left, or a file at this
+// process's limit of size.
+int LikelyCause(int fd, off_t size) {
+  struct statvfs fs {};
+  if (::fstatvfs(fd, &fs) == 0) {
+    const unsigned long long blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    if (blocks * fs.f_frsize < 1024ULL * 1024) return ENOSPC;
+  }
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(size) + 64 * 1024 >= limit.rlim_cur)
+    return EFBIG;
+  return EIO;
+}
+
+// Gives the file open on `fd` the access of `old`, the file it replaces:
+// its owner and group where this user may give them (a group that cannot
+// be kept gets no access: its members need not be the old group's), then
+// its permission bits.
+void KeepAccessOf(int fd, const struct stat& old) {
+  struct stat mine {};
+  if (::fstat(fd, &mine) != 0) return;
+  mode_t mode = old.st_mode & 07777;
+  if (mine.st_uid != old.st_uid && ::fchown(fd, old.st_uid, static_cast<gid_t>(-1)) != 0)
+    mode &= 0777;  // no set-id bit of another's file for this user's
+  if (mine.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    mode &= ~mode_t{02070};
+  ::fchmod(fd, mode);
+}
+
+// Gives the file `temp` the name `path`, which no file may have: 0, or the
+// error (EEXIST when a file has it).
+int PlaceNew(const std::string& temp, const std::string& path) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without it: a second name, then the first one goes.
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // Nor links: the name is taken by making a file there, which the file
+  // then replaces.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    return error;
+  }
+  return 0;
+}
+
+std::string Reason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "there is not enough space on the disk";
+    case EFBIG:
+      return "the file is larger than may be written there";
+    case EACCES:
+    case EPERM:
+      return "you have no permission to write there";
+    case EROFS:
+      return "the disk is read-only";
+    case ENOENT:
+    case ENOTDIR:
+      return "the folder does not exist";
+    case EISDIR:
+      return "a folder has that name";
+    case EINVAL:
+      return "that is no file";
+    case EIO:
+      return "the file could not be written whole";
+    default: {
+      std::string text = std::strerror(error);
+      if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
+int RemoveLeftOverFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    if (IsTemporaryName(e->d_name)) found.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& path : found) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Locked, it is no writer's any more, and none takes it meanwhile; it
+    // may have been renamed into place (and another file made under its
+    // name) since it was found.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && jet::LockLeftOver(fd) &&
+        jet::StillNamed(fd, path) && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
+
+WholeFile::WholeFile(std::string path, Names names)
+    : path_(std::move(path)), names_(std::move(names)) {
+  Open();
+}
+
+WholeFile WholeFile::Replacing(std::string path) {
+  return WholeFile(std::move(path), {});
+}
+
+WholeFile WholeFile::New(Names names) {
+  std::string first = names(1);
+  return WholeFile(std::move(first), std::move(names));
+}
+
+WholeFile::WholeFile(WholeFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temp_(std::move(other.temp_)),
+      folder_(std::move(other.folder_)),
+      names_(std::move(other.names_)),
+      fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      written_(other.written_),
+      done_(std::exchange(other.done_, true)) {}
+
+WholeFile::~WholeFile() {
+  Discard();
+}
+
+void WholeFile::Open() {
+  if (!names_) {
+    // Written where a link points, so that the link stays.
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+      path_ = real;
+      std::free(real);
+    }
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
+      if (!S_ISREG(st.st_mode)) return Fail(EINVAL);
+      if (::access(path_.c_str(), W_OK) != 0) return Fail(errno);
+    }
+  }
+  folder_ = FolderPart(path_);
+  RemoveLeftOverFiles(folder_);
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::string stem = folder_ + "/." + CutName(NamePart(path_), kNameRoom) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = stem;
+    for (size_t i = 0; i < kTagChars; ++i) temp += kChars[random() % (sizeof kChars - 1)];
+    temp += kPartEnd;
+    // The permissions any new file of this user gets (umask, default ACL).
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return Fail(errno);
+    }
+    // Taken by another writer's clean-up, which removes the name, as it
+    // may have done before the lock; where such locks do not exist, no
+    // clean-up removes the file either.
+    const bool taken = !jet::LockWhileWriting(fd) && (errno == EAGAIN || errno == EACCES);
+    if (!taken && jet::StillNamed(fd, temp)) {
+      fd_ = fd;
+      temp_ = std::move(temp);
+      return;
+    }
+    ::close(fd);
+  }
+  Fail(EEXIST);
+}
+
+void WholeFile::Fail(int error) {
+  if (error_ == 0) error_ = error ? error : EIO;
+}
+
+bool WholeFile::Write(std::string_view bytes) {
+  if (!Ok() || done_ || fd_ < 0) return false;
+  const off_t failAfter = gFailAfter.load();
+  if (failAfter >= 0 && written_ + static_cast<off_t>(bytes.size()) > failAfter) {
+    const size_t room = written_ < failAfter ? static_cast<size_t>(failAfter - written_) : 0;
+    if (WriteAll(fd_, bytes.data(), room)) written_ += static_cast<off_t>(room);
+    Fail(gFailWith.load());
+    return false;
+  }
+  if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+    Fail(errno);
+    return false;
+  }
+  written_ += static_cast<off_t>(bytes.size());
+  return true;
+}
+
+bool WholeFile::Commit(const Check& complete) {
+  if (done_) return false;
+  if (Ok() && fd_ >= 0 && PutInPlace(complete)) {
+    done_ = true;
+    ::close(fd_);  // the lock goes with it, the file being in place
+    fd_ = -1;
+    return true;
+  }
+  Discard();
+  return false;
+}
+
+bool WholeFile::PutInPlace(const Check& complete) {
+  // The flush tells of writes that the disk refuses only now (a network
+  // file system, a disk that allocates late).
+  struct stat st {};
+  if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) {
+    Fail(errno);
+    return false;
+  }
+  // Written here, every byte is in it; written by another, the end its
+  // format has is.
+  if (complete ? !complete(fd_, st.st_size) : st.st_size != written_) {
+    Fail(LikelyCause(fd_, st.st_size));
+    return false;
+  }
+  if (!names_) {
+    struct stat old {};
+    if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) KeepAccessOf(fd_, old);
+    // A reader finds the old file or the new one, never part of one.
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+      Fail(errno);
+      return false;
+    }
+  } else {
+    for (int n = 1;; ++n) {
+      if (n > 1) path_ = names_(n);
+      const int error = PlaceNew(temp_, path_);
+      if (error == 0) break;
+      if (error != EEXIST || n >= 10000) {
+        Fail(error);
+        return false;
+      }
+    }
+  }
+  SyncFolder(folder_);
+  return true;
+}
+
+void WholeFile::Discard() {
+  if (done_) return;
+  done_ = true;
+  if (fd_ >= 0) {
+    // Still locked: no clean-up has taken it, so the name is this file's.
+    ::unlink(temp_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::string WholeFile::Problem() const {
+  return "Cannot save \"" + path_ + "\": " + Reason(error_) + ".";
+}
+
+vb::Error WholeFile::Error(std::string source) const {
+  long number = 75;
+  switch (error_) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      number = 61;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      number = 70;
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      number = 76;
+      break;
+    default:
+      break;
+  }
+  return vb::Error(number, Problem(), std::move(source));
+}
+
+void WholeFile::FailWritesAfter(off_t bytes, int error) {
+  gFailWith.store(error);
+  gFailAfter.store(error ? bytes : -1);
+}
+
+namespace {
+constexpr size_t kStreamBuffer = 64 * 1024;
+}  // namespace
+
+WholeFileStream::Buffer::Buffer(WholeFile f) : file(std::move(f)), bytes(kStreamBuffer, '\0') {
+  setp(bytes.data(), bytes.data() + bytes.size());
+}
+
+bool WholeFileStream::Buffer::Flush() {
+  const std::string_view pending(pbase(), static_cast<size_t>(pptr() - pbase()));
+  setp(bytes.data(), bytes.data() + bytes.size());
+  return pending.empty() ? file.Ok() : file.Write(pending);
+}
+
+WholeFileStream::Buffer::int_type WholeFileStream::Buffer::overflow(int_type c) {
+  if (!Flush()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+int WholeFileStream::Buffer::sync() {
+  return Flush() ? 0 : -1;
+}
+
+WholeFileStream::WholeFileStream(WholeFile file) : std::ostream(nullptr), buffer_(std::move(file)) {
+  rdbuf(&buffer_);
+  if (!buffer_.file.Ok()) setstate(std::ios::badbit);
+}
+
+WholeFileStream::~WholeFileStream() = default;
+
+bool WholeFileStream::Commit() {
+  flush();
+  return buffer_.Flush() && buffer_.file.Commit();
+}
+
+}  // namespace ui
