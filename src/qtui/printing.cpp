@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "qtui/form_window.h"
+#include "qtui/painting.h"
+#include "qtui/pdf_file.h"
 #include "qtui/print/page_job.h"
 #include "qtui/print/page_printer.h"
 #include "qtui/print/page_sheets.h"
-#include "qtui/painting.h"
+#include "qtui/print/rich_html.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
-#include "qtui/print/rich_html.h"
 #include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/printer.h"
@@ -47,18 +48,19 @@ QPrinter& QtDriver::Printer() const {
   return *printer_;
 }
 
-std::string QtDriver::UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName) {
-  if (printer.outputFormat() == QPrinter::NativeFormat && HasPrinter()) return std::string();
+ui::WholeFile::Names QtDriver::UsePdfWhenNoPrinter(QPrinter& printer,
+                                                   const std::string& documentName) {
+  if (printer.outputFormat() == QPrinter::NativeFormat && HasPrinter()) return {};
   const std::filesystem::path folder(pdfFolder_.empty() ? detail::FromQ(QDir::tempPath())
                                                         : pdfFolder_);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::string path =
-      ui::ClaimExportFile(folder, documentName, this, "Palveron document", ".pdf");
+  ui::WholeFile::Names names =
+      ui::ExportFileNames(folder, documentName, this, "Palveron document", ".pdf");
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(ToQ(path));
+  printer.setOutputFileName(ToQ(names(1)));
   printer.setDocName(ToQ(documentName));
-  return path;
+  return names;
 }
 
 void QtDriver::PrintDocument(const ui::PrintJob& job) {
@@ -72,13 +74,17 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
   printer.setCopyCount(std::max(1, job.Copies));
   if (printer.outputFormat() == QPrinter::PdfFormat)
     printer.setOutputFormat(QPrinter::NativeFormat);
-  const std::string claimed = UsePdfWhenNoPrinter(printer, job.DocumentName);
+  const ui::WholeFile::Names named = UsePdfWhenNoPrinter(printer, job.DocumentName);
   printer.setPageOrientation(OrientationOf(job.Pages.front().Orientation));
-  const std::unique_ptr<detail::PdfFile> pdf = PdfOutput(printer, claimed);
+  const std::unique_ptr<detail::PdfFile> pdf = PdfOutput(printer, named);
+  const std::string what = "The document \"" + job.DocumentName + "\"";
   QPainter painter;
   if ((pdf && !pdf->Ok()) || !painter.begin(&printer)) {
-    if (pdf) printer.setOutputFileName(pdf->Path());
-    ReportError("The document \"" + job.DocumentName + "\" could not be printed");
+    if (pdf) {
+      printer.setOutputFileName(pdf->Path());
+      if (!pdf->Ok()) return TellPdfFailed(what, *pdf);
+    }
+    ReportError(what + " could not be printed");
     return;
   }
   // The pages are drawn in twips from the printable area's top left.
@@ -94,29 +100,37 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
     detail::PaintDrawList(painter, job.Pages[i].Drawing, scale, Qt::white);
   }
   const bool ended = painter.end();
+  const bool committed = ended && (!pdf || pdf->Commit());
   if (pdf) printer.setOutputFileName(pdf->Path());
-  if (!ended || (pdf && !pdf->Commit())) {
-    ReportError("The document \"" + job.DocumentName + "\" could not be printed");
+  if (!committed) {
+    if (ended) return TellPdfFailed(what, *pdf);
+    ReportError(what + " could not be printed");
     return;
   }
-  TellSavedAsPdf(printer, claimed);
+  TellSavedAsPdf(printer, static_cast<bool>(named));
 }
 
 // The printer's output, when it is a PDF file, goes to a temporary file
 // beside it until the print is complete.
 std::unique_ptr<detail::PdfFile> QtDriver::PdfOutput(QPrinter& printer,
-                                                     const std::string& claimed) {
+                                                     const ui::WholeFile::Names& named) {
   if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
     return nullptr;
-  auto pdf = std::make_unique<detail::PdfFile>(printer.outputFileName(), !claimed.empty());
+  auto pdf = named ? std::make_unique<detail::PdfFile>(named)
+                   : std::make_unique<detail::PdfFile>(printer.outputFileName());
   if (pdf->Ok()) printer.setOutputFileName(pdf->TemporaryPath());
   return pdf;
 }
 
+void QtDriver::TellPdfFailed(const std::string& what, const detail::PdfFile& pdf) {
+  MsgBox(what + " could not be printed.\r\n" + pdf.Problem(), ui::vbOKOnly | ui::vbCritical,
+         "Printing");
+}
+
 // A document that went to a PDF file for want of a printer: the user is
 // told so, and where the file is.
-void QtDriver::TellSavedAsPdf(const QPrinter& printer, const std::string& claimed) {
-  if (!claimed.empty()) pdfFiles_.push_back(claimed);
+void QtDriver::TellSavedAsPdf(const QPrinter& printer, bool named) {
+  if (named) pdfFiles_.push_back(detail::FromQ(printer.outputFileName()));
   if (runFrom_ || printer.outputFormat() != QPrinter::PdfFormat || HasPrinter()) return;
   MsgBox("No printer is installed on this computer. The document is saved as:\r\n" +
              detail::FromQ(printer.outputFileName()),
@@ -172,7 +186,7 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   const std::string title = detail::FromQ(detail::HtmlPageTitle(path));
   QPrinter& printer = Printer();
   printer.setDocName(ToQ(title));
-  std::string claimed;
+  ui::WholeFile::Names named;
   if (promptUser) {
     QPrintDialog dialog(&printer, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -180,9 +194,9 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
       printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    claimed = UsePdfWhenNoPrinter(printer, title);
+    named = UsePdfWhenNoPrinter(printer, title);
   }
-  const std::unique_ptr<detail::PdfFile> pdf = PdfOutput(printer, claimed);
+  const std::unique_ptr<detail::PdfFile> pdf = PdfOutput(printer, named);
   bool printed = !pdf || pdf->Ok();
   bool cancelled = false;
   if (printed) {
@@ -195,15 +209,21 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     // The progress window goes before any message about the print.
     progress.Close();
   }
-  if (pdf) printer.setOutputFileName(pdf->Path());
+  // Nothing of a print that did not end stays behind.
+  const bool sheetsDone = printed;
   if (printed && pdf) printed = pdf->Commit();
+  if (pdf && !printed) pdf->Discard();
+  if (pdf) printer.setOutputFileName(pdf->Path());
   if (!printed) {
-    // Nothing of a print that did not end stays behind.
-    if (pdf) pdf->Discard();
-    if (!cancelled) ReportError("The page \"" + title + "\" could not be printed");
+    const std::string what = "The page \"" + title + "\"";
+    if (pdf && (!pdf->Ok() || sheetsDone)) {
+      TellPdfFailed(what, *pdf);
+    } else if (!cancelled) {
+      ReportError(what + " could not be printed");
+    }
     return false;
   }
-  TellSavedAsPdf(printer, claimed);
+  TellSavedAsPdf(printer, static_cast<bool>(named));
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 
 class QEventLoop;
 class QObject;
@@ -178,10 +179,13 @@ class QtDriver : public ui::Driver {
   void Purge();
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists,
-  // whose name it takes at once and answers; empty for a printer.
-  std::string UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
-  std::unique_ptr<detail::PdfFile> PdfOutput(QPrinter& printer, const std::string& claimed);
-  void TellSavedAsPdf(const QPrinter& printer, const std::string& claimed);
+  // and answers the names the file may take; none for a printer.
+  ui::WholeFile::Names UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
+  std::unique_ptr<detail::PdfFile> PdfOutput(QPrinter& printer, const ui::WholeFile::Names& named);
+  // A print into a PDF file that failed: the user is told which file and
+  // why.
+  void TellPdfFailed(const std::string& what, const detail::PdfFile& pdf);
+  void TellSavedAsPdf(const QPrinter& printer, bool named);
   // In an unattended run: writes a notice and answers true (OK), or writes
   // what would wait for an answer and ends the program. False otherwise.
   bool NoticeUnattended(const std::string& title, const std::string& text);

@@ -1,10 +1,6 @@
 #include "ui/export_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 
 #include "ui/driver.h"
 #include "ui/form.h"
@@ -74,20 +70,13 @@ std::string ExportFilePath(const std::filesystem::path& folder, std::string_view
   return path.string();
 }
 
-std::string ClaimExportFile(const std::filesystem::path& folder, std::string_view documentName,
-                            const Driver* driver, std::string_view fallback,
-                            std::string_view extension) {
-  const std::string base = BaseName(documentName, driver, fallback);
-  for (int n = 1; n < 10000; ++n) {
-    const std::string path = Numbered(folder, base, n, extension).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) return std::string();
-  }
-  return std::string();
+WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::string_view documentName,
+                                 const Driver* driver, std::string_view fallback,
+                                 std::string_view extension) {
+  return [folder, base = BaseName(documentName, driver, fallback),
+          extension = std::string(extension)](int n) {
+    return Numbered(folder, base, n, extension).string();
+  };
 }
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/whole_file.h"
+
 namespace ui {
 
 class Driver;
@@ -21,11 +23,11 @@ std::string ExportFilePath(const std::filesystem::path& folder, std::string_view
                            const Driver* driver, std::string_view fallback,
                            std::string_view extension);
 
-// The same name, taken at once: the file is made there, empty, so that no
-// other program (another workstation writing into the same folder in the
-// same second) takes it meanwhile. Empty when no file could be made.
-std::string ClaimExportFile(const std::filesystem::path& folder, std::string_view documentName,
-                            const Driver* driver, std::string_view fallback,
-                            std::string_view extension);
+// The names of a new file of that kind, for WholeFile::New: the name above
+// (at the time of the call) when no file has it, else with " (2)", " (3)"...
+// before the extension.
+WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::string_view documentName,
+                                 const Driver* driver, std::string_view fallback,
+                                 std::string_view extension);
 
 }  // namespace ui

@@ -9,15 +9,16 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_processes {
 
-// Runs /proc/self/exe as `name` with the test `filter` and exactly `env`,
-// its output going to the file `log`, and answers its exit status: -1 when
-// it could not start or did not end normally.
-inline int RunSelf(const std::string& name, const std::string& filter, std::vector<std::string> env,
-                   const std::string& log) {
+// Starts /proc/self/exe as `name` with the test `filter` and exactly `env`,
+// its output going to the file `log`, without waiting for it: its process,
+// or -1 when it could not start.
+inline pid_t StartSelf(const std::string& name, const std::string& filter,
+                       std::vector<std::string> env, const std::string& log) {
   std::vector<std::string> args = {name, "--gtest_filter=" + filter};
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
@@ -33,7 +34,15 @@ inline int RunSelf(const std::string& name, const std::string& filter, std::vect
   const int spawned =
       posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+// The same, waiting for it: its exit status, -1 when it could not start or
+// did not end normally.
+inline int RunSelf(const std::string& name, const std::string& filter, std::vector<std::string> env,
+                   const std::string& log) {
+  const pid_t pid = StartSelf(name, filter, std::move(env), log);
+  if (pid < 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

@@ -1,23 +1,36 @@
 // Prints of pages that lose or mix no file: one print at a time, a file
-// written whole or not at all, a cancelled print that leaves nothing of its
-// own and touches nothing of another's, and its progress window gone
-// before its message shows.
+// written whole or not at all (a full disk too) with the mode it should
+// have, a cancelled print that leaves nothing of its own and touches
+// nothing of another's, a killed one whose leftover the next print removes,
+// and its progress window gone before its message shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/file_size_limit.h"
+#include "common/spawn_self.h"
 #include "qt_test_env.h"
-#include "qtui/print/page_printer.h"
+#include "qtui/pdf_file.h"
 #include "qtui/qt_driver.h"
 #include "vb/datetime.h"
 
@@ -68,9 +81,9 @@ TEST_F(QtPagePrinter, ASecondPrintWhileOneRunsIsRefused) {
   EXPECT_EQ(Files(out.path()).size(), 2);
 }
 
-// Cancel leaves nothing of the print: not its file, whose name it took at
-// once, nor its temporary file; another program's file of the same title
-// and second, which took the first name, stays as it was.
+// Cancel leaves nothing of the print: no file under a name, nor its
+// temporary file; another program's file of the same title and second,
+// which has the first name, stays as it was.
 TEST_F(QtPagePrinter, ACancelledPrintLeavesNoFileAndTouchesNoOther) {
   const QString other = QDir(out.path()).filePath(QStringLiteral("Report A 2026-03-11 18.00.00.pdf"));
   {
@@ -91,8 +104,8 @@ TEST_F(QtPagePrinter, ACancelledPrintLeavesNoFileAndTouchesNoOther) {
   poll->start(10);
   EXPECT_FALSE(driver.PrintHtml(page.toStdString(), false));
   delete poll;
-  // While it printed, its name was taken beside the other's.
-  EXPECT_TRUE(during.contains(QStringLiteral("Report A 2026-03-11 18.00.00 (2).pdf")))
+  // While it printed, nothing of it stood under a name of its own.
+  EXPECT_FALSE(during.contains(QStringLiteral("Report A 2026-03-11 18.00.00 (2).pdf")))
       << during.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Files(out.path()), QStringList{QStringLiteral("Report A 2026-03-11 18.00.00.pdf")});
   QFile file(other);
@@ -101,52 +114,196 @@ TEST_F(QtPagePrinter, ACancelledPrintLeavesNoFileAndTouchesNoOther) {
   EXPECT_TRUE(driver.PdfFiles().empty());
 }
 
-// A file the print goes to is replaced only by a whole one: discarded, the
-// user's file stays as it was; committed, it is the new one; and no
+// Draws `sheets` numbered sheets into the PDF file at `path`, as a print
+// does; what Qt answers, which is true even when the disk refused the file.
+bool DrawPdf(const QString& path, int sheets) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  for (int i = 0; i < sheets; ++i) {
+    if (i > 0) printer.newPage();
+    painter.drawText(200, 200, QStringLiteral("Sheet %1 of a print").arg(i + 1));
+  }
+  return painter.end();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mode & 07777;
+}
+
+// A file the print goes to is replaced only by a whole one, which keeps the
+// replaced file's mode: cancelled, or cut short by a full disk (which Qt's
+// writer does not tell), the user's file stays as it was; and no
 // temporary file stays behind either way.
-TEST(QtPdfFile, AnExistingFileIsReplacedOnlyByACompleteOne) {
+TEST(QtPdfFile, AnExistingFileIsReplacedOnlyByAWholeOne) {
   QTemporaryDir dir;
   const QString old = dir.filePath(QStringLiteral("old.pdf"));
-  for (bool complete : {false, true}) {
-    SCOPED_TRACE(complete);
+  struct Case {
+    const char* what;
+    int sheets;
+    bool diskFull, commit, replaced;
+  } cases[] = {
+      {"cancelled", 3, false, false, false},
+      {"cut short by a full disk", 80, true, true, false},
+      {"whole", 3, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     {
       QFile file(old);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
       file.write("the user's file");
     }
+    ::chmod(QFile::encodeName(old).constData(), 0640);
     {
-      qtui::detail::PdfFile pdf(old, false);
+      qtui::detail::PdfFile pdf(old);
       ASSERT_TRUE(pdf.Ok());
-      QFile part(pdf.TemporaryPath());
-      ASSERT_TRUE(part.open(QIODevice::WriteOnly));
-      part.write("12 sheets of a print");
-      part.close();
-      if (complete) EXPECT_TRUE(pdf.Commit());
-      // Otherwise it goes as a print that did not end.
-    }
-    QFile file(old);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(),
-              complete ? QByteArray("12 sheets of a print") : QByteArray("the user's file"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
-  }
-  // A name taken for the print is given up again, but not a file another
-  // program has put in its place.
-  const QString taken = dir.filePath(QStringLiteral("taken.pdf"));
-  for (bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced);
-    QFile(taken).open(QIODevice::WriteOnly);
-    {
-      qtui::detail::PdfFile pdf(taken, true);
-      if (replaced) {
-        QFile::remove(taken);
-        QFile file(taken);
-        file.open(QIODevice::WriteOnly);
-        file.write("another program's file");
+      std::optional<test_files::FileSizeLimit> full;
+      if (c.diskFull) full.emplace(8 * 1024);
+      EXPECT_TRUE(DrawPdf(pdf.TemporaryPath(), c.sheets));
+      // Not committed, it goes as a print that did not end.
+      if (c.commit) {
+        EXPECT_EQ(pdf.Commit(), c.replaced);
+      }
+      full.reset();
+      if (c.commit && !c.replaced) {
+        EXPECT_EQ(pdf.Problem(), "Cannot save \"" + old.toStdString() +
+                                     "\": the file is larger than may be written there.");
       }
     }
-    EXPECT_EQ(QFileInfo::exists(taken), replaced);
+    const QByteArray now = ReadAll(old);
+    EXPECT_EQ(now.startsWith("%PDF"), c.replaced);
+    if (!c.replaced) {
+      EXPECT_EQ(now, QByteArray("the user's file"));
+    }
+    EXPECT_EQ(ModeOf(old), 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
   }
+}
+
+// Whether a PDF file is whole is read from the file itself: its end, and
+// the table of its parts where the end says it begins.
+TEST(QtPdfFile, AWholeFileIsToldFromOneThatLostBytes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("whole.pdf"));
+  ASSERT_TRUE(DrawPdf(path, 5));
+  const QByteArray whole = ReadAll(path);
+  const qsizetype middle = whole.size() / 2;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool whole;
+  } cases[] = {
+      {"whole", whole, true},
+      {"cut short", whole.left(whole.size() - 200), false},
+      {"its end alone lost", whole.left(whole.size() - 6), false},
+      {"bytes lost in the middle", whole.left(middle) + whole.mid(middle + 512), false},
+      {"bytes lost in the table",
+       whole.left(whole.lastIndexOf("trailer") - 20) + whole.mid(whole.lastIndexOf("trailer")),
+       false},
+      {"empty", QByteArray(), false},
+      {"no PDF", QByteArray("%%EOF"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile file(dir.filePath(QStringLiteral("case.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    file.write(c.bytes);
+    file.flush();
+    EXPECT_EQ(qtui::detail::WholePdf(file.handle(), c.bytes.size()), c.whole);
+  }
+}
+
+// A print into a new file: whole, with the mode any new file of the user
+// gets; on a full disk, no file at all, and a message that names the file
+// and why.
+TEST_F(QtPagePrinter, APrintIsWholeWithANewFilesModeOrFailsSayingWhy) {
+  const mode_t mask = ::umask(022);
+  QStringList told;
+  auto* answer = new QTimer;
+  QObject::connect(answer, &QTimer::timeout, answer, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told << box->windowTitle() + QStringLiteral(": ") + box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  answer->start(10);
+  const QString small = LongPage(pages, QStringLiteral("Report D"), 200);
+  EXPECT_TRUE(driver.PrintHtml(small.toStdString(), false));
+  const QString printed =
+      QDir(out.path()).filePath(QStringLiteral("Report D 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(ModeOf(printed), 0644u);
+  const QString large = LongPage(pages, QStringLiteral("Report E"), 20000);
+  {
+    test_files::FileSizeLimit full(256 * 1024);
+    EXPECT_FALSE(driver.PrintHtml(large.toStdString(), false));
+  }
+  delete answer;
+  ::umask(mask);
+  EXPECT_EQ(Files(out.path()), QStringList{QStringLiteral("Report D 2026-03-11 18.00.00.pdf")});
+  ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("No Printer: "))) << told[0].toStdString();
+  const QString lost =
+      QDir(out.path()).filePath(QStringLiteral("Report E 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(told[1], QStringLiteral("Printing: The page \"Report E\" could not be printed.\n"
+                                    "Cannot save \"%1\": the file is larger than may be written "
+                                    "there.")
+                         .arg(lost));
+  EXPECT_EQ(driver.PdfFiles(), std::vector<std::string>{printed.toStdString()});
+}
+
+constexpr const char* kKilledPrintFolder = "PALVERON_KILLED_PRINT_FOLDER";
+
+// Run by AKilledPrintsFileIsRemovedByTheNextPrint in a copy of the test
+// program, which it kills while the print writes its file.
+TEST_F(QtPagePrinter, PrintUntilKilled) {
+  const char* folder = std::getenv(kKilledPrintFolder);
+  if (!folder) GTEST_SKIP() << "run by QtPagePrinter.AKilledPrintsFileIsRemovedByTheNextPrint";
+  driver.SetPdfFolder(folder);
+  driver.SetUnattended(true);
+  driver.PrintHtml(LongPage(pages, QStringLiteral("Report K"), 20000).toStdString(), false);
+}
+
+// A print killed while it writes its file leaves nothing under a name, and
+// what it left the next print into that folder removes.
+TEST_F(QtPagePrinter, AKilledPrintsFileIsRemovedByTheNextPrint) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kKilledPrintFolder) + "=" + out.path().toStdString());
+  const std::string log = pages.filePath(QStringLiteral("child.log")).toStdString();
+  const pid_t child =
+      test_processes::StartSelf("qtui_tests", "QtPagePrinter.PrintUntilKilled", env, log);
+  ASSERT_GT(child, 0);
+  // Killed once its file has some sheets.
+  QElapsedTimer waited;
+  waited.start();
+  QStringList left;
+  while (waited.elapsed() < 180000) {
+    left = Files(out.path());
+    if (left.size() == 1 && QFileInfo(QDir(out.path()).filePath(left[0])).size() > 4096) break;
+    QThread::msleep(20);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(left.size(), 1) << ReadAll(QString::fromStdString(log)).toStdString();
+  EXPECT_TRUE(left[0].startsWith(QLatin1Char('.')) && left[0].endsWith(QStringLiteral(".part")))
+      << left[0].toStdString();
+  EXPECT_EQ(Files(out.path()), left) << "nothing under a name of its own";
+
+  driver.SetUnattended(true);
+  EXPECT_TRUE(
+      driver.PrintHtml(LongPage(pages, QStringLiteral("Report L"), 10).toStdString(), false));
+  EXPECT_EQ(Files(out.path()), QStringList{QStringLiteral("Report L 2026-03-11 18.00.00.pdf")});
 }
 
 // A print that ends closes its progress window before it tells where its

@@ -1,74 +1,17 @@
 #include "qtui/print/page_printer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "qtui/print/page_job.h"
 
 namespace qtui::detail {
-
-// ---- the file ----
-
-PdfFile::PdfFile(const QString& path, bool claimed) : path_(path), claimed_(claimed) {
-  const QFileInfo target(path);
-  if (claimed) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-      device_ = st.st_dev;
-      inode_ = st.st_ino;
-    }
-  }
-  QTemporaryFile temp(target.absolutePath() + QLatin1String("/.") + target.completeBaseName() +
-                      QLatin1String(".XXXXXX.part"));
-  temp.setAutoRemove(false);
-  if (temp.open()) {
-    temp_ = temp.fileName();
-    temp.close();
-  }
-}
-
-PdfFile::~PdfFile() {
-  if (!done_) Discard();
-}
-
-bool PdfFile::Commit() {
-  if (done_ || temp_.isEmpty()) return false;
-  done_ = true;
-  // rename() replaces the file at once: a reader finds the old file or
-  // the new one, never half of one.
-  if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) !=
-      0) {
-    QFile::remove(temp_);
-    return false;
-  }
-  return true;
-}
-
-void PdfFile::Discard() {
-  if (done_) return;
-  done_ = true;
-  if (!temp_.isEmpty()) QFile::remove(temp_);
-  if (!claimed_) return;
-  // The empty file that took the name, if nobody has put another there.
-  struct stat st {};
-  const QByteArray name = QFile::encodeName(path_);
-  if (::lstat(name.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ &&
-      st.st_size == 0)
-    ::unlink(name.constData());
-}
 
 // ---- the progress window ----
 

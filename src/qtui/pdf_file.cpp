@@ -1,0 +1,98 @@
+// PDF files written whole: see pdf_file.h.
+#include "qtui/pdf_file.h"
+
+#include <unistd.h>
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+
+namespace qtui::detail {
+
+PdfFile::PdfFile(const QString& path)
+    : file_(ui::WholeFile::Replacing(QFile::encodeName(path).toStdString())) {}
+
+PdfFile::PdfFile(ui::WholeFile::Names names) : file_(ui::WholeFile::New(std::move(names))) {}
+
+QString PdfFile::Path() const {
+  return QFile::decodeName(QByteArray::fromStdString(file_.Path()));
+}
+
+QString PdfFile::TemporaryPath() const {
+  return QFile::decodeName(QByteArray::fromStdString(file_.TemporaryPath()));
+}
+
+bool PdfFile::Commit() {
+  return file_.Commit(WholePdf);
+}
+
+namespace {
+
+// `n` bytes of the file at `at` (fewer at its end).
+QByteArray BytesAt(int fd, off_t at, qsizetype n) {
+  QByteArray bytes(n, '\0');
+  qsizetype got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, bytes.data() + got, static_cast<size_t>(n - got), at + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += r;
+  }
+  bytes.truncate(got);
+  return bytes;
+}
+
+bool IsPdfSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// The number at `i` of `text` after any blanks, moving `i` past it; -1 when
+// there is none.
+long long PdfNumber(const QByteArray& text, qsizetype& i) {
+  while (i < text.size() && IsPdfSpace(text[i])) ++i;
+  long long n = -1;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (n > (1LL << 50)) return -1;
+    n = (n < 0 ? 0 : n * 10) + (text[i] - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+bool WholePdf(int fd, off_t size) {
+  constexpr off_t kTail = 1024;
+  const off_t tailAt = std::max<off_t>(0, size - kTail);
+  QByteArray tail = BytesAt(fd, tailAt, static_cast<qsizetype>(size - tailAt));
+  while (!tail.isEmpty() && IsPdfSpace(tail.back())) tail.chop(1);
+  if (!tail.endsWith("%%EOF")) return false;
+  const qsizetype mark = tail.lastIndexOf("startxref");
+  if (mark < 0) return false;
+  qsizetype i = mark + 9;
+  const long long table = PdfNumber(tail, i);
+  if (table < 0 || table >= tailAt + mark) return false;
+  // The table: "xref", then sections of "<first> <count>" and their entries
+  // of 20 bytes each, then "trailer".
+  off_t at = static_cast<off_t>(table);
+  QByteArray head = BytesAt(fd, at, 4);
+  if (head != "xref") return false;
+  at += 4;
+  for (int sections = 0; sections < 100000; ++sections) {
+    const QByteArray line = BytesAt(fd, at, 64);
+    qsizetype j = 0;
+    while (j < line.size() && IsPdfSpace(line[j])) ++j;
+    if (line.mid(j).startsWith("trailer")) return at + j < tailAt + mark;
+    const long long first = PdfNumber(line, j);
+    const long long count = PdfNumber(line, j);
+    if (first < 0 || count < 0) return false;
+    // The end of the section's line.
+    while (j < line.size() && line[j] == ' ') ++j;
+    if (j < line.size() && line[j] == '\r') ++j;
+    if (j < line.size() && line[j] == '\n') ++j;
+    at += j + static_cast<off_t>(count) * 20;
+    if (at >= size) return false;
+  }
+  return false;
+}
+
+}  // namespace qtui::detail
