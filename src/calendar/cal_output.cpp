@@ -25,6 +25,7 @@
 #include "host/excel.h"
 #include "jet/database.h"
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -121,8 +122,9 @@ void PrintCalendar(frmCalSched& w) {
     fill.user = core::HtmlEscape(vb::UCase(p.UserInfo.FullName));
     fill.body = body;
     std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
-    std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
-    if (!in || !out) throw vb::Error(75, "Path/File access error");
+    if (!in) throw vb::Error(75, "Path/File access error");
+    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+    if (!out) throw out.Error();
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -131,8 +133,7 @@ void PrintCalendar(frmCalSched& w) {
       out << core::FillTemplateLine(line, fill) << "\r\n";
     }
     if (in.bad()) throw vb::Error(57, "Device I/O error");
-    out.close();
-    if (!out) throw vb::Error(61, "Disk full");
+    if (!out.Commit()) throw out.Error();
   } catch (...) {
     p.RecordError();
     core::ReportFailure(p, kPrintFailure);

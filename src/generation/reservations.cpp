@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "generation/run_state.h"
 #include "host/addins.h"
+#include "ui/whole_file.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
 #include "workorders/part_reservations.h"
@@ -30,7 +31,8 @@ std::string TimeStamp(vb::Date now) {
 
 }  // namespace
 
-std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines) {
+std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines,
+                                     std::string* problem) {
   namespace fs = std::filesystem;
   const vb::Date now = vb::Now();
   std::string name = "ReservationFailures_";
@@ -40,17 +42,18 @@ std::string WriteReservationFailures(core::Program& p, const std::vector<std::st
   const fs::path file = folder / name;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return {};
+  ui::WholeFileStream out(ui::WholeFile::Replacing(file.string()));
   const std::string crlf = "\r\n";
   out << "Qivo CMMS - Palveron" << crlf << "Part Reservation Failure Report" << crlf
       << "Generated on: " << vb::CStr(vb::Variant(now)) << crlf << "User: " << p.UserInfo.FullName
       << crlf << crlf << "WO#" << kResvSeparator << "Part Number" << kResvSeparator << "Qty"
       << kResvSeparator << "Cost" << crlf << std::string(24, '-') << crlf;
   for (const std::string& line : lines) out << line << crlf;
-  out.close();
-  if (!out) return {};
-  return file.string();
+  if (!out.Commit()) {
+    if (problem) *problem = out.File().Problem();
+    return {};
+  }
+  return out.File().Path();
 }
 
 InventoryUse::~InventoryUse() = default;
@@ -72,7 +75,8 @@ void InventoryUse::Reserve() {
   }
   // A refusal an earlier hand-over told already is not told again.
   if (h.newlyRefused.empty()) return;
-  const std::string file = WriteReservationFailures(p_, h.newlyRefused);
+  std::string problem;
+  const std::string file = WriteReservationFailures(p_, h.newlyRefused, &problem);
   if (!file.empty()) {
     core::WriteHostLog(p_,
                        "ERROR: Part Reservation failed! Check reservation failure file for "
@@ -82,7 +86,7 @@ void InventoryUse::Reserve() {
                        "ERROR: Part Reservation failed! The reservation failure file could "
                        "not be written in " +
                            (std::filesystem::path(p_.AppFolder) / "TransactionErrors").string() +
-                           ".");
+                           ". " + problem);
   }
 }
 

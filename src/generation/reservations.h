@@ -17,9 +17,11 @@ namespace generation {
 
 // Writes the failure report TransactionErrors/ReservationFailures_[<site>_]
 // <HHMMSSAMPM>.txt under the program's folder, making the folder when it is
-// missing: the heading, then one line per failed line. Answers the file
-// written, or "" when it could not be written.
-std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines);
+// missing: the heading, then one line per failed line, whole or not at all
+// (ui::WholeFile). Answers the file written, or "" when it could not be
+// written (and then why in `problem`, when given).
+std::string WriteReservationFailures(core::Program& p, const std::vector<std::string>& lines,
+                                     std::string* problem = nullptr);
 
 // The inventory add-in for the length of a live run: made when the add-in
 // is installed, told the site when a site folder is set, and dropped at the

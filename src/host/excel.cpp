@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <unordered_map>
 
 #include "host/shell.h"
@@ -266,11 +266,27 @@ class FormatCache {
   const std::pair<const CellStyle, lxw_format*>* last_ = nullptr;
 };
 
-std::string RandomSuffix() {
-  std::random_device rd;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(rd()));
-  return buf;
+unsigned LittleEndian(const unsigned char* p, int bytes) {
+  unsigned v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Whether the `size` bytes of the file open on `fd` are a whole workbook
+// (a ZIP archive): its end record, the last 22 bytes (a workbook has no
+// comment), gives where its directory begins and how long it is, and the
+// directory runs up to that record. Bytes lost anywhere move the directory
+// from where the writer counted it; a file cut short has no end record.
+bool WholeZip(int fd, off_t size) {
+  constexpr off_t kEndRecord = 22;
+  unsigned char end[kEndRecord];
+  unsigned char head[4];
+  if (size < kEndRecord || ::pread(fd, end, sizeof end, size - kEndRecord) != kEndRecord ||
+      LittleEndian(end, 4) != 0x06054b50 || LittleEndian(end + 20, 2) != 0)
+    return false;
+  const off_t directory = LittleEndian(end + 16, 4);
+  return directory + static_cast<off_t>(LittleEndian(end + 12, 4)) == size - kEndRecord &&
+         ::pread(fd, head, sizeof head, directory) == 4 && LittleEndian(head, 4) == 0x02014b50;
 }
 
 }  // namespace
@@ -647,13 +663,18 @@ void Workbook::Activate(long index) {
 }
 
 void Workbook::SaveAs(const std::string& path) {
-  std::filesystem::path target(path);
-  std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-  std::filesystem::path tmp = dir / ("." + target.filename().string() + "." + RandomSuffix());
-  std::string tmpName = tmp.string();
+  Save(ui::WholeFile::Replacing(path));
+}
+
+void Workbook::SaveAsNew(const ui::WholeFile::Names& names) {
+  Save(ui::WholeFile::New(names));
+}
+
+void Workbook::Save(ui::WholeFile file) {
+  if (!file.Ok()) Fail(file.Problem());
   lxw_workbook_options options = {LXW_FALSE, nullptr, LXW_FALSE};
-  lxw_workbook* book = workbook_new_opt(tmpName.c_str(), &options);
-  if (!book) Fail("Cannot access '" + path + "'.");
+  lxw_workbook* book = workbook_new_opt(file.TemporaryPath().c_str(), &options);
+  if (!book) Fail("Cannot access '" + file.Path() + "'.");
 
   FormatCache formats(book);
   const std::string dateFormat = DatePatternOf(application_->DateFormat());
@@ -736,17 +757,18 @@ void Workbook::SaveAs(const std::string& path) {
       }
     }
   }
-  lxw_error err = workbook_close(book);
-  if (problem.empty() && err != LXW_NO_ERROR)
-    problem = std::string("Cannot save '") + path + "': " + lxw_strerror(err);
-  if (problem.empty() && std::rename(tmpName.c_str(), path.c_str()) != 0) {
-    problem = "Cannot access '" + path + "'.";
+  const lxw_error err = workbook_close(book);
+  // Complete when the library says so and the archive's end agrees; a
+  // failure the system tells the cause of (a full disk) is told as such.
+  if (problem.empty() && !file.Commit([err](int fd, off_t size) {
+        return err == LXW_NO_ERROR && WholeZip(fd, size);
+      })) {
+    problem = err != LXW_NO_ERROR && file.ErrorNumber() == EIO
+                  ? "Cannot save '" + file.Path() + "': " + lxw_strerror(err)
+                  : file.Problem();
   }
-  if (!problem.empty()) {
-    ::unlink(tmpName.c_str());
-    Fail(problem);
-  }
-  fullName_ = path;
+  if (!problem.empty()) Fail(problem);
+  fullName_ = file.Path();
 }
 
 void Workbook::Close(bool saveChanges) {
@@ -796,10 +818,10 @@ Range Application::Rows(long row) {
 
 // Named after the active window's caption and the time, in the export
 // folder.
-std::string Application::ShownFilePath(const Workbook& book) const {
+ui::WholeFile::Names Application::ShownFileNames(const Workbook& book) const {
   const std::filesystem::path folder =
       place_.folder.empty() ? ExportFolder(nullptr) : std::filesystem::path(place_.folder);
-  return ui::ExportFilePath(folder, "", place_.driver, "Palveron " + book.Name(), ".xlsx");
+  return ui::ExportFileNames(folder, "", place_.driver, "Palveron " + book.Name(), ".xlsx");
 }
 
 void Application::SetVisible(bool visible) {
@@ -808,10 +830,11 @@ void Application::SetVisible(bool visible) {
     return;
   }
   for (auto& book : workbooks_) {
-    const std::string path = ShownFilePath(*book);
+    const ui::WholeFile::Names names = ShownFileNames(*book);
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    book->SaveAs(path);
+    std::filesystem::create_directories(std::filesystem::path(names(1)).parent_path(), ec);
+    book->SaveAsNew(names);
+    const std::string& path = book->FullName();
     if (shell_ && shell_->Open(path) > 32) continue;
     // The file stays where it is: the user can open it elsewhere.
     if (!place_.driver) Fail("The workbook is saved as " + path + ", but no program opens it.");

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/addins.h"
+#include "ui/whole_file.h"
 #include "vb/variant.h"
 
 namespace ui {
@@ -196,9 +197,11 @@ class Workbook {
   Worksheet& ActiveSheet();
   void Activate(long index);
 
-  // Writes the workbook as an .xlsx file (through a temporary file and a
-  // rename, so an old file is replaced whole or not at all).
+  // Writes the workbook as an .xlsx file, whole or not at all
+  // (ui::WholeFile): an old file there is replaced only by a whole one.
   void SaveAs(const std::string& path);
+  // The same as a new file, under the first free of `names`.
+  void SaveAsNew(const ui::WholeFile::Names& names);
   // The file last saved to, or "".
   const std::string& FullName() const { return fullName_; }
   // Closes the workbook; with saveChanges and a file name, saves it first.
@@ -207,6 +210,8 @@ class Workbook {
  private:
   Application* application_;
   std::string name_;
+  void Save(ui::WholeFile file);
+
   std::string fullName_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   size_t active_ = 0;
@@ -260,7 +265,7 @@ class Application : public AutomationObject {
  private:
   friend class Workbook;
   void Remove(Workbook* workbook);
-  std::string ShownFilePath(const Workbook& book) const;
+  ui::WholeFile::Names ShownFileNames(const Workbook& book) const;
   std::shared_ptr<Shell> shell_;
   std::string dateFormat_;
   ShowPlace place_;

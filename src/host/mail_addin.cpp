@@ -19,6 +19,7 @@
 #include "host/mail_queue.h"
 #include "host/profile.h"
 #include "host/system.h"
+#include "ui/whole_file.h"
 
 namespace host {
 namespace {
@@ -364,31 +365,19 @@ std::string WriteToOutbox(const std::filesystem::path& folder, const std::string
   if (!std::filesystem::is_directory(folder, ec)) {
     return "The outbox folder \"" + folder.string() + "\" cannot be created.";
   }
-  std::filesystem::path tmp = folder / (".tmp-" + RandomHex(16));
-  if (int err = WriteNewFile(tmp, message, 0600)) {
-    return "The outbox folder cannot be written: " + std::string(std::strerror(err));
-  }
-  // link() refuses an existing name, so a message never replaces another.
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path target = folder / (std::string(stamp) + "-" + RandomHex(8) + ".eml");
-    if (::link(tmp.c_str(), target.c_str()) == 0) {
-      ::unlink(tmp.c_str());
-      if (written) *written = target;
-      return "";
-    }
-    if (errno != EEXIST) {
-      int err = errno;
-      ::unlink(tmp.c_str());
-      return "The outbox folder cannot be written: " + std::string(std::strerror(err));
-    }
-  }
-  ::unlink(tmp.c_str());
-  return "The outbox folder cannot be written: no free file name.";
+  // Whole or not there, and never in place of another message.
+  ui::WholeFile file = ui::WholeFile::New([&folder, stamp = std::string(stamp)](int) {
+    return (folder / (stamp + "-" + RandomHex(8) + ".eml")).string();
+  });
+  file.Write(message);
+  if (!file.Commit()) return "The outbox folder cannot be written. " + file.Problem();
+  if (written) *written = file.Path();
+  return "";
 }
 
 }  // namespace host

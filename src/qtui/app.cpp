@@ -7,12 +7,14 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
 #include "qtui/qt_driver.h"
 #include "qtui/qt_util.h"
 #include "ui/form.h"
+#include "vb/error.h"
 
 namespace qtui {
 
@@ -140,7 +142,12 @@ bool SaveScreenshot(ui::Form& form, const std::string& path) {
   const QImage shot = form.BorderStyle() == ui::vbBSNone
                           ? content
                           : Framed(content, detail::ToQ(form.Caption()), form.ControlBox());
-  return shot.save(detail::ToQ(path), "PNG");
+  try {
+    return detail::SaveImageWhole(shot, path, "PNG");
+  } catch (const vb::Error& e) {
+    std::fprintf(stderr, "palveron: %s\n", e.description().c_str());
+    return false;
+  }
 }
 
 QuestionCloser::QuestionCloser() : timer_(std::make_unique<QTimer>()) {

@@ -3,7 +3,6 @@
 #include "qtui/qt_driver.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -28,8 +28,8 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
-#include "qtui/print/page_job.h"
 #include "qtui/painting.h"
+#include "qtui/print/page_job.h"
 #include "qtui/qt_util.h"
 #include "qtui/views.h"
 #include "ui/form.h"
@@ -519,7 +519,8 @@ bool QtDriver::SavePicture(const ui::Picture& picture, const std::string& path) 
   // A PNG image for a ".png" name, otherwise a bitmap whatever the name's
   // extension, as the original writes.
   const char* format = ui::PicturePathIsPng(path) ? "PNG" : "BMP";
-  return !image.isNull() && image.convertToFormat(QImage::Format_RGB888).save(ToQ(path), format);
+  return !image.isNull() &&
+         detail::SaveImageWhole(image.convertToFormat(QImage::Format_RGB888), path, format);
 }
 
 // ---------------------------------------------------------------------------

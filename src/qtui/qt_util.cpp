@@ -1,12 +1,15 @@
 // Conversions between the window layer's values and Qt's.
 #include "qtui/qt_util.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QImage>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "ui/utf8.h"
+#include "ui/whole_file.h"
 
 namespace qtui::detail {
 
@@ -384,6 +387,17 @@ bool CursorShapeFor(int pointer, Qt::CursorShape& shape) {
     default:
       return false;
   }
+}
+
+bool SaveImageWhole(const QImage& image, const std::string& path, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
+    return false;
+  ui::WholeFile file = ui::WholeFile::Replacing(path);
+  file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!file.Commit()) throw file.Error("SavePicture");
+  return true;
 }
 
 }  // namespace qtui::detail

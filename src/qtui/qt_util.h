@@ -16,6 +16,7 @@
 #include "qtui/qt_driver.h"
 #include "ui/control.h"
 
+class QImage;
 class QKeyEvent;
 
 namespace qtui::detail {
@@ -35,6 +36,12 @@ inline std::string FromQ(const QString& s) {
 // `pixelsPerPoint` is 20 / twips-per-pixel on the screen, dpi / 72 on paper.
 QFont MapFont(const ui::Font& f, double pixelsPerPoint);
 ui::Font FromQFont(const QFont& f, double pixelsPerPoint);
+
+// Writes `image` in `format` ("PNG", "BMP") to the file at `path`, whole or
+// not at all, in place of a file there (ui::WholeFile): false when the
+// image cannot be encoded; the file's run-time error, which names it and
+// why, is thrown when it cannot be written.
+bool SaveImageWhole(const QImage& image, const std::string& path, const char* format);
 
 // A point of one widget in another's coordinates, whichever holds which.
 inline QPointF MapBetween(const QWidget* from, const QWidget* to, QPointF p) {

@@ -21,6 +21,7 @@
 #include "host/system.h"
 #include "reports/frmOutput.h"
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 #include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -166,26 +167,24 @@ void frmOutput::Command3_Click() {
   const std::string name = CD1.FileName();
   if (vb::UCase(vb::Trim(name)) == "*.CSV") return;
   try {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    if (!out) throw vb::Error(75, "Path/File access error", "frmOutput");
+    ui::WholeFile out = ui::WholeFile::Replacing(name);
     // UTF-8 with its byte-order mark, so that spreadsheets read accented
     // text as written.
     std::string chunk = "\xEF\xBB\xBF";
     const long rows = MFG1.Rows(), cols = MFG1.Cols();
-    for (long r = 0; r < rows; ++r) {
+    for (long r = 0; r < rows && out.Ok(); ++r) {
       for (long c = 1; c < cols; ++c) {
         chunk += reports::CsvField(MFG1.TextMatrix(r, c));
         chunk += ',';
       }
       chunk += "\r\n";
       if (chunk.size() > (1 << 16)) {
-        out << chunk;
+        out.Write(chunk);
         chunk.clear();
       }
     }
-    out << chunk;
-    out.close();
-    if (!out) throw vb::Error(61, "Disk full", "frmOutput");
+    out.Write(chunk);
+    if (!out.Commit()) throw out.Error("frmOutput");
   } catch (...) {
     p_.RecordError();
     core::ReportFailure(p_, kFail);
@@ -210,8 +209,9 @@ void frmOutput::Command10_Click() {
   try {
     const core::HostPrintLines host = core::ReadHostPrintLines(p_);
     std::ifstream in(core::FindTemplate(p_, "rptpnt.htm"), std::ios::binary);
-    std::ofstream out(core::PageFilePath(p_), std::ios::binary | std::ios::trunc);
-    if (!in || !out) throw vb::Error(75, "Path/File access error", "frmOutput");
+    if (!in) throw vb::Error(75, "Path/File access error", "frmOutput");
+    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p_)));
+    if (!out) throw out.Error("frmOutput");
     const long rows = MFG1.Rows(), cols = MFG1.Cols();
     core::TokenFill fill;
     fill.field = [&](std::string_view f) -> std::optional<std::string> {
@@ -267,8 +267,7 @@ void frmOutput::Command10_Click() {
       out << line.replace(token, 3, table) << "\r\n";
     }
     if (in.bad()) throw vb::Error(57, "Device I/O error", "frmOutput");
-    out.close();
-    if (!out) throw vb::Error(61, "Disk full", "frmOutput");
+    if (!out.Commit()) throw out.Error("frmOutput");
   } catch (...) {
     p_.RecordError();
     busy(false);

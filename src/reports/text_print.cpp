@@ -14,6 +14,7 @@
 #include "history/frmSelWO.h"
 #include "reports/run.h"
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 #include "vb/error.h"
 #include "vb/strings.h"
 
@@ -60,8 +61,9 @@ core::TokenFill PageFill(core::Program& p, const core::HostPrintLines& host) {
 void WritePage(core::Program& p, frmRepDisplay& viewer) {
   const core::HostPrintLines host = core::ReadHostPrintLines(p);
   std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
-  std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
-  if (!in || !out) throw vb::Error(75, "Path/File access error");
+  if (!in) throw vb::Error(75, "Path/File access error");
+  ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+  if (!out) throw out.Error();
   const bool keepBlanks = p.Get<RunState>().RepWrapLines;
   core::TokenFill fill = PageFill(p, host);
   core::PageLines page(out);
@@ -95,8 +97,7 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
   }
   if (in.bad()) throw vb::Error(57, "Device I/O error");
   page.Finish();
-  out.close();
-  if (!out) throw vb::Error(61, "Disk full");
+  if (!out.Commit()) throw out.Error();
 }
 
 }  // namespace

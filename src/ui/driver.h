@@ -152,7 +152,10 @@ class Driver {
   // "print". Returns whether it started.
   virtual bool ShellOpen(const std::string& target, const std::string& verb) = 0;
   // Writes a picture to a file: a PNG image when the name ends in ".png"
-  // (PicturePathIsPng), else a bitmap. Returns false on failure.
+  // (PicturePathIsPng), else a bitmap. Returns false when there is no
+  // picture to write; a file that cannot be written whole throws the
+  // run-time error that names it and why (ui::WholeFile), and what was
+  // there stays.
   virtual bool SavePicture(const Picture& picture, const std::string& path) = 0;
 
   // --- Event loop ---

@@ -16,6 +16,7 @@
 #include "ui/menu.h"
 #include "ui/timer.h"
 #include "ui/utf8.h"
+#include "ui/whole_file.h"
 #include "vb/error.h"
 
 namespace ui {
@@ -499,8 +500,8 @@ bool HeadlessDriver::ShellOpen(const std::string& target, const std::string& ver
 bool HeadlessDriver::SavePicture(const Picture& picture, const std::string& path) {
   if (!picture) return false;
   const bool png = PicturePathIsPng(path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  WholeFileStream out(WholeFile::Replacing(path));
+  if (!out) throw out.Error("SavePicture");
   // The picture's own file when it is already in the format asked for;
   // otherwise (the headless driver decodes no image) a white image of its
   // size.
@@ -521,8 +522,9 @@ bool HeadlessDriver::SavePicture(const Picture& picture, const std::string& path
       WriteWhiteBmp(out, w, h);
     }
   }
+  if (!out.Commit()) throw out.Error("SavePicture");
   savedPictures_.push_back(path);
-  return static_cast<bool>(out);
+  return true;
 }
 
 // --- Screen ---

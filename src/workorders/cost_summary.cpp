@@ -11,6 +11,7 @@
 #include "core/print_page.h"
 #include "core/program.h"
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 #include "vb/strings.h"
 #include "workorders/frmCosts.h"
 
@@ -100,8 +101,9 @@ void frmCosts::Command3_Click() {
   try {
     const core::HostPrintLines host = core::ReadHostPrintLines(p);
     std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
-    std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
-    if (!in || !out) throw vb::Error(75, "Path/File access error");
+    if (!in) throw vb::Error(75, "Path/File access error");
+    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+    if (!out) throw out.Error();
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -118,8 +120,7 @@ void frmCosts::Command3_Click() {
       fill.body = body;
       out << core::FillTemplateLine(line, fill) << "\r\n";
     }
-    out.close();
-    if (!out) throw vb::Error(61, "Disk full");
+    if (!out.Commit()) throw out.Error();
     core::ShowPrintPage(p, "");
   } catch (...) {
     p.RecordError();

@@ -29,6 +29,7 @@
 #include "core/shared.h"
 #include "jet/database.h"
 #include "ui/driver.h"
+#include "ui/whole_file.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -328,8 +329,8 @@ void ReadOrderPage(core::Program& p, OrderPage& pg, const std::string& woNum, in
 void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, int mode) {
   std::ifstream in(core::FindTemplate(p, core::kWOTemplate), std::ios::binary);
   if (!in) throw vb::Error(53, "File not found: tblpnt.htm");
-  std::ofstream out(core::PageFilePath(p), std::ios::binary | std::ios::trunc);
-  if (!out) throw vb::Error(75, "Path/File access error: tbltmp.htm");
+  ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+  if (!out) throw out.Error();
   std::optional<std::string> color;  // F77, once its line is reached
   core::PageLines page(out);
   std::string line;
@@ -344,8 +345,7 @@ void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, 
     page.Add(line, core::FillTemplateLine(line, fill));
   }
   page.Finish();
-  out.close();
-  if (!out) throw vb::Error(61, "Disk full");
+  if (!out.Commit()) throw out.Error();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // exported to a workbook, read back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "charts_site.h"
@@ -10,6 +11,7 @@
 #include "host/automation.h"
 #include "host/system.h"
 #include "support/xlsx_reader.h"
+#include "ui/whole_file.h"
 
 namespace charts_test {
 namespace {
@@ -80,6 +82,21 @@ TEST(ChartOutput, AFailedSaveIsReportedOnceAndLogged) {
     EXPECT_EQ(box.Prompt.rfind("Could not save chart to a file.\r\n(", 0), 0u);
     EXPECT_EQ(box.Buttons, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(s.driver.MsgBoxes().size(), 1u);
+
+    // A disk that cannot hold the picture: the old one stays, and the
+    // message names the file and why.
+    const auto old = std::filesystem::canonical(s.site.root()) / "old.bmp";
+    test::WriteFile(old, "the old picture");
+    ui::WholeFile::FailWritesAfter(10, ENOSPC);
+    s.driver.ExpectFileDialog(old.string());
+    s.driver.ExpectMsgBox("PV265 : File Error");
+    ui::testing::Click(f.cmdClip);
+    ui::WholeFile::FailWritesAfter(0, 0);
+    EXPECT_NE(s.driver.MsgBoxes().back().Prompt.find(
+                  "Cannot save \"" + old.string() + "\": there is not enough space on the disk."),
+              std::string::npos)
+        << s.driver.MsgBoxes().back().Prompt;
+    EXPECT_EQ(test::ReadFile(old), "the old picture");
   });
   EXPECT_NE(s.site.HostLogText().find("ERROR: PV265 : File Error"), std::string::npos);
 }

@@ -131,15 +131,18 @@ TEST(GenerationEnd, RefusedReservationsGoToTheReportFile) {
                              "details. (Palveron)"),
             std::string::npos);
 
-  // Where the folder cannot be made, the log line says so.
+  // Where the folder cannot be made, the log line says so, and why.
   fs::remove_all(f.site.appFolder() / "TransactionErrors");
   test::WriteFile(f.site.appFolder() / "TransactionErrors", "in the way");
   Exec(f.site.qtasks(), "UPDATE rTasks SET RoutStart = '02/12/2025'");
   f.Run();
   EXPECT_NE(f.LogText().find("ERROR: Part Reservation failed! The reservation failure file could "
                              "not be written in " +
-                             (f.site.appFolder() / "TransactionErrors").string() + ". (Palveron)"),
-            std::string::npos);
+                             (f.site.appFolder() / "TransactionErrors").string() +
+                             ". Cannot save \"" + file.string() +
+                             "\": the folder does not exist. (Palveron)"),
+            std::string::npos)
+      << f.LogText();
 }
 
 // A forecast makes its orders in the copy only, with live numbers, and

@@ -2,7 +2,12 @@
 // widths, pictures and sheets, read back from the written .xlsx file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "common/error_of.h"
+#include "common/file_size_limit.h"
 #include "host/excel.h"
 #include "host/shell.h"
 #include "host_fixtures.h"
@@ -168,6 +173,43 @@ TEST(HostExcel, SheetsPicturesAndFailures) {
   EXPECT_EQ(ErrorOf([&] { app.Cells(1, 1).SetHorizontalAlignment(99); }), 1004);
   EXPECT_EQ(ErrorOf([&] { second.InsertPicture(1, 1, (dir / "none.png").string()); }), 1004);
   EXPECT_EQ(ErrorOf([&] { book.SaveAs((dir / "no" / "such" / "x.xlsx").string()); }), 1004);
+}
+
+// A workbook the disk cannot hold whole leaves the file there as it was,
+// and the error names the file and why; a whole one keeps the replaced
+// file's mode.
+TEST(HostExcel, AWorkbookIsSavedWholeOrNotAtAll) {
+  host_test::TempDir dir;
+  Application app(nullptr, "M/d/yyyy");
+  auto& book = app.AddWorkbook();
+  for (long r = 1; r <= 2000; ++r) {
+    for (long c = 1; c <= 4; ++c)
+      app.Cells(r, c).SetValue(vb::Variant("'row " + std::to_string(r * 7919 % 10007) + " " +
+                                           std::to_string(c)));
+  }
+  const std::string file = (std::filesystem::canonical(dir.path()) / "book.xlsx").string();
+  host_test::WriteFile(file, "the old workbook");
+  ::chmod(file.c_str(), 0640);
+  std::string description;
+  {
+    test_files::FileSizeLimit full(4 * 1024);
+    try {
+      book.SaveAs(file);
+    } catch (const vb::Error& e) {
+      description = e.description();
+    }
+  }
+  EXPECT_EQ(description,
+            "Cannot save \"" + file + "\": the file is larger than may be written there.");
+  EXPECT_TRUE(host_test::ReadFile(file) == "the old workbook");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  book.SaveAs(file);
+  EXPECT_EQ(host_test::ReadXlsxSheet(file).cells.at("A1").text, "row 7919 1");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // Shown workbooks are saved in the export folder under the name of what

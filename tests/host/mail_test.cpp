@@ -3,16 +3,20 @@
 // refusals.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 #include "host/mail_addin.h"
 #include "host/mail_message.h"
 #include "host_fixtures.h"
 #include "support/smtp_server.h"
+#include "ui/whole_file.h"
 
 namespace {
 
@@ -305,13 +309,29 @@ TEST(HostMail, WithoutRelayWritesTheOutbox) {
   host::MailStandIn addin = AddIn(
       "\n[Mail]\nProgramFolder = /a/mail\nDataFolder = /d/mail\nOutboxFolder = " + outbox.string() +
       "\n");
+  const mode_t mask = ::umask(022);
   ASSERT_EQ(Send(addin, MailArgs{}), "");
   ASSERT_EQ(Send(addin, MailArgs{}), "");
+  // A disk that cannot hold a message: none is written, and the answer
+  // names the file and why.
+  ui::WholeFile::FailWritesAfter(100, ENOSPC);
+  const std::string full = Send(addin, MailArgs{});
+  ui::WholeFile::FailWritesAfter(0, 0);
+  ::umask(mask);
+  EXPECT_EQ(full.rfind("The outbox folder cannot be written. Cannot save \"" + outbox.string(), 0),
+            0u)
+      << full;
+  EXPECT_TRUE(full.ends_with(".eml\": there is not enough space on the disk.")) << full;
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(outbox)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 2u) << "two messages, two files, no temporary left";
   for (const auto& f : files) {
     EXPECT_EQ(f.extension(), ".eml");
+    // The mode a new file of the user gets, in the folder that is the
+    // user's alone.
+    EXPECT_EQ(std::filesystem::status(f).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     std::string m = host_test::ReadFile(f);
     EXPECT_EQ(m.rfind("Date: ", 0), 0u);
     EXPECT_EQ(Header(m, "To"), "Bob Fixer <bob@example.invalid>");

@@ -2,6 +2,7 @@
 // workbook's cells, the print's record table, the copy of a cell.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "custom_site.h"
 #include "host/system.h"
 #include "support/xlsx_reader.h"
+#include "ui/whole_file.h"
 
 namespace {
 
@@ -260,6 +262,38 @@ TEST(ReportsGridOutput, PrintEscapesEveryCell) {
   EXPECT_EQ(print("NONE"),
             "<h1>NONE</h1>0\r\n<div><BR><TABLE BORDER=\"0\"CELLPADDING=\"0\" CELLSPACING=\"0\" "
             "WIDTH=\"600\"></TABLE></div>\r\n");
+}
+
+// A file the disk cannot hold whole, the exported data or the printed
+// page, leaves the one there as it was, and the failure names the file and
+// why.
+TEST(ReportsGridOutput, AFileTheDiskCannotHoldLeavesTheOldOneAndSaysWhy) {
+  GridSite s;
+  const std::filesystem::path app = std::filesystem::canonical(s.p().AppFolder);
+  std::ofstream(app / "rptpnt.htm", std::ios::binary) << "<div>_!_</div>\r\n";
+  const std::filesystem::path csv = std::filesystem::canonical(s.site.root()) / "out.csv";
+  const std::filesystem::path page = app / "tbltmp.htm";
+  std::ofstream(csv, std::ios::binary) << "the old export";
+  std::ofstream(page, std::ios::binary) << "the old page";
+  ui::WholeFile::FailWritesAfter(16, ENOSPC);
+  s.driver.ExpectFileDialog(csv.string());
+  s.driver.ExpectMsgBox("PV310 : File Error");
+  s.Loaded("CASES").Command3_Click();
+  const std::string exported = s.driver.MsgBoxes().back().Prompt;
+  s.driver.ExpectMsgBox("PV301 : Conversion Error");
+  s.p().Form<frmOutput>().Command10_Click();
+  const std::string printed = s.driver.MsgBoxes().back().Prompt;
+  ui::WholeFile::FailWritesAfter(0, 0);
+  EXPECT_EQ(ReadAll(csv), "the old export");
+  EXPECT_EQ(ReadAll(page), "the old page");
+  for (const auto& [prompt, file] : {std::pair{exported, csv}, std::pair{printed, page}}) {
+    EXPECT_NE(prompt.find("Cannot save \"" + file.string() +
+                          "\": there is not enough space on the disk."),
+              std::string::npos)
+        << prompt;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+      EXPECT_FALSE(e.path().filename().string().ends_with(".part")) << e.path();
+  }
 }
 
 TEST(ReportsGridOutput, CopyTakesTheCurrentCell) {
