@@ -123,7 +123,8 @@ void PrintCalendar(frmCalSched& w) {
     fill.body = body;
     std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
     if (!in) throw vb::Error(75, "Path/File access error");
-    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+    ui::WholeFileStream out(
+        ui::WholeFile::Replacing(core::PageFilePath(p), ui::Durability::Transient));
     if (!out) throw out.Error();
     std::string line;
     while (std::getline(in, line)) {

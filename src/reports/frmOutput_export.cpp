@@ -210,7 +210,8 @@ void frmOutput::Command10_Click() {
     const core::HostPrintLines host = core::ReadHostPrintLines(p_);
     std::ifstream in(core::FindTemplate(p_, "rptpnt.htm"), std::ios::binary);
     if (!in) throw vb::Error(75, "Path/File access error", "frmOutput");
-    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p_)));
+    ui::WholeFileStream out(
+        ui::WholeFile::Replacing(core::PageFilePath(p_), ui::Durability::Transient));
     if (!out) throw out.Error("frmOutput");
     const long rows = MFG1.Rows(), cols = MFG1.Cols();
     core::TokenFill fill;

@@ -62,7 +62,8 @@ void WritePage(core::Program& p, frmRepDisplay& viewer) {
   const core::HostPrintLines host = core::ReadHostPrintLines(p);
   std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
   if (!in) throw vb::Error(75, "Path/File access error");
-  ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+  ui::WholeFileStream out(
+      ui::WholeFile::Replacing(core::PageFilePath(p), ui::Durability::Transient));
   if (!out) throw out.Error();
   const bool keepBlanks = p.Get<RunState>().RepWrapLines;
   core::TokenFill fill = PageFill(p, host);

@@ -202,18 +202,18 @@ int RemoveLeftOverFiles(const std::string& folder) {
   return removed;
 }
 
-WholeFile::WholeFile(std::string path, Names names)
-    : path_(std::move(path)), names_(std::move(names)) {
+WholeFile::WholeFile(std::string path, Names names, Durability durability)
+    : path_(std::move(path)), names_(std::move(names)), durability_(durability) {
   Open();
 }
 
-WholeFile WholeFile::Replacing(std::string path) {
-  return WholeFile(std::move(path), {});
+WholeFile WholeFile::Replacing(std::string path, Durability durability) {
+  return WholeFile(std::move(path), {}, durability);
 }
 
-WholeFile WholeFile::New(Names names) {
+WholeFile WholeFile::New(Names names, Durability durability) {
   std::string first = names(1);
-  return WholeFile(std::move(first), std::move(names));
+  return WholeFile(std::move(first), std::move(names), durability);
 }
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
@@ -221,6 +221,7 @@ WholeFile::WholeFile(WholeFile&& other) noexcept
       temp_(std::move(other.temp_)),
       folder_(std::move(other.folder_)),
       names_(std::move(other.names_)),
+      durability_(other.durability_),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
       written_(other.written_),
@@ -308,9 +309,12 @@ bool WholeFile::Commit(const Check& complete) {
 
 bool WholeFile::PutInPlace(const Check& complete) {
   // The flush tells of writes that the disk refuses only now (a network
-  // file system, a disk that allocates late).
+  // file system, a disk that allocates late); so does closing a copy of
+  // the descriptor, without waiting for the disk, on a file system that
+  // writes out on close.
+  const bool durable = durability_ == Durability::Durable;
   struct stat st {};
-  if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) {
+  if ((durable ? ::fsync(fd_) : ::close(::dup(fd_))) != 0 || ::fstat(fd_, &st) != 0) {
     Fail(errno);
     return false;
   }
@@ -339,7 +343,7 @@ bool WholeFile::PutInPlace(const Check& complete) {
       }
     }
   }
-  SyncFolder(folder_);
+  if (durable) SyncFolder(folder_);
   return true;
 }
 

@@ -31,6 +31,17 @@
 
 namespace ui {
 
+// How far a complete file is flushed before it takes its place.
+enum class Durability {
+  // To the disk, and its folder after the rename: a file kept for the user.
+  Durable,
+  // As far as the file system tells of a write it refuses late (a network
+  // file system's, when the file is closed): a file the program writes
+  // afresh for each use (the page it shows or prints), which outlives no
+  // crash.
+  Transient,
+};
+
 class WholeFile {
  public:
   // The names a new file may take: the first of names(1), names(2), ...
@@ -42,9 +53,9 @@ class WholeFile {
 
   // A file at `path`, in place of the one there (a link is followed to the
   // file it names). A file there that this user may not write is refused.
-  static WholeFile Replacing(std::string path);
+  static WholeFile Replacing(std::string path, Durability durability = Durability::Durable);
   // A new file, never in place of another.
-  static WholeFile New(Names names);
+  static WholeFile New(Names names, Durability durability = Durability::Durable);
 
   WholeFile(WholeFile&& other) noexcept;
   WholeFile& operator=(WholeFile&& other) = delete;
@@ -87,13 +98,14 @@ class WholeFile {
   static void FailWritesAfter(off_t bytes, int error);
 
  private:
-  WholeFile(std::string path, Names names);
+  WholeFile(std::string path, Names names, Durability durability);
   void Open();
   void Fail(int error);
   bool PutInPlace(const Check& complete);
 
   std::string path_, temp_, folder_;
   Names names_;
+  Durability durability_ = Durability::Durable;
   int fd_ = -1;
   int error_ = 0;
   off_t written_ = 0;

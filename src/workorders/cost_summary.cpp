@@ -102,7 +102,8 @@ void frmCosts::Command3_Click() {
     const core::HostPrintLines host = core::ReadHostPrintLines(p);
     std::ifstream in(core::FindTemplate(p, core::kReportTemplate), std::ios::binary);
     if (!in) throw vb::Error(75, "Path/File access error");
-    ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+    ui::WholeFileStream out(
+        ui::WholeFile::Replacing(core::PageFilePath(p), ui::Durability::Transient));
     if (!out) throw out.Error();
     std::string line;
     while (std::getline(in, line)) {

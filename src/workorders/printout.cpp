@@ -329,7 +329,8 @@ void ReadOrderPage(core::Program& p, OrderPage& pg, const std::string& woNum, in
 void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, int mode) {
   std::ifstream in(core::FindTemplate(p, core::kWOTemplate), std::ios::binary);
   if (!in) throw vb::Error(53, "File not found: tblpnt.htm");
-  ui::WholeFileStream out(ui::WholeFile::Replacing(core::PageFilePath(p)));
+  ui::WholeFileStream out(
+      ui::WholeFile::Replacing(core::PageFilePath(p), ui::Durability::Transient));
   if (!out) throw out.Error();
   std::optional<std::string> color;  // F77, once its line is reached
   core::PageLines page(out);

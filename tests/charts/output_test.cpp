@@ -92,8 +92,8 @@ TEST(ChartOutput, AFailedSaveIsReportedOnceAndLogged) {
     s.driver.ExpectMsgBox("PV265 : File Error");
     ui::testing::Click(f.cmdClip);
     ui::WholeFile::FailWritesAfter(0, 0);
-    EXPECT_NE(s.driver.MsgBoxes().back().Prompt.find(
-                  "Cannot save \"" + old.string() + "\": there is not enough space on the disk."),
+    EXPECT_NE(s.driver.MsgBoxes().back().Prompt.find("Cannot save \"" + old.string() +
+                                                     "\": there is not enough space on the disk."),
               std::string::npos)
         << s.driver.MsgBoxes().back().Prompt;
     EXPECT_EQ(test::ReadFile(old), "the old picture");

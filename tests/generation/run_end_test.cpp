@@ -136,12 +136,12 @@ TEST(GenerationEnd, RefusedReservationsGoToTheReportFile) {
   test::WriteFile(f.site.appFolder() / "TransactionErrors", "in the way");
   Exec(f.site.qtasks(), "UPDATE rTasks SET RoutStart = '02/12/2025'");
   f.Run();
-  EXPECT_NE(f.LogText().find("ERROR: Part Reservation failed! The reservation failure file could "
-                             "not be written in " +
-                             (f.site.appFolder() / "TransactionErrors").string() +
-                             ". Cannot save \"" + file.string() +
-                             "\": the folder does not exist. (Palveron)"),
-            std::string::npos)
+  EXPECT_NE(
+      f.LogText().find("ERROR: Part Reservation failed! The reservation failure file could "
+                       "not be written in " +
+                       (f.site.appFolder() / "TransactionErrors").string() + ". Cannot save \"" +
+                       file.string() + "\": the folder does not exist. (Palveron)"),
+      std::string::npos)
       << f.LogText();
 }
 

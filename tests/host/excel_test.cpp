@@ -184,8 +184,8 @@ TEST(HostExcel, AWorkbookIsSavedWholeOrNotAtAll) {
   auto& book = app.AddWorkbook();
   for (long r = 1; r <= 2000; ++r) {
     for (long c = 1; c <= 4; ++c)
-      app.Cells(r, c).SetValue(vb::Variant("'row " + std::to_string(r * 7919 % 10007) + " " +
-                                           std::to_string(c)));
+      app.Cells(r, c).SetValue(
+          vb::Variant("'row " + std::to_string(r * 7919 % 10007) + " " + std::to_string(c)));
   }
   const std::string file = (std::filesystem::canonical(dir.path()) / "book.xlsx").string();
   host_test::WriteFile(file, "the old workbook");
