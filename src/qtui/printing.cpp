@@ -123,8 +123,12 @@ std::unique_ptr<detail::PdfFile> QtDriver::PdfOutput(QPrinter& printer,
 }
 
 void QtDriver::TellPdfFailed(const std::string& what, const detail::PdfFile& pdf) {
-  MsgBox(what + " could not be printed.\r\n" + pdf.Problem(), ui::vbOKOnly | ui::vbCritical,
-         "Printing");
+  const std::string text = what + " could not be printed.\r\n" + pdf.Problem();
+  // The documents of a run most often fail alike (a full disk): one box,
+  // not one for each.
+  if (runFrom_ && runFailureTold_) return ReportError(text);
+  if (runFrom_) runFailureTold_ = true;
+  MsgBox(text, ui::vbOKOnly | ui::vbCritical, "Printing");
 }
 
 // A document that went to a PDF file for want of a printer: the user is
@@ -143,6 +147,7 @@ bool QtDriver::HasPrinter() const {
 
 void QtDriver::BeginPrintRun() {
   runFrom_ = pdfFiles_.size();
+  runFailureTold_ = false;
 }
 
 std::vector<std::string> QtDriver::EndPrintRun() {

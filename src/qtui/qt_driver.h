@@ -183,7 +183,7 @@ class QtDriver : public ui::Driver {
   ui::WholeFile::Names UsePdfWhenNoPrinter(QPrinter& printer, const std::string& documentName);
   std::unique_ptr<detail::PdfFile> PdfOutput(QPrinter& printer, const ui::WholeFile::Names& named);
   // A print into a PDF file that failed: the user is told which file and
-  // why.
+  // why (in a print run, of the first only: the others go to the log).
   void TellPdfFailed(const std::string& what, const detail::PdfFile& pdf);
   void TellSavedAsPdf(const QPrinter& printer, bool named);
   // In an unattended run: writes a notice and answers true (OK), or writes
@@ -214,6 +214,8 @@ class QtDriver : public ui::Driver {
   bool printing_ = false;  // a print is under way
   std::vector<std::string> pdfFiles_;
   std::optional<size_t> runFrom_;  // in a print run: its first PDF file
+  // A print of the run has told that its file failed.
+  bool runFailureTold_ = false;
   mutable std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<detail::PageJobs> pageJobs_;
   std::unique_ptr<QTemporaryDir> scratch_;

@@ -964,22 +964,31 @@ TEST(QtDriverPrinting, APrintRunTellsItsPdfFilesAtItsEnd) {
     closeBoxes();
     printer.EndDoc();
   }
-  // A document whose file cannot be written is not among them.
+  // A document whose file cannot be written is not among them, and is
+  // told: the first of the run alone.
   QFile blocker(out.filePath("blocker"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   driver.SetPdfFolder(out.filePath("blocker/pdf").toStdString());
-  {
+  std::vector<std::string> logged;
+  driver.SetErrorHandler([&](const std::string& m) { logged.push_back(m); });
+  for (const char* name : {"Work order 004713", "Work order 004714"}) {
     ui::Printer printer(driver);
-    printer.SetDocumentName("Work order 004713");
-    printer.Print("Work order 004713");
+    printer.SetDocumentName(name);
+    printer.Print(name);
     closeBoxes();
     printer.EndDoc();
   }
   const std::vector<std::string> files = driver.EndPrintRun();
   EXPECT_EQ(files, driver.PdfFiles());
   EXPECT_EQ(files.size(), 2u);
-  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(told, QStringList{"Printing"});
+  ASSERT_EQ(logged.size(), 1u);
+  const std::string failed =
+      "The document \"Work order 004714\" could not be printed.\r\n"
+      "Cannot save \"" +
+      out.filePath("blocker/pdf").toStdString();
+  EXPECT_EQ(logged[0].rfind(failed, 0), 0u) << logged[0];
   EXPECT_TRUE(driver.EndPrintRun().empty());
 }
 
