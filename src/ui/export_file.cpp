@@ -61,15 +61,6 @@ std::filesystem::path Numbered(const std::filesystem::path& folder, const std::s
 
 }  // namespace
 
-std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
-                           const Driver* driver, std::string_view fallback,
-                           std::string_view extension) {
-  const std::string base = BaseName(documentName, driver, fallback);
-  std::filesystem::path path = Numbered(folder, base, 1, extension);
-  for (int n = 2; std::filesystem::exists(path); ++n) path = Numbered(folder, base, n, extension);
-  return path.string();
-}
-
 WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::string_view documentName,
                                  const Driver* driver, std::string_view fallback,
                                  std::string_view extension) {

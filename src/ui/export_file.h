@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "ui/whole_file.h"
@@ -14,18 +13,13 @@ namespace ui {
 
 class Driver;
 
-// "<what> yyyy-mm-dd hh.nn.ss<extension>" in `folder`, with " (2)", " (3)"...
-// before the extension when that file exists already. What the file holds
-// is `documentName`, else the caption of the driver's active window (when
-// there is a driver), else `fallback`; marks a file name may not hold, or
-// that trouble other programs, become blanks.
-std::string ExportFilePath(const std::filesystem::path& folder, std::string_view documentName,
-                           const Driver* driver, std::string_view fallback,
-                           std::string_view extension);
-
-// The names of a new file of that kind, for WholeFile::New: the name above
-// (at the time of the call) when no file has it, else with " (2)", " (3)"...
-// before the extension.
+// The names a new file of that kind may take (WholeFile::New), in
+// `folder`: "<what> yyyy-mm-dd hh.nn.ss<extension>" at the time of the
+// call, then with " (2)", " (3)"... before the extension, the first that no
+// file has taking it. What the file holds is `documentName`, else the
+// caption of the driver's active window (when there is a driver), else
+// `fallback`; marks a file name may not hold, or that trouble other
+// programs, become blanks.
 WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::string_view documentName,
                                  const Driver* driver, std::string_view fallback,
                                  std::string_view extension);

@@ -42,15 +42,17 @@ TEST(UiExportFile, NamedAfterTheDocumentElseTheActiveWindowAndTheTime) {
       {std::string(119, 'x') + "\xC3\xA9t\xC3\xA9", &driver, std::string(119, 'x')},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::ExportFilePath(dir, c.document, c.driver, "Palveron document", ".pdf"),
+    EXPECT_EQ(ui::ExportFileNames(dir, c.document, c.driver, "Palveron document", ".pdf")(1),
               (dir / (c.name + " 2026-03-11 12.00.07.pdf")).string())
         << c.document;
   }
   // A name taken already gets the next free number.
   std::ofstream(dir / "Report 2026-03-11 12.00.07.xlsx").put('x');
   std::ofstream(dir / "Report 2026-03-11 12.00.07 (2).xlsx").put('x');
-  EXPECT_EQ(ui::ExportFilePath(dir, "Report", nullptr, "", ".xlsx"),
-            (dir / "Report 2026-03-11 12.00.07 (3).xlsx").string());
+  ui::WholeFile file = ui::WholeFile::New(ui::ExportFileNames(dir, "Report", nullptr, "", ".xlsx"));
+  file.Write("a workbook");
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(file.Path(), (dir / "Report 2026-03-11 12.00.07 (3).xlsx").string());
   vb::ResetClock();
   std::filesystem::remove_all(dir);
 }
