@@ -3,7 +3,6 @@
 #include "qtui/qt_driver.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,8 +27,8 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
-#include "qtui/print/page_job.h"
 #include "qtui/painting.h"
+#include "qtui/print/page_job.h"
 #include "qtui/qt_util.h"
 #include "qtui/views.h"
 #include "ui/form.h"
@@ -70,10 +69,10 @@ QtDriver::~QtDriver() {
   programDepth_ = 0;
   Purge();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
-  // The pages' reading threads end at their next slice once their jobs are
-  // gone; they read Qt's application-wide settings (its palette for links),
-  // which the application takes down after the driver.
-  QThreadPool::globalInstance()->waitForDone(10000);
+  // The pages' reading threads end soon once their jobs are gone; they
+  // read Qt's application-wide settings (its palette for links), which the
+  // application takes down after the driver.
+  detail::EndPageReadings(10000);
 }
 
 void QtDriver::ReportError(const std::string& message) {

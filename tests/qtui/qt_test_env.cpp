@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "qtui/app.h"
+#include "qtui/print/page_job.h"
 #include "qtui/qt_driver.h"
 #include "ui/form.h"
 
@@ -40,6 +41,8 @@ class QtEnvironment : public ::testing::Environment {
   }
   void TearDown() override {
     assets.reset();
+    // The pages' reading threads read the application's palette and fonts.
+    qtui::detail::EndPageReadings(10000);
     app.reset();
   }
 };
