@@ -1,13 +1,14 @@
 // The print preview's work ends with it: closed while its page is still
-// read and cut, its job, its reading threads and its steps stop at once,
-// even where the window that showed it goes on (the driver deletes the
-// preview's widgets only once the program's code has returned); and ten
-// previews of a large page keep no more memory than one.
+// read and cut, its window, its job, its reading threads and its steps go
+// at once, even where the code that showed it goes on (as the report
+// viewer stays open under it); and ten previews of a large page keep no
+// more memory than one.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -88,9 +89,9 @@ void RunEvents(int ms, Done done) {
 }
 
 // Closed from its button half way through its page, as the user closes
-// it, the preview stops: its job is gone at once, no step is taken and no
-// slice handed over after the close, and the reading threads end within
-// moments. The preview is shown from a window's button, and that window
+// it, the preview stops: its window and its job are gone at once, no step
+// is taken and no slice handed over after the close, and the reading
+// threads end within moments. The preview is shown from a window's button, and that window
 // stays (as the report viewer stays after its preview), so the program's
 // code has not returned when the preview closes. Three previews in a row,
 // each closed as the first: none keeps a job or a thread.
@@ -103,6 +104,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
   struct Close {
     int sheets = 0;
     bool finished = true;
+    bool windowKept = true;
     PageWork at, after;
     qint64 stoppedMs = -1;
   };
@@ -112,6 +114,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
       PreviewForm preview(driver);
       preview.wb.Navigate(page.toStdString());
       Close close;
+      QPointer<QWidget> window;
       // Closed once its first sheets show and its page is still being cut.
       auto* poll = new QTimer;
       QObject::connect(poll, &QTimer::timeout, poll, [&] {
@@ -120,12 +123,14 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
         poll->stop();
         close.sheets = view->SheetCount();
         close.finished = view->Job()->Finished();
+        window = qtui::WindowOf(preview);
         QTest::mouseClick(qtui::WidgetOf(preview.cmdClose), Qt::LeftButton);
       });
       poll->start(5);
       preview.Show(ui::vbModal, viewer);
       delete poll;
       close.at = PageWorkNow();
+      close.windowKept = !window.isNull();
       QElapsedTimer clock;
       clock.start();
       RunEvents(2000, [] { return PageWorkNow().readings == 0; });
@@ -144,6 +149,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
     EXPECT_GE(c.sheets, 3);
     EXPECT_FALSE(c.finished) << "the page must still be cut when the preview closes";
     EXPECT_EQ(c.at.jobs, before.jobs);
+    EXPECT_FALSE(c.windowKept) << "the closed preview's window, and what it holds, stays";
     EXPECT_EQ(c.after.steps, c.at.steps);
     EXPECT_EQ(c.after.slices, c.at.slices);
     EXPECT_EQ(c.after.jobs, before.jobs);
