@@ -5,10 +5,11 @@
 //   BM_PreviewClosed/<page>  previews of the page one after the other, each
 //                            closed once half of its page is read
 // Counters:
-//   stop_ms      the longest time from a close until its reading threads
-//                have ended (its job and its steps end at the close)
+//   stop_ms      the longest time from a click on the close button until
+//                the preview's reading threads have ended (its job and its
+//                steps end at the click)
 //   cpu_ms       the most processor time the program took in the second
-//                after a close, the windows' events running (the other
+//                from that click, the windows' events running (the other
 //                threads included)
 //   work_after   steps and slices of the closed previews after their close
 //   first_mb, last_mb, kept_mb
@@ -65,6 +66,8 @@ double CpuMs() {
          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// Runs the events for `ms` milliseconds, or until `done` answers true (it
+// is asked every 2 ms).
 template <typename Done>
 void RunEvents(int ms, Done done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -123,6 +126,9 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
     // As the report viewer's print button: program code that goes on once
     // the preview it shows is closed.
     qtui::detail::Guarded(q.driver, [&] {
+      std::chrono::steady_clock::time_point closed;
+      qtui::detail::PageWork at;
+      double cpu = 0;
       auto* poll = new QTimer;
       QObject::connect(poll, &QTimer::timeout, poll, [&] {
         frmPrint* preview = p.IfLoaded<frmPrint>();
@@ -130,6 +136,9 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
             preview ? dynamic_cast<qtui::detail::SheetView*>(qtui::WidgetOf(preview->wb)) : nullptr;
         if (!view || !view->Job() || view->Job()->Progress() < 0.5) return;
         poll->stop();
+        closed = std::chrono::steady_clock::now();
+        at = qtui::detail::PageWorkNow();
+        cpu = CpuMs();
         // Its close button.
         qtui::detail::Guarded(q.driver, [&] { preview->Picture2_Click(); });
       });
@@ -137,17 +146,22 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
       core::ShowPrintPage(p, "");
       delete poll;
       state.PauseTiming();
-      const auto closed = std::chrono::steady_clock::now();
-      const qtui::detail::PageWork at = qtui::detail::PageWorkNow();
-      const double cpu = CpuMs();
       RunEvents(1000, [] { return qtui::detail::PageWorkNow().readings == 0; });
       stopMs = std::max(stopMs, std::chrono::duration<double, std::milli>(
                                     std::chrono::steady_clock::now() - closed)
                                     .count());
-      RunEvents(1000 - static_cast<int>(std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - closed)
-                                            .count()),
-                [] { return false; });
+      // The rest of the second: the windows' events as they come.
+      {
+        const auto since = std::chrono::steady_clock::now() - closed;
+        QEventLoop rest;
+        QTimer::singleShot(
+            std::max(
+                0,
+                1000 - static_cast<int>(
+                           std::chrono::duration_cast<std::chrono::milliseconds>(since).count())),
+            &rest, &QEventLoop::quit);
+        rest.exec();
+      }
       cpuMs = std::max(cpuMs, CpuMs() - cpu);
       const qtui::detail::PageWork now = qtui::detail::PageWorkNow();
       after += (now.steps - at.steps) + (now.slices - at.slices);

@@ -27,8 +27,8 @@ namespace qtui::detail {
 
 namespace {
 
-// A page of more bytes than this gives the allocator's memory back when
-// its reading ends.
+// A page of more bytes than this gives the allocator's memory back when a
+// reading of it has read to its end.
 constexpr qint64 kLargePage = 1 << 20;
 
 // Slices a reading thread reads ahead of the windows' thread.
@@ -294,9 +294,12 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
     const bool large = slicer->Size() > kLargePage;
     slicer.reset();
     if (!stopped) tell();
-    // The memory this thread took from the allocator goes back to the
-    // system, not only to this thread's arena.
-    if (large) malloc_trim(0);
+    // What the reading left free within the allocator's arenas goes back
+    // to the system too (what stands free at their tops goes by itself).
+    // Not for a reading stopped: trimming every arena takes a tenth of a
+    // second and more, and the next preview or print takes that memory
+    // again in any case.
+    if (large && !stopped) malloc_trim(0);
   });
   return reader;
 }
@@ -322,7 +325,6 @@ PageJob::~PageJob() {
   current_.reset();
   again_.clear();
   atHand_.clear();
-  if (size_ > kLargePage) malloc_trim(0);
   counts.jobs.fetch_sub(1);
 }
 

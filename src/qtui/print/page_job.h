@@ -46,9 +46,10 @@
 // reading into a document is read (Qt reads a slice in one call, some tens
 // of milliseconds), and let go of what they hold. A preview lets go of its
 // job when it is closed, not when its window is deleted, which may be much
-// later. Its memory is given back (also the allocator's, for a large page):
-// each reading has a thread of its own, which ends with it, and nothing of
-// a closed preview stays behind. A print's file is the printer's affair
+// later. Its memory is given back: each reading has a thread of its own,
+// which ends with it, the allocator gives back what stands free at the top
+// of its arenas, and nothing of a closed preview stays behind (ten previews
+// keep what one does). A print's file is the printer's affair
 // (PagePrinter).
 //
 // The page file must not change while a job reads it: a job that finds it
