@@ -33,9 +33,10 @@ namespace {
 using qtui::detail::PageWork;
 using qtui::detail::PageWorkNow;
 
-// How long a reading thread may go on after its job is dropped: it ends at
-// its next tag, or when the slice it hands over is ready. The sanitizers
-// make the reading some five times slower.
+// How long a reading thread may go on after the click that closes its
+// preview: it ends at its next tag, or once the slice it is reading into a
+// document is read. The sanitizers make the reading some five times
+// slower.
 #ifdef PALVERON_SANITIZED
 constexpr int kStopMs = 500;
 #else
@@ -88,13 +89,14 @@ void RunEvents(int ms, Done done) {
   }
 }
 
-// Closed from its button half way through its page, as the user closes
-// it, the preview stops: its window and its job are gone at once, no step
-// is taken and no slice handed over after the close, and the reading
-// threads end within moments. The preview is shown from a window's button, and that window
-// stays (as the report viewer stays after its preview), so the program's
-// code has not returned when the preview closes. Three previews in a row,
-// each closed as the first: none keeps a job or a thread.
+// Closed from its button while its page is still being cut, as the user
+// closes it, the preview stops: its window and its job are gone at once,
+// no step is taken and no slice handed over after the close, and the
+// reading threads end within moments of the click. The preview is shown
+// from a window's button, and that window stays (as the report viewer
+// stays under its preview), so the program's code has not returned when
+// the preview closes. Three previews in a row: none keeps a window, a job
+// or a thread.
 TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
   QTemporaryDir dir;
   const QString page = ReportPage(dir, 200000);
@@ -115,6 +117,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
       preview.wb.Navigate(page.toStdString());
       Close close;
       QPointer<QWidget> window;
+      QElapsedTimer clicked;
       // Closed once its first sheets show and its page is still being cut.
       auto* poll = new QTimer;
       QObject::connect(poll, &QTimer::timeout, poll, [&] {
@@ -124,6 +127,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
         close.sheets = view->SheetCount();
         close.finished = view->Job()->Finished();
         window = qtui::WindowOf(preview);
+        clicked.start();
         QTest::mouseClick(qtui::WidgetOf(preview.cmdClose), Qt::LeftButton);
       });
       poll->start(5);
@@ -131,10 +135,8 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
       delete poll;
       close.at = PageWorkNow();
       close.windowKept = !window.isNull();
-      QElapsedTimer clock;
-      clock.start();
       RunEvents(2000, [] { return PageWorkNow().readings == 0; });
-      if (PageWorkNow().readings == 0) close.stoppedMs = clock.elapsed();
+      if (PageWorkNow().readings == 0) close.stoppedMs = clicked.elapsed();
       // And nothing after it either.
       RunEvents(200, [] { return false; });
       close.after = PageWorkNow();
