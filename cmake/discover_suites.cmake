@@ -9,6 +9,7 @@
 # program at every point of its work, which makes each case long. Their cases
 # whose names match KILL_SHARDED run as KILL_SHARDS tests each, the k-th with
 # PALVERON_KILL_SHARD=k/KILL_SHARDS (each trying every KILL_SHARDS-th point).
+# Suites whose names match SKIP_SUITES are not listed.
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -37,7 +38,9 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_0-9/]+)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     set(split FALSE)
-    if(KILL_SUITES AND suite MATCHES "${KILL_SUITES}")
+    if(SKIP_SUITES AND suite MATCHES "${SKIP_SUITES}")
+      # not listed
+    elseif(KILL_SUITES AND suite MATCHES "${KILL_SUITES}")
       set(split TRUE)
     else()
       list(APPEND names "${TEST_PREFIX}:${suite}")

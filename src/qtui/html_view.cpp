@@ -11,10 +11,10 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
-#include "qtui/qt_driver.h"
 #include "qtui/print/html_slices.h"
 #include "qtui/print/rich_html.h"
 #include "qtui/print/sheet_view.h"
+#include "qtui/qt_driver.h"
 #include "qtui/views.h"
 #include "ui/htmlview.h"
 
@@ -71,6 +71,9 @@ class HtmlControlView : public ControlView {
   }
   void BeforeDetach(bool controlAlive) override {
     if (controlAlive) html().SetCompletesAsync(false);
+    // A closed preview stops its work now: the driver deletes the widget
+    // only once the program's code has returned.
+    if (SheetView* v = sheets()) v->Close();
   }
 
   void Apply(ui::Prop what) override {

@@ -70,10 +70,10 @@ QtDriver::~QtDriver() {
   programDepth_ = 0;
   Purge();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
-  // The pages' reading threads end at their next slice once their jobs are
-  // gone; they read Qt's application-wide settings (its palette for links),
-  // which the application takes down after the driver.
-  QThreadPool::globalInstance()->waitForDone(10000);
+  // The pages' reading threads end soon once their jobs are gone; they
+  // read Qt's application-wide settings (its palette for links), which the
+  // application takes down after the driver.
+  detail::EndPageReadings(10000);
 }
 
 void QtDriver::ReportError(const std::string& message) {
@@ -152,6 +152,7 @@ void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
 
 void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
   if (modal) StopUnattended("window", form.Caption(), form.Name());
+  const bool made = WindowOf(form) == nullptr;
   FormWindow* w = EnsureWindow(form);
   w->ShowWindow(modal, owner);
   Activate(form);
@@ -162,10 +163,20 @@ void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
   // The modal show: events run here until the form hides or unloads.
   QEventLoop loop;
   w->SetModalLoop(&loop);
+  const QPointer<FormWindow> shown(w);
   loops_.push_back(&loop);
   loop.exec(QEventLoop::DialogExec);
   std::erase(loops_, &loop);
   if ((w = WindowOf(form))) w->SetModalLoop(nullptr);
+  // A window made for this show and unloaded in it goes now, with its
+  // views and widgets and what they hold (a preview's page): none of its
+  // own code runs once its show has ended, while the code that showed it
+  // may run on for long (a report viewer under its preview), and what else
+  // was let go waits for all of that to return (Purge).
+  if (made && shown && shown != w) {
+    const auto it = std::find(leftovers_->discarded.begin(), leftovers_->discarded.end(), shown);
+    if (it != leftovers_->discarded.end()) delete shown.data();
+  }
   // The form under the modal one becomes active once the show ends.
   RemoveFromStack(form, true);
 }

@@ -9,11 +9,13 @@
 #include "program/install_all.h"
 #include "qtui/app.h"
 #include "support/lookup_site.h"
+#include "support/unanswered_boxes.h"
 
 namespace app_test {
 namespace {
 
 std::unique_ptr<QApplication> application;
+std::unique_ptr<test::UnansweredBoxes> unanswered;
 
 // The offscreen screen is the smallest the program is made for, 800 by 600
 // pixels, so that windows opened as a person sees them are fitted to it.
@@ -40,8 +42,10 @@ class QtEnvironment : public ::testing::Environment {
     qtui::ScaleScreensByWholeFactors();
     application = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    unanswered = std::make_unique<test::UnansweredBoxes>();
   }
   void TearDown() override {
+    unanswered.reset();
     application.reset();
     screenConfig.reset();
   }

@@ -43,7 +43,8 @@ QString LongPage(const QTemporaryDir& dir, const QString& title, int lines) {
   QFile file(path);
   file.open(QIODevice::WriteOnly | QIODevice::Truncate);
   QByteArray html = "<html><head><title>" + title.toUtf8() + "</title></head><body>";
-  for (int i = 0; i < lines; ++i) html += title.toUtf8() + " line " + QByteArray::number(i) + "<br>\n";
+  for (int i = 0; i < lines; ++i)
+    html += title.toUtf8() + " line " + QByteArray::number(i) + "<br>\n";
   file.write(html + "<p>Printed</p></body></html>");
   return path;
 }
@@ -51,6 +52,16 @@ QString LongPage(const QTemporaryDir& dir, const QString& title, int lines) {
 QStringList Files(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// A hook at each sheet a print draws, for as long as it lasts.
+struct SheetHookFor {
+  explicit SheetHookFor(qtui::detail::SheetHook hook) {
+    qtui::detail::SetSheetHook(std::move(hook));
+  }
+  ~SheetHookFor() { qtui::detail::SetSheetHook(nullptr); }
+  SheetHookFor(const SheetHookFor&) = delete;
+  SheetHookFor& operator=(const SheetHookFor&) = delete;
+};
 
 class QtPagePrinter : public ::testing::Test {
  protected:
@@ -85,25 +96,30 @@ TEST_F(QtPagePrinter, ASecondPrintWhileOneRunsIsRefused) {
 // temporary file; another program's file of the same title and second,
 // which has the first name, stays as it was.
 TEST_F(QtPagePrinter, ACancelledPrintLeavesNoFileAndTouchesNoOther) {
-  const QString other = QDir(out.path()).filePath(QStringLiteral("Report A 2026-03-11 18.00.00.pdf"));
+  const QString other =
+      QDir(out.path()).filePath(QStringLiteral("Report A 2026-03-11 18.00.00.pdf"));
   {
     QFile file(other);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("another workstation's print");
   }
-  const QString page = LongPage(pages, QStringLiteral("Report A"), 20000);
+  const QString page = LongPage(pages, QStringLiteral("Report A"), 2000);
   QStringList during;
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [&] {
-    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    if (!progress || !progress->isVisible()) return;
-    poll->stop();
+  bool shown = false;
+  // Cancelled in its progress window at its first sheet, which waits for
+  // the window however quick the print.
+  const SheetHookFor hook([&](int sheet) {
+    if (sheet > 0) return;
+    QProgressDialog* progress = nullptr;
+    shown = QTest::qWaitFor([&] {
+      progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      return progress && progress->isVisible();
+    });
     during = Files(out.path());
-    progress->cancel();
+    if (shown) progress->cancel();
   });
-  poll->start(10);
   EXPECT_FALSE(driver.PrintHtml(page.toStdString(), false));
-  delete poll;
+  ASSERT_TRUE(shown);
   // While it printed, nothing of it stood under a name of its own.
   EXPECT_FALSE(during.contains(QStringLiteral("Report A 2026-03-11 18.00.00 (2).pdf")))
       << during.join(QLatin1Char('|')).toStdString();
@@ -309,17 +325,24 @@ TEST_F(QtPagePrinter, AKilledPrintsFileIsRemovedByTheNextPrint) {
 // A print that ends closes its progress window before it tells where its
 // file went: the message stands alone and answers at once.
 TEST_F(QtPagePrinter, AFinishedPrintsProgressWindowClosesBeforeItsMessage) {
-  const QString page = LongPage(pages, QStringLiteral("Report C"), 20000);
+  const QString page = LongPage(pages, QStringLiteral("Report C"), 2000);
   bool progressShown = false, progressAtMessage = true;
   QString told;
+  // The print waits at its first sheet until its progress window shows.
+  const SheetHookFor hook([&](int sheet) {
+    if (sheet > 0) return;
+    progressShown = QTest::qWaitFor([] {
+      auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      return progress && progress->isVisible();
+    });
+  });
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, poll, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (qobject_cast<QProgressDialog*>(modal) && modal->isVisible()) progressShown = true;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       progressAtMessage = false;
       for (QWidget* w : QApplication::topLevelWidgets())
-        progressAtMessage = progressAtMessage || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
+        progressAtMessage =
+            progressAtMessage || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
       told = box->windowTitle();
       QTest::keyClick(box, Qt::Key_Return);
     }
@@ -327,7 +350,7 @@ TEST_F(QtPagePrinter, AFinishedPrintsProgressWindowClosesBeforeItsMessage) {
   poll->start(10);
   EXPECT_TRUE(driver.PrintHtml(page.toStdString(), false));
   delete poll;
-  EXPECT_TRUE(progressShown) << "the fixture must print long enough to show its progress";
+  EXPECT_TRUE(progressShown);
   EXPECT_EQ(told, QStringLiteral("No Printer"));
   EXPECT_FALSE(progressAtMessage);
 }

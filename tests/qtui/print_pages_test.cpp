@@ -24,8 +24,8 @@
 
 #include "qt_test_env.h"
 #include "qtui/print/page_sheets.h"
-#include "qtui/qt_driver.h"
 #include "qtui/print/rich_html.h"
+#include "qtui/qt_driver.h"
 #include "vb/datetime.h"
 
 namespace qtui_test {
@@ -260,8 +260,9 @@ TEST(QtPages, ATextReportKeepsItsLinesWhole) {
       lines += static_cast<int>(b.text().count(QChar::LineSeparator)) +
                (b.text().endsWith(QChar::LineSeparator) ? 0 : 1);
       shown += b.layout()->lineCount();
-      if (!breakable)
+      if (!breakable) {
         EXPECT_LT(b.begin().fragment().charFormat().font().pointSizeF(), 9) << "set smaller";
+      }
     }
     EXPECT_EQ(lines, 250);
     if (breakable) {

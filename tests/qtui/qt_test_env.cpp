@@ -15,7 +15,9 @@
 #include <memory>
 
 #include "qtui/app.h"
+#include "qtui/print/page_job.h"
 #include "qtui/qt_driver.h"
+#include "support/unanswered_boxes.h"
 #include "ui/form.h"
 
 namespace qtui_test {
@@ -23,6 +25,7 @@ namespace qtui_test {
 namespace {
 
 std::unique_ptr<QApplication> app;
+std::unique_ptr<test::UnansweredBoxes> unanswered;
 std::unique_ptr<QTemporaryDir> assets;
 std::string assetsPath;
 
@@ -37,9 +40,13 @@ class QtEnvironment : public ::testing::Environment {
     app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     qtui::ApplyClassicLook();
+    unanswered = std::make_unique<test::UnansweredBoxes>();
   }
   void TearDown() override {
+    unanswered.reset();
     assets.reset();
+    // The pages' reading threads read the application's palette and fonts.
+    qtui::detail::EndPageReadings(10000);
     app.reset();
   }
 };

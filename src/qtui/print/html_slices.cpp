@@ -206,6 +206,7 @@ struct HtmlSlicer::Reading {
   std::shared_ptr<const SliceStart> start;
   std::optional<HtmlSlice> ready;
   bool done = false;
+  const std::atomic<bool>* stop = nullptr;
 
   // ---- the page's text ----
 
@@ -808,6 +809,7 @@ struct HtmlSlicer::Reading {
   bool Next(HtmlSlice& slice) {
     if (done || !ok) return false;
     while (!ready) {
+      if (stop && stop->load(std::memory_order_relaxed)) return false;
       if (Step()) continue;
       // The page's end: what is open is closed there.
       while (!open.empty()) PopTop();
@@ -883,6 +885,10 @@ bool HtmlSlicer::Ok() const {
 
 bool HtmlSlicer::Next(HtmlSlice& slice) {
   return r_->Next(slice);
+}
+
+void HtmlSlicer::StopWhen(const std::atomic<bool>& stop) {
+  r_->stop = &stop;
 }
 
 qint64 HtmlSlicer::BytesRead() const {

@@ -63,6 +63,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace qtui::detail {
@@ -108,8 +109,10 @@ class HtmlSlicer {
 
   // False when the file cannot be read.
   bool Ok() const;
-  // The next slice; false once the last was given.
+  // The next slice; false once the last was given, or once `stop` (of
+  // StopWhen) is set, which it looks at after each tag and run of text.
   bool Next(HtmlSlice& slice);
+  void StopWhen(const std::atomic<bool>& stop);
   // How much of the file is read, and its size, in bytes.
   qint64 BytesRead() const;
   qint64 Size() const;

@@ -1,22 +1,24 @@
 #include "qtui/print/page_job.h"
 
+#include <malloc.h>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QTextDocument>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
-#include <malloc.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "qtui/print/html_slices.h"
@@ -25,14 +27,114 @@ namespace qtui::detail {
 
 namespace {
 
-// A page of more bytes than this gives the allocator's memory back when
-// its reading ends.
+// A page of more bytes than this gives the allocator's memory back when a
+// reading of it has read to its end.
 constexpr qint64 kLargePage = 1 << 20;
 
 // Slices a reading thread reads ahead of the windows' thread.
 constexpr size_t kReadAhead = 2;
 
+struct Counts {
+  std::atomic<int> jobs{0}, readings{0};
+  std::atomic<long long> slices{0}, steps{0};
+} counts;
+
+// The threads reading pages. Each reading has a thread of its own, which
+// ends with it: a reading waits for the windows' thread to take its slices,
+// and one of a page kept in view waits for more to be asked of it, so none
+// waits for another's turn. What a thread took goes with it when it ends
+// (Qt's font cache of the thread) or to the next thread (the allocator's
+// arena), rather than staying with a pool's idle threads, each taken in
+// turn and each keeping its own.
+class Readings {
+ public:
+  static Readings& Get() {
+    // Never destroyed: a thread still running at the program's exit is
+    // not waited for there.
+    static auto* readings = new Readings;
+    return *readings;
+  }
+
+  void Start(std::function<void()> work) {
+    Reap();
+    counts.readings.fetch_add(1);
+    QThread* thread = QThread::create([work = std::move(work)] {
+      work();
+      counts.readings.fetch_sub(1);
+    });
+    thread->setObjectName(QStringLiteral("page reading"));
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      threads_.emplace_back(thread);
+    }
+    thread->start();
+  }
+
+  bool WaitAll(int ms) {
+    const QDeadlineTimer deadline(ms);
+    std::vector<QThread*> threads;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& t : threads_) threads.push_back(t.get());
+    }
+    bool ended = true;
+    for (QThread* t : threads) ended = t->wait(deadline) && ended;
+    Reap();
+    return ended;
+  }
+
+ private:
+  // Lets go of the threads that have ended.
+  void Reap() {
+    std::vector<std::unique_ptr<QThread>> ended;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = threads_.begin(); it != threads_.end();) {
+        if ((*it)->isFinished()) {
+          ended.push_back(std::move(*it));
+          it = threads_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (auto& t : ended) t->wait();
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<QThread>> threads_;
+};
+
+// What the reading threads free goes back to the system. glibc keeps the
+// free top of each thread's arena up to twice the largest block it has
+// freed (megabytes, with a page's chunks and slices), and malloc_trim does
+// not trim the arenas of threads: each preview of a large page kept that
+// much more after it was closed. Fixed thresholds instead: blocks of a
+// megabyte and more are mapped on their own, and an arena gives back what
+// stands free at its top past 2 MB.
+void KeepTheAllocatorLean() {
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
+
+PageWork PageWorkNow() {
+  PageWork work;
+  work.jobs = counts.jobs.load();
+  work.readings = counts.readings.load();
+  work.slices = counts.slices.load();
+  work.steps = counts.steps.load();
+  return work;
+}
+
+bool EndPageReadings(int ms) {
+  return Readings::Get().WaitAll(ms);
+}
 
 // A slice read into a document, on its way to the windows' thread.
 struct ReadSlice {
@@ -50,7 +152,8 @@ struct PageJob::Reader {
   std::mutex mutex;
   std::condition_variable cv;
   bool stop = false;
-  bool done = false;  // its last slice is read
+  std::atomic<bool> stopping{false};  // `stop`, read without the mutex
+  bool done = false;                  // its last slice is read
   bool failed = false;
   int first = 0;
   int next = 0;  // the slice it reads next
@@ -66,15 +169,12 @@ struct PageJob::Reader {
     {
       const std::lock_guard<std::mutex> lock(mutex);
       stop = true;
+      stopping = true;
       dropped.swap(ready);
     }
     cv.notify_all();
   }
 };
-
-namespace {
-
-}  // namespace
 
 // What the job keeps of each slice read: where it begins, how it joins its
 // neighbours, the size of its report lines, and where it lies on the page.
@@ -106,20 +206,17 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
   QThread* windows = QCoreApplication::instance()->thread();
   QPointer<PageJob> self(job);
   const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/'));
-  // A reading waits for the windows' thread to take its slices, and one of
-  // a page kept in view waits for more to be asked of it: each gets a
-  // thread of its own rather than a turn at the pool's few.
-  QThreadPool* pool = QThreadPool::globalInstance();
   // Qt reads its application palette (for links) and font while it reads a
   // page; both are made, where they are not yet, here on the windows'
   // thread, not by two threads at once.
   (void)QGuiApplication::palette();
   (void)QGuiApplication::font();
-  if (pool->activeThreadCount() >= pool->maxThreadCount())
-    pool->setMaxThreadCount(pool->activeThreadCount() + 1);
-  pool->start([reader, path, paper, from, windows, self, base] {
+  Readings::Get().Start([reader, path, paper, from, windows, self, base] {
     std::unique_ptr<HtmlSlicer> slicer =
         from ? std::make_unique<HtmlSlicer>(path, from) : std::make_unique<HtmlSlicer>(path);
+    // A job dropped stops the reading inside a slice too, at its next tag
+    // or run of text.
+    slicer->StopWhen(reader->stopping);
     auto tell = [&] {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
@@ -143,7 +240,8 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       {
         std::unique_lock<std::mutex> lock(reader->mutex);
         reader->cv.wait(lock, [&] {
-          return reader->stop || (reader->ready.size() < kReadAhead && reader->next <= reader->limit);
+          return reader->stop ||
+                 (reader->ready.size() < kReadAhead && reader->next <= reader->limit);
         });
         if (reader->stop) {
           stopped = true;
@@ -156,6 +254,7 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       }
       if (!slicer->Next(slice)) {
         const std::lock_guard<std::mutex> lock(reader->mutex);
+        stopped = reader->stop;
         reader->done = true;
         break;
       }
@@ -167,8 +266,7 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       joins.first = slice.index == 0;
       joins.last = slice.last;
       const qreal before = scale;
-      std::unique_ptr<QTextDocument> doc =
-          SliceDocument(slice.html, joins, base, paper, scale);
+      std::unique_ptr<QTextDocument> doc = SliceDocument(slice.html, joins, base, paper, scale);
       slice.html.clear();
       {
         const std::lock_guard<std::mutex> lock(reader->mutex);
@@ -184,6 +282,7 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         read.scale = reader->scales.empty() ? scale : before;
         read.start = slice.start;
         reader->ready.push_back(std::move(read));
+        counts.slices.fetch_add(1, std::memory_order_relaxed);
         reader->next = slice.index + 1;
         reader->bytes = slicer->BytesRead();
         reader->size = slicer->Size();
@@ -195,9 +294,12 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
     const bool large = slicer->Size() > kLargePage;
     slicer.reset();
     if (!stopped) tell();
-    // The memory this thread took from the allocator goes back to the
-    // system, not only to this thread's arena.
-    if (large) malloc_trim(0);
+    // What the reading left free within the allocator's arenas goes back
+    // to the system too (what stands free at their tops goes by itself).
+    // Not for a reading stopped: trimming every arena takes a tenth of a
+    // second and more, and the next preview or print takes that memory
+    // again in any case.
+    if (large && !stopped) malloc_trim(0);
   });
   return reader;
 }
@@ -212,6 +314,8 @@ PageJob::PageJob(const QString& path, const QPageLayout& paper)
   steps_ = new QTimer(this);
   steps_->setInterval(0);
   connect(steps_, &QTimer::timeout, this, &PageJob::StepOn);
+  counts.jobs.fetch_add(1);
+  KeepTheAllocatorLean();
   cutting_ = StartReading(this, path, paper, nullptr, 0, INT_MAX, {});
 }
 
@@ -221,7 +325,7 @@ PageJob::~PageJob() {
   current_.reset();
   again_.clear();
   atHand_.clear();
-  if (size_ > kLargePage) malloc_trim(0);
+  counts.jobs.fetch_sub(1);
 }
 
 bool PageJob::Unchanged() const {
@@ -239,8 +343,8 @@ double PageJob::Progress() const {
   if (!cutting_) return 0;
   const std::lock_guard<std::mutex> lock(cutting_->mutex);
   if (cutting_->size <= 0) return 0;
-  return std::clamp(static_cast<double>(cutting_->bytes) / static_cast<double>(cutting_->size),
-                    0.0, 0.99);
+  return std::clamp(static_cast<double>(cutting_->bytes) / static_cast<double>(cutting_->size), 0.0,
+                    0.99);
 }
 
 int PageJob::SheetCount() const {
@@ -332,6 +436,7 @@ void PageJob::StepOn() {
   bool worked = false;
   do {
     worked = StepOnce();
+    if (worked) counts.steps.fetch_add(1, std::memory_order_relaxed);
   } while (worked && std::chrono::steady_clock::now() < until && state_ != State::Failed);
   if (!worked) steps_->stop();
   if (state_ == State::Failed) return;
@@ -448,8 +553,8 @@ void PageJob::Want(int first, int last) {
   const std::vector<int> a = SlicesOf(first);
   const std::vector<int> b = SlicesOf(last);
   if (a.empty() || b.empty()) return;
-  const int placed = static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                                    [](const Record& r) { return r.placed; }));
+  const int placed = static_cast<int>(
+      std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.placed; }));
   wantFirst_ = a.front();
   // And the slice after, which the next sheets need soon.
   wantLast_ = std::min(b.back() + 1, placed - 1);
@@ -488,9 +593,9 @@ void PageJob::Want(int first, int last) {
   if (rereading_) rereading_->Stop();
   for (int s = missingFirst; s <= missingLast; ++s)
     scales.push_back(records_[static_cast<size_t>(s)].scale);
-  rereading_ = StartReading(this, path_, paper_.layout,
-                            records_[static_cast<size_t>(missingFirst)].start, missingFirst,
-                            missingLast, std::move(scales));
+  rereading_ =
+      StartReading(this, path_, paper_.layout, records_[static_cast<size_t>(missingFirst)].start,
+                   missingFirst, missingLast, std::move(scales));
 }
 
 bool PageJob::Draw(QPainter& painter, int index) {
@@ -514,8 +619,7 @@ bool PageJob::Draw(QPainter& painter, int index) {
   const qreal bottom = index + 1 < static_cast<int>(cuts.size())
                            ? cuts[static_cast<size_t>(index) + 1]
                            : top + paper_.room;
-  DrawSheet(painter, paper_, top, bottom, strips, index,
-            state_ == State::Ready ? SheetCount() : 0);
+  DrawSheet(painter, paper_, top, bottom, strips, index, state_ == State::Ready ? SheetCount() : 0);
   return true;
 }
 
@@ -537,7 +641,9 @@ std::shared_ptr<PageJob> PageJobs::For(const QString& path, const QPageLayout& p
     std::shared_ptr<PageJob> job = j.lock();
     if (job && job->Serves(path, paper)) return job;
   }
-  auto job = std::make_shared<PageJob>(path, paper);
+  // Not made together with its count: a job's memory goes with it, not
+  // with the last weak pointer to it.
+  std::shared_ptr<PageJob> job(new PageJob(path, paper));
   jobs_.push_back(job);
   return job;
 }

@@ -41,10 +41,16 @@
 //    as it prints them.
 //
 // What Cancel guarantees. A job dropped (the preview closed, a print
-// cancelled) stops at once: its reading threads stop at their next chunk of
-// the file and let go of what they hold, its steps stop, and its memory is
-// given back (also the allocator's, for a large page). Nothing it did stays
-// behind; a print's file is the printer's affair (PagePrinter).
+// cancelled) stops at once: its steps stop, and its reading threads stop
+// at their next tag or run of text of the page, or once the slice they are
+// reading into a document is read (Qt reads a slice in one call, some tens
+// of milliseconds), and let go of what they hold. A preview lets go of its
+// job when it is closed, not when its window is deleted, which may be much
+// later. Its memory is given back: each reading has a thread of its own,
+// which ends with it, the allocator gives back what stands free at the top
+// of its arenas, and nothing of a closed preview stays behind (ten previews
+// keep what one does). A print's file is the printer's affair
+// (PagePrinter).
 //
 // The page file must not change while a job reads it: a job that finds it
 // changed (another printout wrote the page anew) fails rather than mix two
@@ -146,20 +152,34 @@ class PageJob : public QObject {
   QDateTime written_;
   State state_ = State::Reading;
 
-  std::shared_ptr<Reader> cutting_;   // reads the page once, for the cutting
-  std::shared_ptr<Reader> rereading_; // reads slices again, for the sheets
-  std::vector<Record> records_;       // each slice read so far
-  std::unique_ptr<Laying> current_;   // the slice being laid out and cut
+  std::shared_ptr<Reader> cutting_;             // reads the page once, for the cutting
+  std::shared_ptr<Reader> rereading_;           // reads slices again, for the sheets
+  std::vector<Record> records_;                 // each slice read so far
+  std::unique_ptr<Laying> current_;             // the slice being laid out and cut
   std::vector<std::unique_ptr<Laying>> again_;  // slices read again, being laid out
   SheetCutter cutter_;
-  qreal pageEnd_ = 0;       // where the next slice begins on the page
-  qreal trailMargin_ = 0;   // below the last slice's last thing
+  qreal pageEnd_ = 0;      // where the next slice begins on the page
+  qreal trailMargin_ = 0;  // below the last slice's last thing
   std::map<int, std::unique_ptr<SliceStrip>> atHand_;
-  std::list<int> used_;     // slices at hand, the least recently used first
+  std::list<int> used_;                 // slices at hand, the least recently used first
   int wantFirst_ = -1, wantLast_ = -1;  // slices wanted
   QTimer* steps_ = nullptr;
   bool printing_ = false;
 };
+
+// The print path's work going on now, as the tests count it.
+struct PageWork {
+  int jobs = 0;          // jobs alive
+  int readings = 0;      // reading threads at work
+  long long slices = 0;  // slices read and handed to their jobs so far
+  long long steps = 0;   // steps of layout and cutting taken so far
+};
+PageWork PageWorkNow();
+
+// Waits up to `ms` milliseconds for the reading threads (of jobs dropped)
+// to end; false when some still run. Before the application is taken down:
+// the threads read its palette and fonts.
+bool EndPageReadings(int ms);
 
 // The jobs of the pages shown and printed now.
 class PageJobs {

@@ -55,6 +55,11 @@ void PrintProgress::Close() {
 
 namespace {
 
+SheetHook& TheSheetHook() {
+  static SheetHook hook;
+  return hook;
+}
+
 // Runs the windows' events until `done` answers true or the user cancels;
 // false when cancelled.
 template <typename Done>
@@ -76,6 +81,10 @@ bool WaitFor(PageJob& job, PrintProgress& progress, Done done) {
 }
 
 }  // namespace
+
+void SetSheetHook(SheetHook hook) {
+  TheSheetHook() = std::move(hook);
+}
 
 bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
   const auto show = [&] {
@@ -103,6 +112,11 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
     job.Want(i, std::min(count - 1, i + 1));
     if (!WaitFor(job, progress, [&] { return job.HasSheet(i) || job.GetState() == PageJob::State::Failed; }) ||
         job.GetState() != PageJob::State::Ready) {
+      printer.abort();
+      return false;
+    }
+    if (const SheetHook& hook = TheSheetHook()) hook(i);
+    if (progress.Cancelled()) {
       printer.abort();
       return false;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -41,5 +42,12 @@ class PrintProgress {
 // scaled from their resolution to the printer's; false when the page or
 // the printer failed or the user cancelled (progress.Cancelled()).
 bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress);
+
+// Runs before each sheet a print draws, with the sheet's number (from 0),
+// for the tests: they act at the sheet they need (look at the files, wait
+// for the progress window and cancel it) rather than hope that the print
+// lasts long enough for its window to show. Empty for none.
+using SheetHook = std::function<void(int sheet)>;
+void SetSheetHook(SheetHook hook);
 
 }  // namespace qtui::detail

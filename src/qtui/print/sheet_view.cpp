@@ -36,11 +36,19 @@ const SheetPaper* SheetView::Paper() const {
   return nullptr;
 }
 
-void SheetView::Load(std::shared_ptr<PageJob> job, std::function<void()> ready) {
-  if (job_) disconnect(job_.get(), nullptr, this, nullptr);
+void SheetView::Drop() {
+  if (job_) {
+    disconnect(job_.get(), nullptr, this, nullptr);
+    disconnect(job_.get(), nullptr, viewport(), nullptr);
+  }
+  job_.reset();
   linkSheets_.reset();
   linkDoc_.reset();
   linkPaper_.reset();
+}
+
+void SheetView::Load(std::shared_ptr<PageJob> job, std::function<void()> ready) {
+  Drop();
   job_ = std::move(job);
   auto done = std::make_shared<bool>(false);
   auto update = [this, ready = std::move(ready), done] {
@@ -63,9 +71,7 @@ void SheetView::Load(std::shared_ptr<PageJob> job, std::function<void()> ready) 
 }
 
 void SheetView::ShowLink(const QString& url, const QPageLayout& paper) {
-  if (job_) disconnect(job_.get(), nullptr, this, nullptr);
-  job_.reset();
-  linkSheets_.reset();
+  Drop();
   linkDoc_ = std::make_unique<QTextDocument>();
   const QString shown = url.toHtmlEscaped();
   linkDoc_->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(shown));
@@ -75,6 +81,13 @@ void SheetView::ShowLink(const QString& url, const QPageLayout& paper) {
   UpdateScrollBars();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+void SheetView::Close() {
+  Drop();
+  ShowProgress();
+  UpdateScrollBars();
   viewport()->update();
 }
 
@@ -111,9 +124,10 @@ void SheetView::ShowProgress() {
   }
   if (auto* label = progress_->findChild<QLabel*>(QStringLiteral("label"))) {
     const int sheets = SheetCount();
-    label->setText(sheets > 0 ? QStringLiteral("Preparing the page for printing... %1 pages so far")
-                                    .arg(sheets)
-                              : QStringLiteral("Preparing the page for printing..."));
+    label->setText(
+        sheets > 0
+            ? QStringLiteral("Preparing the page for printing... %1 pages so far").arg(sheets)
+            : QStringLiteral("Preparing the page for printing..."));
   }
   progress_->adjustSize();
   const QSize size(std::max(progress_->width(), viewport()->width() / 3), progress_->height());

@@ -35,6 +35,9 @@ class SheetView : public QAbstractScrollArea {
   void Load(std::shared_ptr<PageJob> job, std::function<void()> ready);
   // Shows a link to a page on the web.
   void ShowLink(const QString& url, const QPageLayout& paper);
+  // Shows nothing more: the job is dropped, and with it all its work, at
+  // once (the preview is closed; its widgets may be deleted only later).
+  void Close();
   // The sheets shown so far.
   int SheetCount() const;
   // The job whose page is shown; nullptr for a link.
@@ -51,6 +54,8 @@ class SheetView : public QAbstractScrollArea {
 
  private:
   const SheetPaper* Paper() const;
+  // Lets go of the page shown.
+  void Drop();
   void UpdateScrollBars();
   // The top left of sheet `index` in the view's content, in pixels.
   QPointF SheetAt(int index) const;
