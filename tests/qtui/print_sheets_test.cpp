@@ -17,8 +17,11 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextItem>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +37,17 @@ using qtui::detail::PageJob;
 using qtui::detail::PageSheets;
 
 // A device whose engine keeps the text drawn on it, as a PDF file keeps it:
-// clipped or not.
+// clipped or not; where each piece is drawn, and in which size.
 class TextRecorder : public QPaintDevice {
  public:
+  struct Drawn {
+    QString text;
+    QPointF at;  // on the sheet, in pixels
+    qreal size;  // of its font, in points
+  };
   QPaintEngine* paintEngine() const override { return &engine_; }
   QStringList Texts() const { return engine_.texts; }
+  const std::vector<Drawn>& Items() const { return engine_.items; }
 
  protected:
   int metric(PaintDeviceMetric m) const override {
@@ -70,25 +79,43 @@ class TextRecorder : public QPaintDevice {
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      texts << item.text();
+      const QFont font = item.font();
+      items.push_back({item.text(), painter()->combinedTransform().map(p),
+                       font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75});
+    }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     Type type() const override { return User; }
     QStringList texts;
+    std::vector<Drawn> items;
   };
   mutable Engine engine_;
 };
 
-// The text each sheet draws, one entry a sheet.
+// What each sheet draws, one entry a sheet.
 template <typename Sheets>
-std::vector<QString> SheetTexts(Sheets& sheets, int count) {
-  std::vector<QString> out;
+std::vector<std::vector<TextRecorder::Drawn>> SheetItems(Sheets& sheets, int count) {
+  std::vector<std::vector<TextRecorder::Drawn>> out;
   for (int i = 0; i < count; ++i) {
     TextRecorder recorder;
     QPainter painter(&recorder);
     sheets.Draw(painter, i);
     painter.end();
-    out.push_back(recorder.Texts().join(QLatin1Char('\n')));
+    out.push_back(recorder.Items());
+  }
+  return out;
+}
+
+// The text each sheet draws, one entry a sheet.
+template <typename Sheets>
+std::vector<QString> SheetTexts(Sheets& sheets, int count) {
+  std::vector<QString> out;
+  for (const auto& items : SheetItems(sheets, count)) {
+    QStringList texts;
+    for (const TextRecorder::Drawn& d : items) texts << d.text;
+    out.push_back(texts.join(QLatin1Char('\n')));
   }
   return out;
 }
@@ -105,7 +132,8 @@ std::map<QString, std::vector<int>> WhereDrawn(const std::vector<QString>& sheet
                                                const QStringList& marks) {
   std::map<QString, std::vector<int>> at;
   for (const QString& mark : marks) {
-    const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(mark)));
+    const QRegularExpression whole(
+        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(mark)));
     for (size_t s = 0; s < sheets.size(); ++s)
       if (sheets[s].contains(whole)) at[mark].push_back(static_cast<int>(s));
   }
@@ -141,16 +169,17 @@ struct JobSheets {
 QString GridPage(int records, int lead = 0) {
   QString html = QStringLiteral("<html><body><h3>OPEN WORK ORDER COUNT - BY ITEM</h3>");
   for (int i = 0; i < lead; ++i) html += QStringLiteral("<div>Selected: all items</div>");
-  html += QStringLiteral(
-      "<BR><TABLE BORDER=\"0\"CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"600\">");
+  html +=
+      QStringLiteral("<BR><TABLE BORDER=\"0\"CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"600\">");
   for (int r = 1; r <= records; ++r) {
     for (const char* field : {"ITEM", "TOTAL"}) {
-      html += QStringLiteral(
-                  "<TD WIDTH =\"25%\" VALIGN='TOP'><SPAN STYLE=\"Font-Size : 7pt\"><FONT "
-                  "FACE=\"Arial\">%1</TD></FONT></SPAN><TD WIDTH =\"75%\" VALIGN='TOP'><SPAN "
-                  "STYLE=\"Font-Size : 7pt\"><FONT FACE=\"Arial\"><b>%1%2</b></TD></FONT></SPAN></TR>")
-                  .arg(QString::fromLatin1(field))
-                  .arg(r);
+      html +=
+          QStringLiteral(
+              "<TD WIDTH =\"25%\" VALIGN='TOP'><SPAN STYLE=\"Font-Size : 7pt\"><FONT "
+              "FACE=\"Arial\">%1</TD></FONT></SPAN><TD WIDTH =\"75%\" VALIGN='TOP'><SPAN "
+              "STYLE=\"Font-Size : 7pt\"><FONT FACE=\"Arial\"><b>%1%2</b></TD></FONT></SPAN></TR>")
+              .arg(QString::fromLatin1(field))
+              .arg(r);
     }
     html += QStringLiteral("<TR><TD><HR></TD><TD><HR></TD></TR>");
   }
@@ -158,19 +187,25 @@ QString GridPage(int records, int lead = 0) {
 }
 
 // Each line and row is drawn on the one sheet it lies on: none on the
-// sheet before or after it as text cut off by the sheet's edge.
+// sheet before or after it as text cut off by the sheet's edge, none on
+// neither where lines overlap a little (their height past the distance to
+// the next).
 TEST(QtPrintSheets, ASheetDrawsOnlyWhatLiesOnIt) {
   QString html = QStringLiteral("<p>");
   for (int i = 1; i <= 60; ++i) html += QStringLiteral("Line%1<br>").arg(i);
   html += QStringLiteral("</p><table border=1 width=\"100%\">");
   for (int i = 1; i <= 60; ++i) html += QStringLiteral("<tr><td>Row%1</td></tr>").arg(i);
-  html += QStringLiteral("</table>");
+  html += QStringLiteral("</table><p style=\"line-height: 80%\">");
+  for (int i = 1; i <= 90; ++i) html += QStringLiteral("Tight%1<br>").arg(i);
+  html += QStringLiteral("</p>");
   QTextDocument doc;
   doc.setHtml(html);
   const PageSheets sheets(doc, SquarePaper());
-  ASSERT_GT(sheets.Count(), 4);
+  ASSERT_GT(sheets.Count(), 7);
   QStringList marks;
-  for (int i = 1; i <= 60; ++i) marks << QStringLiteral("Line%1").arg(i) << QStringLiteral("Row%1").arg(i);
+  for (int i = 1; i <= 60; ++i)
+    marks << QStringLiteral("Line%1").arg(i) << QStringLiteral("Row%1").arg(i);
+  for (int i = 1; i <= 90; ++i) marks << QStringLiteral("Tight%1").arg(i);
   const auto at = WhereDrawn(SheetTexts(sheets, sheets.Count()), marks);
   for (const QString& mark : marks) {
     ASSERT_EQ(at.count(mark), 1u) << mark.toStdString() << " is drawn nowhere";
@@ -183,7 +218,14 @@ TEST(QtPrintSheets, ASheetDrawsOnlyWhatLiesOnIt) {
 TEST(QtPrintSheets, ARecordOfAGridStaysOnOneSheet) {
   QTemporaryDir dir;
   // Records each ending at another place of its sheet.
-  for (const auto& [records, lead] : {std::pair{30, 0}, {400, 0}, {400, 3}, {400, 6}, {400, 9}, {400, 12}, {400, 15}, {400, 18}}) {
+  for (const auto& [records, lead] : {std::pair{30, 0},
+                                      {400, 0},
+                                      {400, 3},
+                                      {400, 6},
+                                      {400, 9},
+                                      {400, 12},
+                                      {400, 15},
+                                      {400, 18}}) {
     SCOPED_TRACE(records);
     SCOPED_TRACE(lead);
     JobSheets sheets(PageFile(dir, QStringLiteral("grid%1-%2.htm").arg(records).arg(lead),
@@ -208,54 +250,129 @@ TEST(QtPrintSheets, ARecordOfAGridStaysOnOneSheet) {
   }
 }
 
-// A text report's section ("Items Due on: ..." after an empty line) does
-// not leave its first line alone at a sheet's foot, in one paragraph or
-// across the parts of a long one.
+// A text report's section (a line after an empty one: "Items Due on: ...",
+// "Item: ...") does not leave its first line alone at a sheet's foot: in
+// one paragraph, as the last line of one of a long paragraph's 100-line
+// parts, nor where that line wraps to two rows. The sections begin at
+// other places of the sheets with each lead.
 TEST(QtPrintSheets, ASectionsFirstLineStaysWithTheSection) {
-  QString body;
-  for (int day = 1; day <= 60; ++day) {
-    body += QStringLiteral("Items&nbsp;Due&nbsp;on:&nbsp;Day&nbsp;D%1<br>\r\n").arg(day);
-    for (int i = 0; i < 1 + day % 4; ++i)
-      body += QStringLiteral("%1.&nbsp;E%2x%1&nbsp;-&nbsp;WO&nbsp;#00%2<br>\r\n").arg(i + 1).arg(day);
-    body += QStringLiteral("&nbsp;<br>\r\n");
-  }
+  struct Style {
+    const char* name;
+    // The body of section `n`; its head holds H<n> and ends with E<n>, the
+    // line after it holds N<n>.
+    QString (*section)(int n);
+  };
+  const Style styles[] = {
+      {"items due",
+       [](int n) {
+         QString s =
+             QStringLiteral("Items&nbsp;Due&nbsp;on:&nbsp;Day&nbsp;H%1&nbsp;E%1<br>\r\n").arg(n);
+         for (int i = 0; i < 1 + n % 4; ++i)
+           s += QStringLiteral("%1.&nbsp;%2%3&nbsp;-&nbsp;WO&nbsp;#00%3<br>\r\n")
+                    .arg(i + 1)
+                    .arg(QLatin1Char(i == 0 ? 'N' : 'M'))
+                    .arg(n);
+         return s + QStringLiteral("&nbsp;<br>\r\n");
+       }},
+      {"item totals",
+       [](int n) {
+         return QStringLiteral(
+                    "Item:&nbsp;H%1&nbsp;E%1&nbsp;-<br>\r\nTotal&nbsp;Downtime:&nbsp;N%1<br>\r\n"
+                    "<br>\r\n")
+             .arg(n);
+       }},
+      {"wrapped heads",
+       [](int n) {
+         return QStringLiteral(
+                    "%1. WORK ORDER H%1 (CLOSED) - CHECK THE STRANGE NOISE OF THE DRIVE E%1<br>\r\n"
+                    "N%1 [TW: 0 HOURS 5 MINUTES]<br>\r\nGrinding noise after each start.<br>\r\n"
+                    "<br>\r\n")
+             .arg(n);
+       }},
+  };
   QTemporaryDir dir;
-  const QString page = PageFile(
-      dir, QStringLiteral("report.htm"),
-      QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n") + body +
-          QStringLiteral("<hr><p>Printed today</p></body></html>"));
-  JobSheets sheets(page, SquarePaper());
-  const int count = sheets.job->SheetCount();
-  ASSERT_GT(count, 4);
-  QStringList marks;
-  for (int day = 1; day <= 60; ++day)
-    marks << QStringLiteral("D%1").arg(day) << QStringLiteral("E%1x1").arg(day);
-  const auto at = WhereDrawn(SheetTexts(sheets, count), marks);
-  for (int day = 1; day <= 60; ++day) {
-    EXPECT_EQ(at.at(QStringLiteral("D%1").arg(day)), at.at(QStringLiteral("E%1x1").arg(day)))
-        << "day " << day;
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.name);
+    int apart = 0;
+    for (int lead = 0; lead < 12; ++lead) {
+      QString body = QStringLiteral("Report&nbsp;title<br>\r\n");
+      for (int i = 0; i < lead; ++i) body += QStringLiteral("Selected:&nbsp;all<br>\r\n");
+      body += QStringLiteral("<br>\r\n");
+      for (int n = 1; n <= 90; ++n) body += style.section(n);
+      QTextDocument doc;
+      ASSERT_TRUE(qtui::detail::LoadHtmlPage(
+          doc, PageFile(dir, QStringLiteral("report.htm"),
+                        QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n") +
+                            body + QStringLiteral("<hr><p>Printed today</p></body></html>"))));
+      const PageSheets sheets(doc, SquarePaper());
+      ASSERT_GT(sheets.Count(), 8);
+      QStringList marks;
+      for (int n = 1; n <= 90; ++n)
+        marks << QStringLiteral("H%1").arg(n) << QStringLiteral("E%1").arg(n)
+              << QStringLiteral("N%1").arg(n);
+      const auto texts = SheetTexts(sheets, sheets.Count());
+      const auto at = WhereDrawn(texts, marks);
+      for (int n = 1; n <= 90; ++n) {
+        const auto head = at.at(QStringLiteral("H%1").arg(n));
+        apart += head != at.at(QStringLiteral("E%1").arg(n)) ||
+                 head != at.at(QStringLiteral("N%1").arg(n));
+      }
+    }
+    EXPECT_EQ(apart, 0);
   }
 }
 
-// The footer does not stand alone on a sheet: the last table before it
-// (past a rule) comes along where both fit on one.
+// The footer does not stand alone on a sheet: what stands before it (past a
+// rule and empty lines) comes along where both fit on one: a table with
+// its heading, or where that began on a sheet before, its last lines or
+// records: a report's last line, a grid's last record.
 TEST(QtPrintSheets, TheFooterComesWithWhatStandsBeforeIt) {
-  int alone = 0, moved = 0;
-  for (int rows = 8; rows <= 22; ++rows) {
-    QString html = QStringLiteral("<p>Week 1</p><table border=1 width=\"100%\">");
-    for (int r = 0; r < rows; ++r) html += QStringLiteral("<tr><td>day</td><td>WO</td></tr>");
-    html += QStringLiteral("</table><p>Week 2</p><table border=1 width=\"100%\">");
-    for (int r = 0; r < 4; ++r) html += QStringLiteral("<tr><td>day</td><td>WO</td></tr>");
-    html += QStringLiteral("</table><hr><p>Printed on 12/16/2026</p>");
-    QTextDocument doc;
-    doc.setHtml(html);
-    const PageSheets sheets(doc, SquarePaper());
-    const std::vector<QString> texts = SheetTexts(sheets, sheets.Count());
-    if (texts.back().trimmed() == QStringLiteral("Printed on 12/16/2026")) ++alone;
-    if (texts.back().contains(QStringLiteral("Week 2")) && sheets.Count() > 1) ++moved;
+  struct Case {
+    const char* name;
+    QString (*page)(int n);
+  };
+  const Case cases[] = {
+      {"short tables",
+       [](int n) {
+         QString html = QStringLiteral("<p>Week 1</p><table border=1 width=\"100%\">");
+         for (int r = 0; r < 12 + n; ++r)
+           html += QStringLiteral("<tr><td>day</td><td>WO</td></tr>");
+         html += QStringLiteral("</table><p>Week 2</p><table border=1 width=\"100%\">");
+         for (int r = 0; r < 4; ++r) html += QStringLiteral("<tr><td>day</td><td>WO</td></tr>");
+         return html + QStringLiteral("</table><hr><p>Printed on 12/16/2026</p>");
+       }},
+      {"report lines",
+       [](int n) {
+         QString html = QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n");
+         for (int i = 1; i <= 40 + n; ++i) html += QStringLiteral("Line&nbsp;%1<br>\r\n").arg(i);
+         return html + QStringLiteral("<hr><p>Printed on 12/16/2026</p></body></html>");
+       }},
+      {"report lines and an empty one",
+       [](int n) {
+         QString html = QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n");
+         for (int i = 1; i <= 40 + n; ++i) html += QStringLiteral("Line&nbsp;%1<br>\r\n").arg(i);
+         return html + QStringLiteral("<br>\r\n<hr><p>Printed on 12/16/2026</p></body></html>");
+       }},
+      {"grid", [](int n) { return GridPage(20 + n / 2, n % 2); }},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int alone = 0;
+    for (int n = 0; n < 16; ++n) {
+      QTextDocument doc;
+      ASSERT_TRUE(
+          qtui::detail::LoadHtmlPage(doc, PageFile(dir, QStringLiteral("page.htm"), c.page(n))));
+      const PageSheets sheets(doc, SquarePaper());
+      ASSERT_GT(sheets.Count(), 1);
+      const QString last = SheetTexts(sheets, sheets.Count()).back();
+      alone += QString(last)
+                   .remove(QRegularExpression(QStringLiteral("Page \\d+ of \\d+")))
+                   .trimmed()
+                   .startsWith(QStringLiteral("Printed"));
+    }
+    EXPECT_EQ(alone, 0);
   }
-  EXPECT_EQ(alone, 0);
-  EXPECT_GT(moved, 0) << "the fixture must move the last table along";
 }
 
 // A page read in many slices reads as the same page: every line once, in
@@ -267,9 +384,9 @@ TEST(QtPrintSheets, ALongPageReadInSlicesKeepsEveryLineInOrder) {
   const int lines = (qtui::detail::kStripsAtHand + 4) * qtui::detail::kSliceChars / 20;
   for (int i = 1; i <= lines; ++i) body += QStringLiteral("Entry%1&nbsp;text<br>\n").arg(i);
   QTemporaryDir dir;
-  const QString page = PageFile(dir, QStringLiteral("long.htm"),
-                                QStringLiteral("<html><body>") + body +
-                                    QStringLiteral("<p>Printed</p></body></html>"));
+  const QString page = PageFile(
+      dir, QStringLiteral("long.htm"),
+      QStringLiteral("<html><body>") + body + QStringLiteral("<p>Printed</p></body></html>"));
   JobSheets sheets(page, SquarePaper());
   const int count = sheets.job->SheetCount();
   const std::vector<QString> texts = SheetTexts(sheets, count);
@@ -283,6 +400,136 @@ TEST(QtPrintSheets, ALongPageReadInSlicesKeepsEveryLineInOrder) {
   }
   EXPECT_EQ(expected - 1, lines);
   EXPECT_TRUE(texts.back().contains(QStringLiteral("Page %1 of %1").arg(count)));
+}
+
+// A text report read in slices is set at one size on every sheet, that of
+// its widest line wherever that stands, and its lines begin at one place
+// on every sheet, as in one document.
+TEST(QtPrintSheets, ATextReportIsSetAtOneSizeOnEverySheet) {
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  const int lines = 3 * qtui::detail::kSliceChars / 60;
+  QTemporaryDir dir;
+  for (const int wide : {0, 1, lines - 5}) {
+    SCOPED_TRACE(wide);
+    QString body;
+    for (int i = 1; i <= lines; ++i) {
+      QString line =
+          QStringLiteral("L%1&nbsp;%2").arg(i).arg(QStringLiteral("-&nbsp;").repeated(6));
+      if (i == wide) line += QStringLiteral("&nbsp;x").repeated(70);
+      body += line + QStringLiteral("<br>\r\n");
+    }
+    JobSheets sheets(
+        PageFile(dir, QStringLiteral("report%1.htm").arg(wide),
+                 QStringLiteral("<html><head><style>body { font-family: monospace; font-size: 9pt; "
+                                "margin: 16px; }</style></head><body><hr>\r\n") +
+                     body + QStringLiteral("<hr><p>Printed today</p></body></html>")),
+        a4);
+    const int count = sheets.job->SheetCount();
+    ASSERT_GT(count, 10);
+    std::set<qreal> sizes, lefts;
+    for (const auto& sheet : SheetItems(sheets, count)) {
+      for (const TextRecorder::Drawn& d : sheet) {
+        if (!d.text.startsWith(QLatin1Char('L'))) continue;
+        sizes.insert(std::round(d.size * 100) / 100);
+        lefts.insert(std::round(d.at.x()));
+      }
+    }
+    EXPECT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(lefts.size(), 1u);
+  }
+}
+
+// A table cut by a slice's end is laid out as one table: a short one moves
+// onto a sheet whole, as every other does; a cell spanning more rows than
+// a slice holds keeps the cells beside it in their columns, and rows are
+// cut between, not through; the columns of a long bordered table stay
+// where its first rows put them, and its rows join where its slices do as
+// they join inside it.
+TEST(QtPrintSheets, ATableCutBySlicesIsLaidOutAsOne) {
+  QTemporaryDir dir;
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  {
+    SCOPED_TRACE("short tables");
+    // Each stays in one slice, where the sheets move it whole (as
+    // QtPages.TablesThatFitOnASheetAreNotSplitAcrossTwo shows).
+    QString html = QStringLiteral("<html><body>");
+    for (int t = 0; t < 3 * qtui::detail::kSliceChars / 2600; ++t) {
+      html += QStringLiteral("<p>Week %1</p><table border=1 width=\"100%\">").arg(t);
+      for (int r = 0; r < 25; ++r)
+        html += QStringLiteral(
+                    "<tr><td>T%1R%2 day</td><td>work order text of row %2, table %1"
+                    "</td></tr>\n")
+                    .arg(t)
+                    .arg(r);
+      html += QStringLiteral("</table>");
+    }
+    const auto slicer = qtui::detail::HtmlSlicer::OfText(html + QStringLiteral("</body></html>"));
+    qtui::detail::HtmlSlice slice;
+    int slices = 0, cut = 0;
+    while (slicer->Next(slice)) {
+      ++slices;
+      cut += slice.endsInTable;
+    }
+    EXPECT_GT(slices, 2);
+    EXPECT_EQ(cut, 0);
+  }
+  {
+    SCOPED_TRACE("a cell spanning 600 rows");
+    QString html = QStringLiteral("<html><body><p>Heading</p><table border=1 width=\"100%\">");
+    for (int r = 1; r <= 600; ++r)
+      html += r == 1 ? QStringLiteral("<tr><td rowspan=600>SPAN</td><td>Row1</td></tr>\n")
+                     : QStringLiteral("<tr><td>Row%1</td></tr>\n").arg(r);
+    JobSheets sheets(
+        PageFile(dir, QStringLiteral("span.htm"), html + QStringLiteral("</table></body></html>")),
+        a4);
+    const auto items = SheetItems(sheets, sheets.job->SheetCount());
+    std::map<int, int> drawn;
+    std::set<qreal> lefts;
+    for (const auto& sheet : items)
+      for (const TextRecorder::Drawn& d : sheet)
+        if (d.text.startsWith(QStringLiteral("Row"))) {
+          ++drawn[d.text.mid(3).toInt()];
+          lefts.insert(std::round(d.at.x()));
+        }
+    EXPECT_EQ(drawn.size(), 600u);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.second != 1; }), 0);
+    EXPECT_EQ(lefts.size(), 1u) << "rows out of their column";
+    EXPECT_TRUE(
+        std::any_of(items.front().begin(), items.front().end(),
+                    [](const TextRecorder::Drawn& d) { return d.text == QStringLiteral("Row1"); }))
+        << "the first sheet holds only the heading";
+  }
+  {
+    SCOPED_TRACE("a bordered table");
+    // Its first slice of 200 rows holds wider text than the next ones.
+    QString html = QStringLiteral("<html><body><table border=1 cellpadding=2>");
+    for (int r = 1; r <= 600; ++r)
+      html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>C%3</td></tr>\n")
+                  .arg(r <= 200 ? QStringLiteral("aaaaaaa") : QStringLiteral("a"))
+                  .arg(r <= 200 ? QStringLiteral("bbbbbbbbbbbbbbbbbbbb") : QStringLiteral("b"))
+                  .arg(r);
+    JobSheets sheets(PageFile(dir, QStringLiteral("bordered.htm"),
+                              html + QStringLiteral("</table></body></html>")),
+                     a4);
+    std::set<qreal> lefts;
+    std::map<int, qreal> tops;  // of each row on its sheet, where the row before is on it too
+    std::set<qreal> steps;      // from one row to the next
+    for (const auto& sheet : SheetItems(sheets, sheets.job->SheetCount())) {
+      tops.clear();
+      for (const TextRecorder::Drawn& d : sheet) {
+        if (!d.text.startsWith(QLatin1Char('C'))) continue;
+        const int r = d.text.mid(1).toInt();
+        lefts.insert(std::round(d.at.x()));
+        tops[r] = d.at.y();
+        if (tops.count(r - 1)) steps.insert(std::round((tops[r] - tops[r - 1]) * 10) / 10);
+      }
+    }
+    EXPECT_EQ(lefts.size(), 1u) << "the columns move";
+    EXPECT_EQ(steps.size(), 1u) << "rows join at slices' ends as they do elsewhere";
+  }
 }
 
 // A page of two million lines, and a grid of 100,000 records, print into
@@ -307,8 +554,9 @@ TEST(QtPrintMemory, APageOfMillionsOfLinesPrintsInBoundedMemory) {
        }},
       {"grid.htm",
        [](QFile& f) {
-         f.write("<html><body><TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" "
-                 "WIDTH=\"600\">");
+         f.write(
+             "<html><body><TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" "
+             "WIDTH=\"600\">");
          QByteArray chunk;
          for (int i = 0; i < 100000; ++i) {
            chunk += "<TD WIDTH=\"25%\">ITEM</TD><TD WIDTH=\"75%\"><b>P" + QByteArray::number(i) +

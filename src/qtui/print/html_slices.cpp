@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "qtui/print/html_names.h"
 #include "qtui/print/page_text.h"
 #include "qtui/print/rich_html.h"
 
@@ -19,121 +20,6 @@ namespace {
 // megabytes of style is no page a site prints.
 constexpr qsizetype kMaxStyleChars = 1 << 20;
 
-bool IsHtmlSpace(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-         c == QLatin1Char('\r') || c == QLatin1Char('\f');
-}
-
-bool IsAsciiLetter(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool NameIn(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (name == QLatin1String(n)) return true;
-  return false;
-}
-
-// Elements that never have content.
-bool IsVoid(const QString& name) {
-  return NameIn(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
-                       "input", "keygen", "link", "meta", "param", "source", "track", "wbr"});
-}
-
-// Elements whose content is text up to their own end tag.
-bool IsRawText(const QString& name) {
-  return NameIn(name, {"style", "script", "title", "textarea", "xmp"});
-}
-
-bool IsTableElement(const QString& name) {
-  return NameIn(name, {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption"});
-}
-
-bool IsHeadingName(const QString& name) {
-  return NameIn(name, {"h1", "h2", "h3", "h4", "h5", "h6"});
-}
-
-// Elements that begin or end a block: a slice may end before one begins or
-// after one ends.
-bool IsBlock(const QString& name) {
-  return NameIn(name, {"p", "div", "table", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "hr",
-                       "ul", "ol", "dl", "center", "blockquote", "address", "section", "article",
-                       "header", "footer", "nav", "aside", "main", "form"});
-}
-
-// Elements that may stand open where a slice ends between two blocks: the
-// next slice opens them again with their own start tags, and shows the same.
-bool ReopensAroundBlocks(const QString& name) {
-  return NameIn(name, {"html", "body", "div", "center", "blockquote", "font", "span", "b",
-                       "strong", "i", "em", "u", "s", "strike", "small", "big", "a", "tt",
-                       "code", "nobr", "section", "article", "header", "footer", "nav", "aside",
-                       "main", "form"});
-}
-
-// The same where a slice ends between two lines of a paragraph: the
-// paragraph's own element goes on in the next slice too.
-bool ReopensAroundLines(const QString& name) {
-  return ReopensAroundBlocks(name) ||
-         NameIn(name, {"p", "pre", "h1", "h2", "h3", "h4", "h5", "h6", "address", "sub", "sup"});
-}
-
-// The attributes of a start tag as written ("<td width=25% class='k'>"):
-// names in lower case, values without their quotes, and where each value
-// stands in the tag (-1 without one).
-struct Attribute {
-  QString name, value;
-  qsizetype valueAt = -1, valueEnd = -1;  // the value as written, quotes included
-};
-
-std::vector<Attribute> AttributesOf(QStringView tag) {
-  std::vector<Attribute> out;
-  const qsizetype n = tag.size();
-  qsizetype i = 1;
-  while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>') && tag[i] != QLatin1Char('/'))
-    ++i;
-  while (i < n) {
-    while (i < n && (IsHtmlSpace(tag[i]) || tag[i] == QLatin1Char('/'))) ++i;
-    if (i >= n || tag[i] == QLatin1Char('>')) break;
-    const qsizetype nameAt = i;
-    while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>') &&
-           tag[i] != QLatin1Char('/') && tag[i] != QLatin1Char('='))
-      ++i;
-    Attribute a;
-    a.name = tag.mid(nameAt, i - nameAt).toString().toLower();
-    qsizetype j = i;
-    while (j < n && IsHtmlSpace(tag[j])) ++j;
-    if (j < n && tag[j] == QLatin1Char('=')) {
-      i = j + 1;
-      while (i < n && IsHtmlSpace(tag[i])) ++i;
-      a.valueAt = i;
-      if (i < n && (tag[i] == QLatin1Char('"') || tag[i] == QLatin1Char('\''))) {
-        qsizetype close = tag.indexOf(tag[i], i + 1);
-        if (close < 0) close = n;
-        a.value = tag.mid(i + 1, close - i - 1).toString();
-        i = std::min(n, close + 1);
-      } else {
-        while (i < n && !IsHtmlSpace(tag[i]) && tag[i] != QLatin1Char('>')) ++i;
-        a.value = tag.mid(a.valueAt, i - a.valueAt).toString();
-      }
-      a.valueEnd = i;
-    }
-    out.push_back(std::move(a));
-  }
-  return out;
-}
-
-// A span attribute's number as browsers read it: its leading digits; 1
-// when it has none, or is 0 (which no layout here takes).
-int SpanOf(const QString& value) {
-  qint64 n = 0;
-  qsizetype i = 0;
-  while (i < value.size() && IsHtmlSpace(value[i])) ++i;
-  for (; i < value.size() && value[i].isDigit() && n < 10'000'000; ++i)
-    n = n * 10 + value[i].digitValue();
-  return n < 1 ? 1 : static_cast<int>(std::min<qint64>(n, 10'000'000));
-}
-
 }  // namespace
 
 // What the reading holds open at a slice's start.
@@ -144,34 +30,48 @@ struct OpenElement {
 
 // A table being written, and the rows of its part in the slice.
 struct OpenTable {
-  int rows = 0;                // rows begun in this part
-  int rowCells = 0;            // columns taken in the row being written
-  int cells = 0;               // cells of the row being written
-  int spanEnd = 0;             // the first row no cell of the rows so far spans into
-  int widest = 0;              // cells in the part's widest row
+  int rows = 0;      // rows begun in this part
+  int rowCells = 0;  // columns taken in the row being written
+  int cells = 0;     // cells of the row being written
+  int spanEnd = 0;   // the first row no cell of the rows so far spans into
+  int widest = 0;    // cells in the part's widest row
   // Rows of rules only (<hr> in their cells, nothing else), which end a
   // report's records: whether the table has one, and whether the row
   // before the one being written is one.
   bool ruled = false, afterRule = false;
   bool rowRule = false, rowContent = false;  // of the row being written
-  qsizetype firstOut = -1;     // where its part begins in the slice's text
+  qsizetype firstOut = -1;                   // where its part begins in the slice's text
   struct Span {
     qsizetype at;  // where the five digits of its span stand in the slice's text
     int row, span;
     bool columns;  // a colspan, else a rowspan
   };
   std::vector<Span> spans;
+  // Counted from the table's first row, over all its parts: the row being
+  // written, and the column its next cell takes.
+  int row = -1, column = 0;
+  // Its cells spanning rows below the one being written: the columns they
+  // take, the row below their last, their start tag; and whether the part
+  // being written began inside them and owes its first row a cell that
+  // stands for them (so that the cells beside keep their columns).
+  struct Spanning {
+    int column, columns, from, end;
+    QString tag;
+    bool owed;
+  };
+  std::vector<Spanning> spanning;
 };
 
 struct SliceStart {
   int index = 0;
-  qint64 chunkByte = 0;      // where the chunk holding the slice's start begins in the file
-  qsizetype skip = 0;        // what of that chunk's text comes before the slice
+  qint64 chunkByte = 0;  // where the chunk holding the slice's start begins in the file
+  qsizetype skip = 0;    // what of that chunk's text comes before the slice
   QByteArray encoding;
   std::vector<OpenElement> open;
   std::vector<OpenTable> tables;  // only ever the table on its own, at its part's start
   QString styles;
   bool inText = false, inTable = false;
+  bool ownParagraph = true;
 };
 
 // The reading: the page's text as far as it is read (`in_`, from `at_` on
@@ -198,11 +98,17 @@ struct HtmlSlicer::Reading {
   int flattened = 0;              // open tables written as text
   QString styles;                 // the page's style sheets so far, with their tags
   CssWidths widths;
-  int wordRun = 0;                // characters of the text's last word so far
+  int wordRun = 0;  // characters of the text's last word so far
 
   // The slice being written.
   int index = 0;
   bool startsInText = false, startsInTable = false;
+  // Qt gives the paragraph a block element begins (the body's first, a
+  // div's, a <p>) that element's margins, but one that follows another
+  // block in it none: whether the text read now stands in the former, and
+  // whether the slice begins inside a paragraph of the latter kind.
+  bool ownParagraph = true;
+  bool startsPlain = false;
   std::shared_ptr<const SliceStart> start;
   std::optional<HtmlSlice> ready;
   bool done = false;
@@ -266,6 +172,7 @@ struct HtmlSlicer::Reading {
     s->styles = styles;
     s->inText = inText;
     s->inTable = inTable;
+    s->ownParagraph = ownParagraph;
     return s;
   }
 
@@ -299,6 +206,7 @@ struct HtmlSlicer::Reading {
     s.index = index;
     s.html = std::move(html);
     s.continuesText = startsInText;
+    s.plainStart = startsPlain;
     s.continuesTable = startsInTable;
     s.endsInText = inText;
     s.endsInTable = inTable;
@@ -321,10 +229,12 @@ struct HtmlSlicer::Reading {
     ++index;
     startsInText = inText;
     startsInTable = inTable;
+    startsPlain = inText && !ownParagraph;
     for (OpenTable& t : tables) {
       t.rows = t.rowCells = t.cells = t.widest = t.spanEnd = 0;
       t.spans.clear();
       t.firstOut = 0;
+      for (OpenTable::Spanning& c : t.spanning) c.owed = c.end > t.row + 1;
     }
     start = StartAt(resume, inText, inTable);
     out = Reopened();
@@ -367,6 +277,7 @@ struct HtmlSlicer::Reading {
   }
 
   void PopTop() {
+    if (open.back().name == QLatin1String("tr") && !tables.empty()) PayOwed(tables.back());
     out += QLatin1String("</");
     out += open.back().name;
     out += QLatin1Char('>');
@@ -427,11 +338,86 @@ struct HtmlSlicer::Reading {
     if (tables.empty()) return;
     OpenTable& t = tables.back();
     ++t.rows;
+    ++t.row;
+    t.column = 0;
+    std::erase_if(t.spanning, [&](const OpenTable::Spanning& c) { return c.end <= t.row; });
     t.widest = std::max(t.widest, t.cells);
     t.rowCells = t.cells = 0;
     t.afterRule = t.rowRule && !t.rowContent;
     t.ruled = t.ruled || t.afterRule;
     t.rowRule = t.rowContent = false;
+  }
+
+  // Writes, at the column the row being written has come to, the cell it
+  // owes cell `c`, which spans into it from the part before: its own start
+  // tag, spanning the rows it has left.
+  void PayOwed(OpenTable& t, OpenTable::Spanning& c) {
+    c.owed = false;
+    QString tag = c.tag;
+    const auto attributes = AttributesOf(tag);
+    for (auto a = attributes.rbegin(); a != attributes.rend(); ++a)
+      if (a->name == QLatin1String("rowspan") && a->valueAt >= 0)
+        tag.replace(a->valueAt, a->valueEnd - a->valueAt,
+                    QStringLiteral("\"%1\"").arg(c.end - t.row, 5, 10, QLatin1Char('0')));
+    const int row = t.rows - 1;
+    for (const Attribute& a : AttributesOf(tag)) {
+      const bool col = a.name == QLatin1String("colspan");
+      if ((!col && a.name != QLatin1String("rowspan")) || a.valueAt < 0) continue;
+      t.spans.push_back({out.size() + a.valueAt + 1, row, col ? c.columns : c.end - t.row, col});
+    }
+    t.spanEnd = std::max(t.spanEnd, row + c.end - t.row);
+    out += tag;
+    out += tag.startsWith(QLatin1String("<th"), Qt::CaseInsensitive) ? QLatin1String("</th>")
+                                                                     : QLatin1String("</td>");
+    ++t.cells;
+    t.rowCells += c.columns;
+    t.column = c.column + c.columns;
+  }
+
+  // The row being written ends: the cells it owes right of its own, with
+  // empty cells where it ends short of them, as Qt shows a row's missing
+  // cells.
+  void PayOwed(OpenTable& t) {
+    for (;;) {
+      OpenTable::Spanning* next = nullptr;
+      for (OpenTable::Spanning& c : t.spanning)
+        if (c.owed && c.from < t.row && c.end > t.row && (!next || c.column < next->column))
+          next = &c;
+      if (!next) return;
+      if (next->column < t.column) {  // taken by a cell of the row
+        next->owed = false;
+        continue;
+      }
+      for (; t.column < next->column; ++t.column) {
+        out += QLatin1String("<td></td>");
+        ++t.cells;
+        ++t.rowCells;
+      }
+      PayOwed(t, *next);
+    }
+  }
+
+  // The column a cell of `columns` columns takes in the row being written:
+  // the next one no cell of the rows above spans into (the cells owed to
+  // those written first).
+  int TakeColumn(OpenTable& t, int columns) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (OpenTable::Spanning& c : t.spanning) {
+        if (c.from >= t.row || c.end <= t.row || t.column < c.column ||
+            t.column >= c.column + c.columns)
+          continue;
+        if (c.owed) {
+          PayOwed(t, c);
+        } else {
+          t.column = c.column + c.columns;
+        }
+        moved = true;
+      }
+    }
+    const int column = t.column;
+    t.column += columns;
+    return column;
   }
 
   // A cell or row goes into the row or table it belongs to, closing what
@@ -495,8 +481,14 @@ struct HtmlSlicer::Reading {
     return t.rows >= t.spanEnd;
   }
 
+  // A table on its own is cut into parts of kSliceRows rows, not where the
+  // slice's characters come to their count: a table of fewer rows stays in
+  // one slice, and moves onto a sheet whole where it fits on one (unless
+  // its rows hold more than kTableSliceChars).
   void MaybeCutBeforeRow(const QString& name, qsizetype tagAt) {
-    if (!Over() || !RowMayBeginSlice(name)) return;
+    if (!sliced || tables.size() != 1) return;
+    if (tables[0].rows < kSliceRows && out.size() - prefix < kTableSliceChars) return;
+    if (!RowMayBeginSlice(name)) return;
     // The row before ends here, in this slice.
     int k = static_cast<int>(open.size()) - 1;
     while (k >= 0 && !NameIn(open[k].name, {"table", "tbody"})) --k;
@@ -541,6 +533,7 @@ struct HtmlSlicer::Reading {
       if (IsBlock(name)) MaybeCutBefore(tagAt);
       if (!ready && tables.size() == 1) MaybeCutBeforeRow(name, tagAt);
     }
+    if (BeginsParagraph(name)) ownParagraph = !IsVoid(name) && !selfClosing;
     if (FlattenedStart(name)) return;
     // A table's parts outside any table are no markup to a browser: Qt
     // would make frames of them nested in whatever stands open.
@@ -584,6 +577,8 @@ struct HtmlSlicer::Reading {
     }
     if (cell && !tables.empty() && Find({"tr"}, {"table"}) >= 0) {
       OpenTable& t = tables.back();
+      const int column = TakeColumn(t, colspan);
+      if (rowspan > 1) t.spanning.push_back({column, colspan, t.row, t.row + rowspan, tag, false});
       const int row = t.rows - 1;
       t.rowCells += colspan;
       ++t.cells;
@@ -631,6 +626,7 @@ struct HtmlSlicer::Reading {
     }
     if (k < 0) return;
     PopThrough(k);
+    if (BeginsParagraph(name)) ownParagraph = false;
     if (IsBlock(name) && !ready) MaybeCutAfter(false);
   }
 
@@ -843,7 +839,8 @@ HtmlSlicer::HtmlSlicer(const QString& path, std::shared_ptr<const SliceStart> fr
   for (OpenTable& t : r.tables) t.firstOut = 0;
   r.styles = from->styles;
   // The rules of the style sheets carried, as the first reading had them.
-  for (qsizetype i = 0; (i = r.styles.indexOf(QLatin1String("<style"), i, Qt::CaseInsensitive)) >= 0;) {
+  for (qsizetype i = 0;
+       (i = r.styles.indexOf(QLatin1String("<style"), i, Qt::CaseInsensitive)) >= 0;) {
     const qsizetype open = r.styles.indexOf(QLatin1Char('>'), i);
     const qsizetype close = r.styles.indexOf(QLatin1String("</style>"), open);
     if (open < 0 || close < 0) break;
@@ -851,6 +848,8 @@ HtmlSlicer::HtmlSlicer(const QString& path, std::shared_ptr<const SliceStart> fr
     i = close;
   }
   r.startsInText = from->inText;
+  r.ownParagraph = from->ownParagraph;
+  r.startsPlain = from->inText && !from->ownParagraph;
   r.startsInTable = from->inTable;
   r.start = from;
   QString text;

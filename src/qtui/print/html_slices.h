@@ -9,8 +9,13 @@
 //  - before a paragraph, a table or another block begins, or after one
 //    ends, or after a line break (<br>) of a long paragraph, where no list,
 //    table or other element that cannot be opened twice stands open;
-//  - before a row of a table on its own (not in another table's cell), no
-//    cell of the rows above spanning into it.
+//  - before a row of a table on its own (not in another table's cell), in
+//    parts of kSliceRows rows, so that a table of fewer rows stays in one
+//    slice (unless its rows hold more than kTableSliceChars); no cell of the
+//    rows above spanning into that row, or after 2 * kSliceRows rows inside
+//    a cell spanning more: the next part's first row then gets a cell that
+//    stands for it (its start tag, spanning the rows left), so that the
+//    cells beside it keep their columns.
 // Each slice is a whole page: the page's style sheets, then the elements
 // that stand open where it begins opened again with their own start tags,
 // its part of the body, and every element closed at its end. The slice
@@ -75,6 +80,7 @@ inline constexpr int kMaxRowSpan = 65534;
 inline constexpr int kMaxRowCells = 1000;
 inline constexpr int kSliceChars = 96 * 1024;
 inline constexpr int kSliceRows = 200;
+inline constexpr int kTableSliceChars = 4 * kSliceChars;
 inline constexpr int kLongestWord = 1000;
 
 // Where a slice begins in its page file, and what the reading held there.
@@ -87,6 +93,10 @@ struct HtmlSlice {
   // It begins inside a paragraph the slice before ends, or ends inside one
   // that the next begins: the lines of one paragraph.
   bool continuesText = false, endsInText = false;
+  // It continues a paragraph that follows another block in the element it
+  // stands in, which Qt gives no margins of its own (that element's first
+  // paragraph has its margins, as the reopened element gives them again).
+  bool plainStart = false;
   // It begins with the rows of a table the slice before ends with, or ends
   // with rows the next slice's first table goes on with.
   bool continuesTable = false, endsInTable = false;

@@ -22,6 +22,7 @@
 #include <mutex>
 
 #include "qtui/print/html_slices.h"
+#include "qtui/print/report_lines.h"
 
 namespace qtui::detail {
 
@@ -182,6 +183,7 @@ struct PageJob::Record {
   std::shared_ptr<const SliceStart> start;
   SliceJoins joins;
   qreal scale = 1;
+  std::vector<qreal> columns;  // of its first table, where it goes on from the slice before
   qreal offset = 0, origin = 0, end = 0;  // where it begins on the page; its strip's extent
   bool placed = false;
 };
@@ -234,6 +236,12 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       tell();
       return;
     }
+    // A text report's lines are set at one size on every sheet: that of the
+    // page's widest line, found before its first slice is read.
+    const QStringList longest = from ? QStringList() : LongestReportLines(path, [&] {
+      const std::lock_guard<std::mutex> lock(reader->mutex);
+      return reader->stop;
+    });
     qreal scale = 1;
     HtmlSlice slice;
     for (;;) {
@@ -261,12 +269,14 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       SliceJoins joins;
       joins.continuesText = slice.continuesText;
       joins.endsInText = slice.endsInText;
+      joins.plainStart = slice.plainStart;
       joins.continuesTable = slice.continuesTable;
       joins.endsInTable = slice.endsInTable;
       joins.first = slice.index == 0;
       joins.last = slice.last;
       const qreal before = scale;
-      std::unique_ptr<QTextDocument> doc = SliceDocument(slice.html, joins, base, paper, scale);
+      std::unique_ptr<QTextDocument> doc =
+          SliceDocument(slice.html, joins, base, paper, scale, longest);
       slice.html.clear();
       {
         const std::lock_guard<std::mutex> lock(reader->mutex);
@@ -384,10 +394,12 @@ void PageJob::TakeSlices() {
       record.start = read.start;
       record.joins = read.joins;
       record.scale = read.scale;
+      if (read.joins.continuesTable) record.columns = endColumns_;
       records_.push_back(record);
       current_ = std::make_unique<Laying>();
       current_->index = read.index;
-      current_->strip = std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins);
+      current_->strip =
+          std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins, record.columns);
       more = true;
       if (state_ == State::Reading) {
         state_ = State::Cutting;
@@ -408,7 +420,9 @@ void PageJob::TakeSlices() {
     for (ReadSlice& read : taken) {
       auto laying = std::make_unique<Laying>();
       laying->index = read.index;
-      laying->strip = std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins);
+      laying->strip =
+          std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins,
+                                       records_[static_cast<size_t>(read.index)].columns);
       again_.push_back(std::move(laying));
       more = true;
     }
@@ -480,6 +494,7 @@ bool PageJob::StepOnce() {
   if (cutter_.Step()) return true;
   const bool last = l.strip->Joins().last;
   const int index = l.index;
+  endColumns_ = l.strip->EndColumns();
   std::unique_ptr<SliceStrip> strip = std::move(l.strip);
   current_.reset();
   if (last) {

@@ -1,9 +1,11 @@
 // The print path: an HTML page file on its way to the print preview and the
 // printer, on sheets of paper, whatever its size. The files of this folder:
 //   page_text     the page file's text, a chunk at a time
+//   html_names    the kinds of HTML's elements, and a tag's attributes
 //   html_slices   the page read in slices, its tags put in order
 //   rich_html     what Qt's rich text needs of a page (CSS widths, codes
-//                 kept whole, long paragraphs in parts, a report's lines)
+//                 kept whole, long paragraphs in parts)
+//   report_lines  a text report's lines kept whole, at one size
 //   page_sheets   the slices laid out as strips and cut into sheets, and the
 //                 cutting rules
 //   page_job      this file: the work on one page, for the preview and the
@@ -27,13 +29,15 @@
 //    megabytes for the program's reports and grids of any length. A slice
 //    grows past its size only where the page gives no place to end it (one
 //    paragraph of megabytes without a line break, a table in another
-//    table's cell); such a slice takes what it holds.
+//    table's cell), or to keep a table of fewer than kSliceRows rows whole
+//    (up to kTableSliceChars); such a slice takes what it holds.
 //  - Time: in proportion to the page's bytes, whatever its markup (the
-//    reading reads each character once; spans and columns are bounded,
-//    tables nested deep are written as text). The windows' thread does the
-//    layout and the cutting in steps of about kStepMs milliseconds between
-//    its events, and a slice's table is one step, so that the windows go on
-//    answering.
+//    reading reads each character once, after one quick pass over the
+//    file's bytes for a text report's widest line; spans and columns are
+//    bounded, tables nested deep are written as text). The windows' thread
+//    does the layout and the cutting in steps of about kStepMs milliseconds
+//    between its events, and a slice's table is one step, so that the
+//    windows go on answering.
 //  - The sheets come as they are cut: the preview shows the first while
 //    the rest are read (Changed tells of more), and the count is final once
 //    the job is Ready. A printer needs the count for the sheets' numbers, so
@@ -158,8 +162,9 @@ class PageJob : public QObject {
   std::unique_ptr<Laying> current_;             // the slice being laid out and cut
   std::vector<std::unique_ptr<Laying>> again_;  // slices read again, being laid out
   SheetCutter cutter_;
-  qreal pageEnd_ = 0;      // where the next slice begins on the page
-  qreal trailMargin_ = 0;  // below the last slice's last thing
+  qreal pageEnd_ = 0;              // where the next slice begins on the page
+  qreal trailMargin_ = 0;          // below the last slice's last thing
+  std::vector<qreal> endColumns_;  // of the last slice's last table, where the next goes on with it
   std::map<int, std::unique_ptr<SliceStrip>> atHand_;
   std::list<int> used_;                 // slices at hand, the least recently used first
   int wantFirst_ = -1, wantLast_ = -1;  // slices wanted

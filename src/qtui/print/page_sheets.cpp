@@ -14,8 +14,10 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 #include "qtui/print/html_slices.h"
+#include "qtui/print/report_lines.h"
 #include "qtui/print/rich_html.h"
 
 namespace qtui::detail {
@@ -42,22 +44,51 @@ bool IsOneLine(const QTextBlock& block) {
   return block.layout() && block.layout()->lineCount() == 1 && !block.text().trimmed().isEmpty();
 }
 
-// Whether a line of a paragraph shows nothing but blanks.
-bool LineIsBlank(const QTextBlock& block, int line) {
-  const QTextLayout* layout = block.layout();
-  if (!layout || line < 0 || line >= layout->lineCount()) return true;
-  const QTextLine l = layout->lineAt(line);
-  const QString text = block.text();
-  for (int i = l.textStart(); i < l.textStart() + l.textLength() && i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (!c.isSpace() && c != QChar::LineSeparator && c != QChar(0x2060)) return false;
+// The rows of a laid-out paragraph, and the lines of its text they show: a
+// line up to its line break, laid out on one row or, where it wraps, more.
+class Rows {
+ public:
+  explicit Rows(const QTextBlock& block) : layout_(block.layout()), text_(block.text()) {}
+  int Count() const { return layout_ ? layout_->lineCount() : 0; }
+  // Where row `row` begins in the document.
+  qreal Top(int row) const { return layout_->position().y() + layout_->lineAt(row).y(); }
+  // Whether it shows nothing but blanks.
+  bool Blank(int row) const {
+    if (row < 0 || row >= Count()) return true;
+    const QTextLine l = layout_->lineAt(row);
+    for (int i = l.textStart(); i < l.textStart() + l.textLength() && i < text_.size(); ++i) {
+      const QChar c = text_[i];
+      if (!c.isSpace() && c != QChar::LineSeparator && c != QChar(0x2060)) return false;
+    }
+    return true;
   }
-  return true;
-}
+  // Whether it ends a line: with a line break, or as the paragraph's last.
+  bool EndsLine(int row) const {
+    if (row >= Count() - 1) return true;
+    const QTextLine l = layout_->lineAt(row);
+    const int end = l.textStart() + l.textLength();
+    return end > 0 && end <= text_.size() && text_[end - 1] == QChar::LineSeparator;
+  }
+  // The first and last rows of the line row `row` shows.
+  int LineStart(int row) const {
+    while (row > 0 && !EndsLine(row - 1)) --row;
+    return row;
+  }
+  int LineEnd(int row) const {
+    while (!EndsLine(row)) ++row;
+    return row;
+  }
+  // Whether the line of rows `first` on heads a section: it follows an
+  // empty line (the paragraph above ends with one, where it is the first),
+  // and shows text.
+  bool HeadsSection(int first, bool blankAbove) const {
+    return !Blank(first) && (first > 0 ? Blank(first - 1) : blankAbove);
+  }
 
-int LastLine(const QTextBlock& block) {
-  return block.layout() ? block.layout()->lineCount() - 1 : -1;
-}
+ private:
+  const QTextLayout* layout_;
+  QString text_;
+};
 
 // Whether a paragraph's lines show all that it shows: no background, no
 // border, no picture, which Qt's document layout draws around or beside
@@ -96,6 +127,66 @@ bool HasRuleRows(const QTextTable* table) {
   for (int r = 0; r + 1 < table->rows(); ++r)
     if (IsRuleRow(table, r)) return true;
   return false;
+}
+
+// The widths of a laid-out table's columns as its format would fix them
+// (a column's cells with their padding); empty where a column has no cell
+// of its own, or the table is no table.
+std::vector<qreal> ColumnWidths(QTextTable* table) {
+  if (!table) return {};
+  QTextDocument* doc = table->document();
+  QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+  const QTextTableFormat format = table->format();
+  std::vector<qreal> widths(static_cast<size_t>(table->columns()), -1);
+  int left = table->columns();
+  for (int r = 0; r < table->rows() && left > 0; ++r) {
+    for (int c = 0; c < table->columns(); ++c) {
+      if (widths[static_cast<size_t>(c)] >= 0) continue;
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.column() != c || cell.columnSpan() != 1) continue;
+      const QTextTableCellFormat f = cell.format().toTableCellFormat();
+      const qreal padding = format.cellPadding();
+      const qreal l = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding() : padding;
+      const qreal rp =
+          f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding() : padding;
+      // With collapsed borders, each cell holds half of the rule on each side.
+      const qreal rules = format.borderCollapse() ? format.border() : 0;
+      widths[static_cast<size_t>(c)] =
+          layout.blockBoundingRect(doc->findBlock(cell.firstPosition())).width() + l + rp + rules;
+      --left;
+    }
+  }
+  if (left > 0) return {};
+  return widths;
+}
+
+// Where row `row` of a laid-out table begins with the rule above it (`top`),
+// or ends with the rule and room below it; -1 where no cell begins in it.
+qreal RowEdge(QTextTable* table, int row, bool top) {
+  QTextDocument* doc = table->document();
+  QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+  const QTextTableFormat format = table->format();
+  const qreal rule = format.borderCollapse() ? 0 : format.border();
+  qreal edge = -1;
+  for (int c = 0; c < table->columns(); ++c) {
+    const QTextTableCell cell = table->cellAt(row, c);
+    if (cell.row() != row || cell.column() != c) continue;
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const qreal padding = format.cellPadding();
+    if (top) {
+      const qreal above =
+          f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : padding;
+      const qreal y =
+          layout.blockBoundingRect(doc->findBlock(cell.firstPosition())).top() - above - rule;
+      edge = edge < 0 ? y : std::min(edge, y);
+    } else {
+      const qreal below =
+          f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding;
+      edge = std::max(edge, layout.blockBoundingRect(doc->findBlock(cell.lastPosition())).bottom() +
+                                below + rule + format.cellSpacing());
+    }
+  }
+  return edge;
 }
 
 }  // namespace
@@ -144,19 +235,19 @@ SheetPaper::SheetPaper(const QPageLayout& paper) : layout(paper) {
 // ---- a strip ----
 
 SliceStrip::SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper,
-                       SliceJoins joins)
+                       SliceJoins joins, std::vector<qreal> columns)
     : owned_(std::move(doc)), doc_(*owned_), joins_(joins) {
-  Begin(paper);
+  Begin(paper, columns);
 }
 
 SliceStrip::SliceStrip(QTextDocument& doc, const SheetPaper& paper, SliceJoins joins)
     : doc_(doc), joins_(joins) {
-  Begin(paper);
+  Begin(paper, {});
 }
 
 SliceStrip::~SliceStrip() = default;
 
-void SliceStrip::Begin(const SheetPaper& paper) {
+void SliceStrip::Begin(const SheetPaper& paper, const std::vector<qreal>& columns) {
   const CssPixels css;
   // Nothing is laid out until the strip's width is set below: each change
   // to a laid-out document lays it out anew.
@@ -175,6 +266,20 @@ void SliceStrip::Begin(const SheetPaper& paper) {
   root.setBottomMargin(0);
   doc_.rootFrame()->setFrameFormat(root);
   PrepareForSheets(doc_, paper.layout);
+  if (joins_.continuesTable && !columns.empty()) {
+    for (auto it = doc_.rootFrame()->begin(); !it.atEnd() && !fixed_; ++it)
+      fixed_ = qobject_cast<QTextTable*>(it.currentFrame());
+    if (fixed_ && fixed_->columns() == static_cast<int>(columns.size())) {
+      QTextTableFormat f = fixed_->format();
+      QList<QTextLength> widths;
+      for (qreal w : columns) widths << QTextLength(QTextLength::FixedLength, w);
+      f.setColumnWidthConstraints(widths);
+      fixed_->setFormat(f);
+      columns_ = columns;
+    } else {
+      fixed_ = nullptr;
+    }
+  }
   // A height of -1: one strip, never broken into pages by the layout.
   doc_.setPageSize(QSizeF(paper.size.width(), -1));
   root_ = doc_.rootFrame();
@@ -238,9 +343,16 @@ void SliceStrip::MakeItems() {
       item.heading = IsHeadingBlock(block);
       item.oneLine = IsOneLine(block);
       item.text = !block.text().trimmed().isEmpty();
-      const int last = LastLine(block);
-      if (last > 0 && SectionHead(block, last)) {
-        item.headLine = block.layout()->position().y() + block.layout()->lineAt(last).y();
+      const Rows rows(block);
+      const int n = rows.Count();
+      item.firstBlank = rows.Blank(0);
+      item.lastBlank = rows.Blank(n - 1);
+      if (n > 0) {
+        const int last = rows.LineStart(n - 1);
+        item.lastLine = rows.Top(last);
+        item.lastAfterBlank = last > 0 && rows.Blank(last - 1);
+        item.single = last == 0;
+        item.firstRow = block.layout()->lineAt(0).height();
       }
     } else {
       continue;
@@ -290,6 +402,29 @@ void SliceStrip::MakeItems() {
   }
   if (joins_.continuesTable && firstTable >= 0) items_[firstTable].part = true;
   if (joins_.endsInTable && lastTable >= 0) items_[lastTable].part = true;
+  // Where the slices of a table join, its rows join as they do inside it:
+  // the table's border and the room inside it, above its first row and
+  // below its last, are drawn at its top and bottom only.
+  int firstShown = -1, lastShown = -1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].hidden) continue;
+    if (firstShown < 0) firstShown = static_cast<int>(i);
+    lastShown = static_cast<int>(i);
+  }
+  if (joins_.continuesTable && firstShown >= 0 && firstShown == firstTable) {
+    auto* table = qobject_cast<QTextTable*>(items_[firstTable].frame);
+    if (const qreal top = RowEdge(table, 0, true); top >= 0) items_[firstTable].top = top;
+  }
+  if (joins_.endsInTable && lastShown >= 0 && lastShown == lastTable) {
+    auto* table = qobject_cast<QTextTable*>(items_[lastTable].frame);
+    if (const qreal bottom = RowEdge(table, table->rows() - 1, false); bottom >= 0)
+      items_[lastTable].bottom = bottom;
+  }
+  MakeTails();
+  if (joins_.endsInTable && lastTable >= 0) {
+    auto* table = qobject_cast<QTextTable*>(items_[lastTable].frame);
+    endColumns_ = table == fixed_ ? columns_ : ColumnWidths(table);
+  }
   origin_ = 0;
   end_ = 0;
   bool any = false;
@@ -302,20 +437,36 @@ void SliceStrip::MakeItems() {
   if (!any) end_ = origin_;
 }
 
-bool SliceStrip::SectionHead(const QTextBlock& block, int line) const {
-  if (LineIsBlank(block, line)) return false;
-  // Blank before it: the line above, or the last of the paragraph above.
-  if (line > 0) {
-    if (!LineIsBlank(block, line - 1)) return false;
-  } else {
-    const QTextBlock above = block.previous();
-    if (!above.isValid() || !LineIsBlank(above, LastLine(above))) return false;
+// Where the last lines or rows of each paragraph and of the last table
+// begin that may go to a sheet of their own, with what the cutting rules
+// keep with them: what goes with a footer that moves to a new sheet.
+void SliceStrip::MakeTails() {
+  int lastTable = -1;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].frame) lastTable = static_cast<int>(i);
+  bool blankAbove = false;  // the paragraph above ends with an empty line
+  for (size_t i = 0; i < items_.size(); ++i) {
+    StripItem& item = items_[i];
+    if (item.hidden) continue;
+    const bool above = std::exchange(blankAbove, !item.frame && item.lastBlank);
+    if (item.bottom <= item.top) continue;
+    qreal foot = -1;
+    if (!item.frame && item.text) {
+      // Right below the top of its last line with text.
+      const Rows rows(item.block);
+      int last = rows.Count() - 1;
+      while (last > 0 && rows.Blank(last)) --last;
+      foot = rows.Top(rows.LineStart(last)) + 2 * kEpsilon;
+      item.lastText = rows.Top(last);
+    } else if (item.table && static_cast<int>(i) == lastTable) {
+      foot = item.bottom - 2 * kEpsilon;
+    } else {
+      continue;
+    }
+    const qreal cut = CutIn(static_cast<int>(i), foot, item.top, above);
+    if (cut > item.top + kEpsilon) item.tail = cut;
   }
-  // And its section goes on below it.
-  if (line < LastLine(block)) return !LineIsBlank(block, line + 1);
-  const QTextBlock below = block.next();
-  return below.isValid() && below.layout() && below.layout()->lineCount() > 0 &&
-         !LineIsBlank(below, 0);
+  rowsOf_ = -1;
 }
 
 qreal SliceStrip::LeadMargin() const {
@@ -335,21 +486,25 @@ qreal Gap(qreal trailMargin, const SliceStrip& next) {
   return std::max(trailMargin, next.LeadMargin());
 }
 
-qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
+qreal SliceStrip::CutIn(int i, qreal foot, qreal top, bool blankAbove) {
   const StripItem& item = items_[static_cast<size_t>(i)];
   if (!item.frame) {
     const QTextLayout* layout = item.block.layout();
     if (!layout) return -1;
-    const qreal y = layout->position().y();
-    for (int l = 0; l < layout->lineCount(); ++l) {
-      const QTextLine line = layout->lineAt(l);
-      if (y + line.y() + line.height() <= foot + kEpsilon) continue;
-      // A section's first line goes along with the rest of its section.
-      int at = l;
-      if (at > 0 && SectionHead(item.block, at - 1) &&
-          y + layout->lineAt(at - 1).y() > top + kEpsilon)
-        --at;
-      return at == 0 ? item.top : y + layout->lineAt(at).y();
+    const Rows rows(item.block);
+    for (int at = 0; at < rows.Count(); ++at) {
+      const QTextLine line = layout->lineAt(at);
+      if (rows.Top(at) + line.height() <= foot + kEpsilon) continue;
+      // A section's first line is not parted from the rest of its section,
+      // nor its rows from each other: it goes along to the next sheet.
+      if (at > 0) {
+        const int first = rows.LineStart(at - 1);
+        const bool inside = at <= rows.LineEnd(at - 1);
+        if (rows.HeadsSection(first, blankAbove) && (inside || !rows.Blank(at)) &&
+            rows.Top(first) > top + kEpsilon)
+          at = first;
+      }
+      return at == 0 ? item.top : rows.Top(at);
     }
     return -1;
   }
@@ -386,8 +541,10 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top) {
       rowBottom = std::max(rowBottom, last.bottom() + below);
     }
     if (rowTop < 0) continue;
-    // Between this row and the one above, where no cell spans both.
-    if (r > rowFrom_ && lastBottom >= 0 && spannedTo <= r) {
+    // Between this row and the one above, where no cell spans both, or a
+    // cell spanning both has no text across the place: a browser too cuts
+    // a cell spanning more rows than a sheet holds.
+    if (r > rowFrom_ && lastBottom >= 0 && (spannedTo <= r || lastBottom <= rowTop + kEpsilon)) {
       const qreal edge = (lastBottom + rowTop) / 2;
       if (edge > foot + kEpsilon) break;
       if (edge > top + kEpsilon) {
@@ -440,7 +597,10 @@ void SliceStrip::Draw(QPainter& painter, qreal from, qreal to) const {
     for (int l = 0; l < layout->lineCount(); ++l) {
       const QTextLine line = layout->lineAt(l);
       const qreal y = layout->position().y() + line.y();
-      if (y < from - kEpsilon || y + line.height() > to + kEpsilon) continue;
+      // A row belongs to the sheet its top lies on: rows may overlap a
+      // little (a line's height past the distance to the next), so that a
+      // row wholly within neither sheet would be on none.
+      if (y < from - kEpsilon || y >= to - kEpsilon) continue;
       line.draw(&painter, layout->position());
     }
     rest = cut->bottom;
@@ -464,7 +624,9 @@ void SheetCutter::Add(SliceStrip& strip, qreal offset, int slice) {
     Item item{items[k], &strip, static_cast<int>(k), shift, slice};
     item.data.top += shift;
     item.data.bottom += shift;
-    if (item.data.headLine >= 0) item.data.headLine += shift;
+    if (item.data.lastLine >= 0) item.data.lastLine += shift;
+    if (item.data.tail >= 0) item.data.tail += shift;
+    item.data.lastText += shift;
     if (!item.data.hidden) end_ = std::max(end_, item.data.bottom);
     items_.push_back(item);
   }
@@ -484,42 +646,60 @@ int SheetCutter::Before(int i) const {
   return -1;
 }
 
+// Whether paragraph `p` ends with an empty line.
+bool SheetCutter::EndsBlank(int p) const {
+  return p >= 0 && !At(p).data.frame && At(p).data.lastBlank;
+}
+
 // Where a thing that moves to the next sheet at item `i` begins: with its
 // heading, or (for a table that fits on a sheet) with the line right above
 // it, where they fit on a sheet together and stand on this sheet below its
 // top; or with the first line of its section ending the paragraph above.
-qreal SheetCutter::MovedTop(int i) const {
+// With `withFooter` it moves with the footer, and the caller sees to it
+// that all fits on a sheet.
+qreal SheetCutter::MovedTop(int i, bool withFooter) const {
   const int p = Before(i);
   const StripItem& item = At(i).data;
   if (p < 0) return item.top;
   const StripItem& before = At(p).data;
-  if (!before.frame && before.headLine > pageTop_ + kEpsilon &&
-      item.bottom - before.headLine <= room_)
-    return before.headLine;
+  // The paragraph above ends with the first line of a section (a line
+  // after an empty one) that goes on in this one.
+  if (!before.frame && !item.frame && !before.lastBlank && !item.firstBlank &&
+      (before.lastAfterBlank || (before.single && EndsBlank(Before(p)))) &&
+      before.lastLine > pageTop_ + kEpsilon && item.top + item.firstRow - before.lastLine <= room_)
+    return before.lastLine;
   if (before.frame || before.top < pageTop_ + kEpsilon) return item.top;
-  const bool heading =
-      before.heading || (item.table && before.oneLine && item.bottom - before.top <= room_);
+  const bool heading = before.heading || (item.table && before.oneLine &&
+                                          (withFooter || item.bottom - before.top <= room_));
   return heading ? before.top : item.top;
 }
 
-// The footer moves to the next sheet: what stands before it, past a rule (a
-// table with the line above it, a paragraph with its heading) comes along where both
-// fit on a sheet and it neither begins this sheet nor runs onto it from the
-// sheet before.
-qreal SheetCutter::FooterTop() const {
-  const int f = footer_;
-  // What stands before it, past rules and empty paragraphs.
-  int p = Before(f);
+// What stands before the footer, past rules and empty paragraphs; -1 when
+// nothing does, or no footer is known yet.
+int SheetCutter::BeforeFooter() const {
+  if (footer_ < 0) return -1;
+  int p = Before(footer_);
   while (p >= 0 && !At(p).data.frame && !At(p).data.text) p = Before(p);
-  const StripItem& footer = At(f).data;
-  if (p < 0 || At(p).data.top < pageTop_ - kEpsilon) return footer.top;
-  int from = p;
-  const int q = Before(p);
-  if (q >= 0 && !At(q).data.frame && At(q).data.oneLine && (At(p).data.frame || At(q).data.heading))
-    from = q;
-  const qreal top = At(from).data.top;
-  if (top < pageTop_ + kEpsilon || footer.bottom - top > room_) return footer.top;
-  return top;
+  return p;
+}
+
+// The footer moves to the next sheet, with the rules and empty lines above
+// it, at `at`: what stands before it comes along where both fit on a sheet:
+// all of it (a table with the line above it, a paragraph with its heading)
+// where it begins on this sheet below its top, else its last lines or rows
+// (a paragraph's last line, a report's last record).
+qreal SheetCutter::FooterTop(qreal at) const {
+  const int p = BeforeFooter();
+  if (p < 0) return at;
+  const StripItem& footer = At(footer_).data;
+  const StripItem& before = At(p).data;
+  if (before.top > pageTop_ + kEpsilon) {
+    const qreal top = MovedTop(p, true);
+    if (top > pageTop_ + kEpsilon && footer.bottom - top <= room_) return top;
+  }
+  if (before.tail > pageTop_ + kEpsilon && before.tail < at && footer.bottom - before.tail <= room_)
+    return before.tail;
+  return at;
 }
 
 void SheetCutter::NewSheet(qreal at) {
@@ -528,7 +708,7 @@ void SheetCutter::NewSheet(qreal at) {
 }
 
 void SheetCutter::CutNext() {
-  const int i = static_cast<int>(next_) ;
+  const int i = static_cast<int>(next_);
   Item& it = items_[next_ - static_cast<size_t>(base_)];
   const StripItem& item = it.data;
   if (item.hidden || item.bottom <= item.top) {
@@ -549,10 +729,19 @@ void SheetCutter::CutNext() {
                      (i == footer_ || (item.frame && !(item.table && item.part)));
   qreal cut = item.top;
   if (!whole) {
-    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift);
+    cut = it.strip->CutIn(it.index, foot - it.shift, pageTop_ - it.shift, EndsBlank(Before(i)));
     if (cut >= 0) cut += it.shift;
   }
-  if (cut >= 0 && cut <= item.top + kEpsilon) cut = i == footer_ ? FooterTop() : MovedTop(i);
+  // The footer, the rules and empty lines above it, and the empty lines
+  // that end what stands before it, move to the next sheet with some of
+  // what stands before them.
+  const int lead = BeforeFooter();
+  const bool toFooter = footer_ >= 0 && i > lead && i <= footer_;
+  if (cut >= 0 && cut <= item.top + kEpsilon) {
+    cut = toFooter ? FooterTop(item.top) : MovedTop(i);
+  } else if (i == lead && !item.frame && item.text && cut > item.lastText + kEpsilon) {
+    cut = FooterTop(cut);
+  }
   // Nothing of it fits below what this sheet has: as much as the sheet
   // holds goes on it.
   if (cut <= pageTop_ + kEpsilon) cut = foot;
@@ -676,7 +865,7 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale) {
+                                             qreal& reportScale, const QStringList& longest) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -691,6 +880,11 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
     QTextBlockFormat f = cursor.blockFormat();
     f.setTopMargin(0);
     f.setTextIndent(0);
+    // Its margins as the paragraph had them where it began.
+    if (joins.plainStart) {
+      f.setLeftMargin(0);
+      f.setRightMargin(0);
+    }
     cursor.setBlockFormat(f);
   }
   if (joins.endsInText) {
@@ -714,7 +908,7 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   const SheetPaper sheet(paper);
   const qreal width = sheet.TextWidth();
   FitPicturesToWidth(*doc, width, sheet.room);
-  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
+  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale, longest);
   doc->setProperty(kPreparedFor, width);
   return doc;
 }

@@ -8,8 +8,8 @@
 //
 // The cutting rules, which hold across the strips' joins as inside them:
 //  - a paragraph is cut between two of its lines, a table between two of
-//    its rows; a line or a row taller than a sheet is cut at the sheet's
-//    foot;
+//    its rows (through a cell spanning rows where none of its text is); a
+//    line or a row taller than a sheet is cut at the sheet's foot;
 //  - a table whose rows come in groups, each ended by a row of rules (a
 //    report's records), is cut only after such a row, unless a group is
 //    taller than what the sheet has left;
@@ -20,14 +20,24 @@
 //  - a heading (a heading level, or one line in bold: a band over a
 //    section) never ends a sheet while what follows it begins the next; nor
 //    does the first line of a paragraph's section (a line after an empty
-//    one, as a text report heads its sections) while the section goes on;
+//    one, as a text report heads its sections, on one row or wrapped onto
+//    more) while the section goes on, inside a paragraph, across its parts
+//    and across slices;
 //  - the body's last paragraph, its footer ("Printed ... on ..."), stays
-//    whole on one sheet, and not alone on one: what stands before it (with
-//    its heading) comes along where both fit on a sheet;
+//    whole on one sheet, and not alone on one: what stands before it (past
+//    a rule and empty lines) comes along where both fit on a sheet: all of
+//    it with its heading where it begins on the sheet, else its last lines
+//    or rows (a text report's last line, a grid's last record);
 //  - a page break the page asks for (page-break-before/after) is kept.
-// A sheet shows only what lies wholly within it: lines and rows cut off at
-// its top or foot are drawn on the sheet they belong to, not as hidden text
-// on their neighbour too.
+// A sheet shows only what lies on it: lines and rows cut off at its top or
+// foot are drawn on the sheet they belong to, not as hidden text on their
+// neighbour too; a line belongs to the sheet its top lies on (lines may
+// overlap a little).
+//
+// One table read in several slices is laid out as one: its slices after
+// the first keep the widths its first slice gave its columns, and its rows
+// join where the slices do as they join inside it (the table's border
+// only at its top and bottom).
 //
 // Time and memory. A strip is laid out in steps of a few milliseconds (a
 // dozen paragraphs or one table: a slice's table holds kSliceRows rows at
@@ -42,6 +52,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <deque>
 #include <memory>
@@ -52,6 +63,7 @@ class QPainter;
 class QPaintDevice;
 class QTextDocument;
 class QTextFrame;
+class QTextTable;
 
 namespace qtui::detail {
 
@@ -108,12 +120,25 @@ struct StripItem {
   bool oneLine = false;  // one line with text
   bool text = false;     // a paragraph with text
   bool ruled = false;    // a table whose rows come in groups, each ended by a row of rules
-  qreal headLine = -1;   // where its last line begins, when that line heads a section
+  // A paragraph's lines of text, each up to its line break and laid out on
+  // one or more rows: whether its first and last are empty; where its last
+  // begins, and whether an empty one stands right above that in the
+  // paragraph; whether it is one line; the height of its first row.
+  bool firstBlank = false, lastBlank = false;
+  qreal lastLine = -1;
+  bool lastAfterBlank = false, single = false;
+  qreal firstRow = 0;
+  // Where its last lines or rows begin that may go to a sheet of their own
+  // (a paragraph's last line, with the first line of its section; a
+  // table's last row, or its last group); -1 when it has none.
+  qreal tail = -1;
+  qreal lastText = 0;  // where its last row with text begins
 };
 
 // How a slice joins its neighbours.
 struct SliceJoins {
   bool continuesText = false, endsInText = false;
+  bool plainStart = false;  // HtmlSlice::plainStart
   bool continuesTable = false, endsInTable = false;
   bool first = true, last = true;
 };
@@ -122,8 +147,12 @@ struct SliceJoins {
 // windows' thread.
 class SliceStrip {
  public:
-  // Takes `doc` (prepared with PrepareForSheets) to lay it out.
-  SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper, SliceJoins joins);
+  // Takes `doc` (prepared with PrepareForSheets) to lay it out. Where it
+  // goes on with the rows of a table, `columns` are the widths of that
+  // table's columns in the slice before (EndColumns), which its first table
+  // keeps: the columns of one table are sized once for all its slices.
+  SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper, SliceJoins joins,
+             std::vector<qreal> columns = {});
   // Lays out `doc`, which stays its owner's.
   SliceStrip(QTextDocument& doc, const SheetPaper& paper, SliceJoins joins);
   ~SliceStrip();
@@ -134,6 +163,9 @@ class SliceStrip {
   // measured.
   bool Step();
   bool LaidOut() const { return laidOut_; }
+  // Laid out, where the rows of its last table go on in the next slice: the
+  // widths of that table's columns, for the next slice's first table.
+  const std::vector<qreal>& EndColumns() const { return endColumns_; }
   double Progress() const;
 
   QTextDocument& Document() const { return doc_; }
@@ -149,20 +181,22 @@ class SliceStrip {
   qreal TrailMargin() const;
 
   // The last place in item `i` at or above `foot`, below `top`, where it may
-  // be cut: between two lines of a paragraph (not after the first line of a
-  // section), two rows of a table (after a group's rule where its rows come
-  // in groups). Its top when its first line or row does not fit; -1 when it
-  // cannot be cut there at all.
-  qreal CutIn(int i, qreal foot, qreal top);
+  // be cut: between two rows of a paragraph (not inside nor right after the
+  // first line of a section: a line after an empty one, `blankAbove` telling
+  // whether the paragraph above ends with one), two rows of a table (after a
+  // group's rule where its rows come in groups; through a cell spanning rows
+  // where none of its text is). Its top when its first line or row does not
+  // fit; -1 when it cannot be cut there at all.
+  qreal CutIn(int i, qreal foot, qreal top, bool blankAbove = false);
 
   // Draws its part from `from` to `to` of the strip, with `from` at the
   // painter's origin; only lines and rows wholly within it.
   void Draw(QPainter& painter, qreal from, qreal to) const;
 
  private:
-  void Begin(const SheetPaper& paper);
+  void Begin(const SheetPaper& paper, const std::vector<qreal>& columns);
   void MakeItems();
-  bool SectionHead(const QTextBlock& block, int line) const;
+  void MakeTails();
 
   std::unique_ptr<QTextDocument> owned_;
   QTextDocument& doc_;
@@ -174,6 +208,8 @@ class SliceStrip {
   std::vector<StripItem> items_;
   qreal origin_ = 0, end_ = 0;
   int rowsOf_ = -1, rowFrom_ = 0;  // the table CutIn read last, and the row it reads on from
+  QTextTable* fixed_ = nullptr;    // its first table, with the columns of the slice before
+  std::vector<qreal> columns_, endColumns_;
 };
 
 // Cuts strips into sheets, one item at a time, on a page from top to
@@ -201,14 +237,16 @@ class SheetCutter {
   struct Item {
     StripItem data;
     SliceStrip* strip = nullptr;
-    int index = 0;     // in its strip
-    qreal shift = 0;   // from the strip's places to the page's
+    int index = 0;    // in its strip
+    qreal shift = 0;  // from the strip's places to the page's
     int slice = 0;
   };
   const Item& At(int i) const { return items_[static_cast<size_t>(i - base_)]; }
   int Before(int i) const;
-  qreal MovedTop(int i) const;
-  qreal FooterTop() const;
+  bool EndsBlank(int p) const;
+  qreal MovedTop(int i, bool withFooter = false) const;
+  int BeforeFooter() const;
+  qreal FooterTop(qreal at) const;
   void NewSheet(qreal at);
   void CutNext();
 
@@ -280,11 +318,12 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path);
 // thread: its joins to its neighbours made seamless, long paragraphs in
 // parts, its pictures fitted to the sheet's text, a text report's lines
 // kept whole at the size `reportScale` (KeepReportLinesWhole, which makes
-// it smaller where a line of this slice needs it). `baseUrl` is where its
-// pictures are found.
+// it smaller where a line of this slice, or one of the page's `longest`
+// lines, needs it: with those, every slice of a page gets the same size).
+// `baseUrl` is where its pictures are found.
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale);
+                                             qreal& reportScale, const QStringList& longest = {});
 
 // What laying a page out on sheets of `paper` changes in it before it is
 // laid out: its pictures fitted to the sheet's text, a text report's lines

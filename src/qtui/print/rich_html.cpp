@@ -3,7 +3,6 @@
 #include "qtui/print/html_slices.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -437,108 +435,6 @@ void SplitLongParagraphs(QTextDocument& doc) {
     QTextBlockFormat first = before.blockFormat();
     first.setBottomMargin(0);
     before.setBlockFormat(first);
-  }
-  cursor.endEditBlock();
-}
-
-namespace {
-
-// Whether a paragraph is a text report's line or lines: blanks it has, but
-// only non-breaking ones.
-bool IsReportLines(const QTextBlock& block) {
-  const QString text = block.text();
-  return text.contains(QChar(0xA0)) && !text.contains(QLatin1Char(' ')) && !block.textList();
-}
-
-// The width of the widest line of a paragraph as its fonts draw it; the
-// fonts' measures kept in `measures` for the next paragraph.
-qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* device,
-                 std::map<QString, QFontMetricsF>& measures) {
-  qreal widest = 0, line = 0;
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    if (!fragment.isValid()) continue;
-    const QFont font = fragment.charFormat().font().resolve(base);
-    auto measure = measures.find(font.key());
-    if (measure == measures.end())
-      measure = measures.emplace(font.key(), QFontMetricsF(font, device)).first;
-    const QString text = fragment.text();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != QChar::LineSeparator) continue;
-      line += measure->second.horizontalAdvance(QStringView(text).mid(from, i - from).toString());
-      if (i < text.size()) {
-        widest = std::max(widest, line);
-        line = 0;
-      }
-      from = i + 1;
-    }
-  }
-  return std::max(widest, line);
-}
-
-}  // namespace
-
-void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device, qreal* scale) {
-  struct Lines {
-    QTextBlock block;
-    qreal over;  // its widest line over the room it has
-  };
-  std::vector<Lines> lines;
-  std::map<QString, QFontMetricsF> measures;
-  qreal widest = 0;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (!IsReportLines(block) || doc.frameAt(block.position()) != doc.rootFrame()) continue;
-    const QTextBlockFormat f = block.blockFormat();
-    const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
-    if (room <= 0) continue;
-    const qreal over = WidestLine(block, doc.defaultFont(), device, measures) / room;
-    lines.push_back({block, over});
-    widest = std::max(widest, over);
-  }
-  if (lines.empty()) return;
-  // A little room for the layout's own measures.
-  constexpr qreal kMinimum = 0.5, kSlack = 0.98;
-  qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
-  if (scale) {
-    factor = std::min(factor, std::max(kMinimum, *scale));
-    *scale = factor;
-  }
-  QTextCursor cursor(&doc);
-  cursor.beginEditBlock();
-  for (const Lines& l : lines) {
-    if (factor < 1) {
-      struct Run {
-        int from, length;
-        QFont font;
-      };
-      std::vector<Run> runs;  // read before any is changed
-      for (auto it = l.block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.isValid())
-          runs.push_back({fragment.position(), fragment.length(),
-                          fragment.charFormat().font().resolve(doc.defaultFont())});
-      }
-      for (const Run& run : runs) {
-        QTextCharFormat smaller;
-        if (run.font.pixelSize() > 0) {
-          smaller.setProperty(QTextFormat::FontPixelSize, qRound(run.font.pixelSize() * factor));
-        } else {
-          smaller.setFontPointSize(run.font.pointSizeF() * factor);
-        }
-        cursor.setPosition(run.from);
-        cursor.setPosition(run.from + run.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(smaller);
-      }
-    }
-    // Whole lines where they fit now; a paragraph too wide even at the
-    // smallest size wraps.
-    if (l.over * factor <= 1) {
-      QTextBlockFormat whole;
-      whole.setNonBreakableLines(true);
-      cursor.setPosition(l.block.position());
-      cursor.mergeBlockFormat(whole);
-    }
   }
   cursor.endEditBlock();
 }

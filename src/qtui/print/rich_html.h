@@ -9,7 +9,6 @@
 #include <QStringView>
 #include <vector>
 
-class QPaintDevice;
 class QTextDocument;
 
 namespace qtui::detail {
@@ -75,18 +74,5 @@ QString KeepAddressesAndCodesWhole(const QString& text);
 // them. For a document that is not laid out yet.
 inline constexpr int kParagraphLines = 100;
 void SplitLongParagraphs(QTextDocument& doc);
-
-// Keeps the lines of a text report whole on a sheet `width` pixels wide
-// (laid out for `device`): a paragraph whose blanks are all non-breaking
-// (its lines are columns, as a text report writes them) is never wrapped;
-// where its widest line is wider than the sheet, all such paragraphs are
-// set smaller by one factor, down to half their size, so that the columns
-// of the whole report stay in line. A paragraph still too wide at half size
-// wraps as before. For a document that is not laid out yet.
-// With `scale`, the size is at most *scale of the lines' own, and *scale
-// gets the size set: the slices of one report are set alike, but where a
-// later slice needs them smaller.
-void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
-                          qreal* scale = nullptr);
 
 }  // namespace qtui::detail
