@@ -25,6 +25,7 @@
 // page, kept_mb under 50, longest_step_ms under 100.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,6 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTimer>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,11 +69,12 @@
 #include "history/frmSelWO.h"
 #include "jet/database.h"
 #include "large_site.h"
+#include "memory.h"
 #include "program/install_all.h"
 #include "qtui/print/html_slices.h"
 #include "qtui/print/page_sheets.h"
-#include "qtui/qt_driver.h"
 #include "qtui/print/rich_html.h"
+#include "qtui/qt_driver.h"
 #include "reports/catalogue.h"
 #include "reports/custom_reports.h"
 #include "reports/frmOutput.h"
@@ -86,18 +87,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The process's resident memory now, and its peak since ResetPeak, in MB.
-double StatusMb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
-  return 0;
-}
-void ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
+using bench::ResetPeak;
+using bench::StatusMb;
 
 // Measures a case's peak and what it keeps.
 struct Memory {

@@ -53,6 +53,9 @@ frmRepDisplay::frmRepDisplay(core::Program& p) : Form(p.Driver(), "frmRepDisplay
 
   Load = [this] { Form_Load(); };
   Resize = [this] { Form_Resize(); };
+  // A closed viewer lets its report's lines go at once (a report can hold
+  // millions), not when the next report fills a new viewer.
+  Unload = [this](bool&) { List1.Clear(); };
   List1.DblClick = [this] { List1_DblClick(); };
   Command1.Click = [this] { Command1_Click(); };
   Command3.Click = [this] { Command3_Click(); };

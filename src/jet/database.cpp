@@ -394,6 +394,46 @@ Recordset Database::OpenRecordset(std::string_view source, const Params& params)
   return Recordset(std::move(rs));
 }
 
+int RowView::FieldCount() const {
+  return static_cast<int>(fields_.size());
+}
+
+vb::Variant RowView::Value(int index) const {
+  if (index < 0 || index >= FieldCount()) throw detail::ItemNotFoundError();
+  sqlite3_value* v = sqlite3_column_value(static_cast<sqlite3_stmt*>(statement_), index);
+  const detail::JetKind kind = fields_[static_cast<size_t>(index)].kind;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return detail::ToVariant(detail::SqlValue::Int, sqlite3_value_int64(v), 0, {}, kind);
+    case SQLITE_FLOAT:
+      return detail::ToVariant(detail::SqlValue::Real, 0, sqlite3_value_double(v), {}, kind);
+    case SQLITE_NULL:
+      return detail::ToVariant(detail::SqlValue::Null, 0, 0, {}, kind);
+    default: {
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+      const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+      return detail::ToVariant(detail::SqlValue::Text, 0, 0, text, kind);
+    }
+  }
+}
+
+void Database::ForEachRow(std::string_view sql, const Params& params,
+                          const std::function<void(const RowView&)>& row) {
+  Session& s = Live();
+  Connection& c = s.Conn();
+  auto tr = Translate(sql);
+  if (tr->kind != StatementKind::Select) throw detail::InvalidOperationError();
+  detail::AttachScope attach(s, tr->attachments);
+  if (s.depth > 0) s.EnsureBegun();
+  Stmt st(c, tr->sql);
+  detail::BindParams(st, params);
+  bool haveRow = st.Step();
+  std::vector<detail::FieldInfo> fields;
+  detail::DescribeFields(c, st, 0, tr.get(), nullptr, fields);
+  const RowView view(static_cast<sqlite3_stmt*>(st), fields);
+  for (; haveRow; haveRow = st.Step()) row(view);
+}
+
 void Database::SetReadBudget(const ReadBudget& budget) {
   Live().budget = budget;
 }

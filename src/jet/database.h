@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,23 @@ namespace jet {
 
 namespace detail {
 struct Session;
-}
+struct FieldInfo;
+}  // namespace detail
+
+// One row of a read in one pass (Database::ForEachRow): its values by
+// position, as a recordset's fields give them, valid only during the call
+// that hands the row over.
+class RowView {
+ public:
+  RowView(void* statement, const std::vector<detail::FieldInfo>& fields)
+      : statement_(statement), fields_(fields) {}
+  int FieldCount() const;
+  vb::Variant Value(int index) const;
+
+ private:
+  void* statement_;
+  const std::vector<detail::FieldInfo>& fields_;
+};
 
 enum class OpenMode {
   ReadWrite,
@@ -92,6 +109,12 @@ class Database {
 
   // `source` is a SELECT statement, a table name or a saved query name.
   Recordset OpenRecordset(std::string_view source, const Params& params = {});
+  // Reads the rows of a SELECT in one pass and hands each to `row` as it
+  // comes, keeping none of them: for reads too large to hold whole as a
+  // recordset (a report over a whole history). The files stay read-locked
+  // until the last row, so `row` takes what it needs and returns at once.
+  void ForEachRow(std::string_view sql, const Params& params,
+                  const std::function<void(const RowView&)>& row);
   // Bounds the recordsets opened from now on (see ReadBudget); the default
   // bounds nothing.
   void SetReadBudget(const ReadBudget& budget);

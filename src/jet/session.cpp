@@ -476,6 +476,55 @@ size_t HeldBytes(const RecordsetState& rs, size_t more) {
 
 }  // namespace
 
+void DescribeFields(Connection& c, sqlite3_stmt* st, int first, const Translation* translation,
+                    const std::string* updatableIn, std::vector<FieldInfo>& fields) {
+  const int ncol = sqlite3_column_count(st) - first;
+  fields.resize(ncol);
+  for (int i = 0; i < ncol; ++i) {
+    FieldInfo& f = fields[i];
+    const int col = i + first;
+    f.name = sqlite3_column_name(st, col);
+    const char* origin = sqlite3_column_origin_name(st, col);
+    const char* table = sqlite3_column_table_name(st, col);
+    const char* dbName = sqlite3_column_database_name(st, col);
+    if (origin && table) {
+      f.column = origin;
+      f.table = table;
+    }
+    const ColumnType& t = c.TypeOfDecl(sqlite3_column_decltype(st, col));
+    f.kind = KindOfJetType(t.jetType);
+    f.size = t.size;
+    if (f.kind == JetKind::Expr && translation) {
+      for (const std::string& d : translation->dateColumns) {
+        if (EqualsNoCase(d, f.name)) f.kind = JetKind::DateTime;
+      }
+    }
+    if (f.kind == JetKind::Counter && !f.column.empty()) {
+      // A plain INTEGER column is an autonumber only as the table's key.
+      int pk = 0, autoinc = 0;
+      sqlite3_table_column_metadata(c.db(), dbName, table, origin, nullptr, nullptr, nullptr, &pk,
+                                    &autoinc);
+      if (!pk) f.kind = JetKind::Long;
+    }
+    f.updatable = updatableIn && !f.column.empty() && dbName && std::strcmp(dbName, "main") == 0 &&
+                  EqualsNoCase(f.table, *updatableIn) && f.kind != JetKind::Counter;
+  }
+  // Two fields of one name (a join's key columns) are told apart as
+  // "Table.Field".
+  std::vector<bool> twin(ncol);
+  for (int i = 0; i < ncol; ++i) {
+    for (int j = 0; j < ncol; ++j) {
+      if (i != j && EqualsNoCase(fields[i].name, fields[j].name)) twin[i] = true;
+    }
+  }
+  for (int i = 0; i < ncol; ++i) {
+    FieldInfo& f = fields[i];
+    if (twin[i] && !f.table.empty()) f.name = f.table + "." + f.name;
+    f.key = f.name;
+    for (char& ch : f.key) ch = FoldCase(ch);
+  }
+}
+
 void LoadRows(RecordsetState& rs) {
   Session& s = rs.Live();
   Connection& c = s.Conn();
@@ -494,53 +543,9 @@ void LoadRows(RecordsetState& rs) {
   // another connection has changed is prepared again by its first step, and
   // only then describes the table as it now is.
   bool haveRow = st.Step();
-  const int ncol = sqlite3_column_count(st) - first;
   if (rs.fields.empty()) {
-    rs.fields.resize(ncol);
-    for (int i = 0; i < ncol; ++i) {
-      FieldInfo& f = rs.fields[i];
-      const int col = i + first;
-      f.name = sqlite3_column_name(st, col);
-      const char* origin = sqlite3_column_origin_name(st, col);
-      const char* table = sqlite3_column_table_name(st, col);
-      const char* dbName = sqlite3_column_database_name(st, col);
-      if (origin && table) {
-        f.column = origin;
-        f.table = table;
-      }
-      const ColumnType& t = c.TypeOfDecl(sqlite3_column_decltype(st, col));
-      f.kind = KindOfJetType(t.jetType);
-      f.size = t.size;
-      if (f.kind == JetKind::Expr && rs.translation) {
-        for (const std::string& d : rs.translation->dateColumns) {
-          if (EqualsNoCase(d, f.name)) f.kind = JetKind::DateTime;
-        }
-      }
-      if (f.kind == JetKind::Counter && !f.column.empty()) {
-        // A plain INTEGER column is an autonumber only as the table's key.
-        int pk = 0, autoinc = 0;
-        sqlite3_table_column_metadata(c.db(), dbName, table, origin, nullptr, nullptr, nullptr, &pk,
-                                      &autoinc);
-        if (!pk) f.kind = JetKind::Long;
-      }
-      f.updatable = rs.updatable && !f.column.empty() && dbName &&
-                    std::strcmp(dbName, "main") == 0 && EqualsNoCase(f.table, rs.table) &&
-                    f.kind != JetKind::Counter;
-    }
-    // Two fields of one name (a join's key columns) are told apart as
-    // "Table.Field".
-    std::vector<bool> twin(ncol);
-    for (int i = 0; i < ncol; ++i) {
-      for (int j = 0; j < ncol; ++j) {
-        if (i != j && EqualsNoCase(rs.fields[i].name, rs.fields[j].name)) twin[i] = true;
-      }
-    }
-    for (int i = 0; i < ncol; ++i) {
-      FieldInfo& f = rs.fields[i];
-      if (twin[i] && !f.table.empty()) f.name = f.table + "." + f.name;
-      f.key = f.name;
-      for (char& ch : f.key) ch = FoldCase(ch);
-    }
+    DescribeFields(c, st, first, rs.translation.get(), rs.updatable ? &rs.table : nullptr,
+                   rs.fields);
   }
   rs.ClearRows();
   rs.TakeBuffers();

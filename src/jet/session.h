@@ -203,4 +203,10 @@ struct RecordsetState {
 // first load).
 void LoadRows(RecordsetState& rs);
 
+// The fields of a stepped statement's columns from `first` on, as a
+// recordset names and types them; `updatableIn`: the table whose columns
+// can be written, or nullptr.
+void DescribeFields(Connection& c, sqlite3_stmt* st, int first, const Translation* translation,
+                    const std::string* updatableIn, std::vector<FieldInfo>& fields);
+
 }  // namespace jet::detail

@@ -1,13 +1,17 @@
 // Views of combo boxes and list boxes.
 //
-// The entries are copied into the widget once per batch of changes (a loop
-// of AddItem costs one refill). The list's selection is the window layer's:
-// clicks and keys go to the control, and the widget shows what it holds.
+// A combo box's entries are copied into the widget once per batch of
+// changes (a loop of AddItem costs one refill). A list box's widget reads
+// its entries from the control through a model, as it draws them: a report
+// of millions of lines is shown at once and is held only once. The list's
+// selection is the window layer's: clicks and keys go to the control, and
+// the widget shows what it holds.
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,12 +37,6 @@ QStringList Entries(const ui::ListControl& list) {
   entries.reserve(list.ListCount());
   for (int i = 0; i < list.ListCount(); ++i) entries << ToQ(list.ListView(i));
   return entries;
-}
-
-// Copies a list's entries into its QListWidget.
-void Refill(QListWidget* w, const ui::ListControl& list) {
-  w->clear();
-  w->addItems(Entries(list));
 }
 
 // A combo box holds its entries as a plain list of texts: a standard item
@@ -248,6 +246,60 @@ class ComboView : public ControlView {
 
 // --- ListBox -----------------------------------------------------------------
 
+// The entries of a list box as the view reads them: each text converted when
+// it is drawn. The count is the list's at the last reset, which the view
+// believes until the next one.
+class ListModel : public QAbstractListModel {
+ public:
+  explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+  void Reset(const ui::ListBox* list) {
+    beginResetModel();
+    list_ = list;
+    rows_ = list ? list->ListCount() : 0;
+    checks_ = list && list->Style() == 1;
+    endResetModel();
+  }
+  // The check marks of a check-box list changed.
+  void ChecksChanged() {
+    if (checks_ && rows_ > 0) emit dataChanged(index(0), index(rows_ - 1), {Qt::CheckStateRole});
+  }
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (checks_) f |= Qt::ItemIsUserCheckable;
+    return f;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!list_ || index.row() >= list_->ListCount()) return {};
+    if (role == Qt::DisplayRole) return ToQ(list_->ListView(index.row()));
+    if (role == Qt::CheckStateRole && checks_)
+      return list_->Selected(index.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
+  }
+
+ private:
+  const ui::ListBox* list_ = nullptr;
+  int rows_ = 0;
+  bool checks_ = false;
+};
+
+// Rows as wide as the list's horizontal scroll range at least, so that the
+// view scrolls across it. The rows are of one size, measured on the first.
+class ListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  int minimumWidth = 0;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::max(size.width(), minimumWidth));
+    return size;
+  }
+};
+
 class ListBoxView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -279,11 +331,16 @@ class ListBoxView : public ControlView {
 
  protected:
   ui::ListBox& list() const { return static_cast<ui::ListBox&>(*control_); }
-  QListWidget* w() const { return static_cast<QListWidget*>(widget_.data()); }
+  QListView* w() const { return static_cast<QListView*>(widget_.data()); }
 
   QWidget* CreateWidget(QWidget* parent) override {
-    auto* l = new QListWidget(parent);
+    auto* l = new QListView(parent);
+    model_ = new ListModel(l);
+    l->setModel(model_);
+    delegate_ = new ListRowDelegate(l);
+    l->setItemDelegate(delegate_);
     l->setSelectionMode(QAbstractItemView::MultiSelection);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     l->setUniformItemSizes(true);
     // An entry wider than its row (tab-stopped columns often are) is
@@ -299,6 +356,11 @@ class ListBoxView : public ControlView {
       });
     });
     return l;
+  }
+
+  // The closed window keeps no view of the entries.
+  void BeforeDetach(bool) override {
+    if (model_) model_->Reset(nullptr);
   }
 
   void Apply(ui::Prop what) override {
@@ -319,6 +381,13 @@ class ListBoxView : public ControlView {
           w()->setFlow(QListView::TopToBottom);
           w()->setWrapping(false);
         }
+        // The scroll range is in pixels of a 96-dpi screen, scaled as the
+        // list's twips are.
+        if (const int extent = Px(list().HorizontalExtent() * 15, tpp());
+            extent != delegate_->minimumWidth) {
+          delegate_->minimumWidth = extent;
+          if (!HasPendingFlush()) ScheduleFlush();
+        }
         if (!HasPendingFlush()) ShowSelection();
         break;
       default:
@@ -327,54 +396,50 @@ class ListBoxView : public ControlView {
   }
 
   void ApplyDeferred() override {
-    Refill(w(), list());
+    model_->Reset(&list());
+    shownTop_ = 0;
+    shownIndex_ = -1;
     ShowSelection();
   }
 
   void ApplyColors() override { ApplyFieldColors(); }
 
+  bool Shown() const { return model_->rowCount({}) == list().ListCount(); }
+
   void ShowSelection() {
     const int n = list().ListCount();
-    if (w()->count() != n) return;
+    if (!Shown()) return;
     const bool checks = list().Style() == 1;
+    const bool several = checks || list().MultiSelect() != 0;
     const int index = list().ListIndex();
+    if (checks) model_->ChecksChanged();
     // The highlighted entries go to the selection model in one call, as
     // runs: an item at a time costs a selection change per entry, which
-    // for a list of thousands is most of the window's opening.
+    // for a list of thousands is most of the window's opening. A list that
+    // takes one entry highlights that one without looking at the others.
     QItemSelection highlighted;
-    QAbstractItemModel* model = w()->model();
-    int runStart = -1;
-    for (int i = 0; i <= n; ++i) {
-      bool on = false;
-      if (i < n) {
-        const bool selected = list().Selected(i);
-        if (checks) {
-          QListWidgetItem* item = w()->item(i);
-          if (!(item->flags() & Qt::ItemIsUserCheckable))
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-          const Qt::CheckState state = selected ? Qt::Checked : Qt::Unchecked;
-          if (item->data(Qt::CheckStateRole).isNull() || item->checkState() != state)
-            item->setCheckState(state);
-          on = i == index;
-        } else {
-          on = selected;
+    if (!several || checks) {
+      if (index >= 0 && index < n) highlighted.select(model_->index(index), model_->index(index));
+    } else {
+      int runStart = -1;
+      for (int i = 0; i <= n; ++i) {
+        const bool on = i < n && list().Selected(i);
+        if (on && runStart < 0) runStart = i;
+        if (!on && runStart >= 0) {
+          highlighted.select(model_->index(runStart), model_->index(i - 1));
+          runStart = -1;
         }
-      }
-      if (on && runStart < 0) runStart = i;
-      if (!on && runStart >= 0) {
-        highlighted.select(model->index(runStart, 0), model->index(i - 1, 0));
-        runStart = -1;
       }
     }
     w()->selectionModel()->select(highlighted, QItemSelectionModel::ClearAndSelect);
     if (index >= 0 && index < n) {
-      w()->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+      w()->selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::NoUpdate);
     }
     if (list().TopIndex() != shownTop_) {
       shownTop_ = list().TopIndex();
       w()->verticalScrollBar()->setValue(shownTop_);
     } else if (index != shownIndex_ && index >= 0 && index < n) {
-      w()->scrollToItem(w()->item(index));
+      w()->scrollTo(model_->index(index));
     }
     shownIndex_ = index;
   }
@@ -464,6 +529,8 @@ class ListBoxView : public ControlView {
   }
 
  private:
+  ListModel* model_ = nullptr;
+  ListRowDelegate* delegate_ = nullptr;
   int pressedRow_ = -1;
   int shownTop_ = 0;
   int shownIndex_ = -1;

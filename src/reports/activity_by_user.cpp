@@ -10,9 +10,12 @@
 #include "reports/activity_by_user.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/failure.h"
@@ -26,6 +29,7 @@
 #include "ui/driver.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
+#include "vb/text_list.h"
 #include "vb/variant.h"
 
 namespace reports {
@@ -43,37 +47,81 @@ long Minutes(const std::string& text) {
 
 // --- Activity history by user (84, 85) ---
 
-struct Entry {
-  std::string account;
-  std::string name;
-  std::string woNum, taskDesc, cmpMin, downtime, state, auditTrail, routItem;
+// The entries of the window, held compactly and by account: over a whole
+// history they are hundreds of thousands. Each entry's fields stand packed
+// in one text; its number in the order read puts the entries of accounts
+// that bear one name back in that order. An account's entries are let go
+// as soon as its lines are written, so that the entries and the report's
+// lines are not held whole at one time.
+struct AccountEntries {
+  vb::TextList fields;  // WONum, TaskDesc, RoutItem, CmpMin, Downtime, AuditTrail
+  std::vector<uint32_t> read;
+  std::vector<bool> open;
 };
 
+struct Entries {
+  std::vector<AccountEntries> byAccount;
+  std::vector<std::string> accounts;  // in capitals
+  std::unordered_map<std::string, size_t> accountNumbers;
+  uint32_t count = 0;
+
+  AccountEntries& Of(const std::string& account) {
+    const auto [at, added] = accountNumbers.emplace(vb::UCase(account), accounts.size());
+    if (added) {
+      accounts.push_back(at->first);
+      byAccount.emplace_back();
+    }
+    return byAccount[at->second];
+  }
+};
+
+// Fields packed one after another, each after its length.
+void PackField(std::string& packed, std::string_view field) {
+  size_t n = field.size();
+  do {
+    packed += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+    n >>= 7;
+  } while (n > 0);
+  packed += field;
+}
+
+std::string_view UnpackField(std::string_view& packed) {
+  size_t n = 0;
+  for (int shift = 0; !packed.empty(); shift += 7) {
+    const auto byte = static_cast<unsigned char>(packed.front());
+    packed.remove_prefix(1);
+    n |= static_cast<size_t>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) break;
+  }
+  const std::string_view field = packed.substr(0, n);
+  packed.remove_prefix(field.size());
+  return field;
+}
+
 // The entries of one file's log in the window, creation records left out.
-void ReadEntries(ReportRun& r, bool open, const DateWindow& window, std::vector<Entry>& entries) {
+void ReadEntries(ReportRun& r, bool open, const DateWindow& window, Entries& entries) {
   jet::Where w = OrdersWhere(r.p);
   AndDateWindow(w, LogDateOf(r.p, "w.LogDate"), window);
   jet::Database db = r.p.OpenData(open ? core::kQTasks : core::kQWoc);
-  jet::Recordset rs = db.OpenRecordset(
+  std::string packed;
+  // Read in one pass without holding the rows: the whole history's log is
+  // hundreds of megabytes.
+  db.ForEachRow(
       std::string("Select w.WONum, w.AccountID, w.CmpMin, w.Downtime, w.AuditTrail, t.TaskDesc, "
                   "t.RoutItem from ") +
           (open ? "Ind_Audit w inner join OpenWO t" : "cAudit w inner join WOC t") +
           " on w.WONum = t.WONum" + w.Sql(),
-      w.Params());
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const std::string trail = Text(rs.Value(4));
-    if (vb::UCase(trail) == "CREATION RECORD") continue;
-    Entry e;
-    e.account = core::FieldText(rs.Value(1));
-    e.woNum = Text(rs.Value(0));
-    e.cmpMin = Text(rs.Value(2));
-    e.downtime = Text(rs.Value(3));
-    e.state = open ? "OPEN" : "CLOSED";
-    e.auditTrail = trail;
-    e.taskDesc = Text(rs.Value(5));
-    e.routItem = Text(rs.Value(6));
-    entries.push_back(std::move(e));
-  }
+      w.Params(), [&](const jet::RowView& row) {
+        const std::string trail = Text(row.Value(4));
+        if (vb::UCase(trail) == "CREATION RECORD") return;
+        packed.clear();
+        for (int field : {0, 5, 6, 2, 3}) PackField(packed, Text(row.Value(field)));
+        PackField(packed, trail);
+        AccountEntries& of = entries.Of(core::FieldText(row.Value(1)));
+        of.fields.push_back(packed);
+        of.read.push_back(entries.count++);
+        of.open.push_back(open);
+      });
 }
 
 // The names of the accounts (by account in capitals; a missing name is
@@ -130,37 +178,68 @@ BodyEnd ActivityHistoryByUser(ReportRun& r) {
   r.Put("");
   r.Put(DateRangeLine(p));
   r.Put(" ");
-  std::vector<Entry> entries;
+  Entries entries;
   if (r.code == 84 || PickedWindow(p)) {
     if (r.code == 85) window = *PickedWindow(p);
     ReadEntries(r, true, window, entries);
     ReadEntries(r, false, window, entries);
   }
-  std::set<std::string> accounts;
-  for (const Entry& e : entries) accounts.insert(vb::UCase(e.account));
-  const std::map<std::string, std::string> names = NamesOf(p, accounts);
-  for (Entry& e : entries) {
-    const auto it = names.find(vb::UCase(e.account));
-    if (it != names.end()) e.name = it->second;
+  const std::map<std::string, std::string> names =
+      NamesOf(p, std::set<std::string>(entries.accounts.begin(), entries.accounts.end()));
+  std::vector<std::string> nameOf(entries.accounts.size());
+  for (size_t k = 0; k < nameOf.size(); ++k) {
+    const auto it = names.find(entries.accounts[k]);
+    if (it != names.end()) nameOf[k] = it->second;
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& x, const Entry& y) { return x.name < y.name; });
+  // Under their users' names, each name's entries in the order read.
+  std::vector<size_t> byName(nameOf.size());
+  for (size_t k = 0; k < byName.size(); ++k) byName[k] = k;
+  std::stable_sort(byName.begin(), byName.end(),
+                   [&](size_t x, size_t y) { return nameOf[x] < nameOf[y]; });
   std::string previous;
   int counter = 0;
-  for (const Entry& e : entries) {
-    if (vb::Trim(e.name) != vb::Trim(previous)) {
-      counter = 0;
-      r.Put(e.name + ":");
-      r.Put(std::string(75, '-'));
+  for (size_t first = 0; first < byName.size();) {
+    const std::string& name = nameOf[byName[first]];
+    size_t end = first + 1;
+    while (end < byName.size() && nameOf[byName[end]] == name) ++end;
+    std::vector<size_t> next(end - first, 0);  // each account's next entry
+    for (;;) {
+      // The account of this name whose next entry was read first.
+      size_t pick = SIZE_MAX;
+      uint32_t earliest = UINT32_MAX;
+      for (size_t k = first; k < end; ++k) {
+        const AccountEntries& of = entries.byAccount[byName[k]];
+        if (next[k - first] < of.read.size() && of.read[next[k - first]] < earliest) {
+          earliest = of.read[next[k - first]];
+          pick = k;
+        }
+      }
+      if (pick == SIZE_MAX) break;
+      const AccountEntries& of = entries.byAccount[byName[pick]];
+      const size_t i = next[pick - first]++;
+      if (vb::Trim(name) != vb::Trim(previous)) {
+        counter = 0;
+        r.Put(name + ":");
+        r.Put(std::string(75, '-'));
+      }
+      ++counter;
+      std::string_view fields = of.fields[i];
+      const std::string_view woNum = UnpackField(fields);
+      const std::string_view taskDesc = UnpackField(fields);
+      const std::string_view routItem = UnpackField(fields);
+      const std::string cmpMin(UnpackField(fields));
+      const std::string downtime(UnpackField(fields));
+      const std::string_view trail = UnpackField(fields);
+      r.Put(std::to_string(counter) + ". WORK ORDER #" + std::string(woNum) + " (" +
+            (of.open[i] ? "OPEN" : "CLOSED") + ") - " + std::string(taskDesc));
+      r.Put(std::string(routItem) + " [TW: " + PluralHoursAndMinutes(Minutes(cmpMin)) +
+            ", DT: " + PluralHoursAndMinutes(Minutes(downtime)) + "]");
+      r.Put(std::string(trail));
+      r.Put("");
+      previous = name;
     }
-    ++counter;
-    r.Put(std::to_string(counter) + ". WORK ORDER #" + e.woNum + " (" + e.state + ") - " +
-          e.taskDesc);
-    r.Put(e.routItem + " [TW: " + PluralHoursAndMinutes(Minutes(e.cmpMin)) +
-          ", DT: " + PluralHoursAndMinutes(Minutes(e.downtime)) + "]");
-    r.Put(e.auditTrail);
-    r.Put("");
-    previous = e.name;
+    for (size_t k = first; k < end; ++k) entries.byAccount[byName[k]] = AccountEntries();
+    first = end;
   }
   return BodyEnd::Finished;
 }

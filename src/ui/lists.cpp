@@ -22,16 +22,21 @@ void ListControl::AddItem(std::string item, int index) {
   if (index == -1) {
     if (sorted_) {
       // After the entries that sort before or equal to it.
-      auto pos = std::upper_bound(items_.begin(), items_.end(), item,
-                                  [](const std::string& text, const Item& it) {
-                                    return utf8::CompareNoCase(text, it.text) < 0;
-                                  });
-      index = static_cast<int>(pos - items_.begin());
+      int lo = 0, hi = ListCount();
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (utf8::CompareNoCase(item, items_.Text(static_cast<size_t>(mid))) < 0) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
+        }
+      }
+      index = lo;
     } else {
       index = ListCount();
     }
   }
-  items_.insert(items_.begin() + index, Item{std::move(item), 0, false});
+  items_.Insert(static_cast<size_t>(index), item);
   newIndex_ = index;
   ItemInserted(index);
   Changed(Prop::List);
@@ -39,7 +44,7 @@ void ListControl::AddItem(std::string item, int index) {
 
 void ListControl::RemoveItem(int index) {
   CheckIndex(index, vb::kErrInvalidCall);
-  items_.erase(items_.begin() + index);
+  items_.Erase(static_cast<size_t>(index));
   if (newIndex_ == index) newIndex_ = -1;
   if (newIndex_ > index) --newIndex_;
   ItemRemoved(index);
@@ -48,7 +53,7 @@ void ListControl::RemoveItem(int index) {
 }
 
 void ListControl::Clear() {
-  items_.clear();
+  items_.Clear();
   newIndex_ = -1;
   topIndex_ = 0;
   ItemsCleared();
@@ -57,36 +62,35 @@ void ListControl::Clear() {
 
 std::string ListControl::List(int index) const {
   if (index < 0 || index >= ListCount()) return {};
-  return items_[static_cast<size_t>(index)].text;
+  return std::string(items_.Text(static_cast<size_t>(index)));
 }
 
 std::string_view ListControl::ListView(int index) const {
   if (index < 0 || index >= ListCount()) return {};
-  return items_[static_cast<size_t>(index)].text;
+  return items_.Text(static_cast<size_t>(index));
 }
 
 void ListControl::SetList(int index, std::string text) {
   CheckIndex(index, kErrInvalidPropertyIndex);
-  items_[static_cast<size_t>(index)].text = std::move(text);
+  items_.SetText(static_cast<size_t>(index), text);
   Changed(Prop::List);
 }
 
 long ListControl::ItemData(int index) const {
   CheckIndex(index, kErrInvalidPropertyIndex);
-  return items_[static_cast<size_t>(index)].data;
+  return items_.Data(static_cast<size_t>(index));
 }
 
 void ListControl::SetItemData(int index, long value) {
   CheckIndex(index, kErrInvalidPropertyIndex);
-  items_[static_cast<size_t>(index)].data = value;
+  items_.SetData(static_cast<size_t>(index), value);
 }
 
 void ListControl::SetSorted(bool v) {
   sorted_ = v;
   if (v) {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-      return utf8::CompareNoCase(a.text, b.text) < 0;
-    });
+    items_.StableSort(
+        [](std::string_view a, std::string_view b) { return utf8::CompareNoCase(a, b) < 0; });
     Changed(Prop::List);
   }
 }
@@ -99,14 +103,14 @@ void ListControl::SetTopIndex(int v) {
 
 int ListControl::FindExact(std::string_view text, int start) const {
   for (int i = std::max(0, start); i < ListCount(); ++i) {
-    if (utf8::EqualNoCase(items_[static_cast<size_t>(i)].text, text)) return i;
+    if (utf8::EqualNoCase(items_.Text(static_cast<size_t>(i)), text)) return i;
   }
   return -1;
 }
 
 int ListControl::FindPrefix(std::string_view prefix, int start) const {
   for (int i = std::max(0, start); i < ListCount(); ++i) {
-    if (utf8::StartsWithNoCase(items_[static_cast<size_t>(i)].text, prefix)) return i;
+    if (utf8::StartsWithNoCase(items_.Text(static_cast<size_t>(i)), prefix)) return i;
   }
   return -1;
 }
@@ -133,7 +137,7 @@ void ListControl::CopyDesignFrom(const Control& other) {
     items_ = o->items_;
     sorted_ = o->sorted_;
     listIndex_ = -1;
-    for (Item& it : items_) it.selected = false;
+    items_.ClearSelection();
   }
 }
 
@@ -155,7 +159,7 @@ void ComboBox::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) RaiseError(kErrInvalidPropertyValue);
   const std::string before = text_;
   listIndex_ = index;
-  text_ = index < 0 ? std::string() : items_[static_cast<size_t>(index)].text;
+  text_ = index < 0 ? std::string() : std::string(items_.Text(static_cast<size_t>(index)));
   selStart_ = 0;
   selLength_ = style_ == 2 ? 0 : utf8::Length(text_);
   Changed(Prop::Selection);
@@ -303,23 +307,31 @@ ListBox::ListBox(Form* form, std::string name, int index)
 
 void ListBox::SetStyle(int v) {
   if (v < 0 || v > 1) RaiseError(kErrInvalidPropertyValue);
+  const bool multiple = MultipleSelection();
   style_ = v;
+  if (!multiple) TakeSingleSelection();
   Changed(Prop::Other);
 }
 
 void ListBox::SetMultiSelect(int v) {
   if (v < 0 || v > 2) RaiseError(kErrInvalidPropertyValue);
+  const bool multiple = MultipleSelection();
   multiSelect_ = v;
+  if (!multiple) TakeSingleSelection();
   Changed(Prop::Other);
+}
+
+// A list that starts taking several entries starts with the one it had.
+void ListBox::TakeSingleSelection() {
+  if (!MultipleSelection()) return;
+  items_.ClearSelection();
+  if (listIndex_ >= 0) items_.SetSelected(static_cast<size_t>(listIndex_), true);
 }
 
 void ListBox::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) RaiseError(kErrInvalidPropertyValue);
   if (index == listIndex_) return;
   listIndex_ = index;
-  if (!MultipleSelection()) {
-    for (size_t i = 0; i < items_.size(); ++i) items_[i].selected = static_cast<int>(i) == index;
-  }
   Changed(Prop::Selection);
   Fire(Click);
 }
@@ -327,7 +339,7 @@ void ListBox::SetListIndex(int index) {
 bool ListBox::Selected(int index) const {
   CheckIndex(index, kErrInvalidPropertyIndex);
   if (!MultipleSelection()) return index == listIndex_;
-  return items_[static_cast<size_t>(index)].selected;
+  return items_.Selected(static_cast<size_t>(index));
 }
 
 void ListBox::SetSelected(int index, bool v) {
@@ -340,9 +352,8 @@ void ListBox::SetSelected(int index, bool v) {
     }
     return;
   }
-  Item& it = items_[static_cast<size_t>(index)];
-  if (it.selected == v) return;
-  it.selected = v;
+  if (items_.Selected(static_cast<size_t>(index)) == v) return;
+  items_.SetSelected(static_cast<size_t>(index), v);
   Changed(Prop::Selection);
   if (style_ == 1) {
     Fire(ItemCheck, index);
@@ -353,8 +364,7 @@ void ListBox::SetSelected(int index, bool v) {
 
 int ListBox::SelCount() const {
   if (!MultipleSelection()) return listIndex_ >= 0 ? 1 : 0;
-  return static_cast<int>(
-      std::count_if(items_.begin(), items_.end(), [](const Item& it) { return it.selected; }));
+  return static_cast<int>(items_.SelectedCount());
 }
 
 void ListBox::SetHorizontalExtent(int pixels) {
@@ -376,8 +386,7 @@ void ListBox::UserClickItem(int index, int shift) {
   // is a value the user gives; moving through a plain list is not.
   if (style_ == 1) {
     UserEdits();
-    Item& it = items_[static_cast<size_t>(index)];
-    it.selected = !it.selected;
+    items_.SetSelected(static_cast<size_t>(index), !items_.Selected(static_cast<size_t>(index)));
     Changed(Prop::Selection);
     Fire(ItemCheck, index);
     listIndex_ = index;
@@ -390,12 +399,12 @@ void ListBox::UserClickItem(int index, int shift) {
     return;
   }
   UserEdits();
-  Item& it = items_[static_cast<size_t>(index)];
+  const auto at = static_cast<size_t>(index);
   if (multiSelect_ == 1 || (shift & vbCtrlMask)) {
-    it.selected = !it.selected;
+    items_.SetSelected(at, !items_.Selected(at));
   } else {
-    for (Item& other : items_) other.selected = false;
-    it.selected = true;
+    items_.ClearSelection();
+    items_.SetSelected(at, true);
   }
   listIndex_ = index;
   Changed(Prop::Selection);

@@ -12,6 +12,7 @@
 
 #include "ui/control.h"
 #include "ui/editable_text.h"
+#include "ui/list_entries.h"
 
 namespace ui {
 
@@ -27,6 +28,9 @@ class ListControl : public Control {
   std::string List(int index) const;
   // The same text read in place, valid until the list changes.
   std::string_view ListView(int index) const;
+  // Lists of many entries (a report's lines) are held compactly; this is
+  // what their texts take.
+  size_t TextBytes() const { return items_.BlockBytes(); }
   void SetList(int index, std::string text);  // error 381 outside the list
   int ListCount() const { return static_cast<int>(items_.size()); }
   int ListIndex() const { return listIndex_; }
@@ -52,18 +56,13 @@ class ListControl : public Control {
 
  protected:
   using Control::Control;
-  struct Item {
-    std::string text;
-    long data = 0;
-    bool selected = false;
-  };
   void CheckIndex(int index, long error) const;
   // Called after an entry was inserted at or removed from `index`.
   virtual void ItemInserted(int index);
   virtual void ItemRemoved(int index);
   virtual void ItemsCleared();
 
-  std::vector<Item> items_;
+  ListEntries items_;
   int listIndex_ = -1;
   int newIndex_ = -1;
   bool sorted_ = false;
@@ -173,6 +172,7 @@ class ListBox : public ListControl {
 
  private:
   bool MultipleSelection() const { return multiSelect_ != 0 || style_ == 1; }
+  void TakeSingleSelection();
   int style_ = 0;
   int multiSelect_ = 0;
   int horizontalExtent_ = 0;

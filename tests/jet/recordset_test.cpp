@@ -420,5 +420,50 @@ TEST_F(DaoTest, SelectStarSeesAColumnAddedByAnotherConnection) {
   EXPECT_EQ(vb::CStr(rs["KeyClass"]), "1");
 }
 
+// A read in one pass hands over every row with the values a recordset
+// gives for it, converted alike (dates, yes/no, nulls, a join's twin
+// names); it keeps the files locked no longer than the read, also when its
+// caller stops it with an error.
+TEST_F(JetRecordset, AReadInOnePassGivesTheRecordsetsValues) {
+  Database db(path_);
+  db.Execute("INSERT INTO OpenWO (WONum) VALUES ('000009')");  // nulls
+  const std::string sql =
+      "SELECT o.WONum, TaskDesc, Hours, DueOn, Done, Qty, DueOn + 1 AS Later, p.Part "
+      "FROM OpenWO o LEFT JOIN WOParts p ON o.WONum = p.WONum WHERE Hours >= ? OR Hours IS NULL "
+      "ORDER BY o.WONum, p.Part";
+  Recordset rs = db.OpenRecordset(sql, {0.0});
+  std::vector<std::string> expected, read;
+  auto show = [](const vb::Variant& v) {
+    return std::to_string(static_cast<int>(v.type())) + ":" + vb::CStr(vb::Nz(v, "<Null>"));
+  };
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::string line;
+    for (int i = 0; i < rs.FieldCount(); ++i) line += show(rs.Value(i)) + "|";
+    expected.push_back(line);
+  }
+  int fields = 0;
+  db.ForEachRow(sql, {0.0}, [&](const RowView& row) {
+    fields = row.FieldCount();
+    std::string line;
+    for (int i = 0; i < row.FieldCount(); ++i) line += show(row.Value(i)) + "|";
+    read.push_back(line);
+  });
+  EXPECT_EQ(fields, 8);
+  EXPECT_EQ(read.size(), 7u);
+  EXPECT_EQ(read, expected);
+
+  EXPECT_THROW(db.ForEachRow("DELETE FROM OpenWO", {}, [](const RowView&) {}), Error);
+  EXPECT_THROW(
+      db.ForEachRow("SELECT * FROM OpenWO", {}, [](const RowView&) { throw Error(3021, "stop"); }),
+      Error);
+  // Neither the refused nor the stopped read holds the file.
+  Database other(path_);
+  other.Execute("DELETE FROM WOParts");
+  long parts = -1;
+  db.ForEachRow("SELECT Count(*) FROM WOParts", {},
+                [&](const RowView& row) { parts = vb::CLng(row.Value(0)); });
+  EXPECT_EQ(parts, 0);
+}
+
 }  // namespace
 }  // namespace jet::test

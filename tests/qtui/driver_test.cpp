@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -160,10 +160,11 @@ TEST(QtDriverForms, ListBoxesShowTheirSelectionAndCheckMarks) {
   checks.Move(1400, 600, 1200, 1200);
   auto shown = [](ui::ListBox& l) {
     std::string rows, marks;
-    auto* w = qobject_cast<QListWidget*>(qtui::WidgetOf(l));
-    for (int i = 0; i < w->count(); ++i) {
-      if (w->item(i)->isSelected()) rows += std::to_string(i);
-      if (w->item(i)->checkState() == Qt::Checked) marks += std::to_string(i);
+    auto* w = qobject_cast<QListView*>(qtui::WidgetOf(l));
+    for (int i = 0; i < w->model()->rowCount(); ++i) {
+      const QModelIndex at = w->model()->index(i, 0);
+      if (w->selectionModel()->isSelected(at)) rows += std::to_string(i);
+      if (at.data(Qt::CheckStateRole).toInt() == Qt::Checked) marks += std::to_string(i);
     }
     return rows + "/" + marks;
   };
@@ -207,11 +208,11 @@ TEST(QtDriverForms, AListEntryCutShortShowsWholeInATooltip) {
   Settle();
   for (ui::ListBox* l : {&plain, &checks}) {
     SCOPED_TRACE(l->Name());
-    auto* w = qobject_cast<QListWidget*>(qtui::WidgetOf(*l));
+    auto* w = qobject_cast<QListView*>(qtui::WidgetOf(*l));
     ASSERT_NE(w, nullptr);
     const auto tipAt = [&](int row) {
       QToolTip::hideText();
-      const QPoint at = w->visualItemRect(w->item(row)).center();
+      const QPoint at = w->visualRect(w->model()->index(row, 0)).center();
       QHelpEvent help(QEvent::ToolTip, at, w->viewport()->mapToGlobal(at));
       QApplication::sendEvent(w->viewport(), &help);
       return QToolTip::text().toStdString();

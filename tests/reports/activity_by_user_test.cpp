@@ -73,11 +73,16 @@ void AddHistory(ReportsSite& s) {
   LogClosed(s, "000201", "E1", "04/01/2024 10:00:00 am", "1", "1", "Next month.");
 }
 
+// Two accounts of one name (E1 and E3) are one user: their entries
+// together, in the order read.
 TEST(ActivityByUser, EntriesUnderTheirUsersNames) {
   ReportsSite s;
   Logging(s);
+  test::Add(s.site, test::EMPS{.EmpNo = "E3", .EmpName = "ALICE SMITH"});
   reports_test::WorkOrdersOnly(s);
+  LogOpen(s, "000102", "E3", "03/10/2024 10:00:00 am", "2", "0", "Helped.");
   AddHistory(s);
+  LogClosed(s, "000201", "E3", "03/02/2024 10:00:00 am", "3", "0", "Helped again.");
   s.AnswerRange("03/01/2024", "03/31/2024");
   EXPECT_EQ(RunBody(s, 85), (Strings{"",
                                      "DATE RANGE   : 03/01/2024 - 03/31/2024",
@@ -93,12 +98,20 @@ TEST(ActivityByUser, EntriesUnderTheirUsersNames) {
                                      "ALICE SMITH:",
                                      kDashes,
                                      "1. WORK ORDER #000102 (OPEN) - REPLACE BELT",
+                                     "FAN-2 [TW: 0 HOURS 2 MINUTES, DT: 0 HOURS 0 MINUTES]",
+                                     "Helped.",
+                                     "",
+                                     "2. WORK ORDER #000102 (OPEN) - REPLACE BELT",
                                      "FAN-2 [TW: 1 HOURS 1 MINUTES, DT: 0 HOURS 0 MINUTES]",
                                      "Replaced belt.",
                                      "",
-                                     "2. WORK ORDER #000201 (CLOSED) - INSPECT",
+                                     "3. WORK ORDER #000201 (CLOSED) - INSPECT",
                                      "PUMP-1 [TW: 2 HOURS 0 MINUTES, DT: 0 HOURS 0 MINUTES]",
                                      "Done.",
+                                     "",
+                                     "4. WORK ORDER #000201 (CLOSED) - INSPECT",
+                                     "PUMP-1 [TW: 0 HOURS 3 MINUTES, DT: 0 HOURS 0 MINUTES]",
+                                     "Helped again.",
                                      "",
                                      "BOB JONES:",
                                      kDashes,

@@ -1,0 +1,259 @@
+// The Report Viewer under the Qt driver (offscreen) on the large demo site,
+// as a user meets it: the Reports window open, a report run into the
+// viewer, its first lines drawn, the viewer closed, ten times in a row
+// from the same Reports window:
+//   BM_ReportViewer/85  "Activity History by user" over the whole history
+//                       (millions of lines)
+//   BM_ReportViewer/48  "Assignee Work Load & History" over the whole
+//                       history for the orders assigned to nobody (a
+//                       million lines, the print benchmark's page)
+// Counters: lines (of one run), peak_mb (the resident peak over the ten
+// runs), first_lines_ms (from the report's start to its first lines drawn
+// in the viewer, the slowest of the ten), closed_1_mb and closed_last_mb
+// (the resident memory after the first close and after the tenth) and
+// kept_mb (their difference). PALVERON_VIEWER_RUNS asks for another number
+// of runs.
+// Targets: report 85 shown in under 400 MB; ten runs end within 50 MB of
+// the memory after the first. The time is the report's own; there is no
+// baseline.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/clsMain.h"
+#include "core/frmDateRange.h"
+#include "core/frmMain.h"
+#include "core/frmRepDisplay.h"
+#include "core/frmSelUserCont.h"
+#include "core/main_command_hooks.h"
+#include "core/pickers.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "jet/database.h"
+#include "large_site.h"
+#include "memory.h"
+#include "program/install_all.h"
+#include "qtui/app.h"
+#include "qtui/qt_driver.h"
+#include "reports/frmReports.h"
+#include "vb/strings.h"
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Tells when a widget has been painted.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && painted_) {
+      auto painted = std::move(painted_);
+      painted_ = nullptr;
+      QTimer::singleShot(0, painted);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> painted_;
+};
+
+// The Qt driver with nobody at the screen: message boxes take their first
+// answer, and each window shown runs what the benchmark set for it once
+// its first events have run.
+class ViewerDriver : public qtui::QtDriver {
+ public:
+  std::map<std::string, std::function<void(ui::Form&)>> onShow;
+
+  void ShowForm(ui::Form& form, bool modal, ui::Form* owner) override {
+    ui::Form* f = &form;
+    if (auto it = onShow.find(form.Name()); it != onShow.end()) {
+      auto act = it->second;
+      QTimer::singleShot(0, [f, act] {
+        if (!f->IsUnloaded()) act(*f);
+      });
+    } else if (modal) {
+      // A window nobody waits for would hold the run up for good.
+      std::fprintf(stderr, "closed a window the benchmark did not expect: %s\n",
+                   form.Name().c_str());
+      QTimer::singleShot(0, [f] {
+        if (!f->IsUnloaded()) ui::Unload(*f);
+      });
+    }
+    QtDriver::ShowForm(form, modal, owner);
+  }
+
+ protected:
+  int ShowMsgBox(const std::string&, int buttons, const std::string&) override {
+    return (buttons & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbCancel;
+  }
+};
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "report_viewer_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  return app;
+}
+
+struct QtProgram {
+  QtProgram() {
+    const std::filesystem::path folder = bench::LargeSite();
+    core::Program::Config config;
+    config.driver = &driver;
+    config.profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+    config.appFolder = folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::Program& p = *program;
+    core::TakeProfile(p, p.Profile());
+    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-viewer-instance.lock";
+    bool started = false;
+    p.Get<core::StartUpState>().started = [&started] { started = true; };
+    InstallAll(p);
+    core::clsMain(p).M_Execute();
+    while (!started && !driver.Ended()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Settle();
+    p.Get<core::Settings>().IndLogging = true;
+    jet::Database qtasks((folder / "data" / "QTASKS.MDB").string());
+    jet::Recordset rs = qtasks.OpenRecordset(
+        "SELECT AssignTo FROM OpenWO WHERE AssignTo <> '' GROUP BY AssignTo "
+        "ORDER BY Count(*) DESC");
+    if (!rs.Eof()) assignee = vb::Trim(vb::CStr(rs.Value(0)));
+  }
+  ~QtProgram() {
+    if (frmMain* m = program->IfLoaded<frmMain>()) {
+      program->Get<core::StartUpState>().started = nullptr;
+      ui::Unload(*m);
+    }
+    Settle();
+    program.reset();
+    Settle();
+  }
+  bool appMade = (App(), true);  // before the driver
+  ViewerDriver driver;
+  std::unique_ptr<core::Program> program;
+  std::string assignee;
+};
+
+QtProgram& Started() {
+  static QtProgram program;
+  return program;
+}
+
+void BM_ReportViewer(benchmark::State& state) {
+  QtProgram& q = Started();
+  core::Program& p = *q.program;
+  const long code = state.range(0);
+  core::Pickers& a = p.Get<core::Pickers>();
+  ViewerDriver& d = q.driver;
+  d.onShow["frmDateRange"] = [&](ui::Form& w) {
+    a.SelOK = "x";
+    a.SelFromDate = "01/01/1990";
+    a.SelToDate = p.MonthFirst ? "12/31/2099" : "31/12/2099";
+    ui::Unload(w);
+  };
+  d.onShow["frmSelUser"] = [&](ui::Form& w) {
+    a.SelOK = "x";
+    a.SelValue = "";
+    ui::Unload(w);
+  };
+  d.onShow["frmSelUserCont"] = [&](ui::Form& w) {
+    a.SelOK = "x";
+    a.SelType = "";
+    a.SelValue = q.assignee;
+    ui::Unload(w);
+  };
+  QElapsedTimer run;
+  double firstLines = 0;
+  long lines = 0;
+  double textMb = 0, filledPeak = 0;
+  std::unique_ptr<PaintWatch> watch;
+  d.onShow["frmRepDisplay"] = [&](ui::Form& f) {
+    auto& v = static_cast<frmRepDisplay&>(f);
+    lines = v.List1.ListCount();
+    textMb = static_cast<double>(v.List1.TextBytes()) / (1 << 20);
+    filledPeak = std::max(filledPeak, bench::StatusMb("VmHWM"));
+    QWidget* list = qtui::WidgetOf(v.List1);
+    auto close = [&v, &firstLines, &run] {
+      firstLines = std::max(firstLines, static_cast<double>(run.elapsed()));
+      if (!v.IsUnloaded()) v.Command2_Click();
+    };
+    if (!list) {
+      close();
+      return;
+    }
+    watch = std::make_unique<PaintWatch>(close);
+    if (auto* area = list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")))
+      area->installEventFilter(watch.get());
+    list->installEventFilter(watch.get());
+    list->update();
+  };
+  // A site can ask for fewer runs, to see how the program stood before.
+  const char* asked = std::getenv("PALVERON_VIEWER_RUNS");
+  const int runs = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 10;
+  double closedFirst = 0, closedLast = 0, peak = 0;
+  for (auto _ : state) {
+    Settle();
+    bench::ResetPeak();
+    d.onShow["frmReports"] = [&](ui::Form& f) {
+      auto& w = static_cast<frmReports&>(f);
+      for (int i = 0; i < runs; ++i) {
+        run.start();
+        w.TV1.SetSelectedItem(w.TV1.Nodes.Item("_" + std::to_string(code)));
+        w.Command4_Click();
+        Settle();
+        watch.reset();
+        const double now = bench::StatusMb("VmRSS");
+        if (i == 0) closedFirst = now;
+        closedLast = now;
+      }
+      peak = bench::StatusMb("VmHWM");
+      w.Command2_Click();
+    };
+    p.Get<core::MainCommandHooks>().showReports();
+    Settle();
+  }
+  d.onShow.clear();
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["text_mb"] = textMb;
+  state.counters["filled_peak_mb"] = filledPeak;
+  state.counters["peak_mb"] = peak;
+  state.counters["first_lines_ms"] = firstLines;
+  state.counters["closed_1_mb"] = closedFirst;
+  state.counters["closed_last_mb"] = closedLast;
+  state.counters["kept_mb"] = closedLast - closedFirst;
+}
+BENCHMARK(BM_ReportViewer)->Arg(85)->Arg(48)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  App();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,82 @@
+// The entries of a list. See list_entries.h.
+#include "ui/list_entries.h"
+
+#include <malloc.h>
+
+namespace ui {
+
+namespace {
+
+// A list that let go of more than this gives the memory back to the system
+// at once (a closed report viewer), not only to the next allocation.
+constexpr size_t kTrimBytes = size_t{64} << 20;
+
+template <class T>
+void InsertAt(std::vector<T>& v, size_t i, T value) {
+  if (!v.empty()) v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), value);
+}
+
+template <class T>
+void EraseAt(std::vector<T>& v, size_t i) {
+  if (!v.empty()) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+template <class T>
+void Permute(std::vector<T>& v, const std::vector<uint32_t>& order) {
+  if (v.empty()) return;
+  std::vector<T> out(order.size());
+  for (size_t i = 0; i < order.size(); ++i) out[i] = v[order[i]];
+  v.swap(out);
+}
+
+}  // namespace
+
+void ListEntries::Insert(size_t i, std::string_view text) {
+  texts_.Insert(i, text);
+  InsertAt(data_, i, 0L);
+  InsertAt(selected_, i, false);
+}
+
+void ListEntries::Erase(size_t i) {
+  texts_.Erase(i);
+  EraseAt(data_, i);
+  EraseAt(selected_, i);
+}
+
+void ListEntries::Clear() {
+  const size_t held = texts_.BlockBytes() + texts_.size() * 12 + data_.capacity() * sizeof(long);
+  texts_.Clear();
+  std::vector<long>().swap(data_);
+  std::vector<bool>().swap(selected_);
+#ifdef __GLIBC__
+  if (held > kTrimBytes) malloc_trim(0);
+#endif
+}
+
+void ListEntries::SetData(size_t i, long value) {
+  if (data_.empty()) {
+    if (value == 0) return;
+    data_.assign(size(), 0);
+  }
+  data_[i] = value;
+}
+
+void ListEntries::SetSelected(size_t i, bool on) {
+  if (selected_.empty()) {
+    if (!on) return;
+    selected_.assign(size(), false);
+  }
+  selected_[i] = on;
+}
+
+size_t ListEntries::SelectedCount() const {
+  return static_cast<size_t>(std::count(selected_.begin(), selected_.end(), true));
+}
+
+void ListEntries::Reorder(const std::vector<uint32_t>& order) {
+  texts_.Reorder(order);
+  Permute(data_, order);
+  Permute(selected_, order);
+}
+
+}  // namespace ui
