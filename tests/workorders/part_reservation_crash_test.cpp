@@ -184,9 +184,11 @@ using reservation_test::BusyAddIn;
 using reservation_test::ReservationSite;
 
 // The add-in's own stand-in, which before its first reservation of a run
-// removes both of the turn's files and lets another workstation (a copy of
-// this program, whose kill points are off) raise 000041's OIL to 7, and
-// before its second replaces both, as a sync tool writes them.
+// removes both of the turn's files, copies QTASKS over itself (as a sync
+// tool or a restore writes it) and lets another workstation (a copy of this
+// program, whose kill points are off) raise 000041's OIL to 7 in the copy,
+// and before its second replaces both of the turn's files, as a sync tool
+// writes them.
 class DisturbedInventory : public host::InventoryStandIn {
  public:
   DisturbedInventory(ReservationSite& f, int& calls)
@@ -197,6 +199,7 @@ class DisturbedInventory : public host::InventoryStandIn {
     if (++calls_ == 1) {
       std::filesystem::remove(data / "RESERVE.LOCK");
       std::filesystem::remove(data / "RESERVE.HOLDER");
+      reservation_test::CopiedOver(data / "QTASKS.MDB");
       test_processes::ChildProcess b([&] {
         kill_points::gKillAt = -1;
         jet::SetLockTimeout(200);
@@ -221,7 +224,8 @@ class DisturbedInventory : public host::InventoryStandIn {
 // A start whose hand-over carries the rows out one at a time, each pass in
 // a turn of its own (000041's OIL raised to 5 and 000042's BELT to 4 while
 // the add-in was busy, then 000042 skipped), its turn's files removed and
-// then replaced under it and another workstation raising OIL to 7 meanwhile,
+// its database copied over itself under it, another workstation raising
+// OIL to 7 in the copy meanwhile, and then its turn's files replaced,
 // killed at every point: afterwards another workstation's start leaves the
 // add-in holding the open orders' lines, 000042 released, and nothing
 // waiting.
@@ -271,10 +275,10 @@ TEST(PartReservationCrash, AKilledStartInPassesWhoseFilesGoLeavesTheLinesReserve
         jet::SetDurableWrites(true);
         check(point);
       }));
-  // The run that finished: A's 5 went over, and the other workstation's 7
-  // waits for the next start.
-  EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|5"});
-  EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
+  // The run that finished: A's 5 went over from the file it had read, then
+  // A started over on the copy and handed the other workstation's 7 over.
+  EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|7"});
+  EXPECT_EQ(f.Waiting(), Strings{});
   calls = 100;
   EXPECT_TRUE(f.StartElsewhere());
   check(-1);
