@@ -117,9 +117,9 @@ jet::FlockAttempt SiteLock::TryTake() {
     }
     // The locks on the database and on the folder: held by a holder whose
     // files were removed or replaced under it, which still works.
-    if (anchored_ && (!TakeAnchor() || !TakeFolder())) {
+    if (anchored_ && (!TakeFolder() || !TakeAnchor())) {
       error_ = errno;
-      DropAnchor();
+      DropFolder();
       ::flock(fd_, LOCK_UN);
       return jet::FlockAttempt::HeldByAnother;
     }
@@ -282,6 +282,7 @@ SiteLock::Note SiteLock::WriteNote() {
   jet::GiveAccessOf(fd, likeDb_);
   if (noteFd_ >= 0) ::close(noteFd_);
   noteFd_ = fd;
+  lifeAt_ = -1;
   // The moment the lock was taken by this workstation's clock, for older
   // readers, and then by the file server's: the time the note's first lines
   // were written.
@@ -302,7 +303,6 @@ SiteLock::Note SiteLock::WriteNote() {
 }
 
 bool SiteLock::WriteLife() {
-  if (lifeAt_ < 0) return false;
   const std::string line = LifeLine();
   return ::pwrite(noteFd_, line.data(), line.size(), lifeAt_) == static_cast<ssize_t>(line.size());
 }
@@ -314,9 +314,10 @@ bool SiteLock::StillExclusive() const {
 
 void SiteLock::Renew() {
   if (!held_) return;
-  // A new count, and the modification time set to now (UTIME_NOW for both)
-  // for older programs of the site, which judge by that time.
-  if (noteFd_ >= 0 && jet::StillNamed(noteFd_, notePath_) && WriteLife() &&
+  // A new count (in a note that has its line), and the modification time
+  // set to now (UTIME_NOW for both), by which older programs of the site
+  // judge.
+  if (noteFd_ >= 0 && jet::StillNamed(noteFd_, notePath_) && (lifeAt_ < 0 || WriteLife()) &&
       ::futimens(noteFd_, nullptr) == 0)
     return;
   // The note was removed or replaced (a clean-up of lock files, a sync
