@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "core/program.h"
 #include "host/system.h"
+#include "jet/database.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -35,6 +37,21 @@ std::string OneLine(const std::string& text) {
 double SecondsBetween(const struct timespec& from, const struct timespec& to) {
   return static_cast<double>(to.tv_sec - from.tv_sec) +
          static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9;
+}
+
+// The note's last line: this process's own random mark and a count that
+// each renewal of any of its notes raises, so that no two renewals, of this
+// process or of another, write the same line.
+std::string LifeLine() {
+  static const unsigned long long mark = [] {
+    std::random_device random;
+    return (static_cast<unsigned long long>(random()) << 32) ^ random() ^
+           static_cast<unsigned long long>(::getpid());
+  }();
+  static std::atomic<unsigned long long> count{0};
+  char line[40];
+  std::snprintf(line, sizeof line, "%016llx%016llx\n", mark, count.fetch_add(1) + 1);
+  return line;
 }
 
 // Whether another program that lives keeps the note at `path` locked.
@@ -98,16 +115,18 @@ jet::FlockAttempt SiteLock::TryTake() {
       fd_ = -1;
       continue;
     }
-    // The lock on the database: held by a holder whose files were removed
-    // or replaced under it, which still works.
-    if (anchored_ && !TakeAnchor()) {
+    // The locks on the database and on the folder: held by a holder whose
+    // files were removed or replaced under it, which still works.
+    if (anchored_ && (!TakeFolder() || !TakeAnchor())) {
       error_ = errno;
+      DropFolder();
       ::flock(fd_, LOCK_UN);
       return jet::FlockAttempt::HeldByAnother;
     }
     // A live holder's note: it holds a file that was removed or replaced
     // under it, and still works.
     if (WriteNote() == Note::HeldByAnother) {
+      DropFolder();
       DropAnchor();
       ::flock(fd_, LOCK_UN);
       return jet::FlockAttempt::HeldByAnother;
@@ -205,6 +224,34 @@ void SiteLock::DropAnchor() {
   anchorFd_ = -1;
 }
 
+// The lock of the data folder, an flock through a descriptor of its own,
+// closed when the lock is let go (nothing else of the program locks the
+// folder, and SQLite's locks are record locks, which an flock leaves
+// alone). False with errno EWOULDBLOCK when another holds it; where it
+// cannot be had at all, the lock goes on without it: true.
+bool SiteLock::TakeFolder() {
+  if (folderFd_ >= 0) return true;
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    folderFd_ = fd;
+    return true;
+  }
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) {
+    errno = EWOULDBLOCK;
+    return false;
+  }
+  return true;
+}
+
+void SiteLock::DropFolder() {
+  if (folderFd_ < 0) return;
+  ::close(folderFd_);
+  folderFd_ = -1;
+}
+
 // Leaves the note that names this holder, locked while this program lives.
 // A note that another user made and this one may not write is replaced;
 // where neither can be done there is no note, and the lock is held all the
@@ -235,6 +282,7 @@ SiteLock::Note SiteLock::WriteNote() {
   jet::GiveAccessOf(fd, likeDb_);
   if (noteFd_ >= 0) ::close(noteFd_);
   noteFd_ = fd;
+  lifeAt_ = -1;
   // The moment the lock was taken by this workstation's clock, for older
   // readers, and then by the file server's: the time the note's first lines
   // were written.
@@ -248,22 +296,32 @@ SiteLock::Note SiteLock::WriteNote() {
   char server[48];
   std::snprintf(server, sizeof server, "%lld.%09ld\n", static_cast<long long>(st.st_mtim.tv_sec),
                 st.st_mtim.tv_nsec);
-  jet::WriteAllBytes(fd, server);
+  if (!jet::WriteAllBytes(fd, server)) return Note::Written;
+  lifeAt_ = static_cast<off_t>(note.size() + std::string_view(server).size());
+  jet::WriteAllBytes(fd, LifeLine());
   return Note::Written;
 }
 
-bool SiteLock::StillNamed() const {
-  return held_ && jet::StillNamed(fd_, path_);
+bool SiteLock::WriteLife() {
+  const std::string line = LifeLine();
+  return ::pwrite(noteFd_, line.data(), line.size(), lifeAt_) == static_cast<ssize_t>(line.size());
+}
+
+bool SiteLock::StillExclusive() const {
+  if (!held_) return false;
+  return jet::StillNamed(fd_, path_) || (anchorFd_ >= 0 && jet::StillNamed(anchorFd_, likeDb_));
 }
 
 void SiteLock::Renew() {
   if (!held_) return;
-  if (noteFd_ >= 0 && jet::StillNamed(noteFd_, notePath_)) {
-    // UTIME_NOW for both: the file server's now.
-    if (::futimens(noteFd_, nullptr) == 0) return;
-  }
+  // A new count (in a note that has its line), and the modification time
+  // set to now (UTIME_NOW for both), by which older programs of the site
+  // judge.
+  if (noteFd_ >= 0 && jet::StillNamed(noteFd_, notePath_) && (lifeAt_ < 0 || WriteLife()) &&
+      ::futimens(noteFd_, nullptr) == 0)
+    return;
   // The note was removed or replaced (a clean-up of lock files, a sync
-  // tool), or cannot be touched: it is written anew.
+  // tool), or cannot be written: it is written anew.
   WriteNote();
 }
 
@@ -292,6 +350,8 @@ void SiteLock::Release() {
     ::close(noteFd_);
     noteFd_ = -1;
   }
+  lifeAt_ = -1;
+  DropFolder();
   DropAnchor();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -313,9 +373,14 @@ std::optional<LockHolder> SiteLock::Holder() const {
   ::close(fd);
   const std::vector<std::string> lines = vb::Split(text, "\n");
   if (lines.size() < 4) return std::nullopt;  // no live writer, or a note cut short
-  LockHolder holder{lines[0], lines[1], std::nullopt, std::nullopt};
+  LockHolder holder{lines[0], lines[1], std::nullopt, {}, notePath_};
+  char file[128];
+  std::snprintf(file, sizeof file, "%llu:%llu:%lld:%lld.%09ld\n",
+                static_cast<unsigned long long>(note.st_dev),
+                static_cast<unsigned long long>(note.st_ino), static_cast<long long>(note.st_size),
+                static_cast<long long>(note.st_mtim.tv_sec), note.st_mtim.tv_nsec);
+  holder.sign = file + text;
   const std::optional<struct timespec> now = ServerNow();
-  if (now) holder.silentFor = SecondsBetween(note.st_mtim, *now);
   // When it took the lock: by the file server's times, told in this
   // workstation's clock; else as the holder's own clock wrote it.
   long long sec = 0;
@@ -333,6 +398,23 @@ std::optional<LockHolder> SiteLock::Holder() const {
     }
   }
   return holder;
+}
+
+double SilenceWatch::SilentFor(const LockHolder& holder) {
+  const auto now = std::chrono::steady_clock::now();
+  auto [it, added] = seen_.try_emplace(holder.note, holder.sign, now);
+  if (!added && it->second.first != holder.sign) it->second = {holder.sign, now};
+  return std::chrono::duration<double>(now - it->second.second).count();
+}
+
+ShareLockWait::ShareLockWait(Program& p) : share_(p.Get<LockWaitShare>()) {
+  if (share_.left) return;
+  share_.left = std::chrono::milliseconds(jet::LockTimeout());
+  opened_ = true;
+}
+
+ShareLockWait::~ShareLockWait() {
+  if (opened_) share_.left.reset();
 }
 
 }  // namespace core

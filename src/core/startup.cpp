@@ -26,6 +26,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "core/site_lock.h"
 #include "core/worklist_view.h"
 #include "host/addins.h"
 #include "host/automation.h"
@@ -690,9 +691,14 @@ void StartUp(Program& p) {
   PrepareMainWindow(p, m);
   if (p.Get<StartUpState>().refused) return;
   if (GuardIf(p, [&] { return SystemClosed(p); })) return StopAtStart(p, kSystemClosed);
-  FirstQueue(p, m);
-  RightsAndAlert(p, m);
-  StartRefreshes(p);
+  {
+    // The generation run's hand-overs of part reservations and the start's
+    // own wait once in all for another workstation's.
+    ShareLockWait oneWait(p);
+    FirstQueue(p, m);
+    RightsAndAlert(p, m);
+    StartRefreshes(p);
+  }
   PreferenceSwitches(p, m);
   ShowQueue(p, m);
   TitleAndSize(p, m);

@@ -222,13 +222,6 @@ std::unique_ptr<Connection> OpenNew(const std::string& path, bool readOnly) {
   return conn;
 }
 
-// Whether SQLite finds the path naming another file than the one it opened.
-bool HasMoved(Connection& conn) {
-  int moved = 0;
-  sqlite3_file_control(conn.db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
-  return moved != 0;
-}
-
 // A new connection with the identity of the file it opened: the path's
 // identity read after opening, while SQLite confirms that the path still
 // names its file. A file replaced in between is opened again.
@@ -252,6 +245,12 @@ bool IsBlank(std::string_view s) {
 }
 
 }  // namespace
+
+bool HasMoved(Connection& c) {
+  int moved = 0;
+  sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+  return moved != 0;
+}
 
 bool IdentityOf(const std::string& path, FileIdentity& out) {
   struct stat st;

@@ -121,6 +121,9 @@ ConnectionPtr OpenConnection(const std::string& path, bool readOnly);
 // A connection that is never cached (compaction, checks of other files).
 ConnectionPtr OpenPrivateConnection(const std::string& path, bool readOnly);
 void DropCached(const std::string* path);
+// Whether SQLite finds the connection's path naming another file than the
+// one it has open (or none).
+bool HasMoved(Connection& c);
 // Begins a write transaction on `c` (BEGIN IMMEDIATE), waiting the lock
 // timeout for the write lock; once it holds the lock, it checks that the
 // path still names the file the connection has open. A file replaced while

@@ -274,6 +274,10 @@ bool Database::ReadOnly() const {
   return Live().readOnly;
 }
 
+bool Database::Replaced() const {
+  return detail::HasMoved(Live().Conn());
+}
+
 long Database::RecordsAffected() const {
   return Live().recordsAffected;
 }

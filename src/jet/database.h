@@ -101,6 +101,11 @@ class Database {
   void Close();
   const std::string& Name() const;  // the file's path as found
   bool ReadOnly() const;
+  // Whether the file this object has open is no longer the one its path
+  // names: replaced (a copy moved over it, a restore) or removed since it
+  // was opened. Its reads then come from the old file, and a transaction
+  // begun on it fails with 3218.
+  bool Replaced() const;
 
   // Runs an action query (INSERT, UPDATE, DELETE, SELECT ... INTO, CREATE,
   // ALTER, DROP). `params` are bound to the `?` placeholders in order.

@@ -364,9 +364,11 @@ const std::vector<TourWindow>& TourWindows() {
        [](core::Program& p) -> ui::Form& {
          admin::frmUpgradeWait& w = p.Form<admin::frmUpgradeWait>();
          w.ShowHolder(admin::UpgradeHolder{
-             "MAINTENANCE-OFFICE-WS07", "Administrator",
+             "MAINTENANCE-OFFICE-WS07",
+             "Administrator",
              vb::Date{vb::DateSerial(2026, 12, 31).serial + vb::TimeSerial(23, 59, 0).serial},
-             std::nullopt});
+             {},
+             {}});
          return w;
        }},
       Entry<admin::frmVersionUpdate>("frmVersionUpdate"),

@@ -25,15 +25,15 @@
 #include "jet/where.h"
 #include "vb/collection.h"
 #include "vb/strings.h"
+#include "workorders/reservation_rows.h"
 #include "workorders/woparts.h"
 
 namespace workorders {
 
 namespace {
 
-constexpr std::string_view kDot = "\xC2\xB7";
-constexpr const char* kConsume = "CONSUME";
-constexpr const char* kRelease = "RELEASE";
+using namespace resv;
+
 constexpr const char* kLockFile = "RESERVE.LOCK";
 constexpr const char* kHolderNote = "RESERVE.HOLDER";
 // How often a hand-over waiting for its turn tries again, and how many of
@@ -43,332 +43,6 @@ constexpr int kHolderReadEvery = 50;
 // How long a hand-over lets the turn go between its passes: longer than a
 // waiting one's tries are apart, so that it gets the turn in between.
 constexpr std::chrono::milliseconds kBetweenPasses{kTurnEvery + std::chrono::milliseconds(2)};
-
-using PartKey = std::pair<std::string, std::string>;  // order and part, folded
-
-std::string OrderKey(const std::string& woNum) {
-  return vb::FoldCase(vb::Trim(woNum));
-}
-
-PartKey KeyOf(const std::string& woNum, const std::string& part) {
-  return {OrderKey(woNum), vb::FoldCase(vb::Trim(part))};
-}
-
-// The part of a row: its column, or in a row an older program wrote, what
-// its line holds between the order and the quantity (a part's own "·"
-// included).
-std::string RowPart(const std::string& woNum, const std::string& part, const std::string& line) {
-  if (!vb::Trim(part).empty()) return vb::Trim(part);
-  const std::string head = vb::Trim(woNum) + std::string(kDot);
-  const size_t last = line.rfind(kDot);
-  if (line.size() < head.size() || !vb::EqualsNoCase(line.substr(0, head.size()), head) ||
-      last == std::string::npos || last < head.size())
-    return {};
-  return vb::Trim(line.substr(head.size(), last - head.size()));
-}
-
-long RowCount(jet::Database& db, const char* table) {
-  try {
-    jet::Recordset rs = db.OpenRecordset(std::string("Select Count(*) from ") + table);
-    return rs.Eof() ? 0 : vb::CLng(rs.Value(0));
-  } catch (const jet::Error& e) {
-    // A site whose table is still to be made has nothing recorded.
-    if (e.number() == jet::kErrCantFindTable) return 0;
-    throw;
-  }
-}
-
-// What the add-in answered of a refused line ("order·part·quantity·reason",
-// a part's own "·" included): its quantity and reason, as a row that waits
-// again keeps them (ResvPending.Refused).
-std::string RefusalOf(const std::string& line) {
-  const std::vector<std::string> f = vb::Split(line, std::string(kDot));
-  if (f.size() == 3) return vb::Trim(f[2]) + std::string(kDot);
-  if (f.size() < 4) return vb::Trim(line);
-  return vb::Trim(f[f.size() - 2]) + std::string(kDot) + vb::Trim(f.back());
-}
-
-// An order and part to hand over, with the lines it gives the add-in.
-struct Pending {
-  std::string woNum, part;
-  std::vector<std::string> lines;
-  double qty = 0;                  // their sum
-  std::set<std::string> refusals;  // as its rows that wait again keep them
-};
-
-// The lines of `pending` for the add-in: the stored lines of each order and
-// part, or one line of quantity 0 for a part without any.
-std::vector<std::string> LinesOf(const std::vector<Pending>& pending) {
-  std::vector<std::string> lines;
-  for (const Pending& r : pending) {
-    if (r.lines.empty()) lines.push_back(ReservationLine(r.woNum, r.part, "0"));
-    lines.insert(lines.end(), r.lines.begin(), r.lines.end());
-  }
-  return lines;
-}
-
-// Gathers recorded parts, each once in the order first met, and then the
-// stored lines of those parts.
-class PartList {
- public:
-  void AddPart(const std::string& woNum, const std::string& part, const std::string& refusal = {}) {
-    const auto [it, added] = index_.try_emplace(Key(woNum, part), list_.size());
-    if (added) list_.push_back({vb::Trim(woNum), vb::Trim(part), {}, 0, {}});
-    if (!refusal.empty()) list_[it->second].refusals.insert(refusal);
-  }
-  // A stored line; kept when its part was recorded for its order.
-  void AddLine(const std::string& woNum, const std::string& part, const std::string& qty,
-               const std::string& inventoried) {
-    if (vb::Val(inventoried) != 1) return;
-    const auto it = index_.find(Key(woNum, part));
-    if (it == index_.end()) return;
-    Pending& p = list_[it->second];
-    p.lines.push_back(ReservationLine(p.woNum, vb::Trim(part), vb::Trim(qty)));
-    p.qty += vb::Val(qty);
-  }
-  const std::vector<Pending>& List() const { return list_; }
-  const Pending* Find(const std::string& woNum, const std::string& part) const {
-    const auto it = index_.find(Key(woNum, part));
-    return it == index_.end() ? nullptr : &list_[it->second];
-  }
-
- private:
-  static std::string Key(const std::string& woNum, const std::string& part) {
-    return OrderKey(woNum) + '\x1f' + vb::FoldCase(vb::Trim(part));
-  }
-  std::vector<Pending> list_;
-  std::unordered_map<std::string, size_t> index_;
-};
-
-struct SettleRow {
-  long id = 0;
-  std::string woNum;
-  bool consume = false;
-  std::string userName;
-  std::vector<long> rows;  // the ResvPending rows of the order read with it
-  PartList parts;          // its recorded parts, with its stored lines once read
-};
-
-// What one pass of a hand-over read, in one transaction on QTASKS: a run of
-// the rows of ResvPending (ResvID after `after` up to `lastRow`) with the
-// open orders' recorded parts and their stored lines, and, once the rows up
-// to the hand-over's bound are read, settlements waiting, each with the rows
-// of its order.
-struct Pass {
-  long after = 0, lastRow = 0;
-  bool rowsLeft = false;  // rows up to the bound wait for the next pass
-  // Rows of the run left for their order's settlement; the others are
-  // removed once the open orders' parts are handed over (those of orders
-  // neither open nor to be settled too).
-  std::vector<long> skipped;
-  PartList open;
-  std::vector<long> droppedSettles;  // of orders open again
-  std::vector<SettleRow> settles;
-  bool settlesLeft = false;  // settlements wait for the next pass
-};
-
-long LastRow(jet::Database& db) {
-  jet::Recordset rs = db.OpenRecordset("Select Max(ResvID) from ResvPending");
-  return rs.Eof() || rs.Value(0).isNull() ? 0 : vb::CLng(rs.Value(0));
-}
-
-std::unordered_set<std::string> OrdersOf(jet::Recordset rs) {
-  std::unordered_set<std::string> orders;
-  std::string spill;
-  for (; !rs.Eof(); rs.MoveNext())
-    orders.insert(OrderKey(std::string(core::FieldText(rs, 0, spill))));
-  return orders;
-}
-
-// The run of at most `limit` rows after `after` up to `bound`, in four
-// reads whatever its length.
-void ReadRows(jet::Database& db, long after, long bound, long limit, Pass& r) {
-  struct Row {
-    long id;
-    std::string woNum, part, refusal;
-  };
-  std::vector<Row> rows;
-  {
-    jet::Recordset rs = db.OpenRecordset(
-        "Select Top " + std::to_string(limit) +
-            " ResvID, WONum, Part, ResvLine, Refused from ResvPending where ResvID > ? and ResvID "
-            "<= ? order by ResvID",
-        {vb::Variant(after), vb::Variant(bound)});
-    std::string spill;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const std::string woNum = vb::Trim(core::FieldText(rs, 1, spill));
-      std::string part = vb::Trim(core::FieldText(rs, 2, spill));
-      // Rows an older program wrote name the part in their line only.
-      if (part.empty()) part = RowPart(woNum, {}, std::string(core::FieldText(rs, 3, spill)));
-      rows.push_back(
-          {vb::CLng(rs.Value(0)), woNum, std::move(part), vb::Trim(core::FieldText(rs, 4, spill))});
-    }
-  }
-  r.after = after;
-  r.lastRow = rows.empty() ? after : rows.back().id;
-  r.rowsLeft = static_cast<long>(rows.size()) >= limit && r.lastRow < bound;
-  if (rows.empty()) return;
-  const jet::Params range{vb::Variant(after), vb::Variant(r.lastRow)};
-  const std::string ofRun = " in (Select WONum from ResvPending where ResvID > ? and ResvID <= ?)";
-  const std::unordered_set<std::string> open =
-      OrdersOf(db.OpenRecordset("Select WONum from OpenWO where WONum" + ofRun, range));
-  // Rows of an order that left the queue go with its settlement.
-  const std::unordered_set<std::string> settled =
-      OrdersOf(db.OpenRecordset("Select WONum from ResvSettle where WONum" + ofRun, range));
-  for (const Row& row : rows) {
-    const std::string order = OrderKey(row.woNum);
-    if (open.count(order)) {
-      if (!row.part.empty()) r.open.AddPart(row.woNum, row.part, row.refusal);
-    } else if (settled.count(order)) {
-      r.skipped.push_back(row.id);
-    }
-  }
-  if (r.open.List().empty()) return;
-  jet::Recordset rs = db.OpenRecordset(
-      "Select WONum, Part, PartQty from WOParts where Inventoried = 1 and WONum" + ofRun, range);
-  std::string s0, s1, s2;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    r.open.AddLine(std::string(core::FieldText(rs, 0, s0)), std::string(core::FieldText(rs, 1, s1)),
-                   std::string(core::FieldText(rs, 2, s2)), "1");
-  }
-}
-
-// At most `limit` settlements, with the rows of their orders, in three
-// reads.
-void ReadSettlements(jet::Database& db, long limit, Pass& r) {
-  std::vector<SettleRow> read;
-  {
-    jet::Recordset rs =
-        db.OpenRecordset("Select Top " + std::to_string(limit) +
-                         " SettleID, WONum, Settle, UserName from ResvSettle order by SettleID");
-    for (; !rs.Eof(); rs.MoveNext()) {
-      SettleRow s;
-      s.id = vb::CLng(rs.Value(0));
-      s.woNum = vb::Trim(core::FieldText(rs.Value(1)));
-      s.consume = vb::EqualsNoCase(vb::Trim(core::FieldText(rs.Value(2))), kConsume);
-      s.userName = core::FieldText(rs.Value(3));
-      read.push_back(std::move(s));
-    }
-  }
-  r.settlesLeft = static_cast<long>(read.size()) >= limit;
-  if (read.empty()) return;
-  std::vector<std::string> orders;
-  for (const SettleRow& s : read) orders.push_back(s.woNum);
-  jet::Where inOrders;
-  inOrders.And("WONum in", orders);
-  const std::unordered_set<std::string> open =
-      OrdersOf(db.OpenRecordset("Select WONum from OpenWO" + inOrders.Sql(), inOrders.Params()));
-  std::map<std::string, std::vector<size_t>> settlesOf;  // folded order -> its settlements
-  std::vector<std::string> settling;
-  for (SettleRow& s : read) {
-    // A settlement of an order open again (re-opened) is dropped: the
-    // order's next move settles it.
-    if (open.count(OrderKey(s.woNum))) {
-      r.droppedSettles.push_back(s.id);
-      continue;
-    }
-    std::vector<size_t>& of = settlesOf[OrderKey(s.woNum)];
-    if (of.empty()) settling.push_back(s.woNum);
-    of.push_back(r.settles.size());
-    r.settles.push_back(std::move(s));
-  }
-  if (settling.empty()) return;
-  jet::Where w;
-  w.And("WONum in", settling);
-  jet::Recordset rs = db.OpenRecordset(
-      "Select ResvID, WONum, Part, ResvLine from ResvPending" + w.Sql() + " order by ResvID",
-      w.Params());
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const long id = vb::CLng(rs.Value(0));
-    const std::string woNum = vb::Trim(core::FieldText(rs.Value(1)));
-    const std::string part =
-        RowPart(woNum, core::FieldText(rs.Value(2)), core::FieldText(rs.Value(3)));
-    const auto it = settlesOf.find(OrderKey(woNum));
-    if (it == settlesOf.end()) continue;
-    for (const size_t i : it->second) {
-      r.settles[i].rows.push_back(id);
-      if (!part.empty()) r.settles[i].parts.AddPart(woNum, part);
-    }
-  }
-}
-
-// The stored lines of the closed orders to consume, from their history rows
-// (cParts), in one read.
-void ReadClosedLines(core::Program& p, std::vector<SettleRow>& settles) {
-  std::vector<std::string> orders;
-  std::map<std::string, std::vector<SettleRow*>> byOrder;
-  for (SettleRow& s : settles) {
-    if (!s.consume) continue;
-    std::vector<SettleRow*>& of = byOrder[OrderKey(s.woNum)];
-    if (of.empty()) orders.push_back(s.woNum);
-    of.push_back(&s);
-  }
-  if (orders.empty()) return;
-  jet::Database woc = p.OpenData(core::kQWoc);
-  jet::Where w;
-  w.And("WONum in", orders);
-  jet::Recordset rs = woc.OpenRecordset(
-      "Select WONum, Part, PartQty, Inventoried from cParts" + w.Sql(), w.Params());
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const std::string woNum = core::FieldText(rs.Value(0));
-    const std::string part = core::FieldText(rs.Value(1));
-    const std::string inventoried = core::FieldText(rs.Value(3));
-    const auto it = byOrder.find(OrderKey(woNum));
-    if (it == byOrder.end() || vb::Trim(part).empty() || vb::Val(inventoried) != 1) continue;
-    for (SettleRow* s : it->second) {
-      s->parts.AddPart(s->woNum, part);
-      s->parts.AddLine(woNum, part, core::FieldText(rs.Value(2)), inventoried);
-    }
-  }
-}
-
-// Removes rows of ResvPending and of ResvSettle by id, in one transaction.
-void RemoveRows(jet::Database& db, const std::vector<long>& rows,
-                const std::vector<long>& settles) {
-  if (rows.empty() && settles.empty()) return;
-  db.BeginTrans();
-  if (!rows.empty()) {
-    jet::Where w;
-    w.And("ResvID in", rows);
-    db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
-  }
-  if (!settles.empty()) {
-    jet::Where w;
-    w.And("SettleID in", settles);
-    db.Execute("Delete from ResvSettle" + w.Sql(), w.Params());
-  }
-  db.CommitTrans();
-}
-
-// An open order's part whose lines the add-in refused, to wait again.
-struct Again {
-  const Pending* part;
-  std::string refusal;  // RefusalOf its line
-};
-
-// Removes the run of rows `r` read, less those left for settlements, in one
-// statement whatever its length; in the same transaction the open orders'
-// parts `again` are recorded anew with what the add-in answered, to wait
-// for the next hand-over.
-void RemoveHanded(jet::Database& db, const Pass& r, const std::vector<Again>& again) {
-  if (r.lastRow <= r.after && again.empty()) return;
-  db.BeginTrans();
-  for (const Again& a : again) {
-    const Pending& x = *a.part;
-    db.Execute("Insert into ResvPending (WONum, Part, ResvLine, Refused) values (?, ?, ?, ?)",
-               {vb::Variant(x.woNum), vb::Variant(x.part),
-                vb::Variant(ReservationLine(x.woNum, x.part, vb::NumberToString(x.qty))),
-                vb::Variant(a.refusal.substr(0, 255))});
-  }
-  if (r.lastRow > r.after) {
-    jet::Where w;
-    w.And("ResvID > ?", r.after);
-    w.And("ResvID <= ?", r.lastRow);
-    if (!r.skipped.empty()) w.And("ResvID not in", r.skipped);
-    db.Execute("Delete from ResvPending" + w.Sql(), w.Params());
-  }
-  db.CommitTrans();
-}
 
 // The host hand-over, rebuilt in its order and with its item types, for
 // the add-in's consumption.
@@ -415,53 +89,69 @@ std::unique_ptr<host::InventoryAddin> MakeInventory(core::Program& p) {
 }
 
 // The hand-overs' turn: the site lock on RESERVE.LOCK (core::SiteLock),
-// anchored in QTASKS, whose note RESERVE.HOLDER names the workstation whose
-// hand-over holds it and is its sign of life.
+// anchored in QTASKS and in the data folder, whose note RESERVE.HOLDER
+// names the workstation whose hand-over holds it and is its sign of life.
 class Turn {
  public:
-  // Waits for the turn at most `waitMs`, and not at all once its holder has
-  // given no sign of life for `silentAfter` seconds. Not held then, nor
-  // when the file can be neither made nor read, or locked at all: a
+  // Waits for the turn at most what is left of `wait` (and takes from it
+  // the time waited), and not at all once this program has watched its
+  // holder give no sign of life for `silentAfter` seconds. Not held then,
+  // nor when the file can be neither made nor read, or locked at all: a
   // hand-over without its turn could send older sums after a newer one's,
   // so its rows wait for another.
-  Turn(const core::Program& p, int waitMs, double silentAfter)
+  Turn(core::Program& p, std::chrono::steady_clock::duration& wait, double silentAfter)
       : lock_(p, kLockFile, kHolderNote, core::kQTasks, /*anchored=*/true) {
     possible_ = lock_.Opened();
     if (!possible_) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    core::SilenceWatch& watch = p.Get<core::SilenceWatch>();
+    const auto began = std::chrono::steady_clock::now();
     for (int tries = 0;; ++tries) {
       const jet::FlockAttempt attempt = lock_.TryTake();
       if (attempt != jet::FlockAttempt::HeldByAnother) {
         possible_ = attempt == jet::FlockAttempt::Taken;
-        return;
+        break;
       }
       if (tries % kHolderReadEvery == 0) {
         const std::optional<core::LockHolder> holder = lock_.Holder();
-        if (holder && holder->silentFor && *holder->silentFor > silentAfter) {
+        if (holder && watch.SilentFor(*holder) >= silentAfter) {
           hung_ = holder;
-          return;
+          break;
         }
       }
-      if (std::chrono::steady_clock::now() >= end) return;
+      if (std::chrono::steady_clock::now() - began >= wait) break;
       std::this_thread::sleep_for(kTurnEvery);
     }
+    wait -= std::min(wait, std::chrono::steady_clock::now() - began);
   }
 
   bool Held() const { return lock_.Held(); }
   // Whether another hand-over keeps the turn (rather than the turn's file
   // being out of reach).
   bool KeptByAnother() const { return possible_ && !Held(); }
-  // The holder, when it has given no sign of life for longer than a step
-  // of a hand-over takes.
+  // The holder, when this program has watched it give no sign of life for
+  // longer than a step of a hand-over takes.
   const std::optional<core::LockHolder>& Hung() const { return hung_; }
   // A sign of life, given before and after each step.
   void Renew() { lock_.Renew(); }
+  // Whether `db`, read under the turn, is still the file QTASKS names, and
+  // no other hand-over can have taken the turn since this one took it:
+  // asked before each call to the add-in and once a pass is done.
+  bool Intact(const jet::Database& db) const { return !db.Replaced() && lock_.StillExclusive(); }
 
  private:
   core::SiteLock lock_;
   bool possible_ = false;
   std::optional<core::LockHolder> hung_;
 };
+
+// Thrown when a pass finds its database file replaced under it, or its turn
+// open to another hand-over: what it gave the add-in has been recorded
+// again in the file QTASKS names now, and the hand-over starts over there.
+struct TurnLost {};
+
+// How many times a hand-over starts over on the files named now before its
+// rows wait for the next.
+constexpr int kTurnLostRounds = 3;
 
 // One hand-over's calls to the add-in.
 class Handing {
@@ -513,6 +203,184 @@ class Handing {
   std::unique_ptr<host::InventoryAddin> own_;
 };
 
+// One hand-over: its attempts, each of passes over the rows recorded when
+// it began.
+class HandOver {
+ public:
+  HandOver(core::Program& p, host::InventoryAddin* addin)
+      : p_(p),
+        limits_(p.Get<HandOverPasses>()),
+        handing_(p, addin),
+        ownWait_(std::chrono::milliseconds(jet::LockTimeout())),
+        wait_(SharedWait(p, ownWait_)),
+        rowsPerPass_(std::max(1L, limits_.rowsPerPass)) {}
+
+  // One attempt, started over on the files named now when a pass lost its
+  // turn, a few times at most.
+  void Attempt() {
+    for (int round = 1;; ++round) {
+      try {
+        Passes();
+        return;
+      } catch (const TurnLost&) {
+        if (round == kTurnLostRounds)
+          throw jet::Error(jet::kErrCouldNotLock,
+                           "The files of the hand-over's turn were replaced while it held it.");
+      }
+    }
+  }
+
+  // Another hand-over kept the turn longer than a brief wait: it is not
+  // waited for again, and the rows wait for the next hand-over.
+  bool leftWaiting = false;
+  std::optional<core::LockHolder> hung;
+  // What the add-in refused, by order and part (the last answer), and
+  // whether that refusal is one that no earlier hand-over had.
+  std::map<PartKey, std::pair<std::string, bool>> refusals;
+
+ private:
+  // The wait for another's turn: a start's, shared by its hand-overs, or
+  // this hand-over's own.
+  static std::chrono::steady_clock::duration& SharedWait(core::Program& p,
+                                                         std::chrono::steady_clock::duration& own) {
+    core::LockWaitShare& share = p.Get<core::LockWaitShare>();
+    return share.left ? *share.left : own;
+  }
+
+  // The passes over the rows recorded when they began (those recorded
+  // since wait for the hand-over of whoever recorded them), on the file
+  // QTASKS names now.
+  void Passes() {
+    jet::Database db = p_.OpenData(core::kQTasks);
+    if (RowCount(db, "ResvPending") == 0 && RowCount(db, "ResvSettle") == 0) return;
+    std::optional<long> bound;
+    long after = 0;
+    for (bool first = true;; first = false) {
+      if (!first) std::this_thread::sleep_for(kBetweenPasses);
+      Turn turn(p_, wait_, limits_.silentAfter);
+      if (turn.KeptByAnother()) {
+        leftWaiting = true;
+        hung = turn.Hung();
+        return;
+      }
+      if (!turn.Held()) {
+        throw jet::Error(jet::kErrCouldNotLock, "The hand-over lock " + std::string(kLockFile) +
+                                                    " cannot be opened or locked.");
+      }
+      const auto passStarted = std::chrono::steady_clock::now();
+      // Read in one short transaction; the add-in then works while others
+      // write the queue.
+      Pass r;
+      db.BeginTrans();
+      if (!bound) {
+        host::CreateProgramTables(db, core::kQTasks);
+        bound = LastRow(db);
+      }
+      if (after < *bound) ReadRows(db, after, *bound, rowsPerPass_, r);
+      if (!r.rowsLeft) ReadSettlements(db, limits_.settlementsPerPass, r);
+      db.CommitTrans();
+      ReadClosedLines(p_, r.settles);
+      // Nothing is given the add-in from a file no longer named QTASKS, or
+      // while another hand-over may hold the turn too; what was given is
+      // asked for again once either is found.
+      Sent sent;
+      const auto checked = [&] {
+        if (turn.Intact(db)) return;
+        AskAgain(p_, sent);
+        throw TurnLost{};
+      };
+      // A removal refused because the file was replaced under the pass.
+      const auto removing = [&](const auto& remove) {
+        try {
+          remove();
+        } catch (const jet::Error&) {
+          if (!db.Replaced()) throw;
+          checked();
+        }
+      };
+      std::vector<Again> again;
+      std::set<PartKey> refusedNow;
+      if (!r.open.List().empty()) {
+        std::vector<std::string> lines = LinesOf(r.open.List());
+        turn.Renew();
+        checked();
+        for (const Pending& x : r.open.List()) sent.parts.push_back(&x);
+        const bool all = handing_.Reserve(lines);
+        turn.Renew();
+        if (!all) Refused(r, lines, again, refusedNow);
+      }
+      // The parts that got through no longer wait: a refusal they had is
+      // over.
+      for (const Pending& x : r.open.List()) {
+        if (!refusedNow.count(KeyOf(x.woNum, x.part))) refusals.erase(KeyOf(x.woNum, x.part));
+      }
+      removing([&] { RemoveHanded(db, r, again); });
+      after = r.lastRow;
+      removing([&] { RemoveRows(db, {}, r.droppedSettles); });
+      for (SettleRow& settle : r.settles) {
+        // The pass has held the turn long enough: the rest wait for the
+        // next pass.
+        if (std::chrono::steady_clock::now() - passStarted >
+            std::chrono::duration<double>(limits_.passSeconds)) {
+          r.settlesLeft = true;
+          break;
+        }
+        turn.Renew();
+        checked();
+        sent.settles.push_back(&settle);
+        handing_.Settle(settle);
+        turn.Renew();
+        removing([&] { RemoveRows(db, settle.rows, {settle.id}); });
+      }
+      // The pass's work ran alone, on the file named QTASKS.
+      checked();
+      if (!r.rowsLeft && !r.settlesLeft) return;
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - passStarted;
+      if (took.count() < limits_.passSeconds / 4) {
+        rowsPerPass_ = std::min(std::max(1L, limits_.rowsPerPassAtMost), rowsPerPass_ * 2);
+      } else if (took.count() > limits_.passSeconds) {
+        rowsPerPass_ = std::max(1L, rowsPerPass_ / 2);
+      }
+    }
+  }
+
+  // What the add-in answered of the lines of `r` it refused: each refusal
+  // noted, and the open orders' parts refused to wait again (`again`).
+  void Refused(const Pass& r, const std::vector<std::string>& lines, std::vector<Again>& again,
+               std::set<PartKey>& refusedNow) {
+    for (const std::string& line : lines) {
+      // order·part·quantity·reason, a part's own "·" included; an add-in
+      // that gives no reason leaves order·part·quantity, and one that
+      // cannot tell the part, the order alone.
+      const std::vector<std::string> f = vb::Split(line, std::string(kDot));
+      const size_t end = f.size() >= 4 ? f.size() - 2 : std::min<size_t>(f.size(), 2);
+      const std::string part =
+          f.size() < 2 ? std::string()
+                       : vb::Join(std::vector<std::string>(f.begin() + 1, f.begin() + end), kDot);
+      const std::string refusal = RefusalOf(line);
+      const Pending* x = r.open.Find(f[0], part);
+      // New when its rows did not keep it, or when an earlier pass or
+      // attempt of this hand-over found it new.
+      auto& [text, isNew] = refusals[KeyOf(f[0], part)];
+      text = line;
+      isNew = isNew || !x || !x->refusals.count(refusal);
+      refusedNow.insert(KeyOf(f[0], part));
+      // A part whose name holds the separator is not recorded again: the
+      // add-in can never reserve it.
+      if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
+          std::none_of(again.begin(), again.end(), [&](const Again& a) { return a.part == x; }))
+        again.push_back({x, refusal});
+    }
+  }
+
+  core::Program& p_;
+  const HandOverPasses limits_;
+  Handing handing_;
+  std::chrono::steady_clock::duration ownWait_;
+  std::chrono::steady_clock::duration& wait_;
+  long rowsPerPass_;
+};
+
 // What this program wrote to the host log of rows left waiting.
 struct WaitTold {
   bool waiting = false;  // the line of LogReservationsWaiting
@@ -556,120 +424,15 @@ ReservationHandOver HandOverReservations(core::Program& p, Patience patience,
                                          host::InventoryAddin* addin) {
   ReservationHandOver out;
   if (vb::Trim(p.InvResvDLOC).empty()) return out;
-  const HandOverPasses limits = p.Get<HandOverPasses>();
-  Handing handing(p, addin);
+  HandOver run(p, addin);
   const int attempts = patience == Patience::kFull ? p.RetryLimit : 1;
-  // Another hand-over that keeps the turn longer than a brief wait is not
-  // waited for again: the rows wait for the next hand-over.
-  bool leftWaiting = false;
-  std::optional<core::LockHolder> hung;
-  // What the add-in refused, by order and part (the last answer), and
-  // whether that refusal is one that no earlier hand-over had.
-  std::map<PartKey, std::pair<std::string, bool>> refusals;
-  out.handedOver = core::RetrySilently(p, attempts, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    if (RowCount(db, "ResvPending") == 0 && RowCount(db, "ResvSettle") == 0) return;
-    // The rows recorded when this attempt began: those recorded since wait
-    // for the hand-over of whoever recorded them.
-    std::optional<long> bound;
-    long after = 0;
-    long rowsPerPass = std::max(1L, limits.rowsPerPass);
-    for (bool first = true;; first = false) {
-      if (!first) std::this_thread::sleep_for(kBetweenPasses);
-      Turn turn(p, jet::LockTimeout(), limits.silentAfter);
-      if (turn.KeptByAnother()) {
-        leftWaiting = true;
-        hung = turn.Hung();
-        return;
-      }
-      if (!turn.Held()) {
-        throw jet::Error(jet::kErrCouldNotLock, "The hand-over lock " + std::string(kLockFile) +
-                                                    " cannot be opened or locked.");
-      }
-      const auto passStarted = std::chrono::steady_clock::now();
-      // Read in one short transaction; the add-in then works while others
-      // write the queue.
-      Pass r;
-      db.BeginTrans();
-      if (!bound) {
-        host::CreateProgramTables(db, core::kQTasks);
-        bound = LastRow(db);
-      }
-      if (after < *bound) ReadRows(db, after, *bound, rowsPerPass, r);
-      if (!r.rowsLeft) ReadSettlements(db, limits.settlementsPerPass, r);
-      db.CommitTrans();
-      ReadClosedLines(p, r.settles);
-      std::vector<Again> again;
-      std::set<PartKey> refusedNow;
-      if (!r.open.List().empty()) {
-        std::vector<std::string> lines = LinesOf(r.open.List());
-        turn.Renew();
-        const bool all = handing.Reserve(lines);
-        turn.Renew();
-        if (!all) {
-          for (const std::string& line : lines) {
-            // order·part·quantity·reason, a part's own "·" included; an
-            // add-in that gives no reason leaves order·part·quantity, and
-            // one that cannot tell the part, the order alone.
-            const std::vector<std::string> f = vb::Split(line, std::string(kDot));
-            const size_t end = f.size() >= 4 ? f.size() - 2 : std::min<size_t>(f.size(), 2);
-            const std::string part =
-                f.size() < 2
-                    ? std::string()
-                    : vb::Join(std::vector<std::string>(f.begin() + 1, f.begin() + end), kDot);
-            const std::string refusal = RefusalOf(line);
-            const Pending* x = r.open.Find(f[0], part);
-            // New when its rows did not keep it, or when an earlier pass or
-            // attempt of this hand-over found it new.
-            auto& [text, isNew] = refusals[KeyOf(f[0], part)];
-            text = line;
-            isNew = isNew || !x || !x->refusals.count(refusal);
-            refusedNow.insert(KeyOf(f[0], part));
-            // A part whose name holds the separator is not recorded again:
-            // the add-in can never reserve it.
-            if (x && vb::Trim(x->part).find(kDot) == std::string::npos &&
-                std::none_of(again.begin(), again.end(),
-                             [&](const Again& a) { return a.part == x; }))
-              again.push_back({x, refusal});
-          }
-        }
-      }
-      // The parts that got through no longer wait: a refusal they had is
-      // over.
-      for (const Pending& x : r.open.List()) {
-        if (!refusedNow.count(KeyOf(x.woNum, x.part))) refusals.erase(KeyOf(x.woNum, x.part));
-      }
-      RemoveHanded(db, r, again);
-      after = r.lastRow;
-      RemoveRows(db, {}, r.droppedSettles);
-      for (size_t i = 0; i < r.settles.size(); ++i) {
-        // The pass has held the turn long enough: the rest wait for the
-        // next pass.
-        if (std::chrono::steady_clock::now() - passStarted >
-            std::chrono::duration<double>(limits.passSeconds)) {
-          r.settlesLeft = true;
-          break;
-        }
-        turn.Renew();
-        handing.Settle(r.settles[i]);
-        turn.Renew();
-        RemoveRows(db, r.settles[i].rows, {r.settles[i].id});
-      }
-      if (!r.rowsLeft && !r.settlesLeft) return;
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - passStarted;
-      if (took.count() < limits.passSeconds / 4) {
-        rowsPerPass = std::min(std::max(1L, limits.rowsPerPassAtMost), rowsPerPass * 2);
-      } else if (took.count() > limits.passSeconds) {
-        rowsPerPass = std::max(1L, rowsPerPass / 2);
-      }
-    }
-  });
-  if (leftWaiting) {
+  out.handedOver = core::RetrySilently(p, attempts, [&] { run.Attempt(); });
+  if (run.leftWaiting) {
     out.handedOver = false;
-    out.heldBy = hung;
+    out.heldBy = run.hung;
   }
   // The refusals of the passes made, whether or not all got through.
-  for (const auto& [key, refusal] : refusals) {
+  for (const auto& [key, refusal] : run.refusals) {
     out.allReserved = false;
     out.refused.push_back(refusal.first);
     if (!refusal.second) continue;

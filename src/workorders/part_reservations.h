@@ -57,15 +57,26 @@
 // site lock on RESERVE.LOCK in the data folder (core::SiteLock: made with
 // the group and permissions of QTASKS, since any user may hand over; its
 // note RESERVE.HOLDER names the workstation and user of the hand-over that
-// holds it, and is its sign of life), anchored in QTASKS itself so that it
-// stays one at a time whatever becomes of the two files; each reads the
-// rows and lines only once it holds the turn, so the last to read is the
-// last to send and the add-in keeps the current sums. No database lock is
+// holds it, and is its sign of life), anchored in QTASKS and in the data
+// folder itself so that it stays one at a time whatever becomes of the
+// site's files; each reads the rows and lines only once it holds the turn,
+// so the last to read is the last to send and the add-in keeps the current
+// sums. Before each call to the add-in, and once a pass is done, a pass
+// makes sure that the file it read is still the one named QTASKS, and that
+// its lock file or QTASKS is still the file it locked (so that no other
+// hand-over can have taken the turn beside it, even where a file system
+// keeps the folder's lock to one workstation): when not, it gives the
+// add-in nothing more, records again in the file named QTASKS now what it
+// gave (so that the next hand-over gives the sums that file holds), and the
+// hand-over starts over there (a few times at most; then its rows wait).
+// No database lock is
 // held while the add-in works: the read is one short transaction, and the
 // rows handed over are removed by what was read (the run of ResvID read,
 // and the settled rows by id), so that a row recorded meanwhile waits for
-// its own hand-over. No hand-over waits for another's turn longer than for
-// a database lock, whatever its patience; then its rows wait, and the next
+// its own hand-over. No hand-over waits for another's turn longer in all
+// than for a database lock, whatever its patience and its passes, and the
+// hand-overs of a start (its generation run's two and its own) wait that
+// long together (core::ShareLockWait); then the rows wait, and the next
 // hand-over takes them. The user is told where the rows wait (the "Parts
 // Saved" box for a part save, the host log for the others). Patience
 // counts only the attempts at a busy add-in: a user's save or move makes
@@ -75,15 +86,20 @@
 // before and after each call to the add-in, and takes it anew with each
 // pass, so that a live hand-over, however long it runs, is never more than
 // one step of its work (one AddReserved of a pass, one settlement) without
-// a sign of life. Its age is judged by the file server's times alone: the
-// note's modification time against that of a file the judging workstation
-// touches at that moment, never by either workstation's clock or time
-// zone. A holder silent for 30 s (HandOverPasses::silentAfter) has stopped
-// (its program frozen, or suspended), or hangs in a call to the add-in:
-// either way its workstation does not answer. Then the others do not wait
-// for it at all, and name it (HeldUpText), so that someone can end that
-// program; a holder that renews is never named, and is waited for as any
-// other. A single add-in call that takes longer than 30 s is taken for
+// a sign of life. Its silence is judged by the judging program's own steady
+// clock (core::SilenceWatch): a holder whose note this program has watched
+// unchanged (its file, size, modification time and text, which each
+// renewal changes) for 30 s (HandOverPasses::silentAfter) has stopped (its
+// program frozen, or suspended), or hangs in a call to the add-in: either
+// way its workstation does not answer. No time that a machine stamped is
+// compared with another's, so neither workstation's clock or time zone, nor
+// a file-sharing client that stamps files with its own clock, enters it; a
+// program that has only begun to watch names no one before it has watched
+// for 30 s, the looks of its successive hand-overs adding up. Then it does
+// not wait for the holder at all, and names it (HeldUpText), so that
+// someone can end that program; a holder that renews is never named, and
+// is waited for as any other. Naming lets no hand-over take the turn: the
+// rows wait. A single add-in call that takes longer than 30 s is taken for
 // hung: a pass hands the add-in a bounded run of rows, which takes it a
 // second or two. The holder's name tells when it took the turn in the
 // judging workstation's own clock.
@@ -113,19 +129,29 @@
 //   keeps the turn and renews nothing: the others wait for it briefly, then
 //   once it has been silent for 30 s not at all, and name it.
 // - Clocks: a holder whose clock runs behind or ahead, or in another time
-//   zone, is judged as any other, since no clock but the file server's
-//   enters the judgement; a long live hand-over is never named.
+//   zone, or whose note's times a client stamps with its own clock, is
+//   judged as any other, since only the judge's steady clock enters the
+//   judgement; a long live hand-over is never named.
 // - Many rows: a start with a waiting row for every open order of a large
 //   site hands them over in a few passes of one AddReserved each, and holds
 //   the turn for one pass at a time.
 // - Another workstation: saves, runs, moves and starts on other
 //   workstations go on while a hand-over waits for the add-in; two
 //   hand-overs leave the sum of the lines stored last, whichever reaches
-//   the add-in first. The turn's files removed or replaced while a
-//   hand-over holds it (a clean-up of lock files, a sync tool that writes
-//   both): the turn is also held on a byte of QTASKS, which no clean-up
-//   removes, so another workstation does not hand over beside it; its rows
-//   wait, and the holder writes its note anew at its next renewal.
+//   the add-in first. The turn's files or QTASKS removed or replaced while
+//   a hand-over holds the turn (a clean-up of lock files, a sync tool that
+//   writes them, a copy moved over QTASKS): the turn is also held on the
+//   data folder, which none of that reaches, so another workstation does
+//   not hand over beside it; its rows wait, and the holder writes its note
+//   anew at its next renewal. A holder whose QTASKS was replaced gives the
+//   add-in nothing more from the file it read, and starts over on the one
+//   named now. Where the folder's lock does not reach the other (a file
+//   system that keeps it to its workstation) and all three files were
+//   replaced, the other may hand over beside the holder and the holder's
+//   older sum reach the add-in after its newer one; the holder then finds
+//   its files replaced and asks again for what it gave, so that the add-in
+//   is given the newer sum again, by the holder's own hand-over or, if it
+//   is killed before, once that part is saved again.
 // - A kill at any step: the locks and the note's lock die with the process;
 //   a row outlives a hand-over (or a pass) that did not finish and is
 //   carried out again by the next, so whatever became of the files the
@@ -200,8 +226,8 @@ enum class Patience {
 };
 
 // How a hand-over divides its work into passes, each in a turn of its own,
-// and how long a holder of the turn may give no sign of life before it is
-// taken for stopped or hung. A test or a benchmark may change them (through
+// and how long this program watches a holder of the turn give no sign of
+// life before it takes it for stopped or hung. A test or a benchmark may change them (through
 // Program::Get) to try many passes on a few rows.
 struct HandOverPasses {
   // Rows of ResvPending read in the first pass. A pass that took less than
@@ -211,7 +237,7 @@ struct HandOverPasses {
   long rowsPerPassAtMost = 20000;
   long settlementsPerPass = 50;  // rows of ResvSettle read in a pass
   double passSeconds = 5;        // and no settlement is begun past this
-  double silentAfter = 30;       // seconds
+  double silentAfter = 30;       // seconds of this program's steady clock
 };
 
 struct ReservationHandOver {

@@ -184,19 +184,22 @@ using reservation_test::BusyAddIn;
 using reservation_test::ReservationSite;
 
 // The add-in's own stand-in, which before its first reservation of a run
-// removes both of the turn's files and lets another workstation (a copy of
-// this program, whose kill points are off) raise 000041's OIL to 7, and
-// before its second replaces both, as a sync tool writes them.
+// removes both of the turn's files, with `copy` copies QTASKS over itself
+// (as a sync tool or a restore writes it), and lets another workstation (a
+// copy of this program, whose kill points are off) raise 000041's OIL to 7,
+// and before its second replaces both of the turn's files, as a sync tool
+// writes them.
 class DisturbedInventory : public host::InventoryStandIn {
  public:
-  DisturbedInventory(ReservationSite& f, int& calls)
-      : InventoryStandIn(f.site.sharedProfile(), nullptr), f_(f), calls_(calls) {}
+  DisturbedInventory(ReservationSite& f, int& calls, bool copy)
+      : InventoryStandIn(f.site.sharedProfile(), nullptr), f_(f), calls_(calls), copy_(copy) {}
   bool AddReserved(std::vector<std::string>& list, bool& monthFirst,
                    const std::string& key) override {
     const std::filesystem::path data = f_.site.dataFolder();
     if (++calls_ == 1) {
       std::filesystem::remove(data / "RESERVE.LOCK");
       std::filesystem::remove(data / "RESERVE.HOLDER");
+      if (copy_) reservation_test::CopiedOver(data / "QTASKS.MDB");
       test_processes::ChildProcess b([&] {
         kill_points::gKillAt = -1;
         jet::SetLockTimeout(200);
@@ -216,7 +219,45 @@ class DisturbedInventory : public host::InventoryStandIn {
  private:
   ReservationSite& f_;
   int& calls_;
+  bool copy_;
 };
+
+// The start's own hand-over on `f` killed at every point (`calls` counts
+// the add-in's reservations of a run), each run from the files as they are
+// now; after each kill another workstation's start leaves the add-in
+// holding the open orders' lines (000041's OIL 5 or 7, and `others`) and
+// nothing waiting.
+void KillStartAtEveryPoint(ReservationSite& f, int& calls, const Strings& others) {
+  jet::CloseAllCached();
+  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
+  const auto check = [&](long point) {
+    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
+    Strings five{"000041|OIL|5"}, seven{"000041|OIL|7"};
+    five.insert(five.end(), others.begin(), others.end());
+    seven.insert(seven.end(), others.begin(), others.end());
+    ASSERT_TRUE(f.Reserved() == five || f.Reserved() == seven) << "point " << point;
+    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
+  };
+  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
+      [&] {
+        calls = 0;
+        f.p().Get<core::StartUpHooks>().handOverReservations();
+        return true;
+      },
+      [&] {
+        saved.Restore();
+        for (const char* file : {"RESERVE.LOCK", "RESERVE.HOLDER"})
+          std::filesystem::remove(f.site.dataFolder() / file);
+      },
+      10,
+      [&](long point) {
+        calls = 100;  // the other workstation's start is left alone
+        jet::SetDurableWrites(false);
+        ASSERT_TRUE(f.StartElsewhere()) << "point " << point;
+        jet::SetDurableWrites(true);
+        check(point);
+      }));
+}
 
 // A start whose hand-over carries the rows out one at a time, each pass in
 // a turn of its own (000041's OIL raised to 5 and 000042's BELT to 4 while
@@ -240,45 +281,50 @@ TEST(PartReservationCrash, AKilledStartInPassesWhoseFilesGoLeavesTheLinesReserve
   }
   ASSERT_EQ(f.Waiting(), (Strings{"000041|OIL", "000042|BELT", "000042|RELEASE"}));
   int calls = 0;
-  f.p().Automation().Register(host::kInventoryProgId,
-                              [&] { return std::make_unique<DisturbedInventory>(f, calls); });
+  f.p().Automation().Register(host::kInventoryProgId, [&] {
+    return std::make_unique<DisturbedInventory>(f, calls, /*copy=*/false);
+  });
   workorders::HandOverPasses& passes = f.p().Get<workorders::HandOverPasses>();
   passes.rowsPerPass = passes.rowsPerPassAtMost = passes.settlementsPerPass = 1;
-  jet::CloseAllCached();
-  test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
-  const auto check = [&](long point) {
-    ASSERT_EQ(f.Reserved(), f.Needed()) << "point " << point;
-    ASSERT_TRUE(f.Reserved() == Strings{"000041|OIL|5"} || f.Reserved() == Strings{"000041|OIL|7"})
-        << "point " << point;
-    ASSERT_EQ(f.Waiting(), Strings{}) << "point " << point;
-  };
-  ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
-      [&] {
-        calls = 0;
-        f.p().Get<core::StartUpHooks>().handOverReservations();
-        return true;
-      },
-      [&] {
-        saved.Restore();
-        for (const char* file : {"RESERVE.LOCK", "RESERVE.HOLDER"})
-          std::filesystem::remove(f.site.dataFolder() / file);
-      },
-      10,
-      [&](long point) {
-        calls = 100;  // the other workstation's start is left alone
-        jet::SetDurableWrites(false);
-        ASSERT_TRUE(f.StartElsewhere()) << "point " << point;
-        jet::SetDurableWrites(true);
-        check(point);
-      }));
+  ASSERT_NO_FATAL_FAILURE(KillStartAtEveryPoint(f, calls, {}));
   // The run that finished: A's 5 went over, and the other workstation's 7
   // waits for the next start.
   EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|5"});
   EXPECT_EQ(f.Waiting(), Strings{"000041|OIL"});
   calls = 100;
   EXPECT_TRUE(f.StartElsewhere());
-  check(-1);
   EXPECT_EQ(f.Reserved(), Strings{"000041|OIL|7"});
+  EXPECT_EQ(f.Reserved(), f.Needed());
+  EXPECT_EQ(f.Waiting(), Strings{});
+}
+
+// A start's hand-over (000041's OIL raised to 5 while the add-in was busy)
+// whose database is copied over itself, with the turn's files removed,
+// while it gives the add-in its 5, another workstation raising OIL to 7 in
+// the copy meanwhile, and whose turn's files are then replaced, killed at
+// every point: afterwards another workstation's start leaves the add-in
+// holding the open orders' lines and nothing waiting. The run that finishes
+// finds the file it read replaced once its 5 went over, asks for OIL again
+// in the copy and starts over there, where it hands the 7 over.
+TEST(PartReservationCrash, AKilledStartWhoseDatabaseIsCopiedOverItLeavesTheLinesReserved) {
+  ReservationSite f;
+  {
+    const int timeout = jet::LockTimeout();
+    BusyAddIn held(f.inv());
+    jet::SetLockTimeout(100);
+    f.driver.ExpectMsgBox("Parts Saved");
+    ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
+    jet::SetLockTimeout(timeout);
+  }
+  ASSERT_EQ(f.Waiting(), Strings{"000041|OIL"});
+  int calls = 0;
+  f.p().Automation().Register(host::kInventoryProgId, [&] {
+    return std::make_unique<DisturbedInventory>(f, calls, /*copy=*/true);
+  });
+  ASSERT_NO_FATAL_FAILURE(KillStartAtEveryPoint(f, calls, {"000042|BELT|3"}));
+  EXPECT_EQ(f.Reserved(), (Strings{"000041|OIL|7", "000042|BELT|3"}));
+  EXPECT_EQ(f.Needed(), f.Reserved());
+  EXPECT_EQ(f.Waiting(), Strings{});
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // are on disk, as the program's always do.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,15 @@ struct ReservationSite : test::StartSite {
     return rows;
   }
 };
+
+// `file` replaced by a copy of itself, as a folder sync tool or a restore
+// writes it: `cp -p` beside it, then `mv` over it.
+inline void CopiedOver(const std::filesystem::path& file) {
+  const std::string copy = file.string() + ".sync";
+  const std::string command =
+      "cp -p '" + file.string() + "' '" + copy + "' && mv '" + copy + "' '" + file.string() + "'";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("could not copy " + copy);
+}
 
 // Another program holds the add-in's file locked while this object lives.
 class BusyAddIn {
