@@ -3,7 +3,6 @@
 #include "qtui/qt_driver.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -28,8 +28,8 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_window.h"
-#include "qtui/print/page_job.h"
 #include "qtui/painting.h"
+#include "qtui/print/page_job.h"
 #include "qtui/qt_util.h"
 #include "qtui/views.h"
 #include "ui/form.h"
@@ -567,6 +567,12 @@ std::vector<std::string> QtDriver::ValueAxisLabels(const ui::Control& chart, int
   const detail::ControlView* view = ViewOf(&chart);
   if (!view) return {};
   return detail::ChartValueLabels(*view, axisId);
+}
+
+double QtDriver::CaptionTop(const ui::Control& label) const {
+  const detail::ControlView* view = ViewOf(&label);
+  const std::optional<int> top = view ? detail::LabelCaptionTop(*view) : std::nullopt;
+  return top ? *top * tpp_ : ui::Driver::CaptionTop(label);
 }
 
 double QtDriver::TextHeight(const ui::Font& font) const {
