@@ -107,20 +107,27 @@ constexpr core::Failure kApplyFailure{"PV313", "Retrieval Failure",
                                       "Could not retrieve data from database."};
 
 ColumnValues AutomaticColumns(const AutoApproveRule& r, const std::string& note) {
-  return {{"Resp", r.aaResp},         {"Class", r.aaClass},       {"AssignTo", r.aaAssignTo},
-          {"IHCostC", r.aaIHCostC},   {"StaffQty", r.aaStaffQty}, {"IHTax", r.aaIHTax},
-          {"Contractor", r.aaContractor}, {"RateHR", r.aaRateHR}, {"ConCostC", r.aaConCostC},
-          {"ConTax", r.aaConTax},     {"TaxOpt", r.aaTaxOpt},     {"AuditTrail", note}};
+  return {{"Resp", r.aaResp},
+          {"Class", r.aaClass},
+          {"AssignTo", r.aaAssignTo},
+          {"IHCostC", r.aaIHCostC},
+          {"StaffQty", r.aaStaffQty},
+          {"IHTax", r.aaIHTax},
+          {"Contractor", r.aaContractor},
+          {"RateHR", r.aaRateHR},
+          {"ConCostC", r.aaConCostC},
+          {"ConTax", r.aaConTax},
+          {"TaxOpt", r.aaTaxOpt},
+          {"AuditTrail", note}};
 }
 
 }  // namespace
 
 void ApplyAutoApproval(core::Program& p) {
   const core::Settings& s = p.Get<core::Settings>();
-  const std::string names[4] = {vb::UCase(vb::Trim(s.PriorityName1)),
-                                vb::UCase(vb::Trim(s.PriorityName2)),
-                                vb::UCase(vb::Trim(s.PriorityName3)),
-                                vb::UCase(vb::Trim(s.PriorityName4))};
+  const std::string names[4] = {
+      vb::UCase(vb::Trim(s.PriorityName1)), vb::UCase(vb::Trim(s.PriorityName2)),
+      vb::UCase(vb::Trim(s.PriorityName3)), vb::UCase(vb::Trim(s.PriorityName4))};
   core::Retry(p, kApplyFailure, [&] {
     jet::Database db = p.OpenData(core::kQTasks);
     const AutoApproveRule rule = ReadAutoApproveRule(db);
@@ -136,10 +143,9 @@ void ApplyAutoApproval(core::Program& p) {
     }
     for (const std::string& n : qualifying) {
       const vb::Date now = vb::Now();
-      const std::string note =
-          "(This item was automatically approved on " +
-          vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt) + " " +
-          vb::Format(vb::Variant(vb::TimeOfDay()), "Long Time") + ")";
+      const std::string note = "(This item was automatically approved on " +
+                               vb::Format(vb::Variant(vb::Today()), p.Flags.DateFmt) + " " +
+                               vb::Format(vb::Variant(vb::TimeOfDay()), "Long Time") + ")";
       db.BeginTrans();
       // The release writes nothing when another workstation released the
       // request meanwhile; only this call's release logs and notifies.
@@ -168,19 +174,29 @@ void ApplyAutoApproval(core::Program& p) {
 
 void ShowApprovalCount(core::Program& p, long count) {
   frmMain& m = p.Form<frmMain>();
-  const std::string caption = count > 999 ? "999+" : std::to_string(count);
-  const std::string tip = std::to_string(count) + (count == 1 ? " work order awaits approval."
-                                                              : " work orders await approval.");
+  const std::string caption = std::to_string(count);
+  const std::string tip =
+      caption + (count == 1 ? " work order awaits approval." : " work orders await approval.");
   core::Guard(p, [&] { m.lblAppCount.SetCaption(caption); });
   for (ui::Control* c : std::initializer_list<ui::Control*>{&m.lblAppCount, &m.picAppCount})
     core::Guard(p, [&] { c->SetToolTipText(tip); });
   core::Guard(p, [&] {
     constexpr int kDesignWidth = 330;
+    constexpr double kDesignSize = 7, kLeastSize = 5;
     const ui::Driver& d = p.Driver();
-    // The caption with two pixels to spare on either side.
-    const int wanted = static_cast<int>(std::ceil(d.TextWidth(m.lblAppCount.GetFont(), caption))) +
-                       4 * d.TwipsPerPixelX();
-    const int width = std::max(kDesignWidth, wanted);
+    // The caption with two pixels to spare on either side, in the badge's
+    // type, or in a smaller one where the number is wider than the button
+    // the badge sits on.
+    const int room = m.Command31.Width();
+    const auto wanted = [&](double size) {
+      ui::Font font = m.lblAppCount.GetFont();
+      font.Size = size;
+      return static_cast<int>(std::ceil(d.TextWidth(font, caption))) + 4 * d.TwipsPerPixelX();
+    };
+    double size = kDesignSize;
+    while (size > kLeastSize && wanted(size) > room) size -= 0.5;
+    if (m.lblAppCount.GetFont().Size != size) m.lblAppCount.SetFontSize(size);
+    const int width = std::clamp(wanted(size), kDesignWidth, std::max(kDesignWidth, room));
     if (width == m.picAppCount.Width()) return;
     const int right = m.picAppCount.Left() + m.picAppCount.Width();
     m.picAppCount.Move(right - width, m.picAppCount.Top(), width, m.picAppCount.Height());

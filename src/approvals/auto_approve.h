@@ -60,10 +60,10 @@ void NotifyApproved(core::Program& p, const std::string& woNum, const std::strin
 // retry, no report: a failure leaves the badge as it was.
 void UpdateApprovalCount(core::Program& p);
 
-// Writes a count of waiting orders into the main window's badge: the number,
-// or "999+" above 999, with the whole number in its tip; the badge is
-// widened to its caption where the number needs it, its right edge kept at
-// the approvals button's corner.
+// Writes a count of waiting orders into the main window's badge: the number
+// itself, also in its tip; the badge is widened to its caption where the
+// number needs it, its right edge kept at the approvals button's corner, up
+// to the button's width, past which the number takes a smaller type.
 void ShowApprovalCount(core::Program& p, long count);
 
 }  // namespace approvals

@@ -3,12 +3,17 @@
 // layout that follows each resize are in frmMain_core.cpp.
 #include "core/frmMain.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/pictures.h"
 #include "core/program.h"
 #include "ui/design.h"
+#include "ui/driver.h"
 
 namespace {
 
@@ -42,6 +47,31 @@ void QuickButton(core::Program& p, ui::PictureBox& pic, ui::Label& label, ui::Co
   d(pic).In(panel).Border(0).Back(kPanel).Picture(core::ProgramPicture(p, core::kPicCheckNo))
       .Tip(tip).At(left, top, 240, 240);
   d(label).In(panel).Caption(caption).Clear().Bold().Tip(tip).At(left + 270, top + 15, 560, 240);
+}
+
+// Quick buttons on one row from `left` to `right` of their panel, each
+// picture followed by its caption's letters, the room left between them
+// spread evenly: on every screen each caption stands clear of the next
+// picture, whatever its type's width there.
+void SpreadQuickButtons(const ui::Driver& d,
+                        std::initializer_list<std::pair<ui::PictureBox*, ui::Label*>> row,
+                        int left, int right) {
+  std::vector<int> widths;
+  int used = 0;
+  for (const auto& [pic, label] : row) {
+    const double text = d.TextWidth(label->GetFont(), label->Caption());
+    widths.push_back(static_cast<int>(std::ceil(text)) + 2 * d.TwipsPerPixelX());
+    used += 270 + widths.back();
+  }
+  const int gaps = static_cast<int>(row.size()) - 1;
+  const int gap = gaps > 0 ? std::max(0, right - left - used) / gaps : 0;
+  int at = left;
+  size_t i = 0;
+  for (const auto& [pic, label] : row) {
+    pic->SetLeft(at);
+    label->Move(at + 270, label->Top(), widths[i], label->Height());
+    at += 270 + widths[i++] + gap;
+  }
 }
 
 // A switch of the title row: its check picture and its label, both of which
@@ -186,7 +216,13 @@ void frmMain::DesignQueue() {
   QuickButton(p, Picture38, Label81, Picture13, "2W",
               "View work orders due in the upcoming two weeks.", 2160, 810);
   QuickButton(p, Picture39, Label82, Picture13, "LATE", "View late work orders.", 2840, 810);
-  for (ui::Label* l : {&Label79, &Label80, &Label81, &Label82}) l->SetWidth(480);
+  SpreadQuickButtons(p.Driver(),
+                     {{&Picture35, &Label78},
+                      {&Picture36, &Label79},
+                      {&Picture37, &Label80},
+                      {&Picture38, &Label81},
+                      {&Picture39, &Label82}},
+                     120, 3610);
   d(Picture40).In(Picture13).Border(0).Back(kPanel).Tip("Open Work Order hierarchy.")
       .Picture(pic(core::ButtonPicture("hierarchy"))).At(3370, 270, 240, 240);
   d(Picture41).In(Picture3).Border(0).Back(kPanel).Tip("Minimize Menu")

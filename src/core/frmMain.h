@@ -22,6 +22,9 @@
 namespace core {
 class Program;
 }
+namespace ui {
+class Driver;
+}
 
 class frmMain : public ui::Form {
  public:
@@ -299,6 +302,13 @@ class frmMain : public ui::Form {
 };
 
 namespace core {
+
+// The type size of the order's number in the detail pane's header band: 16
+// points, 13 for a number with an item's suffix ("004913-2"); on a screen
+// the program draws at more than 96 dpi, 12 points, the size the band's
+// layout gives it there (a larger one reaches over the dates the band
+// stacks beside it).
+int OrderNumberSize(const ui::Driver& d, bool suffixed);
 
 // The handlers of later subsystems on the main window's controls: one hook
 // per subsystem, called in the order of the build each time the window is

@@ -30,6 +30,11 @@ void EndProgram(Program& p) {
   Guard(p, [&] { p.Driver().End(); });
 }
 
+int OrderNumberSize(const ui::Driver& d, bool suffixed) {
+  if (d.TwipsPerPixelX() < 15) return 12;
+  return suffixed ? 13 : 16;
+}
+
 }  // namespace core
 
 namespace {
@@ -156,6 +161,29 @@ class ResizeSteps {
     step([&] { m.Picture4.SetHeight(mainH - m.Picture4.Top() - 740); });
   }
 
+  // Step 8a: the header band's rows. The dates stand beside the order's
+  // number on its row, or on two half rows at the band's right; where even
+  // those would reach the number (at 144 dpi on a small window), they take
+  // a row each under it, and the band grows by them, the fields below
+  // moving down with it.
+  void HeaderBand() {
+    contentW = m.Picture6.Width();
+    const int right = contentW - 380;
+    if (right - kDueWidth - 2000 - 1480 - 80 >= m.Shape6.Left() + m.Shape6.Width() + 60) {
+      dates = Dates::kOneRow;
+    } else {
+      // The due date's half row lies beside the number; the schedule box's
+      // under it, unless the number reaches down into it.
+      const int clear = NumberEnd() + 60;
+      const bool fits = right - DueWidth() - DueCaptionWidth() - 15 >= clear &&
+                        (right - kScheduleWidth >= clear || NumberBottom() <= kLowerHalfRow);
+      dates = fits ? Dates::kHalfRows : Dates::kRowsUnder;
+    }
+    const int band = kBandHeight + (dates == Dates::kRowsUnder ? kRowsUnderHeight : 0);
+    step([&] { m.Picture15.SetHeight(band); });
+    step([&] { m.Picture5.SetTop(band); });
+  }
+
   // Step 8b: a pane too narrow for two columns of fields shows them in one:
   // the second column goes under the first, the task description's marks
   // under its caption, and the text panels move down by what that adds.
@@ -266,11 +294,15 @@ class ResizeSteps {
     step([&] { m.MF1.SetColWidth(3, m.MF1.Width() - 1445); });
   }
 
-  // Step 17: the lock, the scroll bar's height and range, the centred hint.
+  // Step 17: the lock, the scroll bar's height and range, the centred hint
+  // (on a pane narrower than it, as wide as the pane and on two lines).
   void LockAndScrollBar() {
     step([&] { m.picLock.SetLeft(m.Picture17.Width() - m.picLock.Width() + 225); });
     step([&] { m.VScroll1.SetHeight(static_cast<int>(m.Picture4.ScaleHeight())); });
     step([&] { m.VScroll1.SetMax(Twips(m.Picture6.Height() - m.Picture4.Height() + 200.0)); });
+    const int hint = std::clamp(m.Picture4.Width() - 240, 0, kHintWidth);
+    step([&] { m.Picture9.SetWidth(hint); });
+    step([&] { m.Label86.Move(0, m.Label86.Top(), hint, hint < kHintWidth ? 420 : 255); });
     step([&] {
       m.Picture9.Move((m.Picture4.Width() - m.Picture9.Width()) / 2,
                       (m.Picture4.Height() - m.Picture9.Height()) / 2);
@@ -318,37 +350,30 @@ class ResizeSteps {
     }
   }
 
-  // Step 21: the dates of the header band, from the right. The due date and
-  // the boxed schedule date share one row while the box stays clear of the
-  // order number and its status mark; on a narrower band the due date moves
-  // to an upper half row and the schedule box to a lower one, both ending at
-  // the band's right.
+  // Step 21: the dates of the header band, from the right, in the rows of
+  // step 8a. On one row the due date and the boxed schedule date stand
+  // beside the number; on two half rows, and on rows under the number, the
+  // due date comes first and the schedule box under it, both ending at the
+  // band's right, and the due date and its caption take only their texts'
+  // widths.
   void HeaderDates() {
     const int right = contentW - 380;
-    const int numberEnd = m.Shape6.Left() + m.Shape6.Width() + 60;
-    const bool oneRow = right - kDueWidth - 2000 - 1480 - 80 >= numberEnd;
-    // On two rows the due date and its caption take only their texts'
-    // widths, so that they stay clear of the order's number.
-    const ui::Driver& d = p.Driver();
-    const auto text = [&](const ui::Label& l, const std::string& caption) {
-      return Twips(d.TextWidth(l.GetFont(), caption)) + 2 * d.TwipsPerPixelX();
-    };
-    const int dueWidth =
-        oneRow ? kDueWidth
-               : std::max(text(m.Label28, m.Label28.Caption()), text(m.Label28, "00/00/0000"));
+    const bool oneRow = dates == Dates::kOneRow;
+    const int dueWidth = oneRow ? kDueWidth : DueWidth();
     const int dueLeft = right - dueWidth;
-    const int captionLeft =
-        oneRow ? dueLeft - 765 : dueLeft - text(m.Label15, m.Label15.Caption()) - 15;
-    step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : 20, dueWidth, m.Label28.Height()); });
-    step([&] { m.Label15.Move(captionLeft, oneRow ? 180 : 35); });
+    const int captionLeft = oneRow ? dueLeft - 765 : dueLeft - DueCaptionWidth() - 15;
+    const int dueTop = dates == Dates::kRowsUnder ? kBandHeight : 20;
+    step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : dueTop, dueWidth, m.Label28.Height()); });
+    step([&] { m.Label15.Move(captionLeft, oneRow ? 180 : dueTop + 15); });
     if (oneRow) {
       step([&] { m.Label66.Move(dueLeft - 2000, 180); });
       step([&] { m.Label63.Move(m.Label66.Left() - 1480, 180); });
-      step([&] { m.Shape4.Move(m.Label63.Left() - 80, 120, 3000, 360); });
+      step([&] { m.Shape4.Move(m.Label63.Left() - 80, 120, kScheduleWidth, 360); });
     } else {
-      step([&] { m.Shape4.Move(right - 3000, 315, 3000, 280); });
-      step([&] { m.Label63.Move(m.Shape4.Left() + 80, 327); });
-      step([&] { m.Label66.Move(m.Label63.Left() + 1480, 327); });
+      const int boxTop = dates == Dates::kRowsUnder ? kBandHeight + 300 : kLowerHalfRow;
+      step([&] { m.Shape4.Move(right - kScheduleWidth, boxTop, kScheduleWidth, 280); });
+      step([&] { m.Label63.Move(m.Shape4.Left() + 80, boxTop + 12); });
+      step([&] { m.Label66.Move(m.Label63.Left() + 1480, boxTop + 12); });
     }
   }
 
@@ -409,6 +434,10 @@ class ResizeSteps {
     step([&] { m.picAuditHist.SetLeft(m.Label64.Left() + 628); });
     step([&] { m.Label20.SetLeft(m.Label58.Left() + 550); });
     step([&] { m.Label29.SetLeft(m.Label59.Left() + 1250); });
+    // The attachments' count keeps within the field area.
+    step([&] {
+      m.Label29.SetWidth(std::clamp(m.Picture5.Width() - 60 - m.Label29.Left(), 0, kCountWidth));
+    });
     const int leftValuesEnd = oneColumn ? m.Picture5.Width() - 60 : m.Label12.Left() - 70;
     step([&] { m.Label16.SetWidth(leftValuesEnd - m.Label16.Left()); });
     for (ui::Label* l :
@@ -434,6 +463,10 @@ class ResizeSteps {
     step([&] { m.picMulti.SetLeft(m.Label26.Left() + (m.Label26.GetFont().Bold ? 2150 : 1750)); });
     step([&] { m.lblWorkList.SetWidth(m.Picture17.Width() - 450); });
     step([&] { m.Picture15.SetWidth(contentW - m.Picture15.Left() - 360); });
+    // The number's box ends with the band.
+    step([&] {
+      m.Label9.SetWidth(std::clamp(m.Picture15.Width() - m.Label9.Left(), 0, kNumberWidth));
+    });
   }
 
   // Step 25: the completion bar, at most 5,000 twips, filled to its percent.
@@ -510,8 +543,19 @@ class ResizeSteps {
   }
 
  private:
-  // The due date's width in the header band, as designed.
-  static constexpr int kDueWidth = 1500;
+  // The due date's width in the header band, as designed, the schedule
+  // box's, and the order number's box.
+  static constexpr int kDueWidth = 1500, kScheduleWidth = 3000, kNumberWidth = 2200;
+  // The hint's width where nothing is selected, and the attachments'
+  // count's.
+  static constexpr int kHintWidth = 4200, kCountWidth = 900;
+  // The header band's height as designed, and what the rows of its dates
+  // add under the number where they cannot stand beside it (within the
+  // height of the band's picture at 144 dpi).
+  static constexpr int kBandHeight = 600, kRowsUnderHeight = 600, kLowerHalfRow = 315;
+  enum class Dates { kOneRow, kHalfRows, kRowsUnder };
+  // The suffixed number's top, as the detail pane places it.
+  static constexpr int kSuffixedNumberTop = 80;
   // The title row's switches below it, and the count's place from the
   // right of the main panel.
   static constexpr int kSwitchRow = 300, kCountFromRight = 1740;
@@ -519,6 +563,39 @@ class ResizeSteps {
   static constexpr int kSecondColumnDown = 12 * 270 + 60;
   // The least room for the values of the first column beside the second.
   static constexpr int kLeftValueRoom = 1500;
+
+  // A text's width in a label's type, with a pixel to spare each side.
+  int TextIn(const ui::Label& l, const std::string& text) const {
+    const ui::Driver& d = p.Driver();
+    return Twips(d.TextWidth(l.GetFont(), text)) + 2 * d.TwipsPerPixelX();
+  }
+  // The due date's width and its caption's off the one row: their texts'.
+  int DueWidth() const {
+    return std::max(TextIn(m.Label28, m.Label28.Caption()), TextIn(m.Label28, "00/00/0000"));
+  }
+  int DueCaptionWidth() const { return TextIn(m.Label15, m.Label15.Caption()); }
+  // Where the order's number ends: its widest forms (six digits, and an
+  // item's suffix after them) in the type the detail pane gives them.
+  int NumberEnd() const {
+    ui::Font font = m.Label9.GetFont();
+    int widest = 0;
+    for (const bool suffixed : {false, true}) {
+      font.Size = core::OrderNumberSize(p.Driver(), suffixed);
+      const char* number = suffixed ? "000000-0" : "000000";
+      widest = std::max(widest, Twips(p.Driver().TextWidth(font, number)));
+    }
+    return m.Label9.Left() + widest;
+  }
+  // Where its line ends at the lowest (a suffixed number stands lower).
+  int NumberBottom() const {
+    ui::Font font = m.Label9.GetFont();
+    double tallest = 0;
+    for (const bool suffixed : {false, true}) {
+      font.Size = core::OrderNumberSize(p.Driver(), suffixed);
+      tallest = std::max(tallest, p.Driver().TextHeight(font));
+    }
+    return kSuffixedNumberTop + Twips(tallest);
+  }
 
   int SwitchesLeft() const {
     return std::max(m.Picture4.Left() + m.Picture4.Width() - 6425, m.Picture4.Left() + 2200);
@@ -560,11 +637,12 @@ class ResizeSteps {
   const int W, H;
   bool contentVisible = false;
   bool collapsed = false;
-  bool switchesOwnRow = false;  // from step 8
-  bool oneColumn = false;       // the fields in one column, from step 8b
-  int mainW = 0, mainH = 0;     // the main panel, after step 5
-  int contentW = 0;             // the detail pane's content, from step 20
-  int valueGap = 2040;          // from a right-hand caption to its value, step 22
+  bool switchesOwnRow = false;   // from step 8
+  Dates dates = Dates::kOneRow;  // the header band's rows, from step 8a
+  bool oneColumn = false;        // the fields in one column, from step 8b
+  int mainW = 0, mainH = 0;      // the main panel, after step 5
+  int contentW = 0;              // the detail pane's content, from step 20
+  int valueGap = 2040;           // from a right-hand caption to its value, step 22
 };
 
 }  // namespace
@@ -678,6 +756,7 @@ void frmMain::Form_Resize() {
   r.RightButtons();
   r.CountAndLock();
   r.QueueAndDetailSplit();
+  r.HeaderBand();
   r.FieldsInOneColumn();
   r.ApprovalBadge();
   r.QuickButtonPanel();

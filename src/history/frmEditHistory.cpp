@@ -348,8 +348,11 @@ void frmEditHistory::Form_Load() {
       Picture9.SetPicture(core::ProgramPicture(p_, core::kPicFade));
     }
   });
+  // With large fonts, and on any screen the program draws at more than 96
+  // dpi itself (at 144 dpi a tab's caption is wider still), the tabs take
+  // smaller captions side by side.
   core::Guard(p_, [&] {
-    if (p_.Driver().TwipsPerPixelX() != 12) return;
+    if (p_.Driver().TwipsPerPixelX() >= 15) return;
     ui::PictureBox* tabs[] = {&Picture27, &Picture26, &Picture28, &Picture29, &Picture30};
     ui::Label* captions[] = {&Label53, &Label52, &Label51, &Label45, &Label25};
     int left = 200;

@@ -227,6 +227,10 @@ void frmPredictive::Design() {
       .At(120, 1740, 4300, 400);
   d(Command18).In(Picture15).Tip("Close.").At(3960, 2220, 400, 360);
   d(Command20).In(Picture15).Tip("Copy metrics to your clipboard.").At(3480, 2220, 400, 360);
+  // The panel's close takes the done mark, not the exit picture: it closes
+  // the panel, not the window.
+  core::PictureButton(p_, Command18, "close");
+  core::PictureButton(p_, Command20, "clipboard");
 
   menGroup.SetCaption("Group Menu");
   menGroup.SetVisible(false);

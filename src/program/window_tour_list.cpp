@@ -178,6 +178,16 @@ ui::Form& PredictiveWeeklyDetail(core::Program& p) {
   return w;
 }
 
+// The predictive window showing the averages of the items analysed (every
+// item), its pie button's panel.
+ui::Form& PredictiveAverages(core::Program& p) {
+  frmPredictive& w = p.Form<frmPredictive>();
+  for (ui::CheckBox* all : {&w.Check1, &w.Check2, &w.Check3}) all->SetValue(ui::vbChecked);
+  w.Command1_Click();
+  w.Command19_Click();
+  return w;
+}
+
 // The history viewer listing the closed orders of equipment, as an item's
 // link opens it.
 frmSelWO& HistoryOfEquipment(core::Program& p) {
@@ -298,6 +308,9 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmOverride>("frmOverride"),
       Entry<frmParams>("frmParams"),
       Entry<frmPredictive>("frmPredictive"),
+      {"frmPredictive averages",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmPredictive>(); },
+       PredictiveAverages},
       {"frmPredictive weekly detail",
        [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmPredictive>(); },
        PredictiveWeeklyDetail},

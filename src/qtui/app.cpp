@@ -46,14 +46,19 @@ void DrawCloseBox(QPainter& p, const QRect& title) {
 }
 
 // A window frame and title bar in the classic scheme around a window's
-// picture; the close box only on a window that has one.
+// picture; the close box only on a window that has one. Drawn as the
+// screen draws it: on a screen Qt scales (192 dpi), at its pixels, the
+// frame in the window's own units.
 QImage Framed(const QImage& content, const QString& caption, bool closeBox) {
   constexpr int kBorder = 4, kTitle = 18;
-  QImage out(content.width() + 2 * kBorder, content.height() + 2 * kBorder + kTitle,
+  const qreal scale = content.devicePixelRatio();
+  const QSize inside = content.deviceIndependentSize().toSize();
+  QImage out(QSize(inside.width() + 2 * kBorder, inside.height() + 2 * kBorder + kTitle) * scale,
              QImage::Format_ARGB32_Premultiplied);
+  out.setDevicePixelRatio(scale);
   out.fill(QColor(0xD4, 0xD0, 0xC8));
   QPainter p(&out);
-  const QRect r = out.rect().adjusted(0, 0, -1, -1);
+  const QRect r = QRect(QPoint(0, 0), out.deviceIndependentSize().toSize()).adjusted(0, 0, -1, -1);
   p.setPen(QColor(0xD4, 0xD0, 0xC8));
   p.drawLine(r.topLeft(), r.topRight());
   p.drawLine(r.topLeft(), r.bottomLeft());
@@ -66,7 +71,7 @@ QImage Framed(const QImage& content, const QString& caption, bool closeBox) {
   p.setPen(QColor(0x80, 0x80, 0x80));
   p.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
   p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
-  const QRect title(kBorder - 1, kBorder - 1, out.width() - 2 * kBorder + 2, kTitle);
+  const QRect title(kBorder - 1, kBorder - 1, r.width() + 1 - 2 * kBorder + 2, kTitle);
   QLinearGradient g(title.topLeft(), title.topRight());
   g.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
   g.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));

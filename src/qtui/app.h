@@ -38,8 +38,9 @@ int RunApplication(int& argc, char** argv, const std::function<int(QtDriver&)>& 
 void ApplyClassicLook();
 
 // Writes a picture of a form's window, with a title bar drawn above it, to
-// a PNG file. The form's window is made if it was never shown. False when
-// the form has no Qt driver or the file cannot be written.
+// a PNG file, at the screen's pixels (twice the window's size on a screen
+// Qt scales by two). The form's window is made if it was never shown.
+// False when the form has no Qt driver or the file cannot be written.
 bool SaveScreenshot(ui::Form& form, const std::string& path);
 
 // While it lives, every window that waits for an answer (a message box, an

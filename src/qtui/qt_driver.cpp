@@ -581,6 +581,12 @@ std::vector<std::string> QtDriver::ValueAxisLabels(const ui::Control& chart, int
   return detail::ChartValueLabels(*view, axisId);
 }
 
+double QtDriver::CaptionTop(const ui::Control& label) const {
+  const detail::ControlView* view = ViewOf(&label);
+  const std::optional<int> top = view ? detail::LabelCaptionTop(*view) : std::nullopt;
+  return top ? *top * tpp_ : ui::Driver::CaptionTop(label);
+}
+
 double QtDriver::TextHeight(const ui::Font& font) const {
   const QFontMetricsF fm(detail::MapFont(font, 20.0 / tpp_));
   return fm.height() * tpp_;

@@ -124,6 +124,7 @@ class QtDriver : public ui::Driver {
   double TextHeight(const ui::Font& font) const override;
   std::optional<ui::ScreenPlace> PlaceOnScreen(const ui::Control& control) const override;
   std::vector<std::string> ValueAxisLabels(const ui::Control& chart, int axisId) const override;
+  double CaptionTop(const ui::Control& label) const override;
 
   // --- For the driver's own windows and widgets ---
   detail::FormWindow* WindowOf(const ui::Form& form) const;

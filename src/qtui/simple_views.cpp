@@ -45,6 +45,13 @@ class LabelView : public ControlView {
  public:
   using ControlView::ControlView;
   bool IsWindowed() const override { return false; }
+  // Where the caption's first line starts, in pixels from the label's top.
+  int CaptionTop() const {
+    const QLabel& l = *w();
+    const QRect drawn = l.style()->itemTextRect(QFontMetrics(l.font()), l.contentsRect(),
+                                                l.alignment(), l.isEnabled(), l.text());
+    return drawn.top();
+  }
 
  protected:
   ui::Label& label() const { return static_cast<ui::Label&>(*control_); }
@@ -76,14 +83,27 @@ class LabelView : public ControlView {
     if (wraps) text = KeepAddressesAndCodesWhole(text);
     if (w()->text() != text) w()->setText(text);
     w()->setWordWrap(wraps);
-    w()->setAlignment(HorizontalAlignment(label().Alignment()) | Qt::AlignTop);
     w()->setFrameStyle(label().BorderStyle() ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     w()->setLineWidth(1);
+    Align();
   }
 
   void ApplyColors() override {
     ControlView::ApplyColors();
     w()->setAutoFillBackground(label().BackStyle() == ui::vbOpaque);
+    Align();
+  }
+
+  // A caption stands at the label's top, as the original draws it, but in
+  // the middle of a bar of colour where it takes one line: a bar taller
+  // than its line (on a screen of more than 96 dpi, say) shows it there.
+  void Align() {
+    const QString text = w()->text();
+    const bool oneLine =
+        !text.contains(QLatin1Char('\n')) &&
+        QFontMetricsF(w()->font()).horizontalAdvance(text) <= w()->contentsRect().width();
+    const Qt::Alignment down = label().IsColourBar() && oneLine ? Qt::AlignVCenter : Qt::AlignTop;
+    w()->setAlignment(HorizontalAlignment(label().Alignment()) | down);
   }
 };
 
@@ -617,6 +637,12 @@ class SliderView : public RangeView {
 };
 
 }  // namespace
+
+std::optional<int> LabelCaptionTop(const ControlView& view) {
+  const auto* label = dynamic_cast<const LabelView*>(&view);
+  if (!label || !label->widget()) return std::nullopt;
+  return label->CaptionTop();
+}
 
 ControlView* MakeSimpleView(FormWindow& window, ui::Control& c) {
   if (dynamic_cast<ui::Label*>(&c)) return new LabelView(window, c);

@@ -2,6 +2,7 @@
 // Each returns nullptr for a control that is not of its family.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ ControlView* MakeHtmlView(FormWindow& window, ui::Control& control);
 // The labels a chart's view writes along its value axis `axisId` (the
 // left or the right one), top to bottom; nothing for another view.
 std::vector<std::string> ChartValueLabels(const ControlView& view, int axisId);
+
+// Where a label's view draws the top of its caption, in pixels from its
+// own top; nothing for another view.
+std::optional<int> LabelCaptionTop(const ControlView& view);
 
 }  // namespace qtui::detail

@@ -202,12 +202,7 @@ class DetailFill {
     const std::string wo = f("WONum");
     Step(p_, [&] { m_.Label9.SetCaption(wo); });
     const bool dashed = wo.find('-') != std::string::npos;
-    // A 120-dpi screen keeps the 12-point type the window's layout gives the
-    // number there: a larger one reaches down over the schedule box when the
-    // header band stacks its dates.
-    const bool largeFonts = p_.Driver().TwipsPerPixelX() == 12;
-    const int size = largeFonts ? 12 : dashed ? 13 : 16;
-    Step(p_, [&] { m_.Label9.SetFontSize(size); });
+    Step(p_, [&] { m_.Label9.SetFontSize(core::OrderNumberSize(p_.Driver(), dashed)); });
     Step(p_, [&] { m_.Label9.SetTop(dashed ? 80 : 60); });
     Step(p_, [&] { m_.lblAttachPrintNum.SetCaption(wo); });
     const std::string gen = f("WOGenDate");

@@ -149,7 +149,9 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   d(Combo2).Style(2).Tip("Item selection.").At(1500, 2700, 4800, 315);
   d(Command5).Tip("Click for item details.").At(6400, 2700, 400, 315);
   d(Command10).Caption("Add").Tip("Add item to listing.").At(6900, 2700, 700, 315);
-  d(List1).Tip("Items in which the routine will be copied.").At(1500, 3100, 5400, 1800);
+  // The list ends with the item button above it, clear of the buttons on
+  // its right.
+  d(List1).Tip("Items in which the routine will be copied.").At(1500, 3100, 5300, 1800);
   d(Command8).Caption("Delete").Tip("Delete selected item.").At(6900, 3100, 700, 315);
   d(Label12).In(Picture2).Caption("0").Clear()
       .Tip("Displays the total number of destination items.")
@@ -186,12 +188,8 @@ frmBulkCopy::frmBulkCopy(core::Program& p) : Form(p.Driver(), "frmBulkCopy"), p_
   Text2.SetText("0");
   Text2.SetMaxLength(3);
 
-  Load = [this] {
-    SetUpWindow(p_, Picture2, Picture3, Picture1, {{&Combo2, {310, 380}}});
-  };
-  Combo1.Click = [this] {
-    routines::FillItemList(p_, vb::Trim(Combo1.Text()), Combo2);
-  };
+  Load = [this] { SetUpWindow(p_, Picture2, Picture3, Picture1, {{&Combo2, {310, 380}}}); };
+  Combo1.Click = [this] { routines::FillItemList(p_, vb::Trim(Combo1.Text()), Combo2); };
   auto details = [this] { routines::ShowItemDetails(p_, Combo1.Text(), Combo2.Text()); };
   Command5.Click = details;
   Combo2.KeyDown = [details](int& key, int) {
@@ -362,8 +360,8 @@ void frmBulkCopyAll::SetStartToday() {
 }
 
 void frmBulkCopyAll::Command3_Click() {
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Combo1, &Combo2, &Combo3, &Combo4,
-                                                            &Text1}) {
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&Combo1, &Combo2, &Combo3, &Combo4, &Text1}) {
     const std::string text = c == &Text1 ? Text1.Text() : static_cast<ui::ComboBox*>(c)->Text();
     if (Blank(text)) {
       core::Guard(p_, [&] { c->SetFocus(); });
@@ -377,9 +375,9 @@ void frmBulkCopyAll::Command3_Click() {
   const long stagger = routines::StaggerDays(Text2.Text());
 
   CopyRunning running(p_, *this, Label13, Picture5, Command3);
-  const std::optional<routines::CopyOutcome> outcome = routines::CopyItemRoutines(
-      p_, {sourceType, sourceItem}, target, start, stagger,
-      [this] { core::Guard(p_, [&] { Refresh(); }); });
+  const std::optional<routines::CopyOutcome> outcome =
+      routines::CopyItemRoutines(p_, {sourceType, sourceItem}, target, start, stagger,
+                                 [this] { core::Guard(p_, [&] { Refresh(); }); });
   running.Done();
   if (!outcome) return;
   AfterCopy(p_, *outcome);

@@ -68,6 +68,11 @@ frmMetRecord::frmMetRecord(core::Program& p) : Form(p.Driver(), "frmMetRecord"),
   Picture2.SetEnabled(false);
   Text1.SetMaxLength(10);
   Check1.SetValue(1);
+  // The meter list only chooses whose values show, and "Keep Visible" is
+  // stored as it is ticked: Esc still leaves after either, while a reading
+  // typed and not recorded keeps the window open.
+  Combo1.SetSavesNothing(true);
+  Check1.SetSavesNothing(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
@@ -88,9 +93,7 @@ frmMetRecord::frmMetRecord(core::Program& p) : Form(p.Driver(), "frmMetRecord"),
 void frmMetRecord::Form_Load() {
   Step(p_, [&] { Picture1.SetPicture(core::FadePicture(p_)); });
   Step(p_, [&] { core::ShowLogoIn(p_, Picture3); });
-  Step(p_, [&] {
-    Combo1.SetDropHeight(200 - core::TwipsToPixels(p_, Combo1.Height(), 1));
-  });
+  Step(p_, [&] { Combo1.SetDropHeight(200 - core::TwipsToPixels(p_, Combo1.Height(), 1)); });
   Step(p_, [&] { core::SetDropWidth(Combo1, 300); });
 }
 
@@ -138,7 +141,8 @@ void frmMetRecord::Combo1_Click() {
     }
     jet::Recordset count =
         qtasks.OpenRecordset("Select count(*) as CNT from rTasks where metType = ?", {meter});
-    const long n = count.Eof() ? 0 : static_cast<long>(vb::Val(core::FieldText(count.Value("CNT"))));
+    const long n =
+        count.Eof() ? 0 : static_cast<long>(vb::Val(core::FieldText(count.Value("CNT"))));
     Label8.SetCaption(std::to_string(n));
     Picture14.SetVisible(n > 1);
     Picture2.SetEnabled(true);
@@ -206,6 +210,8 @@ void frmMetRecord::Command3_Click() {
   Step(p_, [&] { recorded = p_.Get<routines::RoutineHooks>().recordMeterReading(meter, reading); });
   post.clear();
   if (!recorded) return;
+  // The reading is stored: nothing typed is lost by leaving now.
+  ChangesSaved();
 
   if (Check1.Value() == 1) {
     Step(p_, [&] { Label6.SetCaption(typed); });
@@ -227,8 +233,8 @@ void frmMetRecord::Command2_Click() {
   const bool recorded = Label9.Caption() == "1";
   Step(p, [&] { ui::Unload(*this); });
   if (recorded) {
-    const bool run = p.Get<core::OptionStore>().IsChecked(core::kBoxRefresh) ||
-                     p.UserInfo.AccessLevel == "2";
+    const bool run =
+        p.Get<core::OptionStore>().IsChecked(core::kBoxRefresh) || p.UserInfo.AccessLevel == "2";
     core::StartUpHooks& hooks = p.Get<core::StartUpHooks>();
     Step(p, [&] { run ? hooks.runScheduler() : hooks.loadWOQueue(); });
   }

@@ -220,7 +220,7 @@ void Control::SetFocus() {
 }
 
 void Control::UserEdits() {
-  if (form_) form_->NoteUserEdit();
+  if (form_ && !savesNothing_) form_->NoteUserEdit();
 }
 
 bool Control::HasFocus() const {
@@ -251,6 +251,7 @@ void Control::CopyDesignFrom(const Control& o) {
   enabled_ = o.enabled_;
   tabStop_ = o.tabStop_;
   causesValidation_ = o.causesValidation_;
+  savesNothing_ = o.savesNothing_;
   tag_ = o.tag_;
   toolTip_ = o.toolTip_;
   tabIndex_ = o.tabIndex_;

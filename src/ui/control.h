@@ -203,6 +203,12 @@ class Control {
   // that loses it.
   bool CausesValidation() const { return causesValidation_; }
   void SetCausesValidation(bool v) { causesValidation_ = v; }
+  // Whether what the user changes here is no work of theirs to lose: it
+  // only chooses what the window shows (which meter's values), or is
+  // stored the moment it changes. The window stays unchanged for Esc
+  // (Form::UserEdited), as a window that saves nothing does.
+  bool SavesNothing() const { return savesNothing_; }
+  void SetSavesNothing(bool v) { savesNothing_ = v; }
 
   // Gives the control the focus (Validate of the control losing it, then
   // LostFocus and GotFocus fire). Error 5 when it is invisible or disabled,
@@ -270,6 +276,7 @@ class Control {
   bool enabled_ = true;
   bool tabStop_ = true;
   bool causesValidation_ = true;
+  bool savesNothing_ = false;
   std::string tag_;
   std::string toolTip_;
   int tabIndex_ = 0;

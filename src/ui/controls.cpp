@@ -70,6 +70,13 @@ void Label::SetOneLine(bool v) {
   Changed(Prop::Text);
 }
 
+bool Label::IsColourBar() const {
+  if (backStyle_ != vbOpaque) return false;
+  const Control* holder = Container();
+  const Color under = holder ? holder->BackColor() : Parent() ? Parent()->BackColor() : BackColor();
+  return BackColor() != under;
+}
+
 void Label::Fit() {
   if (!autoSize_ || !Parent()) return;
   const Driver& d = Parent()->GetDriver();

@@ -49,6 +49,10 @@ class Label : public Control {
   // fixed height.
   bool OneLine() const { return oneLine_; }
   void SetOneLine(bool v);
+  // Whether the label is a bar of colour: filled with a colour other than
+  // what holds it (a badge, a percentage on its bar). The screen draws a
+  // caption of one line in a bar's middle, not at its top as a label's.
+  bool IsColourBar() const;
 
   Event<> Change;  // the caption changed
 

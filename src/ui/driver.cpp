@@ -38,6 +38,10 @@ std::vector<std::string> Driver::ValueAxisLabels(const Control&, int) const {
   return {};
 }
 
+double Driver::CaptionTop(const Control&) const {
+  return 0;
+}
+
 // The model's own answer: the form's place with its frame, and each
 // holder cutting off what reaches past its inside.
 std::optional<ScreenPlace> Driver::PlaceOnScreen(const Control& control) const {

@@ -184,6 +184,10 @@ class Driver {
   // VtChAxisIdY2), top to bottom; nothing when the driver does not draw
   // charts or the axis is not shown.
   virtual std::vector<std::string> ValueAxisLabels(const Control& chart, int axisId) const;
+  // Where a label draws the top of its caption's first line, in twips from
+  // its own top: by default at its top, as labels draw; a driver that shows
+  // labels answers for its own.
+  virtual double CaptionTop(const Control& label) const;
   // Text metrics of a font, in twips.
   virtual double TextWidth(const Font& font, std::string_view text) const = 0;
   virtual double TextHeight(const Font& font) const = 0;

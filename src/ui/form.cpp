@@ -261,6 +261,17 @@ void Form::EndChildWatch(const HandlerScope& scope) {
   if (scope.handedChange_ || ShownValues() != scope.shownBefore_) userEdited_ = true;
 }
 
+void Form::ChangesSaved() {
+  userEdited_ = false;
+  // What its running handlers watch since a modal window opened from them
+  // is stored too.
+  for (HandlerScope* s = driver_.innermostHandler_; s; s = s->outer_) {
+    if (s->form_ != this) continue;
+    s->watching_ = false;
+    s->handedChange_ = false;
+  }
+}
+
 void Form::Hide() {
   EnsureLoaded();
   if (!visible_) return;

@@ -193,6 +193,10 @@ class Form {
   void SetSavesNothing(bool v) { savesNothing_ = v; }
   // For controls: the user is changing a value.
   void NoteUserEdit() { userEdited_ = true; }
+  // For a window that stores what the user changed and stays open (a
+  // reading recorded, the next one to come): nothing typed so far would be
+  // lost now, and Esc leaves again until the next change.
+  void ChangesSaved();
   // For a modal window whose confirmation changes what the window it was
   // opened from keeps outside its controls (lines held for that window's
   // own save): that window counts as changed by the user.

@@ -114,6 +114,13 @@ double WidestLine(const Driver& d, const Font& font, std::string_view text) {
   return widest;
 }
 
+// The width a control takes on screen, in twips: from the pixel its left
+// edge falls on to the one its right edge does.
+int ShownWidth(const Control& c, int px) {
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  return (pixel(c.Left() + c.Width()) - pixel(c.Left())) * px;
+}
+
 // Why a control's caption does not show whole; empty when it does.
 std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
   const Font& font = c.GetFont();
@@ -134,8 +141,10 @@ std::string CaptionTrouble(const Control& c, const Driver& d, int px) {
       return {};
     }
     // The screen wraps a caption that is too wide, unless the label sizes
-    // itself to its one line.
-    const int rows = WrappedRows(d, font, text, room + px);
+    // itself to its one line: as soon as a line is wider than the pixels
+    // the label is given, by any fraction of one.
+    const bool wraps = !(l->AutoSize() && !l->WordWrap());
+    const int rows = WrappedRows(d, font, text, wraps ? ShownWidth(c, px) - 2 * frame : room + px);
     if (rows == 0) return "a word of its caption is wider than the label";
     if (rows * lineHeight > c.Height() - 2 * frame + slack)
       return "its caption needs " + std::to_string(rows) + " line(s) and the label has room for " +
@@ -551,7 +560,8 @@ const Control* Cutter(const Form& form, const Control& c, const std::set<std::st
 // list, a button, a grid, a bordered picture box or frame. Switches,
 // labels, images, shapes, lines and bare picture boxes do not.
 bool DrawsEdges(const Control& c) {
-  if (!IsWindowed(c) || IsAny(c, {"CheckBox", "OptionButton", "VScrollBar", "HScrollBar"}))
+  if (!IsWindowed(c) ||
+      IsAny(c, {"CheckBox", "OptionButton", "VScrollBar", "HScrollBar", "MSChart"}))
     return false;
   if (const auto* box = dynamic_cast<const PictureBox*>(&c)) return box->BorderStyle() != 0;
   if (const auto* frame = dynamic_cast<const Frame*>(&c)) return frame->BorderStyle() != 0;
@@ -701,14 +711,152 @@ bool InCaptionBlank(const Control& c, const Box& other, int px) {
   return false;
 }
 
-// Whether two controls share more than a pixel's edge, on the whole pixels
-// the screen places them on.
-bool Intersect(const Control& a, const Control& b, const Driver& d, int px) {
-  const Box x = DrawnBox(a, d), y = DrawnBox(b, d);
+// Why the caption of a bar of colour, one line, does not stand in the bar's
+// middle where the driver draws it: the room above it and below it differ
+// by more than two pixels. "" when it does.
+std::string OffMiddle(const Control& c, const Driver& d, int px) {
+  const auto* l = dynamic_cast<const Label*>(&c);
+  if (!l || !l->IsColourBar() || l->BorderStyle() != 0) return {};
+  const std::string text = l->UseMnemonic() ? StripAccessKeys(l->Caption()) : l->Caption();
+  if (text.find_first_not_of(' ') == std::string::npos ||
+      text.find_first_of("\r\n") != std::string::npos ||
+      d.TextWidth(c.GetFont(), text) > ShownWidth(c, px))
+    return {};
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const double height = (pixel(c.Top() + c.Height()) - pixel(c.Top())) * px;
+  const double above = d.CaptionTop(c);
+  const double below = height - above - d.TextHeight(c.GetFont());
+  if (std::abs(below - above) <= 2 * px) return {};
+  return std::string("its caption stands at the ") + (above < below ? "top" : "bottom") +
+         " of its bar, not in its middle";
+}
+
+// Whether two controls drawn in boxes `x` and `y` share more than a pixel's
+// edge, on the whole pixels the screen places them on.
+bool Intersect(const Box& x, const Box& y, int px) {
   const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
   const int w = pixel(std::min(x.right, y.right)) - pixel(std::max(x.left, y.left));
   const int h = pixel(std::min(x.bottom, y.bottom)) - pixel(std::max(x.top, y.top));
   return w > 1 && h > 1;
+}
+
+// Whether a label shows only its caption's text, on what holds it.
+bool IsBareCaption(const Control& c) {
+  const auto* l = dynamic_cast<const Label*>(&c);
+  return l && l->BackStyle() == vbTransparent && l->BorderStyle() == 0 && !DrawsNothing(c);
+}
+
+// Where a control's ink lies, in twips of its holder: a bare caption's
+// letters (a line without the blanks it starts or ends with, which draw
+// nothing), the picture of a picture box with nothing else on it (drawn
+// at its own size from the box's corner), else the whole control.
+struct Ink {
+  double left, top, right, bottom;
+};
+Ink InkOf(const Control& c, const Box& box, const Driver& d, int px) {
+  Ink whole{double(box.left), double(box.top), double(box.right), double(box.bottom)};
+  if (const auto* pic = dynamic_cast<const PictureBox*>(&c)) {
+    if (pic->BorderStyle() != 0 || !pic->GetPicture() || pic->Paint ||
+        !pic->Drawing().Commands.empty())
+      return whole;
+    const PixelArea area = PictureContent(pic->GetPicture());
+    return {c.Left() + area.left * px, c.Top() + area.top * px,
+            std::min(whole.right, c.Left() + area.right * px),
+            std::min(whole.bottom, c.Top() + area.bottom * px)};
+  }
+  if (!IsBareCaption(c)) return whole;
+  const auto& l = static_cast<const Label&>(c);
+  const std::string text = l.UseMnemonic() ? StripAccessKeys(l.Caption()) : l.Caption();
+  if (text.find_first_of("\r\n") != std::string::npos) return whole;
+  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  const double lead = d.TextWidth(c.GetFont(), text.substr(0, first));
+  const double ink = d.TextWidth(c.GetFont(), text.substr(first, last + 1 - first));
+  const double used = d.TextWidth(c.GetFont(), text);
+  if (lead + ink > c.Width()) return whole;  // wrapped or cut
+  double start = c.Left();
+  if (l.Alignment() == vbRightJustify) start += c.Width() - used;
+  if (l.Alignment() == vbCenter) start += (c.Width() - used) / 2;
+  return {start + lead, whole.top, start + lead + ink, whole.bottom};
+}
+
+// How close a caption's letters may come to a neighbour beside them before
+// they seem to run into it.
+constexpr double kCaptionRoomPixels = 2.5;
+
+// Whether a control is a bar docked along a whole side of what holds it,
+// across it (`across`) or down it: what meets it there meets its edge.
+bool Docked(const Form& form, const Control& c, bool across, int px) {
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  const Area area = ClientArea(form, c.Container(), px);
+  if (across) return pixel(c.Left()) <= 1 && pixel(c.Left() + c.Width()) >= pixel(area.width) - 1;
+  return pixel(c.Top()) <= 1 && pixel(c.Top() + c.Height()) >= pixel(area.height) - 1;
+}
+
+// One control as the check sees it on screen: where it draws, and where
+// its ink lies (found when asked).
+struct Seen {
+  const Control& c;
+  Box drawn;
+  std::optional<Ink> ink;
+};
+
+// Two neighbours that do not lie over each other but stand against each
+// other: a caption's letters running up to a neighbour's ink beside them,
+// two pixels or less away, or two bordered controls with no pixel between
+// their borders, one beside or over the other along part of its edge only.
+// Lined up along the whole edge they make one control (a date box and its
+// calendar button), and a bar docked along a side of the window (a tool
+// bar, a status bar) meets what it docks against. The control to name and
+// the finding; none when they stand clear.
+std::optional<std::pair<const Control*, std::string>> StandAgainst(const Form& form, Seen& a,
+                                                                   Seen& b, const Driver& d,
+                                                                   int px) {
+  const Box &x = a.drawn, &y = b.drawn;
+  const auto pixel = [px](int twips) { return static_cast<int>(std::lround(double(twips) / px)); };
+  // Far apart either way: nothing to find.
+  const int across = pixel(std::min(x.right, y.right)) - pixel(std::max(x.left, y.left));
+  const int down = pixel(std::min(x.bottom, y.bottom)) - pixel(std::max(x.top, y.top));
+  if (across < -kCaptionRoomPixels - 1 || down < -1) return {};
+  // A background may hold its neighbour.
+  if ((IsBackground(a.c) && Encloses(a.c, b.c)) || (IsBackground(b.c) && Encloses(b.c, a.c)))
+    return {};
+  const auto ink = [&](Seen& one) -> const Ink& {
+    if (!one.ink) one.ink = InkOf(one.c, one.drawn, d, px);
+    return *one.ink;
+  };
+  for (Seen* caption : {&a, &b}) {
+    if (!IsBareCaption(caption->c)) continue;
+    Seen& other = caption == &a ? b : a;
+    const Ink& i = ink(*caption);
+    const Ink& o = ink(other);
+    const double shared = std::min(i.bottom, o.bottom) - std::max(i.top, o.top);
+    const double gap = std::max(o.left - i.right, i.left - o.right);
+    if (shared > px && gap > -px && gap < kCaptionRoomPixels * px)
+      return std::pair{&caption->c, "its caption runs up against " + ShownName(other.c)};
+  }
+  if (!DrawsEdges(a.c) || !DrawsEdges(b.c)) return {};
+  const auto lined = [&](int from1, int to1, int from2, int to2) {
+    return std::abs(pixel(from1) - pixel(from2)) <= 1 && std::abs(pixel(to1) - pixel(to2)) <= 1;
+  };
+  const bool side = down > 1 && across >= 0 && across <= 1 &&
+                    !lined(x.top, x.bottom, y.top, y.bottom) && !Docked(form, a.c, false, px) &&
+                    !Docked(form, b.c, false, px);
+  const bool over = across > 1 && down >= 0 && down <= 1 &&
+                    !lined(x.left, x.right, y.left, y.right) && !Docked(form, a.c, true, px) &&
+                    !Docked(form, b.c, true, px);
+  if (side || over) return std::pair{&b.c, "sits against the border of " + ShownName(a.c)};
+  return {};
+}
+
+// Why a button shows nothing a user could know it by: neither caption nor
+// picture, or only a picture and no tooltip to name it. "" when it shows
+// either.
+std::string BlankButton(const Control& c) {
+  const auto* b = dynamic_cast<const CommandButton*>(&c);
+  if (!b || !StripAccessKeys(b->Caption()).empty()) return {};
+  if (b->Style() != 1 || !b->GetPicture()) return "a button with neither caption nor picture";
+  if (b->ToolTipText().empty()) return "a picture button without a tooltip";
+  return {};
 }
 
 }  // namespace
@@ -746,6 +894,18 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
   auto report = [&](const Control& c, const std::string& what) {
     out.push_back({ShownName(c), ShownName(c) + ": " + what});
   };
+  std::vector<Seen> seen;
+  seen.reserve(shown.size());
+  for (const Control* c : shown) seen.push_back({*c, DrawnBox(*c, d), std::nullopt});
+  // A button hidden now only with the panel that holds it shows as it is
+  // once the panel does.
+  for (const Control* c : form.Controls()) {
+    const Control* panel = c->Container();
+    if (!c->Visible() || c->EffectivelyVisible() || !panel) continue;
+    while (panel->Visible() && panel->Container()) panel = panel->Container();
+    if (const std::string why = BlankButton(*c); !why.empty())
+      report(*c, why + ", where " + ShownName(*panel) + " shows it");
+  }
   for (size_t i = 0; i < shown.size(); ++i) {
     const Control& c = *shown[i];
     // A background may reach past its window unless it draws a border,
@@ -770,25 +930,22 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
     if (HidesLitEdges(form, c)) report(c, "its sunken border shows no right or bottom edge");
     if (EmptyShape(shown, i, px)) report(c, "an empty box: it holds, frames or touches nothing");
     if (const std::string why = FewLines(c, d, px); !why.empty()) report(c, why);
+    if (const std::string why = OffMiddle(c, d, px); !why.empty()) report(c, why);
     if (ActsOnClick(c) && ShowsNothing(form, shown, i))
       report(c, "acts on a click but shows nothing");
     if (FocusGoesNowhere(form, c)) report(c, "has the focus but takes no keys");
-    if (const auto* b = dynamic_cast<const CommandButton*>(&c)) {
-      const bool picture = b->Style() == 1 && b->GetPicture();
-      if (StripAccessKeys(b->Caption()).empty()) {
-        if (!picture)
-          report(c, "a button with neither caption nor picture");
-        else if (b->ToolTipText().empty())
-          report(c, "a picture button without a tooltip");
-      }
-    }
+    if (const std::string why = BlankButton(c); !why.empty()) report(c, why);
     if (DrawsNothing(c) || IsAny(c, {"Line"})) continue;
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const Control& o = *shown[j];
       if (o.Container() != c.Container() || DrawsNothing(o) || IsAny(o, {"Line"})) continue;
       if (IsBackground(c) && IsBackground(o)) continue;
-      if (!Intersect(c, o, d, px)) continue;
-      if (InCaptionBlank(c, DrawnBox(o, d), px) || InCaptionBlank(o, DrawnBox(c, d), px)) continue;
+      if (!Intersect(seen[i].drawn, seen[j].drawn, px)) {
+        if (const auto against = StandAgainst(form, seen[i], seen[j], d, px))
+          report(*against->first, against->second);
+        continue;
+      }
+      if (InCaptionBlank(c, seen[j].drawn, px) || InCaptionBlank(o, seen[i].drawn, px)) continue;
       if (IsBackground(c) || IsBackground(o)) {
         // Lying on a background is the design; being covered by it is not.
         const bool cBack = IsBackground(c);

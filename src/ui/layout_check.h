@@ -1,20 +1,23 @@
 // What a window looks like on screen, checked from its controls: a visible
-// control outside the area of what holds it (a background too where it
-// draws a border), a bordered control sitting against the edge of its
-// window or of a bordered holder, visible neighbours lying over each other,
-// a caption wider or taller than its control in the font the driver draws
-// it with, a grid's column heading wider than its column, a grid whose rows
-// scroll showing fewer than five at a time, a grid whose headings need
-// scrolling across where its window has room for them all, a scrolling
-// text box showing fewer than three lines, a button with nothing on it, a
-// picture button nobody can name by pointing at it, a picture box showing
-// a colour that is neither its picture's nor that of what lies under it, a
-// sunken border that shows no right or bottom edge on its holder, a filled
-// shape that is an empty box, a picture cut off by its box, a control that
-// acts on a click but shows nothing, a chart's value axis mixing numbers of
-// decimals, the focus on a control that takes no keys while another could
-// take them. The windows' own tests and the program's window tour run it on
-// every window at every size it takes.
+// control outside the area of what holds it (a background too where it draws a
+// border), a bordered control sitting against the edge of its window or of a
+// bordered holder, visible neighbours lying over each other, a caption's
+// letters running up to a neighbour beside them, a bordered control against
+// another's border, a caption wider or taller than its control in the font the
+// driver draws it with (a label's breaking where the screen breaks it), a bar
+// of colour whose line does not stand in its middle where the driver draws it,
+// a grid's column heading wider than its column, a grid whose rows scroll
+// showing fewer than five at a time, a grid whose headings need scrolling
+// across where its window has room for them all, a scrolling text box showing
+// fewer than three lines, a button with nothing on it (one in a hidden panel
+// too, as it shows with the panel), a picture button nobody can name by
+// pointing at it, a picture box showing a colour that is neither its picture's
+// nor that of what lies under it, a sunken border that shows no right or bottom
+// edge on its holder, a filled shape that is an empty box, a picture cut off by
+// its box, a control that acts on a click but shows nothing, a chart's value
+// axis mixing numbers of decimals, the focus on a control that takes no keys
+// while another could take them. The windows' own tests and the program's
+// window tour run it on every window at every size it takes.
 #pragma once
 
 #include <set>

@@ -1,5 +1,6 @@
 // The main window's approval-count badge in the fonts the screen draws it
-// with: every count it can show fits it, with normal and large fonts.
+// with: it shows every count itself, whole, on its button's corner, with
+// normal and large fonts and at 144 dpi.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,7 @@
 namespace {
 
 TEST(ApprovalBadgeQt, EveryCountFitsTheBadge) {
-  for (int twipsPerPixel : {15, 12}) {
+  for (int twipsPerPixel : {15, 12, 10}) {
     SCOPED_TRACE(twipsPerPixel);
     test::DemoProgramFixture f;
     qtui::QtDriver driver(twipsPerPixel);
@@ -28,12 +29,15 @@ TEST(ApprovalBadgeQt, EveryCountFitsTheBadge) {
       long count;
       const char* caption;
     };
-    for (const Case& c : {Case{7, "7"}, Case{999, "999"}, Case{1000, "999+"}, Case{5290, "999+"}}) {
+    for (const Case& c : {Case{7, "7"}, Case{999, "999"}, Case{1000, "1000"}, Case{5290, "5290"},
+                          Case{123456, "123456"}, Case{98765432, "98765432"}, Case{2, "2"}}) {
       approvals::ShowApprovalCount(p, c.count);
       EXPECT_EQ(m.lblAppCount.Caption(), c.caption);
       EXPECT_EQ(m.picAppCount.ToolTipText(),
                 std::to_string(c.count) + " work orders await approval.");
       EXPECT_EQ(m.picAppCount.Left() + m.picAppCount.Width(), right) << c.count;
+      // On the approvals button alone.
+      EXPECT_GE(m.picAppCount.Left(), m.Command31.Left()) << c.count;
       std::vector<std::string> findings;
       for (const ui::LayoutProblem& problem : ui::CheckLayout(m))
         if (problem.control == "lblAppCount") findings.push_back(problem.text);

@@ -37,6 +37,7 @@
 #include "reports/frmInputBox.h"
 #include "reports/frmSelInput.h"
 #include "routines/frmGenericHier.h"
+#include "routines/frmMetRecord.h"
 #include "routines/frmRoutineMgr.h"
 #include "routines/routine_manager.h"
 #include "support/demo_program.h"
@@ -46,6 +47,7 @@
 #include "tasks/frmWOSetup.h"
 #include "tasks/task_manager.h"
 #include "tasks/tasks.h"
+#include "vb/strings.h"
 #include "workorders/frmAttachName.h"
 #include "workorders/frmWorkRequest.h"
 #include "workorders/work_request.h"
@@ -488,6 +490,56 @@ TEST(KeyboardQt, EscLeavesAWindowOnlyWhileNothingTypedIsLost) {
           EXPECT_EQ(w.Text6.Text(), typing ? "LEAK" : "");
         });
   }
+}
+
+// Meter recording at 144 dpi, from the keyboard: a meter chosen in its
+// list is no work to lose, so Esc leaves the window as before the choice; a
+// reading typed and not recorded keeps it open with the reading, and once
+// the reading is recorded (the window kept open for the next) Esc leaves
+// again.
+TEST(KeyboardQt, EscLeavesTheMeterRecordingOnceAMeterIsChosen) {
+  QtSite site(10);
+  core::Program& p = *site.program;
+  p.Get<core::Settings>().QuietMode = true;  // no "saved" box after recording
+  const auto choose = [](frmMetRecord& w) {
+    w.Combo1.SetFocus();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    Settle();
+    ASSERT_FALSE(vb::Trim(w.Combo1.Text()).empty());
+    ASSERT_EQ(QApplication::focusWidget(), qtui::WidgetOf(w.Text1));
+  };
+  const auto esc = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Settle();
+  };
+  const auto open = [&] { routines::ShowMeterRecording(p, {}, true); };
+  WhileOpen<frmMetRecord>(p, open, [&](frmMetRecord& w) {
+    choose(w);
+    esc();
+    EXPECT_TRUE(w.IsUnloaded());
+  });
+  WhileOpen<frmMetRecord>(p, open, [&](frmMetRecord& w) {
+    choose(w);
+    ASSERT_EQ(w.Check1.Value(), ui::vbChecked);  // kept open after a recording
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    Settle();
+    esc();
+    ASSERT_FALSE(w.IsUnloaded());
+    EXPECT_EQ(w.Text1.Text(), "5");
+    // A reading one above the last, recorded with Enter.
+    const long next = static_cast<long>(vb::Val(w.lblMeterPrev.Caption())) + 1;
+    w.Text1.SetFocus();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(next));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    ASSERT_FALSE(w.IsUnloaded());
+    EXPECT_EQ(w.Label9.Caption(), "1");
+    EXPECT_EQ(w.Text1.Text(), "");
+    EXPECT_TRUE(w.EscLeaves());
+  });
 }
 
 // Real keys in a child window: typed work instructions keep their window

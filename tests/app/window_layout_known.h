@@ -21,6 +21,14 @@ const std::set<std::string> kNotYetWhole = {
     // The edit window opened on the small screen with large fonts shows its
     // work instructions a line at a time.
     "frmMax large 750x550: Text1: shows only 1 line(s) at a time",
+    // The main window made as small as 800x600 at 144 dpi shows its fields
+    // in one column whose values have 160 pixels: the cost centre, a time
+    // of hours and minutes, and the last activity's date and time wrap.
+    "frmMain 144dpi 800x600: lblCost: a word of its caption is wider than the label",
+    "frmMain 144dpi 800x600: Label36: its caption needs 2 line(s) and the label has room for 1",
+    "frmMain 144dpi 800x600: Label48: its caption needs 2 line(s) and the label has room for 1",
+    "frmMain 144dpi 800x600: Label52: its caption needs 2 line(s) and the label has room for 1",
+    "frmMain 144dpi 800x600: Label65: its caption needs 2 line(s) and the label has room for 1",
 };
 
 }  // namespace

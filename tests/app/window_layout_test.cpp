@@ -11,14 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +35,7 @@
 #include "activity/frmLog.h"
 #include "app/qt_app.h"
 #include "app/window_layout_known.h"
+#include "common/spawn_self.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
 #include "core/lookups.h"
@@ -53,24 +57,27 @@
 #include "workorders/frmMax.h"
 #include "workorders/zoom_window.h"
 
+extern char** environ;
+
 namespace {
 
 // Findings the design keeps on purpose, as "window size: control: finding".
 // The approval count is a badge on its button's corner.
 const std::set<std::string> kLayeredByDesign = [] {
   std::set<std::string> out;
-  for (const char* size : {"design", "800x600", "1920x1080", "large design", "large 800x600",
-                           "large 1920x1080", "144dpi design", "144dpi 1920x1080"})
-    out.insert(std::string("frmMain ") + size + ": Command31: is covered by picAppCount");
+  for (const char* pass : {"", "large ", "144dpi ", "192dpi "})
+    for (const char* size : {"design", "800x600", "1920x1080"})
+      out.insert(std::string("frmMain ") + pass + size + ": Command31: is covered by picAppCount");
   return out;
 }();
 
 // Panels that lie over other controls by design at every size, as the
 // window (the tour's name for it) and the end of the finding: the history
 // viewer's filtering menu lies over its listing and the listing's counts
-// while it is open.
+// while it is open, and the predictive window's averages over its results.
 const std::vector<std::pair<std::string, std::string>> kPanelsOver = {
     {"frmSelWO filtering menu", "is covered by Picture14"},
+    {"frmPredictive averages", "is covered by Picture15"},
 };
 
 bool OverByDesign(const std::string& window, const std::string& finding) {
@@ -91,10 +98,50 @@ constexpr int kLargeFonts = 12;
 // size "144dpi design" and "144dpi 1920x1080".
 constexpr int k144Dpi = 10;
 
+// The passes at 192 dpi run in a copy of the test program whose offscreen
+// screen has 192 dpi (1920 by 1080 pixels), which Qt scales by two, as a
+// real one: the windows are drawn and their texts measured as on such a
+// screen. This variable tells the copy that it is one; its findings name
+// the size "192dpi design" and so on.
+constexpr const char* kAt192Dpi = "PALVERON_WINDOWS_AT_192_DPI";
+
+bool At192Dpi() {
+  return std::getenv(kAt192Dpi) != nullptr;
+}
+
+// Runs the test `name` in such a copy; a failure there, with its findings,
+// fails the test here.
+void RunAt192Dpi(const std::string& name) {
+  QTemporaryDir dir;
+  QFile screen(dir.filePath(QStringLiteral("screen.json")));
+  ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
+  screen.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+               R"( "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screen.close();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (var.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(var);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
+  env.push_back(std::string(kAt192Dpi) + "=1");
+  const std::string log = dir.filePath(QStringLiteral("child.log")).toStdString();
+  const int status = test_processes::RunSelf("app_tests", name, env, log);
+  if (status == 0) return;
+  QFile childLog(QString::fromStdString(log));
+  childLog.open(QIODevice::ReadOnly);
+  std::string out;
+  for (const QByteArray& line : childLog.readAll().split('\n')) {
+    if (!line.startsWith("This plugin")) out += line.toStdString() + "\n";
+  }
+  ADD_FAILURE() << "at 192 dpi (status " << status << "):\n" << out;
+}
+
 // What the findings of a pass put before the size they name.
 std::string PassPrefix(int twipsPerPixel) {
   if (twipsPerPixel == kLargeFonts) return "large ";
   if (twipsPerPixel == k144Dpi) return "144dpi ";
+  if (At192Dpi()) return "192dpi ";
   return "";
 }
 
@@ -199,8 +246,7 @@ void CheckMainWindow(int twipsPerPixel, host::DemoSize demo = host::DemoSize::Sm
   std::vector<std::string> sizes;
   program::VisitMainWindow(program.p(), [&](ui::Form& w, const std::string& size) {
     sizes.push_back(size);
-    // A screen of 144 dpi is a large one.
-    if (twipsPerPixel != k144Dpi || size != "800x600") CheckWindow(w, size, found, seen);
+    CheckWindow(w, size, found, seen);
   });
   ExpectAllowedSeen(seen, "frmMain", twipsPerPixel, {sizes.begin(), sizes.end()});
   EXPECT_EQ(sizes, (std::vector<std::string>{"design", "800x600", "1920x1080"}));
@@ -217,6 +263,13 @@ TEST(WindowLayout, TheMainWindowIsWholeWithLargeFonts) {
 
 TEST(WindowLayout, TheMainWindowIsWholeAt144Dpi) {
   CheckMainWindow(k144Dpi);
+}
+
+// On a screen of 192 dpi, which Qt scales by two.
+TEST(WindowLayoutAt192Dpi, TheMainWindowIsWholeAtEverySize) {
+  if (!At192Dpi()) return RunAt192Dpi("WindowLayoutAt192Dpi.TheMainWindowIsWholeAtEverySize");
+  ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
+  CheckMainWindow(0);
 }
 
 // The history viewer's filter label at 96, 120 and 144 dpi, with each
@@ -302,20 +355,36 @@ TEST(WindowLayout, EveryWindowIsWholeSecondHalf) {
   CheckWindows(1, 2);
 }
 
-TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsFirstHalf) {
+// The passes over every window at another resolution, and on the small
+// screen, in suites of their own (two each), so that they run side by side.
+TEST(WindowLayoutWithLargeFonts, EveryWindowIsWholeFirstHalf) {
   CheckWindows(0, 2, kLargeFonts);
 }
 
-TEST(WindowLayout, EveryWindowIsWholeWithLargeFontsSecondHalf) {
+TEST(WindowLayoutWithLargeFonts, EveryWindowIsWholeSecondHalf) {
   CheckWindows(1, 2, kLargeFonts);
 }
 
-TEST(WindowLayout, EveryWindowIsWholeAt144DpiFirstHalf) {
+TEST(WindowLayoutAt144Dpi, EveryWindowIsWholeFirstHalf) {
   CheckWindows(0, 2, k144Dpi);
 }
 
-TEST(WindowLayout, EveryWindowIsWholeAt144DpiSecondHalf) {
+TEST(WindowLayoutAt144Dpi, EveryWindowIsWholeSecondHalf) {
   CheckWindows(1, 2, k144Dpi);
+}
+
+// The halves at 192 dpi in suites of their own, so that they run side by
+// side.
+TEST(WindowLayoutAt192DpiFirstHalf, EveryWindowIsWhole) {
+  if (!At192Dpi()) return RunAt192Dpi("WindowLayoutAt192DpiFirstHalf.EveryWindowIsWhole");
+  ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
+  CheckWindows(0, 2);
+}
+
+TEST(WindowLayoutAt192DpiSecondHalf, EveryWindowIsWhole) {
+  if (!At192Dpi()) return RunAt192Dpi("WindowLayoutAt192DpiSecondHalf.EveryWindowIsWhole");
+  ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
+  CheckWindows(1, 2);
 }
 
 // A window opened from the main window on the small screen: its size, in
@@ -437,11 +506,11 @@ void CheckSmallScreen(size_t part, size_t parts) {
   EXPECT_GT(checked, (to - from) / 2);
 }
 
-TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenFirstHalf) {
+TEST(WindowLayoutOnASmallScreen, EveryWindowsCommandsAreReachableFirstHalf) {
   CheckSmallScreen(0, 2);
 }
 
-TEST(WindowLayout, EveryWindowsCommandsAreReachableOnASmallScreenSecondHalf) {
+TEST(WindowLayoutOnASmallScreen, EveryWindowsCommandsAreReachableSecondHalf) {
   CheckSmallScreen(1, 2);
 }
 

@@ -293,6 +293,34 @@ TEST(QtDriverScreen, ReportTheScreen) {
 // draws it at its own resolution, 10 twips per pixel, as it does with
 // large fonts at 120 dpi. A whole multiple of 96 dpi is Qt's to scale, and
 // what lies between is the program's from the multiple below it.
+// Runs `test` in a copy of the test program on an offscreen screen of
+// 1920 by 1080 pixels at `dpi`, with `variable` naming `file` in `dir`;
+// its log when it failed, else "".
+std::string RunOnAScreenOf(int dpi, const QTemporaryDir& dir, const char* test,
+                           const char* variable, const std::string& file) {
+  QFile screen(dir.filePath(QStringLiteral("screen.json")));
+  if (!screen.open(QIODevice::WriteOnly)) return "cannot write the screen's file";
+  screen.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920,)"
+                              R"( "height": 1080, "logicalDpi": %1, "logicalBaseDpi": 96,)"
+                              R"( "dpr": 1}]})")
+                   .arg(dpi)
+                   .toUtf8());
+  screen.close();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (var.rfind("QT_", 0) != 0) env.push_back(var);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
+  env.push_back(std::string(variable) + "=" + file);
+  const std::string log = dir.filePath(QStringLiteral("child.log")).toStdString();
+  if (test_processes::RunSelf("qtui_tests", test, env, log) == 0) return {};
+  QFile childLog(QString::fromStdString(log));
+  childLog.open(QIODevice::ReadOnly);
+  const std::string out = childLog.readAll().toStdString();
+  return out.empty() ? "the child failed without a word" : out;
+}
+
 TEST(QtDriverScreen, AScreenBetweenWholeScalesIsTheProgramsOwnResolution) {
   struct Case {
     int dpi;
@@ -302,31 +330,63 @@ TEST(QtDriverScreen, AScreenBetweenWholeScalesIsTheProgramsOwnResolution) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
     QTemporaryDir dir;
-    QFile screen(dir.filePath(QStringLiteral("screen.json")));
-    ASSERT_TRUE(screen.open(QIODevice::WriteOnly));
-    screen.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920,)"
-                                R"( "height": 1080, "logicalDpi": %1, "logicalBaseDpi": 96,)"
-                                R"( "dpr": 1}]})")
-                     .arg(c.dpi)
-                     .toUtf8());
-    screen.close();
     const std::string report = dir.filePath(QStringLiteral("report.txt")).toStdString();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string var = *e;
-      if (var.rfind("QT_", 0) != 0) env.push_back(var);
-    }
-    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen.fileName().toStdString());
-    env.push_back(std::string(kScreenReport) + "=" + report);
-    const std::string log = dir.filePath(QStringLiteral("child.log")).toStdString();
-    const int status =
-        test_processes::RunSelf("qtui_tests", "QtDriverScreen.ReportTheScreen", env, log);
-    QFile childLog(QString::fromStdString(log));
-    childLog.open(QIODevice::ReadOnly);
-    ASSERT_EQ(status, 0) << childLog.readAll().toStdString();
+    const std::string failed =
+        RunOnAScreenOf(c.dpi, dir, "QtDriverScreen.ReportTheScreen", kScreenReport, report);
+    ASSERT_EQ(failed, "");
     QFile seen(QString::fromStdString(report));
-    ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << childLog.readAll().toStdString();
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
     EXPECT_EQ(seen.readAll().toStdString(), c.seen);
+  }
+}
+
+constexpr const char* kScreenPicture = "PALVERON_SCREEN_PICTURE";
+
+// A window whose inside is 300 by 200 pixels, with a red square of 40 in
+// its lower right corner; its picture has a frame of 4 pixels around it and
+// a title bar of 18 above.
+constexpr int kShotWidth = 300, kShotHeight = 200, kSquare = 40, kFrame = 4, kTitle = 18;
+
+// Run by APictureOfAWindowHasTheScreensPixels in a copy of the test program
+// on the screen it names: writes a picture of the window above.
+TEST(QtDriverScreen, TakeAPictureOfAWindow) {
+  const char* path = std::getenv(kScreenPicture);
+  if (!path) GTEST_SKIP() << "run by QtDriverScreen.APictureOfAWindowHasTheScreensPixels";
+  qtui::QtDriver driver;
+  const int t = driver.TwipsPerPixelX();
+  ui::Form form(driver, "frmShot");
+  form.SetBorderStyle(ui::vbFixedSingle);
+  const ui::Extent frame = driver.FormFrameSize(form);
+  form.Move(0, 0, kShotWidth * t + frame.Width, kShotHeight * t + frame.Height);
+  ui::Label square(&form, "Square");
+  square.SetBackColor(ui::RGB(255, 0, 0));
+  square.Move((kShotWidth - kSquare) * t, (kShotHeight - kSquare) * t, kSquare * t, kSquare * t);
+  ASSERT_TRUE(qtui::SaveScreenshot(form, path));
+  ui::Unload(form);
+}
+
+// A picture of a window (the gallery's, the start's screenshot) has the
+// screen's pixels: on a screen Qt scales by two (192 dpi) it is twice the
+// window's size, the whole window in it, as the screen shows it, not its
+// window drawn at half size in its upper left quarter.
+TEST(QtDriverScreen, APictureOfAWindowHasTheScreensPixels) {
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("shot.png")).toStdString();
+    ASSERT_EQ(
+        RunOnAScreenOf(dpi, dir, "QtDriverScreen.TakeAPictureOfAWindow", kScreenPicture, file), "");
+    const QImage shot(QString::fromStdString(file));
+    const int scale = dpi / 96;
+    ASSERT_EQ(shot.size(),
+              QSize(kShotWidth + 2 * kFrame, kShotHeight + 2 * kFrame + kTitle) * scale);
+    // The square's middle and its last pixel, inside the frame.
+    const QPoint inside(kFrame, kFrame + kTitle - 1);
+    for (const QPoint at : {QPoint(kShotWidth - kSquare / 2, kShotHeight - kSquare / 2),
+                            QPoint(kShotWidth - 1, kShotHeight - 1)}) {
+      EXPECT_EQ(shot.pixelColor((inside + at) * scale), QColor(255, 0, 0))
+          << at.x() << "," << at.y();
+    }
   }
 }
 

@@ -30,6 +30,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@
 #include "sample_form.h"
 #include "small_form.h"
 #include "ui/control_array.h"
+#include "ui/layout_check.h"
 #include "ui/printer.h"
 #include "ui/region.h"
 #include "vb/datetime.h"
@@ -449,6 +451,43 @@ TEST(QtDriverForms, AWrappedLabelKeepsItemCodesWhole) {
   }
   ui::Unload(form);
   Settle();
+}
+
+// A bar of colour shows its caption of one line in its middle, at 96 and
+// at 144 dpi, where the bar is taller than the line by more; a label on
+// its holder's colour, and one without a colour of its own, at its top as
+// labels draw. The window check finds none of them off.
+TEST(QtDriverForms, ABarOfColourShowsItsCaptionInItsMiddle) {
+  for (const int twipsPerPixel : {15, 10}) {
+    SCOPED_TRACE(twipsPerPixel);
+    qtui::QtDriver driver(twipsPerPixel);
+    SmallForm form(driver);
+    form.Move(0, 0, 6000, 3000);
+    ui::Label bar{&form, "Bar"}, plain{&form, "Plain"}, clear{&form, "Clear"};
+    bar.SetBackColor(ui::RGB(0, 0, 192));
+    bar.SetForeColor(ui::RGB(255, 255, 255));
+    plain.SetBackColor(form.BackColor());
+    clear.SetBackStyle(ui::vbTransparent);
+    int top = 600;
+    for (ui::Label* l : {&bar, &plain, &clear}) {
+      l->SetCaption(" 0% ");
+      l->Move(600, top, 900, 255);
+      top += 400;
+    }
+    form.Show();
+    Settle();
+    const double line = driver.TextHeight(bar.GetFont());
+    const double above = driver.CaptionTop(bar);
+    EXPECT_LE(std::abs((bar.Height() - line - above) - above), 2.0 * twipsPerPixel);
+    EXPECT_EQ(driver.CaptionTop(plain), 0);
+    EXPECT_EQ(driver.CaptionTop(clear), 0);
+    for (const ui::LayoutProblem& problem : ui::CheckLayout(form)) {
+      if (problem.control == "Bar" || problem.control == "Plain" || problem.control == "Clear")
+        ADD_FAILURE() << problem.text;
+    }
+    ui::Unload(form);
+    Settle();
+  }
 }
 
 TEST(QtDriverForms, AFormUnloadedDuringDoEventsInItsOwnHandler) {

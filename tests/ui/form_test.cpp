@@ -336,6 +336,38 @@ TEST(UiFormEscape, EscLeavesNoChangeOfTheUserBehind) {
          w.Show();
        },
        true},
+      {"an entry picked in a list that only chooses what shows",
+       [](Window& w) {
+         w.Combo1.SetSavesNothing(true);
+         ui::testing::Pick(w.Combo1, 1);
+       },
+       true},
+      {"picked there, then typed",
+       [](Window& w) {
+         w.Combo1.SetSavesNothing(true);
+         ui::testing::Pick(w.Combo1, 1);
+         ui::testing::Type(w.Text1, "p");
+       },
+       false},
+      {"typed and stored by the window",
+       [](Window& w) {
+         ui::testing::Type(w.Text1, "p");
+         w.ChangesSaved();
+       },
+       true},
+      {"typed, and stored by a handler that asked through an input box first",
+       [](Window& w) {
+         w.Check1.SetSavesNothing(true);
+         static_cast<ui::TestDriver&>(w.GetDriver()).ExpectInputBox("Note", "oiled");
+         w.Check1.Click = [&w] {
+           w.GetDriver().InputBox("Note", "Store");
+           w.Text1.SetText("");
+           w.ChangesSaved();
+         };
+         ui::testing::Type(w.Text1, "p");
+         Click(w.Check1);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

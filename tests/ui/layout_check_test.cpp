@@ -601,4 +601,157 @@ TEST(UiLayoutCheck, BoxesShowTheirEdgesAndWhatTheyAreFor) {
   }
 }
 
+// A label that wraps its caption breaks the line as soon as it is wider
+// than the pixels the label has, by any fraction of one: the second line
+// then needs room too.
+TEST(UiLayoutCheck, ACaptionWrapsWhereTheScreenBreaksIt) {
+  // "Activity Log": 12 letters, 990 twips (66 pixels).
+  const auto label = [](Window& w, int width) {
+    w.Add<ui::Label>("Tab", nullptr, 1200, 1200, width, 255).SetCaption("Activity Log");
+  };
+  const Case cases[] = {
+      {"a pixel narrower than its caption",
+       [&](Window& w) { label(w, 975); },
+       {"Tab: its caption needs 2 line(s) and the label has room for 1"}},
+      {"as wide as its caption", [&](Window& w) { label(w, 990); }, {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+// Neighbours that do not lie over each other stand clear of each other: a
+// caption's letters (not the blanks around them, nor its label's box) more
+// than two pixels from what is beside them (a check picture's own pixels,
+// not its box), a bordered control not against another's border unless
+// the two line up along the whole edge (a date box and its calendar
+// button) or one is a bar docked along the window's side.
+TEST(UiLayoutCheck, NeighboursStandClearOfEachOther) {
+  // A caption on what holds it.
+  const auto caption = [](Window& w, const char* name, int left, int width, const char* text) {
+    ui::Label& l = w.Add<ui::Label>(name, nullptr, left, 1200, width, 255);
+    l.SetCaption(text);
+    l.SetBackStyle(ui::vbTransparent);
+  };
+  // "Now" ends 247.5 twips after its label's left edge.
+  const auto now = [&](Window& w, int pictureLeft) {
+    caption(w, "Now", 1200, 900, "Now");
+    w.Box("Check", nullptr, pictureLeft, 1200, 600, 240).SetPicture(ui::Picture::Blank(15, 15));
+  };
+  const auto list = [](Window& w) -> ui::ListBox& {
+    return w.Add<ui::ListBox>("List", nullptr, 1200, 1200, 4000, 1800);
+  };
+  const auto button = [](Window& w, int left, int top, int width) {
+    w.Add<ui::CommandButton>("Go", nullptr, left, top, width, 315).SetCaption("...");
+  };
+  const Case cases[] = {
+      {"a caption a pixel from the next check picture",
+       [&](Window& w) { now(w, 1465); },
+       {"Now: its caption runs up against Check"}},
+      {"three pixels from it", [&](Window& w) { now(w, 1495); }, {}},
+      {"a caption ending in blanks, a value after them",
+       [&](Window& w) {
+         caption(w, "Due", 1200, 600, "Due: ");
+         caption(w, "Date", 1605, 900, "10/02");
+       },
+       {}},
+      {"a button against the side of a list",
+       [&](Window& w) {
+         list(w);
+         button(w, 5200, 1200, 900);
+       },
+       {"Go: sits against the border of List"}},
+      {"the button a margin from it",
+       [&](Window& w) {
+         list(w);
+         button(w, 5280, 1200, 900);
+       },
+       {}},
+      {"a date box and its calendar button",
+       [&](Window& w) {
+         w.Add<ui::TextBox>("Date", nullptr, 1200, 1200, 1400, 315);
+         button(w, 2600, 1200, 400);
+       },
+       {}},
+      {"a list on a bordered box shorter than it",
+       [&](Window& w) {
+         list(w);
+         w.Box("Totals", nullptr, 1200, 3000, 2000, 360, 1);
+       },
+       {"Totals: sits against the border of List"}},
+      {"a list on a status bar docked along the window's bottom",
+       [&](Window& w) {
+         w.Add<ui::ListBox>("List", nullptr, 1200, kBottom - 2160, 4000, 1800);
+         w.Box("Status", nullptr, 0, kBottom - 360, kRight, 360, 1);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+// A button hidden now only with the panel that holds it shows as it is
+// once the panel shows: with a caption or a picture.
+TEST(UiLayoutCheck, AButtonOfAHiddenPanelShowsSomethingWhenItDoes) {
+  const auto panel = [](Window& w, int style, const char* tip) -> ui::CommandButton& {
+    ui::PictureBox& outer = w.Box("Outer", nullptr, 1200, 1200, 6000, 3000);
+    ui::PictureBox& inner = w.Box("Averages", &outer, 120, 120, 4500, 2700, 1);
+    outer.SetVisible(false);
+    ui::CommandButton& b = w.Add<ui::CommandButton>("Copy", &inner, 3480, 2220, 400, 360);
+    b.SetStyle(style);
+    if (style == 1) b.SetPicture(ui::Picture::Blank(22, 22));
+    b.SetToolTipText(tip);
+    return b;
+  };
+  const Case cases[] = {
+      {"blank but for its tooltip",
+       [&](Window& w) { panel(w, 0, "Copy metrics to your clipboard."); },
+       {"Copy: a button with neither caption nor picture, where Outer shows it"}},
+      {"with its picture", [&](Window& w) { panel(w, 1, "Copy metrics to your clipboard."); }, {}},
+      {"with its picture but no tooltip",
+       [&](Window& w) { panel(w, 1, ""); },
+       {"Copy: a picture button without a tooltip, where Outer shows it"}},
+      {"hidden itself", [&](Window& w) { panel(w, 0, "").SetVisible(false); }, {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
+// A bar of colour (a label filled with a colour of its own) shows a caption
+// of one line in its middle; where the driver draws it at its top, as this
+// one does, a bar taller than its line by more than a few pixels is off.
+TEST(UiLayoutCheck, ABarOfColourShowsItsCaptionInItsMiddle) {
+  // A line of 198 twips.
+  const auto bar = [](Window& w, int height, ui::Color colour) -> ui::Label& {
+    ui::Label& l = w.Add<ui::Label>("Bar", nullptr, 1200, 1200, 900, height);
+    l.SetCaption(" 0% ");
+    l.SetBackColor(colour);
+    return l;
+  };
+  const ui::Color blue = ui::RGB(0, 0, 192);
+  const Case cases[] = {
+      {"a bar of 25 pixels",
+       [&](Window& w) { bar(w, 375, blue); },
+       {"Bar: its caption stands at the top of its bar, not in its middle"}},
+      {"a bar of 15 pixels", [&](Window& w) { bar(w, 225, blue); }, {}},
+      {"a label on the window's colour", [&](Window& w) { bar(w, 375, kFace); }, {}},
+      {"a label without a colour of its own",
+       [&](Window& w) { bar(w, 375, blue).SetBackStyle(ui::vbTransparent); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.build(w);
+    EXPECT_EQ(w.Findings(), c.findings) << c.what;
+  }
+}
+
 }  // namespace
