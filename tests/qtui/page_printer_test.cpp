@@ -31,6 +31,7 @@
 #include "common/spawn_self.h"
 #include "qt_test_env.h"
 #include "qtui/pdf_file.h"
+#include "qtui/print/page_printer.h"
 #include "qtui/qt_driver.h"
 #include "vb/datetime.h"
 
