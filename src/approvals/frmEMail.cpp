@@ -274,12 +274,25 @@ void frmEMail::cmdSend_Click() {
     });
   }
 
+  const auto pointersBack = [&] {
+    core::Guard(p_, [&] {
+      if (frmMain* main = p_.IfLoaded<frmMain>()) main->SetMousePointer(ui::vbDefault);
+      d.SetScreenMousePointer(ui::vbDefault);
+    });
+  };
   core::PrintFlags& flags = p_.Get<core::PrintFlags>();
   if (!flags.MailFromPrint) {
     PrintFlagsKept kept(flags);
     flags.PrintAttachments = true;
     flags.PrintForMail = true;
-    core::Guard(p_, [&] { workorders::PrintWO(p_, vb::Trim(lblWO.Caption()), 0); });
+    bool written = false;
+    core::Guard(p_, [&] { written = workorders::PrintWO(p_, vb::Trim(lblWO.Caption()), 0); });
+    // The user has been told why; the page file still holds whatever was
+    // printed before, which must not go out as this order.
+    if (!written) {
+      pointersBack();
+      return;
+    }
   }
   d.DoEvents();
 
@@ -324,10 +337,7 @@ void frmEMail::cmdSend_Click() {
     }
   });
 
-  core::Guard(p_, [&] {
-    if (frmMain* main = p_.IfLoaded<frmMain>()) main->SetMousePointer(ui::vbDefault);
-    d.SetScreenMousePointer(ui::vbDefault);
-  });
+  pointersBack();
   d.DoEvents();
   core::Guard(p_, [&] { ui::Unload(*this); });
 }

@@ -255,56 +255,94 @@ std::optional<std::string> OrderField(core::Program& p, const OrderPage& pg, int
   if (n >= 24 && n <= 29) return core::HtmlEscape(pg.item.values[n - 24]);
   if (n >= 70 && n <= 73) return col(("rCat" + std::to_string(n - 69)).c_str());
   switch (n) {
-    case 1: return core::HtmlEscape(woNum);
-    case 2: return col("TaskDesc");
-    case 3: return core::HtmlEscape(DisplayDate(p, Col(o, "DueOn")));
-    case 4: return p.EstTimeHidden ? std::string() : Duration(Col(o, "EstTime"));
-    case 5: return Duration(Col(o, "CmpMin"));
+    case 1:
+      return core::HtmlEscape(woNum);
+    case 2:
+      return col("TaskDesc");
+    case 3:
+      return core::HtmlEscape(DisplayDate(p, Col(o, "DueOn")));
+    case 4:
+      return p.EstTimeHidden ? std::string() : Duration(Col(o, "EstTime"));
+    case 5:
+      return Duration(Col(o, "CmpMin"));
     case 6: {
       const std::string done = Col(o, "PerComp");
       return core::HtmlEscape(done.empty() ? "0" : done) + "%";
     }
-    case 7: return core::HtmlEscape(DisplayDate(p, Col(o, "WOGenDate")));
-    case 8: return col("ReqBy");
-    case 9: return col("ReqExt");
-    case 10: return core::HtmlEscape(pg.lastPerformed);
-    case 11: return pg.hasAttachments ? "YES" : "NO";
-    case 12: return col("RoutNum");
-    case 13: return col("TaskNum");
-    case 14: return col("RoutType");
-    case 15: return col("TaskType");
-    case 16: return Col(o, "Project").empty() ? std::string(" ") : col("Project");
-    case 17: return col("RoutItem");
-    case 30: return MultiLine(p, Col(o, "WorkInst"));
-    case 31: return Col(o, "SafetyInst").empty() ? std::string(" ") : MultiLine(p, Col(o, "SafetyInst"));
-    case 32: return pg.parts;
-    case 33: return Col(o, "AuditTrail").empty() ? std::string(" ") : MultiLine(p, Col(o, "AuditTrail"));
-    case 34: return inHouse ? "NO" : "YES";
-    case 35: return inHouse ? orNA("AssignTo") : col("Contractor");
-    case 36: return inHouse ? orNA("Class") : std::string("N/A");
-    case 37: return inHouse ? orNA("StaffQty") : std::string("N/A");
-    case 38: return col("Priority");
-    case 40: return vb::Val("0" + Col(o, "ReqApproval")) != 0 ? "NON-APPROVED" : "APPROVED";
-    case 41: return inHouse ? col("IHCostC") : col("ConCostC");
-    case 42: return pg.item.picture.empty() ? std::string("NO IMAGE") : core::HtmlEscape(pg.item.picture);
-    case 68: return "1";
-    case 69: return Duration(Col(o, "Downtime"));
-    case 74: return col("RtOR");
-    case 75: return col("FailCode");
-    case 76: return col("RCFACode");
+    case 7:
+      return core::HtmlEscape(DisplayDate(p, Col(o, "WOGenDate")));
+    case 8:
+      return col("ReqBy");
+    case 9:
+      return col("ReqExt");
+    case 10:
+      return core::HtmlEscape(pg.lastPerformed);
+    case 11:
+      return pg.hasAttachments ? "YES" : "NO";
+    case 12:
+      return col("RoutNum");
+    case 13:
+      return col("TaskNum");
+    case 14:
+      return col("RoutType");
+    case 15:
+      return col("TaskType");
+    case 16:
+      return Col(o, "Project").empty() ? std::string(" ") : col("Project");
+    case 17:
+      return col("RoutItem");
+    case 30:
+      return MultiLine(p, Col(o, "WorkInst"));
+    case 31:
+      return Col(o, "SafetyInst").empty() ? std::string(" ") : MultiLine(p, Col(o, "SafetyInst"));
+    case 32:
+      return pg.parts;
+    case 33:
+      return Col(o, "AuditTrail").empty() ? std::string(" ") : MultiLine(p, Col(o, "AuditTrail"));
+    case 34:
+      return inHouse ? "NO" : "YES";
+    case 35:
+      return inHouse ? orNA("AssignTo") : col("Contractor");
+    case 36:
+      return inHouse ? orNA("Class") : std::string("N/A");
+    case 37:
+      return inHouse ? orNA("StaffQty") : std::string("N/A");
+    case 38:
+      return col("Priority");
+    case 40:
+      return vb::Val("0" + Col(o, "ReqApproval")) != 0 ? "NON-APPROVED" : "APPROVED";
+    case 41:
+      return inHouse ? col("IHCostC") : col("ConCostC");
+    case 42:
+      return pg.item.picture.empty() ? std::string("NO IMAGE") : core::HtmlEscape(pg.item.picture);
+    case 68:
+      return "1";
+    case 69:
+      return Duration(Col(o, "Downtime"));
+    case 74:
+      return col("RtOR");
+    case 75:
+      return col("FailCode");
+    case 76:
+      return col("RCFACode");
     case 77:
       if (!color) color = PriorityColor(p, Col(o, "Priority"));
       return *color;
-    case 78: return core::HtmlEscape(DisplayDate(p, Col(o, "ScheduleDate")));
-    case 79: return orNA("MeterPost");
-    case 80: return col("MeterUnit");
+    case 78:
+      return core::HtmlEscape(DisplayDate(p, Col(o, "ScheduleDate")));
+    case 79:
+      return orNA("MeterPost");
+    case 80:
+      return col("MeterUnit");
     case 81: {
       if (mode != 0) return "N/A";
       const std::string ts = vb::UCase(Col(o, "TSActive"));
       return ts == "Y" ? "YES; INITIATING" : ts == "A" ? "YES; LINKED" : "NO";
     }
-    case 82: return core::ContrastColorName(color ? color->substr(1) : std::string());
-    default: return core::SharedField(p, pg.host, name);
+    case 82:
+      return core::ContrastColorName(color ? color->substr(1) : std::string());
+    default:
+      return core::SharedField(p, pg.host, name);
   }
 }
 
@@ -338,9 +376,7 @@ void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, 
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     core::TokenFill fill;
-    fill.field = [&](std::string_view name) {
-      return OrderField(p, pg, mode, woNum, name, color);
-    };
+    fill.field = [&](std::string_view name) { return OrderField(p, pg, mode, woNum, name, color); };
     fill.user = core::HtmlEscape(vb::UCase(p.UserInfo.FullName));
     if (core::NamesHeaderImage(line)) fill.headerImage = core::OwnHeaderImage(p);
     page.Add(line, core::FillTemplateLine(line, fill));
@@ -351,7 +387,7 @@ void WritePage(core::Program& p, const OrderPage& pg, const std::string& woNum, 
 
 }  // namespace
 
-void PrintWO(core::Program& p, const std::string& woNum, int mode) {
+bool PrintWO(core::Program& p, const std::string& woNum, int mode) {
   frmMain* main = p.IfLoaded<frmMain>();
   auto pointer = [&](int value) {
     if (main) core::Guard(p, [&] { main->SetMousePointer(value); });
@@ -367,7 +403,7 @@ void PrintWO(core::Program& p, const std::string& woNum, int mode) {
         p.Driver().MsgBox("An error has occurred attempting to retrieve work order information.",
                           ui::vbOKOnly | ui::vbCritical, "Error");
       });
-      return;
+      return false;
     }
     pg.lastPerformed = LastPerformed(p, pg.order);
     pg.item = ReadItemBlock(p, pg.order);
@@ -380,13 +416,14 @@ void PrintWO(core::Program& p, const std::string& woNum, int mode) {
       p.Driver().MsgBox("Cannot modify template file.\r\n(" + p.LastErrText + ")",
                         ui::vbOKOnly | ui::vbExclamation, "PV300 : Conversion Error");
     });
-    return;
+    return false;
   }
   if (p.Get<core::PrintFlags>().PrintForMail) {
     pointer(ui::vbDefault);
-    return;
+    return true;
   }
   core::ShowPrintPage(p, woNum);
+  return true;
 }
 
 }  // namespace workorders

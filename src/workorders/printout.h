@@ -9,6 +9,8 @@ class Program;
 
 namespace workorders {
 
-void PrintWO(core::Program& p, const std::string& woNum, int mode);
+// Writes the order's page and shows it (or, for a mail, leaves it for the
+// message); false, with the user told why, when the page was not written.
+bool PrintWO(core::Program& p, const std::string& woNum, int mode);
 
 }  // namespace workorders

@@ -3,6 +3,7 @@
 // both message kinds, the order's attachments), and the print flags after.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "approvals/frmEMail.h"
@@ -251,6 +252,22 @@ TEST(ApprovalsEMailWindow, ARefusedMessageSaysSoAndTheWindowCloses) {
     EXPECT_EQ(f.p().IfLoaded<frmEMail>(), nullptr);
   });
   EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Error");
+}
+
+// An order whose page cannot be written is not sent: the page file would
+// still hold the order printed before it. The user is told why and the
+// window stays for another try.
+TEST(ApprovalsEMailWindow, AnOrderWhosePageCannotBeWrittenIsNotSent) {
+  EMailSite f;
+  // The page's place is taken by a folder, which no page replaces.
+  std::filesystem::create_directories(f.site.appFolder() / "tbltmp.htm" / "kept");
+  f.WithWindow([&](frmEMail& w) {
+    t::Click(w.Option5);
+    w.Text1.SetText("someone@else.example");
+    f.Send(w, "PV300 : Conversion Error");
+    EXPECT_NE(f.p().IfLoaded<frmEMail>(), nullptr);
+  });
+  EXPECT_TRUE(f.mail->sent.empty());
 }
 
 }  // namespace
