@@ -294,12 +294,12 @@ void PrintPage(benchmark::State& state, const fs::path& page) {
   QTimer beat;
   auto last = std::chrono::steady_clock::now();
   double longest = 0;
-  QObject::connect(&beat, &QTimer::timeout, [&] {
+  const auto tick = [&] {
     const auto now = std::chrono::steady_clock::now();
     longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
-  });
-  beat.start(5);
+  };
+  QObject::connect(&beat, &QTimer::timeout, tick);
   {
     qtui::QtDriver driver;
     driver.SetUnattended(true);
@@ -307,14 +307,20 @@ void PrintPage(benchmark::State& state, const fs::path& page) {
     pdfs.mkpath(QStringLiteral("."));
     driver.SetPdfFolder(pdfs.path().toStdString());
     for (auto _ : state) {
+      // Only the print counts: from its start to its return, not the
+      // removal of its file (a large file takes a while to unlink) nor
+      // the driver's end.
+      last = std::chrono::steady_clock::now();
+      beat.start(5);
       if (!driver.PrintHtml(page.string(), false)) state.SkipWithError("not printed");
+      tick();
+      beat.stop();
       state.PauseTiming();
       for (const std::string& pdf : driver.PdfFiles()) QFile::remove(QString::fromStdString(pdf));
       state.ResumeTiming();
     }
   }
   QCoreApplication::processEvents();
-  beat.stop();
   memory.Report(state);
   state.counters["bytes"] = static_cast<double>(fs::file_size(page));
   state.counters["longest_step_ms"] = longest;
