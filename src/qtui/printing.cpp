@@ -1,5 +1,6 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -216,7 +217,12 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   }
   // Nothing of a print that did not end stays behind.
   const bool sheetsDone = printed;
-  if (printed && pdf) printed = pdf->Commit();
+  if (printed && pdf) {
+    // The windows are drawn again between the file's last write and its
+    // check and flush to the disk; the user waits for the message.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    printed = pdf->Commit();
+  }
   if (pdf && !printed) pdf->Discard();
   if (pdf) printer.setOutputFileName(pdf->Path());
   if (!printed) {

@@ -110,7 +110,8 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
     const QString text = QStringLiteral("Printing page %1 of %2...").arg(i + 1).arg(count);
     progress.Show(text, 0.5 + 0.5 * i / std::max(1, count));
     job.Want(i, std::min(count - 1, i + 1));
-    if (!WaitFor(job, progress, [&] { return job.HasSheet(i) || job.GetState() == PageJob::State::Failed; }) ||
+    if (!WaitFor(job, progress,
+                 [&] { return job.HasSheet(i) || job.GetState() == PageJob::State::Failed; }) ||
         job.GetState() != PageJob::State::Ready) {
       printer.abort();
       return false;
@@ -138,6 +139,13 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
       printer.abort();
       return false;
     }
+  }
+  // The windows answer before the file's last write, which takes a while
+  // for a document of thousands of sheets.
+  QCoreApplication::processEvents();
+  if (progress.Cancelled()) {
+    printer.abort();
+    return false;
   }
   return painter.end();
 }
