@@ -41,15 +41,9 @@ namespace {
 // A program on the large site, read only.
 struct Analyzers {
   Analyzers() {
-    core::Program::Config config;
-    config.driver = &driver;
     const std::filesystem::path folder = bench::LargeSite();
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     InstallAll(p);
     core::LoadSettings(p);
     qwoc = (folder / "data" / "QWOC.MDB").string();

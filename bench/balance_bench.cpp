@@ -49,15 +49,9 @@ struct Balance {
   explicit Balance(const std::filesystem::path& data = {}) {
     const std::optional<vb::Date> today = vb::ParseDate(BusiestDay(), vb::DateOrder::MonthFirst);
     vb::SetClock([d = today ? *today : vb::Today()] { return d; });
-    core::Program::Config config;
-    config.driver = &driver;
     const std::filesystem::path folder = bench::LargeSite();
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     InstallAll(p);
     core::LoadSettings(p);
     if (!data.empty()) p.DataFolder = data.string();

@@ -28,13 +28,13 @@
 #ifdef PALVERON_BENCH_QT
 #include <QApplication>
 
+#include "qt_app.h"
 #include "qtui/qt_driver.h"
 #endif
 
 namespace {
 
-constexpr const char* kTypePiece =
-    " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
+constexpr const char* kTypePiece = " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
 
 // Today as the site's busiest due date, so that the grid holds its densest
 // weeks.
@@ -54,15 +54,9 @@ void SetClockToBusiestDay() {
 struct Calendar {
   explicit Calendar(ui::Driver& driver) {
     SetClockToBusiestDay();
-    core::Program::Config config;
-    config.driver = &driver;
     const std::filesystem::path folder = bench::LargeSite();
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     InstallAll(p);
     core::LoadSettings(p);
     p.Get<core::Settings>().VSStartView = "0";
@@ -127,10 +121,7 @@ BENCHMARK(BM_CalendarWorkOrders_Baseline)->Unit(benchmark::kMillisecond);
 
 #ifdef PALVERON_BENCH_QT
 void BM_CalendarWorkOrdersQt(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "calendar_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  bench::QtApp("calendar_bench");
   static qtui::QtDriver driver;
   static Calendar calendar(driver);
   frmCalSched& w = *calendar.w;

@@ -35,12 +35,10 @@ inline std::filesystem::path LargeSiteFolder() {
   return std::filesystem::temp_directory_path() / "palveron-bench-large-demo";
 }
 
-// A program on a demo site in `folder` (made there first when missing, as a
-// large site) with the headless driver and the hand-over of its profile.
-inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver,
-                                                      const std::filesystem::path& folder) {
-  if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
-  driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+// A program on the demo site in `folder` with `driver` (the headless one or
+// Qt's) and the hand-over of its profile.
+inline std::unique_ptr<core::Program> SiteProgram(ui::Driver& driver,
+                                                  const std::filesystem::path& folder) {
   core::Program::Config config;
   config.driver = &driver;
   config.profile =
@@ -49,6 +47,15 @@ inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver
   auto program = std::make_unique<core::Program>(std::move(config));
   core::TakeProfile(*program, program->Profile());
   return program;
+}
+
+// A program on a demo site in `folder` (made there first when missing, as a
+// large site) with the headless driver and the hand-over of its profile.
+inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver,
+                                                      const std::filesystem::path& folder) {
+  if (!host::DemoSiteExists(folder)) admin::MakeDemoSite(folder, host::DemoSize::Large);
+  driver.SetFailureHandler([](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+  return SiteProgram(driver, folder);
 }
 
 // The program as start-up leaves it on the large site.

@@ -39,7 +39,9 @@
 #include "host/demo_site.h"
 #include "host/profile.h"
 #include "large_site.h"
+#include "memory.h"
 #include "program/install_all.h"
+#include "qt_app.h"
 #include "qtui/app.h"
 #include "qtui/print/page_job.h"
 #include "qtui/print/sheet_view.h"
@@ -49,14 +51,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-double ResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 // The processor time of the whole program so far, in milliseconds.
 double CpuMs() {
@@ -79,12 +73,7 @@ void RunEvents(int ms, Done done) {
 }
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "preview_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return app;
+  return bench::QtApp("preview_bench");
 }
 
 // The program on the large site under the Qt driver, its print window
@@ -92,14 +81,8 @@ QApplication& App() {
 struct QtProgram {
   QtProgram() {
     const fs::path folder = bench::LargeSite();
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     InstallAll(p);
     p.DataFolder = (folder / "data").string();
     core::LoadSettings(p);
@@ -165,7 +148,7 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
       cpuMs = std::max(cpuMs, CpuMs() - cpu);
       const qtui::detail::PageWork now = qtui::detail::PageWorkNow();
       after += (now.steps - at.steps) + (now.slices - at.slices);
-      lastMb = ResidentMb();
+      lastMb = bench::StatusMb("VmRSS");
       if (closes++ == 0) firstMb = lastMb;
       state.ResumeTiming();
     });

@@ -45,6 +45,7 @@
 #include "large_site.h"
 #include "memory.h"
 #include "program/install_all.h"
+#include "qt_app.h"
 #include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "reports/frmReports.h"
@@ -108,25 +109,14 @@ class ViewerDriver : public qtui::QtDriver {
 };
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "report_viewer_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return app;
+  return bench::QtApp("report_viewer_bench");
 }
 
 struct QtProgram {
   QtProgram() {
     const std::filesystem::path folder = bench::LargeSite();
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     p.Get<core::StartUpState>().instanceLockFile = folder / "bench-viewer-instance.lock";
     bool started = false;
     p.Get<core::StartUpState>().started = [&started] { started = true; };

@@ -43,6 +43,7 @@
 #include "jet/sql.h"
 #include "large_site.h"
 #include "program/install_all.h"
+#include "qt_app.h"
 #include "qtui/qt_driver.h"
 
 namespace {
@@ -205,12 +206,7 @@ class BenchDriver : public qtui::QtDriver {
 };
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "window_open_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return app;
+  return bench::QtApp("window_open_bench");
 }
 
 // The program started on the large site under the Qt driver, the main
@@ -218,14 +214,8 @@ QApplication& App() {
 struct QtProgram {
   QtProgram() {
     const std::filesystem::path folder = bench::LargeSite();
-    core::Program::Config config;
-    config.driver = &driver;
-    config.profile =
-        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
-    config.appFolder = folder / "app";
-    program = std::make_unique<core::Program>(std::move(config));
+    program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    core::TakeProfile(p, p.Profile());
     p.Get<core::StartUpState>().instanceLockFile = folder / "bench-window-instance.lock";
     bool started = false;
     p.Get<core::StartUpState>().started = [&started] { started = true; };
