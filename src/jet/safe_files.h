@@ -192,6 +192,11 @@ FlockAttempt TryExclusiveFlock(int fd);
 // lock may have been removed, or replaced, by the one that held it before).
 bool StillNamed(int fd, const std::string& path);
 
+// The folder a path names a file in ("." for a bare name, "/" at the root),
+// and the file's name in it.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // Writes all of `bytes` at the file position of `fd`. False with errno set
 // when a write fails.
 bool WriteAllBytes(int fd, std::string_view bytes);

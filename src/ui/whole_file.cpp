@@ -34,17 +34,6 @@ constexpr size_t kNameRoom = NAME_MAX - 1 - 1 - kTagChars - 5;
 std::atomic<off_t> gFailAfter{-1};
 std::atomic<int> gFailWith{0};
 
-std::string FolderPart(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsTagChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -76,19 +65,6 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-bool WriteAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    const ssize_t done = ::write(fd, data, n);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-  return true;
 }
 
 // Why a file that another writer wrote came out incomplete, when the system
@@ -245,11 +221,11 @@ void WholeFile::Open() {
       if (::access(path_.c_str(), W_OK) != 0) return Fail(errno);
     }
   }
-  folder_ = FolderPart(path_);
+  folder_ = jet::FolderOf(path_);
   RemoveLeftOverFiles(folder_);
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::string stem = folder_ + "/." + CutName(NamePart(path_), kNameRoom) + ".";
+  const std::string stem = folder_ + "/." + CutName(jet::NameOf(path_), kNameRoom) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = stem;
     for (size_t i = 0; i < kTagChars; ++i) temp += kChars[random() % (sizeof kChars - 1)];
@@ -283,11 +259,11 @@ bool WholeFile::Write(std::string_view bytes) {
   const off_t failAfter = gFailAfter.load();
   if (failAfter >= 0 && written_ + static_cast<off_t>(bytes.size()) > failAfter) {
     const size_t room = written_ < failAfter ? static_cast<size_t>(failAfter - written_) : 0;
-    if (WriteAll(fd_, bytes.data(), room)) written_ += static_cast<off_t>(room);
+    if (jet::WriteAllBytes(fd_, bytes.substr(0, room))) written_ += static_cast<off_t>(room);
     Fail(gFailWith.load());
     return false;
   }
-  if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+  if (!jet::WriteAllBytes(fd_, bytes)) {
     Fail(errno);
     return false;
   }
