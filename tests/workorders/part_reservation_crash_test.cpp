@@ -116,6 +116,17 @@ namespace {
 using reservation_test::BusyAddIn;
 using reservation_test::ReservationSite;
 
+// 000041 saved with its OIL raised to 5 and a RAG while the add-in is busy:
+// the reservation of 5 waits.
+void SaveOilWhileTheAddInIsBusy(ReservationSite& f) {
+  const int timeout = jet::LockTimeout();
+  BusyAddIn held(f.inv());
+  jet::SetLockTimeout(100);
+  f.driver.ExpectMsgBox("Parts Saved");
+  ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
+  jet::SetLockTimeout(timeout);
+}
+
 // Order 000041 of the reservation site, its OIL raised from 2 to 5 while the
 // add-in was busy (the reservation of 5 waits), moved out of the queue by
 // `move` and killed at every point of the move and of its hand-over, then
@@ -125,14 +136,7 @@ using reservation_test::ReservationSite;
 // lines.
 void KillAtEveryPoint(const std::function<bool(ReservationSite&)>& move, bool consumes) {
   ReservationSite f;
-  {
-    const int timeout = jet::LockTimeout();
-    BusyAddIn held(f.inv());
-    jet::SetLockTimeout(100);
-    f.driver.ExpectMsgBox("Parts Saved");
-    ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
-    jet::SetLockTimeout(timeout);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveOilWhileTheAddInIsBusy(f));
   test::SavedFiles saved(test::ReservationFiles(f.site), f.site.root() / "saved");
   ASSERT_NO_FATAL_FAILURE(test::RunKilledAtEveryPoint(
       [&] { return move(f); }, [&] { saved.Restore(); }, 10,
@@ -308,14 +312,7 @@ TEST(PartReservationCrash, AKilledStartInPassesWhoseFilesGoLeavesTheLinesReserve
 // in the copy and starts over there, where it hands the 7 over.
 TEST(PartReservationCrash, AKilledStartWhoseDatabaseIsCopiedOverItLeavesTheLinesReserved) {
   ReservationSite f;
-  {
-    const int timeout = jet::LockTimeout();
-    BusyAddIn held(f.inv());
-    jet::SetLockTimeout(100);
-    f.driver.ExpectMsgBox("Parts Saved");
-    ASSERT_TRUE(f.Save("000041", {{"1", "OIL", "5"}, {"0", "RAG", "1"}}));
-    jet::SetLockTimeout(timeout);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveOilWhileTheAddInIsBusy(f));
   ASSERT_EQ(f.Waiting(), Strings{"000041|OIL"});
   int calls = 0;
   f.p().Automation().Register(host::kInventoryProgId, [&] {
