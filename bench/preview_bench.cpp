@@ -166,8 +166,6 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   App();
   benchmark::Initialize(&argc, argv);
   const fs::path pages = bench::LargeSite() / "pages";

@@ -1,19 +1,48 @@
-// The QApplication of a benchmark that shows windows under the Qt driver
-// (offscreen): made once, before any driver, and kept while windows close.
+// What the benchmarks that show windows under the Qt driver share: their
+// QApplication (offscreen unless a platform is named), made once before any
+// driver and kept while windows close; letting the events and the deferred
+// deletions run; and a program started on a site as a user starts it.
 #pragma once
 
 #include <QApplication>
 #include <string>
 
+#include "core/clsMain.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "program/install_all.h"
+#include "qtui/qt_driver.h"
+
 namespace bench {
 
 inline QApplication& QtApp(const char* name) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::string program = name;
   static int argc = 1;
   static char* argv[] = {program.data(), nullptr};
   static QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   return app;
+}
+
+inline void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Starts `p` (made on `driver`) as the program starts, its instance lock
+// in `lockFile`, and waits for the main window.
+inline void StartUnderQt(core::Program& p, qtui::QtDriver& driver,
+                         const std::filesystem::path& lockFile) {
+  p.Get<core::StartUpState>().instanceLockFile = lockFile;
+  bool started = false;
+  p.Get<core::StartUpState>().started = [&started] { started = true; };
+  InstallAll(p);
+  core::clsMain(p).M_Execute();
+  while (!started && !driver.Ended()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Settle();
 }
 
 }  // namespace bench

@@ -53,13 +53,6 @@
 
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 // Tells when a widget has been painted.
 class PaintWatch : public QObject {
  public:
@@ -117,13 +110,7 @@ struct QtProgram {
     const std::filesystem::path folder = bench::LargeSite();
     program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-viewer-instance.lock";
-    bool started = false;
-    p.Get<core::StartUpState>().started = [&started] { started = true; };
-    InstallAll(p);
-    core::clsMain(p).M_Execute();
-    while (!started && !driver.Ended()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Settle();
+    bench::StartUnderQt(p, driver, folder / "bench-viewer-instance.lock");
     p.Get<core::Settings>().IndLogging = true;
     jet::Database qtasks((folder / "data" / "QTASKS.MDB").string());
     jet::Recordset rs = qtasks.OpenRecordset(
@@ -136,9 +123,9 @@ struct QtProgram {
       program->Get<core::StartUpState>().started = nullptr;
       ui::Unload(*m);
     }
-    Settle();
+    bench::Settle();
     program.reset();
-    Settle();
+    bench::Settle();
   }
   bool appMade = (App(), true);  // before the driver
   ViewerDriver driver;
@@ -204,7 +191,7 @@ void BM_ReportViewer(benchmark::State& state) {
   const int runs = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 10;
   double closedFirst = 0, closedLast = 0, peak = 0;
   for (auto _ : state) {
-    Settle();
+    bench::Settle();
     bench::ResetPeak();
     d.onShow["frmReports"] = [&](ui::Form& f) {
       auto& w = static_cast<frmReports&>(f);
@@ -212,7 +199,7 @@ void BM_ReportViewer(benchmark::State& state) {
         run.start();
         w.TV1.SetSelectedItem(w.TV1.Nodes.Item("_" + std::to_string(code)));
         w.Command4_Click();
-        Settle();
+        bench::Settle();
         watch.reset();
         const double now = bench::StatusMb("VmRSS");
         if (i == 0) closedFirst = now;
@@ -222,7 +209,7 @@ void BM_ReportViewer(benchmark::State& state) {
       w.Command2_Click();
     };
     p.Get<core::MainCommandHooks>().showReports();
-    Settle();
+    bench::Settle();
   }
   d.onShow.clear();
   state.counters["lines"] = static_cast<double>(lines);
@@ -239,8 +226,6 @@ BENCHMARK(BM_ReportViewer)->Arg(85)->Arg(48)->Unit(benchmark::kMillisecond)->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   App();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

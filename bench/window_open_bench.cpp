@@ -142,13 +142,6 @@ class Replay {
 
 // --- The program under the Qt driver ---------------------------------------
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 // The Qt driver, with nobody at the screen: a message box takes its safe
 // answer at once, and each window shown over the main window is closed once
 // its first events have run.
@@ -160,7 +153,7 @@ class BenchDriver : public qtui::QtDriver {
       if (shownFirst.empty()) shownFirst = form.Name();
       ui::Form* f = &form;
       QTimer::singleShot(0, [this, f] {
-        Settle();
+        bench::Settle();
         if (live_.count(f) && !f->IsUnloaded()) ui::Unload(*f);
       });
     }
@@ -175,7 +168,7 @@ class BenchDriver : public qtui::QtDriver {
     for (ui::Form* f : std::vector<ui::Form*>(live_.begin(), live_.end())) {
       if (live_.count(f) && !f->IsUnloaded()) ui::Unload(*f);
     }
-    Settle();
+    bench::Settle();
   }
 
   bool closing = false;
@@ -216,14 +209,8 @@ struct QtProgram {
     const std::filesystem::path folder = bench::LargeSite();
     program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;
-    p.Get<core::StartUpState>().instanceLockFile = folder / "bench-window-instance.lock";
-    bool started = false;
-    p.Get<core::StartUpState>().started = [&started] { started = true; };
-    InstallAll(p);
     driver.closing = true;
-    core::clsMain(p).M_Execute();
-    while (!started && !driver.Ended()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Settle();
+    bench::StartUnderQt(p, driver, folder / "bench-window-instance.lock");
     driver.closing = false;
   }
   ~QtProgram() {
@@ -231,9 +218,9 @@ struct QtProgram {
       program->Get<core::StartUpState>().started = nullptr;
       ui::Unload(*m);
     }
-    Settle();
+    bench::Settle();
     program.reset();
-    Settle();
+    bench::Settle();
   }
   bool appMade = (App(), true);  // before the driver
   BenchDriver driver;
@@ -276,7 +263,7 @@ void OpenAndClose(const Window& w) {
   ui::CommandButton& b = m.*w.button;
   q.driver.closing = true;
   b.Fire(b.Click);
-  Settle();
+  bench::Settle();
   q.driver.CloseAll();
   q.driver.closing = false;
 }
