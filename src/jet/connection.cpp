@@ -520,6 +520,14 @@ void SetDurableWrites(bool durable) {
   detail::gDurableWrites.store(durable);
 }
 
+namespace detail {
+
+void TickLongWork() {
+  if (tTicks && !tTicks->Tick()) throw vb::Cancelled();
+}
+
+}  // namespace detail
+
 StatementTicks::StatementTicks(std::function<bool()> tick)
     : tick_(std::move(tick)), outer_(detail::tTicks) {
   detail::tTicks = this;

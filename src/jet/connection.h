@@ -118,6 +118,10 @@ class InternalScope {
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// The tick of the long work of this thread (StatementTicks), for a move
+// from row to row; throws vb::Cancelled when the work was cancelled.
+void TickLongWork();
+
 // A connection to `path` (an existing file, as found), reused from the cache
 // when an idle one sees the same unchanged file. The connection returns to
 // the cache when the last owner lets it go.

@@ -206,11 +206,13 @@ void SetQueryLimits(const QueryLimits& limits);
 QueryLimits GetQueryLimits();
 
 // While it lives, a statement stepping on this thread calls `tick` every few
-// thousand of its steps, so that long work done on the windows' thread
-// (ui::BusyWork) lets them have their events during a long scan or sort.
-// `tick` answers false to stop the statement, which then throws
-// vb::Cancelled. Only the program's statements tick, never the layer's own
-// (a rollback, an attach). Scopes nest; the innermost ticks.
+// thousand of its steps, and a recordset moving to its next or previous
+// row calls it too, so that long work done on the windows' thread
+// (ui::BusyWork) lets them have their events during a long scan or sort
+// and while its rows are gone through. `tick` answers false to stop: the
+// statement or the move then throws vb::Cancelled. Only the program's
+// statements tick, never the layer's own (a rollback, an attach). Scopes
+// nest; the innermost ticks.
 class StatementTicks {
  public:
   explicit StatementTicks(std::function<bool()> tick);

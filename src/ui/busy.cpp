@@ -12,8 +12,10 @@ BusyWork::BusyWork(Driver& driver, std::string title, std::function<std::string(
       title_(std::move(title)),
       progress_(std::move(progress)),
       outer_(driver.busy_),
+      every_(std::chrono::milliseconds(driver.PaceOfBusyWork().eventsMs)),
+      showAfter_(std::chrono::milliseconds(driver.PaceOfBusyWork().showAfterMs)),
       start_(Clock::now()),
-      lastEvents_(start_),
+      nextEvents_(start_ + every_),
       ticks_([this] { return Events(); }) {
   driver_.busy_ = this;
   driver_.HoldTimers(true);
@@ -33,23 +35,22 @@ void BusyWork::Step() {
 bool BusyWork::Events() {
   if (cancelled_) return false;
   if (paused_ > 0 || pumping_) return true;
-  const Driver::BusyPace pace = driver_.PaceOfBusyWork();
   const Clock::time_point now = Clock::now();
-  if (now - lastEvents_ < std::chrono::milliseconds(pace.eventsMs)) return true;
+  if (now < nextEvents_) return true;
   pumping_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
   } done{pumping_};
   BusyProgress progress;
-  const bool show = shown_ || now - start_ >= std::chrono::milliseconds(pace.showAfterMs);
+  const bool show = shown_ || now - start_ >= showAfter_;
   if (show) {
     progress.title = title_;
     if (progress_) progress.text = progress_();
     shown_ = true;
   }
   cancelled_ = driver_.BusyEvents(show ? &progress : nullptr);
-  lastEvents_ = Clock::now();
+  nextEvents_ = Clock::now() + every_;
   return !cancelled_;
 }
 
@@ -66,7 +67,8 @@ void BusyWork::Resume() {
   if (outer_) outer_->Resume();
   if (--paused_ == 0) {
     driver_.HoldTimers(true);
-    start_ = lastEvents_ = Clock::now();
+    start_ = Clock::now();
+    nextEvents_ = start_ + every_;
   }
 }
 

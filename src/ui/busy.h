@@ -2,7 +2,8 @@
 // of lines into the viewer, its statements sorting a whole history.
 //
 // The work calls Step() as often as it likes (a look at a clock); its
-// statements tick by themselves (jet::StatementTicks). Every few hundredths
+// statements, and its moves from row to row of a recordset, tick by
+// themselves (jet::StatementTicks). Every few hundredths
 // of a second the windows have their events, so they repaint, move and
 // answer. After half a second the progress window shows, with the work's
 // title, the text its progress function gives ("12,345 lines so far") and
@@ -68,8 +69,10 @@ class BusyWork {
   std::string title_;
   std::function<std::string()> progress_;
   BusyWork* outer_;
+  const Clock::duration every_;
+  const Clock::duration showAfter_;
   Clock::time_point start_;
-  Clock::time_point lastEvents_;
+  Clock::time_point nextEvents_;
   int paused_ = 0;
   bool pumping_ = false;
   bool shown_ = false;
