@@ -60,7 +60,6 @@
 #include "core/main_command_hooks.h"
 #include "core/pickers.h"
 #include "core/program.h"
-#include "core/settings.h"
 #include "core/startup.h"
 #include "history/frmSelWO.h"
 #include "large_site.h"
@@ -228,8 +227,6 @@ class Catalogue {
     core::clsMain(p).M_Execute();
     d.AdvanceTime(10);
     for (const std::string& note : out_.notes) std::fprintf(stderr, "start-up: %s\n", note.c_str());
-    // Reports 84 and 85 read the individual activity log.
-    p.Get<core::Settings>().IndLogging = true;
   }
 
   Outcome Run(long code) {
@@ -615,6 +612,64 @@ void Plain85(Lines& out) {
   entries(core::kQWoc, "cAudit", "WOC");
 }
 
+// 70 and 71: the hours logged in the range by priority and task type, or
+// by task type, against the open orders and the closed ones.
+void PlainBreakdown(Lines& out, long code) {
+  const std::string label = code == 70 ? "Priority" : "TaskType";
+  const std::string group = code == 70 ? "Q.Priority, Q.TaskType" : "Q.TaskType";
+  auto hours = [&](const char* file, const char* orders, const char* log) {
+    bench::Raw raw(DataFile(file));
+    EachRow(Statement(raw, "SELECT Q." + label +
+                               ", sum(CAST(A.CmpMin AS REAL)), sum(CAST(A.Downtime AS REAL)) "
+                               "FROM " +
+                               orders + " Q LEFT JOIN " + log + " A ON Q.WONum = A.WONum WHERE " +
+                               kWorkOrders + " AND " + InRange("A.LogDate") + " GROUP BY " + group +
+                               " ORDER BY Q." + label),
+            [&](sqlite3_stmt* st) {
+              out.Put(Text(st, 0), " ", Amount(Number(st, 1) / 60), " ",
+                      Amount(Number(st, 2) / 60));
+            });
+  };
+  hours(core::kQTasks, "OpenWO", "Ind_Audit");
+  hours(core::kQWoc, "WOC", "cAudit");
+}
+
+// 89 to 98: the downtime or time worked logged in the range against open
+// orders and closed ones (skipped left out), in one statement over both
+// files: by month (89, 93), by item (90, 91, 95, 96; 91 and 96 largest
+// first) or by month and task type (97, 98).
+void PlainLogTotals(Lines& out, long code) {
+  const bool downtime = code == 89 || code == 90 || code == 91 || code == 98;
+  const bool monthly = code == 89 || code == 93, byType = code == 97 || code == 98;
+  const bool byHours = code == 91 || code == 96;
+  const std::string month = "substr(l.LogDate, 7, 4) || '/' || substr(l.LogDate, 1, 2)";
+  const std::string keys = monthly  ? month + " AS k, '' AS t"
+                           : byType ? month + " AS k, o.TaskType AS t"
+                                    : "o.RoutItem AS k, o.RoutType AS t";
+  auto part = [&](const std::string& log, const std::string& orders, const char* closed) {
+    return "SELECT " + keys + ", CAST(l." + (downtime ? "Downtime" : "CmpMin") +
+           " AS REAL) AS m FROM " + log + " l LEFT JOIN " + orders +
+           " o ON l.WONum = o.WONum WHERE " + closed + kWorkOrders + " AND " + InRange("l.LogDate");
+  };
+  Descriptions d;
+  bench::Raw qwoc(DataFile(core::kQWoc));
+  sqlite3_exec(qwoc.db, ("ATTACH '" + DataFile(core::kQTasks) + "' AS t").c_str(), nullptr, nullptr,
+               nullptr);
+  const std::string order = monthly || byType ? "k DESC" : byHours ? "3 DESC, k" : "k";
+  EachRow(
+      Statement(qwoc, "SELECT k, t, sum(m) FROM (" + part("cAudit", "WOC", "CloseType = '0' AND ") +
+                          " UNION ALL " + part("t.Ind_Audit", "t.OpenWO", "") + ") GROUP BY k" +
+                          (monthly ? "" : ", t") + " ORDER BY " + order),
+      [&](sqlite3_stmt* st) {
+        if (monthly || byType)
+          out.Put(Text(st, 0), " ", Text(st, 1));
+        else
+          out.Put("Item: ", Text(st, 0), " - ", d.Of(Text(st, 1), Text(st, 0)));
+        out.Put("Total (Hrs): ", Amount(Number(st, 2) / 60));
+        out.Put("");
+      });
+}
+
 // 700: every log entry of the range with its order, open orders' then
 // closed ones', read; with a workbook, also written as the report's rows.
 void Plain700(Lines& out, lxw_workbook* book) {
@@ -731,7 +786,7 @@ void PrintTable() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<long, std::function<void(Lines&)>> plain = {
+  std::map<long, std::function<void(Lines&)>> plain = {
       {1, Plain1},
       {25, [](Lines& out) { PlainDowntimeByItem(out, 25); }},
       {26, [](Lines& out) { PlainDowntimeByItem(out, 26); }},
@@ -745,6 +800,9 @@ int main(int argc, char** argv) {
       {55, Plain55},
       {85, Plain85},
   };
+  for (long code : {70, 71}) plain[code] = [code](Lines& out) { PlainBreakdown(out, code); };
+  for (long code : {89, 90, 91, 93, 95, 96, 97, 98})
+    plain[code] = [code](Lines& out) { PlainLogTotals(out, code); };
   for (long code : reports::CatalogueCodes()) {
     const std::string name = "BM_Report" + std::to_string(code);
     benchmark::RegisterBenchmark(name.c_str(), BM_Report, code)
