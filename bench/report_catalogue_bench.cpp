@@ -336,10 +336,9 @@ void BM_Report(benchmark::State& state, long code) {
 }
 
 // --- The plain side ---
-
-// The statements that read most of WOC read it NOT INDEXED: a scan and a
-// sort take half the time of the index order (a report should do the
-// same).
+//
+// The statements that read most of WOC read it NOT INDEXED: on the large
+// site a scan and a sort take half the time of the index's order.
 
 // The orders the Reports window covers on this site, where project
 // requests are kept apart and "Combine WO/PR" is not ticked: work orders.
@@ -412,13 +411,10 @@ class Descriptions {
     Read(SiteFile("addindata/Inventory") / core::kInvDb, "SELECT Item, Desc FROM qItems",
          inventory_);
   }
-  std::string_view Of(std::string_view type, std::string_view item) {
-    const auto& all = type == "EQUIPMENT" ? equipment_ : inventory_;
+  std::string_view Of(std::string_view type, std::string_view item) const {
     if (type != "EQUIPMENT" && type != "INVENTORY") return {};
-    key_.assign(item);
-    for (char& c : key_)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const auto it = all.find(key_);
+    const auto& all = type == "EQUIPMENT" ? equipment_ : inventory_;
+    const auto it = all.find(Upper(item));
     return it == all.end() ? std::string_view() : std::string_view(it->second);
   }
 
@@ -430,7 +426,6 @@ class Descriptions {
             [&](sqlite3_stmt* st) { into.emplace(Upper(Text(st, 0)), Text(st, 1)); });
   }
   std::unordered_map<std::string, std::string> equipment_, inventory_;
-  std::string key_;
 };
 
 // The untaxed part sums of the closed orders `where` selects, in one
@@ -724,6 +719,7 @@ void BM_Plain(benchmark::State& state, long code, const std::function<void(Lines
     state.SkipWithError(e.what());
     return;
   }
+  benchmark::DoNotOptimize(out.bytes);
   state.counters["lines"] = static_cast<double>(out.count);
   Results()[code].baseline = seconds;
 }
