@@ -98,10 +98,13 @@ frmSelectMany::frmSelectMany(core::Program& p) : Form(p.Driver(), "frmSelectMany
   Command15.Click = [this] { Command15_Click(); };
 }
 
+// An item entry is the id, " : " and the description, so the id is what
+// stands before the first " : ": an id may hold colons of its own ("AB:1"),
+// a description may hold " : " too.
 std::string frmSelectMany::Key(const std::string& entry) const {
   if (!keyBeforeColon_) return entry;
-  const long colon = vb::InStr(entry, ":");
-  return colon > 1 ? vb::Left(entry, colon - 2) : entry;
+  const std::string::size_type joint = entry.find(" : ");
+  return joint == std::string::npos ? entry : entry.substr(0, joint);
 }
 
 void frmSelectMany::Form_Load() {
