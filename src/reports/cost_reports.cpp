@@ -135,7 +135,10 @@ BodyEnd CostByItem(ReportRun& r) {
     window = PickedWindow(r.p);
   }
   const jet::Where w = ClosedWhere(r.p, "0", r.code == 43 ? &window : nullptr);
-  jet::Recordset rs = OpenClosed(r.p, w, " order by RoutType, RoutItem, WONum");
+  // Nearly every closed order is listed: a read of the table and one sort
+  // is quicker than a walk of the item index, row by row, and a sort of
+  // each item's orders ("+" keeps the planner off the index).
+  jet::Recordset rs = OpenClosed(r.p, w, " order by +RoutType, RoutItem, WONum");
   r.Put("");
   Listing l(r, w);
   ItemDescriptions d(r.p);
