@@ -94,10 +94,12 @@ std::string ItemKey(jet::Recordset& rs) {
 void ListItemRun(Listing& l, jet::Recordset& rs) {
   ReportRun& r = l.r;
   const std::string key = ItemKey(rs);
-  const long start = rs.AbsolutePosition();
+  // Back to the run's first row by its bookmark: a position would be
+  // counted from the listing's first row, for every item.
+  const jet::RecordBookmark start = rs.Bookmark();
   long count = 0;
   for (; !rs.Eof() && ItemKey(rs) == key; rs.MoveNext()) ++count;
-  rs.SetAbsolutePosition(start);
+  rs.SetBookmark(start);
   ZeroRunSums(r.p);
   r.Put(CountLine(count));
   OrderCost sum;
