@@ -2,10 +2,10 @@
 // select all and none, accept and cancel.
 #include "history/frmSelectMany.h"
 
-#include <optional>
 #include <string_view>
 
 #include "core/failure.h"
+#include "core/item_descriptions.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
@@ -122,26 +122,16 @@ void frmSelectMany::Form_Load() {
     List1.Clear();
     jet::Database db = p_.OpenData(core::kQWoc);
     if (!view) return;
-    // The item descriptions come from the add-in's file, opened once for
-    // the whole list; without the add-in the description is empty.
-    const std::string& folder = view->describe == 'E' ? p_.EquipDLOC : p_.InvDLOC;
-    std::optional<jet::Database> addIn;
-    if (view->describe && !vb::Trim(folder).empty()) {
-      core::Guard(p_, [&] {
-        addIn = p_.OpenFile(folder, view->describe == 'E' ? core::kEquipDb : core::kInvDb);
-      });
-    }
+    // The item descriptions come from the add-in's file, read once for the
+    // whole list; without the add-in the description is empty.
+    core::ItemDescriptions descriptions(p_);
     jet::Recordset rs = db.OpenRecordset(view->sql);
     for (; !rs.Eof(); rs.MoveNext()) {
       std::string entry = vb::Trim(core::FieldText(rs.Value(0)));
       if (view->upperCase) entry = vb::UCase(entry);
       if (view->describe) {
-        std::string desc;
-        if (addIn) {
-          desc = view->describe == 'E' ? core::GetEquipDescOpen(p_, *addIn, entry)
-                                       : core::GetItemDescOpen(p_, *addIn, entry);
-        }
-        entry += " : " + desc;
+        entry += " : " + (view->describe == 'E' ? descriptions.Equipment(entry)
+                                                : descriptions.Inventory(entry));
       }
       List1.AddItem(entry);
     }
