@@ -122,7 +122,9 @@ int PlaceNew(const std::string& temp, const std::string& path) {
   return 0;
 }
 
-std::string Reason(int error) {
+}  // namespace
+
+std::string FileErrorReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -151,8 +153,6 @@ std::string Reason(int error) {
     }
   }
 }
-
-}  // namespace
 
 int RemoveLeftOverFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
@@ -335,7 +335,7 @@ void WholeFile::Discard() {
 }
 
 std::string WholeFile::Problem() const {
-  return "Cannot save \"" + path_ + "\": " + Reason(error_) + ".";
+  return "Cannot save \"" + path_ + "\": " + FileErrorReason(error_) + ".";
 }
 
 vb::Error WholeFile::Error(std::string source) const {

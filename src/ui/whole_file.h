@@ -137,6 +137,10 @@ class WholeFileStream : public std::ostream {
   Buffer buffer_;
 };
 
+// Why writing a file failed with the system's error number `error`, as
+// the problems above say it: "there is not enough space on the disk".
+std::string FileErrorReason(int error);
+
 // Removes from `folder` the temporary files that writers killed part-way
 // left there: those whose lock nobody holds. Answers how many it removed.
 int RemoveLeftOverFiles(const std::string& folder);
