@@ -377,14 +377,15 @@ vb::Variant Range::Value() const {
 }
 
 void Range::SetValue(const vb::Variant& value) {
-  const Assigned stored = CellValue(value);
+  Assigned stored = CellValue(value);
   if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
     Fail("The range is too large for this operation.");
   }
+  const bool one = row1_ == row2_ && column1_ == column2_;
   for (long r = row1_; r <= row2_; ++r) {
     for (long c = column1_; c <= column2_; ++c) {
       Worksheet::Cell& cell = sheet_->Touch(r, c);
-      cell.value = stored.value;
+      cell.value = one ? std::move(stored.value) : stored.value;
       if (!stored.format.empty() && cell.style.numberFormat.empty())
         cell.style.numberFormat = stored.format;
     }

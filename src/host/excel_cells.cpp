@@ -330,67 +330,86 @@ void CellStore::View(long row, RowCells& cells) {
   }
 }
 
-void CellStore::Take(long row, std::vector<std::pair<long, Cell>>& cells) {
+void CellStore::Take(long row, Row& cells) {
   RowCells views;
   View(row, views);
   cells.clear();
+  cells.reserve(views.size());
   for (const CellView& v : views) cells.emplace_back(v.column, Cell{v.Value(), *v.style});
 }
 
 // Sends rows to the file until `cells` are held: the lowest rows first,
 // then, when only `keepRow` is left below, the highest.
 void CellStore::LeaveDownTo(size_t cells, long keepRow) {
-  auto leave = [&](Held::iterator first) {
-    const long r = first->first.first;
-    auto last = first;
-    size_t count = 0;
-    for (; last != held_.end() && last->first.first == r; ++last) ++count;
-    Put(r, count, [&](std::string& body) {
-      for (auto it = first; it != last; ++it) Encode(body, it->first.second, it->second);
+  auto leave = [&](Held::iterator it) {
+    const Row& row = it->second;
+    Put(it->first, row.size(), [&](std::string& body) {
+      for (const auto& [column, cell] : row) Encode(body, column, cell);
     });
-    held_.erase(first, last);
+    heldCells_ -= row.size();
+    if (lastRow_ == &it->second) lastRow_ = nullptr;
+    held_.erase(it);
   };
-  while (held_.size() > cells && held_.begin()->first.first != keepRow) leave(held_.begin());
-  while (held_.size() > cells && std::prev(held_.end())->first.first != keepRow)
-    leave(held_.lower_bound({std::prev(held_.end())->first.first, LONG_MIN}));
+  while (heldCells_ > cells && held_.begin()->first != keepRow) leave(held_.begin());
+  while (heldCells_ > cells && std::prev(held_.end())->first != keepRow)
+    leave(std::prev(held_.end()));
   ++generation_;
 }
 
 void CellStore::Bring(long row) {
-  std::vector<std::pair<long, Cell>> cells;
+  Row cells;
   Take(row, cells);
   left_[static_cast<size_t>(row)] = 0;
   --leftRows_;
   ++generation_;
-  for (auto& [column, cell] : cells) held_.emplace(std::make_pair(row, column), std::move(cell));
+  heldCells_ += cells.size();
+  held_[row] = std::move(cells);
 }
 
 Cell* CellStore::Find(long row, long column) {
   if (static_cast<size_t>(row) < left_.size() && left_[static_cast<size_t>(row)]) {
     Bring(row);
-    if (held_.size() > CurrentLimits().heldCells) LeaveDownTo(CurrentLimits().heldCells / 2, row);
+    if (heldCells_ > CurrentLimits().heldCells) LeaveDownTo(CurrentLimits().heldCells / 2, row);
   }
-  auto it = held_.find({row, column});
-  return it == held_.end() ? nullptr : &it->second;
+  auto it = held_.find(row);
+  if (it == held_.end()) return nullptr;
+  Row& cells = it->second;
+  auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                             [](const auto& cell, long c) { return cell.first < c; });
+  return at == cells.end() || at->first != column ? nullptr : &at->second;
 }
 
 Cell& CellStore::Touch(long row, long column, bool& made) {
   if (static_cast<size_t>(row) < left_.size() && left_[static_cast<size_t>(row)]) Bring(row);
-  const auto key = std::make_pair(row, column);
-  auto it = held_.lower_bound(key);
-  made = it == held_.end() || it->first != key;
-  if (made) it = held_.emplace_hint(it, key, Cell{});
-  if (held_.size() > CurrentLimits().heldCells) LeaveDownTo(CurrentLimits().heldCells / 2, row);
-  return it->second;
+  // Writers mostly go on in the row they wrote last, left to right.
+  if (!lastRow_ || lastRowNumber_ != row) {
+    lastRow_ = &held_[row];
+    lastRowNumber_ = row;
+  }
+  Row& cells = *lastRow_;
+  auto at = cells.end();
+  if (!cells.empty() && cells.back().first >= column)
+    at = std::lower_bound(cells.begin(), cells.end(), column,
+                          [](const auto& cell, long c) { return cell.first < c; });
+  made = at == cells.end() || at->first != column;
+  if (made) {
+    at = cells.emplace(at, column, Cell{});
+    ++heldCells_;
+    if (heldCells_ > CurrentLimits().heldCells) {
+      const size_t index = static_cast<size_t>(at - cells.begin());
+      LeaveDownTo(CurrentLimits().heldCells / 2, row);
+      return cells[index].second;
+    }
+  }
+  return at->second;
 }
 
 void CellStore::Read(const Block& b, const std::function<void(long, const CellView&)>& f,
                      Rows rows) {
   if (rows != Rows::Left) {
-    for (auto it = held_.lower_bound({b.row1, LONG_MIN});
-         it != held_.end() && it->first.first <= b.row2; ++it) {
-      if (it->first.second >= b.column1 && it->first.second <= b.column2)
-        f(it->first.first, CellView::Of(it->first.second, it->second));
+    for (auto it = held_.lower_bound(b.row1); it != held_.end() && it->first <= b.row2; ++it) {
+      for (const auto& [column, cell] : it->second)
+        if (column >= b.column1 && column <= b.column2) f(it->first, CellView::Of(column, cell));
     }
   }
   if (!leftRows_ || rows == Rows::Held) return;
@@ -405,12 +424,12 @@ void CellStore::Read(const Block& b, const std::function<void(long, const CellVi
 }
 
 void CellStore::Change(const Block& b, const std::function<void(Cell&)>& f) {
-  for (auto it = held_.lower_bound({b.row1, LONG_MIN});
-       it != held_.end() && it->first.first <= b.row2; ++it) {
-    if (it->first.second >= b.column1 && it->first.second <= b.column2) f(it->second);
+  for (auto it = held_.lower_bound(b.row1); it != held_.end() && it->first <= b.row2; ++it) {
+    for (auto& [column, cell] : it->second)
+      if (column >= b.column1 && column <= b.column2) f(cell);
   }
   if (!leftRows_) return;
-  std::vector<std::pair<long, Cell>> cells;
+  Row cells;
   const long last = std::min<long>(b.row2, static_cast<long>(left_.size()) - 1);
   for (long r = std::max(b.row1, 1L); r <= last; ++r) {
     if (!left_[static_cast<size_t>(r)]) continue;
@@ -438,7 +457,7 @@ void CellStore::EachRow(const std::function<void(long, const RowCells&)>& f) {
   for (;;) {
     while (next < left_.size() && !left_[next]) ++next;
     const long leftRow = next < left_.size() ? static_cast<long>(next) : LONG_MAX;
-    const long heldRow = it != held_.end() ? it->first.first : LONG_MAX;
+    const long heldRow = it != held_.end() ? it->first : LONG_MAX;
     if (leftRow == LONG_MAX && heldRow == LONG_MAX) break;
     if (leftRow < heldRow) {
       View(leftRow, row);
@@ -446,9 +465,9 @@ void CellStore::EachRow(const std::function<void(long, const RowCells&)>& f) {
       f(leftRow, row);
     } else {
       row.clear();
-      for (; it != held_.end() && it->first.first == heldRow; ++it)
-        row.push_back(CellView::Of(it->first.second, it->second));
-      f(heldRow, row);
+      for (const auto& [column, cell] : it->second) row.push_back(CellView::Of(column, cell));
+      ++it;
+      if (!row.empty()) f(heldRow, row);
     }
   }
 }

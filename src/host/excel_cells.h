@@ -102,9 +102,10 @@ class CellStore {
   CellStore& operator=(const CellStore&) = delete;
 
   // The cell, with its row brought back when it had left; nullptr for a
-  // cell never touched. Valid until the next call that touches other rows.
+  // cell never touched. Valid until the next call that touches a cell.
   Cell* Find(long row, long column);
-  // The cell, made empty when it is new (`made` says so).
+  // The cell, made empty when it is new (`made` says so); valid until the
+  // next call that touches a cell.
   Cell& Touch(long row, long column, bool& made);
 
   // Calls f(row, cell) for every cell of the block (of the rows held, of
@@ -131,7 +132,9 @@ class CellStore {
 
  private:
   class File;
-  using Held = std::map<std::pair<long, long>, Cell>;
+  // A held row's cells, in column order.
+  using Row = std::vector<std::pair<long, Cell>>;
+  using Held = std::map<long, Row>;
 
   void LeaveDownTo(size_t cells, long keepRow);
   void Bring(long row);
@@ -140,11 +143,15 @@ class CellStore {
   void Encode(std::string& body, long column, const Cell& cell);
   // The row's cells as they are in the file.
   void View(long row, RowCells& cells);
-  void Take(long row, std::vector<std::pair<long, Cell>>& cells);
+  void Take(long row, Row& cells);
   uint32_t StyleId(const CellStyle& style);
   void NoteFailure();
 
   Held held_;
+  size_t heldCells_ = 0;
+  // The row Touch wrote last: writers mostly go on in it.
+  Row* lastRow_ = nullptr;
+  long lastRowNumber_ = 0;
   // Where each row that left is in the file: its offset + 1, 0 for none.
   std::vector<uint64_t> left_;
   size_t leftRows_ = 0;
