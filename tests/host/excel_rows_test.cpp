@@ -4,16 +4,13 @@
 // the way a million would.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <stdlib.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/small_file_system.h"
 #include "host/excel.h"
 #include "host_fixtures.h"
 #include "support/sheet_limits.h"
@@ -223,25 +220,11 @@ TEST(HostExcelRows, AWorkbookTheDiskCannotHoldSaysWhyAndLeavesNothing) {
   host_test::TempDir dir;
   const fs::path small = dir / "small";
   fs::create_directories(small);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
-      ::_exit(77);
-    int cases = 99;  // an exception
-    try {
-      cases = FullDiskCases(small, dir.path());
-    } catch (...) {
-    }
-    ::_exit(cases);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own can be mounted here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int status = test_files::OnSmallFileSystem(
+      small, "256k", [&] { return FullDiskCases(small, dir.path()); });
+  if (status == test_files::kNoSmallFileSystem)
+    GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

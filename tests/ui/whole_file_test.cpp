@@ -6,7 +6,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "common/file_size_limit.h"
+#include "common/small_file_system.h"
 #include "common/temp_files.h"
 
 namespace {
@@ -172,30 +172,21 @@ TEST(UiWholeFile, AFullFileSystemLeavesTheOldFile) {
   TempDir dir;
   const fs::path mount = dir / "small";
   fs::create_directories(mount);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
-      ::_exit(77);
+  const int status = test_files::OnSmallFileSystem(mount, "64k", [&] {
     const fs::path path = mount / "report.csv";
     WriteFile(path, "the whole old file");
     ui::WholeFile file = WriteChunks(path, std::string(200 * 1024, 'x'));
     const bool committed = file.Commit();
-    const int status = committed                                                      ? 1
-                       : file.ErrorNumber() != ENOSPC                                 ? 2
-                       : ReadFile(path) != "the whole old file"                       ? 3
-                       : Names(mount) != std::vector<std::string>{"report.csv"}       ? 4
-                       : file.Problem().find("not enough space") == std::string::npos ? 5
-                                                                                      : 0;
-    ::_exit(status);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own can be mounted here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return committed                                                      ? 1
+           : file.ErrorNumber() != ENOSPC                                 ? 2
+           : ReadFile(path) != "the whole old file"                       ? 3
+           : Names(mount) != std::vector<std::string>{"report.csv"}       ? 4
+           : file.Problem().find("not enough space") == std::string::npos ? 5
+                                                                          : 0;
+  });
+  if (status == test_files::kNoSmallFileSystem)
+    GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(status, 0);
 }
 
 // A user without the right to write: a folder of another's, a file of its
