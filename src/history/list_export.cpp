@@ -164,9 +164,13 @@ void ExportListing(core::Program& p, const ListExport& e) {
     std::unique_ptr<host::excel::Application> app;
     std::optional<jet::Database> db;
     std::vector<std::string> emptyRows;  // the numbers of the rows left empty
+    // A list longer than a sheet goes on on further sheets under the
+    // heading row.
+    std::optional<host::excel::SheetRows> sheetRows;
     try {
       app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
+      sheetRows.emplace(app->ActiveWorkbook(), 1);
       db.emplace(e.database, p.DbPassword(), jet::OpenMode::ReadOnly);
       for (int c = 0; c < kExportColumns; ++c)
         app->Cells(1, c + 1).SetValue(vb::Variant(kColumns[c].header));
@@ -178,11 +182,12 @@ void ExportListing(core::Program& p, const ListExport& e) {
           core::Guard(p, [&] { rows = ReadBatch(*db, e.list, first); });
         }
         for (int i = first; i < count && i < first + kBatch; ++i) {
+          const long row = sheetRows->Place(i + 2);
           const std::string number = ListExportEntryNumber(e.list.List(i));
           auto it = rows.find(vb::FoldCase(number));
           if (it != rows.end()) {
             for (int c = 0; c < kExportColumns; ++c)
-              app->Cells(i + 2, c + 1).SetValue(vb::Variant("'" + it->second[c]));
+              app->Cells(row, c + 1).SetValue(vb::Variant("'" + it->second[c]));
           } else {
             emptyRows.push_back(number);
           }
@@ -201,18 +206,20 @@ void ExportListing(core::Program& p, const ListExport& e) {
     }
 
     core::Guard(p, [&] { e.progress("Exporting... 100%"); });
-    for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
-    // The automatic table format over A1 to column T of the last row; its
-    // outcome is the application's own.
-    core::Guard(p, [&] {
-      const std::string address = app->Columns(20).AddressLocal();  // "$T:$T"
-      const std::string letter = address.substr(1, address.find(':') - 1);
-      app->GetRange("A1:" + letter + std::to_string(count + 1)).AutoFormat(0);
-    });
-    core::Guard(p, [&] {
-      host::excel::Range header = app->GetRange("A1:BZ1");
-      header.Font().SetBold(true);
-      header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    sheetRows->Finish([&](long lastRow) {
+      for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
+      // The automatic table format over A1 to column T of the last row; its
+      // outcome is the application's own.
+      core::Guard(p, [&] {
+        const std::string address = app->Columns(20).AddressLocal();  // "$T:$T"
+        const std::string letter = address.substr(1, address.find(':') - 1);
+        app->GetRange("A1:" + letter + std::to_string(lastRow)).AutoFormat(0);
+      });
+      core::Guard(p, [&] {
+        host::excel::Range header = app->GetRange("A1:BZ1");
+        header.Font().SetBold(true);
+        header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+      });
     });
     core::Guard(p, [&] { app->SetVisible(true); });
     app.reset();

@@ -212,7 +212,9 @@ int MakeTemporary(const std::string& folder, const std::string& stem, std::strin
   return -1;
 }
 
-std::string Reason(int error) {
+}  // namespace
+
+std::string FileErrorReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -241,8 +243,6 @@ std::string Reason(int error) {
     }
   }
 }
-
-}  // namespace
 
 int RemoveLeftOverFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
@@ -414,7 +414,7 @@ void WholeFile::Discard() {
 }
 
 std::string WholeFile::Problem() const {
-  return "Cannot save \"" + path_ + "\": " + Reason(error_) + ".";
+  return "Cannot save \"" + path_ + "\": " + FileErrorReason(error_) + ".";
 }
 
 vb::Error WholeFile::Error(std::string source) const {

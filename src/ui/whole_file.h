@@ -146,6 +146,10 @@ class WholeFileStream : public std::ostream {
   Buffer buffer_;
 };
 
+// Why writing a file failed with the system's error number `error`, as
+// the problems above say it: "there is not enough space on the disk".
+std::string FileErrorReason(int error);
+
 // Removes from `folder` the temporary files that writers killed part-way
 // left there: those named as a WholeFile names them, whose number is their
 // own and whose lock nobody holds. A folder this user may not list keeps
