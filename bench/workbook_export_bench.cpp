@@ -6,7 +6,8 @@
 //   (the process's peak resident memory during the run: at most 600) and
 //   file_mb. Beside BM_ActivityWorkbook_Baseline, which reads the same rows
 //   with plain SQLite statements and keeps each row's texts as the report
-//   would.
+//   would. Its target is set against the next case: the workbook library
+//   alone takes about ten times the plain reading.
 // - BM_ActivityWorkbookLibraryOnly writes the rows the baseline reads
 //   straight into a workbook with libxlsxwriter in its constant-memory
 //   mode, as the stand-in writes a long sheet: what the library's writing
