@@ -10,6 +10,12 @@
 //   GROUP BY on a substr month key. Target: at most 1.5x.
 // - BM_WorkHistory (report 19 for the item with the most history, costs
 //   shown) against its plain select and parts reads. Target: at most 2x.
+// - BM_AssigneeWorkLoad (report 48 for the orders assigned to nobody, the
+//   whole history) and BM_LabourByAssignee (report 45) against their plain
+//   selects and one read of each add-in's descriptions. Target: at most 3x
+//   and 2x.
+// The baselines read most of WOC as a table scan ("+" keeps plain SQLite
+// off the item index), as the reports do.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,6 +30,7 @@
 #include "core/frmDateRange.h"
 #include "core/frmRepDisplay.h"
 #include "core/frmSelItem.h"
+#include "core/frmSelUser.h"
 #include "core/pickers.h"
 #include "core/program.h"
 #include "large_site.h"
@@ -41,12 +48,21 @@ struct ClosedSite {
     p.DataFolder = (bench::LargeSite() / "data").string();
     p.UserInfo.AccessLevel = "2";
     p.MonthFirst = true;
+    // The add-ins as start-up finds them: the reports name their items.
+    p.EquipDLOC = (bench::LargeSite() / "addindata" / "Equipment").string();
+    p.InvDLOC = (bench::LargeSite() / "addindata" / "Inventory").string();
     qwoc = (bench::LargeSite() / "data" / core::kQWoc).string();
     driver.OnModal<frmSelItem>([this](frmSelItem& w) {
       core::Pickers& a = program->Get<core::Pickers>();
       a.SelOK = "x";
       a.SelType = itemType;
       a.SelValue = item;
+      ui::Unload(w);
+    });
+    driver.OnModal<frmSelUser>([this](frmSelUser& w) {
+      core::Pickers& a = program->Get<core::Pickers>();
+      a.SelOK = "x";
+      a.SelValue = "";
       ui::Unload(w);
     });
     driver.OnModal<frmDateRange>([this](frmDateRange& w) {
@@ -182,7 +198,7 @@ void BM_CostByEquipment_Baseline(benchmark::State& state) {
   sqlite3_stmt* list = s.Prepare(
       "SELECT CloseDate, TaskDesc, RoutType, RoutItem, WONum, Resp, Class, AssignTo, StaffQty, "
       "Contractor, CmpMin, IndWage, ClassWage, RateHR, IHTax, ConTax, TaxOpt, TaxMisc FROM WOC "
-      "WHERE CloseType = '0' ORDER BY RoutType, RoutItem, WONum");
+      "WHERE CloseType = '0' ORDER BY +RoutType, RoutItem, WONum");
   double total = 0, ms = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -245,7 +261,7 @@ BENCHMARK(BM_DowntimeByItem)->Unit(benchmark::kMillisecond);
 void BM_DowntimeByItem_Baseline(benchmark::State& state) {
   RawCase(state,
           "SELECT sum(CAST(Downtime AS INTEGER)), RoutType, RoutItem FROM WOC WHERE CloseType = "
-          "'0' GROUP BY RoutItem, RoutType ORDER BY sum(CAST(Downtime AS INTEGER)) DESC");
+          "'0' GROUP BY +RoutItem, RoutType ORDER BY sum(CAST(Downtime AS INTEGER)) DESC");
 }
 BENCHMARK(BM_DowntimeByItem_Baseline)->Unit(benchmark::kMillisecond);
 
@@ -294,5 +310,101 @@ void BM_WorkHistory_Baseline(benchmark::State& state) {
   benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_WorkHistory_Baseline)->Unit(benchmark::kMillisecond);
+
+// The descriptions of an add-in's items by key in capitals, read in one
+// statement.
+std::unordered_map<std::string, std::string> RawDescriptions(const char* folder, const char* file,
+                                                             const char* sql) {
+  bench::Raw raw((bench::LargeSite() / "addindata" / folder / file).string());
+  sqlite3_stmt* st = raw.Prepare(sql);
+  std::unordered_map<std::string, std::string> out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::string key = Text(st, 0);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    out.emplace(std::move(key), Text(st, 1));
+  }
+  return out;
+}
+
+struct RawItemDescriptions {
+  std::unordered_map<std::string, std::string> equipment =
+      RawDescriptions("Equipment", "qEInfo.mdb", "SELECT e_ID, e_Desc FROM Equip");
+  std::unordered_map<std::string, std::string> inventory =
+      RawDescriptions("Inventory", "qInvm.mdb", "SELECT Item, Desc FROM qItems");
+  std::string Of(const std::string& type, std::string item) const {
+    const auto* book = type == "EQUIPMENT" ? &equipment : type == "INVENTORY" ? &inventory : nullptr;
+    if (!book) return "";
+    for (char& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto it = book->find(item);
+    return " - " + (it == book->end() ? std::string() : it->second);
+  }
+};
+
+void BM_AssigneeWorkLoad(benchmark::State& state) {
+  BodyCase(state, 48);
+}
+BENCHMARK(BM_AssigneeWorkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AssigneeWorkLoad_Baseline(benchmark::State& state) {
+  ClosedSite& s = TheClosedSite();
+  bench::Raw qtasks((bench::LargeSite() / "data" / core::kQTasks).string());
+  sqlite3_stmt* open = qtasks.Prepare(
+      "SELECT WONum, TaskDesc, RoutType, RoutItem, CmpMin FROM OpenWO WHERE AssignTo = ''");
+  sqlite3_stmt* closed = s.Prepare(
+      "SELECT WONum, TaskDesc, RoutType, RoutItem, CmpMin, CloseType FROM WOC WHERE AssignTo = ''");
+  long lines = 0;
+  for (auto _ : state) {
+    const RawItemDescriptions d;
+    std::vector<std::string> out;
+    for (sqlite3_stmt* st : {open, closed}) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        out.push_back("Work Order #" + Text(st, 0));
+        out.push_back("  Description: " + Text(st, 1));
+        out.push_back("  Item       : " + Text(st, 3) + d.Of(Text(st, 2), Text(st, 3)));
+        out.push_back("  Time Worked: " + Text(st, 4));
+        if (st == closed) out.push_back("  Closure    : " + Text(st, 5));
+        out.emplace_back();
+      }
+      sqlite3_reset(st);
+    }
+    lines = static_cast<long>(out.size());
+  }
+  sqlite3_finalize(closed);
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_AssigneeWorkLoad_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LabourByAssignee(benchmark::State& state) {
+  BodyCase(state, 45);
+}
+BENCHMARK(BM_LabourByAssignee)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LabourByAssignee_Baseline(benchmark::State& state) {
+  ClosedSite& s = TheClosedSite();
+  sqlite3_stmt* st = s.Prepare(
+      "SELECT WONum, RoutType, RoutItem, sum(CAST(CmpMin AS REAL)), IndWage, AssignTo, TaskDesc "
+      "FROM WOC WHERE CloseType = '0' AND trim(AssignTo) <> '' GROUP BY AssignTo, RoutType, "
+      "RoutItem, IndWage, WONum, TaskDesc ORDER BY AssignTo, RoutType, RoutItem, WONum, TaskDesc");
+  long lines = 0;
+  for (auto _ : state) {
+    const RawItemDescriptions d;
+    std::vector<std::string> out;
+    std::string key;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const std::string item = Text(st, 1) + '\x1f' + Text(st, 2);
+      if (item != key) {
+        key = item;
+        out.push_back("      Item: " + Text(st, 2) + d.Of(Text(st, 1), Text(st, 2)));
+      }
+      out.push_back("            - " + Text(st, 6) + " (WO#" + Text(st, 0) + ") - " +
+                    std::to_string(sqlite3_column_double(st, 3)));
+    }
+    sqlite3_reset(st);
+    lines = static_cast<long>(out.size());
+  }
+  sqlite3_finalize(st);
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_LabourByAssignee_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -119,8 +119,10 @@ long RawRows(const fs::path& file, const std::string& sql) {
 }
 
 constexpr const char* kColumns = "WONum, TaskDesc, CloseType, CmpMin, Downtime, PerComp";
+// Equipment holds nearly all the history: its orders are read through the
+// table, not searched in the item index ("+" keeps plain SQLite off it).
 constexpr const char* kLoadWhere =
-    " FROM WOC WHERE WONum <> '0' AND RoutType = 'EQUIPMENT' AND (NWOProj = '0' OR "
+    " FROM WOC WHERE WONum <> '0' AND +RoutType = 'EQUIPMENT' AND (NWOProj = '0' OR "
     "trim(NWOProj) = '')";
 
 // The last 365 days, as the viewer holds them and as substr keys.

@@ -399,7 +399,9 @@ void frmActivitySnap::cmdExport_Click() {
     app->AddWorkbook();
     ui::FlexGrid& g = Flx1;
     const long lastCol = g.Cols() - 4;
+    host::excel::SheetRows rows(app->ActiveWorkbook(), 1);
     for (long r = 0; r < g.Rows(); ++r) {
+      const long row = rows.Place(r + 1);
       for (long c = 0; c <= lastCol; ++c) {
         std::string value;
         if (c == kColClosed) {
@@ -413,16 +415,18 @@ void frmActivitySnap::cmdExport_Click() {
           value = vb::Replace(g.TextMatrix(r, c), "\r\n", " ");
           if (!IsNumber(value)) value = "'" + value;
         }
-        app->Cells(r + 1, c + 1).SetValue(vb::Variant(value));
+        app->Cells(row, c + 1).SetValue(vb::Variant(value));
       }
     }
-    for (long c = 1; c <= 10; ++c) app->Columns(c).AutoFit();
-    const std::string address = app->Columns(g.Cols()).AddressLocal();
-    const std::string letter = address.substr(1, address.find(':') - 1);
-    app->GetRange("a1:" + letter + std::to_string(g.Rows())).AutoFormat(0);
-    host::excel::Range header = app->GetRange("A1:H1");
-    header.Font().SetBold(true);
-    header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    rows.Finish([&](long lastRow) {
+      for (long c = 1; c <= 10; ++c) app->Columns(c).AutoFit();
+      const std::string address = app->Columns(g.Cols()).AddressLocal();
+      const std::string letter = address.substr(1, address.find(':') - 1);
+      app->GetRange("a1:" + letter + std::to_string(lastRow)).AutoFormat(0);
+      host::excel::Range header = app->GetRange("A1:H1");
+      header.Font().SetBold(true);
+      header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    });
     app->SetVisible(true);
   } catch (...) {
     p.RecordError();

@@ -1,3 +1,5 @@
+// The associations window. Its banner and confirmation picture show an
+// addition or removal only once the order's row holds it.
 #include "calendar/frmAddToWorkList.h"
 
 #include "calendar/balance.h"
@@ -39,6 +41,15 @@ void ShowAssociations(core::Program& p, const std::string& list, bool fromMgmt) 
     }
   });
   Step(p, [&] { core::SetTopmost(w, true); });
+}
+
+bool StoreOrderWorkList(core::Program& p, const core::Failure& failure, const std::string& wo,
+                        const std::string& list, long* written) {
+  return core::Retry(p, failure, [&] {
+    jet::Database db = p.OpenData(core::kQTasks);
+    db.Execute("UPDATE OpenWO SET WorkList = ? WHERE WONum = ?", {list, wo});
+    if (written) *written = db.RecordsAffected();
+  });
 }
 
 }  // namespace calendar
@@ -91,10 +102,20 @@ void frmAddToWorkList::Command1_Click() {
     if (answer != ui::vbYes) return;
   }
   const std::string wo = vb::Trim(m.Label9.Caption());
-  Step(p, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    db.Execute("UPDATE OpenWO SET WorkList = ? WHERE WONum = ?", {list, wo});
-  });
+  if (wo.empty()) return;
+  const std::string notStored =
+      "Work order " + wo + " was not added to the " + list + " work list.";
+  long written = 0;
+  if (!calendar::StoreOrderWorkList(p, {"PV423", "Update Failed", notStored}, wo, list, &written))
+    return;
+  if (written == 0) {
+    Step(p, [&] {
+      p.Driver().MsgBox(
+          "Another user has already closed this work order. Please refresh your listing.",
+          ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+    });
+    return;
+  }
   Step(p, [&] { m.picBanner.SetToolTipText(list); });
   Step(p, [&] { m.picBanner.SetVisible(true); });
   Step(p, [&] { picOK.SetVisible(true); });
@@ -113,10 +134,9 @@ void frmAddToWorkList::Command21_Click() {
   });
   if (answer != ui::vbYes) return;
   const std::string wo = vb::Trim(m.Label9.Caption());
-  Step(p, [&] {
-    jet::Database db = p.OpenData(core::kQTasks);
-    db.Execute("UPDATE OpenWO SET WorkList = '' WHERE WONum = ?", {wo});
-  });
+  const std::string notStored =
+      "Work order " + wo + " was not removed from the " + BannerList(m) + " work list.";
+  if (!calendar::StoreOrderWorkList(p, {"PV424", "Update Failed", notStored}, wo, "")) return;
   Step(p, [&] { m.picBanner.SetVisible(false); });
 }
 

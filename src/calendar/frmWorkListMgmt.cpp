@@ -226,12 +226,15 @@ void frmWorkListMgmt::Command1_Click() {
     });
   };
   if (row < 1 || wo.empty()) return selectRow();
-  for (int c = 1; c <= 3; ++c) Step(p_, [&] { MF1.SetTextMatrix(row, c, "***"); });
+  // The row is marked removed only once the order has left the list.
+  const std::string notStored =
+      "Work order " + wo + " was not removed from the " + vb::Trim(Combo2.Text()) + " work list.";
+  const bool stored =
+      calendar::StoreOrderWorkList(p_, {"PV425", "Update Failed", notStored}, wo, "");
+  if (stored) {
+    for (int c = 1; c <= 3; ++c) Step(p_, [&] { MF1.SetTextMatrix(row, c, "***"); });
+  }
   selectRow();
-  Step(p_, [&] {
-    jet::Database db = p_.OpenData(core::kQTasks);
-    db.Execute("UPDATE OpenWO SET WorkList = '' WHERE WONum = ?", {wo});
-  });
 }
 
 void frmWorkListMgmt::Command2_Click() {

@@ -56,18 +56,23 @@ void frmCharts::Command3_Click() {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
     app->AddWorkbook();
     const long rows = mg1.Rows(), cols = mg1.Cols();
+    host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
     for (long r = 0; r < rows; ++r) {
+      const long row = sheetRows.Place(r + 1);
       for (long c = 0; c < cols; ++c) {
         const std::string text = vb::Replace(mg1.TextMatrix(r, c), "\r\n", " ");
         // Numbers go in as numbers; any other text stays text.
         const bool numeric = vb::IsNumeric(vb::Variant(text));
-        app->Cells(r + 1, c + 1).SetValue(vb::Variant(numeric ? text : "'" + text));
+        app->Cells(row, c + 1).SetValue(vb::Variant(numeric ? text : "'" + text));
       }
     }
-    for (long j = 1; j <= cols - 1; ++j) {
-      app->Columns(j).AutoFit();
-      app->GetRange("a1:" + host::excel::ColumnLetters(cols) + std::to_string(rows)).AutoFormat(0);
-    }
+    sheetRows.Finish([&](long lastRow) {
+      for (long j = 1; j <= cols - 1; ++j) {
+        app->Columns(j).AutoFit();
+        app->GetRange("a1:" + host::excel::ColumnLetters(cols) + std::to_string(lastRow))
+            .AutoFormat(0);
+      }
+    });
     app->SetVisible(true);
     app.reset();
   } catch (...) {

@@ -121,11 +121,13 @@ void frmRepDisplay::Command1_Click() {
       Label2.Refresh();
       app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
+      // A report longer than a sheet goes on on further sheets.
+      host::excel::SheetRows rows(app->ActiveWorkbook(), 0);
       const long count = List1.ListCount();
       long shown = -1;
       for (long i = 0; i < count; ++i) {
         // Every line goes into column A as text, whatever it looks like.
-        host::excel::Range cell = app->Cells(i + 1, 1);
+        host::excel::Range cell = app->Cells(rows.Place(i + 1), 1);
         cell.Font().SetName("Courier");
         cell.SetValue(vb::Variant("'" + vb::Trim(List1.List(static_cast<int>(i)))));
         // The percentage is repainted when it changes, not for every line.
@@ -135,7 +137,7 @@ void frmRepDisplay::Command1_Click() {
           Label2.Refresh();
         }
       }
-      app->ActiveSheet().Columns("A:A").SetColumnWidth(90);
+      rows.Finish([&](long) { app->ActiveSheet().Columns("A:A").SetColumnWidth(90); });
       // The report is back before the workbook shows, and whatever it says.
       ShowExportProgress(false);
       app->SetVisible(true);

@@ -30,23 +30,29 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
     app->AddWorkbook();
+    // A grid longer than a sheet goes on on further sheets under its
+    // heading row.
+    host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
     const long rows = e.grid.Rows();
     for (long i = 0; i < rows; ++i) {
+      const long row = sheetRows.Place(i + 1);
       for (long j = 0; j < e.columns; ++j) {
         std::string text = vb::Replace(e.grid.TextMatrix(i, j), "\r\n", " ");
         // The spreadsheet takes a text that reads as a number as the number;
         // the apostrophe keeps every other text a text.
         if (!vb::IsNumeric(vb::Variant(text))) text = "'" + text;
-        app->Cells(i + 1, j + 1).SetValue(vb::Variant(text));
+        app->Cells(row, j + 1).SetValue(vb::Variant(text));
       }
       e.percent.SetCaption(std::to_string(100 * i / rows) + "%");
       e.percent.Refresh();
     }
-    for (long j = 1; j < e.columns; ++j) app->Columns(j).AutoFit();
-    app->GetRange("a1:" + e.lastColumn(*app) + std::to_string(rows)).AutoFormat(0);
-    host::excel::Range header = app->GetRange(e.headerRange);
-    header.Font().SetBold(true);
-    header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    sheetRows.Finish([&](long lastRow) {
+      for (long j = 1; j < e.columns; ++j) app->Columns(j).AutoFit();
+      app->GetRange("a1:" + e.lastColumn(*app) + std::to_string(lastRow)).AutoFormat(0);
+      host::excel::Range header = app->GetRange(e.headerRange);
+      header.Font().SetBold(true);
+      header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    });
     // The grid is back before the workbook shows, and whatever it says.
     showGrid();
     app->SetVisible(true);

@@ -400,6 +400,9 @@ void frmSelWO::LoadHistoryList() {
   f.searchWorkInst = chkSearch2.Value() == ui::vbChecked;
   f.searchAuditTrail = chkSearch3.Value() == ui::vbChecked;
   f.searchSafetyInst = chkSearch4.Value() == ui::vbChecked;
+  const std::string itemType = vb::Trim(h.HistSelItemType);
+  f.broadItemType = !itemType.empty() && h.HistSelItem.empty() &&
+                    history::ItemTypeHoldsMuch(p_, itemType);
   const history::ListConditions c = history::BuildListConditions(h, f);
   lblFilter.SetCaption(c.caption);
   lblFilter.SetBackStyle(c.opaque ? 1 : 0);

@@ -2,10 +2,10 @@
 // select all and none, accept and cancel.
 #include "history/frmSelectMany.h"
 
-#include <optional>
 #include <string_view>
 
 #include "core/failure.h"
+#include "core/item_descriptions.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
@@ -98,10 +98,13 @@ frmSelectMany::frmSelectMany(core::Program& p) : Form(p.Driver(), "frmSelectMany
   Command15.Click = [this] { Command15_Click(); };
 }
 
+// An item entry is the id, " : " and the description, so the id is what
+// stands before the first " : ": an id may hold colons of its own ("AB:1"),
+// a description may hold " : " too.
 std::string frmSelectMany::Key(const std::string& entry) const {
   if (!keyBeforeColon_) return entry;
-  const long colon = vb::InStr(entry, ":");
-  return colon > 1 ? vb::Left(entry, colon - 2) : entry;
+  const std::string::size_type joint = entry.find(" : ");
+  return joint == std::string::npos ? entry : entry.substr(0, joint);
 }
 
 void frmSelectMany::Form_Load() {
@@ -119,26 +122,16 @@ void frmSelectMany::Form_Load() {
     List1.Clear();
     jet::Database db = p_.OpenData(core::kQWoc);
     if (!view) return;
-    // The item descriptions come from the add-in's file, opened once for
-    // the whole list; without the add-in the description is empty.
-    const std::string& folder = view->describe == 'E' ? p_.EquipDLOC : p_.InvDLOC;
-    std::optional<jet::Database> addIn;
-    if (view->describe && !vb::Trim(folder).empty()) {
-      core::Guard(p_, [&] {
-        addIn = p_.OpenFile(folder, view->describe == 'E' ? core::kEquipDb : core::kInvDb);
-      });
-    }
+    // The item descriptions come from the add-in's file, read once for the
+    // whole list; without the add-in the description is empty.
+    core::ItemDescriptions descriptions(p_);
     jet::Recordset rs = db.OpenRecordset(view->sql);
     for (; !rs.Eof(); rs.MoveNext()) {
       std::string entry = vb::Trim(core::FieldText(rs.Value(0)));
       if (view->upperCase) entry = vb::UCase(entry);
       if (view->describe) {
-        std::string desc;
-        if (addIn) {
-          desc = view->describe == 'E' ? core::GetEquipDescOpen(p_, *addIn, entry)
-                                       : core::GetItemDescOpen(p_, *addIn, entry);
-        }
-        entry += " : " + desc;
+        entry += " : " + (view->describe == 'E' ? descriptions.Equipment(entry)
+                                                : descriptions.Inventory(entry));
       }
       List1.AddItem(entry);
     }

@@ -4,12 +4,14 @@
 // rather than one query per order. An order that is no longer in the file
 // (deleted by another user since the list was filled) leaves its row empty
 // and the export goes on; a failing read fails the attempt in the history
-// version and leaves its rows empty in the archive version.
+// version and leaves its rows empty in the archive version. The rows left
+// empty are told once, when the workbook is shown.
 #include "history/list_export.h"
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/failure.h"
@@ -102,6 +104,29 @@ std::map<std::string, std::vector<std::string>> ReadBatch(jet::Database& db,
   return rows;
 }
 
+// Tells how many rows of the workbook are empty and names their orders, the
+// first twenty of them.
+void TellEmptyRows(core::Program& p, bool history, const std::vector<std::string>& numbers,
+                   int count) {
+  constexpr size_t kNamed = 20;
+  std::set<std::string> seen;
+  std::string named;
+  size_t orders = 0;
+  for (const std::string& n : numbers) {
+    if (!seen.insert(n).second) continue;
+    if (++orders <= kNamed) named += (orders > 1 ? ", " : "") + n;
+  }
+  if (orders > kNamed) named += " and " + std::to_string(orders - kNamed) + " others";
+  const bool one = numbers.size() == 1;
+  const std::string text =
+      std::to_string(numbers.size()) + " of the " + std::to_string(count) + " exported rows " +
+      (one ? "is" : "are") + " empty: " + (orders == 1 ? "work order " : "work orders ") + named +
+      (history ? (orders == 1 ? " is" : " are") + std::string(" no longer in the history.")
+               : std::string(" could not be read from the archive."));
+  core::Guard(
+      p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbExclamation, "Export Incomplete"); });
+}
+
 }  // namespace
 
 const ExportColumn* ExportColumns() {
@@ -138,9 +163,14 @@ void ExportListing(core::Program& p, const ListExport& e) {
 
     std::unique_ptr<host::excel::Application> app;
     std::optional<jet::Database> db;
+    std::vector<std::string> emptyRows;  // the numbers of the rows left empty
+    // A list longer than a sheet goes on on further sheets under the
+    // heading row.
+    std::optional<host::excel::SheetRows> sheetRows;
     try {
       app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
+      sheetRows.emplace(app->ActiveWorkbook(), 1);
       db.emplace(e.database, p.DbPassword(), jet::OpenMode::ReadOnly);
       for (int c = 0; c < kExportColumns; ++c)
         app->Cells(1, c + 1).SetValue(vb::Variant(kColumns[c].header));
@@ -152,10 +182,14 @@ void ExportListing(core::Program& p, const ListExport& e) {
           core::Guard(p, [&] { rows = ReadBatch(*db, e.list, first); });
         }
         for (int i = first; i < count && i < first + kBatch; ++i) {
-          auto it = rows.find(vb::FoldCase(ListExportEntryNumber(e.list.List(i))));
+          const long row = sheetRows->Place(i + 2);
+          const std::string number = ListExportEntryNumber(e.list.List(i));
+          auto it = rows.find(vb::FoldCase(number));
           if (it != rows.end()) {
             for (int c = 0; c < kExportColumns; ++c)
-              app->Cells(i + 2, c + 1).SetValue(vb::Variant("'" + it->second[c]));
+              app->Cells(row, c + 1).SetValue(vb::Variant("'" + it->second[c]));
+          } else {
+            emptyRows.push_back(number);
           }
           e.progress("Exporting... " + std::to_string(static_cast<long long>(i) * 100 / count) +
                      "%");
@@ -172,23 +206,26 @@ void ExportListing(core::Program& p, const ListExport& e) {
     }
 
     core::Guard(p, [&] { e.progress("Exporting... 100%"); });
-    for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
-    // The automatic table format over A1 to column T of the last row; its
-    // outcome is the application's own.
-    core::Guard(p, [&] {
-      const std::string address = app->Columns(20).AddressLocal();  // "$T:$T"
-      const std::string letter = address.substr(1, address.find(':') - 1);
-      app->GetRange("A1:" + letter + std::to_string(count + 1)).AutoFormat(0);
-    });
-    core::Guard(p, [&] {
-      host::excel::Range header = app->GetRange("A1:BZ1");
-      header.Font().SetBold(true);
-      header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    sheetRows->Finish([&](long lastRow) {
+      for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
+      // The automatic table format over A1 to column T of the last row; its
+      // outcome is the application's own.
+      core::Guard(p, [&] {
+        const std::string address = app->Columns(20).AddressLocal();  // "$T:$T"
+        const std::string letter = address.substr(1, address.find(':') - 1);
+        app->GetRange("A1:" + letter + std::to_string(lastRow)).AutoFormat(0);
+      });
+      core::Guard(p, [&] {
+        host::excel::Range header = app->GetRange("A1:BZ1");
+        header.Font().SetBold(true);
+        header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+      });
     });
     core::Guard(p, [&] { app->SetVisible(true); });
     app.reset();
     core::Guard(p, [&] { e.display(false); });
     db.reset();
+    if (!emptyRows.empty()) TellEmptyRows(p, history, emptyRows, count);
     return;
   }
 }

@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <array>
 
+#include "core/failure.h"
 #include "core/helpers.h"
+#include "core/lookups.h"
 #include "core/program.h"
+#include "jet/database.h"
 #include "jet/sql.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
@@ -51,7 +54,9 @@ ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f) {
 
   const std::string itemType = vb::Trim(s.HistSelItemType);
   if (!itemType.empty()) {
-    w.And("RoutType = ?", itemType);
+    // "& ''" keeps the planner off the item index, the same value compared.
+    const bool search = !f.broadItemType || InForce(s.HistSelItem);
+    w.And(search ? "RoutType = ?" : "RoutType & '' = ?", itemType);
   }
   const std::pair<const char*, const Selection*> lists[] = {
       {"RoutItem in", &s.HistSelItem},      {"TaskType in", &s.HistSelTaskType},
@@ -126,6 +131,18 @@ ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f) {
   }
   c.opaque = !c.filterOn;
   return c;
+}
+
+bool ItemTypeHoldsMuch(core::Program& p, const std::string& itemType) {
+  double all = 0, ofType = 0;
+  core::Guard(p, [&] {
+    jet::Database db(core::JoinPath(p.DataFolder, core::kQWoc), p.DbPassword(),
+                     jet::OpenMode::ReadOnly);
+    all = vb::Val(core::FieldText(db.OpenRecordset("Select Count(*) from WOC").Value(0)));
+    ofType = vb::Val(core::FieldText(
+        db.OpenRecordset("Select Count(*) from WOC where RoutType = ?", {itemType}).Value(0)));
+  });
+  return ofType * 4 > all;
 }
 
 const HistorySort* HistorySorts(size_t* count) {

@@ -30,6 +30,11 @@ struct ListFilters {
   bool searchWorkInst = false;          // chkSearch2
   bool searchAuditTrail = true;         // chkSearch3
   bool searchSafetyInst = false;        // chkSearch4
+  // The item type holds much of the history (ItemTypeHoldsMuch): without
+  // an item selection its rows are then read through the history rather
+  // than through the item index, whose order a sort would have to undo at
+  // a greater cost than the read.
+  bool broadItemType = false;
 };
 
 // The conditions of the list, and what they make of lblFilter and
@@ -42,6 +47,11 @@ struct ListConditions {
 };
 
 ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f);
+
+// Whether more than a quarter of the history's orders (QWOC's WOC) are of
+// `itemType`, counted in the item index; false when the file cannot be
+// read.
+bool ItemTypeHoldsMuch(core::Program& p, const std::string& itemType);
 
 // A sort order of the list: its caption in Combo1, its ORDER BY, and the
 // column its row text shows between the number and the description (none

@@ -161,58 +161,45 @@ lxw_color_t LxwColor(long bgr) {
 }
 
 // The text a cell shows, for fitting column widths.
-std::string ShownText(const Worksheet::Cell& cell, const std::string& dateFormat) {
-  const vb::Variant& v = cell.value;
-  switch (v.type()) {
-    case vb::VarType::Empty:
-      return "";
+std::string ShownText(const CellView& cell, const std::string& dateFormat) {
+  const std::string& format = cell.style->numberFormat;
+  switch (cell.type) {
     case vb::VarType::String:
-      return v.asString();
+      return std::string(cell.text);
     case vb::VarType::Boolean:
-      return v.asBool() ? "TRUE" : "FALSE";
+      return cell.number != 0 ? "TRUE" : "FALSE";
     case vb::VarType::Date:
-      return vb::Format(v, cell.style.numberFormat.empty() ? dateFormat : cell.style.numberFormat);
+      return vb::Format(cell.Value(), format.empty() ? dateFormat : format);
+    case vb::VarType::Double:
+      if (!format.empty() && format != "General" && format != "@")
+        return vb::Format(cell.Value(), format);
+      return vb::NumberToString(cell.number, 11);
     default:
-      if (!cell.style.numberFormat.empty() && cell.style.numberFormat != "General" &&
-          cell.style.numberFormat != "@") {
-        return vb::Format(v, cell.style.numberFormat);
-      }
-      return vb::NumberToString(v.asDouble(), 11);
+      return "";
   }
 }
 
-double FittedWidth(const Worksheet::Cell& cell, const std::string& dateFormat) {
-  std::string text = ShownText(cell, dateFormat);
+double FittedWidth(const CellView& cell, const std::string& dateFormat) {
+  std::string shown;
+  std::string_view text = cell.text;
+  if (cell.type != vb::VarType::String) {
+    shown = ShownText(cell, dateFormat);
+    text = shown;
+  }
   size_t longest = 0;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    longest = std::max(longest, CountChars(std::string_view(text).substr(start, end - start)));
+    if (end == std::string_view::npos) end = text.size();
+    longest = std::max(longest, CountChars(text.substr(start, end - start)));
     start = end + 1;
   }
   if (longest == 0) return 0;
-  double size = cell.style.fontSize > 0 ? cell.style.fontSize : 11;
-  double width = static_cast<double>(longest) * size / 11.0 * (cell.style.bold ? 1.1 : 1.0) + 1.0;
+  const CellStyle& style = *cell.style;
+  double size = style.fontSize > 0 ? style.fontSize : 11;
+  double width = static_cast<double>(longest) * size / 11.0 * (style.bold ? 1.1 : 1.0) + 1.0;
   return std::min(width, 255.0);
 }
-
-// A hash of every field of a style, for the format cache.
-struct StyleHash {
-  size_t operator()(const CellStyle& s) const {
-    size_t h = std::hash<std::string>()(s.fontName);
-    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>()(s.numberFormat));
-    mix(std::hash<double>()(s.fontSize));
-    mix(static_cast<size_t>(s.fontColor));
-    mix(static_cast<size_t>(s.fillColor));
-    mix(static_cast<size_t>(s.horizontalAlignment) * 64 +
-        static_cast<size_t>(s.verticalAlignment) * 8 + static_cast<size_t>(s.borderWeight));
-    mix(static_cast<size_t>(s.bold) * 4 + static_cast<size_t>(s.italic) * 2 +
-        static_cast<size_t>(s.wrapText));
-    return h;
-  }
-};
 
 // The formats of one file being written, one per distinct style.
 class FormatCache {
@@ -262,9 +249,49 @@ class FormatCache {
 
  private:
   lxw_workbook* book_;
-  std::unordered_map<CellStyle, lxw_format*, StyleHash> formats_;
+  std::unordered_map<CellStyle, lxw_format*, CellStyleHash> formats_;
   const std::pair<const CellStyle, lxw_format*>* last_ = nullptr;
 };
+
+void WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCache& formats,
+               const std::string& dateFormat) {
+  const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
+  const lxw_col_t c = static_cast<lxw_col_t>(cell.column - 1);
+  lxw_format* f = nullptr;
+  if (cell.type == vb::VarType::Date && cell.style->numberFormat.empty()) {
+    CellStyle dated = *cell.style;
+    dated.numberFormat = dateFormat;
+    f = formats.Get(dated);
+  } else {
+    f = formats.Get(*cell.style);
+  }
+  switch (cell.type) {
+    case vb::VarType::Empty:
+      if (f) worksheet_write_blank(ws, r, c, f);
+      break;
+    case vb::VarType::String:
+      // The text ends in a NUL (CellView).
+      if (cell.text.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(cell.text)) {
+        worksheet_write_string(ws, r, c, cell.text.data(), f);
+      } else {
+        const std::string text = vb::Left(ToUtf8(cell.text), kMaxTextLength);
+        worksheet_write_string(ws, r, c, text.c_str(), f);
+      }
+      break;
+    case vb::VarType::Boolean:
+      worksheet_write_boolean(ws, r, c, cell.number != 0, f);
+      break;
+    case vb::VarType::Date:
+      worksheet_write_number(ws, r, c, cell.number, f);
+      break;
+    default:
+      if (std::isfinite(cell.number)) {
+        worksheet_write_number(ws, r, c, cell.number, f);
+      } else {
+        worksheet_write_string(ws, r, c, "#NUM!", f);
+      }
+  }
+}
 
 unsigned LittleEndian(const unsigned char* p, int bytes) {
   unsigned v = 0;
@@ -332,12 +359,8 @@ void Range::Restyle(F change) const {
     for (long i = wholeColumns ? column1_ : row1_; i <= (wholeColumns ? column2_ : row2_); ++i) {
       change(wholeColumns ? sheet_->columnStyles_[i] : sheet_->rowStyles_[i]);
     }
-    for (auto& [key, cell] : sheet_->cells_) {
-      if (key.first >= row1_ && key.first <= row2_ && key.second >= column1_ &&
-          key.second <= column2_) {
-        change(cell.style);
-      }
-    }
+    sheet_->cells_.Change({row1_, row2_, column1_, column2_},
+                          [&](Cell& cell) { change(cell.style); });
     return;
   }
   if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
@@ -354,14 +377,15 @@ vb::Variant Range::Value() const {
 }
 
 void Range::SetValue(const vb::Variant& value) {
-  const Assigned stored = CellValue(value);
+  Assigned stored = CellValue(value);
   if (static_cast<size_t>(Rows()) * static_cast<size_t>(Columns()) > kMaxCellsPerCall) {
     Fail("The range is too large for this operation.");
   }
+  const bool one = row1_ == row2_ && column1_ == column2_;
   for (long r = row1_; r <= row2_; ++r) {
     for (long c = column1_; c <= column2_; ++c) {
       Worksheet::Cell& cell = sheet_->Touch(r, c);
-      cell.value = stored.value;
+      cell.value = one ? std::move(stored.value) : stored.value;
       if (!stored.format.empty() && cell.style.numberFormat.empty())
         cell.style.numberFormat = stored.format;
     }
@@ -513,14 +537,33 @@ void Range::SetRowHeight(double height) {
 void Range::AutoFit() {
   // Dates are fitted at the width of a ten-character date.
   const std::string dateFormat = "mm/dd/yyyy";
-  for (long c = column1_; c <= column2_; ++c) {
-    double width = 0;
-    for (const auto& [key, cell] : sheet_->cells_) {
-      if (key.second == c && key.first >= row1_ && key.first <= row2_) {
-        width = std::max(width, FittedWidth(cell, dateFormat));
-      }
+  CellStore& cells = sheet_->cells_;
+  std::map<long, double> widths;
+  auto fit = [&](std::map<long, double>& into) {
+    return [&into, &dateFormat](long, const CellView& cell) {
+      double& width = into[cell.column];
+      width = std::max(width, FittedWidth(cell, dateFormat));
+    };
+  };
+  const Block block{row1_, row2_, column1_, column2_};
+  if (row1_ == 1 && row2_ == kMaxRows && cells.AnyLeft()) {
+    // Whole columns: the rows that left memory are measured once for every
+    // column, and again only when one of them has changed.
+    if (sheet_->fitGeneration_ != cells.Generation()) {
+      sheet_->leftWidths_.clear();
+      cells.Read({1, kMaxRows, 1, kMaxColumns}, fit(sheet_->leftWidths_), CellStore::Rows::Left);
+      sheet_->fitGeneration_ = cells.Generation();
     }
-    if (width > 0) sheet_->columnWidths_[c] = width;
+    cells.Read(block, fit(widths), CellStore::Rows::Held);
+    for (const auto& [column, width] : sheet_->leftWidths_) {
+      if (column >= column1_ && column <= column2_)
+        widths[column] = std::max(widths[column], width);
+    }
+  } else {
+    cells.Read(block, fit(widths));
+  }
+  for (const auto& [column, width] : widths) {
+    if (width > 0) sheet_->columnWidths_[column] = width;
   }
 }
 
@@ -549,21 +592,20 @@ void Worksheet::SetName(std::string_view name) {
 }
 
 Worksheet::Cell& Worksheet::Touch(long row, long column) {
-  auto key = std::make_pair(row, column);
-  auto it = cells_.lower_bound(key);
-  if (it != cells_.end() && it->first == key) return it->second;
-  Cell cell;
-  if (auto r = rowStyles_.find(row); r != rowStyles_.end()) {
-    cell.style = r->second;
-  } else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) {
-    cell.style = c->second;
+  bool made = false;
+  Cell& cell = cells_.Touch(row, column, made);
+  if (made) {
+    if (auto r = rowStyles_.find(row); r != rowStyles_.end()) {
+      cell.style = r->second;
+    } else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) {
+      cell.style = c->second;
+    }
   }
-  return cells_.emplace_hint(it, key, std::move(cell))->second;
+  return cell;
 }
 
-const Worksheet::Cell* Worksheet::Find(long row, long column) const {
-  auto it = cells_.find({row, column});
-  return it == cells_.end() ? nullptr : &it->second;
+const Worksheet::Cell* Worksheet::Find(long row, long column) {
+  return cells_.Find(row, column);
 }
 
 Range Worksheet::Cells(long row, long column) {
@@ -672,7 +714,18 @@ void Workbook::SaveAsNew(const ui::WholeFile::Names& names) {
 
 void Workbook::Save(ui::WholeFile file) {
   if (!file.Ok()) Fail(file.Problem());
-  lxw_workbook_options options = {LXW_FALSE, nullptr, LXW_FALSE};
+  // Sheets whose rows went to files are written as they are read back, in
+  // the library's constant-memory mode (texts then stand in their cells,
+  // not in a table of shared texts); the others as before.
+  bool large = false;
+  for (const auto& sheet : sheets_) {
+    if (!sheet->cells_.Problem().empty()) Fail(sheet->cells_.Problem());
+    large = large || sheet->cells_.AnyLeft();
+  }
+  std::error_code ec;
+  std::string temporary = std::filesystem::temp_directory_path(ec).string();
+  lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE, ec ? nullptr : temporary.data(),
+                                  LXW_FALSE};
   lxw_workbook* book = workbook_new_opt(file.TemporaryPath().c_str(), &options);
   if (!book) Fail("Cannot access '" + file.Path() + "'.");
 
@@ -699,55 +752,25 @@ void Workbook::Save(ui::WholeFile file) {
     std::map<long, bool> rows;
     for (auto& [r, h] : sheet.rowHeights_) rows[r] = true;
     for (auto& [r, s] : sheet.rowStyles_) rows[r] = true;
-    for (auto& [r, unused] : rows) {
-      auto h = sheet.rowHeights_.find(r);
-      auto s = sheet.rowStyles_.find(r);
-      worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1),
-                        h == sheet.rowHeights_.end() ? LXW_DEF_ROW_HEIGHT : h->second,
-                        s == sheet.rowStyles_.end() ? nullptr : formats.Get(s->second));
-    }
-    for (auto& [key, cell] : sheet.cells_) {
-      lxw_row_t r = static_cast<lxw_row_t>(key.first - 1);
-      lxw_col_t c = static_cast<lxw_col_t>(key.second - 1);
-      const vb::Variant& v = cell.value;
-      lxw_format* f = nullptr;
-      if (v.type() == vb::VarType::Date && cell.style.numberFormat.empty()) {
-        CellStyle dated = cell.style;
-        dated.numberFormat = dateFormat;
-        f = formats.Get(dated);
-      } else {
-        f = formats.Get(cell.style);
+    // In row order, each row's height and look before its cells: the
+    // library's constant-memory mode takes nothing else.
+    auto nextRow = rows.begin();
+    auto rowsUpTo = [&](long last) {
+      for (; nextRow != rows.end() && nextRow->first <= last; ++nextRow) {
+        const long r = nextRow->first;
+        auto h = sheet.rowHeights_.find(r);
+        auto s = sheet.rowStyles_.find(r);
+        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1),
+                          h == sheet.rowHeights_.end() ? LXW_DEF_ROW_HEIGHT : h->second,
+                          s == sheet.rowStyles_.end() ? nullptr : formats.Get(s->second));
       }
-      switch (v.type()) {
-        case vb::VarType::Empty:
-          if (f) worksheet_write_blank(ws, r, c, f);
-          break;
-        case vb::VarType::String: {
-          const std::string& stored = v.asString();
-          if (stored.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(stored)) {
-            worksheet_write_string(ws, r, c, stored.c_str(), f);
-          } else {
-            const std::string text = vb::Left(ToUtf8(stored), kMaxTextLength);
-            worksheet_write_string(ws, r, c, text.c_str(), f);
-          }
-          break;
-        }
-        case vb::VarType::Boolean:
-          worksheet_write_boolean(ws, r, c, v.asBool(), f);
-          break;
-        case vb::VarType::Date:
-          worksheet_write_number(ws, r, c, v.asDate().serial, f);
-          break;
-        default: {
-          double d = v.asDouble();
-          if (std::isfinite(d)) {
-            worksheet_write_number(ws, r, c, d, f);
-          } else {
-            worksheet_write_string(ws, r, c, "#NUM!", f);
-          }
-        }
-      }
-    }
+    };
+    sheet.cells_.EachRow([&](long r, const CellStore::RowCells& cells) {
+      rowsUpTo(r);
+      for (const CellView& cell : cells) WriteCell(ws, r, cell, formats, dateFormat);
+    });
+    rowsUpTo(kMaxRows);
+    if (problem.empty()) problem = sheet.cells_.Problem();
     for (const auto& picture : sheet.pictures_) {
       lxw_error err =
           worksheet_insert_image(ws, static_cast<lxw_row_t>(picture.row - 1),
@@ -774,6 +797,42 @@ void Workbook::Save(ui::WholeFile file) {
 void Workbook::Close(bool saveChanges) {
   if (saveChanges && !fullName_.empty()) SaveAs(fullName_);
   application_->Remove(this);
+}
+
+// --- SheetRows ---
+
+SheetRows::SheetRows(Workbook& book, long headingRows)
+    : book_(book),
+      headings_(std::max(0L, headingRows)),
+      perSheet_(std::max(1L, CurrentLimits().sheetRows - headings_)),
+      sheets_{{book.ActiveIndex(), 0}} {}
+
+long SheetRows::Place(long n) {
+  long sheet = 0, row = n;
+  if (n > headings_) {
+    sheet = (n - headings_ - 1) / perSheet_;
+    row = headings_ + 1 + (n - headings_ - 1) % perSheet_;
+  }
+  while (Sheets() <= sheet) {
+    Worksheet& from = book_.Worksheets(sheets_.front().index);
+    Worksheet& to = book_.AddWorksheet();
+    from.cells_.Read({1, headings_, 1, kMaxColumns}, [&](long r, const CellView& cell) {
+      to.Touch(r, cell.column) = Cell{cell.Value(), *cell.style};
+    });
+    sheets_.push_back({book_.ActiveIndex(), headings_});
+  }
+  Sheet& at = sheets_[static_cast<size_t>(sheet)];
+  book_.Activate(at.index);
+  at.lastRow = std::max(at.lastRow, row);
+  return row;
+}
+
+void SheetRows::Finish(const std::function<void(long lastRow)>& finish) {
+  for (const Sheet& sheet : sheets_) {
+    book_.Activate(sheet.index);
+    finish(sheet.lastRow);
+  }
+  book_.Activate(sheets_.front().index);
 }
 
 // --- Application ---
@@ -833,7 +892,17 @@ void Application::SetVisible(bool visible) {
     const ui::WholeFile::Names names = ShownFileNames(*book);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(names(1)).parent_path(), ec);
-    book->SaveAsNew(names);
+    try {
+      book->SaveAsNew(names);
+    } catch (const vb::Error& e) {
+      // Showing a workbook is the application's own business, as the
+      // original application's window was: it tells why it could not, and
+      // the program that asked goes on.
+      if (!place_.driver) throw;
+      place_.driver->MsgBox("The workbook could not be saved.\r\n" + e.description(),
+                            ui::vbOKOnly | ui::vbCritical, "Workbook Not Saved");
+      continue;
+    }
     const std::string& path = book->FullName();
     if (shell_ && shell_->Open(path) > 32) continue;
     // The file stays where it is: the user can open it elsewhere.

@@ -3,7 +3,8 @@
 // with values, number formats, fonts, fill colours, alignment, borders,
 // column widths and row heights, pictures, saving, and showing the workbook
 // to the user (saved as an .xlsx file in the export folder and opened with
-// the desktop's handler). Workbooks are kept in memory and written with
+// the desktop's handler). Workbooks are kept in memory, but for the rows of
+// long sheets, which wait in a file (excel_cells.h), and are written with
 // libxlsxwriter.
 //
 // Values follow the spreadsheet's rules for assignment: a text that begins
@@ -16,6 +17,7 @@
 // not exist).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "host/addins.h"
+#include "host/excel_cells.h"
 #include "ui/whole_file.h"
 #include "vb/variant.h"
 
@@ -42,26 +45,6 @@ class Workbook;
 class Application;
 class FontRef;
 class InteriorRef;
-
-inline constexpr long kMaxRows = 1048576;
-inline constexpr long kMaxColumns = 16384;
-
-// The look of a cell. Colours are the original platform's 0x00BBGGRR
-// numbers (red + 256 * green + 65536 * blue); -1 means not set.
-struct CellStyle {
-  bool bold = false;
-  bool italic = false;
-  double fontSize = 0;  // 0: the default (11)
-  std::string fontName;
-  long fontColor = -1;
-  long fillColor = -1;
-  std::string numberFormat;
-  int horizontalAlignment = 0;  // 0 general; see Range::SetHorizontalAlignment
-  int verticalAlignment = 0;    // 0 bottom
-  bool wrapText = false;
-  int borderWeight = 0;  // 0 none, 1 hairline, 2 thin, 3 medium, 4 thick
-  friend bool operator==(const CellStyle&, const CellStyle&) = default;
-};
 
 // A rectangle of cells of one worksheet. Whole columns and whole rows are
 // ranges too ("A:A", Columns(3), Rows(2)).
@@ -158,19 +141,21 @@ class Worksheet {
   // Places a picture file (PNG, JPEG, GIF, BMP) with its top-left corner on a cell.
   void InsertPicture(long row, long column, std::string_view path);
 
-  struct Cell {
-    vb::Variant value;
-    CellStyle style;
-  };
+  using Cell = excel::Cell;
   // What a cell holds; nullptr for a cell never touched.
-  const Cell* Find(long row, long column) const;
+  const Cell* Find(long row, long column);
 
  private:
   friend class Range;
   friend class Workbook;
+  friend class SheetRows;
   Cell& Touch(long row, long column);
   std::string name_;
-  std::map<std::pair<long, long>, Cell> cells_;  // by (row, column)
+  CellStore cells_;
+  // The fitted widths of the cells that left memory, by column, while the
+  // store's generation is fitGeneration_.
+  std::map<long, double> leftWidths_;
+  uint64_t fitGeneration_ = ~uint64_t{0};
   std::map<long, CellStyle> columnStyles_;
   std::map<long, CellStyle> rowStyles_;
   std::map<long, double> columnWidths_;
@@ -195,6 +180,8 @@ class Workbook {
   // Adds a sheet after the last one and makes it the active one.
   Worksheet& AddWorksheet();
   Worksheet& ActiveSheet();
+  // 1-based.
+  long ActiveIndex() const { return static_cast<long>(active_) + 1; }
   void Activate(long index);
 
   // Writes the workbook as an .xlsx file, whole or not at all
@@ -215,6 +202,39 @@ class Workbook {
   std::string fullName_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   size_t active_ = 0;
+};
+
+// A table longer than a sheet holds, written down one sheet after another:
+// once a sheet is full (Limits::sheetRows), the table goes on at the top of
+// a new sheet, which starts with the first sheet's heading rows (their
+// values; their look is what the finishing gives every sheet). A writer
+// asks for each table row's place and finishes every sheet alike:
+//
+//   host::excel::SheetRows rows(app->ActiveWorkbook(), 1);  // one heading row
+//   for (long n = 2; ...; ++n) app->Cells(rows.Place(n), 1).SetValue(...);
+//   rows.Finish([&](long lastRow) { app->Columns(1).AutoFit(); ... });
+class SheetRows {
+ public:
+  // The table starts on the active sheet of `book`.
+  SheetRows(Workbook& book, long headingRows);
+  // Makes the sheet of table row `n` (1 for the first, headings counted)
+  // the active one, adding sheets as needed, and answers the row there.
+  long Place(long n);
+  // Runs `finish` with each sheet of the table active in turn, given its
+  // last row; the first sheet is active again afterwards.
+  void Finish(const std::function<void(long lastRow)>& finish);
+  // How many sheets the table has taken.
+  long Sheets() const { return static_cast<long>(sheets_.size()); }
+
+ private:
+  Workbook& book_;
+  long headings_;
+  long perSheet_;  // rows under the headings of each sheet
+  struct Sheet {
+    long index;  // in the workbook
+    long lastRow;
+  };
+  std::vector<Sheet> sheets_;
 };
 
 // Where workbooks made visible go and whom to tell about them.
@@ -255,7 +275,9 @@ class Application : public AutomationObject {
   // each is saved as an .xlsx file in the export folder, named after what
   // it holds (the active window's caption) and the time, and the desktop
   // opens it. When no program opens it the file stays, and the user is told
-  // where it is (an error when there is no driver to tell).
+  // where it is; when it cannot be saved (a full disk), the user is told
+  // why and the program goes on (either is an error when there is no
+  // driver to tell).
   void SetVisible(bool visible);
   void Quit();
 

@@ -290,6 +290,9 @@ constexpr const char* kFlagFigures = "100000 50000 25000 noskipscan";
 // WOC's close date and OpenWO's due date, indexed by their date's key since
 // as "MM/DD/YYYY" texts they do not sort by date. The queue counts the
 // orders awaiting approval and the open projects by OpenWO's two flags.
+// The sibling add-ins' files carry the keys that their own lookups use, as
+// their installers make them; the program never adds an index to those
+// files, and none of its reads needs one there.
 constexpr SiteIndex kSiteIndexes[] = {
     {"QTASKS.MDB", "OpenWO", "WONum", "WONum"},
     {"QTASKS.MDB", "OpenWO", "RoutNum", "RoutNum"},
@@ -317,6 +320,15 @@ constexpr SiteIndex kSiteIndexes[] = {
     {"QWOC.MDB", "cAttach", "WONum", "WONum"},
     {"QWOC.MDB", "cAudit", "WONum", "WONum"},
     {"QMPARM.MDB", "eKeys", "Variable", "Variable"},
+    {"qEInfo.mdb", "Equip", "e_ID", "e_ID"},
+    {"qInvm.mdb", "qItems", "Item", "Item"},
+    {"qInvm.mdb", "Inventory", "Item", "Item"},
+    {"qInvm.mdb", "Reserved", "WONum_Item", "WONum, Item"},
+    {"qInvm.mdb", "Reserved", "Item", "Item"},
+    {"qInvm.mdb", "InvTrans", "WONum_Item", "WONum, Item"},
+    {"qMatrix.mdb", "Listing", "Company_Name", "Company_Name"},
+    {"qMatrix.mdb", "Listing", "vendor_number", "vendor_number"},
+    {"qMatrix.mdb", "matrix_q", "vnum", "vnum"},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -48,7 +48,9 @@ std::vector<std::filesystem::path> CreateHostDatabases(const SiteLayout& layout)
 std::vector<std::string> BaseTableNames(std::string_view fileName);
 
 // An index of a site's file on the columns the program looks rows up by:
-// one order by number, one routine, one task. None is unique: a skipped
+// one order by number, one routine, one task; in the sibling add-ins' files,
+// the keys of the add-ins' own lookups (one item, one order's
+// reservations, one vendor). None is unique: a skipped
 // order can leave two history rows of one number. Text columns are indexed
 // with the case-ignoring collation they are declared with, so that the
 // translated "=" comparisons can use the index.

@@ -317,20 +317,24 @@ void frmPredictive::cmdExport_Click() {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
     app->AddWorkbook();
     ui::FlexGrid& g = *grid;
+    host::excel::SheetRows rows(app->ActiveWorkbook(), 1);
     for (long r = 0; r < g.Rows(); ++r) {
+      const long row = rows.Place(r + 1);
       for (long c = 0; c <= lastCol; ++c) {
         std::string value = vb::Replace(vb::Replace(g.TextMatrix(r, c), "\r\n", " "), "\n", " ");
         if (!vb::IsNumeric(vb::Variant(value))) value = "'" + value;
-        app->Cells(r + 1, c + 1).SetValue(vb::Variant(value));
+        app->Cells(row, c + 1).SetValue(vb::Variant(value));
       }
     }
-    for (long c = 1; c <= g.Cols(); ++c) app->Columns(c).AutoFit();
-    const std::string address = app->Columns(g.Cols() + 1).AddressLocal();
-    const std::string letter = address.substr(1, address.find(':') - 1);
-    app->GetRange("a1:" + letter + std::to_string(g.Rows())).AutoFormat(0);
-    host::excel::Range head = app->GetRange(header);
-    head.Font().SetBold(true);
-    head.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    rows.Finish([&](long lastRow) {
+      for (long c = 1; c <= g.Cols(); ++c) app->Columns(c).AutoFit();
+      const std::string address = app->Columns(g.Cols() + 1).AddressLocal();
+      const std::string letter = address.substr(1, address.find(':') - 1);
+      app->GetRange("a1:" + letter + std::to_string(lastRow)).AutoFormat(0);
+      host::excel::Range head = app->GetRange(header);
+      head.Font().SetBold(true);
+      head.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+    });
     app->SetVisible(true);
   } catch (...) {
     p.RecordError();

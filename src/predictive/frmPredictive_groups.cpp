@@ -115,12 +115,9 @@ void frmPredictive::LoadPredFilterGroup() {
       const std::string stored = vb::Trim(core::FieldText(rs["BeginOnDate"]));
       std::optional<vb::Date> d = vb::ParseDate(stored, vb::DateOrder::MonthFirst);
       if (!d) d = vb::ParseDate(stored, vb::DateOrder::DayFirst);
-      if (d) {
-        Text1.SetText(vb::Format(vb::Variant(*d), "mm/dd/yyyy"));
-        Label28.SetCaption(vb::Format(vb::Variant(*d), p.Flags.DateFmt));
-      } else {
-        Text1.SetText(stored);
-      }
+      // The analysis reads Text1; the date shown in Label28 changes only
+      // through the calendar.
+      Text1.SetText(d ? vb::Format(vb::Variant(*d), "mm/dd/yyyy") : stored);
     } else {
       Option1.SetValue(true);
     }

@@ -4,15 +4,49 @@
 #include <unistd.h>
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <algorithm>
 #include <cerrno>
 
 namespace qtui::detail {
 
+// The bytes the PDF writer writes, handed to the file a block at a time and
+// at the end of each sheet: a write the file refuses fails the writer's
+// write, and every one after it.
+class PdfFile::Device : public QIODevice {
+ public:
+  explicit Device(ui::WholeFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+  bool Flush() {
+    if (pending_.empty()) return file_.Ok();
+    const bool written = file_.Write(pending_);
+    pending_.clear();
+    return written;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (!file_.Ok()) return -1;
+    pending_.append(data, static_cast<size_t>(size));
+    if (pending_.size() >= kBlock && !Flush()) return -1;
+    return size;
+  }
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  ui::WholeFile& file_;
+  std::string pending_;
+};
+
 PdfFile::PdfFile(const QString& path)
     : file_(ui::WholeFile::Replacing(QFile::encodeName(path).toStdString())) {}
 
 PdfFile::PdfFile(ui::WholeFile::Names names) : file_(ui::WholeFile::New(std::move(names))) {}
+
+PdfFile::~PdfFile() = default;
 
 QString PdfFile::Path() const {
   return QFile::decodeName(QByteArray::fromStdString(file_.Path()));
@@ -22,7 +56,33 @@ QString PdfFile::TemporaryPath() const {
   return QFile::decodeName(QByteArray::fromStdString(file_.TemporaryPath()));
 }
 
+QPagedPaintDevice& PdfFile::Sheets(QPrinter& printer) {
+  if (printer.colorMode() == QPrinter::GrayScale) {
+    // Another PDF version makes the printer a new writer, which takes its
+    // settings over: one whose write once failed writes nothing more.
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6
+                                                              : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+    printer.setOutputFileName(TemporaryPath());
+    return printer;
+  }
+  device_ = std::make_unique<Device>(file_);
+  writer_ = std::make_unique<QPdfWriter>(device_.get());
+  writer_->setPdfVersion(printer.pdfVersion());
+  writer_->setResolution(printer.resolution());
+  writer_->setPageLayout(printer.pageLayout());
+  writer_->setTitle(printer.docName());
+  writer_->setCreator(printer.creator());
+  return *writer_;
+}
+
+bool PdfFile::Written() {
+  return device_ ? device_->Flush() : file_.Ok();
+}
+
 bool PdfFile::Commit() {
+  Written();
   return file_.Commit(WholePdf);
 }
 

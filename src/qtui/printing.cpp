@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -79,8 +80,9 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
   printer.setPageOrientation(OrientationOf(job.Pages.front().Orientation));
   const std::unique_ptr<detail::PdfFile> pdf = PdfOutput(printer, named);
   const std::string what = "The document \"" + job.DocumentName + "\"";
+  QPagedPaintDevice& sheets = pdf && pdf->Ok() ? pdf->Sheets(printer) : printer;
   QPainter painter;
-  if ((pdf && !pdf->Ok()) || !painter.begin(&printer)) {
+  if ((pdf && !pdf->Ok()) || !painter.begin(&sheets)) {
     if (pdf) {
       printer.setOutputFileName(pdf->Path());
       if (!pdf->Ok()) return TellPdfFailed(what, *pdf);
@@ -89,14 +91,15 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
     return;
   }
   // The pages are drawn in twips from the printable area's top left.
+  const int resolution = sheets.logicalDpiX();
   detail::DrawScale scale;
-  scale.x = printer.resolution() / 1440.0;
-  scale.y = printer.resolution() / 1440.0;
-  scale.pixelsPerPoint = printer.resolution() / 72.0;
+  scale.x = resolution / 1440.0;
+  scale.y = resolution / 1440.0;
+  scale.pixelsPerPoint = resolution / 72.0;
   for (size_t i = 0; i < job.Pages.size(); ++i) {
     if (i > 0) {
-      printer.setPageOrientation(OrientationOf(job.Pages[i].Orientation));
-      printer.newPage();
+      sheets.setPageOrientation(OrientationOf(job.Pages[i].Orientation));
+      sheets.newPage();
     }
     detail::PaintDrawList(painter, job.Pages[i].Drawing, scale, Qt::white);
   }
@@ -112,15 +115,13 @@ void QtDriver::PrintDocument(const ui::PrintJob& job) {
 }
 
 // The printer's output, when it is a PDF file, goes to a temporary file
-// beside it until the print is complete.
+// beside it until the print is complete (PdfFile::Sheets).
 std::unique_ptr<detail::PdfFile> QtDriver::PdfOutput(QPrinter& printer,
                                                      const ui::WholeFile::Names& named) {
   if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
     return nullptr;
-  auto pdf = named ? std::make_unique<detail::PdfFile>(named)
-                   : std::make_unique<detail::PdfFile>(printer.outputFileName());
-  if (pdf->Ok()) printer.setOutputFileName(pdf->TemporaryPath());
-  return pdf;
+  return named ? std::make_unique<detail::PdfFile>(named)
+               : std::make_unique<detail::PdfFile>(printer.outputFileName());
 }
 
 void QtDriver::TellPdfFailed(const std::string& what, const detail::PdfFile& pdf) {
@@ -210,7 +211,9 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     // a while on a large page, and the user may stop it.
     std::shared_ptr<detail::PageJob> job = PageJobFor(path, printer.pageLayout());
     detail::PrintProgress progress(DialogOwner(), !unattended_);
-    printed = detail::PrintJobSheets(*job, printer, progress);
+    QPagedPaintDevice& sheets = pdf ? pdf->Sheets(printer) : printer;
+    printed =
+        detail::PrintJobSheets(*job, sheets, progress, [&] { return !pdf || pdf->Written(); });
     cancelled = progress.Cancelled();
     // The progress window goes before any message about the print.
     progress.Close();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/item_descriptions.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
@@ -275,7 +276,7 @@ std::vector<std::string> WrapNotes(const std::string& notes) {
 // One file's entries of the account in the window, newest first, written
 // as entries; adds to the count and the minute sum.
 void WriteUserEntries(ReportRun& r, bool open, const std::string& account, const DateWindow& window,
-                      std::map<std::string, std::string>& equipDescs, long& count, long& minutes) {
+                      core::ItemDescriptions& equipment, long& count, long& minutes) {
   const std::string log = open ? "Ind_Audit" : "cAudit";
   const std::string orders = open ? "OpenWO" : "WOC";
   const std::string logDate = LogDateOf(r.p, log + ".LogDate");
@@ -292,14 +293,11 @@ void WriteUserEntries(ReportRun& r, bool open, const std::string& account, const
                        w.Params());
   for (; !rs.Eof(); rs.MoveNext()) {
     const std::string item = Text(rs.Value(5));
-    auto desc = equipDescs.find(item);
-    if (desc == equipDescs.end())
-      desc = equipDescs.emplace(item, core::GetEquipDesc(r.p, item)).first;
     const long n = Minutes(Text(rs.Value(2)));
     minutes += n;
     r.Put("Work Order #" + Text(rs.Value(0)));
     r.Put("  Description: " + Text(rs.Value(4)));
-    r.Put("  Item: " + item + " - " + desc->second);
+    r.Put("  Item: " + item + " - " + equipment.Equipment(item));
     r.Put("  Date/Time logged: " + Text(rs.Value(1)));
     r.Put("  Time Worked: " + HoursAndMinutes(n));
     if (open) {
@@ -332,9 +330,9 @@ BodyEnd UserActivity(ReportRun& r) {
   const std::optional<DateWindow> window = PickedWindow(p);
   // A name without an employee number has no entries of its own.
   if (!account.empty() && window) {
-    std::map<std::string, std::string> equipDescs;
-    WriteUserEntries(r, true, account, *window, equipDescs, count, minutes);
-    WriteUserEntries(r, false, account, *window, equipDescs, count, minutes);
+    core::ItemDescriptions equipment(p);
+    WriteUserEntries(r, true, account, *window, equipment, count, minutes);
+    WriteUserEntries(r, false, account, *window, equipment, count, minutes);
   }
   r.Put("Total Events: " + std::to_string(count));
   r.Put("Total Time Worked: " + HoursAndMinutes(minutes));

@@ -136,9 +136,7 @@ std::vector<TotalRow> ReadTotals(core::Program& p, const Member& m,
 void WriteTotals(ReportRun& r, const Member& m, const Labels& l,
                  const std::vector<TotalRow>& rows) {
   double grand = 0;
-  // The whole list's descriptions read once; one item alone is looked up.
   ItemDescriptions descriptions(r.p);
-  if (m.family == Family::Item) descriptions.ReadAll();
   for (const TotalRow& row : rows) {
     grand += vb::Val(row.hours);
     if (m.family == Family::Monthly) {

@@ -1,11 +1,10 @@
 // Counts of open and closed orders per month, task type, priority or task
 // frequency over a picked range, and the hours logged against them.
 //
-// Every query of a matrix or breakdown narrows the orders by the run's
-// project-request clause, the closed ones included, so that both columns
-// and the completion share compare the same kind of orders. A failing query
-// is thrown to the runner (PV163, no viewer) instead of leaving totals that
-// look complete.
+// The run's project-request clause narrows every query but the closed
+// counts of the open/close matrices (80 to 83), which cover work orders and
+// project requests alike. A failing query is thrown to the runner (PV163,
+// no viewer) instead of leaving totals that look complete.
 #include "reports/activity_matrices.h"
 
 #include <algorithm>
@@ -108,9 +107,10 @@ std::string StoredMonth(const vb::Variant& stored) {
 }
 
 // Appends one row per group of `table`'s orders whose `dateColumn` lies in
-// the picked range, counted as opened or as closed.
+// the picked range, counted as opened or as closed; `narrowed` applies the
+// run's project-request clause.
 void CountOrders(ReportRun& r, const char* file, const char* table, By by, const char* dateColumn,
-                 bool asOpened, std::vector<MatrixRow>& rows) {
+                 bool asOpened, bool narrowed, std::vector<MatrixRow>& rows) {
   std::string keys;
   switch (by) {
     case By::Month:
@@ -128,7 +128,7 @@ void CountOrders(ReportRun& r, const char* file, const char* table, By by, const
       keys = "FreqType, FreqAmount";
       break;
   }
-  jet::Where w = OrdersWhere(r.p);
+  jet::Where w = narrowed ? OrdersWhere(r.p) : jet::Where{};
   AndDateWindow(w, StoredDateOf(dateColumn), PickedWindow(r.p));
   jet::Database db = r.p.OpenData(file);
   jet::Recordset rs = db.OpenRecordset(
@@ -191,8 +191,8 @@ struct MatrixMember {
 BodyEnd OpenCloseMatrix(ReportRun& r, const MatrixMember& m) {
   if (!AskRangeAndHead(r, m.heading, m.dashes)) return r.Stop();
   std::vector<MatrixRow> rows;
-  CountOrders(r, core::kQTasks, "OpenWO", m.by, "WOGenDate", true, rows);
-  CountOrders(r, core::kQWoc, "WOC", m.by, "CloseDate", false, rows);
+  CountOrders(r, core::kQTasks, "OpenWO", m.by, "WOGenDate", true, true, rows);
+  CountOrders(r, core::kQWoc, "WOC", m.by, "CloseDate", false, false, rows);
   long opened = 0, closed = 0;
   for (const MatrixRow& row : CombineAndSort(rows, m.by == By::Month)) {
     opened += row.opened;
@@ -222,9 +222,9 @@ BodyEnd CumulativeMatrix(ReportRun& r) {
                        kDash80))
     return r.Stop();
   std::vector<MatrixRow> rows;
-  CountOrders(r, core::kQTasks, "OpenWO", By::Month, "WOGenDate", true, rows);
-  CountOrders(r, core::kQWoc, "WOC", By::Month, "WOGenDate", true, rows);
-  CountOrders(r, core::kQWoc, "WOC", By::Month, "CloseDate", false, rows);
+  CountOrders(r, core::kQTasks, "OpenWO", By::Month, "WOGenDate", true, true, rows);
+  CountOrders(r, core::kQWoc, "WOC", By::Month, "WOGenDate", true, true, rows);
+  CountOrders(r, core::kQWoc, "WOC", By::Month, "CloseDate", false, true, rows);
   long opened = 0, closed = 0;
   for (const MatrixRow& row : CombineAndSort(rows, true)) {
     opened += row.opened;

@@ -2,9 +2,12 @@
 // log stamps are written as text cells, so that "000123" stays "000123";
 // the two minute columns are numbers when they hold plain numbers. Log
 // stamps are read by the report date helper in both stored forms; an order
-// without entries counts as logged on 01/01/1900. Without the spreadsheet
+// without entries counts as logged on 01/01/1900. Entries past a sheet's
+// last row go on on further sheets, and the rows of a long sheet wait on
+// the disk, not in memory (host/excel_cells.h). Without the spreadsheet
 // application nothing is produced and nothing is said; a failing query is
-// thrown to the runner (PV163).
+// thrown to the runner (PV163); a workbook that cannot be saved is told of
+// by the application when it is shown.
 #include "reports/activity_workbook.h"
 
 #include <cctype>
@@ -64,9 +67,10 @@ void MinuteCell(host::excel::Application& app, long row, long column, const std:
     TextCell(app, row, column, text);
 }
 
-// Writes the log entries of the open (or closed) orders from `row` on;
-// answers the next free row.
-long WriteEntries(core::Program& p, host::excel::Application& app, bool open, long row) {
+// Writes the log entries of the open (or closed) orders from table row `n`
+// on; answers the next one.
+long WriteEntries(core::Program& p, host::excel::Application& app, host::excel::SheetRows& rows,
+                  bool open, long n) {
   jet::Where w = OrdersWhere(p);
   AndDateWindow(w, LogDateOf(p, "IIf(IsNull(A.LogDate), '01/01/1900', A.LogDate)"),
                 PickedWindow(p));
@@ -78,7 +82,8 @@ long WriteEntries(core::Program& p, host::excel::Application& app, bool open, lo
           " on Q.WONum = A.WONum" + w.Sql() + " order by Q.WONum asc",
       w.Params());
   const std::string site = vb::Trim(p.Flags.CurSiteName);
-  for (; !rs.Eof(); rs.MoveNext(), ++row) {
+  for (; !rs.Eof(); rs.MoveNext(), ++n) {
+    const long row = rows.Place(n);
     auto text = [&](int i) { return vb::Trim(core::FieldText(rs.Value(i))); };
     TextCell(app, row, 1, site);
     for (int i = 0; i < 6; ++i) TextCell(app, row, 2 + i, text(i));
@@ -87,7 +92,7 @@ long WriteEntries(core::Program& p, host::excel::Application& app, bool open, lo
     TextCell(app, row, 10, text(8));
     TextCell(app, row, 11, text(9));
   }
-  return row;
+  return n;
 }
 
 BodyEnd ActivityWorkbook(ReportRun& r) {
@@ -102,12 +107,17 @@ BodyEnd ActivityWorkbook(ReportRun& r) {
     return BodyEnd::Finished;
   }
   for (long c = 0; c < 11; ++c) app->Cells(1, c + 1).SetValue(vb::Variant(kHeaders[c]));
-  long row = WriteEntries(p, *app, true, 2);
-  WriteEntries(p, *app, false, row);
-  for (long c = 1; c <= 12; ++c) app->Columns(c).AutoFit();
-  host::excel::Range header = app->GetRange("A1:K1");
-  header.Font().SetBold(true);
-  header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+  // More entries than a sheet holds go on on further sheets, each under
+  // the headings and finished alike.
+  host::excel::SheetRows rows(app->ActiveWorkbook(), 1);
+  const long closedFrom = WriteEntries(p, *app, rows, true, 2);
+  WriteEntries(p, *app, rows, false, closedFrom);
+  rows.Finish([&](long) {
+    for (long c = 1; c <= 12; ++c) app->Columns(c).AutoFit();
+    host::excel::Range header = app->GetRange("A1:K1");
+    header.Font().SetBold(true);
+    header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
+  });
   app->SetVisible(true);
   return BodyEnd::Finished;
 }

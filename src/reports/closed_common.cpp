@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "vb/strings.h"
@@ -19,45 +18,6 @@ long RowCount(jet::Recordset& rs) {
   const long count = rs.RecordCount();
   rs.MoveFirst();
   return count;
-}
-
-std::string ItemDescriptions::Of(const std::string& itemType, const std::string& item) {
-  const std::string type = vb::UCase(vb::Trim(itemType));
-  const auto* all = type == "EQUIPMENT"   ? &allEquip_
-                    : type == "INVENTORY" ? &allInventory_
-                                          : nullptr;
-  if (all && *all) {
-    const auto it = (*all)->find(vb::UCase(vb::Trim(item)));
-    return it == (*all)->end() ? std::string() : it->second;
-  }
-  std::string answer;
-  core::Guard(p_, [&] {
-    if (type == "EQUIPMENT" && !vb::Trim(p_.EquipDLOC).empty()) {
-      if (!equip_) equip_ = p_.OpenFile(p_.EquipDLOC, core::kEquipDb);
-      answer = core::GetEquipDescOpen(p_, *equip_, item);
-    } else if (type == "INVENTORY" && !vb::Trim(p_.InvDLOC).empty()) {
-      if (!inventory_) inventory_ = p_.OpenFile(p_.InvDLOC, core::kInvDb);
-      answer = core::GetItemDescOpen(p_, *inventory_, item);
-    }
-  });
-  return answer;
-}
-
-void ItemDescriptions::ReadAll() {
-  const auto read = [&](const std::string& folder, const char* file, const char* sql,
-                        std::optional<std::unordered_map<std::string, std::string>>& into) {
-    into.emplace();
-    if (vb::Trim(folder).empty()) return;
-    core::Guard(p_, [&] {
-      jet::Database db = p_.OpenFile(folder, file);
-      jet::Recordset rs = db.OpenRecordset(sql);
-      for (; !rs.Eof(); rs.MoveNext())
-        into->emplace(vb::UCase(vb::Trim(core::FieldText(rs.Value(0)))),
-                      vb::Trim(core::FieldText(rs.Value(1))));
-    });
-  };
-  read(p_.EquipDLOC, core::kEquipDb, "Select e_ID, e_Desc from Equip", allEquip_);
-  read(p_.InvDLOC, core::kInvDb, "Select Item, Desc from qItems", allInventory_);
 }
 
 std::string ItemDescriptions::Suffix(const std::string& itemType, const std::string& item) {

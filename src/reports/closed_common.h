@@ -1,13 +1,13 @@
 // Pieces shared by the report families over closed and skipped orders
 // (work history, downtime, cost and labour): field texts, item
-// descriptions looked up on connections kept for the run, the closed-order
-// condition and the time texts.
+// descriptions read once for the run, the closed-order condition and the
+// time texts.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "core/item_descriptions.h"
 #include "jet/database.h"
 #include "jet/recordset.h"
 #include "jet/where.h"
@@ -27,25 +27,14 @@ std::string FieldOf(jet::Recordset& rs, const char* column);
 // The number of rows of a recordset just opened (it stays on the first).
 long RowCount(jet::Recordset& rs);
 
-// Descriptions of equipment and inventory items, each add-in's database
-// opened once for the run on first use; "" when the add-in is not
-// installed, the item is unknown or the lookup fails.
-class ItemDescriptions {
+// Descriptions of equipment and inventory items, each add-in's read once
+// for the run on first use (core/item_descriptions.h).
+class ItemDescriptions : public core::ItemDescriptions {
  public:
-  explicit ItemDescriptions(core::Program& p) : p_(p) {}
-  std::string Of(const std::string& itemType, const std::string& item);
+  using core::ItemDescriptions::ItemDescriptions;
   // " - " and the description for EQUIPMENT and INVENTORY items (also
   // when it is empty), nothing for other kinds.
   std::string Suffix(const std::string& itemType, const std::string& item);
-  // Reads every description of both add-ins in one statement each, for a
-  // report that names many items; Of answers from them afterwards.
-  void ReadAll();
-
- private:
-  core::Program& p_;
-  std::optional<jet::Database> equip_, inventory_;
-  // Filled by ReadAll: descriptions by item key in capitals.
-  std::optional<std::unordered_map<std::string, std::string>> allEquip_, allInventory_;
 };
 
 // The run's project-request conditions and CloseType = `closeType`

@@ -120,14 +120,10 @@ OrderCost ClosedCosting::CostRow(jet::Recordset& row, int printFlag) {
   const std::string woNum = ClosedCostText(row, "WONum");
   PartSums parts;
   if (loaded_) {
-    r_.p.Driver().DoEvents();
     const auto it = sums_.find(vb::UCase(woNum));
     if (it != sums_.end()) parts = it->second;
   } else {
-    ReadWithRetry(r_.p, [&] {
-      r_.p.Driver().DoEvents();
-      parts = ReadPartSums(db_, woNum);
-    });
+    ReadWithRetry(r_.p, [&] { parts = ReadPartSums(db_, woNum); });
   }
   return Finish(CostOf(inputs, args, parts.material, parts.misc), printFlag);
 }

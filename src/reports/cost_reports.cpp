@@ -94,10 +94,12 @@ std::string ItemKey(jet::Recordset& rs) {
 void ListItemRun(Listing& l, jet::Recordset& rs) {
   ReportRun& r = l.r;
   const std::string key = ItemKey(rs);
-  const long start = rs.AbsolutePosition();
+  // Back to the run's first row by its bookmark: a position would be
+  // counted from the listing's first row, for every item.
+  const jet::RecordBookmark start = rs.Bookmark();
   long count = 0;
   for (; !rs.Eof() && ItemKey(rs) == key; rs.MoveNext()) ++count;
-  rs.SetAbsolutePosition(start);
+  rs.SetBookmark(start);
   ZeroRunSums(r.p);
   r.Put(CountLine(count));
   OrderCost sum;
@@ -135,7 +137,10 @@ BodyEnd CostByItem(ReportRun& r) {
     window = PickedWindow(r.p);
   }
   const jet::Where w = ClosedWhere(r.p, "0", r.code == 43 ? &window : nullptr);
-  jet::Recordset rs = OpenClosed(r.p, w, " order by RoutType, RoutItem, WONum");
+  // Nearly every closed order is listed: a read of the table and one sort
+  // is quicker than a walk of the item index, row by row, and a sort of
+  // each item's orders ("+" keeps the planner off the index).
+  jet::Recordset rs = OpenClosed(r.p, w, " order by +RoutType, RoutItem, WONum");
   r.Put("");
   Listing l(r, w);
   ItemDescriptions d(r.p);

@@ -78,9 +78,12 @@ BodyEnd DowntimeByItem(ReportRun& r) {
   const jet::Where w = ClosedWhere(r.p, "0", ranged ? &window : nullptr);
   const bool byDowntime = r.code == 26 || r.code == 28;
   jet::Database db = r.p.OpenData(core::kQWoc);
+  // Every closed order is summed: grouped from a read of the table, which
+  // is several times quicker than a walk of the item index ("+" keeps the
+  // planner off it).
   jet::Recordset rs = db.OpenRecordset(
       "Select Sum(Val(Downtime)) as TTL, RoutType, RoutItem from WOC" + w.Sql() +
-          " Group by RoutItem, RoutType Order by " +
+          " Group by +RoutItem, RoutType Order by " +
           (byDowntime ? "Sum(Val(Downtime)) desc, RoutItem" : "RoutItem, RoutType"),
       w.Params());
   ItemDescriptions d(r.p);

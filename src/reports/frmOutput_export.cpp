@@ -113,11 +113,15 @@ void frmOutput::Command1_Click() {
       app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       app->AddWorkbook();
       const long rows = MFG1.Rows(), cols = MFG1.Cols();
+      // A grid longer than a sheet goes on on further sheets under its
+      // heading row.
+      host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
       long shown = -1;
       for (long r = 0; r < rows; ++r) {
+        const long row = sheetRows.Place(r + 1);
         for (long c = 1; c < cols; ++c) {
           const std::string text = vb::Replace(MFG1.TextMatrix(r, c), "\r\n", " ");
-          host::excel::Range cell = app->Cells(r + 1, c);
+          host::excel::Range cell = app->Cells(row, c);
           const reports::SheetValue v = reports::SheetValueOf(text);
           if (v.number) {
             cell.SetValue(vb::Variant(v.value));
@@ -132,15 +136,17 @@ void frmOutput::Command1_Click() {
           Label2.Refresh();
         }
       }
-      const std::string last =
-          host::excel::ColumnLetters(cols) + std::to_string(rows);  // as the grid counts
-      for (long c = 1; c < cols; ++c) {
-        app->Columns(c).AutoFit();
-        core::Guard(p_, [&] { app->GetRange("a1:" + last).AutoFormat(0); });
-      }
-      host::excel::Range head = app->GetRange("A1:BZ1");
-      head.Font().SetBold(true);
-      head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
+      sheetRows.Finish([&](long lastRow) {
+        const std::string last =
+            host::excel::ColumnLetters(cols) + std::to_string(lastRow);  // as the grid counts
+        for (long c = 1; c < cols; ++c) {
+          app->Columns(c).AutoFit();
+          core::Guard(p_, [&] { app->GetRange("a1:" + last).AutoFormat(0); });
+        }
+        host::excel::Range head = app->GetRange("A1:BZ1");
+        head.Font().SetBold(true);
+        head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
+      });
       // The grid is back before the workbook shows, and whatever it says.
       ShowExportProgress(false);
       app->SetVisible(true);

@@ -18,6 +18,7 @@
 #include "core/pickers.h"
 #include "core/program.h"
 #include "jet/database.h"
+#include "reports/closed_common.h"
 #include "reports/conventions.h"
 #include "reports/run.h"
 #include "vb/datetime.h"
@@ -41,15 +42,6 @@ std::string TaskReportsShown(core::Program& p, double serial) {
 std::optional<double> SerialOf(const vb::Variant& v) {
   if (v.isNull() || v.isEmpty()) return std::nullopt;
   return v.isDate() ? v.asDate().serial : v.asDouble();
-}
-
-// " - " and the description of an EQUIPMENT or INVENTORY item; "" for
-// other item types.
-std::string DescriptionPart(core::Program& p, const std::string& type, const std::string& item) {
-  const std::string t = vb::UCase(vb::Trim(type));
-  if (t == "EQUIPMENT") return " - " + core::GetEquipDesc(p, item);
-  if (t == "INVENTORY") return " - " + core::GetItemDesc(p, item);
-  return "";
 }
 
 // --- The routines of each item (5 to 8) ---
@@ -82,12 +74,12 @@ std::vector<RoutineRow> RoutinesOf(ReportRun& r, bool oneItem) {
 }
 
 // Writes the item's heading when the item changes.
-void ItemHeading(ReportRun& r, const RoutineRow& row, std::string& previous) {
+void ItemHeading(ReportRun& r, ItemDescriptions& d, const RoutineRow& row, std::string& previous) {
   const std::string item = vb::Trim(row.item);
   if (item == previous) return;
   previous = item;
   r.Put(" ");
-  r.Put(item + DescriptionPart(r.p, row.type, item));
+  r.Put(item + d.Suffix(row.type, item));
   r.Put(std::string(90, '-'));
 }
 
@@ -119,11 +111,12 @@ BodyEnd TasksByItem(ReportRun& r) {
   }
   const std::vector<RoutineRow> rows = RoutinesOf(r, oneItem);
   const double today = vb::Today().serial;
+  ItemDescriptions d(p);
   std::string previous;
   if (r.code == 5 || r.code == 6) {
     const std::map<std::string, double> last = LastCompletions(p);
     for (const RoutineRow& row : rows) {
-      ItemHeading(r, row, previous);
+      ItemHeading(r, d, row, previous);
       const auto it = last.find(row.routNum);
       std::string when = "NEVER";
       if (it != last.end())
@@ -147,7 +140,7 @@ BodyEnd TasksByItem(ReportRun& r) {
       firstDue.emplace(std::make_pair(core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1))),
                        *d);
   for (const RoutineRow& row : rows) {
-    ItemHeading(r, row, previous);
+    ItemHeading(r, d, row, previous);
     const auto it = firstDue.find({row.item, row.taskNum});
     std::string status = "OK";
     if (it != firstDue.end() && it->second < today)
@@ -170,7 +163,7 @@ BodyEnd ClosureHistory(ReportRun& r) {
   }
   std::string selected = "SELECTED ITEM: " + a.SelValue;
   if (a.SelType == "EQUIPMENT" || a.SelType == "INVENTORY")
-    selected += DescriptionPart(p, a.SelType, a.SelValue);
+    selected += ItemDescriptions(p).Suffix(a.SelType, a.SelValue);
   r.Put(" ");
   r.Put(selected);
   if (r.code == 10) r.Put(DateRangeLine(p));
@@ -260,7 +253,7 @@ BodyEnd GroupedTasks(ReportRun& r) {
       if (Cancelled(p)) return r.Stop();
       r.Put(" ");
       r.Put("ITEM TYPE: " + a.SelType);
-      r.Put("ITEM     : " + a.SelValue + DescriptionPart(p, a.SelType, a.SelValue));
+      r.Put("ITEM     : " + a.SelValue + ItemDescriptions(p).Suffix(a.SelType, a.SelValue));
       w.And("R.TaskNum = T.TaskNum");
       w.And("R.RoutType = ?", a.SelType);
       w.And("R.RoutItem = ?", a.SelValue);

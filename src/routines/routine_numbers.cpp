@@ -19,66 +19,58 @@ namespace routines {
 
 namespace {
 
-// A counter at or above this starts again at 1, so numbers keep six digits.
-constexpr long kWrapAt = 999999;
-// The numbers a full cycle tries: 1 to 999998.
-constexpr long kCycle = kWrapAt - 1;
-
-std::string SixDigits(long n) {
+// The number a counter text offers: its numeric value as six digits (more
+// when it is larger), but the counter "999999" starts again at "000000".
+std::string Candidate(const std::string& counter) {
+  const double n = counter == "999999" ? 0 : vb::Val(counter);
   return vb::Format(vb::Variant(n), "000000");
 }
 
-// The number a counter value stands for, 1 when it is below 1 or wraps.
-long CounterNumber(double value) {
-  const double n = std::nearbyint(value);
-  if (!(n >= 1) || n >= kWrapAt) return 1;
-  return static_cast<long>(n);
-}
-
-long NextNumber(long n) {
-  return n + 1 >= kWrapAt ? 1 : n + 1;
+// The counter text after `number`: its value plus one, without leading
+// zeros.
+std::string CounterAfter(const std::string& number) {
+  return std::to_string(std::llround(vb::Val(number)) + 1);
 }
 
 bool InUse(jet::Database& qtasks, const std::string& number) {
   return !qtasks.OpenRecordset("Select RoutNum from rTasks where RoutNum = ?", {number}).Eof();
 }
 
-// The six-digit routine numbers in use, read once.
-std::unordered_set<long> NumbersInUse(jet::Database& qtasks) {
-  std::unordered_set<long> used;
+// The routine numbers in use, read once.
+std::unordered_set<std::string> NumbersInUse(jet::Database& qtasks) {
+  std::unordered_set<std::string> used;
   for (jet::Recordset rs = qtasks.OpenRecordset("Select RoutNum from rTasks"); !rs.Eof();
-       rs.MoveNext()) {
-    const std::string n = core::FieldText(rs.Value(0));
-    bool digits = n.size() == 6;
-    for (char c : n) digits = digits && c >= '0' && c <= '9';
-    if (digits) used.insert(std::stol(n));
-  }
+       rs.MoveNext())
+    used.insert(core::FieldText(rs.Value(0)));
   return used;
 }
 
 }  // namespace
 
 std::string GetNextRoutNum(jet::Database& qtasks) {
-  // A counter that cannot be read counts as 0.
-  double counter = 0;
+  // A counter that cannot be read offers "000000".
+  std::string counter;
   try {
     jet::Recordset rs = qtasks.OpenRecordset("Select RouteNum from Counters");
-    if (!rs.Eof()) counter = vb::Val(vb::Trim(core::FieldText(rs.Value(0))));
+    if (!rs.Eof()) counter = vb::Trim(core::FieldText(rs.Value(0)));
   } catch (const vb::Error&) {
-    counter = 0;
+    counter.clear();
   }
-  long number = CounterNumber(counter);
-  if (!InUse(qtasks, SixDigits(number))) return SixDigits(number);
+  std::string number = Candidate(counter);
+  if (!InUse(qtasks, number)) return number;
 
-  // Taken: look for the next free number among those in use, read once.
-  const std::unordered_set<long> used = NumbersInUse(qtasks);
-  for (long tried = 1; used.count(number); ++tried) {
-    if (tried >= kCycle)
+  // Taken: move the counter past the numbers in use, read once. Below a
+  // million the numbers run round once through "999999"; every number the
+  // walk meets is a different one in use, so it ends within as many steps.
+  const std::unordered_set<std::string> used = NumbersInUse(qtasks);
+  for (size_t tried = 1; used.count(number); ++tried) {
+    if (tried > used.size())
       throw jet::Error(jet::kErrInvalidOperation, "No routine number is free.", "Palveron");
-    number = NextNumber(number);
+    counter = CounterAfter(number);
+    number = Candidate(counter);
   }
-  qtasks.Execute("Update Counters set RouteNum = ?", {std::to_string(number)});
-  return SixDigits(number);
+  qtasks.Execute("Update Counters set RouteNum = ?", {counter});
+  return number;
 }
 
 std::string GetNextRoutNum(core::Program& p) {
@@ -97,8 +89,8 @@ std::string GetNextRoutNum(core::Program& p) {
 }
 
 void AdvanceRoutNum(jet::Database& qtasks, const std::string& savedRoutNum) {
-  const long next = CounterNumber(std::nearbyint(vb::Val(vb::Trim(savedRoutNum))) + 1);
-  qtasks.Execute("Update Counters set RouteNum = ?", {SixDigits(next)});
+  const double next = std::nearbyint(vb::Val(vb::Trim(savedRoutNum))) + 1;
+  qtasks.Execute("Update Counters set RouteNum = ?", {vb::Format(vb::Variant(next), "000000")});
 }
 
 bool DeleteRoutine(core::Program& p, const std::string& routNum, bool refresh) {

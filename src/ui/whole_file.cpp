@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -26,30 +27,73 @@ namespace ui {
 
 namespace {
 
+// A temporary file is named ".<name>.palveron-<inode>-<tag>.part": the
+// program's own mark, the number of the file it names (in hexadecimal) and a
+// random tag. A file is taken for one only when it has that very number, so
+// no file of a user or another program is ever taken for one, nor a copy of
+// one. Where a file cannot be made without a name (a network file system),
+// it is made as ".<name>.palveron-new-<tag>.part" first, which names no
+// number, and renamed once its lock is taken.
+constexpr std::string_view kMark = ".palveron-";
+constexpr std::string_view kUnnumbered = "new-";
 constexpr std::string_view kPartEnd = ".part";
 constexpr size_t kTagChars = 6;
+constexpr size_t kNumberChars = 16;
 // Room in a file name for the temporary name's marks around the name.
-constexpr size_t kNameRoom = NAME_MAX - 1 - 1 - kTagChars - 5;
+constexpr size_t kNameRoom =
+    NAME_MAX - 1 - kMark.size() - kNumberChars - 1 - kTagChars - kPartEnd.size();
 
 std::atomic<off_t> gFailAfter{-1};
 std::atomic<int> gFailWith{0};
+std::atomic<bool> gNamedFirst{false};
 
 bool IsTagChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// ".<name>.XXXXXX.part", the names of the temporary files (those of earlier
-// versions of the program, without the name's extension, included).
-bool IsTemporaryName(std::string_view name) {
-  if (name.size() < 2 + 1 + kTagChars + kPartEnd.size() || name.front() != '.' ||
-      !name.ends_with(kPartEnd))
-    return false;
+std::string Hex(unsigned long long n) {
+  char text[kNumberChars];
+  const auto end = std::to_chars(text, text + sizeof text, n, 16).ptr;
+  return std::string(text, end);
+}
+
+// The number of the file that a temporary file's name gives; 0 for a name
+// that is not one.
+ino_t NumberNamed(std::string_view name) {
+  if (name.empty() || name.front() != '.' || !name.ends_with(kPartEnd)) return 0;
   name.remove_suffix(kPartEnd.size());
-  const std::string_view tag = name.substr(name.size() - kTagChars);
-  for (const char c : tag) {
-    if (!IsTagChar(c)) return false;
+  if (name.size() < kTagChars + 1) return 0;
+  for (const char c : name.substr(name.size() - kTagChars)) {
+    if (!IsTagChar(c)) return 0;
   }
-  return name[name.size() - kTagChars - 1] == '.';
+  name.remove_suffix(kTagChars);
+  if (!name.ends_with('-')) return 0;
+  name.remove_suffix(1);
+  const size_t mark = name.rfind(kMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  const std::string_view number = name.substr(mark + kMark.size());
+  unsigned long long n = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n, 16);
+  // Written as Hex writes it, and nothing else.
+  if (error != std::errc() || end != number.data() + number.size() || Hex(n) != number) return 0;
+  return static_cast<ino_t>(n);
+}
+
+std::string RandomTag() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string tag;
+  for (size_t i = 0; i < kTagChars; ++i) tag += kChars[random() % (sizeof kChars - 1)];
+  return tag;
+}
+
+// Gives the file open on `fd`, which has no name yet, the name `path`.
+bool LinkUnnamed(int fd, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  // Without /proc (this needs the right to open any file by its number).
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 // The name cut to `room` bytes, never inside a UTF-8 character.
@@ -122,7 +166,55 @@ int PlaceNew(const std::string& temp, const std::string& path) {
   return 0;
 }
 
-std::string Reason(int error) {
+// The name of the temporary file open on `fd`: `stem`<number>-<tag>.part;
+// empty when the file cannot be looked at.
+std::string NumberedName(int fd, const std::string& stem, const std::string& tag) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return stem + Hex(st.st_ino) + "-" + tag + std::string(kPartEnd);
+}
+
+// A new temporary file for files named `stem`<number>-<tag>.part, locked
+// by its writer before it has that name, so that no clean-up takes it for a
+// left-over (where such locks do not exist, no clean-up removes it either):
+// its descriptor, and its name in `temp`; -1 with errno set when none can be
+// made. It gets the permissions any new file of this user gets (umask,
+// default ACL).
+int MakeTemporary(const std::string& folder, const std::string& stem, std::string& temp) {
+  const std::string tag = RandomTag();
+  // Made without a name, it leaves nothing when its writer is killed before
+  // it has one.
+  int fd = gNamedFirst ? -1 : ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    jet::LockWhileWriting(fd);
+    temp = NumberedName(fd, stem, tag);
+    const bool named = !temp.empty() && LinkUnnamed(fd, temp);
+    const int error = errno;
+    if (named) return fd;
+    ::close(fd);
+    if (error == EEXIST) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  // A file system without such files: one made under a name that gives no
+  // number, renamed once it is locked.
+  const std::string made = stem + std::string(kUnnumbered) + tag + std::string(kPartEnd);
+  fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return -1;
+  jet::LockWhileWriting(fd);
+  temp = NumberedName(fd, stem, tag);
+  const int error = temp.empty() ? errno : PlaceNew(made, temp);
+  if (error == 0) return fd;
+  ::unlink(made.c_str());
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+std::string FileErrorReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -152,26 +244,25 @@ std::string Reason(int error) {
   }
 }
 
-}  // namespace
-
 int RemoveLeftOverFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
-  std::vector<std::string> found;
+  std::vector<std::pair<std::string, ino_t>> found;
   while (const dirent* e = ::readdir(dir)) {
-    if (IsTemporaryName(e->d_name)) found.push_back(folder + "/" + e->d_name);
+    if (const ino_t number = NumberNamed(e->d_name))
+      found.emplace_back(folder + "/" + e->d_name, number);
   }
   ::closedir(dir);
   int removed = 0;
-  for (const std::string& path : found) {
+  for (const auto& [path, number] : found) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {};
-    // Locked, it is no writer's any more, and none takes it meanwhile; it
-    // may have been renamed into place (and another file made under its
-    // name) since it was found.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && jet::LockLeftOver(fd) &&
-        jet::StillNamed(fd, path) && ::unlink(path.c_str()) == 0)
+    // The very file its name numbers; locked, it is no writer's any more,
+    // and none takes it meanwhile; it may have been renamed into place (and
+    // another file made under its name) since it was found.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == number &&
+        jet::LockLeftOver(fd) && jet::StillNamed(fd, path) && ::unlink(path.c_str()) == 0)
       ++removed;
     ::close(fd);
   }
@@ -223,29 +314,17 @@ void WholeFile::Open() {
   }
   folder_ = jet::FolderOf(path_);
   RemoveLeftOverFiles(folder_);
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::string stem = folder_ + "/." + CutName(jet::NameOf(path_), kNameRoom) + ".";
+  const std::string stem =
+      folder_ + "/." + CutName(jet::NameOf(path_), kNameRoom) + std::string(kMark);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = stem;
-    for (size_t i = 0; i < kTagChars; ++i) temp += kChars[random() % (sizeof kChars - 1)];
-    temp += kPartEnd;
-    // The permissions any new file of this user gets (umask, default ACL).
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return Fail(errno);
-    }
-    // Taken by another writer's clean-up, which removes the name, as it
-    // may have done before the lock; where such locks do not exist, no
-    // clean-up removes the file either.
-    const bool taken = !jet::LockWhileWriting(fd) && (errno == EAGAIN || errno == EACCES);
-    if (!taken && jet::StillNamed(fd, temp)) {
+    std::string temp;
+    const int fd = MakeTemporary(folder_, stem, temp);
+    if (fd >= 0) {
       fd_ = fd;
       temp_ = std::move(temp);
       return;
     }
-    ::close(fd);
+    if (errno != EEXIST) return Fail(errno);
   }
   Fail(EEXIST);
 }
@@ -335,7 +414,7 @@ void WholeFile::Discard() {
 }
 
 std::string WholeFile::Problem() const {
-  return "Cannot save \"" + path_ + "\": " + Reason(error_) + ".";
+  return "Cannot save \"" + path_ + "\": " + FileErrorReason(error_) + ".";
 }
 
 vb::Error WholeFile::Error(std::string source) const {
@@ -364,6 +443,10 @@ vb::Error WholeFile::Error(std::string source) const {
 void WholeFile::FailWritesAfter(off_t bytes, int error) {
   gFailWith.store(error);
   gFailAfter.store(error ? bytes : -1);
+}
+
+void WholeFile::MakeTemporaryFilesNamed(bool named) {
+  gNamedFirst.store(named);
 }
 
 namespace {

@@ -3,8 +3,10 @@
 // there, and a failure says which file and why.
 //
 // - A file is written under a temporary name beside its place,
-//   ".<name>.XXXXXX.part", made by its writer and locked by it while the
-//   writer lives (jet::LockWhileWriting). Every write is checked.
+//   ".<name>.palveron-<number>-<tag>.part", where <number> is the file's own
+//   inode number: made by its writer, and locked by it (jet::LockWhileWriting)
+//   before it has that name and for as long as the writer lives. Every write
+//   is checked.
 // - Once complete it is flushed to the disk, checked (its size, and its
 //   format's own end when a library wrote it), given its mode and renamed
 //   into place; then the folder is flushed. A new file has the mode any new
@@ -14,9 +16,13 @@
 // - Anything that fails leaves the place as it was and removes the
 //   temporary file.
 // - A writer killed part-way leaves its temporary file, unlocked: the next
-//   writer into that folder removes it. The temporary file of a writer that
-//   lives, in another process or on another workstation, is never touched,
-//   nor is any other file.
+//   writer into that folder removes it when it can list the folder's files
+//   and the file's lock can be taken. A file is taken for a left-over only
+//   when its name has that form and the number it gives is the file's own:
+//   the temporary file of a writer that lives, in another process or on
+//   another workstation, is never touched, nor is any other file (a user's
+//   file of a look-alike name, a copy of a temporary file, another
+//   program's, one of an earlier version of this program).
 #pragma once
 
 #include <sys/types.h>
@@ -96,6 +102,9 @@ class WholeFile {
   // For tests: fails every write after the first `bytes` of each file with
   // `error` (0 again: no more failures).
   static void FailWritesAfter(off_t bytes, int error);
+  // For tests: makes each temporary file under a name first, as where a
+  // file cannot be made without one (a network file system).
+  static void MakeTemporaryFilesNamed(bool named);
 
  private:
   WholeFile(std::string path, Names names, Durability durability);
@@ -137,8 +146,14 @@ class WholeFileStream : public std::ostream {
   Buffer buffer_;
 };
 
+// Why writing a file failed with the system's error number `error`, as
+// the problems above say it: "there is not enough space on the disk".
+std::string FileErrorReason(int error);
+
 // Removes from `folder` the temporary files that writers killed part-way
-// left there: those whose lock nobody holds. Answers how many it removed.
+// left there: those named as a WholeFile names them, whose number is their
+// own and whose lock nobody holds. A folder this user may not list keeps
+// them. Answers how many it removed.
 int RemoveLeftOverFiles(const std::string& folder);
 
 }  // namespace ui

@@ -164,6 +164,9 @@ TEST(DemoSite, SmallSiteHoldsWhatItsSummarySays) {
   // The lookups' indexes, built after the rows.
   EXPECT_EQ(One(files.qtasks, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "17");
   EXPECT_EQ(One(files.qwoc, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "8");
+  // The add-ins' keys, as their own files have them.
+  EXPECT_EQ(One(files.equip, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "1");
+  EXPECT_EQ(One(files.inv, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), "5");
   EXPECT_EQ(One(files.users,
                 "SELECT EmpName, Role FROM EMPS WHERE EmpNo = '" + profile.user.AcctID + "'"),
             profile.user.FullName + "|2");

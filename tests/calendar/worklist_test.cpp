@@ -305,4 +305,61 @@ TEST(CalendarWorkLists, AssociationsAddRefuseMoveAndReturn) {
   EXPECT_FALSE(f.p().Visible<frmAddToWorkList>());
 }
 
+TEST(CalendarWorkLists, AnAdditionOrRemovalNotStoredIsReportedAndNotShown) {
+  ListSite f;
+  f.p().UserInfo.AccessLevel = "2";
+  f.List("CREW", "0");
+  f.Order("000901", "03/12/2026", {.WorkList = "CREW"});
+  f.Order("000902", "03/12/2026");
+  test::ExecRaw(f.site.qtasks(),
+                "CREATE TRIGGER refuse BEFORE UPDATE ON OpenWO BEGIN "
+                "SELECT RAISE(ABORT, 'refused'); END");
+  // The last box names what was not stored, then the error.
+  auto told = [&](const std::string& sentence) {
+    ASSERT_FALSE(f.driver.MsgBoxes().empty());
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt.rfind(sentence + "\r\n(", 0), 0u)
+        << f.driver.MsgBoxes().back().Prompt;
+  };
+  WithMgmt(f, "CREW", [&](frmWorkListMgmt& w) {
+    t::Click(w.Command12);
+    w.MF1.SetRow(1);
+    f.driver.ExpectMsgBox("PV425 : Update Failed");
+    t::Click(w.Command1);
+    told("Work order 000901 was not removed from the CREW work list.");
+    EXPECT_NE(w.MF1.TextMatrix(1, 2), "***");
+    t::Click(w.Command2);
+  });
+  frmAddToWorkList* a = f.p().IfLoaded<frmAddToWorkList>();
+  ASSERT_TRUE(a);
+  frmMain& m = f.p().Form<frmMain>();
+  m.Label9.SetCaption("000902");
+  m.picBanner.SetVisible(false);
+  f.driver.ExpectMsgBox("PV423 : Update Failed");
+  t::Click(a->Command1);
+  told("Work order 000902 was not added to the CREW work list.");
+  EXPECT_FALSE(a->picOK.Visible());
+  EXPECT_FALSE(m.picBanner.Visible());
+
+  m.Label9.SetCaption("000901");
+  m.picBanner.SetToolTipText("Worklist: CREW");
+  m.picBanner.SetVisible(true);
+  f.driver.ExpectMsgBox("Delete Work Order", ui::vbYes);
+  f.driver.ExpectMsgBox("PV424 : Update Failed");
+  t::Click(a->Command21);
+  told("Work order 000901 was not removed from the CREW work list.");
+  EXPECT_TRUE(m.picBanner.Visible());
+  EXPECT_EQ(f.Members(), Strings{"000901|CREW"});
+  EXPECT_NE(f.site.HostLogErrors().find("ERROR: PV424 : Update Failed"), std::string::npos);
+
+  // An order closed meanwhile is not shown as added either.
+  test::ExecRaw(f.site.qtasks(), "DROP TRIGGER refuse");
+  m.Label9.SetCaption("000999");
+  m.picBanner.SetVisible(false);
+  f.driver.ExpectMsgBox("Another user has already closed this work order.");
+  t::Click(a->Command1);
+  EXPECT_EQ(f.driver.MsgBoxes().back().Title, "Work Order Removed");
+  EXPECT_FALSE(a->picOK.Visible());
+  EXPECT_FALSE(m.picBanner.Visible());
+}
+
 }  // namespace

@@ -239,6 +239,15 @@ TEST(HistoryArchiveViewer, AttachmentsPanelClipboardAndExport) {
     for (int row = 0; row < w.List1.ListCount(); ++row)
       EXPECT_EQ(sheet.cells.at("A" + std::to_string(row + 2)).text, w.List1.List(row).substr(0, 6));
     EXPECT_EQ(sheet.cells.at("F2").text, "Grease the pump");
+
+    // A listed order the archive does not hold: its row is empty, and told.
+    w.List1.AddItem("000999 : NOT ARCHIVED");
+    f.driver.ExpectMsgBox("Export Incomplete");
+    Click(w.Command18);
+    host_test::TakeShownWorkbook(f.driver.ShellCalls().back().Target);
+    EXPECT_EQ(f.driver.MsgBoxes().back().Prompt,
+              "1 of the " + std::to_string(w.List1.ListCount()) +
+                  " exported rows is empty: work order 000999 could not be read from the archive.");
   });
 }
 

@@ -1,7 +1,7 @@
 // The history list's export, read back from the workbook the desktop is
 // given: the 32 headers, every value as text as stored, free texts on one
-// line, an order gone since the list was filled left empty; the refusals
-// and the final failure without a host-log line.
+// line, an order gone since the list was filled left empty and told; the
+// refusals and the final failure without a host-log line.
 #include <gtest/gtest.h>
 
 #include "history/list_export.h"
@@ -46,6 +46,7 @@ TEST(HistoryExport, WritesTheListedOrdersAsText) {
                   .NWOProj = "1"});
   frmSelWO& f = s.OpenViewer("EQUIPMENT");
   SetList(f, {"000124 : PADDED", "000999 : GONE SINCE", "000123 : =1+1"});
+  s.driver.ExpectMsgBox("Export Incomplete");
   f.Command18_Click();
   EXPECT_TRUE(f.List1.Visible());
   EXPECT_EQ(f.Label46.Caption(), "Loading... please wait...");
@@ -74,9 +75,13 @@ TEST(HistoryExport, WritesTheListedOrdersAsText) {
     EXPECT_EQ(sheet.cells.at(c.ref).type, "s");
     EXPECT_EQ(sheet.cells.at(c.ref).text, c.text);
   }
-  // The order gone since the list was filled: its row stays empty.
+  // The order gone since the list was filled: its row stays empty, and the
+  // user is told once the workbook is shown.
   EXPECT_FALSE(sheet.cells.count("A3"));
-  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+  ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+  EXPECT_EQ(s.driver.MsgBoxes()[0].Prompt,
+            "1 of the 3 exported rows is empty: work order 000999 is no longer in the history.");
+  EXPECT_EQ(s.driver.MsgBoxes()[0].Buttons, ui::vbOKOnly | ui::vbExclamation);
 }
 
 TEST(HistoryExport, RefusesEmptyAndUnwantedLargeExports) {
@@ -97,12 +102,19 @@ TEST(HistoryExport, RefusesEmptyAndUnwantedLargeExports) {
   EXPECT_TRUE(f.List1.Visible());
   EXPECT_TRUE(s.driver.ShellCalls().empty());
 
-  // 2,000 entries export without the question.
+  // 2,000 entries export without the question; none of them is in the
+  // history, and one message names the first twenty.
   many.pop_back();
   SetList(f, many);
+  s.driver.ExpectMsgBox("Export Incomplete");
   f.Command18_Click();
   EXPECT_EQ(s.driver.ShellCalls().size(), 1u);
   Shown(s);
+  std::string named;
+  for (int i = 0; i < 20; ++i) named += (i ? ", " : "") + std::to_string(100000 + i);
+  EXPECT_EQ(s.driver.MsgBoxes().back().Prompt,
+            "2000 of the 2000 exported rows are empty: work orders " + named +
+                " and 1980 others are no longer in the history.");
 }
 
 TEST(HistoryExport, WithoutTheSpreadsheetEachAttemptAsksAgainThenPV395) {

@@ -43,7 +43,14 @@ void PickersTestAddOrders(const test::Site& site) {
                 .RoutItem = "BOLT-9",
                 .TaskType = "PM",
                 .CloseType = "0"});
+  // An id with a colon of its own, described with " : " inside.
+  Add(site, WOC{.WONum = "000705",
+                .RoutType = "EQUIPMENT",
+                .RoutItem = "AB:1",
+                .TaskType = "PM",
+                .CloseType = "0"});
   Add(site, test::Equip{.e_ID = "PUMP-1", .e_Desc = "MAIN PUMP"});
+  Add(site, test::Equip{.e_ID = "AB:1", .e_Desc = "LINE 2 : DRIVE"});
 }
 
 std::vector<std::string> Entries(const frmSelectMany& m) {
@@ -66,7 +73,7 @@ TEST(HistoryPickers, EachKindOffersItsValues) {
        "EQUIPMENT",
        "Equipment Selection",
        "Select Items:",
-       {"PUMP-1 : MAIN PUMP", "PUMP-2 : "}},
+       {"AB:1 : LINE 2 : DRIVE", "PUMP-1 : MAIN PUMP", "PUMP-2 : "}},
       {"ITEM", "CONTACT", "Contact Selection", "Select Items:", {"ACME"}},
       {"ITEM", "INVENTORY", "Inventory Selection", "Select Items:", {"BOLT-9 : "}},
       {"ITEM", "", "$DESCRIPTION", "$Description", {}},
@@ -96,18 +103,20 @@ TEST(HistoryPickers, PreselectsByKeyAndAcceptsTheChosenKeys) {
   PickersTestAddOrders(s.site);
   s.state().HistSelKind = "ITEM";
   s.state().HistSelItemType = "EQUIPMENT";
-  s.state().HistSelItem = {"PUMP-2", "GONE"};
+  s.state().HistSelItem = {"PUMP-2", "GONE", "AB:1"};
   frmSelectMany& m = s.p().Form<frmSelectMany>();
   const int pump2 = m.List1.FindExact("PUMP-2 : ");
   const int pump1 = m.List1.FindExact("PUMP-1 : MAIN PUMP");
+  const int ab1 = m.List1.FindExact("AB:1 : LINE 2 : DRIVE");
   EXPECT_TRUE(m.List1.Selected(pump2));
+  EXPECT_TRUE(m.List1.Selected(ab1));
   EXPECT_FALSE(m.List1.Selected(pump1));
   EXPECT_EQ(m.List1.ListIndex(), 0);
 
   // Select all and none keep the current entry.
   m.List1.SetListIndex(1);
   m.Command4_Click();
-  EXPECT_EQ(m.List1.SelCount(), 2);
+  EXPECT_EQ(m.List1.SelCount(), 3);
   EXPECT_EQ(m.List1.ListIndex(), 1);
   m.Command3_Click();
   EXPECT_EQ(m.List1.SelCount(), 0);
@@ -117,15 +126,16 @@ TEST(HistoryPickers, PreselectsByKeyAndAcceptsTheChosenKeys) {
   s.driver.ExpectMsgBox("No Selections Made");
   m.Command1_Click();
   EXPECT_TRUE(m.IsLoaded());
-  EXPECT_EQ(s.state().HistSelItem, (history::Selection{"PUMP-2", "GONE"}));
+  EXPECT_EQ(s.state().HistSelItem, (history::Selection{"PUMP-2", "GONE", "AB:1"}));
 
   m.List1.SetSelected(pump1, true);
   m.List1.SetSelected(pump2, true);
+  m.List1.SetSelected(ab1, true);
   m.Command1_Click();
   EXPECT_FALSE(m.IsLoaded());
   history::Selection chosen = s.state().HistSelItem;
   std::sort(chosen.begin(), chosen.end());
-  EXPECT_EQ(chosen, (history::Selection{"PUMP-1", "PUMP-2"}));
+  EXPECT_EQ(chosen, (history::Selection{"AB:1", "PUMP-1", "PUMP-2"}));
 
   // Cancel keeps the selection; an empty value can be chosen.
   s.state().HistSelKind = "TASKTYPE";

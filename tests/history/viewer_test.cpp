@@ -9,7 +9,9 @@
 #include "core/pickers.h"
 #include "core/settings.h"
 #include "history/frmSelectMany.h"
+#include "history/viewer_query.h"
 #include "history_site.h"
+#include "support/raw_file.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
 
@@ -312,6 +314,38 @@ TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
   f.Check3.SetValue(0);
   f.LoadHistoryList();
   EXPECT_EQ(Listed(f), std::vector<std::string>{});
+}
+
+// An item type that holds much of the history (equipment, three of five
+// orders) is read through the history in the list's order; a rare one
+// (inventory, one of five), or one with items picked, through the item
+// index.
+TEST(HistoryViewerList, OnlyARareItemTypeIsSearchedInTheItemIndex) {
+  HistorySite s;
+  ViewerTestAddOrders(s.site);
+  EXPECT_TRUE(history::ItemTypeHoldsMuch(s.p(), "EQUIPMENT"));
+  EXPECT_FALSE(history::ItemTypeHoldsMuch(s.p(), "INVENTORY"));
+  const auto itemIndex = [&](const std::string& type, const history::Selection& items) {
+    ViewerState h;
+    h.HistSelItemType = type;
+    h.HistSelItem = items;
+    history::ListFilters f;
+    f.broadItemType = history::ItemTypeHoldsMuch(s.p(), type);
+    const std::string sql = history::ListStatement(history::SortByCaption("BY WORK ORDER #"),
+                                                   history::BuildListConditions(h, f), "");
+    std::string plan;
+    for (const std::string& line : test::RawFile(s.site.qwoc()).Plan(sql)) plan += line + "; ";
+    return plan.find("WOC_RoutType_RoutItem") != std::string::npos;
+  };
+  EXPECT_FALSE(itemIndex("EQUIPMENT", {}));
+  EXPECT_TRUE(itemIndex("EQUIPMENT", {"PUMP-1"}));
+  EXPECT_TRUE(itemIndex("INVENTORY", {}));
+
+  frmSelWO& f = s.OpenViewer("INVENTORY");
+  EXPECT_EQ(Listed(f), std::vector<std::string>{"000105"});
+  s.state().HistSelItemType = "EQUIPMENT";
+  f.LoadHistoryList();
+  EXPECT_EQ(Listed(f), (std::vector<std::string>{"000104", "000102", "000101"}));
 }
 
 TEST(HistoryViewerList, CountsAndTotals) {

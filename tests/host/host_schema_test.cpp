@@ -292,8 +292,8 @@ TEST_F(HostSchema, RetryCountIsARowOfKeysWhenGiven) {
             std::vector<std::string>{"Retry_Count|3"});
 }
 
-// The lookups' indexes of the host's own tables come with them; those of
-// the tables that the upgrade adds come after it.
+// The lookups' indexes of the host's and the add-ins' own tables come with
+// them; those of the tables that the upgrade adds come after it.
 TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   host::CreateHostDatabases(Layout());
   auto indexes = [&](const char* file) {
@@ -346,6 +346,27 @@ TEST_F(HostSchema, TablesComeWithTheLookupIndexes) {
   EXPECT_EQ(indexes("data/QMPARM.MDB"),
             (std::vector<std::string>{
                 "eKeys_Variable: CREATE INDEX \"eKeys_Variable\" ON \"eKeys\" (\"Variable\")"}));
+  // The add-ins' files carry the keys of the add-ins' own lookups.
+  EXPECT_EQ(indexes("equip/qEInfo.mdb"),
+            (std::vector<std::string>{
+                "Equip_e_ID: CREATE INDEX \"Equip_e_ID\" ON \"Equip\" (\"e_ID\")"}));
+  EXPECT_EQ(
+      indexes("inv/qInvm.mdb"),
+      (std::vector<std::string>{
+          "InvTrans_WONum_Item: CREATE INDEX \"InvTrans_WONum_Item\" ON \"InvTrans\" (\"WONum\", "
+          "\"Item\")",
+          "Inventory_Item: CREATE INDEX \"Inventory_Item\" ON \"Inventory\" (\"Item\")",
+          "Reserved_Item: CREATE INDEX \"Reserved_Item\" ON \"Reserved\" (\"Item\")",
+          "Reserved_WONum_Item: CREATE INDEX \"Reserved_WONum_Item\" ON \"Reserved\" (\"WONum\", "
+          "\"Item\")",
+          "qItems_Item: CREATE INDEX \"qItems_Item\" ON \"qItems\" (\"Item\")"}));
+  EXPECT_EQ(indexes("contacts/qMatrix.mdb"),
+            (std::vector<std::string>{
+                "Listing_Company_Name: CREATE INDEX \"Listing_Company_Name\" ON \"Listing\" "
+                "(\"Company_Name\")",
+                "Listing_vendor_number: CREATE INDEX \"Listing_vendor_number\" ON \"Listing\" "
+                "(\"vendor_number\")",
+                "matrix_q_vnum: CREATE INDEX \"matrix_q_vnum\" ON \"matrix_q\" (\"vnum\")"}));
   // A file that has them all is only read.
   jet::Database readOnly((dir / "data/QWOC.MDB").string(), {}, jet::OpenMode::ReadOnly);
   EXPECT_NO_THROW(host::CreateSiteIndexes(readOnly, "QWOC.MDB"));

@@ -165,14 +165,18 @@ TEST(PredictiveFilterGroups, LoadSaveAndDelete) {
                      "2\u00B7", "O"});
   f.With([&](frmPredictive& w) {
     ASSERT_EQ(w.Combo2.ListCount(), 2);
+    const std::string shownDate = w.Label28.Caption();
     t::Pick(w.Combo2, "OR ALL");
     EXPECT_EQ(w.List1.SelCount(), 5);
     EXPECT_EQ(Selected(w.List3), Strings{"2"});
     EXPECT_EQ(w.Joiner, " OR ");
     EXPECT_EQ(w.Command4.Caption(), "OR");
     EXPECT_TRUE(w.Option2.Value());
+    // The begin date the analysis reads; the shown date changes only
+    // through the calendar.
     EXPECT_EQ(w.Text1.Text(), "03/25/2024");
-    EXPECT_EQ(w.Label28.Caption(), "03/25/2024");
+    EXPECT_EQ(w.Label28.Caption(), shownDate);
+    EXPECT_NE(shownDate, "03/25/2024");
 
     t::Pick(w.Combo2, "AND SOME");
     EXPECT_EQ(Selected(w.List1), (Strings{"PUMP-1", "FAN-2"}));

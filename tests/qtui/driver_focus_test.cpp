@@ -111,8 +111,12 @@ TEST(QtDriverFocus, AScrolledWindowOpensAtItsTopLeftWhileItsFocusShowsThere) {
     const QRect at(shown->mapTo(w, QPoint(0, 0)), shown->size());
     EXPECT_TRUE(port.contains(at.topLeft()));
     // Brought in as little as shows it.
-    if (c.across) EXPECT_EQ(at.right(), port.right());
-    if (c.down) EXPECT_EQ(at.bottom(), port.bottom());
+    if (c.across) {
+      EXPECT_EQ(at.right(), port.right());
+    }
+    if (c.down) {
+      EXPECT_EQ(at.bottom(), port.bottom());
+    }
     ui::Unload(form);
     Settle();
   }

@@ -6,33 +6,40 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/file_size_limit.h"
+#include "common/small_disk.h"
 #include "common/spawn_self.h"
 #include "qt_test_env.h"
 #include "qtui/pdf_file.h"
 #include "qtui/print/page_printer.h"
 #include "qtui/qt_driver.h"
+#include "ui/printer.h"
 #include "vb/datetime.h"
 
 namespace qtui_test {
@@ -48,6 +55,11 @@ QString LongPage(const QTemporaryDir& dir, const QString& title, int lines) {
     html += title.toUtf8() + " line " + QByteArray::number(i) + "<br>\n";
   file.write(html + "<p>Printed</p></body></html>");
   return path;
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QStringList Files(const QString& folder) {
@@ -73,8 +85,20 @@ class QtPagePrinter : public ::testing::Test {
   }
   void TearDown() override { vb::ResetClock(); }
 
+  // A folder on a disk of `kilobytes` of its own, for the test's thread;
+  // empty where none can be mounted.
+  QString SmallDiskFolder(size_t kilobytes) {
+    const QString folder = out.filePath(QStringLiteral("small"));
+    QDir().mkpath(folder);
+    disk_ = std::make_unique<test_files::SmallDisk>(folder.toStdString(), kilobytes);
+    return disk_->Mounted() ? folder : QString();
+  }
+
   qtui::QtDriver driver;
   QTemporaryDir out, pages;
+
+ private:
+  std::unique_ptr<test_files::SmallDisk> disk_;
 };
 
 // A second print started while one runs (a double click) is refused with
@@ -99,11 +123,7 @@ TEST_F(QtPagePrinter, ASecondPrintWhileOneRunsIsRefused) {
 TEST_F(QtPagePrinter, ACancelledPrintLeavesNoFileAndTouchesNoOther) {
   const QString other =
       QDir(out.path()).filePath(QStringLiteral("Report A 2026-03-11 18.00.00.pdf"));
-  {
-    QFile file(other);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("another workstation's print");
-  }
+  ASSERT_TRUE(WriteAll(other, "another workstation's print"));
   const QString page = LongPage(pages, QStringLiteral("Report A"), 2000);
   QStringList during;
   bool shown = false;
@@ -276,6 +296,138 @@ TEST_F(QtPagePrinter, APrintIsWholeWithANewFilesModeOrFailsSayingWhy) {
                                     "there.")
                          .arg(lost));
   EXPECT_EQ(driver.PdfFiles(), std::vector<std::string>{printed.toStdString()});
+}
+
+// Answers the windows a print shows for as long as it lasts: a message box
+// with Return, the print dialog with the file `dialogFile` names then, in
+// the colour mode `dialogMode` names ("color" or "grayscale").
+class PrintWindowsAnswered {
+ public:
+  PrintWindowsAnswered() {
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        told << box->windowTitle() + QStringLiteral(": ") + box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      } else if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* mode = dialog->findChild<QRadioButton*>(dialogMode);
+        if (!name || !mode) return dialog->reject();
+        name->setText(dialogFile);
+        mode->setChecked(true);
+        dialog->accept();
+      }
+    });
+    poll_.start(10);
+  }
+  QString dialogFile;
+  QString dialogMode = QStringLiteral("color");
+  QStringList told;
+
+ private:
+  QTimer poll_;
+};
+
+// The whole PDF file at `path`.
+bool IsWholePdf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && qtui::detail::WholePdf(file.handle(), file.size());
+}
+
+// A print that failed on a full disk leaves nothing behind in the printer:
+// the next print, chosen in the print dialog or not, into a folder with
+// room, and the next document, are whole. In colour, and in grey, which the
+// printer's own writer writes.
+TEST_F(QtPagePrinter, AFailedPrintLeavesTheNextOnesClean) {
+  const QString full = SmallDiskFolder(16);
+  if (full.isEmpty()) GTEST_SKIP() << "no file system of its own can be mounted here";
+  const QString old = QDir(full).filePath(QStringLiteral("Report E.pdf"));
+  ASSERT_TRUE(WriteAll(old, "the user's file"));
+  const QString page = LongPage(pages, QStringLiteral("Report E"), 3000);
+  for (const char* mode : {"color", "grayscale"}) {
+    SCOPED_TRACE(mode);
+    qtui::QtDriver printing;
+    QTemporaryDir folder;
+    printing.SetPdfFolder(folder.path().toStdString());
+    PrintWindowsAnswered answer;
+    answer.dialogFile = old;
+    answer.dialogMode = QString::fromLatin1(mode);
+    EXPECT_FALSE(printing.PrintHtml(page.toStdString(), true));
+    EXPECT_EQ(ReadAll(old), QByteArray("the user's file"));
+    EXPECT_EQ(Files(full), QStringList{QStringLiteral("Report E.pdf")});
+
+    EXPECT_TRUE(printing.PrintHtml(page.toStdString(), false));
+    const QString exported =
+        QDir(folder.path()).filePath(QStringLiteral("Report E 2026-03-11 18.00.00.pdf"));
+    EXPECT_TRUE(IsWholePdf(exported));
+    {
+      ui::Printer document(printing);
+      document.SetDocumentName("Work order 004711");
+      document.Print("Work order 004711");
+      document.EndDoc();
+    }
+    const QString documented =
+        QDir(folder.path()).filePath(QStringLiteral("Work order 004711 2026-03-11 18.00.00.pdf"));
+    EXPECT_TRUE(IsWholePdf(documented));
+    const QString chosen = folder.filePath(QStringLiteral("chosen.pdf"));
+    answer.dialogFile = chosen;
+    EXPECT_TRUE(printing.PrintHtml(page.toStdString(), true));
+    EXPECT_TRUE(IsWholePdf(chosen));
+
+    const QString saved = QStringLiteral(
+        "No Printer: No printer is installed on this computer. The document is saved as:\n%1");
+    const QStringList expected = {
+        QStringLiteral("Printing: The page \"Report E\" could not be printed.\nCannot save "
+                       "\"%1\": there is not enough space on the disk.")
+            .arg(old),
+        saved.arg(exported), saved.arg(documented), saved.arg(chosen)};
+    EXPECT_EQ(answer.told, expected) << answer.told.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// A full disk stops a print at the sheet it cannot hold, not after the last
+// one: the sheets drawn once the disk is full are at most the one whose
+// write failed, and the user is told why; nothing of the print stays, and
+// no other file is touched.
+TEST_F(QtPagePrinter, AFullDiskStopsThePrintAtTheSheetItCannotHold) {
+  const QString full = SmallDiskFolder(256);
+  if (full.isEmpty()) GTEST_SKIP() << "no file system of its own can be mounted here";
+  const QString other = QDir(full).filePath(QStringLiteral("other.pdf"));
+  ASSERT_TRUE(WriteAll(other, "another print"));
+  driver.SetPdfFolder(full.toStdString());
+  const QString page = LongPage(pages, QStringLiteral("Report F"), 20000);
+  // The bytes the print's file may still take at each sheet, as the print
+  // reaches it: the disk's free blocks, and what is left of the file's last.
+  std::vector<long long> room;
+  const SheetHookFor hook([&](int) {
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(full).constData(), &fs), 0);
+    long long left = static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
+    for (const QString& name : Files(full)) {
+      if (!name.endsWith(QStringLiteral(".part"))) continue;
+      const long long size = QFileInfo(QDir(full).filePath(name)).size();
+      left += (size + fs.f_frsize - 1) / fs.f_frsize * fs.f_frsize - size;
+    }
+    room.push_back(left);
+  });
+  PrintWindowsAnswered answer;
+  EXPECT_FALSE(driver.PrintHtml(page.toStdString(), false));
+  EXPECT_EQ(answer.told,
+            QStringList{
+                QStringLiteral("Printing: The page \"Report F\" could not be printed.\n"
+                               "Cannot save \"%1\": there is not enough space on the disk.")
+                    .arg(QDir(full).filePath(QStringLiteral("Report F 2026-03-11 18.00.00.pdf")))});
+  EXPECT_EQ(Files(full), QStringList{QStringLiteral("other.pdf")});
+  EXPECT_EQ(ReadAll(other), QByteArray("another print"));
+  ASSERT_GT(room.size(), 2u);
+  // A write that fails fills the disk to its last byte.
+  const auto drawnOnAFullDisk = std::count(room.begin(), room.end(), 0LL);
+  EXPECT_LE(drawnOnAFullDisk, 1) << "of " << room.size() << " sheets";
+  // It stopped for want of room: the last sheet found less than two
+  // sheets' bytes left.
+  long long sheet = 0;
+  for (size_t i = 1; i < room.size(); ++i) sheet = std::max(sheet, room[i - 1] - room[i]);
+  EXPECT_LE(room.back(), 2 * sheet) << room.size() << " sheets";
 }
 
 constexpr const char* kKilledPrintFolder = "PALVERON_KILLED_PRINT_FOLDER";

@@ -1,10 +1,13 @@
 // The accountability reports (701 to 703).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "activity_run.h"
 #include "jet/database.h"
+#include "support/sheet_limits.h"
 #include "support/xlsx_reader.h"
 
 namespace {
@@ -142,8 +145,9 @@ TEST(Accountability, OpenAndClosedHoursAndAMissingVariable) {
 
 namespace {
 
-TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
-  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+// Two log entries of an open order (one outside March 2024) and one of a
+// closed order, at the site NORTH PLANT.
+void AddActivityLogEntries(ReportsSite& s) {
   reports_test::WorkOrdersOnly(s);
   s.p().Flags.CurSiteName = "NORTH PLANT";
   test::Add(s.site, test::OpenWO{.WONum = "000123",
@@ -175,6 +179,11 @@ TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
                                  .LogDate = "03/06/2024 08:00:00 am",
                                  .CmpMin = "30",
                                  .Downtime = "0"});
+}
+
+TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddActivityLogEntries(s);
   s.AnswerRange("03/01/2024", "03/31/2024");
   RunBody(s, 700, false);
   ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
@@ -199,6 +208,60 @@ TEST(ActivityWorkbook, OpenThenClosedEntriesAsTextCells) {
   EXPECT_EQ(text("B3"), "000100");
   EXPECT_EQ(text("E3"), "03/06/2024");
   EXPECT_EQ(text("A4"), "<none>");
+}
+
+// Entries past a sheet's last row go on on the next sheet, under the same
+// headings, and every sheet is finished alike: here two rows a sheet.
+TEST(ActivityWorkbook, EntriesPastASheetGoOnOnTheNextSheet) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddActivityLogEntries(s);
+  host_test::SheetLimits small(host::excel::Limits{.sheetRows = 2, .heldCells = 4});
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  RunBody(s, 700, false);
+  ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+  const std::string file = s.driver.ShellCalls().back().Target;
+  const std::vector<std::string> names = host_test::ZipEntryNames(file);
+  EXPECT_EQ(
+      std::count_if(names.begin(), names.end(),
+                    [](const std::string& n) { return n.starts_with("xl/worksheets/sheet"); }),
+      2);
+  const host_test::XlsxSheet second = host_test::ReadXlsxSheet(file, 2);
+  const host_test::XlsxSheet first = host_test::TakeShownWorkbook(file);
+  for (const host_test::XlsxSheet* sheet : {&first, &second}) {
+    EXPECT_EQ(sheet->cells.at("A1").text, "Site Name");
+    EXPECT_EQ(sheet->cells.at("K1").text, "Log Date");
+    const host_test::XlsxStyle& head =
+        sheet->styles.at(static_cast<size_t>(sheet->cells.at("K1").style));
+    EXPECT_TRUE(head.bold);
+    EXPECT_EQ(head.fillRgb, "FF824EFC");
+    EXPECT_GT(sheet->columnWidths.at(11), sheet->columnWidths.at(6));  // fitted
+    EXPECT_EQ(sheet->cells.count("A3"), 0u);
+  }
+  EXPECT_EQ(first.cells.at("B2").text, "000123");
+  EXPECT_EQ(second.cells.at("B2").text, "000100");
+  EXPECT_EQ(second.cells.at("E2").text, "03/06/2024");
+}
+
+// A workbook that cannot be saved, after every row is written, is told of
+// with the reason; the report ends without the retrieval failure.
+TEST(ActivityWorkbook, AWorkbookThatCannotBeSavedSaysWhy) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddActivityLogEntries(s);
+  // The export folder cannot be made: a file has its name.
+  test::WriteFile(s.site.root() / "exports", "not a folder");
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  s.driver.ExpectMsgBox("Workbook Not Saved");
+  RunBody(s, 700, false);
+  EXPECT_TRUE(s.driver.ShellCalls().empty());
+  ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+  const std::string& prompt = s.driver.MsgBoxes()[0].Prompt;
+  EXPECT_EQ(prompt.rfind("The workbook could not be saved.\r\nCannot save \"" +
+                             (s.site.root() / "exports" / "").string(),
+                         0),
+            0u)
+      << prompt;
+  EXPECT_TRUE(prompt.ends_with("\": the folder does not exist.")) << prompt;
+  EXPECT_EQ(s.site.HostLogText().find("PV163"), std::string::npos);
 }
 
 }  // namespace

@@ -93,9 +93,10 @@ TEST(ActivityMatrices, CountsPerMemberOverTheRange) {
        "01/01/2024",
        "03/31/2024",
        false,
-       {h80, kDash80, Row("2024/01", 47, 3, 1, "25.0%"), Row("2024/02", 47, 0, 2, "100.0%"),
-        Row("2024/03", 47, 1, 1, "50.0%"), kDash80, Row("", 47, 4, 4, "50.0%"), kIncluded}},
-      // Both columns take the project requests once the box is ticked.
+       {h80, kDash80, Row("2024/01", 47, 3, 2, "40.0%"), Row("2024/02", 47, 0, 2, "100.0%"),
+        Row("2024/03", 47, 1, 1, "50.0%"), kDash80, Row("", 47, 4, 5, "55.6%"), kIncluded}},
+      // The closed counts of 80 to 83 take the project requests whatever the
+      // box; the open counts only once it is ticked.
       {80,
        "01/01/2024",
        "01/31/2024",
@@ -109,8 +110,8 @@ TEST(ActivityMatrices, CountsPerMemberOverTheRange) {
        {"Task Type                                                  # Open       # Closed         "
         " " +
             tail,
-        kDash81, Row("CM", 49, 2, 2, "50.0%"), Row("PM", 49, 2, 2, "50.0%"), kDash81,
-        Row("", 49, 4, 4, "50.0%"), kIncluded}},
+        kDash81, Row("CM", 49, 2, 2, "50.0%"), Row("PM", 49, 2, 3, "60.0%"), kDash81,
+        Row("", 49, 4, 5, "55.6%"), kIncluded}},
       {82,
        "01/01/2024",
        "03/31/2024",
@@ -118,8 +119,8 @@ TEST(ActivityMatrices, CountsPerMemberOverTheRange) {
        {"Priority                                                   # Open       # Closed         "
         " " +
             tail,
-        kDash81, Row("(1) EMERGENCY", 49, 2, 1, "33.3%"), Row("(2) HIGH", 49, 2, 1, "33.3%"),
-        Row("(3) LOW", 49, 0, 2, "100.0%"), kDash81, Row("", 49, 4, 4, "50.0%"), kIncluded}},
+        kDash81, Row("(1) EMERGENCY", 49, 2, 1, "33.3%"), Row("(2) HIGH", 49, 2, 2, "50.0%"),
+        Row("(3) LOW", 49, 0, 2, "100.0%"), kDash81, Row("", 49, 4, 5, "55.6%"), kIncluded}},
       // Amounts of one type other than days share a row; days sort as text.
       {83,
        "01/01/2024",
@@ -129,9 +130,10 @@ TEST(ActivityMatrices, CountsPerMemberOverTheRange) {
         " " +
             tail,
         kDash81, Row("DAY (14)", 49, 1, 1, "50.0%"), Row("DAY (7)", 49, 1, 0, "0.0%"),
-        Row("FIXED MONTH", 49, 2, 1, "33.3%"), Row("N/A", 49, 0, 1, "100.0%"),
-        Row("YEARLY", 49, 0, 1, "100.0%"), kDash81, Row("", 49, 4, 4, "50.0%"), kIncluded}},
-      // Generated in the month (open or closed since) against closed in it.
+        Row("FIXED MONTH", 49, 2, 2, "50.0%"), Row("N/A", 49, 0, 1, "100.0%"),
+        Row("YEARLY", 49, 0, 1, "100.0%"), kDash81, Row("", 49, 4, 5, "55.6%"), kIncluded}},
+      // Generated in the month (open or closed since) against closed in it;
+      // every count narrowed to work orders.
       {88,
        "01/01/2024",
        "03/31/2024",

@@ -834,7 +834,8 @@ struct DemoReports : test::DemoProgramFixture {
 };
 
 // Every family runs to its end on the demo site's real history, as an
-// administrator, the item being the one with the most history.
+// administrator, the item being the one with the most history, without an
+// event-loop pass for each order it lists.
 TEST(ReportsClosedBodies, RunToTheirEndOnTheDemoSite) {
   DemoReports s;
   s.p().UserInfo.AccessLevel = "2";
@@ -860,8 +861,10 @@ TEST(ReportsClosedBodies, RunToTheirEndOnTheDemoSite) {
                         Case{19, {.type = type, .item = item}}, Case{24, theItem}, Case{26, {}},
                         Case{33, theItem}, Case{66, all}, Case{69, {}}}) {
     SCOPED_TRACE(c.code);
+    const int passes = s.driver.DoEventsCount();
     const Strings lines = RunCode(s, c.code, c.ask);
     EXPECT_GT(lines.size(), 4u);
+    EXPECT_LT(static_cast<size_t>(s.driver.DoEventsCount() - passes), 10 + lines.size() / 20);
     EXPECT_TRUE(s.driver.MsgBoxes().empty());
   }
 }

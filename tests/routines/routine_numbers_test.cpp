@@ -1,6 +1,7 @@
 // Routine numbers: the proposal from the counter, numbers in use, the wrap
-// past 999998, the counter after a save, failures; and the deletion of a
-// routine with its associations, whole or not at all.
+// at 999999 and the seven digits past it, the counter after a save,
+// failures; and the deletion of a routine with its associations, whole or
+// not at all.
 #include "routines/routine_numbers.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::string Counter(LookupSite& f) {
   return Rows(f.site.qtasks(), "SELECT RouteNum FROM Counters").at(0);
 }
 
-TEST(RoutineNumbers, TheProposalSkipsNumbersInUseAndKeepsSixDigits) {
+TEST(RoutineNumbers, TheProposalSkipsNumbersInUseAndWrapsOnlyAt999999) {
   struct Case {
     const char* counter;
     std::vector<const char*> used;
@@ -37,13 +38,16 @@ TEST(RoutineNumbers, TheProposalSkipsNumbersInUseAndKeepsSixDigits) {
       {"000124", {"000124", "000125"}, "000126", "126"},
       {"000041", {}, "000041", "000041"},
       {"41", {"000040"}, "000041", "41"},
-      {"999999", {}, "000001", "999999"},
-      {"1000000", {}, "000001", "1000000"},
-      {"", {}, "000001", ""},
-      {"abc", {}, "000001", "abc"},
-      {"0", {"000000"}, "000001", "0"},
-      // Past 999998 the search starts again at 1.
-      {"999998", {"999998", "000001", "000002"}, "000003", "3"},
+      {"999999", {}, "000000", "999999"},
+      {"999999", {"000000"}, "000001", "1"},
+      {"1000000", {}, "1000000", "1000000"},
+      {"1000000", {"1000000"}, "1000001", "1000001"},
+      {"", {}, "000000", ""},
+      {"abc", {}, "000000", "abc"},
+      {"0", {"000000"}, "000001", "1"},
+      // The search passes 999999 and starts again at 0.
+      {"999998", {"999998"}, "000000", "999999"},
+      {"999997", {"999997", "999998", "000000", "000001"}, "000002", "2"},
   };
   LookupSite f;
   for (const Case& c : cases) {
@@ -80,7 +84,7 @@ TEST(RoutineNumbers, AFailingDatabaseProposesNothingAndSaysNothing) {
   }
   // A missing counter row counts as 0.
   Exec(f.site.qtasks(), "DELETE FROM Counters");
-  EXPECT_EQ(routines::GetNextRoutNum(f.p()), "000001");
+  EXPECT_EQ(routines::GetNextRoutNum(f.p()), "000000");
   EXPECT_TRUE(f.driver.MsgBoxes().empty());
 }
 
@@ -90,7 +94,7 @@ TEST(RoutineNumbers, ASavedRoutineAdvancesTheCounter) {
     const char* counter;
   };
   const Case cases[] = {
-      {"000123", "000124"}, {" 41 ", "000042"}, {"999998", "000001"}, {"999999", "000001"}};
+      {"000123", "000124"}, {" 41 ", "000042"}, {"999998", "999999"}, {"999999", "1000000"}};
   LookupSite f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);

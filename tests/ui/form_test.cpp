@@ -469,7 +469,9 @@ TEST(UiFormEscape, AChangeMadeThroughAChildWindowIsTheOwnersChange) {
     Click(owner.cmdOpen);
     PressKey(owner, ui::vbKeyEscape);
     EXPECT_EQ(owner.IsUnloaded(), c.kept == nullptr);
-    if (c.kept) EXPECT_EQ(owner.Text1.Text(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(owner.Text1.Text(), c.kept);
+    }
   }
 
   // Shown by the program while no handler of the owner runs.

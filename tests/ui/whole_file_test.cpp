@@ -6,7 +6,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "common/file_size_limit.h"
+#include "common/small_disk.h"
 #include "common/temp_files.h"
 
 namespace {
@@ -166,36 +166,21 @@ TEST(UiWholeFile, AFileTheDiskCannotHoldLeavesTheOldOneAndSaysWhy) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"export.csv"});
 }
 
-// The same on a real disk that is full: a file system of 64 KB of its own,
-// in a private mount of a child process.
+// The same on a real disk that is full: a file system of 64 KB of its own.
 TEST(UiWholeFile, AFullFileSystemLeavesTheOldFile) {
   TempDir dir;
   const fs::path mount = dir / "small";
   fs::create_directories(mount);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
-      ::_exit(77);
-    const fs::path path = mount / "report.csv";
-    WriteFile(path, "the whole old file");
-    ui::WholeFile file = WriteChunks(path, std::string(200 * 1024, 'x'));
-    const bool committed = file.Commit();
-    const int status = committed                                                      ? 1
-                       : file.ErrorNumber() != ENOSPC                                 ? 2
-                       : ReadFile(path) != "the whole old file"                       ? 3
-                       : Names(mount) != std::vector<std::string>{"report.csv"}       ? 4
-                       : file.Problem().find("not enough space") == std::string::npos ? 5
-                                                                                      : 0;
-    ::_exit(status);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own can be mounted here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const test_files::SmallDisk disk(mount, 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
+  const fs::path path = mount / "report.csv";
+  WriteFile(path, "the whole old file");
+  ui::WholeFile file = WriteChunks(path, std::string(200 * 1024, 'x'));
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.ErrorNumber(), ENOSPC);
+  EXPECT_EQ(ReadFile(path), "the whole old file");
+  EXPECT_EQ(Names(mount), std::vector<std::string>{"report.csv"});
+  EXPECT_NE(file.Problem().find("not enough space"), std::string::npos) << file.Problem();
 }
 
 // A user without the right to write: a folder of another's, a file of its
@@ -268,67 +253,88 @@ TEST(UiWholeFile, ANewFileNeverTakesAnothersPlace) {
 
 // A writer killed part-way leaves its temporary file; the next writer into
 // that folder removes it, but not the file of a writer that lives (another
-// process), nor any file of the user's.
+// process), nor any file of the user's, whatever its name: one that looks
+// like another program's temporary file, or a copy of the program's own.
 TEST(UiWholeFile, AKilledWritersFileIsRemovedByTheNextWriterIntoItsFolder) {
-  TempDir dir;
-  WriteFile(dir / "report.csv", "the whole old report");
-  const std::vector<std::string> users = {"notes.part", ".notes.part", ".x.abcdef.txt",
-                                          ".report.csv.abc.part", "plan.csv"};
-  for (const std::string& name : users) WriteFile(dir / name, "the user's " + name);
+  // Made without a name, as on a local disk, and under a name first, as on a
+  // network file system.
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named first" : "made without a name");
+    ui::WholeFile::MakeTemporaryFilesNamed(named);
+    struct Reset {
+      ~Reset() { ui::WholeFile::MakeTemporaryFilesNamed(false); }
+    } reset;
+    TempDir dir;
+    WriteFile(dir / "report.csv", "the whole old report");
+    std::vector<std::string> users = {
+        "notes.part",         ".notes.part", ".x.abcdef.txt",          ".thesis.backup.part",
+        ".notes.2024ab.part", "plan.csv",    ".report.csv.Ab12Cd.part"};
+    for (const std::string& name : users) WriteFile(dir / name, "the user's " + name);
 
-  // Each child writes a file and tells through its pipe once it has begun;
-  // the living one then waits for a word to finish.
-  const auto start = [&](const std::string& name, int ready[2], int go[2]) {
-    EXPECT_EQ(::pipe(ready), 0);
-    EXPECT_EQ(::pipe(go), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ui::WholeFile file = ui::WholeFile::Replacing((dir / name).string());
-      file.Write("begun ");
-      (void)!::write(ready[1], "x", 1);
-      char word = 0;
-      while (::read(go[0], &word, 1) < 0 && errno == EINTR) {
+    // Each child writes a file and tells through its pipe once it has begun;
+    // the living one then waits for a word to finish.
+    const auto start = [&](const std::string& name, int ready[2], int go[2]) {
+      EXPECT_EQ(::pipe(ready), 0);
+      EXPECT_EQ(::pipe(go), 0);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ui::WholeFile file = ui::WholeFile::Replacing((dir / name).string());
+        file.Write("begun ");
+        (void)!::write(ready[1], "x", 1);
+        char word = 0;
+        while (::read(go[0], &word, 1) < 0 && errno == EINTR) {
+        }
+        file.Write("and ended");
+        ::_exit(file.Commit() ? 0 : 1);
       }
-      file.Write("and ended");
-      ::_exit(file.Commit() ? 0 : 1);
+      char word = 0;
+      EXPECT_EQ(::read(ready[0], &word, 1), 1);
+      return pid;
+    };
+    int killedReady[2], killedGo[2], livingReady[2], livingGo[2];
+    const pid_t killed = start("report.csv", killedReady, killedGo);
+    const pid_t living = start("living.csv", livingReady, livingGo);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(living, 0);
+    ::kill(killed, SIGKILL);
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    const size_t temporary = Names(dir.path()).size() - users.size() - 1;
+    EXPECT_EQ(temporary, 2u) << "the killed writer's and the living one's";
+    // The user's copy of each, under the name of its own but another tag: its
+    // name gives the number of the file it copies.
+    for (const std::string& name : Names(dir.path())) {
+      if (!name.ends_with(".part") || !name.starts_with(".report.csv.palveron-")) continue;
+      const std::string copy = name.substr(0, name.size() - 11) + "cOpY00.part";
+      ASSERT_NE(copy, name);
+      WriteFile(dir / copy, "the user's " + copy);
+      users.push_back(copy);
     }
-    char word = 0;
-    EXPECT_EQ(::read(ready[0], &word, 1), 1);
-    return pid;
-  };
-  int killedReady[2], killedGo[2], livingReady[2], livingGo[2];
-  const pid_t killed = start("report.csv", killedReady, killedGo);
-  const pid_t living = start("living.csv", livingReady, livingGo);
-  ASSERT_GT(killed, 0);
-  ASSERT_GT(living, 0);
-  ::kill(killed, SIGKILL);
-  int status = 0;
-  ::waitpid(killed, &status, 0);
-  const size_t temporary = Names(dir.path()).size() - users.size() - 1;
-  EXPECT_EQ(temporary, 2u) << "the killed writer's and the living one's";
+    ASSERT_EQ(users.size(), 8u) << "the killed writer's file is named as the program names them";
 
-  ui::WholeFile next = WriteChunks(dir / "next.csv", "next");
-  ASSERT_TRUE(next.Commit());
-  std::vector<std::string> left = Names(dir.path());
-  std::vector<std::string> expected = users;
-  expected.push_back("next.csv");
-  expected.push_back("report.csv");
-  EXPECT_EQ(left.size(), expected.size() + 1) << "the living writer's file stays";
-  for (const std::string& name : expected)
-    EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name;
-  EXPECT_EQ(ReadFile(dir / "report.csv"), "the whole old report");
-  for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), "the user's " + name);
+    ui::WholeFile next = WriteChunks(dir / "next.csv", "next");
+    ASSERT_TRUE(next.Commit());
+    std::vector<std::string> left = Names(dir.path());
+    std::vector<std::string> expected = users;
+    expected.push_back("next.csv");
+    expected.push_back("report.csv");
+    EXPECT_EQ(left.size(), expected.size() + 1) << "the living writer's file stays";
+    for (const std::string& name : expected)
+      EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name;
+    EXPECT_EQ(ReadFile(dir / "report.csv"), "the whole old report");
+    for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), "the user's " + name);
 
-  (void)!::write(livingGo[1], "x", 1);
-  ASSERT_EQ(::waitpid(living, &status, 0), living);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadFile(dir / "living.csv"), "begun and ended");
-  expected.push_back("living.csv");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Names(dir.path()), expected);
-  for (int fd : {killedReady[0], killedReady[1], killedGo[0], killedGo[1], livingReady[0],
-                 livingReady[1], livingGo[0], livingGo[1]})
-    ::close(fd);
+    (void)!::write(livingGo[1], "x", 1);
+    ASSERT_EQ(::waitpid(living, &status, 0), living);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(dir / "living.csv"), "begun and ended");
+    expected.push_back("living.csv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+    for (int fd : {killedReady[0], killedReady[1], killedGo[0], killedGo[1], livingReady[0],
+                   livingReady[1], livingGo[0], livingGo[1]})
+      ::close(fd);
+  }
 }
 
 }  // namespace

@@ -86,7 +86,14 @@ void SetSheetHook(SheetHook hook) {
   TheSheetHook() = std::move(hook);
 }
 
-bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
+bool PrintJobSheets(PageJob& job, QPagedPaintDevice& sheets, PrintProgress& progress,
+                    const SheetsWritten& written) {
+  // A printer's job is taken back from it; a file's is discarded by its
+  // owner.
+  const auto stop = [&] {
+    if (auto* printer = dynamic_cast<QPrinter*>(&sheets)) printer->abort();
+    return false;
+  };
   const auto show = [&] {
     progress.Show(QStringLiteral("Preparing the page for printing..."), job.Progress() * 0.5);
   };
@@ -102,8 +109,8 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
     return false;
   if (job.GetState() != PageJob::State::Ready) return false;
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const qreal scale = printer.resolution() / kLayoutDpi;
+  if (!painter.begin(&sheets)) return false;
+  const qreal scale = sheets.logicalDpiX() / kLayoutDpi;
   const int count = job.SheetCount();
   auto events = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
@@ -113,39 +120,34 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
     if (!WaitFor(job, progress,
                  [&] { return job.HasSheet(i) || job.GetState() == PageJob::State::Failed; }) ||
         job.GetState() != PageJob::State::Ready) {
-      printer.abort();
-      return false;
+      return stop();
     }
     if (const SheetHook& hook = TheSheetHook()) hook(i);
     if (progress.Cancelled()) {
-      printer.abort();
-      return false;
+      return stop();
     }
-    if (i > 0) printer.newPage();
+    if (i > 0) sheets.newPage();
     painter.save();
     painter.scale(scale, scale);
     const bool drawn = job.Draw(painter, i);
     painter.restore();
-    if (!drawn) {
-      printer.abort();
-      return false;
-    }
+    // The sheet before this one went to the output at this one's start: a
+    // write that failed stops the print here.
+    if (!drawn || (written && !written())) return stop();
     // The windows answer between sheets.
     if (std::chrono::steady_clock::now() - events > std::chrono::milliseconds(kStepMs)) {
       QCoreApplication::processEvents();
       events = std::chrono::steady_clock::now();
     }
     if (progress.Cancelled()) {
-      printer.abort();
-      return false;
+      return stop();
     }
   }
   // The windows answer before the file's last write, which takes a while
   // for a document of thousands of sheets.
   QCoreApplication::processEvents();
   if (progress.Cancelled()) {
-    printer.abort();
-    return false;
+    return stop();
   }
   return painter.end();
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QProgressDialog;
 class QWidget;
 
@@ -38,10 +38,16 @@ class PrintProgress {
   bool cancelled_ = false;
 };
 
-// Prints the sheets of `job` onto `printer` (which has its output set),
-// scaled from their resolution to the printer's; false when the page or
-// the printer failed or the user cancelled (progress.Cancelled()).
-bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress);
+// Whether the sheets drawn so far are written: false stops a print at the
+// sheet whose bytes could not be written (a full disk).
+using SheetsWritten = std::function<bool()>;
+
+// Prints the sheets of `job` onto `sheets` (a printer with its output set,
+// or a PDF file's writer), scaled from their resolution to its own; false
+// when the page failed, `written` answered false after a sheet, or the user
+// cancelled (progress.Cancelled()).
+bool PrintJobSheets(PageJob& job, QPagedPaintDevice& sheets, PrintProgress& progress,
+                    const SheetsWritten& written = {});
 
 // Runs before each sheet a print draws, with the sheet's number (from 0),
 // for the tests: they act at the sheet they need (look at the files, wait
