@@ -401,7 +401,8 @@ TEST(CalendarFilterGroups, AContractorListRoundTrip) {
     t::Click(w.cmdShowFilterOptions);
     t::Pick(fp.cboGroup, "CONTRACTORS");
     EXPECT_FALSE(fp.cboContractor.Enabled());
-    EXPECT_EQ(f.Lists().CalFilterContractors, (Strings{"O'NEIL ELECTRIC", "ACME, INC."}));
+    // In the list's order, which the contacts' file gives by its key.
+    EXPECT_EQ(f.Lists().CalFilterContractors, (Strings{"ACME, INC.", "O'NEIL ELECTRIC"}));
     t::Click(fp.cmdSaveFilter);
     EXPECT_EQ(FilterSite::Bars(w), (Strings{"000501", "000502"}));
   });
