@@ -346,6 +346,7 @@ void frmMain::DesignDetail() {
   d(Picture14).In(Picture5).Border(0).Back(white).Tip("View the history of this item.")
       .Picture(pic(core::ButtonPicture("history"))).At(4932, row(4) + 20, 240, 240);
   FieldValue(Label26, Picture5, 5402, row(4), 3503);
+  Label26.SetOneLine(true);  // an item's id may be one long word: "..." then, whole in its tooltip
   d(picMulti).In(Picture5).Border(0).Back(white).Picture(pic(core::kPicMultiItem)).Hidden()
       .At(7152, row(4), 240, 240);
   FieldCaption(Label7, Picture5, "Desc:", 4432, row(5), 600, false);
