@@ -7,15 +7,21 @@
 //   BM_ReportViewer/48  "Assignee Work Load & History" over the whole
 //                       history for the orders assigned to nobody (a
 //                       million lines, the print benchmark's page)
+//   BM_ReportViewer/41  "Cost by Equipment Summary - all" (half a million
+//                       orders with their costs)
 // Counters: lines (of one run), peak_mb (the resident peak over the ten
 // runs), first_lines_ms (from the report's start to its first lines drawn
-// in the viewer, the slowest of the ten), closed_1_mb and closed_last_mb
-// (the resident memory after the first close and after the tenth) and
-// kept_mb (their difference). PALVERON_VIEWER_RUNS asks for another number
-// of runs.
+// in the viewer, the slowest of the ten), longest_wait_ms (the longest the
+// windows waited for their events while the reports ran, measured by a
+// timer of 5 ms), closed_1_mb and closed_last_mb (the resident memory
+// after the first close and after the tenth), kept_mb (their difference),
+// before_mb and reports_closed_mb (the resident memory before the Reports
+// window opened and after it closed) and given_back_mb (what of the
+// growth stays). PALVERON_VIEWER_RUNS asks for another number of runs.
 // Targets: report 85 shown in under 400 MB; ten runs end within 50 MB of
-// the memory after the first. The time is the report's own; there is no
-// baseline.
+// the memory after the first, and with the Reports window closed within
+// 50 MB of the memory before it opened; the windows never wait longer
+// than 100 ms. The time is the report's own; there is no baseline.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -189,16 +195,33 @@ void BM_ReportViewer(benchmark::State& state) {
   // A site can ask for fewer runs, to see how the program stood before.
   const char* asked = std::getenv("PALVERON_VIEWER_RUNS");
   const int runs = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 10;
-  double closedFirst = 0, closedLast = 0, peak = 0;
+  double closedFirst = 0, closedLast = 0, peak = 0, before = 0, reportsClosed = 0;
+  // The windows' events: a timer of 5 ms notes the longest gap between its
+  // ticks while a report runs.
+  QElapsedTimer tick;
+  qint64 longestWait = 0;
+  bool running = false;
+  QTimer events;
+  events.setInterval(5);
+  QObject::connect(&events, &QTimer::timeout, [&] {
+    if (running) longestWait = std::max(longestWait, tick.elapsed());
+    tick.restart();
+  });
   for (auto _ : state) {
     bench::Settle();
+    before = bench::StatusMb("VmRSS");
     bench::ResetPeak();
     d.onShow["frmReports"] = [&](ui::Form& f) {
       auto& w = static_cast<frmReports&>(f);
       for (int i = 0; i < runs; ++i) {
         run.start();
         w.TV1.SetSelectedItem(w.TV1.Nodes.Item("_" + std::to_string(code)));
+        events.start();
+        tick.restart();
+        running = true;
         w.Command4_Click();
+        running = false;
+        events.stop();
         bench::Settle();
         watch.reset();
         const double now = bench::StatusMb("VmRSS");
@@ -210,6 +233,7 @@ void BM_ReportViewer(benchmark::State& state) {
     };
     p.Get<core::MainCommandHooks>().showReports();
     bench::Settle();
+    reportsClosed = bench::StatusMb("VmRSS");
   }
   d.onShow.clear();
   state.counters["lines"] = static_cast<double>(lines);
@@ -220,8 +244,17 @@ void BM_ReportViewer(benchmark::State& state) {
   state.counters["closed_1_mb"] = closedFirst;
   state.counters["closed_last_mb"] = closedLast;
   state.counters["kept_mb"] = closedLast - closedFirst;
+  state.counters["longest_wait_ms"] = static_cast<double>(longestWait);
+  state.counters["before_mb"] = before;
+  state.counters["reports_closed_mb"] = reportsClosed;
+  state.counters["given_back_mb"] = reportsClosed - before;
 }
-BENCHMARK(BM_ReportViewer)->Arg(85)->Arg(48)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportViewer)
+    ->Arg(85)
+    ->Arg(48)
+    ->Arg(41)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

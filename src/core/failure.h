@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "vb/error.h"
 
 namespace core {
 
@@ -56,6 +57,8 @@ bool RetryAttempts(Program& p, int limit, F&& section, int* attempted) {
     try {
       section();
       return true;
+    } catch (const vb::Cancelled&) {
+      throw;
     } catch (...) {
       p.RecordError();
     }
@@ -90,11 +93,15 @@ bool RetrySilently(Program& p, int attempts, F&& section) {
   return detail::RetryAttempts(p, attempts, section, nullptr);
 }
 
-// Runs one guarded step: a failure is recorded in p.Err and skipped.
+// Runs one guarded step: a failure is recorded in p.Err and skipped. A
+// cancelled piece of long work (vb::Cancelled) is no failure: it passes, as
+// it does through Retry and GuardIf.
 template <class F>
 void Guard(Program& p, F&& step) {
   try {
     step();
+  } catch (const vb::Cancelled&) {
+    throw;
   } catch (...) {
     p.Err.SetFromCurrentException();
   }
@@ -111,6 +118,8 @@ template <class F>
 bool GuardIf(Program& p, F&& test) {
   try {
     return static_cast<bool>(test());
+  } catch (const vb::Cancelled&) {
+    throw;
   } catch (...) {
     p.Err.SetFromCurrentException();
     return true;

@@ -24,9 +24,11 @@
 #include "history/viewer_query.h"
 #include "history/viewer_state.h"
 #include "jet/database.h"
+#include "ui/busy.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -415,11 +417,24 @@ void frmSelWO::LoadHistoryList() {
 
   long rows = 0, closed = 0, skipped = 0;
   double worked = 0, down = 0, percent = 0;
+  const auto showTotals = [&] {
+    Label51.SetCaption(std::to_string(rows));
+    lblTimeWorked.SetCaption(vb::Format(vb::Variant(worked / 60), "#,###,##0.00"));
+    lblDowntime.SetCaption(vb::Format(vb::Variant(down / 60), "#,###,##0.00"));
+    lblPerComp.SetCaption(vb::Format(vb::Variant(rows ? percent / rows : 0.0), "##0.00") + "%");
+    Label49.SetCaption(vb::Format(vb::Variant(closed), "#,###,##0"));
+    Label50.SetCaption(vb::Format(vb::Variant(skipped), "#,###,##0"));
+  };
   auto attempt = [&] {
     ShowList(false);
     List1.Clear();
     rows = closed = skipped = 0;
     worked = down = percent = 0;
+    // A whole history takes a while: the windows answer meanwhile, and the
+    // progress window's Cancel leaves the list empty.
+    ui::BusyWork busy(p_.Driver(), "Work Order History", [&] {
+      return "Listing work orders... " + vb::Format(vb::Variant(rows), "#,##0") + " so far";
+    });
     // The list only reads; a typed clause may narrow it and nothing else,
     // within the limits of the SQL users type.
     jet::Database db = clause.empty() ? jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc),
@@ -448,15 +463,11 @@ void frmSelWO::LoadHistoryList() {
       down += vb::Val(o.Downtime);
       percent += vb::Val(o.PerComp);
       List1.AddItem(history::RowText(p_, sort, o));
+      busy.Step();
     }
     rs.Close();
     db.Close();
-    Label51.SetCaption(std::to_string(rows));
-    lblTimeWorked.SetCaption(vb::Format(vb::Variant(worked / 60), "#,###,##0.00"));
-    lblDowntime.SetCaption(vb::Format(vb::Variant(down / 60), "#,###,##0.00"));
-    lblPerComp.SetCaption(vb::Format(vb::Variant(rows ? percent / rows : 0.0), "##0.00") + "%");
-    Label49.SetCaption(vb::Format(vb::Variant(closed), "#,###,##0"));
-    Label50.SetCaption(vb::Format(vb::Variant(skipped), "#,###,##0"));
+    showTotals();
     ShowList(true);
   };
 
@@ -466,6 +477,15 @@ void frmSelWO::LoadHistoryList() {
   for (;;) {
     try {
       attempt();
+      return;
+    } catch (const vb::Cancelled&) {
+      core::Guard(p_, [&] {
+        List1.Clear();
+        rows = closed = skipped = 0;
+        worked = down = percent = 0;
+        showTotals();
+        ShowList(true);
+      });
       return;
     } catch (...) {
       p_.RecordError();

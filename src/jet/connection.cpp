@@ -57,12 +57,22 @@ int64_t SteadyNs() {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Stops a statement of a read-only connection that has run past its time.
-int StopAtDeadline(void* arg) {
+thread_local StatementTicks* tTicks = nullptr;
+
+// Every connection's progress handler: stops a statement of a read-only
+// connection that has run past its time, and lets the long work of this
+// thread have its tick (StatementTicks), which may stop the statement too.
+int OnProgress(void* arg) {
   auto* conn = static_cast<Connection*>(arg);
-  if (conn->deadlineNs == 0 || SteadyNs() < conn->deadlineNs) return 0;
-  conn->timedOut = true;
-  return 1;
+  if (conn->deadlineNs != 0 && SteadyNs() >= conn->deadlineNs) {
+    conn->timedOut = true;
+    return 1;
+  }
+  if (conn->stepping && tTicks && !tTicks->Tick()) {
+    conn->cancelled = true;
+    return 1;
+  }
+  return 0;
 }
 
 int64_t UserDeadlineNs() {
@@ -75,9 +85,14 @@ class StepTimer {
  public:
   explicit StepTimer(Connection& c) : c_(c) {
     c_.timedOut = false;
+    c_.cancelled = false;
+    c_.stepping = true;
     if (c_.readOnly()) c_.deadlineNs = c_.readDeadlineNs ? c_.readDeadlineNs : UserDeadlineNs();
   }
-  ~StepTimer() { c_.deadlineNs = 0; }
+  ~StepTimer() {
+    c_.deadlineNs = 0;
+    c_.stepping = false;
+  }
   StepTimer(const StepTimer&) = delete;
   StepTimer& operator=(const StepTimer&) = delete;
 
@@ -430,6 +445,10 @@ bool Stmt::Step() {
     sqlite3_reset(stmt_);
     throw QueryTooLongError();
   }
+  if (rc == SQLITE_INTERRUPT && conn_.cancelled) {
+    sqlite3_reset(stmt_);
+    throw vb::Cancelled();
+  }
   ErrorContext ctx(sqlite3_sql(stmt_), &conn_.path());
   Error err =
       MapError(&conn_, sqlite3_extended_errcode(conn_.db()), sqlite3_errmsg(conn_.db()), ctx);
@@ -454,8 +473,9 @@ void ApplyQueryLimits(Connection& c) {
   const int text =
       c.readOnly() ? std::min(gUserTextBytes.load(), gTextBytes.load()) : gTextBytes.load();
   sqlite3_limit(c.db(), SQLITE_LIMIT_LENGTH, text);
-  if (c.readOnly()) sqlite3_progress_handler(c.db(), kProgressSteps, StopAtDeadline, &c);
+  sqlite3_progress_handler(c.db(), kProgressSteps, OnProgress, &c);
 }
+
 
 Error QueryTooLongError() {
   const int ms = gUserMilliseconds.load();
@@ -498,6 +518,23 @@ QueryLimits GetQueryLimits() {
 
 void SetDurableWrites(bool durable) {
   detail::gDurableWrites.store(durable);
+}
+
+namespace detail {
+
+void TickLongWork() {
+  if (tTicks && !tTicks->Tick()) throw vb::Cancelled();
+}
+
+}  // namespace detail
+
+StatementTicks::StatementTicks(std::function<bool()> tick)
+    : tick_(std::move(tick)), outer_(detail::tTicks) {
+  detail::tTicks = this;
+}
+
+StatementTicks::~StatementTicks() {
+  detail::tTicks = outer_;
 }
 
 }  // namespace jet

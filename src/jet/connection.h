@@ -83,6 +83,10 @@ class Connection {
   // (steady clock, nanoseconds; 0 when not timed), and whether it was.
   int64_t deadlineNs = 0;
   bool timedOut = false;
+  // While a statement of the program's steps (not the layer's own), and
+  // whether a StatementTicks of its thread stopped it.
+  bool stepping = false;
+  bool cancelled = false;
   // While a ReadTimer lives: the deadline of every step of its read.
   int64_t readDeadlineNs = 0;
 
@@ -113,6 +117,10 @@ class InternalScope {
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The tick of the long work of this thread (StatementTicks), for a move
+// from row to row; throws vb::Cancelled when the work was cancelled.
+void TickLongWork();
 
 // A connection to `path` (an existing file, as found), reused from the cache
 // when an idle one sees the same unchanged file. The connection returns to

@@ -205,6 +205,27 @@ struct QueryLimits {
 void SetQueryLimits(const QueryLimits& limits);
 QueryLimits GetQueryLimits();
 
+// While it lives, a statement stepping on this thread calls `tick` every few
+// thousand of its steps, and a recordset moving to its next or previous
+// row calls it too, so that long work done on the windows' thread
+// (ui::BusyWork) lets them have their events during a long scan or sort
+// and while its rows are gone through. `tick` answers false to stop: the
+// statement or the move then throws vb::Cancelled. Only the program's
+// statements tick, never the layer's own (a rollback, an attach). Scopes
+// nest; the innermost ticks.
+class StatementTicks {
+ public:
+  explicit StatementTicks(std::function<bool()> tick);
+  ~StatementTicks();
+  StatementTicks(const StatementTicks&) = delete;
+  StatementTicks& operator=(const StatementTicks&) = delete;
+  bool Tick() { return tick_(); }
+
+ private:
+  std::function<bool()> tick_;
+  StatementTicks* outer_;
+};
+
 // Whether a commit waits until the file is safely on disk (the default).
 // Tests that make throw-away files switch it off for connections opened
 // afterwards; the program never does.

@@ -497,6 +497,7 @@ void Recordset::MoveLast() {
 
 void Recordset::MoveNext() {
   auto& rs = State();
+  detail::TickLongWork();
   StartMove(rs);
   if (rs.at == At::Eof || rs.liveRows == 0) throw NoCurrentRecord();
   StepForward(rs);
@@ -504,6 +505,7 @@ void Recordset::MoveNext() {
 
 void Recordset::MovePrevious() {
   auto& rs = State();
+  detail::TickLongWork();
   StartMove(rs);
   if (rs.at == At::Bof || rs.liveRows == 0) throw NoCurrentRecord();
   StepBack(rs);

@@ -240,6 +240,10 @@ constexpr size_t kBlockCells = 4096;
 constexpr size_t kChunkBytes = kBlockCells * sizeof(Cell);
 constexpr size_t kLongText = kChunkBytes / 4;  // longer texts get their own memory
 constexpr size_t kPooledPieces = (32u << 20) / kChunkBytes;
+// A store takes this many pieces from the heap, and the rest from slabs of
+// its own of this many pieces.
+constexpr size_t kHeapPieces = (4u << 20) / kChunkBytes;
+constexpr size_t kSlabPieces = (8u << 20) / kChunkBytes;
 
 // Blocks and chunks given back by cleared row stores, and the row numbers
 // and flags of closed recordsets.
@@ -290,6 +294,23 @@ char* NewChunk() {
 
 }  // namespace
 
+void* RowStore::NewPiece(bool block) {
+  size_t& fromHeap = block ? heapBlocks_ : heapChunks_;
+  if (heapBlocks_ + heapChunks_ < kHeapPieces) {
+    ++fromHeap;
+    if (block) return NewBlock();
+    return NewChunk();
+  }
+  if (slabs_.empty() || slabUsed_ == kSlabPieces * kChunkBytes) {
+    slabs_.emplace_back(kSlabPieces * kChunkBytes);
+    slabUsed_ = 0;
+  }
+  char* piece = slabs_.back().get() + slabUsed_;
+  slabUsed_ += kChunkBytes;
+  if (block) std::uninitialized_value_construct_n(reinterpret_cast<Cell*>(piece), kBlockCells);
+  return piece;
+}
+
 void RowStore::Swap(RowStore& other) noexcept {
   std::swap(width_, other.width_);
   std::swap(blockRows_, other.blockRows_);
@@ -299,6 +320,10 @@ void RowStore::Swap(RowStore& other) noexcept {
   std::swap(chunkUsed_, other.chunkUsed_);
   std::swap(bytes_, other.bytes_);
   longTexts_.swap(other.longTexts_);
+  std::swap(heapBlocks_, other.heapBlocks_);
+  std::swap(heapChunks_, other.heapChunks_);
+  slabs_.swap(other.slabs_);
+  std::swap(slabUsed_, other.slabUsed_);
 }
 
 Cell* RowStore::AddRow(size_t width) {
@@ -309,7 +334,8 @@ Cell* RowStore::AddRow(size_t width) {
   const size_t slot = rows_ % blockRows_;
   if (slot == 0 && rows_ / blockRows_ == blocks_.size()) {
     // A row wider than a block has a block of its own size.
-    blocks_.push_back(width_ > kBlockCells ? new Cell[width_] : NewBlock());
+    blocks_.push_back(width_ > kBlockCells ? new Cell[width_]
+                                           : static_cast<Cell*>(NewPiece(true)));
     bytes_ += std::max(width_, kBlockCells) * sizeof(Cell);
   }
   Cell* row = blocks_[rows_ / blockRows_] + slot * width_;
@@ -326,7 +352,7 @@ const char* RowStore::AddText(const char* p, size_t n) {
     return longTexts_.back().get();
   }
   if (chunks_.empty() || kChunkBytes - chunkUsed_ < n) {
-    chunks_.push_back(NewChunk());
+    chunks_.push_back(static_cast<char*>(NewPiece(false)));
     chunkUsed_ = 0;
     bytes_ += kChunkBytes;
   }
@@ -337,20 +363,28 @@ const char* RowStore::AddText(const char* p, size_t n) {
 }
 
 void RowStore::Clear() {
-  for (Cell* b : blocks_) {
+  // A row wider than a block has one of its own from the heap; the slabs'
+  // pieces go with their slabs.
+  const size_t heapBlocks = width_ > kBlockCells ? blocks_.size() : heapBlocks_;
+  for (size_t i = 0; i < heapBlocks && i < blocks_.size(); ++i) {
+    Cell* b = blocks_[i];
     if (width_ <= kBlockCells && Spare()) {
       tSpare.blocks.push_back(b);
     } else {
       delete[] b;
     }
   }
-  for (char* c : chunks_) {
+  for (size_t i = 0; i < heapChunks_ && i < chunks_.size(); ++i) {
+    char* c = chunks_[i];
     if (Spare()) {
       tSpare.chunks.push_back(c);
     } else {
       delete[] c;
     }
   }
+  heapBlocks_ = heapChunks_ = 0;
+  slabs_.clear();
+  slabUsed_ = 0;
   blocks_.clear();
   chunks_.clear();
   longTexts_.clear();

@@ -14,6 +14,7 @@
 #include "jet/recordset.h"
 #include "jet/sql.h"
 #include "jet/values.h"
+#include "vb/mapped_memory.h"
 
 namespace jet::detail {
 
@@ -112,6 +113,10 @@ struct Cell {
 // store are kept for the next recordsets of the thread: the program opens
 // and closes recordsets all the time, and memory fresh from the system
 // costs a page fault per page on first use, more than the reading itself.
+// A large store (a report over a whole history) takes its pieces past the
+// first few megabytes from slabs mapped for it alone, which go back to the
+// system when it is cleared: from the heap they would stay with the
+// process, held there by whatever small allocation came after them.
 class RowStore {
  public:
   RowStore() = default;
@@ -138,11 +143,20 @@ class RowStore {
   size_t width_ = 0;
   size_t blockRows_ = 1;
   size_t rows_ = 0;
+  // A block or chunk: from the heap (or the thread's spares) for the first
+  // few, then from the store's own slabs.
+  void* NewPiece(bool block);
+
   std::vector<Cell*> blocks_;
   std::vector<char*> chunks_;
   size_t chunkUsed_ = 0;  // bytes used of the last chunk
   size_t bytes_ = 0;
   std::vector<std::unique_ptr<char[]>> longTexts_;
+  // Blocks and chunks of the heap: the first of blocks_ and chunks_.
+  size_t heapBlocks_ = 0;
+  size_t heapChunks_ = 0;
+  std::vector<vb::MappedBytes> slabs_;
+  size_t slabUsed_ = 0;  // bytes used of the last slab
 };
 
 struct RecordsetState {

@@ -333,6 +333,8 @@ class ListBoxView : public ControlView {
   ui::ListBox& list() const { return static_cast<ui::ListBox&>(*control_); }
   QListView* w() const { return static_cast<QListView*>(widget_.data()); }
 
+  static constexpr int kBatchedFrom = 100000;
+
   QWidget* CreateWidget(QWidget* parent) override {
     auto* l = new QListView(parent);
     model_ = new ListModel(l);
@@ -396,6 +398,15 @@ class ListBoxView : public ControlView {
   }
 
   void ApplyDeferred() override {
+    // A list of hundreds of thousands of entries (a report) is laid out a
+    // batch at a time between the windows' events; laid out at once it
+    // holds them for half a second and more.
+    const QListView::LayoutMode layout =
+        list().ListCount() > kBatchedFrom ? QListView::Batched : QListView::SinglePass;
+    if (w()->layoutMode() != layout) {
+      w()->setLayoutMode(layout);
+      w()->setBatchSize(kBatchedFrom);
+    }
     model_->Reset(&list());
     shownTop_ = 0;
     shownIndex_ = -1;

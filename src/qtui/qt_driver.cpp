@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "qtui/print/page_job.h"
 #include "qtui/qt_util.h"
 #include "qtui/views.h"
+#include "ui/busy.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
@@ -63,6 +65,10 @@ QtDriver::QtDriver(int twipsPerPixel) : leftovers_(std::make_unique<Leftovers>()
 }
 
 QtDriver::~QtDriver() {
+  if (busyWindow_) {
+    busyWindow_->disconnect();
+    delete std::exchange(busyWindow_, nullptr);
+  }
   for (auto& [form, window] : windows_) window->Detach();
   windows_.clear();
   for (auto& [timer, qt] : timers_) delete qt;
@@ -417,12 +423,12 @@ void QtDriver::TimerChanged(ui::Timer& timer) {
     ui::Timer* key = &timer;
     QTimer* self = qt;
     QObject::connect(qt, &QTimer::timeout, qt, [this, key, self] {
-      // The timer may be gone, or still busy in its own Tick.
-      auto it = timers_.find(key);
-      if (it == timers_.end() || it->second != self || ended_) return;
-      if (!leftovers_->firing.insert(self).second) return;
-      Guarded(*this, [&] { key->NotifyElapsed(); });
-      leftovers_->firing.erase(self);
+      if (timersHeld_ > 0) {
+        if (std::find(timersDue_.begin(), timersDue_.end(), key) == timersDue_.end())
+          timersDue_.push_back(key);
+        return;
+      }
+      FireTimer(key, self);
     });
   }
   if (timer.Running() && !ended_) {
@@ -432,7 +438,70 @@ void QtDriver::TimerChanged(ui::Timer& timer) {
   }
 }
 
+void QtDriver::FireTimer(ui::Timer* key, QTimer* self) {
+  // The timer may be gone, or still busy in its own Tick.
+  auto it = timers_.find(key);
+  if (it == timers_.end() || it->second != self || ended_) return;
+  if (!leftovers_->firing.insert(self).second) return;
+  Guarded(*this, [&] { key->NotifyElapsed(); });
+  leftovers_->firing.erase(self);
+}
+
+void QtDriver::HoldTimers(bool hold) {
+  timersHeld_ += hold ? 1 : -1;
+  if (timersHeld_ > 0 || timersDue_.empty()) return;
+  // Each timer that came due ticks once, after the code running now.
+  for (ui::Timer* key : std::exchange(timersDue_, {})) {
+    const auto it = timers_.find(key);
+    if (it == timers_.end()) continue;
+    QTimer::singleShot(0, &leftovers_->context, [this, key, self = it->second] {
+      if (timersHeld_ > 0) {
+        timersDue_.push_back(key);
+        return;
+      }
+      if (self->isActive()) FireTimer(key, self);
+    });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Long work
+
+bool QtDriver::BusyEvents(const ui::BusyProgress* progress) {
+  if (progress && !unattended_) {
+    if (!busyWindow_) {
+      FormWindow* owner = DialogOwner();
+      busyWindow_ = new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, 0, owner);
+      busyWindow_->setWindowModality(Qt::ApplicationModal);
+      busyWindow_->setAutoClose(false);
+      busyWindow_->setAutoReset(false);
+      busyWindow_->setMinimumWidth(360);
+      busyCancelled_ = false;
+      QObject::connect(busyWindow_, &QProgressDialog::canceled, busyWindow_,
+                       [this] { busyCancelled_ = true; });
+      busyWindow_->setWindowTitle(ToQ(progress->title));
+      busyWindow_->setLabelText(ToQ(progress->text));
+      busyWindow_->show();
+    } else if (const QString text = ToQ(progress->text); busyWindow_->labelText() != text) {
+      busyWindow_->setLabelText(text);
+    }
+  }
+  // Until the progress window shows, the user's input waits for it; then
+  // the window's modality keeps it from the others.
+  QCoreApplication::processEvents(busyWindow_ ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
+  return busyCancelled_;
+}
+
+void QtDriver::CloseBusyWindow() {
+  if (!busyWindow_) return;
+  busyWindow_->disconnect();
+  Discard(std::exchange(busyWindow_, nullptr));
+  busyCancelled_ = false;
+}
+
 void QtDriver::TimerDestroyed(ui::Timer& timer) {
+  std::erase(timersDue_, &timer);
   auto it = timers_.find(&timer);
   if (it == timers_.end()) return;
   QTimer* qt = it->second;

@@ -25,6 +25,7 @@ class QEventLoop;
 class QObject;
 class QPageLayout;
 class QPrinter;
+class QProgressDialog;
 class QString;
 class QTimer;
 class QTemporaryDir;
@@ -110,6 +111,9 @@ class QtDriver : public ui::Driver {
   std::vector<std::string> EndPrintRun() override;
   bool ShellOpen(const std::string& target, const std::string& verb) override;
   bool SavePicture(const ui::Picture& picture, const std::string& path) override;
+  bool BusyEvents(const ui::BusyProgress* progress) override;
+  void CloseBusyWindow() override;
+  void HoldTimers(bool hold) override;
   void DoEvents() override;
   void TimerChanged(ui::Timer& timer) override;
   void TimerDestroyed(ui::Timer& timer) override;
@@ -177,6 +181,8 @@ class QtDriver : public ui::Driver {
   void RemoveFromStack(ui::Form& form, bool activateNext);
   void DropWindow(ui::Form& form);
   void QuitWhenNoFormIsVisible();
+  // A timer's tick, unless it is gone, stopped or still in its own.
+  void FireTimer(ui::Timer* key, QTimer* self);
   void Purge();
   void StartDrag();
   // Sends the printer's output to a new PDF file when no printer exists,
@@ -196,6 +202,13 @@ class QtDriver : public ui::Driver {
   std::unordered_map<const ui::Form*, detail::FormWindow*> windows_;
   std::unordered_map<const ui::Control*, detail::ControlView*> views_;
   std::unordered_map<const ui::Timer*, QTimer*> timers_;
+  // While long work runs: the timers are held, and those that came due
+  // tick once when they are let go.
+  int timersHeld_ = 0;
+  std::vector<ui::Timer*> timersDue_;
+  // The long work's progress window, and whether its Cancel was pressed.
+  QProgressDialog* busyWindow_ = nullptr;
+  bool busyCancelled_ = false;
   std::vector<ui::Form*> stack_;  // visible forms, the active one last
   ui::Form* active_ = nullptr;
   std::vector<QEventLoop*> loops_;  // modal shows, innermost last

@@ -6,6 +6,7 @@
 #include "core/frmRepDisplay.h"
 #include "core/program.h"
 #include "reports/catalogue.h"
+#include "ui/busy.h"
 
 namespace reports {
 
@@ -31,6 +32,21 @@ const std::map<long, const char*>& BodyNames() {
 
 void ReportRun::Put(const std::string& line) {
   viewer.List1.AddItem(line);
+  NoteLine(line);
+  if (busy_) busy_->Step();
+}
+
+void ReportRun::Step() {
+  if (busy_) busy_->Step();
+}
+
+void ReportRun::NoteLine(const std::string& line) {
+  if (line.size() <= widestChars_) return;  // no more characters than bytes
+  size_t chars = 0;
+  for (const char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (chars <= widestChars_) return;
+  widestChars_ = chars;
+  widest_ = line;
 }
 
 BodyEnd ReportRun::Stop() {

@@ -28,6 +28,9 @@ namespace core {
 class Program;
 }
 class frmRepDisplay;
+namespace ui {
+class BusyWork;
+}
 
 namespace reports {
 
@@ -67,14 +70,30 @@ class ReportRun {
   const long code;
   frmRepDisplay& viewer;
 
-  // Appends one report line to the viewer.
+  // Appends one report line to the viewer. In a run of the reports window
+  // the windows have their events meanwhile, and a cancelled run throws
+  // vb::Cancelled here (ui::BusyWork).
   void Put(const std::string& line);
+  // For a body that writes elsewhere than the viewer (a workbook): lets
+  // the windows have their events as Put does.
+  void Step();
   // The cancel path: hides the reports window's wait label and busy
   // picture and answers Stopped.
   BodyEnd Stop();
 
+  // The long work the run's lines are written in; none outside the
+  // reports window (a benchmark, a test of a body).
+  void SetBusyWork(ui::BusyWork* busy) { busy_ = busy; }
+  // The line with the most characters written so far (the viewer's font
+  // is of fixed pitch: its widest).
+  const std::string& WidestLine() const { return widest_; }
+  void NoteLine(const std::string& line);
+
  private:
   std::function<void()> hideWait_;
+  ui::BusyWork* busy_ = nullptr;
+  std::string widest_;
+  size_t widestChars_ = 0;
 };
 
 using BodyFn = std::function<BodyEnd(ReportRun&)>;

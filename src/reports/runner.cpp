@@ -1,5 +1,7 @@
 #include "reports/runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/failure.h"
@@ -15,7 +17,9 @@
 #include "reports/conventions.h"
 #include "reports/frmReports.h"
 #include "reports/run.h"
+#include "ui/busy.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 #include "vb/strings.h"
@@ -71,6 +75,47 @@ void DropViewer(core::Program& p) {
   if (frmRepDisplay* v = p.IfLoaded<frmRepDisplay>()) core::Guard(p, [&] { ui::Unload(*v); });
 }
 
+enum class RunEnd { Stopped, Cancelled, Failed, Finished };
+
+std::string LinesSoFar(const frmRepDisplay& viewer) {
+  // The two heading lines are the runner's, not the report's.
+  const long lines = std::max(0L, static_cast<long>(viewer.List1.ListCount()) - 2);
+  if (lines == 0) return "Generating report...";
+  return "Generating report... " + vb::Format(vb::Variant(lines), "#,##0") +
+         (lines == 1 ? " line so far" : " lines so far");
+}
+
+// Runs the code's body as long work: the windows answer while it reads and
+// writes, and the progress window's Cancel stops it (nothing is shown).
+RunEnd RunBody(core::Program& p, ReportRun& run, const std::string& title) {
+  ReportBodies::Body* body = p.Get<ReportBodies>().Of(run.code);
+  if (!body || !body->IsSet()) return RunEnd::Stopped;
+  ui::BusyWork busy(p.Driver(), title, [&] { return LinesSoFar(run.viewer); });
+  run.SetBusyWork(&busy);
+  struct Unset {
+    ReportRun& run;
+    ~Unset() { run.SetBusyWork(nullptr); }
+  } unset{run};
+  try {
+    const BodyEnd end = (*body)(run);
+    if (busy.Cancelled()) return RunEnd::Cancelled;
+    return end == BodyEnd::Finished ? RunEnd::Finished : RunEnd::Stopped;
+  } catch (const vb::Cancelled&) {
+    return RunEnd::Cancelled;
+  } catch (...) {
+    if (busy.Cancelled()) return RunEnd::Cancelled;
+    p.RecordError();
+    return RunEnd::Failed;
+  }
+}
+
+// The viewer's horizontal scroll range, in pixels of a 96-dpi screen: its
+// widest line and a little room.
+int ExtentOf(core::Program& p, const frmRepDisplay& viewer, const std::string& widest) {
+  const double twips = p.Driver().TextWidth(viewer.List1.GetFont(), widest);
+  return static_cast<int>(std::ceil(twips / 15)) + 8;
+}
+
 }  // namespace
 
 void SetProjReqClause(core::Program& p, frmReports& f) {
@@ -123,10 +168,15 @@ void RunReport(core::Program& p, frmReports& f) {
   const long code = s.ReportCode;
   // 5. The heading lines.
   frmRepDisplay& viewer = p.Form<frmRepDisplay>();
+  ReportRun run(p, code, viewer, [&] { ShowWait(p, f, false); });
   core::Guard(p, [&] {
     viewer.List1.Clear();
-    viewer.List1.AddItem(vb::UCase(vb::Trim(node->Text())));
-    viewer.List1.AddItem(vb::Format(vb::Variant(vb::Now()), p.Flags.DateFmt + " HH:MM:SS AM/PM"));
+    for (const std::string& line :
+         {vb::UCase(vb::Trim(node->Text())),
+          vb::Format(vb::Variant(vb::Now()), p.Flags.DateFmt + " HH:MM:SS AM/PM")}) {
+      viewer.List1.AddItem(line);
+      run.NoteLine(line);
+    }
   });
   core::Guard(p, [&] {
     viewer.List1.SetFontSize(vb::CDbl(vb::Variant(p.Get<core::Settings>().MemoFontSize)));
@@ -138,27 +188,20 @@ void RunReport(core::Program& p, frmReports& f) {
     RunHistoryViewer(p, f, code);
     return;
   }
-  BodyEnd end = BodyEnd::Stopped;
-  ReportBodies::Body* body = p.Get<ReportBodies>().Of(code);
-  if (body && body->IsSet()) {
-    ReportRun run(p, code, viewer, [&] { ShowWait(p, f, false); });
-    try {
-      end = (*body)(run);
-    } catch (...) {
-      p.RecordError();
-      ShowWait(p, f, false);
-      DropViewer(p);
-      core::ReportFailure(p, kRetrieval);
-      return;
-    }
+  const RunEnd end = RunBody(p, run, vb::Trim(node->Text()));
+  if (end == RunEnd::Failed) {
+    ShowWait(p, f, false);
+    DropViewer(p);
+    core::ReportFailure(p, kRetrieval);
+    return;
   }
   // Ending the run.
   ShowWait(p, f, false);
-  if (end == BodyEnd::Stopped || code == 700) {
+  if (end != RunEnd::Finished || code == 700) {
     DropViewer(p);
     return;
   }
-  core::Guard(p, [&] { viewer.List1.SetHorizontalExtent(6000); });
+  core::Guard(p, [&] { viewer.List1.SetHorizontalExtent(ExtentOf(p, viewer, run.WidestLine())); });
   core::Guard(p, [&] {
     const frmMain* m = p.IfLoaded<frmMain>();
     if (m && p.Get<core::Settings>().AutoSizeForms) {

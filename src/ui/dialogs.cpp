@@ -11,7 +11,10 @@ namespace ui {
 
 void CommonDialog::Run(DialogKind kind) {
   if (!Parent()) RaiseError(vb::kErrInvalidCall);
-  cancelled_ = !Parent()->GetDriver().ShowCommonDialog(*this, kind);
+  {
+    Driver::Question question(Parent()->GetDriver());
+    cancelled_ = !Parent()->GetDriver().ShowCommonDialog(*this, kind);
+  }
   if (cancelled_) {
     if (cancelError_) RaiseError(kErrCancelSelected);
     return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/busy.h"
 #include "ui/form.h"
 #include "ui/window_commands.h"
 
@@ -23,13 +24,23 @@ int EscapeAnswer(int buttons) {
   }
 }
 
+Driver::Question::Question(Driver& driver) : work_(driver.busy_) {
+  if (work_) work_->Pause();
+}
+
+Driver::Question::~Question() {
+  if (work_) work_->Resume();
+}
+
 int Driver::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
+  Question question(*this);
   return ShowMsgBox(std::string(prompt), buttons, title.empty() ? appTitle_ : std::string(title));
 }
 
 std::string Driver::InputBox(std::string_view prompt, std::string_view title,
                              std::string_view defaultText, int x, int y) {
   Form::WatchOpener(*this, nullptr);
+  Question question(*this);
   return ShowInputBox(std::string(prompt), title.empty() ? appTitle_ : std::string(title),
                       std::string(defaultText), x, y);
 }

@@ -19,6 +19,8 @@
 
 namespace ui {
 
+class BusyWork;
+struct BusyProgress;
 class Form;
 class Menu;
 class Timer;
@@ -158,6 +160,41 @@ class Driver {
   // there stays.
   virtual bool SavePicture(const Picture& picture, const std::string& path) = 0;
 
+  // --- Long work on the windows' thread (ui::BusyWork) ---
+  // How often the windows have their events during long work, and after
+  // how long its progress window shows (milliseconds).
+  struct BusyPace {
+    int eventsMs = 30;
+    int showAfterMs = 500;
+  };
+  virtual BusyPace PaceOfBusyWork() const { return {}; }
+  // The windows have their events once. With `progress`, the progress
+  // window shows it (opening the first time), with its Cancel, and only
+  // that window takes the user's input; without, the user's input waits.
+  // Answers whether the Cancel was pressed.
+  virtual bool BusyEvents(const BusyProgress* progress) = 0;
+  // The progress window closes: the work ended, or a question stands over
+  // it.
+  virtual void CloseBusyWindow() = 0;
+  // While held the program's timers do not tick; let go, each that came
+  // due meanwhile ticks once, after the code running now has returned.
+  virtual void HoldTimers(bool hold) = 0;
+  // The innermost long work running, or nullptr.
+  BusyWork* RunningWork() const { return busy_; }
+
+  // A question (a modal form, a message box, an input box, a common dialog)
+  // stands over the long work running while it lives (BusyWork::Pause).
+  class Question {
+   public:
+    explicit Question(Driver& driver);
+    ~Question();
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+
+   private:
+    BusyWork* work_;
+  };
+
   // --- Event loop ---
   virtual void DoEvents() = 0;
   // A timer's Enabled, Interval or running state changed: (re)start its
@@ -200,6 +237,8 @@ class Driver {
  private:
   friend class HandlerScope;
   friend class Form;
+  friend class BusyWork;
+  BusyWork* busy_ = nullptr;
   std::string appTitle_ = "Palveron";
   HandlerScope* innermostHandler_ = nullptr;
 };

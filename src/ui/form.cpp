@@ -214,6 +214,7 @@ void Form::Show(int style, Form* owner) {
     bool& flag;
     ~ModalReset() { flag = false; }
   } reset{modal_};
+  Driver::Question question(driver_);
   driver_.ShowForm(*this, true, owner);
   if (opener && handedChange_) opener->handedChange_ = true;
 }

@@ -435,6 +435,15 @@ void HeadlessDriver::AdvanceTime(long ms) {
   now_ = target;
 }
 
+Driver::BusyPace HeadlessDriver::PaceOfBusyWork() const {
+  return busyHandler_ ? BusyPace{0, 0} : BusyPace{};
+}
+
+bool HeadlessDriver::BusyEvents(const BusyProgress* progress) {
+  ++busyEvents_;
+  return busyHandler_ && busyHandler_(progress);
+}
+
 void HeadlessDriver::DoEvents() {
   ++doEvents_;
   if (doEventsHandler_) doEventsHandler_();

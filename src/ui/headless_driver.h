@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ui/busy.h"
 #include "ui/driver.h"
 #include "ui/picture.h"
 #include "ui/printer.h"
@@ -158,6 +159,20 @@ class HeadlessDriver : public Driver {
   void OnDoEvents(std::function<void()> handler) { doEventsHandler_ = std::move(handler); }
   int DoEventsCount() const { return doEvents_; }
 
+  // --- Long work (ui::BusyWork) ---
+  // Runs at every step of long work, with the progress window's title and
+  // text once it shows (nullptr before); answering true presses its
+  // Cancel. While one is set, the work has its events at every step and
+  // its progress window shows from its first; otherwise at the usual pace.
+  void OnBusyEvents(std::function<bool(const BusyProgress*)> handler) {
+    busyHandler_ = std::move(handler);
+  }
+  int BusyEventsCount() const { return busyEvents_; }
+  // Whether the program's timers are held (long work runs).
+  bool TimersHeld() const { return timersHeld_ > 0; }
+  // How often the progress window closed.
+  int BusyWindowsClosed() const { return busyClosed_; }
+
   // --- What the program did ---
   const std::vector<PrintJob>& PrintedDocuments() const { return printed_; }
   const std::vector<HtmlPrint>& HtmlPrints() const { return htmlPrints_; }
@@ -209,6 +224,10 @@ class HeadlessDriver : public Driver {
   std::vector<std::string> EndPrintRun() override;
   bool ShellOpen(const std::string& target, const std::string& verb) override;
   bool SavePicture(const Picture& picture, const std::string& path) override;
+  BusyPace PaceOfBusyWork() const override;
+  bool BusyEvents(const BusyProgress* progress) override;
+  void CloseBusyWindow() override { ++busyClosed_; }
+  void HoldTimers(bool hold) override { timersHeld_ += hold ? 1 : -1; }
   void DoEvents() override;
   void TimerChanged(Timer& timer) override;
   void TimerDestroyed(Timer& timer) override;
@@ -283,6 +302,10 @@ class HeadlessDriver : public Driver {
   long now_ = 0;
   long timerSeq_ = 0;
   std::vector<TimerEntry> timers_;
+  std::function<bool(const BusyProgress*)> busyHandler_;
+  int busyEvents_ = 0;
+  int busyClosed_ = 0;
+  int timersHeld_ = 0;
   std::function<void()> doEventsHandler_;
   int doEvents_ = 0;
 

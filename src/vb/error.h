@@ -49,6 +49,15 @@ class Error : public std::runtime_error {
   std::string source_;
 };
 
+// The user stopped long work with the Cancel of its progress window
+// (ui::BusyWork): not a failure, and never taken for one. The program's
+// guards and retries let it pass (core::Guard, core::Retry), so the work
+// ends at once; whoever began the work catches it and shows nothing.
+class Cancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "The work was cancelled."; }
+};
+
 // The Err object: the last error caught by a guard.
 struct ErrObject {
   long Number = 0;
@@ -83,6 +92,8 @@ class ResumeNext {
   void operator()(F&& statement) {
     try {
       statement();
+    } catch (const Cancelled&) {
+      throw;
     } catch (...) {
       err_.SetFromCurrentException();
     }
@@ -92,6 +103,8 @@ class ResumeNext {
   bool If(F&& condition) {
     try {
       return static_cast<bool>(condition());
+    } catch (const Cancelled&) {
+      throw;
     } catch (...) {
       err_.SetFromCurrentException();
       return true;
@@ -104,6 +117,8 @@ class ResumeNext {
   T Value(F&& expr, T fallback) {
     try {
       return expr();
+    } catch (const Cancelled&) {
+      throw;
     } catch (...) {
       err_.SetFromCurrentException();
       return fallback;

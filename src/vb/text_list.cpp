@@ -11,8 +11,11 @@ namespace vb {
 namespace {
 
 // Texts go into blocks of this size; a text longer than a quarter of it
-// gets a block of its own, so that no block is left mostly empty.
+// gets a block of its own, so that no block is left mostly empty. A list
+// that has grown large takes larger blocks, up to kLargestBlock, so that a
+// report of millions of lines is a few dozen mappings.
 constexpr size_t kBlockBytes = size_t{1} << 18;
+constexpr size_t kLargestBlock = size_t{8} << 20;
 // The blocks are rewritten once the texts no entry uses are more than
 // those in use, and more than this.
 constexpr size_t kWasteBytes = size_t{1} << 20;
@@ -50,8 +53,9 @@ TextList::Entry TextList::Store(std::string_view text) {
     // A large text gets a block of its own; the block being filled goes on
     // taking the small ones.
     Block b;
-    b.capacity = large ? text.size() : kBlockBytes;
-    b.bytes.reset(new char[b.capacity]);
+    b.capacity = large ? text.size() : std::clamp(stored_ / 4 / kBlockBytes * kBlockBytes,
+                                                  kBlockBytes, kLargestBlock);
+    b.bytes = MappedBytes(b.capacity);
     blocks_.push_back(std::move(b));
     into = blocks_.size() - 1;
     if (!large) filling_ = into;

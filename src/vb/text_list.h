@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vb/mapped_memory.h"
+
 namespace vb {
 
 class TextList {
@@ -51,8 +53,10 @@ class TextList {
     uint32_t offset = 0;
     uint32_t size = 0;
   };
+  // Blocks of their own mappings: a list of a million lines emptied
+  // leaves nothing behind in the allocator's heap.
   struct Block {
-    std::unique_ptr<char[]> bytes;
+    MappedBytes bytes;
     size_t capacity = 0;
     size_t used = 0;
   };

@@ -1,15 +1,18 @@
 // The report run: the history viewer for codes 1 to 3, a body's ending
-// (finished, stopped, failed), code 700, and the viewer it shows.
+// (finished, stopped, failed, cancelled), code 700, the viewer it shows,
+// and the run as long work (its progress, its Cancel, questions over it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/settings.h"
 #include "history/frmSelWO.h"
 #include "history/viewer_state.h"
 #include "reports/conventions.h"
 #include "reports_site.h"
+#include "ui/busy.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
@@ -163,9 +166,134 @@ TEST(ReportsRunner, AFinishedBodyShowsItsLinesUnderTheHeadings) {
   EXPECT_EQ(v.lines, (Strings{"[58] COST BY EQUIPMENT SUMMARY - ALL.", "03/15/2024 06:00:00 PM",
                               " ", "DATE RANGE   : 03/01/2024 - 03/15/2024", "done"}));
   EXPECT_EQ(v.state, ui::vbMaximized);
-  EXPECT_EQ(v.extent, 6000);
   EXPECT_EQ(s.p().Get<reports::RunState>().ReportCode, 41);
   EXPECT_EQ(s.p().Get<history::ViewerState>().HistViewMode, 41);
+}
+
+TEST(ReportsRunner, TheViewerScrollsAsFarAsItsWidestLine) {
+  ReportsSite s;
+  const std::string wide = std::string(220, 'W') + " " + std::string(80, 'x');
+  std::string widest;
+  for (const std::string& line : {std::string("short"), wide}) {
+    reports::SetBody(s.p(), 41, [&](reports::ReportRun& r) {
+      r.Put(line);
+      r.Put("");
+      return reports::BodyEnd::Finished;
+    });
+    ViewerCapture v;
+    v.Arm(s.driver);
+    ui::Font font;
+    s.InReports([&](frmReports& f) {
+      ReportsSite::Run(f, "_41");
+      font = s.p().Form<frmRepDisplay>().List1.GetFont();
+    });
+    // The title line is the widest of a short report.
+    widest = line == wide ? wide : v.lines.front();
+    const double pixels = s.driver.TextWidth(font, widest) / 15;
+    EXPECT_GE(v.extent, pixels) << line;
+    EXPECT_LT(v.extent, pixels + 20) << line;
+  }
+}
+
+// Writes lines until the run is cancelled; `written` counts them.
+reports::BodyEnd Endless(reports::ReportRun& r, long& written) {
+  for (;; ++written) r.Put("line " + std::to_string(written));
+}
+
+TEST(ReportsRunner, CancelStopsTheRunAtOnceAndShowsNothing) {
+  ReportsSite s;
+  long written = 0;
+  reports::SetBody(s.p(), 41, [&](reports::ReportRun& r) { return Endless(r, written); });
+  std::vector<std::string> texts;
+  bool titled = true, held = true;
+  s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+    if (!progress) return false;
+    titled = titled && progress->title == "[58] Cost by Equipment Summary - all.";
+    held = held && s.driver.TimersHeld();
+    texts.push_back(progress->text);
+    return written == 1000;
+  });
+  s.InReports([&](frmReports& f) {
+    ReportsSite::Run(f, "_41");
+    EXPECT_FALSE(f.Label3.Visible());
+    EXPECT_FALSE(f.Picture4.Visible());
+  });
+  EXPECT_EQ(written, 1000);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Generating report... 1 line so far");
+  EXPECT_EQ(texts.back(), "Generating report... 1,001 lines so far");
+  EXPECT_TRUE(titled);
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(s.driver.TimersHeld());
+  EXPECT_EQ(s.driver.BusyWindowsClosed(), 1);
+  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+  EXPECT_EQ(s.p().IfLoaded<frmRepDisplay>(), nullptr);
+}
+
+TEST(ReportsRunner, CancelStopsALongStatementThroughTheBodysGuards) {
+  ReportsSite s;
+  for (int i = 0; i < 60; ++i) {
+    const std::string wo = "0007" + std::to_string(10 + i);
+    AddClosed(s, wo.c_str(), "EQUIPMENT", "PUMP-1", "03/05/2024");
+  }
+  static constexpr core::Failure kRead{"PV999", "Read Failure", "Could not read."};
+  for (const std::string guard : {"Guard", "Retry", "GuardIf"}) {
+    SCOPED_TRACE(guard);
+    bool after = false;
+    int ticks = 0;
+    reports::SetBody(s.p(), 41, [&](reports::ReportRun& r) {
+      // Some 216,000 rows sorted: a statement of many steps before its first row.
+      const auto read = [&] {
+        jet::Database db = r.p.OpenData(core::kQWoc);
+        db.OpenRecordset("Select a.WONum from WOC a, WOC b, WOC c order by b.WONum & c.WONum");
+      };
+      if (guard == "Guard") core::Guard(r.p, read);
+      if (guard == "Retry") core::Retry(r.p, kRead, read);
+      if (guard == "GuardIf") core::GuardIf(r.p, [&] { return read(), false; });
+      after = true;
+      r.Put("after");
+      return reports::BodyEnd::Finished;
+    });
+    s.driver.OnBusyEvents([&](const ui::BusyProgress*) { return ++ticks == 1; });
+    s.InReports([&](frmReports& f) { ReportsSite::Run(f, "_41"); });
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(s.driver.MsgBoxes().empty());
+    EXPECT_EQ(s.p().IfLoaded<frmRepDisplay>(), nullptr);
+  }
+  EXPECT_EQ(s.site.HostLogText().find("PV999"), std::string::npos);
+}
+
+TEST(ReportsRunner, AQuestionDuringTheRunStandsOverItsProgressAndLetsTheTimersRun) {
+  ReportsSite s;
+  reports::SetBody(s.p(), 41, [](reports::ReportRun& r) {
+    r.Put("before");
+    r.p.Driver().MsgBox("Go on?", ui::vbOKOnly);
+    r.Put("after");
+    return reports::BodyEnd::Finished;
+  });
+  std::vector<bool> shownAndHeld;
+  s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+    shownAndHeld.push_back(progress && s.driver.TimersHeld());
+    return false;
+  });
+  bool heldDuringQuestion = true;
+  int closedByQuestion = 0;
+  s.driver.OnMsgBox([&](const ui::MsgBoxCall&) -> std::optional<int> {
+    heldDuringQuestion = s.driver.TimersHeld();
+    closedByQuestion = s.driver.BusyWindowsClosed();
+    return ui::vbOK;
+  });
+  ViewerCapture v;
+  v.Arm(s.driver);
+  s.InReports([&](frmReports& f) { ReportsSite::Run(f, "_41"); });
+  EXPECT_EQ(shownAndHeld, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(heldDuringQuestion);
+  EXPECT_EQ(closedByQuestion, 1);
+  EXPECT_EQ(s.driver.BusyWindowsClosed(), 2);
+  EXPECT_FALSE(s.driver.TimersHeld());
+  EXPECT_EQ(v.shown, 1);
+  EXPECT_EQ(v.lines.back(), "after");
 }
 
 TEST(ReportsRunner, ABodyFailingOnceEndsInOneReportAndNoViewer) {

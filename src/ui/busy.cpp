@@ -1,0 +1,75 @@
+// Long work on the windows' thread: the pace of its events, its progress
+// window and its Cancel (busy.h).
+#include "ui/busy.h"
+
+#include "ui/driver.h"
+#include "vb/error.h"
+
+namespace ui {
+
+BusyWork::BusyWork(Driver& driver, std::string title, std::function<std::string()> progress)
+    : driver_(driver),
+      title_(std::move(title)),
+      progress_(std::move(progress)),
+      outer_(driver.busy_),
+      every_(std::chrono::milliseconds(driver.PaceOfBusyWork().eventsMs)),
+      showAfter_(std::chrono::milliseconds(driver.PaceOfBusyWork().showAfterMs)),
+      start_(Clock::now()),
+      nextEvents_(start_ + every_),
+      ticks_([this] { return Events(); }) {
+  driver_.busy_ = this;
+  driver_.HoldTimers(true);
+}
+
+BusyWork::~BusyWork() {
+  driver_.busy_ = outer_;
+  if (paused_ > 0) return;
+  if (shown_) driver_.CloseBusyWindow();
+  driver_.HoldTimers(false);
+}
+
+void BusyWork::Step() {
+  if (!Events()) throw vb::Cancelled();
+}
+
+bool BusyWork::Events() {
+  if (cancelled_) return false;
+  if (paused_ > 0 || pumping_) return true;
+  const Clock::time_point now = Clock::now();
+  if (now < nextEvents_) return true;
+  pumping_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{pumping_};
+  BusyProgress progress;
+  const bool show = shown_ || now - start_ >= showAfter_;
+  if (show) {
+    progress.title = title_;
+    if (progress_) progress.text = progress_();
+    shown_ = true;
+  }
+  cancelled_ = driver_.BusyEvents(show ? &progress : nullptr);
+  nextEvents_ = Clock::now() + every_;
+  return !cancelled_;
+}
+
+void BusyWork::Pause() {
+  if (paused_++ == 0) {
+    if (shown_) driver_.CloseBusyWindow();
+    shown_ = false;
+    driver_.HoldTimers(false);
+  }
+  if (outer_) outer_->Pause();
+}
+
+void BusyWork::Resume() {
+  if (outer_) outer_->Resume();
+  if (--paused_ == 0) {
+    driver_.HoldTimers(true);
+    start_ = Clock::now();
+    nextEvents_ = start_ + every_;
+  }
+}
+
+}  // namespace ui

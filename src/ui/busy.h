@@ -1,0 +1,83 @@
+// Long work done on the windows' thread in steps: a report writing millions
+// of lines into the viewer, its statements sorting a whole history.
+//
+// The work calls Step() as often as it likes (a look at a clock); its
+// statements, and its moves from row to row of a recordset, tick by
+// themselves (jet::StatementTicks). Every few hundredths
+// of a second the windows have their events, so they repaint, move and
+// answer. After half a second the progress window shows, with the work's
+// title, the text its progress function gives ("12,345 lines so far") and
+// a Cancel; until then the user's input waits, and then only the progress
+// window takes it, so no other window can start work over the work that
+// runs. The program's timers do not tick while the work runs: each that
+// came due ticks once when it ends (their handlers read the same files).
+//
+// A question asked during the work (a modal form, a message box, an input
+// box, a common dialog) stands over it: the progress window closes, the
+// timers run, and the work's clock starts again when the question is
+// answered.
+//
+// Cancel: the next Step throws vb::Cancelled, as does a statement that is
+// stepping; the guards and retries of the program let it pass, so the work
+// ends at once, and whoever began it catches it (or asks Cancelled()) and
+// shows nothing of it.
+//
+//   ui::BusyWork busy(driver, "Report", [&] { return Count() + " lines so far"; });
+//   try {
+//     for (...) { ...; busy.Step(); }
+//   } catch (const vb::Cancelled&) { /* nothing to show */ }
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "jet/database.h"
+
+namespace ui {
+
+class Driver;
+
+// What the progress window shows.
+struct BusyProgress {
+  std::string title;
+  std::string text;
+};
+
+class BusyWork {
+ public:
+  BusyWork(Driver& driver, std::string title, std::function<std::string()> progress);
+  ~BusyWork();
+  BusyWork(const BusyWork&) = delete;
+  BusyWork& operator=(const BusyWork&) = delete;
+
+  // Lets the windows have their events when their time has come; throws
+  // vb::Cancelled once the user has cancelled.
+  void Step();
+  bool Cancelled() const { return cancelled_; }
+
+  // A question stands over the work, and is answered (Driver::Question).
+  void Pause();
+  void Resume();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // The windows' events, when their time has come; false once cancelled.
+  bool Events();
+
+  Driver& driver_;
+  std::string title_;
+  std::function<std::string()> progress_;
+  BusyWork* outer_;
+  const Clock::duration every_;
+  const Clock::duration showAfter_;
+  Clock::time_point start_;
+  Clock::time_point nextEvents_;
+  int paused_ = 0;
+  bool pumping_ = false;
+  bool shown_ = false;
+  bool cancelled_ = false;
+  jet::StatementTicks ticks_;
+};
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+// Pieces of memory mapped on their own (mapped_memory.h).
+#include "vb/mapped_memory.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+namespace vb {
+
+void* MapPiece(size_t bytes) {
+  void* p = mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                 -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void UnmapPiece(void* piece, size_t bytes) noexcept {
+  if (piece) munmap(piece, bytes ? bytes : 1);
+}
+
+}  // namespace vb
