@@ -162,9 +162,9 @@ class PageJob : public QObject {
   std::unique_ptr<Laying> current_;             // the slice being laid out and cut
   std::vector<std::unique_ptr<Laying>> again_;  // slices read again, being laid out
   SheetCutter cutter_;
-  qreal pageEnd_ = 0;              // where the next slice begins on the page
-  qreal trailMargin_ = 0;          // below the last slice's last thing
-  std::vector<qreal> endColumns_;  // of the last slice's last table, where the next goes on with it
+  qreal pageEnd_ = 0;      // where the next slice begins on the page
+  qreal trailMargin_ = 0;  // below the last slice's last thing
+  TableColumns table_;     // the last slice's last table, where the next goes on with it
   std::map<int, std::unique_ptr<SliceStrip>> atHand_;
   std::list<int> used_;                 // slices at hand, the least recently used first
   int wantFirst_ = -1, wantLast_ = -1;  // slices wanted
