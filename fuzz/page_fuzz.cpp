@@ -55,14 +55,7 @@ void PrintPage(const QString& html) {
   size_t drawn = 0;
   HtmlSlice slice;
   while (slicer->Next(slice)) {
-    SliceJoins joins;
-    joins.continuesText = slice.continuesText;
-    joins.endsInText = slice.endsInText;
-    joins.plainStart = slice.plainStart;
-    joins.continuesTable = slice.continuesTable;
-    joins.endsInTable = slice.endsInTable;
-    joins.first = slice.index == 0;
-    joins.last = slice.last;
+    const SliceJoins joins = JoinsOf(slice);
     SliceTables tables;
     auto doc = SliceDocument(slice.html, joins, QUrl(), layout, scale, &tables);
     auto strip = std::make_unique<SliceStrip>(

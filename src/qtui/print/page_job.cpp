@@ -268,14 +268,7 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         reader->done = true;
         break;
       }
-      SliceJoins joins;
-      joins.continuesText = slice.continuesText;
-      joins.endsInText = slice.endsInText;
-      joins.plainStart = slice.plainStart;
-      joins.continuesTable = slice.continuesTable;
-      joins.endsInTable = slice.endsInTable;
-      joins.first = slice.index == 0;
-      joins.last = slice.last;
+      const SliceJoins joins = JoinsOf(slice);
       SliceTables tables;
       std::unique_ptr<QTextDocument> doc =
           SliceDocument(slice.html, joins, base, paper, scale, from ? nullptr : &tables);

@@ -233,6 +233,18 @@ SheetPaper::SheetPaper(const QPageLayout& paper) : layout(paper) {
   room = std::max<qreal>(1, size.height() - margins.top() - margins.bottom());
 }
 
+SliceJoins JoinsOf(const HtmlSlice& slice) {
+  SliceJoins joins;
+  joins.continuesText = slice.continuesText;
+  joins.endsInText = slice.endsInText;
+  joins.plainStart = slice.plainStart;
+  joins.continuesTable = slice.continuesTable;
+  joins.endsInTable = slice.endsInTable;
+  joins.first = slice.index == 0;
+  joins.last = slice.last;
+  return joins;
+}
+
 // ---- a strip ----
 
 SliceStrip::SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper,

@@ -147,6 +147,10 @@ struct SliceJoins {
   bool first = true, last = true;
 };
 
+struct HtmlSlice;
+// How `slice` joins its neighbours.
+SliceJoins JoinsOf(const HtmlSlice& slice);
+
 // A slice's document laid out as a strip of the sheets' width, on the
 // windows' thread.
 class SliceStrip {

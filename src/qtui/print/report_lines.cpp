@@ -1,5 +1,7 @@
 #include "qtui/print/report_lines.h"
 
+#include "qtui/print/rich_html.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QStringDecoder>
@@ -380,28 +382,6 @@ std::vector<Line> LinesOf(const QTextBlock& block, const QFont& base, QPaintDevi
   return lines;
 }
 
-// Paragraph ends in place of the line breaks at `at`, one character for
-// one, so that the positions after them stay where they were: the parts
-// follow each other without the paragraph's space between them.
-void SplitAt(QTextDocument& doc, const std::set<int>& at) {
-  QTextCursor cursor(&doc);
-  for (int position : at) {
-    cursor.setPosition(position);
-    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QTextCharFormat text = cursor.charFormat();
-    cursor.removeSelectedText();
-    QTextBlockFormat part = paragraph;
-    part.setTopMargin(0);
-    part.setTextIndent(0);
-    cursor.insertBlock(part, text);
-    QTextCursor before(cursor.block().previous());
-    QTextBlockFormat first = before.blockFormat();
-    first.setBottomMargin(0);
-    before.setBlockFormat(first);
-  }
-}
-
 // Makes paragraph `block`, a report line too wide for the sheet, wrap at
 // its blanks, its later rows indented past its first's leading blanks.
 void WrapAtBlanks(QTextCursor& cursor, const QTextBlock& block, QPaintDevice* device, qreal room) {
@@ -524,7 +504,7 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
       if (l.to + 1 < end) splits.insert(l.to);
     }
   }
-  SplitAt(doc, splits);
+  EndParagraphsAt(doc, std::vector<int>(splits.begin(), splits.end()));
   for (const Lines& p : paragraphs) {
     for (QTextBlock block = doc.findBlock(p.from); block.isValid() && block.position() < p.to;
          block = block.next()) {
