@@ -113,10 +113,12 @@ class Readings {
 // much more after it was closed. Fixed thresholds instead: blocks of a
 // megabyte and more are mapped on their own, and an arena gives back what
 // stands free at its top past 2 MB.
+constexpr int kMapFrom = 1 << 20, kTrimPast = 2 << 20;
+
 void KeepTheAllocatorLean() {
   static const bool once = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+    mallopt(M_MMAP_THRESHOLD, kMapFrom);
+    mallopt(M_TRIM_THRESHOLD, kTrimPast);
     return true;
   }();
   (void)once;
@@ -131,6 +133,17 @@ PageWork PageWorkNow() {
   work.slices = counts.slices.load();
   work.steps = counts.steps.load();
   return work;
+}
+
+PrintingMemory::PrintingMemory() {
+  KeepTheAllocatorLean();
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+PrintingMemory::~PrintingMemory() {
+  mallopt(M_MMAP_THRESHOLD, kMapFrom);
+  mallopt(M_TRIM_THRESHOLD, kTrimPast);
 }
 
 bool EndPageReadings(int ms) {

@@ -181,6 +181,19 @@ struct PageWork {
 };
 PageWork PageWorkNow();
 
+// While it lasts, blocks of up to 32 MB come from the allocator's heap
+// rather than being mapped on their own: Qt's PDF writer takes two of 16 MB
+// to compress each sheet, and mapping them anew for every sheet took half
+// of a print's time on the windows' thread, up to a tenth of a second at
+// a time. After it, the allocator gives back what it kept.
+class PrintingMemory {
+ public:
+  PrintingMemory();
+  ~PrintingMemory();
+  PrintingMemory(const PrintingMemory&) = delete;
+  PrintingMemory& operator=(const PrintingMemory&) = delete;
+};
+
 // Waits up to `ms` milliseconds for the reading threads (of jobs dropped)
 // to end; false when some still run. Before the application is taken down:
 // the threads read its palette and fonts.

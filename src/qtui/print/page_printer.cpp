@@ -101,11 +101,21 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
       }))
     return false;
   if (job.GetState() != PageJob::State::Ready) return false;
+  const PrintingMemory memory;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const qreal scale = printer.resolution() / kLayoutDpi;
   const int count = job.SheetCount();
+  // The windows answer between the steps of each sheet: the printer's
+  // writing of the sheet before (which waits for the disk when it is
+  // busy), its slices, its drawing; not after each of those steps of
+  // every sheet, which would take longer than the steps themselves.
   auto events = std::chrono::steady_clock::now();
+  const auto answer = [&] {
+    if (std::chrono::steady_clock::now() - events < std::chrono::milliseconds(5)) return;
+    QCoreApplication::processEvents();
+    events = std::chrono::steady_clock::now();
+  };
   for (int i = 0; i < count; ++i) {
     const QString text = QStringLiteral("Printing page %1 of %2...").arg(i + 1).arg(count);
     progress.Show(text, 0.5 + 0.5 * i / std::max(1, count));
@@ -121,7 +131,10 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
       printer.abort();
       return false;
     }
-    if (i > 0) printer.newPage();
+    if (i > 0) {
+      printer.newPage();
+      answer();
+    }
     painter.save();
     painter.scale(scale, scale);
     const bool drawn = job.Draw(painter, i);
@@ -130,11 +143,7 @@ bool PrintJobSheets(PageJob& job, QPrinter& printer, PrintProgress& progress) {
       printer.abort();
       return false;
     }
-    // The windows answer between sheets.
-    if (std::chrono::steady_clock::now() - events > std::chrono::milliseconds(kStepMs)) {
-      QCoreApplication::processEvents();
-      events = std::chrono::steady_clock::now();
-    }
+    answer();
     if (progress.Cancelled()) {
       printer.abort();
       return false;
