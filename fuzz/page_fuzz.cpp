@@ -49,15 +49,26 @@ void PrintPage(const QString& html) {
   std::unique_ptr<HtmlSlicer> slicer = HtmlSlicer::OfText(html);
   SheetCutter cutter(paper.room);
   std::unique_ptr<SliceStrip> before;
-  qreal end = 0, trail = 0, scale = 1;
+  qreal end = 0, trail = 0;
+  ReportScale scale;
+  TableColumns table;  // the last slice's last table, where the next goes on with it
   size_t drawn = 0;
   HtmlSlice slice;
   while (slicer->Next(slice)) {
-    SliceJoins joins{slice.continuesText, slice.endsInText, slice.continuesTable,
-                     slice.endsInTable, slice.index == 0, slice.last};
+    const SliceJoins joins = JoinsOf(slice);
+    SliceTables tables;
+    auto doc = SliceDocument(slice.html, joins, QUrl(), layout, scale, &tables);
     auto strip = std::make_unique<SliceStrip>(
-        SliceDocument(slice.html, joins, QUrl(), layout, scale), paper, joins);
+        std::move(doc), paper, joins,
+        joins.continuesTable ? WidenColumns(table, tables.first) : std::vector<qreal>());
     while (strip->Step()) {
+    }
+    if (joins.endsInTable && !strip->EndTable().widths.empty()) {
+      if (strip->EndTableGoesOn()) tables.last.Merge(table.needs);
+      table = strip->EndTable();
+      table.needs = tables.last;
+    } else {
+      table = {};
     }
     const qreal offset = slice.index == 0 ? 0 : end + Gap(trail, *strip);
     cutter.Add(*strip, offset);

@@ -65,6 +65,14 @@ TEST(QtBalancedHtml, TagsComeOutInOrder) {
   for (const Case& c : cases) {
     EXPECT_EQ(BalancedHtml(QString::fromUtf8(c.page)).toStdString(), c.balanced) << c.page;
   }
+  // A word too long to lay out in one piece may break after each so many
+  // characters, never inside an entity (a text report's line joined by
+  // "&nbsp;" showed "&nb" and "sp;").
+  const QString word = QStringLiteral("a&nbsp;").repeated(300);
+  const QString balanced = BalancedHtml(word);
+  EXPECT_TRUE(balanced.contains(QChar(0x200B)));
+  EXPECT_EQ(QString(balanced).remove(QChar(0x200B)), word);
+  EXPECT_FALSE(balanced.contains(QRegularExpression(QStringLiteral("&[a-z]*\\x{200B}"))));
 }
 
 // Tables nested deeper than a page means them are written as text; elements

@@ -440,12 +440,109 @@ TEST(QtPrintSheets, ATextReportIsSetAtOneSizeOnEverySheet) {
   }
 }
 
+// A text report is set at the size its ordinary lines need, measured by
+// their width in its font: a line much wider than the rest wraps at its
+// blanks, its later rows indented, and shrinks no other line; lines of few
+// wide letters set the size where they are many.
+TEST(QtPrintSheets, ALineMuchWiderThanTheRestWrapsAndShrinksNoOther) {
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  auto nb = [](QString line) { return line.replace(QLatin1Char(' '), QStringLiteral("&nbsp;")); };
+  auto page = [](const char* font, const QString& body) {
+    return QStringLiteral(
+               "<html><head><style>body { font-family: %1; margin: 16px; }</style>"
+               "</head><body><hr>\r\n")
+               .arg(QString::fromLatin1(font)) +
+           body + QStringLiteral("<hr><p>Printed today</p></body></html>");
+  };
+  QTemporaryDir dir;
+  {
+    SCOPED_TRACE("one wide line");
+    // 3,000 lines of columns and, in the middle, one of 150 characters or
+    // of 4,000: its words are numbered.
+    for (const int wide : {150, 4000}) {
+      SCOPED_TRACE(wide);
+      QString body, words;
+      int count = 0;
+      while (words.size() < wide) words += QStringLiteral("xw%1 ").arg(++count);
+      for (int i = 1; i <= 3000; ++i) {
+        body += nb(QStringLiteral("L%1 PUMP-01 Check the seals and the belt 12/01/2024 OPEN")
+                       .arg(i, 5, 10, QLatin1Char('0'))) +
+                QStringLiteral("<br>\r\n");
+        if (i == 1500) body += nb(QStringLiteral("  ") + words) + QStringLiteral("<br>\r\n");
+      }
+      JobSheets sheets(PageFile(dir, QStringLiteral("wide%1.htm").arg(wide),
+                                page("\"Courier New\", monospace; font-size: 9pt", body)),
+                       a4);
+      std::set<qreal> sizes;
+      std::map<int, int> drawn;  // each word of the wide line, as often as it is drawn whole
+      qreal firstLeft = -1, restLeft = 1e9;
+      for (const auto& sheet : SheetItems(sheets, sheets.job->SheetCount())) {
+        for (const TextRecorder::Drawn& d : sheet) {
+          if (d.text.startsWith(QLatin1Char('L'))) sizes.insert(std::round(d.size * 100) / 100);
+          if (!d.text.contains(QLatin1String("xw"))) continue;
+          const QString shown = QString(d.text).remove(QChar(0x200B)).remove(QChar(0x2060));
+          for (const QString& w : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const auto m = QRegularExpression(QStringLiteral("^xw(\\d+)$")).match(w);
+            ++drawn[m.hasMatch() ? m.captured(1).toInt() : -1];
+          }
+          if (firstLeft < 0) {
+            firstLeft = d.at.x();
+          } else {
+            restLeft = std::min(restLeft, d.at.x());
+          }
+        }
+      }
+      EXPECT_EQ(sizes, std::set<qreal>{9}) << "every ordinary line at its own size";
+      EXPECT_EQ(drawn.count(-1), 0u) << "a word cut inside";
+      EXPECT_EQ(static_cast<int>(drawn.size()), count);
+      EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](auto& d) { return d.second != 1; }),
+                0);
+      EXPECT_GT(restLeft, firstLeft + 10) << "its later rows indented";
+    }
+  }
+  {
+    SCOPED_TRACE("wide letters");
+    // Lines of 110 narrow letters, and lines of 75 wide ones: one of them
+    // (wrapped) or every tenth (the size fits them, whichever font draws).
+    for (const int every : {2500, 10}) {
+      SCOPED_TRACE(every);
+      QString body;
+      for (int i = 1; i <= 3000; ++i) {
+        body += i % every == 0 ? QStringLiteral("W&nbsp;") + QStringLiteral("W").repeated(73)
+                               : QStringLiteral("i").repeated(55) + QStringLiteral("&nbsp;") +
+                                     QStringLiteral("i").repeated(55);
+        body += QStringLiteral("<br>\r\n");
+      }
+      JobSheets sheets(PageFile(dir, QStringLiteral("letters%1.htm").arg(every),
+                                page("Arial, Helvetica, sans-serif; font-size: 10.5pt", body)),
+                       a4);
+      std::set<qreal> sizes;
+      std::map<qreal, int> rows;  // of the wide lines, by where they are drawn
+      int sheet = 0;
+      for (const auto& items : SheetItems(sheets, sheets.job->SheetCount())) {
+        for (const TextRecorder::Drawn& d : items) {
+          if (d.text.startsWith(QLatin1Char('i')) || d.text.startsWith(QLatin1Char('W')))
+            sizes.insert(std::round(d.size * 100) / 100);
+          if (d.text.startsWith(QLatin1Char('W'))) ++rows[sheet * 10000 + std::round(d.at.y())];
+        }
+        ++sheet;
+      }
+      EXPECT_EQ(sizes.size(), 1u) << "one size on every sheet";
+      if (every == 10) {
+        EXPECT_EQ(rows.size(), 300u) << "each wide line on a row of its own";
+      }
+    }
+  }
+}
+
 // A table cut by a slice's end is laid out as one table: a short one moves
 // onto a sheet whole, as every other does; a cell spanning more rows than
-// a slice holds keeps the cells beside it in their columns, and rows are
-// cut between, not through; the columns of a long bordered table stay
-// where its first rows put them, and its rows join where its slices do as
-// they join inside it.
+// a slice holds keeps the cells beside it in their columns, rows are cut
+// between, not through, and its label shows where its rows go on in the
+// next slice; the columns of a long bordered table stay where its first
+// rows put them, unless later rows hold wider words or lines, and its rows
+// join where its slices do as they join inside it.
 TEST(QtPrintSheets, ATableCutBySlicesIsLaidOutAsOne) {
   QTemporaryDir dir;
   const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
@@ -501,6 +598,71 @@ TEST(QtPrintSheets, ATableCutBySlicesIsLaidOutAsOne) {
         std::any_of(items.front().begin(), items.front().end(),
                     [](const TextRecorder::Drawn& d) { return d.text == QStringLiteral("Row1"); }))
         << "the first sheet holds only the heading";
+    // Where the slice after its first rows goes on, the cell shows its label
+    // again, beside the first row there.
+    std::vector<int> labels;
+    int goesOn = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+      for (const TextRecorder::Drawn& d : items[i]) {
+        if (d.text == QStringLiteral("SPAN")) labels.push_back(static_cast<int>(i));
+        if (d.text == QStringLiteral("Row%1").arg(2 * qtui::detail::kSliceRows + 1))
+          goesOn = static_cast<int>(i);
+      }
+    EXPECT_EQ(labels, (std::vector<int>{0, goesOn}));
+  }
+  {
+    SCOPED_TRACE("later rows wider");
+    // Rows 201 on hold codes of 36 characters without a blank, or long
+    // notes, where the first 200 held short ones: the table takes the
+    // sheets it takes as one document, and every code is drawn whole.
+    struct Case {
+      const char* name;
+      const char* table;
+      QString (*row)(int r);
+    };
+    const Case cases[] = {
+        {"codes", "<table border=1 cellpadding=2>",
+         [](int r) {
+           return QStringLiteral("<tr><td>%1</td><td>pump %2, check the seals</td></tr>\n")
+               .arg(r <= 200 ? QStringLiteral("A%1").arg(r % 10)
+                             : QStringLiteral("Q%1").arg(r, 35, 10, QLatin1Char('7')))
+               .arg(r);
+         }},
+        {"notes", "<table border=1 cellpadding=2>",
+         [](int r) {
+           return QStringLiteral("<tr><td>WO%1</td><td>PUMP-01</td><td>%2</td></tr>\n")
+               .arg(r)
+               .arg(r <= 200 ? QStringLiteral("ok")
+                             : QStringLiteral("the belt was worn and replaced, the seals "
+                                              "checked and the motor cleaned of dust"));
+         }},
+        {"notes in a table of the sheet's width", "<table border=1 width=\"100%\">",
+         [](int r) {
+           return QStringLiteral("<tr><td>WO%1</td><td>PUMP-01</td><td>%2</td></tr>\n")
+               .arg(r)
+               .arg(r <= 200 ? QStringLiteral("ok")
+                             : QStringLiteral("the belt was worn and replaced, the seals "
+                                              "checked and the motor cleaned of dust, twice"));
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      QString html = QStringLiteral("<html><body>") + QString::fromLatin1(c.table);
+      for (int r = 1; r <= 600; ++r) html += c.row(r);
+      const QString path = PageFile(dir, QStringLiteral("wider.htm"),
+                                    html + QStringLiteral("</table></body></html>"));
+      QTextDocument whole;
+      ASSERT_TRUE(qtui::detail::LoadHtmlPage(whole, path));
+      const int asOne = PageSheets(whole, a4).Count();
+      JobSheets sheets(path, a4);
+      EXPECT_LE(sheets.job->SheetCount(), asOne + 1);
+      int codes = 0;
+      for (const auto& sheet : SheetItems(sheets, sheets.job->SheetCount()))
+        for (const TextRecorder::Drawn& d : sheet) codes += d.text.startsWith(QLatin1Char('Q'));
+      if (QLatin1String(c.name) == QLatin1String("codes")) {
+        EXPECT_EQ(codes, 400) << "a code cut inside";
+      }
+    }
   }
   {
     SCOPED_TRACE("a bordered table");

@@ -58,6 +58,10 @@ struct OpenTable {
     int column, columns, from, end;
     QString tag;
     bool owed;
+    // What it holds (its label), which the cell standing for it repeats;
+    // and while it is being written, where that begins in the slice's text.
+    QString label;
+    qsizetype labelAt = -1;
   };
   std::vector<Spanning> spanning;
 };
@@ -98,7 +102,8 @@ struct HtmlSlicer::Reading {
   int flattened = 0;              // open tables written as text
   QString styles;                 // the page's style sheets so far, with their tags
   CssWidths widths;
-  int wordRun = 0;  // characters of the text's last word so far
+  int wordRun = 0;        // characters of the text's last word so far
+  bool inEntity = false;  // the text's last word ends inside a character reference
 
   // The slice being written.
   int index = 0;
@@ -278,6 +283,14 @@ struct HtmlSlicer::Reading {
 
   void PopTop() {
     if (open.back().name == QLatin1String("tr") && !tables.empty()) PayOwed(tables.back());
+    if (NameIn(open.back().name, {"td", "th"}) && !tables.empty()) {
+      for (OpenTable::Spanning& c : tables.back().spanning) {
+        if (c.labelAt < 0) continue;
+        if (c.labelAt <= out.size() && out.size() - c.labelAt <= kMaxSpanLabel)
+          c.label = out.mid(c.labelAt);
+        c.labelAt = -1;
+      }
+    }
     out += QLatin1String("</");
     out += open.back().name;
     out += QLatin1Char('>');
@@ -367,6 +380,7 @@ struct HtmlSlicer::Reading {
     }
     t.spanEnd = std::max(t.spanEnd, row + c.end - t.row);
     out += tag;
+    out += c.label;
     out += tag.startsWith(QLatin1String("<th"), Qt::CaseInsensitive) ? QLatin1String("</th>")
                                                                      : QLatin1String("</td>");
     ++t.cells;
@@ -575,10 +589,14 @@ struct HtmlSlicer::Reading {
     } else if (IsHeadingName(name)) {
       if (!open.empty() && IsHeadingName(open.back().name)) PopTop();
     }
+    bool spanning = false;
     if (cell && !tables.empty() && Find({"tr"}, {"table"}) >= 0) {
       OpenTable& t = tables.back();
       const int column = TakeColumn(t, colspan);
-      if (rowspan > 1) t.spanning.push_back({column, colspan, t.row, t.row + rowspan, tag, false});
+      if (rowspan > 1) {
+        t.spanning.push_back({column, colspan, t.row, t.row + rowspan, tag, false, {}, -1});
+        spanning = true;
+      }
       const int row = t.rows - 1;
       t.rowCells += colspan;
       ++t.cells;
@@ -593,6 +611,7 @@ struct HtmlSlicer::Reading {
       if (rowspan > 1) t.spanEnd = std::max(t.spanEnd, row + rowspan);
     }
     out += tag;
+    if (spanning && !selfClosing) tables.back().spanning.back().labelAt = out.size();
     if (!IsVoid(name) && !selfClosing) {
       if (name == QLatin1String("table")) {
         OpenTable t;
@@ -761,9 +780,10 @@ struct HtmlSlicer::Reading {
   }
 
   // Text as written, but a word longer than kLongestWord characters gets a
-  // place to break after each kLongestWord of them (a zero-width space): Qt
-  // lays a word out in time that grows with the square of its length, and
-  // a browser would cut it off at the paper's edge in any case.
+  // place to break after each kLongestWord of them or a little more (a
+  // zero-width space), never inside a character reference: Qt lays a word out in
+  // time that grows with the square of its length, and a browser would cut
+  // it off at the paper's edge in any case.
   void WriteText(QStringView text) {
     if (!tables.empty() && !tables.back().rowContent) {
       for (QChar c : text)
@@ -774,11 +794,24 @@ struct HtmlSlicer::Reading {
     }
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-      if (IsHtmlSpace(text[i])) {
+      const QChar c = text[i];
+      if (IsHtmlSpace(c)) {
         wordRun = 0;
+        inEntity = false;
         continue;
       }
-      if (++wordRun < kLongestWord) continue;
+      if (inEntity) {
+        inEntity = c.isLetterOrNumber() || c == QLatin1Char('#');
+      } else {
+        inEntity = c == QLatin1Char('&');
+      }
+      if (++wordRun < kLongestWord || inEntity) continue;
+      // Right after a non-breaking blank where one comes soon: the words of
+      // a text report's line (joined by such blanks) stay whole.
+      const bool afterBlank =
+          c == QChar(0xA0) ||
+          (i >= 5 && text.mid(i - 5, 6).compare(QLatin1String("&nbsp;"), Qt::CaseInsensitive) == 0);
+      if (!afterBlank && wordRun < 2 * kLongestWord) continue;
       out += text.mid(from, i + 1 - from);
       out += QChar(0x200B);
       from = i + 1;
@@ -797,6 +830,7 @@ struct HtmlSlicer::Reading {
       at = to;
       return true;
     }
+    inEntity = false;
     while (ReadMarkup() == Read::More)
       if (!FillMore()) eof = true;
     return true;

@@ -14,8 +14,10 @@
 //    slice (unless its rows hold more than kTableSliceChars); no cell of the
 //    rows above spanning into that row, or after 2 * kSliceRows rows inside
 //    a cell spanning more: the next part's first row then gets a cell that
-//    stands for it (its start tag, spanning the rows left), so that the
-//    cells beside it keep their columns.
+//    stands for it (its start tag, spanning the rows left, and what it
+//    holds where that is at most kMaxSpanLabel characters: its label shows
+//    again where its rows go on), so that the cells beside it keep their
+//    columns.
 // Each slice is a whole page: the page's style sheets, then the elements
 // that stand open where it begins opened again with their own start tags,
 // its part of the body, and every element closed at its end. The slice
@@ -82,6 +84,7 @@ inline constexpr int kSliceChars = 96 * 1024;
 inline constexpr int kSliceRows = 200;
 inline constexpr int kTableSliceChars = 4 * kSliceChars;
 inline constexpr int kLongestWord = 1000;
+inline constexpr int kMaxSpanLabel = 2000;
 
 // Where a slice begins in its page file, and what the reading held there.
 struct SliceStart;

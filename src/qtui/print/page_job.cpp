@@ -113,10 +113,12 @@ class Readings {
 // much more after it was closed. Fixed thresholds instead: blocks of a
 // megabyte and more are mapped on their own, and an arena gives back what
 // stands free at its top past 2 MB.
+constexpr int kMapFrom = 1 << 20, kTrimPast = 2 << 20;
+
 void KeepTheAllocatorLean() {
   static const bool once = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+    mallopt(M_MMAP_THRESHOLD, kMapFrom);
+    mallopt(M_TRIM_THRESHOLD, kTrimPast);
     return true;
   }();
   (void)once;
@@ -133,6 +135,17 @@ PageWork PageWorkNow() {
   return work;
 }
 
+PrintingMemory::PrintingMemory() {
+  KeepTheAllocatorLean();
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+PrintingMemory::~PrintingMemory() {
+  mallopt(M_MMAP_THRESHOLD, kMapFrom);
+  mallopt(M_TRIM_THRESHOLD, kTrimPast);
+}
+
 bool EndPageReadings(int ms) {
   return Readings::Get().WaitAll(ms);
 }
@@ -143,6 +156,7 @@ struct ReadSlice {
   std::unique_ptr<QTextDocument> doc;
   SliceJoins joins;
   qreal scale = 1;
+  SliceTables tables;
   std::shared_ptr<const SliceStart> start;
 };
 
@@ -192,7 +206,8 @@ struct PageJob::Record {
 struct PageJob::Laying {
   int index = 0;
   std::unique_ptr<SliceStrip> strip;
-  bool added = false;  // to the cutter
+  ColumnNeeds lastNeeds;  // of its last table's rows, where they go on in the next slice
+  bool added = false;     // to the cutter
 };
 
 namespace {
@@ -236,13 +251,12 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
       tell();
       return;
     }
-    // A text report's lines are set at one size on every sheet: that of the
-    // page's widest line, found before its first slice is read.
-    const QStringList longest = from ? QStringList() : LongestReportLines(path, [&] {
-      const std::lock_guard<std::mutex> lock(reader->mutex);
-      return reader->stop;
-    });
-    qreal scale = 1;
+    // A text report's lines are set at one size on every sheet, that which
+    // the page's lines need, measured when the first slice with such lines
+    // is read; a slice read again is set as it was.
+    PageReportLines page(path, [&] { return reader->stopping.load(); });
+    ReportScale scale;
+    if (!from) scale.page = &page;
     HtmlSlice slice;
     for (;;) {
       {
@@ -257,7 +271,8 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         }
         if (!reader->scales.empty()) {
           const size_t k = static_cast<size_t>(reader->next - reader->first);
-          scale = k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
+          scale.factor = k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
+          scale.known = true;
         }
       }
       if (!slicer->Next(slice)) {
@@ -266,17 +281,10 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         reader->done = true;
         break;
       }
-      SliceJoins joins;
-      joins.continuesText = slice.continuesText;
-      joins.endsInText = slice.endsInText;
-      joins.plainStart = slice.plainStart;
-      joins.continuesTable = slice.continuesTable;
-      joins.endsInTable = slice.endsInTable;
-      joins.first = slice.index == 0;
-      joins.last = slice.last;
-      const qreal before = scale;
+      const SliceJoins joins = JoinsOf(slice);
+      SliceTables tables;
       std::unique_ptr<QTextDocument> doc =
-          SliceDocument(slice.html, joins, base, paper, scale, longest);
+          SliceDocument(slice.html, joins, base, paper, scale, from ? nullptr : &tables);
       slice.html.clear();
       {
         const std::lock_guard<std::mutex> lock(reader->mutex);
@@ -289,7 +297,8 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
         read.index = slice.index;
         read.doc = std::move(doc);
         read.joins = joins;
-        read.scale = reader->scales.empty() ? scale : before;
+        read.scale = scale.factor;
+        read.tables = std::move(tables);
         read.start = slice.start;
         reader->ready.push_back(std::move(read));
         counts.slices.fetch_add(1, std::memory_order_relaxed);
@@ -394,10 +403,11 @@ void PageJob::TakeSlices() {
       record.start = read.start;
       record.joins = read.joins;
       record.scale = read.scale;
-      if (read.joins.continuesTable) record.columns = endColumns_;
+      if (read.joins.continuesTable) record.columns = WidenColumns(table_, read.tables.first);
       records_.push_back(record);
       current_ = std::make_unique<Laying>();
       current_->index = read.index;
+      current_->lastNeeds = std::move(read.tables.last);
       current_->strip =
           std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins, record.columns);
       more = true;
@@ -494,7 +504,15 @@ bool PageJob::StepOnce() {
   if (cutter_.Step()) return true;
   const bool last = l.strip->Joins().last;
   const int index = l.index;
-  endColumns_ = l.strip->EndColumns();
+  // What the next slice's first table goes on with.
+  if (l.strip->Joins().endsInTable && !l.strip->EndTable().widths.empty()) {
+    ColumnNeeds needs = std::move(l.lastNeeds);
+    if (l.strip->EndTableGoesOn()) needs.Merge(table_.needs);
+    table_ = l.strip->EndTable();
+    table_.needs = std::move(needs);
+  } else {
+    table_ = {};
+  }
   std::unique_ptr<SliceStrip> strip = std::move(l.strip);
   current_.reset();
   if (last) {

@@ -162,9 +162,9 @@ class PageJob : public QObject {
   std::unique_ptr<Laying> current_;             // the slice being laid out and cut
   std::vector<std::unique_ptr<Laying>> again_;  // slices read again, being laid out
   SheetCutter cutter_;
-  qreal pageEnd_ = 0;              // where the next slice begins on the page
-  qreal trailMargin_ = 0;          // below the last slice's last thing
-  std::vector<qreal> endColumns_;  // of the last slice's last table, where the next goes on with it
+  qreal pageEnd_ = 0;      // where the next slice begins on the page
+  qreal trailMargin_ = 0;  // below the last slice's last thing
+  TableColumns table_;     // the last slice's last table, where the next goes on with it
   std::map<int, std::unique_ptr<SliceStrip>> atHand_;
   std::list<int> used_;                 // slices at hand, the least recently used first
   int wantFirst_ = -1, wantLast_ = -1;  // slices wanted
@@ -180,6 +180,19 @@ struct PageWork {
   long long steps = 0;   // steps of layout and cutting taken so far
 };
 PageWork PageWorkNow();
+
+// While it lasts, blocks of up to 32 MB come from the allocator's heap
+// rather than being mapped on their own: Qt's PDF writer takes two of 16 MB
+// to compress each sheet, and mapping them anew for every sheet took half
+// of a print's time on the windows' thread, up to a tenth of a second at
+// a time. After it, the allocator gives back what it kept.
+class PrintingMemory {
+ public:
+  PrintingMemory();
+  ~PrintingMemory();
+  PrintingMemory(const PrintingMemory&) = delete;
+  PrintingMemory& operator=(const PrintingMemory&) = delete;
+};
 
 // Waits up to `ms` milliseconds for the reading threads (of jobs dropped)
 // to end; false when some still run. Before the application is taken down:

@@ -108,11 +108,21 @@ bool PrintJobSheets(PageJob& job, QPagedPaintDevice& sheets, PrintProgress& prog
       }))
     return false;
   if (job.GetState() != PageJob::State::Ready) return false;
+  const PrintingMemory memory;
   QPainter painter;
   if (!painter.begin(&sheets)) return false;
   const qreal scale = sheets.logicalDpiX() / kLayoutDpi;
   const int count = job.SheetCount();
+  // The windows answer between the steps of each sheet: the printer's
+  // writing of the sheet before (which waits for the disk when it is
+  // busy), its slices, its drawing; not after each of those steps of
+  // every sheet, which would take longer than the steps themselves.
   auto events = std::chrono::steady_clock::now();
+  const auto answer = [&] {
+    if (std::chrono::steady_clock::now() - events < std::chrono::milliseconds(5)) return;
+    QCoreApplication::processEvents();
+    events = std::chrono::steady_clock::now();
+  };
   for (int i = 0; i < count; ++i) {
     const QString text = QStringLiteral("Printing page %1 of %2...").arg(i + 1).arg(count);
     progress.Show(text, 0.5 + 0.5 * i / std::max(1, count));
@@ -126,7 +136,10 @@ bool PrintJobSheets(PageJob& job, QPagedPaintDevice& sheets, PrintProgress& prog
     if (progress.Cancelled()) {
       return stop();
     }
-    if (i > 0) sheets.newPage();
+    if (i > 0) {
+      sheets.newPage();
+      answer();
+    }
     painter.save();
     painter.scale(scale, scale);
     const bool drawn = job.Draw(painter, i);
@@ -134,11 +147,7 @@ bool PrintJobSheets(PageJob& job, QPagedPaintDevice& sheets, PrintProgress& prog
     // The sheet before this one went to the output at this one's start: a
     // write that failed stops the print here.
     if (!drawn || (written && !written())) return stop();
-    // The windows answer between sheets.
-    if (std::chrono::steady_clock::now() - events > std::chrono::milliseconds(kStepMs)) {
-      QCoreApplication::processEvents();
-      events = std::chrono::steady_clock::now();
-    }
+    answer();
     if (progress.Cancelled()) {
       return stop();
     }

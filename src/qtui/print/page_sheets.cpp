@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "qtui/print/html_slices.h"
@@ -232,6 +233,18 @@ SheetPaper::SheetPaper(const QPageLayout& paper) : layout(paper) {
   room = std::max<qreal>(1, size.height() - margins.top() - margins.bottom());
 }
 
+SliceJoins JoinsOf(const HtmlSlice& slice) {
+  SliceJoins joins;
+  joins.continuesText = slice.continuesText;
+  joins.endsInText = slice.endsInText;
+  joins.plainStart = slice.plainStart;
+  joins.continuesTable = slice.continuesTable;
+  joins.endsInTable = slice.endsInTable;
+  joins.first = slice.index == 0;
+  joins.last = slice.last;
+  return joins;
+}
+
 // ---- a strip ----
 
 SliceStrip::SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper,
@@ -423,7 +436,20 @@ void SliceStrip::MakeItems() {
   MakeTails();
   if (joins_.endsInTable && lastTable >= 0) {
     auto* table = qobject_cast<QTextTable*>(items_[lastTable].frame);
-    endColumns_ = table == fixed_ ? columns_ : ColumnWidths(table);
+    endGoesOn_ = table && table == fixed_;
+    endTable_.widths = endGoesOn_ ? columns_ : ColumnWidths(table);
+    if (!endTable_.widths.empty()) {
+      // What the table takes beside its columns (its borders, the room
+      // between its cells), and so how wide they may be together.
+      const qreal columns =
+          std::accumulate(endTable_.widths.begin(), endTable_.widths.end(), qreal(0));
+      const qreal frame = layout.frameBoundingRect(table).width() - columns;
+      const QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+      endTable_.widest = doc_.pageSize().width() - root.leftMargin() - root.rightMargin() - frame;
+      endTable_.most = table->format().width().type() == QTextLength::VariableLength
+                           ? endTable_.widest
+                           : columns;
+    }
   }
   origin_ = 0;
   end_ = 0;
@@ -865,7 +891,7 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale, const QStringList& longest) {
+                                             ReportScale& reportScale, SliceTables* tables) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -908,8 +934,22 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   const SheetPaper sheet(paper);
   const qreal width = sheet.TextWidth();
   FitPicturesToWidth(*doc, width, sheet.room);
-  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale, longest);
+  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
   doc->setProperty(kPreparedFor, width);
+  if (tables && (joins.continuesTable || joins.endsInTable)) {
+    QTextTable* first = nullptr;
+    QTextTable* last = nullptr;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+      if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+        if (!first) first = table;
+        last = table;
+      }
+    }
+    if (joins.continuesTable) tables->first = MeasureColumns(first, &LayoutDevice());
+    if (joins.endsInTable)
+      tables->last = joins.continuesTable && last == first ? tables->first
+                                                           : MeasureColumns(last, &LayoutDevice());
+  }
   return doc;
 }
 

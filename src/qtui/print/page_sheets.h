@@ -35,9 +35,10 @@
 // overlap a little).
 //
 // One table read in several slices is laid out as one: its slices after
-// the first keep the widths its first slice gave its columns, and its rows
-// join where the slices do as they join inside it (the table's border
-// only at its top and bottom).
+// the first keep the widths the slice before gave its columns, widened
+// where their rows need it (table_columns.h), and its rows join where the
+// slices do as they join inside it (the table's border only at its top and
+// bottom).
 //
 // Time and memory. A strip is laid out in steps of a few milliseconds (a
 // dozen paragraphs or one table: a slice's table holds kSliceRows rows at
@@ -58,6 +59,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "qtui/print/report_lines.h"
+#include "qtui/print/table_columns.h"
 
 class QPainter;
 class QPaintDevice;
@@ -143,14 +147,17 @@ struct SliceJoins {
   bool first = true, last = true;
 };
 
+struct HtmlSlice;
+// How `slice` joins its neighbours.
+SliceJoins JoinsOf(const HtmlSlice& slice);
+
 // A slice's document laid out as a strip of the sheets' width, on the
 // windows' thread.
 class SliceStrip {
  public:
   // Takes `doc` (prepared with PrepareForSheets) to lay it out. Where it
-  // goes on with the rows of a table, `columns` are the widths of that
-  // table's columns in the slice before (EndColumns), which its first table
-  // keeps: the columns of one table are sized once for all its slices.
+  // goes on with the rows of a table, `columns` are the widths its first
+  // table's columns get (WidenColumns of the slice before's EndTable).
   SliceStrip(std::unique_ptr<QTextDocument> doc, const SheetPaper& paper, SliceJoins joins,
              std::vector<qreal> columns = {});
   // Lays out `doc`, which stays its owner's.
@@ -164,8 +171,12 @@ class SliceStrip {
   bool Step();
   bool LaidOut() const { return laidOut_; }
   // Laid out, where the rows of its last table go on in the next slice: the
-  // widths of that table's columns, for the next slice's first table.
-  const std::vector<qreal>& EndColumns() const { return endColumns_; }
+  // widths of that table's columns and how wide they may be (its needs
+  // left empty), for the next slice's first table; and whether that table
+  // is the one this slice went on with (its first, whose columns it was
+  // given).
+  const TableColumns& EndTable() const { return endTable_; }
+  bool EndTableGoesOn() const { return endGoesOn_; }
   double Progress() const;
 
   QTextDocument& Document() const { return doc_; }
@@ -209,7 +220,9 @@ class SliceStrip {
   qreal origin_ = 0, end_ = 0;
   int rowsOf_ = -1, rowFrom_ = 0;  // the table CutIn read last, and the row it reads on from
   QTextTable* fixed_ = nullptr;    // its first table, with the columns of the slice before
-  std::vector<qreal> columns_, endColumns_;
+  std::vector<qreal> columns_;
+  TableColumns endTable_;
+  bool endGoesOn_ = false;
 };
 
 // Cuts strips into sheets, one item at a time, on a page from top to
@@ -317,13 +330,18 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path);
 // Reads a slice's page into a document for the sheets of `paper`, on any
 // thread: its joins to its neighbours made seamless, long paragraphs in
 // parts, its pictures fitted to the sheet's text, a text report's lines
-// kept whole at the size `reportScale` (KeepReportLinesWhole, which makes
-// it smaller where a line of this slice, or one of the page's `longest`
-// lines, needs it: with those, every slice of a page gets the same size).
-// `baseUrl` is where its pictures are found.
+// kept whole at the size `reportScale` gives (KeepReportLinesWhole: with
+// the page's lines, every slice of a page gets the same size). `baseUrl`
+// is where its pictures are found. With `tables`, what the rows of its
+// first table need of its columns where they go on from the slice before,
+// and of its last where they go on in the next (MeasureColumns).
+struct SliceTables {
+  ColumnNeeds first, last;
+};
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
-                                             qreal& reportScale, const QStringList& longest = {});
+                                             ReportScale& reportScale,
+                                             SliceTables* tables = nullptr);
 
 // What laying a page out on sheets of `paper` changes in it before it is
 // laid out: its pictures fitted to the sheet's text, a text report's lines

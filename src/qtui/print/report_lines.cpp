@@ -1,89 +1,122 @@
 #include "qtui/print/report_lines.h"
 
+#include "qtui/print/rich_html.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <set>
 #include <utility>
-#include <vector>
 
 namespace qtui::detail {
 
+// ---- the widths ----
+
 namespace {
 
-// Whether a paragraph is a text report's line or lines: blanks it has, but
-// only non-breaking ones.
-bool IsReportLines(const QTextBlock& block) {
-  const QString text = block.text();
-  return text.contains(QChar(0xA0)) && !text.contains(QLatin1Char(' ')) && !block.textList();
+// Bins 1% apart: a width of w pixels falls in bin log(w) / log(1.01).
+constexpr double kBinStep = 1.01;
+
+size_t BinOf(double width) {
+  return static_cast<size_t>(std::log(std::max(1.0, width)) / std::log(kBinStep));
 }
 
-// The width of the widest line of a paragraph as its fonts draw it; the
-// fonts' measures kept in `measures` for the next paragraph.
-qreal WidestLine(const QTextBlock& block, const QFont& base, QPaintDevice* device,
-                 std::map<QString, QFontMetricsF>& measures) {
-  qreal widest = 0, line = 0;
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    if (!fragment.isValid()) continue;
-    const QFont font = fragment.charFormat().font().resolve(base);
-    auto measure = measures.find(font.key());
-    if (measure == measures.end())
-      measure = measures.emplace(font.key(), QFontMetricsF(font, device)).first;
-    const QString text = fragment.text();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != QChar::LineSeparator) continue;
-      line += measure->second.horizontalAdvance(QStringView(text).mid(from, i - from).toString());
-      if (i < text.size()) {
-        widest = std::max(widest, line);
-        line = 0;
-      }
-      from = i + 1;
+}  // namespace
+
+void ReportLineWidths::Add(double width) {
+  const size_t bin = BinOf(width);
+  if (bin >= counts_.size()) {
+    counts_.resize(bin + 1, 0);
+    widest_.resize(bin + 1, 0);
+  }
+  ++counts_[bin];
+  widest_[bin] = std::max(widest_[bin], width);
+  ++count_;
+}
+
+double ReportLineWidths::SetWidth() const {
+  if (count_ == 0) return 0;
+  // The line at the 95th percentile, the widest of its bin.
+  const long long rank = static_cast<long long>(0.95 * static_cast<double>(count_ - 1));
+  long long below = 0;
+  double ordinary = 0;
+  for (size_t b = 0; b < counts_.size(); ++b) {
+    below += counts_[b];
+    if (below > rank) {
+      ordinary = widest_[b];
+      break;
     }
   }
-  return std::max(widest, line);
+  double set = 0;
+  for (size_t b = 0; b < counts_.size(); ++b)
+    if (counts_[b] > 0 && widest_[b] <= kWideLine * ordinary) set = std::max(set, widest_[b]);
+  return set;
 }
 
-// A text report's lines as a page file holds them, read byte by byte in one
-// pass without decoding: each line's characters counted, and where the
-// longest begin and end in the file kept. A line ends at a line break and
-// where a block begins or ends; it is a report's line where it is no
-// table's, has a non-breaking blank and no other blank between its
-// characters. For character sets that leave ASCII as it is.
-class ReportLineScan {
+// ---- a page's lines in one pass ----
+
+namespace {
+
+// The advance of each character in a font, measured once.
+class CharWidths {
  public:
-  ReportLineScan(int count, bool utf8) : count_(count), utf8_(utf8) {}
-
-  void Read(const char* data, qsizetype n, qint64 at) {
-    for (qsizetype i = 0; i < n; ++i) Byte(static_cast<unsigned char>(data[i]), at + i);
-  }
-  void End(qint64 at) { EndLine(at); }
-
-  // The longest lines, where they begin and end in the file, the longest
-  // first.
-  std::vector<std::pair<qint64, qint64>> Longest() const {
-    std::vector<Line> lines = longest_;
-    std::sort(lines.begin(), lines.end(),
-              [](const Line& a, const Line& b) { return a.chars > b.chars; });
-    std::vector<std::pair<qint64, qint64>> out;
-    for (const Line& l : lines) out.emplace_back(l.from, l.to);
-    return out;
+  CharWidths(const QFont& font, QPaintDevice* device) : metrics_(font, device), bmp_(0x10000, -1) {}
+  double Of(char32_t c) {
+    if (c >= 0x10000) return metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
+    float& w = bmp_[c];
+    if (w < 0) w = static_cast<float>(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
+    return w;
   }
 
  private:
+  QFontMetricsF metrics_;
+  std::vector<float> bmp_;
+};
+
+// The character an entity's name (without '&' and ';') stands for; a
+// stand-in of a letter's width for one not known here.
+char32_t EntityChar(const QByteArray& name) {
+  static const std::map<QByteArray, char32_t> named = {
+      {"nbsp", 0xA0}, {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  if (name.startsWith('#')) {
+    bool ok = false;
+    const uint code = name.size() > 1 && (name[1] == 'x' || name[1] == 'X')
+                          ? name.mid(2).toUInt(&ok, 16)
+                          : name.mid(1).toUInt(&ok, 10);
+    return ok && code > 0 && code < 0x110000 ? code : U'x';
+  }
+  const auto it = named.find(name);
+  return it == named.end() ? U'x' : it->second;
+}
+
+// A text report's lines as a page file holds them, read byte by byte in one
+// pass: each line's width the sum of its characters' advances. A line ends
+// at a line break and where a block begins or ends; it is a report's line
+// where it is no table's, has a non-breaking blank and no other blank
+// between its characters. The characters are read as UTF-8, or through
+// `single` (each byte's character) for a character set of one byte each.
+class ReportLineScan {
+ public:
+  ReportLineScan(CharWidths& widths, ReportLineWidths& lines,
+                 const std::array<char32_t, 256>* single)
+      : widths_(widths), lines_(lines), single_(single) {}
+
+  void Read(const char* data, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) Byte(static_cast<unsigned char>(data[i]));
+  }
+  void End() { EndLine(); }
+
+ private:
   enum class State { Text, Entity, TagName, Tag, Comment, RawText };
-  struct Line {
-    int chars;
-    qint64 from, to;
-  };
 
   static bool Space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -92,31 +125,23 @@ class ReportLineScan {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   }
 
-  void Visible(bool nbsp) {
+  void Char(char32_t c) {
     if (pendingSpace_ && chars_ > 0) spaced_ = true;
     pendingSpace_ = false;
-    nbsp_ = nbsp_ || nbsp;
+    nbsp_ = nbsp_ || c == 0xA0;
     ++chars_;
+    width_ += widths_.Of(c);
   }
 
-  void EndLine(qint64 at) {
-    if (chars_ > 0 && nbsp_ && !spaced_ && tables_ == 0 &&
-        (static_cast<int>(longest_.size()) < count_ || chars_ > longest_.front().chars)) {
-      auto fewer = [](const Line& a, const Line& b) { return a.chars > b.chars; };
-      if (static_cast<int>(longest_.size()) >= count_) {
-        std::pop_heap(longest_.begin(), longest_.end(), fewer);
-        longest_.pop_back();
-      }
-      longest_.push_back({chars_, lineFrom_, at});
-      std::push_heap(longest_.begin(), longest_.end(), fewer);
-    }
+  void EndLine() {
+    if (chars_ > 0 && nbsp_ && !spaced_ && tables_ == 0) lines_.Add(width_);
     chars_ = 0;
+    width_ = 0;
     nbsp_ = spaced_ = pendingSpace_ = false;
-    lineFrom_ = at;
   }
 
   // A tag's name is read: what it does to the lines.
-  void Tag(qint64 at) {
+  void Tag() {
     const QByteArray name = QByteArray(name_, nameLength_).toLower();
     static const char* const kBlocks[] = {
         "br",         "p",       "div",    "hr",     "h1",   "h2",      "h3",   "h4",   "h5",
@@ -125,9 +150,7 @@ class ReportLineScan {
         "section",    "article", "header", "footer", "form", "table"};
     for (const char* block : kBlocks) {
       if (name != block) continue;
-      EndLine(tagAt_);
-      lineFrom_ = at;  // moved on past the tag once it ends
-      breakAfter_ = true;
+      EndLine();
       break;
     }
     if (name == "table") tables_ = std::max(0, tables_ + (endTag_ ? -1 : 1));
@@ -137,12 +160,25 @@ class ReportLineScan {
       raw_ = "</" + name;
   }
 
-  void Byte(unsigned char c, qint64 at) {
+  void Text(unsigned char c) {
+    if (c < 0x80 || single_) {
+      following_ = 0;
+      Char(single_ ? (*single_)[c] : c);
+    } else if ((c & 0xC0) == 0x80) {
+      if (following_ == 0) return;  // a stray byte
+      code_ = (code_ << 6) | (c & 0x3F);
+      if (--following_ == 0) Char(code_);
+    } else {
+      following_ = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+      code_ = c & (0x3F >> following_);
+    }
+  }
+
+  void Byte(unsigned char c) {
     switch (state_) {
       case State::Text:
         if (c == '<') {
           state_ = State::TagName;
-          tagAt_ = at;
           nameLength_ = 0;
           endTag_ = false;
           bang_ = false;
@@ -151,20 +187,15 @@ class ReportLineScan {
           entityLength_ = 0;
         } else if (Space(c)) {
           pendingSpace_ = true;
-        } else if (!utf8_ || (c & 0xC0) != 0x80) {
-          // A character's first byte; U+00A0 is C2 A0 in UTF-8.
-          Visible(utf8_ ? false : c == 0xA0);
-          lastLead_ = c;
-        } else if (lastLead_ == 0xC2 && c == 0xA0) {
-          nbsp_ = true;
+        } else {
+          Text(c);
         }
         return;
       case State::Entity:
         if (c == ';' || !(Letter(c) || c == '#') || entityLength_ >= 10) {
-          const QByteArray e = QByteArray(entity_, entityLength_).toLower();
-          Visible(e == "nbsp" || e == "#160" || e == "#xa0");
+          Char(entityLength_ == 0 ? U'&' : EntityChar(QByteArray(entity_, entityLength_)));
           state_ = State::Text;
-          if (c != ';') Byte(c, at);
+          if (c != ';') Byte(c);
           return;
         }
         entity_[entityLength_++] = static_cast<char>(c);
@@ -188,15 +219,14 @@ class ReportLineScan {
           name_[nameLength_++] = static_cast<char>(c);
         } else if (nameLength_ == 0) {
           // No tag: a '<' of the text.
-          Visible(false);
+          Char(U'<');
           state_ = State::Text;
-          Byte(c, at);
+          Byte(c);
         } else {
-          breakAfter_ = false;
-          Tag(at + 1);
+          Tag();
           state_ = State::Tag;
           quote_ = 0;
-          Byte(c, at);
+          Byte(c);
         }
         return;
       case State::Tag:
@@ -205,7 +235,6 @@ class ReportLineScan {
         } else if (c == '"' || c == '\'') {
           quote_ = c;
         } else if (c == '>') {
-          if (breakAfter_) lineFrom_ = at + 1;
           state_ = raw_.isEmpty() ? State::Text : State::RawText;
           rawMatch_ = 0;
         }
@@ -226,7 +255,6 @@ class ReportLineScan {
             // Its end tag, read on as a tag.
             state_ = State::Tag;
             quote_ = 0;
-            breakAfter_ = false;
             raw_.clear();
           }
         } else {
@@ -237,19 +265,20 @@ class ReportLineScan {
     }
   }
 
-  int count_;
-  bool utf8_;
+  CharWidths& widths_;
+  ReportLineWidths& lines_;
+  const std::array<char32_t, 256>* single_;
   State state_ = State::Text;
   // The line being read.
   int chars_ = 0;
+  double width_ = 0;
   bool nbsp_ = false, spaced_ = false, pendingSpace_ = false;
-  qint64 lineFrom_ = 0;
-  unsigned char lastLead_ = 0;
+  int following_ = 0;  // bytes of a UTF-8 character still to come
+  char32_t code_ = 0;
   // The markup being read.
   char name_[16] = {};
   int nameLength_ = 0;
-  bool endTag_ = false, bang_ = false, breakAfter_ = false;
-  qint64 tagAt_ = 0;
+  bool endTag_ = false, bang_ = false;
   int dashes_ = 0;
   unsigned char quote_ = 0;
   char entity_[10] = {};
@@ -257,97 +286,197 @@ class ReportLineScan {
   QByteArray raw_;  // the end tag that ends the raw text being read
   int rawMatch_ = 0;
   int tables_ = 0;
-  std::vector<Line> longest_;  // a heap, the shortest first
 };
 
-// The text a line of the page shows, from its markup.
-QString ShownText(const QString& html) {
-  return QTextDocumentFragment::fromHtml(html).toRawText();
+}  // namespace
+
+std::optional<ReportLineWidths> PageReportLineWidths(const QString& path, const QFont& font,
+                                                     QPaintDevice* device,
+                                                     const std::function<bool()>& stopped) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QStringDecoder decoder = QStringDecoder::decoderForHtml(file.peek(4096));
+  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+  const QByteArray encoding = decoder.name() ? QByteArray(decoder.name()).toLower() : "utf-8";
+  if (encoding.startsWith("utf-16") || encoding.startsWith("utf-32")) return std::nullopt;
+  // Each byte's character, for a character set of one byte each (a byte
+  // that begins a character of more stands for a letter).
+  std::array<char32_t, 256> single{};
+  const bool utf8 = encoding == "utf-8";
+  if (!utf8) {
+    for (int b = 0; b < 256; ++b) {
+      QStringDecoder one(decoder.name());
+      const QString c = one.decode(QByteArray(1, static_cast<char>(b)));
+      single[static_cast<size_t>(b)] = c.size() == 1 && !one.hasError() ? c[0].unicode() : U'x';
+    }
+  }
+  CharWidths widths(font, device);
+  ReportLineWidths lines;
+  ReportLineScan scan(widths, lines, utf8 ? nullptr : &single);
+  constexpr qint64 kRead = 1 << 20;
+  QByteArray chunk(kRead, Qt::Uninitialized);
+  for (;;) {
+    if (stopped && stopped()) return std::nullopt;
+    const qint64 n = file.read(chunk.data(), kRead);
+    if (n <= 0) break;
+    scan.Read(chunk.constData(), n);
+  }
+  scan.End();
+  return lines;
+}
+
+const ReportLineWidths* PageReportLines::Widths(const QFont& font, QPaintDevice* device) {
+  if (!measured_) {
+    widths_ = PageReportLineWidths(path_, font, device, stopped_);
+    measured_ = true;
+  }
+  return widths_ ? &*widths_ : nullptr;
+}
+
+// ---- a document's report lines ----
+
+namespace {
+
+// Whether a paragraph is a text report's line or lines: blanks it has, but
+// only non-breaking ones.
+bool IsReportLines(const QTextBlock& block) {
+  const QString text = block.text();
+  return text.contains(QChar(0xA0)) && !text.contains(QLatin1Char(' ')) && !block.textList();
+}
+
+// A line of a paragraph: where its text begins and ends in the document
+// (without its line break), and its width as its fonts draw it.
+struct Line {
+  int from, to;
+  qreal width;
+};
+
+// The lines of a paragraph; the fonts' measures kept in `measures` for the
+// next paragraph.
+std::vector<Line> LinesOf(const QTextBlock& block, const QFont& base, QPaintDevice* device,
+                          std::map<QString, QFontMetricsF>& measures) {
+  std::vector<Line> lines;
+  Line line{block.position(), block.position(), 0};
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid()) continue;
+    const QFont font = fragment.charFormat().font().resolve(base);
+    auto measure = measures.find(font.key());
+    if (measure == measures.end())
+      measure = measures.emplace(font.key(), QFontMetricsF(font, device)).first;
+    const QString text = fragment.text();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != QChar::LineSeparator) continue;
+      line.width +=
+          measure->second.horizontalAdvance(QStringView(text).mid(from, i - from).toString());
+      line.to = fragment.position() + static_cast<int>(i);
+      if (i < text.size()) {
+        lines.push_back(line);
+        line = {line.to + 1, line.to + 1, 0};
+      }
+      from = i + 1;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// Makes paragraph `block`, a report line too wide for the sheet, wrap at
+// its blanks, its later rows indented past its first's leading blanks.
+void WrapAtBlanks(QTextCursor& cursor, const QTextBlock& block, QPaintDevice* device, qreal room) {
+  const QString text = block.text();
+  const QTextCharFormat format =
+      block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+  const QFont font = format.font().resolve(block.document()->defaultFont());
+  const qreal space = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' '));
+  int lead = 0;
+  while (lead < text.size() && (text[lead] == QChar(0xA0) || text[lead] == QLatin1Char(' ')))
+    ++lead;
+  const qreal indent = std::min(room / 2, (lead + 4) * space);
+  // Its blanks may break; a place to break that the reading gave a long
+  // run of text inside a word (a zero-width space) may not.
+  auto blank = [&](qsizetype i) {
+    return i < 0 || i >= text.size() || text[i] == QChar(0xA0) || text[i] == QLatin1Char(' ');
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar now;
+    if (text[i] == QChar(0xA0)) {
+      now = QLatin1Char(' ');
+    } else if (text[i] == QChar(0x200B) && !blank(i - 1) && !blank(i + 1)) {
+      now = QChar(0x2060);
+    } else {
+      continue;
+    }
+    const int at = block.position() + static_cast<int>(i);
+    cursor.setPosition(at);
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(now), cursor.charFormat());
+  }
+  cursor.setPosition(block.position());
+  QTextBlockFormat f = cursor.blockFormat();
+  f.setLeftMargin(f.leftMargin() + indent);
+  f.setTextIndent(f.textIndent() - indent);
+  f.setNonBreakableLines(false);
+  cursor.setBlockFormat(f);
 }
 
 }  // namespace
 
-QStringList LongestReportLines(const QString& path, const std::function<bool()>& stopped,
-                               int count) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QStringDecoder decoder = QStringDecoder::decoderForHtml(file.peek(4096));
-  if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
-  const QByteArray encoding = decoder.name() ? QByteArray(decoder.name()).toLower() : "utf-8";
-  if (encoding.startsWith("utf-16") || encoding.startsWith("utf-32")) return {};
-  ReportLineScan scan(count, encoding == "utf-8");
-  constexpr qint64 kRead = 1 << 20;
-  QByteArray chunk(kRead, Qt::Uninitialized);
-  qint64 at = 0;
-  for (;;) {
-    if (stopped && stopped()) return {};
-    const qint64 n = file.read(chunk.data(), kRead);
-    if (n <= 0) break;
-    scan.Read(chunk.constData(), n, at);
-    at += n;
-  }
-  scan.End(at);
-  QStringList lines;
-  for (const auto& [from, to] : scan.Longest()) {
-    if (!file.seek(from)) break;
-    QStringDecoder line(decoder.name() ? decoder.name() : "UTF-8");
-    lines << ShownText(line.decode(file.read(std::min<qint64>(to - from, 1 << 20))));
-  }
-  return lines;
-}
-
-void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device, qreal* scale,
-                          const QStringList& longest) {
+void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
+                          ReportScale* scale) {
   struct Lines {
-    QTextBlock block;
-    qreal over;  // its widest line over the room it has
+    int from, to;  // where the paragraph begins and ends
+    qreal room;
+    std::vector<Line> lines;
   };
-  std::vector<Lines> lines;
+  std::vector<Lines> paragraphs;
   std::map<QString, QFontMetricsF> measures;
-  qreal widest = 0;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (!IsReportLines(block) || doc.frameAt(block.position()) != doc.rootFrame()) continue;
     const QTextBlockFormat f = block.blockFormat();
     const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
     if (room <= 0) continue;
-    const qreal over = WidestLine(block, doc.defaultFont(), device, measures) / room;
-    lines.push_back({block, over});
-    widest = std::max(widest, over);
+    paragraphs.push_back({block.position(), block.position() + block.length(), room,
+                          LinesOf(block, doc.defaultFont(), device, measures)});
   }
-  if (lines.empty()) return;
-  // The page's longest lines, as wide as this slice's lines set them: the
-  // size that fits the widest line of the whole page.
-  if (!longest.isEmpty()) {
-    const QTextBlock first = lines.front().block;
-    const QTextBlockFormat f = first.blockFormat();
-    const qreal room = width - f.leftMargin() - f.rightMargin() - f.textIndent();
-    QFont font = doc.defaultFont();
-    for (auto it = first.begin(); !it.atEnd(); ++it)
-      if (it.fragment().isValid()) {
-        font = it.fragment().charFormat().font().resolve(doc.defaultFont());
-        break;
-      }
-    const QFontMetricsF measure(font, device);
-    for (const QString& line : longest)
-      widest = std::max(widest, measure.horizontalAdvance(line) / room);
+  if (paragraphs.empty()) return;
+  // The widths of the page's lines where known, else of these.
+  const QTextBlock first = doc.findBlock(paragraphs.front().from);
+  QFont font = doc.defaultFont();
+  for (auto it = first.begin(); !it.atEnd(); ++it)
+    if (it.fragment().isValid()) {
+      font = it.fragment().charFormat().font().resolve(doc.defaultFont());
+      break;
+    }
+  const ReportLineWidths* widths =
+      scale && scale->page ? scale->page->Widths(font, device) : nullptr;
+  ReportLineWidths own;
+  if (!widths) {
+    for (const Lines& p : paragraphs)
+      for (const Line& l : p.lines) own.Add(l.width);
+    widths = &own;
   }
   // A little room for the layout's own measures.
-  constexpr qreal kMinimum = 0.5, kSlack = 0.98;
-  qreal factor = widest > kSlack ? std::max(kMinimum, kSlack / widest) : 1;
+  constexpr qreal kSlack = 0.98;
+  const qreal room = paragraphs.front().room;
+  const qreal set = widths->SetWidth();
+  qreal factor = set > kSlack * room ? std::max(kSmallest, kSlack * room / set) : 1;
   if (scale) {
-    factor = std::min(factor, std::max(kMinimum, *scale));
-    *scale = factor;
+    factor = scale->known ? scale->factor : std::min(factor, std::max(kSmallest, scale->factor));
+    scale->factor = factor;
   }
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
-  for (const Lines& l : lines) {
+  std::set<int> splits, wide;  // line breaks that end paragraphs; where wide lines begin
+  for (const Lines& p : paragraphs) {
     if (factor < 1) {
       struct Run {
         int from, length;
         QFont font;
       };
       std::vector<Run> runs;  // read before any is changed
-      for (auto it = l.block.begin(); !it.atEnd(); ++it) {
+      for (auto it = doc.findBlock(p.from).begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.isValid())
           runs.push_back({fragment.position(), fragment.length(),
@@ -365,12 +494,27 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
         cursor.mergeCharFormat(smaller);
       }
     }
-    // Whole lines where they fit now; a paragraph too wide even at the
-    // smallest size wraps.
-    if (l.over * factor <= 1) {
+    // A line too wide even at this size becomes a paragraph of its own,
+    // with a text (not its last line's break alone) before and after it.
+    const int end = p.to - 1;  // where the paragraph's text ends
+    for (const Line& l : p.lines) {
+      if (l.width * factor <= p.room || l.to <= l.from) continue;
+      wide.insert(l.from);
+      if (l.from > p.from) splits.insert(l.from - 1);
+      if (l.to + 1 < end) splits.insert(l.to);
+    }
+  }
+  EndParagraphsAt(doc, std::vector<int>(splits.begin(), splits.end()));
+  for (const Lines& p : paragraphs) {
+    for (QTextBlock block = doc.findBlock(p.from); block.isValid() && block.position() < p.to;
+         block = block.next()) {
+      if (wide.count(block.position())) {
+        WrapAtBlanks(cursor, block, device, p.room);
+        continue;
+      }
       QTextBlockFormat whole;
       whole.setNonBreakableLines(true);
-      cursor.setPosition(l.block.position());
+      cursor.setPosition(block.position());
       cursor.mergeBlockFormat(whole);
     }
   }

@@ -1,36 +1,100 @@
-// A text report's lines on sheets: each kept whole, and all of them at one
-// size that fits the widest.
+// A text report's lines on sheets: each kept whole, all of them at the one
+// size its ordinary lines need.
+//
+// The size rule. A report's lines are measured by their width in the font
+// they are set in (not by their count of characters), and the report is set
+// for its ordinary lines: for the widest line that is at most kWideLine
+// times as wide as the line at the 95th percentile of widths. Where that
+// line is wider than the sheet, every line is set smaller by one factor,
+// down to half its size (kSmallest), so that the columns stay in line. A
+// line wider than the sheet at that size (a long note, a description) wraps
+// at its blanks, its later rows indented under its first, and shrinks no
+// other line.
+//
+// For a page read in slices, the widths of all its report lines are taken
+// in one streaming pass over the page file (its bytes read once, the
+// widths kept as a histogram of bounded size), in the font of the first
+// report line read, before that line's slice is laid out: every slice gets
+// the same size from the first on.
 #pragma once
 
+#include <QFont>
 #include <QString>
-#include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QPaintDevice;
 class QTextDocument;
 
 namespace qtui::detail {
 
+inline constexpr double kWideLine = 1.25;
+inline constexpr double kSmallest = 0.5;
+
+// The widths of a report's lines, one at a time, kept as a histogram: bins
+// 1% apart, each with the widest width it holds, so that its memory does
+// not grow with the lines.
+class ReportLineWidths {
+ public:
+  void Add(double width);
+  long long Count() const { return count_; }
+  // The width the report is set for (the size rule above); 0 when it has
+  // no lines.
+  double SetWidth() const;
+
+ private:
+  std::vector<long long> counts_;
+  std::vector<double> widest_;
+  long long count_ = 0;
+};
+
+// The widths of the report lines of the page file at `path` in `font` (on
+// `device`), in one pass over its bytes: a line ends at a line break and
+// where a block begins or ends, and is a report's line where it is no
+// table's, has a non-breaking blank and no other blank between its
+// characters. None when the file cannot be read, its character set is
+// UTF-16 or UTF-32, or `stopped` answers true.
+std::optional<ReportLineWidths> PageReportLineWidths(const QString& path, const QFont& font,
+                                                     QPaintDevice* device,
+                                                     const std::function<bool()>& stopped = {});
+
+// The report lines of a page read in slices: measured once (PageReportLineWidths),
+// when a slice first asks, in the font of that slice's first report line.
+class PageReportLines {
+ public:
+  explicit PageReportLines(QString path, std::function<bool()> stopped = {})
+      : path_(std::move(path)), stopped_(std::move(stopped)) {}
+  const ReportLineWidths* Widths(const QFont& font, QPaintDevice* device);
+
+ private:
+  QString path_;
+  std::function<bool()> stopped_;
+  bool measured_ = false;
+  std::optional<ReportLineWidths> widths_;
+};
+
+// How a slice's report lines are sized: the size set (of the lines' own),
+// whether it is known before (a slice read again is set as it was), and the
+// lines of its whole page.
+struct ReportScale {
+  qreal factor = 1;
+  bool known = false;
+  PageReportLines* page = nullptr;
+};
+
 // Keeps the lines of a text report whole on a sheet `width` pixels wide
 // (laid out for `device`): a paragraph whose blanks are all non-breaking
-// (its lines are columns, as a text report writes them) is never wrapped;
-// where its widest line is wider than the sheet, all such paragraphs are
-// set smaller by one factor, down to half their size, so that the columns
-// of the whole report stay in line. A paragraph still too wide at half size
-// wraps as before. For a document that is not laid out yet.
-// With `scale`, the size is at most *scale of the lines' own, and *scale
-// gets the size set: the slices of one report are set alike, but where a
-// later slice needs them smaller.
-// With `longest` (LongestReportLines), the lines measured include those of
-// the whole page, so that the size is the page's from its first slice on.
+// (its lines are columns, as a text report writes them) is set at the size
+// of the rule above and not wrapped; a line too wide for the sheet at that
+// size becomes a paragraph of its own that wraps at its blanks with a
+// hanging indent. A report written to wrap (ordinary blanks) is left as it
+// is. For a document that is not laid out yet.
+// With `scale`, the size is at most scale->factor of the lines' own (or
+// just that where it is known), and scale->factor gets the size set; with
+// scale->page, the widths are those of the whole page, else those of the
+// document's own lines.
 void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
-                          qreal* scale = nullptr, const QStringList& longest = {});
-
-// The `count` longest lines of a text report's page file (of the most
-// characters; KeepReportLinesWhole takes the widest of them), found in one
-// pass over the file before its slices are read; empty when the file cannot
-// be read, its character set is UTF-16 or UTF-32, or `stopped` answers true.
-QStringList LongestReportLines(const QString& path, const std::function<bool()>& stopped = {},
-                               int count = 32);
+                          ReportScale* scale = nullptr);
 
 }  // namespace qtui::detail

@@ -415,6 +415,10 @@ void SplitLongParagraphs(QTextDocument& doc) {
         at.push_back(block.position() + static_cast<int>(i));
     }
   }
+  EndParagraphsAt(doc, at);
+}
+
+void EndParagraphsAt(QTextDocument& doc, const std::vector<int>& at) {
   if (at.empty()) return;
   // Each separator gives way to a paragraph end, one character for one, so
   // that the positions after it stay where they were.

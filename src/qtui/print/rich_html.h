@@ -74,5 +74,9 @@ QString KeepAddressesAndCodesWhole(const QString& text);
 // them. For a document that is not laid out yet.
 inline constexpr int kParagraphLines = 100;
 void SplitLongParagraphs(QTextDocument& doc);
+// Ends a paragraph at each line separator at `at` (ascending), one
+// character for one, so that the positions after it stay where they were:
+// the parts follow each other without the paragraph's space between them.
+void EndParagraphsAt(QTextDocument& doc, const std::vector<int>& at);
 
 }  // namespace qtui::detail
