@@ -3,12 +3,16 @@
 
 #include <unistd.h>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace qtui::detail {
 
@@ -32,13 +36,22 @@ class PdfFile::Device : public QIODevice {
     if (!file_.Ok()) return -1;
     pending_.append(data, static_cast<size_t>(size));
     if (pending_.size() >= kBlock && !Flush()) return -1;
+    // The writer's end (the table of every part of a file of thousands of
+    // sheets) is one long run of writes: the windows are drawn meanwhile;
+    // the user's input waits for the print's end.
+    if (const auto now = std::chrono::steady_clock::now(); now >= nextEvents_) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      nextEvents_ = std::chrono::steady_clock::now() + kEvents;
+    }
     return size;
   }
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
+  static constexpr std::chrono::milliseconds kEvents{20};
   ui::WholeFile& file_;
   std::string pending_;
+  std::chrono::steady_clock::time_point nextEvents_ = std::chrono::steady_clock::now() + kEvents;
 };
 
 PdfFile::PdfFile(const QString& path)
@@ -83,7 +96,19 @@ bool PdfFile::Written() {
 
 bool PdfFile::Commit() {
   Written();
-  return file_.Commit(WholePdf);
+  // The check of a file of thousands of sheets and its flush to the disk
+  // take a while: they run on a thread of their own, nothing else touching
+  // the file meanwhile, and the windows are drawn; the user's input waits
+  // for the message that follows.
+  bool committed = false;
+  QEventLoop wait;
+  std::thread commit([&] {
+    committed = file_.Commit(WholePdf);
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  commit.join();
+  return committed;
 }
 
 namespace {
