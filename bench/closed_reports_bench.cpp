@@ -42,12 +42,8 @@ namespace {
 
 struct ClosedSite {
   ClosedSite() {
-    program = bench::DemoSiteProgram(driver, bench::LargeSite());
+    program = bench::LargeSiteReportProgram(driver);
     core::Program& p = *program;
-    InstallAll(p);
-    p.DataFolder = (bench::LargeSite() / "data").string();
-    p.UserInfo.AccessLevel = "2";
-    p.MonthFirst = true;
     // The add-ins as start-up finds them: the reports name their items.
     p.EquipDLOC = (bench::LargeSite() / "addindata" / "Equipment").string();
     p.InvDLOC = (bench::LargeSite() / "addindata" / "Inventory").string();

@@ -58,6 +58,11 @@ inline std::unique_ptr<core::Program> DemoSiteProgram(ui::HeadlessDriver& driver
   return SiteProgram(driver, folder);
 }
 
+// A program on the large site with every subsystem installed but without
+// its start-up, for a benchmark that runs report bodies: the site's data
+// folder, an administrator, dates month first.
+inline std::unique_ptr<core::Program> LargeSiteReportProgram(ui::HeadlessDriver& driver);
+
 // The program as start-up leaves it on the large site.
 struct StartedLargeSite {
   StartedLargeSite() : folder(LargeSiteFolder()) {
@@ -103,6 +108,16 @@ inline const std::filesystem::path& LargeSite() {
     return f;
   }();
   return folder;
+}
+
+inline std::unique_ptr<core::Program> LargeSiteReportProgram(ui::HeadlessDriver& driver) {
+  auto program = DemoSiteProgram(driver, LargeSite());
+  core::Program& p = *program;
+  InstallAll(p);
+  p.DataFolder = (LargeSite() / "data").string();
+  p.UserInfo.AccessLevel = "2";
+  p.MonthFirst = true;
+  return program;
 }
 
 // Copies of the large site's data files (QTASKS, QWOC, QMPARM) for one

@@ -75,12 +75,8 @@ long SheetsOf(const std::filesystem::path& file) {
 
 struct ExportSite {
   ExportSite() {
-    program = bench::DemoSiteProgram(driver, bench::LargeSite());
+    program = bench::LargeSiteReportProgram(driver);
     core::Program& p = *program;
-    InstallAll(p);
-    p.DataFolder = (bench::LargeSite() / "data").string();
-    p.UserInfo.AccessLevel = "2";
-    p.MonthFirst = true;
     p.RetryLimit = 1;
     p.Get<core::Settings>().IndLogging = true;  // report 85 asks for it
     driver.OnModal<frmDateRange>([this](frmDateRange& w) {

@@ -526,6 +526,14 @@ void TickLongWork() {
   if (tTicks && !tTicks->Tick()) throw vb::Cancelled();
 }
 
+void TickLongWorkQuietly() noexcept {
+  if (!tTicks) return;
+  try {
+    tTicks->Tick();
+  } catch (...) {
+  }
+}
+
 }  // namespace detail
 
 StatementTicks::StatementTicks(std::function<bool()> tick)

@@ -121,6 +121,9 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 // The tick of the long work of this thread (StatementTicks), for a move
 // from row to row; throws vb::Cancelled when the work was cancelled.
 void TickLongWork();
+// The same where nothing may be thrown (memory given back): a cancel is
+// seen at the work's next statement or move.
+void TickLongWorkQuietly() noexcept;
 
 // A connection to `path` (an existing file, as found), reused from the cache
 // when an idle one sees the same unchanged file. The connection returns to

@@ -383,7 +383,12 @@ void RowStore::Clear() {
     }
   }
   heapBlocks_ = heapChunks_ = 0;
-  slabs_.clear();
+  // Hundreds of megabytes take the system a while to take back: the long
+  // work that read them has its events between slabs.
+  while (!slabs_.empty()) {
+    slabs_.pop_back();
+    TickLongWorkQuietly();
+  }
   slabUsed_ = 0;
   blocks_.clear();
   chunks_.clear();

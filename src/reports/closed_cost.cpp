@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "reports/closed_common.h"
 #include "reports/conventions.h"
 #include "reports/run.h"
 #include "ui/driver.h"
@@ -137,6 +138,10 @@ void ClosedCosting::LoadPartSums(const jet::Where& orders) {
         "where Inventoried Is Not Null and WONum In (Select WONum from WOC" +
             orders.Sql() + ") Group by WONum",
         orders.Params());
+    // Room for every order at once: a table grown as it fills is copied
+    // whole at each doubling, which for half a million orders holds the
+    // windows.
+    sums_.reserve(static_cast<size_t>(RowCount(rs)));
     for (; !rs.Eof(); rs.MoveNext()) {
       PartSums& s = sums_[vb::UCase(ClosedCostText(rs, "WONum"))];
       s.material += vb::Val(ClosedCostText(rs, "Mat"));

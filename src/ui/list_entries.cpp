@@ -44,7 +44,9 @@ void ListEntries::Erase(size_t i) {
 }
 
 void ListEntries::Clear() {
-  const size_t held = texts_.BlockBytes() + texts_.size() * 12 + data_.capacity() * sizeof(long);
+  // The texts and their records go back to the system by themselves
+  // (vb::TextList); the item data and selection come from the heap.
+  const size_t held = data_.capacity() * sizeof(long) + selected_.capacity() / 8;
   texts_.Clear();
   std::vector<long>().swap(data_);
   std::vector<bool>().swap(selected_);

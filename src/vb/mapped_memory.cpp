@@ -18,4 +18,11 @@ void UnmapPiece(void* piece, size_t bytes) noexcept {
   if (piece) munmap(piece, bytes ? bytes : 1);
 }
 
+void* RemapPiece(void* piece, size_t had, size_t bytes) {
+  if (!piece) return MapPiece(bytes);
+  void* p = mremap(piece, had ? had : 1, bytes ? bytes : 1, MREMAP_MAYMOVE);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
 }  // namespace vb

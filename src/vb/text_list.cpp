@@ -71,12 +71,12 @@ TextList::Entry TextList::Store(std::string_view text) {
 
 void TextList::Insert(size_t i, std::string_view text) {
   const Entry e = Store(text);
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), e);
+  entries_.insert(i, e);
 }
 
 void TextList::Erase(size_t i) {
   dead_ += entries_[i].size;
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  entries_.erase(i);
   if (entries_.empty()) {
     Clear();
   } else {
@@ -102,16 +102,16 @@ void TextList::Set(size_t i, std::string_view text) {
 void TextList::Clear() {
   // Swapped with empty ones, so that the memory goes now, not at the next
   // fill.
-  std::deque<Entry>().swap(entries_);
+  MappedVector<Entry>().Swap(entries_);
   std::vector<Block>().swap(blocks_);
   filling_ = SIZE_MAX;
   stored_ = dead_ = 0;
 }
 
 void TextList::Reorder(const std::vector<uint32_t>& order) {
-  std::deque<Entry> entries;
+  MappedVector<Entry> entries;
   for (const uint32_t from : order) entries.push_back(entries_[from]);
-  entries_.swap(entries);
+  entries_.Swap(entries);
 }
 
 size_t TextList::BlockBytes() const {

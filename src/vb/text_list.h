@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -64,9 +63,10 @@ class TextList {
   Entry Store(std::string_view text);
   void CompactIfWasteful();
 
-  // A deque, not a vector: a list of millions grows without copying its
-  // records and without room kept for as many again.
-  std::deque<Entry> entries_;
+  // A list of millions grows without copying its records and without room
+  // kept for as many again, and gives them back to the system at once when
+  // cleared.
+  MappedVector<Entry> entries_;
   std::vector<Block> blocks_;
   size_t filling_ = SIZE_MAX;  // the block small texts go into
   size_t stored_ = 0;          // bytes of texts in the blocks
