@@ -453,8 +453,10 @@ void CheckSmallScreen(size_t part, size_t parts) {
   ASSERT_EQ(screen->geometry().size(), QSize(800, 600));
   std::vector<std::string> found, seen;
   size_t checked = 0;
-  // The window as the tour names it.
+  // The window as the tour names it, and its entry (none for the main
+  // window).
   std::string name;
+  const program::TourWindow* tour = nullptr;
   const auto commands = [&](ui::Form& w, const std::string& size) {
     const auto panes = kScrolledPanes.find(w.Name());
     for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
@@ -476,10 +478,10 @@ void CheckSmallScreen(size_t part, size_t parts) {
     const int width = w.Width(), height = w.Height();
     const int px = w.GetDriver().TwipsPerPixelX();
     const int openedWidth = 800 * px - 600, openedHeight = 600 * px - 600;
-    if (laysOut && w.Name() != "frmMain" && w.WindowState() == ui::vbNormal &&
+    if (laysOut && tour && w.WindowState() == ui::vbNormal &&
         (width > openedWidth || height > openedHeight)) {
       w.Move(w.Left(), w.Top(), std::min(width, openedWidth), std::min(height, openedHeight));
-      program.p().Driver().DoEvents();
+      program::LetLayoutSettle(*tour, w);
       CheckWindow(w, kOpenedSize, found, seen, name);
       commands(w, kOpenedSize);
       w.Move(w.Left(), w.Top(), width, height);
@@ -496,6 +498,7 @@ void CheckSmallScreen(size_t part, size_t parts) {
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   for (size_t i = from; i < to; ++i) {
     name = all[i].name;
+    tour = &all[i];
     program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
       if (size == "design") check(w);
     });
