@@ -375,9 +375,7 @@ class ResizeSteps {
       step([&] { m.Label66.Move(dateLeft, 180); });
       step([&] { m.Label63.Move(m.Label66.Left() - 1480, 180); });
       const int boxLeft = m.Label63.Left() - 80;
-      step([&] {
-        m.Shape4.Move(boxLeft, 120, std::min(kScheduleWidth, boxRight - boxLeft), 360);
-      });
+      step([&] { m.Shape4.Move(boxLeft, 120, std::min(kScheduleWidth, boxRight - boxLeft), 360); });
     } else {
       const int boxTop = dates == Dates::kRowsUnder ? kBandHeight + 300 : kLowerHalfRow;
       step([&] { m.Shape4.Move(right - kScheduleWidth, boxTop, kScheduleWidth, 280); });

@@ -689,9 +689,7 @@ TEST(UiLayoutCheck, NeighboursStandClearOfEachOther) {
          w.Box("Totals", nullptr, 1200, 3000, 2000, 360, 1);
        },
        {"Totals: sits against the border of List"}},
-      {"a caption framed by a box, another after it",
-       [&](Window& w) { datesInABox(w, 3300); },
-       {}},
+      {"a caption framed by a box, another after it", [&](Window& w) { datesInABox(w, 3300); }, {}},
       {"the box's line drawn through the second caption",
        [&](Window& w) { datesInABox(w, 3000); },
        {"Due: its caption is crossed by the line of Frame"}},
