@@ -21,13 +21,14 @@
 #include "ui/window_commands.h"
 
 namespace ui {
-namespace {
-
-using namespace layout_text;
 
 std::string ShownName(const Control& c) {
   return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
 }
+
+namespace {
+
+using namespace layout_text;
 
 bool IsAny(const Control& c, std::initializer_list<std::string_view> types) {
   return std::find(types.begin(), types.end(), c.TypeName()) != types.end();

@@ -37,6 +37,10 @@ struct LayoutProblem {
   std::string text;     // the whole finding, starting with the control
 };
 
+// A control's name as the findings give it: "Label3(2)" for a member of an
+// array.
+std::string ShownName(const Control& c);
+
 // The findings for a form as it is now, in control order. Controls that
 // only make a background (frames, picture boxes, images, shapes, lines)
 // may have anything over them and may reach past the window; everything
