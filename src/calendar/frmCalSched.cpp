@@ -437,11 +437,14 @@ void frmCalSched::Form_Resize() {
   const int w = Width(), h = Height();
   const int title = (h - ScaleHeight()) - (w - ScaleWidth());
   const int toolTop = h - title - 640;
+  // The toolbar ends where the grid below does, as far from the window's
+  // edge.
+  const int gridRight = picMaster.Left() + w - 340;
   Step(p, [&] {
     ui::CommandButton* row[] = {&cmdCloseCalendar, &cmdSearch, &cmdPrint, &cmdReport,
                                 &cmdShowFilterOptions, &cmdFieldChooser, &Command5, &Command24,
                                 &Command26, &cmdExport};
-    int left = w - 730;
+    int left = gridRight - cmdCloseCalendar.Width();
     for (ui::CommandButton* b : row) {
       b->Move(left, toolTop);
       left -= 660;

@@ -366,9 +366,16 @@ class ResizeSteps {
     step([&] { m.Label28.Move(dueLeft, oneRow ? 165 : dueTop, dueWidth, m.Label28.Height()); });
     step([&] { m.Label15.Move(captionLeft, oneRow ? 180 : dueTop + 15); });
     if (oneRow) {
-      step([&] { m.Label66.Move(dueLeft - 2000, 180); });
+      // The schedule box ends before the due date's caption, whose letters
+      // follow its leading blank, and holds the schedule date's text.
+      const int px = p.Driver().TwipsPerPixelX();
+      const int letters = captionLeft + Twips(p.Driver().TextWidth(m.Label15.GetFont(), " "));
+      const int boxRight = letters - 4 * px;
+      const int dateLeft = std::min(dueLeft - 2000, boxRight - 4 * px - ScheduleDateWidth());
+      step([&] { m.Label66.Move(dateLeft, 180); });
       step([&] { m.Label63.Move(m.Label66.Left() - 1480, 180); });
-      step([&] { m.Shape4.Move(m.Label63.Left() - 80, 120, kScheduleWidth, 360); });
+      const int boxLeft = m.Label63.Left() - 80;
+      step([&] { m.Shape4.Move(boxLeft, 120, std::min(kScheduleWidth, boxRight - boxLeft), 360); });
     } else {
       const int boxTop = dates == Dates::kRowsUnder ? kBandHeight + 300 : kLowerHalfRow;
       step([&] { m.Shape4.Move(right - kScheduleWidth, boxTop, kScheduleWidth, 280); });
@@ -574,6 +581,10 @@ class ResizeSteps {
     return std::max(TextIn(m.Label28, m.Label28.Caption()), TextIn(m.Label28, "00/00/0000"));
   }
   int DueCaptionWidth() const { return TextIn(m.Label15, m.Label15.Caption()); }
+  // The schedule date's text, or that of a date where it shows none yet.
+  int ScheduleDateWidth() const {
+    return std::max(TextIn(m.Label66, m.Label66.Caption()), TextIn(m.Label66, "00/00/0000"));
+  }
   // Where the order's number ends: its widest forms (six digits, and an
   // item's suffix after them) in the type the detail pane gives them.
   int NumberEnd() const {

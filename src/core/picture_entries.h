@@ -30,7 +30,12 @@ inline constexpr raster::Rgba kPurple = Hex(0x7B4FA0);
 
 struct PictureEntry {
   std::string file;
-  std::function<raster::Image()> draw;
+  // Draws the picture at a scale (raster::Image): 1 for the file itself.
+  std::function<raster::Image(int scale)> draw;
+  // Whether a copy drawn at twice the scale lies beside the file
+  // (LargerPicture), for screens that show two pixels for one; a gradient
+  // gains nothing by one.
+  bool twice = true;
 };
 
 // The version of the drawings: a hash of the sources that draw them, made

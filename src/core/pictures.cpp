@@ -107,43 +107,45 @@ void Paperclip(Image& im, double s, Rgba color) {
 
 using Entry = PictureEntry;
 
-Image Icon(int size, const std::function<void(Image&, double)>& body) {
-  Image im(size, size);
+Image Icon(int size, int k, const std::function<void(Image&, double)>& body) {
+  Image im(size, size, k);
   body(im, size);
   return im;
 }
 
-Image Logo() {
-  Image im(48, 48);
+Image Logo(int k) {
+  Image im(48, 48, k);
   im.RoundRect(1, 1, 47, 47, 10, kNavy);
   im.RoundRect(3, 3, 45, 45, 8, kBlue);
   im.Fill(
       3, 3, 45, 24, [](double x, double y) { return y < 24 - x * 0.15; }, Hex(0xFFFFFF, 28));
   // A "P" of a stem and a bowl, with a small gear-like dot for maintenance.
+  // The bowl's two bars run level with the ends of its arc, so that no step
+  // shows where they meet, however large the logo is drawn.
   im.Line(17, 12, 17, 37, 6, kWhite);
-  im.Arc(22, 19.5, 9, 5.5, -90, 90, kWhite);
+  im.Arc(22, 18.25, 10.25, 5.5, -90, 90, kWhite);
   im.Line(17, 10.75, 22, 10.75, 5.5, kWhite);
-  im.Line(17, 28.25, 22, 28.25, 5.5, kWhite);
+  im.Line(17, 25.75, 22, 25.75, 5.5, kWhite);
   im.Circle(34, 35, 4.5, kYellow);
   return im;
 }
 
 // The windows' fading background, large enough for every window at its
 // design size on a screen of 144 dpi, where a twip is a tenth of a pixel.
-Image Fade() {
-  Image im(1536, 1152);
+Image Fade(int k) {
+  Image im(1536, 1152, k);
   im.VerticalGradient(Hex(0xFFFFFF), Hex(0xE3EAF1));
   return im;
 }
 
-Image Band(uint32_t top, uint32_t bottom) {
-  Image im(1600, 120);
+Image Band(uint32_t top, uint32_t bottom, int k) {
+  Image im(1600, 120, k);
   im.VerticalGradient(Hex(top), Hex(bottom));
   return im;
 }
 
-Image ItemPicture(bool broken) {
-  Image im(96, 72);
+Image ItemPicture(bool broken, int k) {
+  Image im(96, 72, k);
   im.RoundRect(0, 0, 96, 72, 6, kLight);
   im.RoundRect(2, 2, 94, 70, 5, kPaper);
   im.Circle(68, 22, 8, kYellow);
@@ -155,16 +157,16 @@ Image ItemPicture(bool broken) {
   return im;
 }
 
-Image CheckBoxPicture(bool on) {
-  Image im(15, 15);
+Image CheckBoxPicture(bool on, int k) {
+  Image im(15, 15, k);
   im.RoundRect(0.5, 0.5, 14.5, 14.5, 2.5, kGrey);
   im.RoundRect(1.5, 1.5, 13.5, 13.5, 1.8, kWhite);
   if (on) CheckMark(im, 3.4, 4.2, 8.2, 2.2, kLeaf);
   return im;
 }
 
-Image LockPicture(bool closed) {
-  Image im(16, 16);
+Image LockPicture(bool closed, int k) {
+  Image im(16, 16, k);
   if (closed) {
     im.Arc(8, 7, 4.6, 1.9, 0, 180, kGrey);
     im.Rect(3.4, 6.8, 5.3, 8, kGrey);
@@ -178,8 +180,8 @@ Image LockPicture(bool closed) {
   return im;
 }
 
-Image Arrow(bool up) {
-  Image im(12, 12);
+Image Arrow(bool up, int k) {
+  Image im(12, 12, k);
   if (up) {
     im.Polygon({{1.5, 8.5}, {6, 3}, {10.5, 8.5}}, kNavy);
   } else {
@@ -188,8 +190,8 @@ Image Arrow(bool up) {
   return im;
 }
 
-Image QueueSwitch(bool workOrders) {
-  return Icon(22, [&](Image& im, double s) {
+Image QueueSwitch(bool workOrders, int k) {
+  return Icon(22, k, [&](Image& im, double s) {
     im.RoundRect(1, 1, s - 1, s - 1, 4, workOrders ? kBlue : kOrange);
     for (int i = 0; i < 3; ++i) {
       const double y = 6 + i * 5;
@@ -200,8 +202,8 @@ Image QueueSwitch(bool workOrders) {
 }
 
 // A person with a pair of exchange arrows: another user's or class's view.
-Image OverridePicture(bool on) {
-  return Icon(24, [on](Image& im, double s) {
+Image OverridePicture(bool on, int k) {
+  return Icon(24, k, [on](Image& im, double s) {
     const Rgba body = on ? kBlue : kGrey;
     im.Circle(s * 0.34, s * 0.3, s * 0.14, body);
     im.RoundRect(s * 0.12, s * 0.5, s * 0.56, s * 0.9, s * 0.12, body);
@@ -213,8 +215,8 @@ Image OverridePicture(bool on) {
   });
 }
 
-Image Badge(Rgba color, const std::function<void(Image&)>& mark) {
-  Image im(32, 32);
+Image Badge(Rgba color, int k, const std::function<void(Image&)>& mark) {
+  Image im(32, 32, k);
   im.Circle(16, 16, 15, color);
   im.Ring(16, 16, 15, 1.5, Hex(0x000000, 40));
   mark(im);
@@ -237,24 +239,24 @@ const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = [] {
     std::vector<Entry> e;
     e.push_back({kPicLogo, Logo});
-    e.push_back({kPicFade, Fade});
-    e.push_back({kPicDetailWO, [] { return Band(0xFFFFFF, 0xE8EEF5); }});
-    e.push_back({kPicDetailPR, [] { return Band(0xFFFFFF, 0xF4ECDD); }});
+    e.push_back({kPicFade, Fade, false});
+    e.push_back({kPicDetailWO, [](int k) { return Band(0xFFFFFF, 0xE8EEF5, k); }, false});
+    e.push_back({kPicDetailPR, [](int k) { return Band(0xFFFFFF, 0xF4ECDD, k); }, false});
     static_assert(kPanelTopColour == ui::RGB(0xF2, 0xF5, 0xF9));
     static_assert(kPanelFootColour == ui::RGB(0xDC, 0xE4, 0xEE));
-    e.push_back({kPicPanel, [] { return Band(0xF2F5F9, 0xDCE4EE); }});
+    e.push_back({kPicPanel, [](int k) { return Band(0xF2F5F9, 0xDCE4EE, k); }, false});
     // Ending in kCalNoWorkEnd and kCalUrgentEnd.
-    e.push_back({kPicCalNoWork, [] { return Band(0x9AA3AD, 0x7D8792); }});
-    e.push_back({kPicCalUrgent, [] { return Band(0xD9534F, 0xB52B27); }});
-    e.push_back({kPicBarUrgent, [] { return Band(0xE0463F, 0xB8231D); }});
-    e.push_back({kPicBarHigh, [] { return Band(0xFFD24D, 0xF0B400); }});
-    e.push_back({kPicBarRest, [] { return Band(0xB9DCF7, 0x8CC3EE); }});
-    e.push_back({kPicBarLow, [] { return Band(0xCDEBC4, 0xA6D89A); }});
-    e.push_back({kPicBarForecast, [] { return Band(0xE7D4F5, 0xC9A8E6); }});
-    e.push_back({kPicNoImage, [] { return ItemPicture(false); }});
-    e.push_back({kPicBadImage, [] { return ItemPicture(true); }});
-    e.push_back({kPicHourglass, [] {
-                   return Icon(48, [](Image& im, double) {
+    e.push_back({kPicCalNoWork, [](int k) { return Band(0x9AA3AD, 0x7D8792, k); }, false});
+    e.push_back({kPicCalUrgent, [](int k) { return Band(0xD9534F, 0xB52B27, k); }, false});
+    e.push_back({kPicBarUrgent, [](int k) { return Band(0xE0463F, 0xB8231D, k); }, false});
+    e.push_back({kPicBarHigh, [](int k) { return Band(0xFFD24D, 0xF0B400, k); }, false});
+    e.push_back({kPicBarRest, [](int k) { return Band(0xB9DCF7, 0x8CC3EE, k); }, false});
+    e.push_back({kPicBarLow, [](int k) { return Band(0xCDEBC4, 0xA6D89A, k); }, false});
+    e.push_back({kPicBarForecast, [](int k) { return Band(0xE7D4F5, 0xC9A8E6, k); }, false});
+    e.push_back({kPicNoImage, [](int k) { return ItemPicture(false, k); }});
+    e.push_back({kPicBadImage, [](int k) { return ItemPicture(true, k); }});
+    e.push_back({kPicHourglass, [](int k) {
+                   return Icon(48, k, [](Image& im, double) {
                      im.RoundRect(8, 3, 40, 8, 2, kNavy);
                      im.RoundRect(8, 40, 40, 45, 2, kNavy);
                      im.Polygon({{12, 8}, {36, 8}, {26, 24}, {36, 40}, {12, 40}, {22, 24}}, kSky);
@@ -262,75 +264,79 @@ const std::vector<Entry>& Entries() {
                      im.Polygon({{17, 12}, {31, 12}, {24, 20}}, kYellow);
                    });
                  }});
-    e.push_back({kPicLockClosed, [] { return LockPicture(true); }});
-    e.push_back({kPicLockOpen, [] { return LockPicture(false); }});
-    e.push_back({kPicCheckYes, [] { return CheckBoxPicture(true); }});
-    e.push_back({kPicCheckNo, [] { return CheckBoxPicture(false); }});
-    e.push_back({kPicArrowUp, [] { return Arrow(true); }});
-    e.push_back({kPicArrowDown, [] { return Arrow(false); }});
-    e.push_back({kPicViewWO, [] { return QueueSwitch(true); }});
-    e.push_back({kPicViewPR, [] { return QueueSwitch(false); }});
-    e.push_back({kPicHasAttach, [] {
-                   return Icon(22, [](Image& im, double s) {
+    e.push_back({kPicLockClosed, [](int k) { return LockPicture(true, k); }});
+    e.push_back({kPicLockOpen, [](int k) { return LockPicture(false, k); }});
+    e.push_back({kPicCheckYes, [](int k) { return CheckBoxPicture(true, k); }});
+    e.push_back({kPicCheckNo, [](int k) { return CheckBoxPicture(false, k); }});
+    e.push_back({kPicArrowUp, [](int k) { return Arrow(true, k); }});
+    e.push_back({kPicArrowDown, [](int k) { return Arrow(false, k); }});
+    e.push_back({kPicViewWO, [](int k) { return QueueSwitch(true, k); }});
+    e.push_back({kPicViewPR, [](int k) { return QueueSwitch(false, k); }});
+    e.push_back({kPicHasAttach, [](int k) {
+                   return Icon(22, k, [](Image& im, double s) {
                      Paperclip(im, s, kBlue);
                      im.Circle(s * 0.78, s * 0.76, s * 0.17, kLeaf);
                    });
                  }});
-    e.push_back({kPicNoAttach,
-                 [] { return Icon(22, [](Image& im, double s) { Paperclip(im, s, kGrey); }); }});
-    e.push_back({kPicCloseOnTime, [] {
-                   return Badge(kLeaf, [](Image& im) { CheckMark(im, 8.5, 10, 15, 3.4, kWhite); });
+    e.push_back({kPicNoAttach, [](int k) {
+                   return Icon(22, k, [](Image& im, double s) { Paperclip(im, s, kGrey); });
                  }});
-    e.push_back({kPicCloseOnTimeStar,
-                 [] { return Star(16, 16.5, 10, kYellow, Badge(kLeaf, [](Image&) {})); }});
-    e.push_back({kPicCloseLate, [] {
-                   return Badge(kRed, [](Image& im) {
+    e.push_back({kPicCloseOnTime, [](int k) {
+                   return Badge(kLeaf, k,
+                                [](Image& im) { CheckMark(im, 8.5, 10, 15, 3.4, kWhite); });
+                 }});
+    e.push_back({kPicCloseOnTimeStar, [](int k) {
+                   return Star(16, 16.5, 10, kYellow, Badge(kLeaf, k, [](Image&) {}));
+                 }});
+    e.push_back({kPicCloseLate, [](int k) {
+                   return Badge(kRed, k, [](Image& im) {
                      im.Line(16, 8, 16, 18.5, 3.6, kWhite);
                      im.Circle(16, 24, 2.2, kWhite);
                    });
                  }});
-    e.push_back({kPicCloseEarly, [] {
-                   return Badge(kBlue, [](Image& im) {
+    e.push_back({kPicCloseEarly, [](int k) {
+                   return Badge(kBlue, k, [](Image& im) {
                      im.Polyline({{12, 9}, {19, 16}, {12, 23}}, 3.4, kWhite);
                    });
                  }});
-    e.push_back({kPicTabLight, [] {
-                   return Icon(16, [](Image& im, double s) {
+    e.push_back({kPicTabLight, [](int k) {
+                   return Icon(16, k, [](Image& im, double s) {
                      im.Circle(s / 2, s / 2, s * 0.44, kNavy);
                      im.Circle(s / 2, s / 2, s * 0.32, kLeaf);
                    });
                  }});
-    e.push_back({kPicTabNoLight, [] {
-                   return Icon(16, [](Image& im, double s) {
+    e.push_back({kPicTabNoLight, [](int k) {
+                   return Icon(16, k, [](Image& im, double s) {
                      im.Circle(s / 2, s / 2, s * 0.44, kGrey);
                      im.Circle(s / 2, s / 2, s * 0.32, kLight);
                    });
                  }});
-    e.push_back({kPicNewDot, [] {
-                   return Icon(10, [](Image& im, double s) {
+    e.push_back({kPicNewDot, [](int k) {
+                   return Icon(10, k, [](Image& im, double s) {
                      im.Circle(s / 2, s / 2, s / 2 - 0.5, kWhite);
                      im.Circle(s / 2, s / 2, s / 2 - 1.8, kLeaf);
                    });
                  }});
-    e.push_back({kPicOverrideOn, [] { return OverridePicture(true); }});
-    e.push_back({kPicOverrideOff, [] { return OverridePicture(false); }});
-    e.push_back({kPicTaskAttach,
-                 [] { return Icon(12, [](Image& im, double s) { Paperclip(im, s, kBlue); }); }});
-    e.push_back({kPicSeason, [] {
-                   return Icon(12, [](Image& im, double s) {
+    e.push_back({kPicOverrideOn, [](int k) { return OverridePicture(true, k); }});
+    e.push_back({kPicOverrideOff, [](int k) { return OverridePicture(false, k); }});
+    e.push_back({kPicTaskAttach, [](int k) {
+                   return Icon(12, k, [](Image& im, double s) { Paperclip(im, s, kBlue); });
+                 }});
+    e.push_back({kPicSeason, [](int k) {
+                   return Icon(12, k, [](Image& im, double s) {
                      Calendar(im, s, kOrange);
                      im.Circle(s / 2, s * 0.62, s * 0.14, kBlue);
                    });
                  }});
-    e.push_back({kPicTaskMulti, [] {
-                   return Icon(12, [](Image& im, double s) {
+    e.push_back({kPicTaskMulti, [](int k) {
+                   return Icon(12, k, [](Image& im, double s) {
                      im.RoundRect(s * 0.08, s * 0.08, s * 0.62, s * 0.62, 1, kGrey);
                      im.RoundRect(s * 0.38, s * 0.38, s * 0.92, s * 0.92, 1, kBlue);
                    });
                  }});
 
     auto button = [&](const char* role, int size, std::function<void(Image&, double)> body) {
-      e.push_back({ButtonPicture(role), [size, body] { return Icon(size, body); }});
+      e.push_back({ButtonPicture(role), [size, body](int k) { return Icon(size, k, body); }});
     };
     // --- The bottom row ---
     button("exit", 26, [](Image& im, double s) {
@@ -641,9 +647,18 @@ void StorePicture(Program& p, ui::PictureBox& box, std::string_view file) {
   box.SetPicture(ProgramPicture(p, file));
 }
 
+std::string LargerPicture(std::string_view file) {
+  const size_t dot = file.rfind('.');
+  const size_t end = dot == std::string_view::npos ? file.size() : dot;
+  return std::string(file.substr(0, end)) + "@2x" + std::string(file.substr(end));
+}
+
 std::vector<std::string> ProgramPictureFiles() {
   std::vector<std::string> files;
-  for (const Entry& e : Entries()) files.push_back(e.file);
+  for (const Entry& e : Entries()) {
+    files.push_back(e.file);
+    if (e.twice) files.push_back(LargerPicture(e.file));
+  }
   return files;
 }
 
@@ -652,8 +667,11 @@ std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::p
   // The version changes with the drawing code, so a start on a folder
   // whose manifest has it draws nothing but the missing pictures.
   ProgramFileSet set{kPicturesManifest, ProgramPicturesVersion(), {}, {}, false};
-  for (const Entry& e : Entries())
-    set.files.push_back({e.file, [&e] { return e.draw().EncodePng(); }});
+  for (const Entry& e : Entries()) {
+    set.files.push_back({e.file, [&e] { return e.draw(1).EncodePng(); }});
+    if (e.twice)
+      set.files.push_back({LargerPicture(e.file), [&e] { return e.draw(2).EncodePng(); }});
+  }
   return RefreshProgramFiles(folder, set, overwrite);
 }
 

@@ -3,7 +3,10 @@
 //
 // The files are drawn by WriteProgramPictures, so the program carries no
 // image data of anyone else's; the program's start writes the ones that are
-// missing or drawn differently by an earlier program. Windows take them
+// missing or drawn differently by an earlier program. Beside each picture
+// but the gradients lies the same drawing at twice the size
+// (LargerPicture), which a screen that shows two pixels for one shows
+// instead. Windows take them
 // through ProgramPicture, which loads each file once, so two windows showing
 // the same picture hold the same handle (the quick buttons compare their
 // picture with the "on" picture that way).
@@ -152,7 +155,12 @@ inline constexpr const char* kPicturesManifest = "pictures.manifest";
 std::vector<std::filesystem::path> WriteProgramPictures(const std::filesystem::path& folder,
                                                         bool overwrite = false);
 
-// The names of every picture file WriteProgramPictures makes.
+// The names of every picture file WriteProgramPictures makes, the larger
+// copies included.
 std::vector<std::string> ProgramPictureFiles();
+
+// The name of the copy of picture `file` drawn at twice its size:
+// "logo@2x.png" for "logo.png".
+std::string LargerPicture(std::string_view file);
 
 }  // namespace core

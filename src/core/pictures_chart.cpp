@@ -48,8 +48,8 @@ void Arrow(Image& im, double s, double x, double y0, double y1, Rgba color) {
   im.Polygon({{x - s * 0.17, y1 + head}, {x, y1}, {x + s * 0.17, y1 + head}}, color);
 }
 
-Image Square(const std::function<void(Image&, double)>& body) {
-  Image im(kSize, kSize);
+Image Square(int k, const std::function<void(Image&, double)>& body) {
+  Image im(kSize, kSize, k);
   body(im, kSize);
   return im;
 }
@@ -58,7 +58,7 @@ Image Square(const std::function<void(Image&, double)>& body) {
 
 void AddChartButtonPictures(std::vector<PictureEntry>& e) {
   auto add = [&](std::string_view role, std::function<void(Image&, double)> body) {
-    e.push_back({ButtonPicture(role), [body] { return Square(body); }});
+    e.push_back({ButtonPicture(role), [body](int k) { return Square(k, body); }});
   };
   // The three series as the predictive chart shows them: a level near the
   // top, a zigzag in the middle, spikes on the base line.

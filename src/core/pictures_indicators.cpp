@@ -19,8 +19,8 @@ using raster::Rgba;
 
 using namespace palette;
 
-Image Square(int size, const std::function<void(Image&, double)>& body) {
-  Image im(size, size);
+Image Square(int size, int k, const std::function<void(Image&, double)>& body) {
+  Image im(size, size, k);
   body(im, size);
   return im;
 }
@@ -61,8 +61,8 @@ void Stopwatch(Image& im, double s, Rgba rim) {
 }
 
 // A thermometer filled to `level` (0 to 1) in `color`: activity health.
-Image Thermometer(double level, Rgba color) {
-  return Square(16, [=](Image& im, double s) {
+Image Thermometer(double level, Rgba color, int k) {
+  return Square(16, k, [=](Image& im, double s) {
     im.RoundRect(s * 0.36, s * 0.04, s * 0.64, s * 0.72, s * 0.14, kLight);
     im.Circle(s / 2, s * 0.76, s * 0.2, color);
     const double top = s * (0.7 - 0.6 * level);
@@ -156,7 +156,7 @@ std::string TreePicture(int n) {
 
 void AddIndicatorPictures(std::vector<PictureEntry>& e) {
   auto add = [&](std::string file, int size, std::function<void(Image&, double)> body) {
-    e.push_back({std::move(file), [size, body] { return Square(size, body); }});
+    e.push_back({std::move(file), [size, body](int k) { return Square(size, k, body); }});
   };
   add(kPicReqSystem, 16, [](Image& im, double s) { GearMark(im, s / 2, s / 2, s * 0.46, kGrey); });
   add(kPicReqUserWO, 16, [](Image& im, double s) { Person(im, s / 2, s, kBlue); });
@@ -189,10 +189,10 @@ void AddIndicatorPictures(std::vector<PictureEntry>& e) {
     GearMark(im, s * 0.34, s * 0.34, s * 0.3, kBlue);
     GearMark(im, s * 0.68, s * 0.68, s * 0.28, kSky);
   });
-  e.push_back({kPicHealthHot, [] { return Thermometer(1.0, kRed); }});
-  e.push_back({kPicHealthWarm, [] { return Thermometer(0.7, kOrange); }});
-  e.push_back({kPicHealthCold, [] { return Thermometer(0.4, kSky); }});
-  e.push_back({kPicHealthFrozen, [] { return Thermometer(0.1, kBlue); }});
+  e.push_back({kPicHealthHot, [](int k) { return Thermometer(1.0, kRed, k); }});
+  e.push_back({kPicHealthWarm, [](int k) { return Thermometer(0.7, kOrange, k); }});
+  e.push_back({kPicHealthCold, [](int k) { return Thermometer(0.4, kSky, k); }});
+  e.push_back({kPicHealthFrozen, [](int k) { return Thermometer(0.1, kBlue, k); }});
   add(kPicHealthNone, 16,
       [](Image& im, double s) { im.Ring(s / 2, s / 2, s * 0.36, s * 0.1, kGrey); });
   add(kPicMissingAsset, 16, [](Image& im, double s) {

@@ -119,8 +119,11 @@ std::string ZlibCompress(const std::string& data) {
   return out;
 }
 
-Image::Image(int width, int height, Rgba fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+Image::Image(int width, int height, int scale, Rgba fill)
+    : width_(width * scale),
+      height_(height * scale),
+      scale_(scale),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
 Rgba Image::At(int x, int y) const {
   return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -128,16 +131,21 @@ Rgba Image::At(int x, int y) const {
 
 void Image::Paint(double x0, double y0, double x1, double y1, const Inside& inside, Rgba color,
                   bool erase) {
-  const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
-  const int py0 = std::max(0, static_cast<int>(std::floor(y0)));
-  const int px1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1)));
-  const int py1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)));
+  // The pixels of the drawing the box touches, as stored: a shape whose
+  // `inside` reaches past its box covers the same ground at every scale.
+  // The samples are taken in the drawing's coordinates.
+  const int k = scale_;
+  const double kk = k;
+  const int px0 = std::max(0, static_cast<int>(std::floor(x0)) * k);
+  const int py0 = std::max(0, static_cast<int>(std::floor(y0)) * k);
+  const int px1 = std::min(width_ - 1, (static_cast<int>(std::ceil(x1)) + 1) * k - 1);
+  const int py1 = std::min(height_ - 1, (static_cast<int>(std::ceil(y1)) + 1) * k - 1);
   for (int y = py0; y <= py1; ++y) {
     for (int x = px0; x <= px1; ++x) {
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          if (inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples)) ++hits;
+          if (inside((x + (sx + 0.5) / kSamples) / kk, (y + (sy + 0.5) / kSamples) / kk)) ++hits;
         }
       }
       if (!hits) continue;

@@ -5,6 +5,10 @@
 // corner of the first pixel. Every shape is painted "over" what is there
 // with its colour's alpha times the share of the pixel it covers (4 x 4
 // samples); Erase takes the covered share away instead, making holes.
+//
+// An image of scale 2 has twice the pixels each way and takes the same
+// coordinates: the same drawing, as sharp as its size allows, for a screen
+// that shows two pixels for one.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +35,11 @@ using Inside = std::function<bool(double x, double y)>;
 
 class Image {
  public:
-  Image(int width, int height, Rgba fill = {0, 0, 0, 0});
+  Image(int width, int height, int scale = 1, Rgba fill = {0, 0, 0, 0});
+  // The size in pixels as stored: `scale` times the drawing's.
   int width() const { return width_; }
   int height() const { return height_; }
+  int scale() const { return scale_; }
   Rgba At(int x, int y) const;
 
   // The general shape: `inside` over the bounding box (x0, y0)-(x1, y1).
@@ -67,7 +73,7 @@ class Image {
  private:
   void Paint(double x0, double y0, double x1, double y1, const Inside& inside, Rgba color,
              bool erase);
-  int width_, height_;
+  int width_, height_, scale_;
   std::vector<Rgba> pixels_;
 };
 

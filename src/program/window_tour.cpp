@@ -27,6 +27,12 @@ void ResizeTo(ui::Form& f, PixelSize s) {
 
 }  // namespace
 
+void LetLayoutSettle(const TourWindow& window, ui::Form& shown) {
+  shown.GetDriver().DoEvents();
+  if (!window.settled) return;
+  while (!shown.IsUnloaded() && !window.settled(shown)) shown.GetDriver().DoEvents();
+}
+
 void VisitMainWindow(core::Program& p, const TourVisit& visit) {
   frmMain& m = p.Form<frmMain>();
   if (m.WindowState() != ui::vbNormal) m.SetWindowState(ui::vbNormal);
@@ -47,7 +53,7 @@ bool VisitWindow(core::Program& p, const TourWindow& window, const TourVisit& vi
   if (f.IsUnloaded()) return false;
   const bool wasVisible = f.Visible();
   if (!wasVisible) f.Show(ui::vbModeless);
-  p.Driver().DoEvents();
+  LetLayoutSettle(window, f);
   if (f.IsUnloaded()) return false;
   visit(f, "design");
   const bool sizable =
@@ -55,7 +61,7 @@ bool VisitWindow(core::Program& p, const TourWindow& window, const TourVisit& vi
   if (sizable && f.WindowState() == ui::vbNormal && !f.IsUnloaded()) {
     const int width = f.Width(), height = f.Height();
     ResizeTo(f, {1920, 1080});
-    p.Driver().DoEvents();
+    LetLayoutSettle(window, f);
     if (!f.IsUnloaded()) visit(f, "1920x1080");
     if (!f.IsUnloaded()) f.Move(f.Left(), f.Top(), width, height);
   }

@@ -28,6 +28,11 @@ struct TourWindow {
   std::function<ui::Form*(core::Program&)> loaded;
   // Loads the window (its Load runs) and returns it.
   std::function<ui::Form&(core::Program&)> open;
+  // Whether the window has laid itself out for the size it has, for one
+  // that puts its layout off until the events after a resize have passed
+  // (a redraw a timer runs once the resizing stops); empty for the others,
+  // laid out when the waiting events have run.
+  std::function<bool(const ui::Form&)> settled = {};
 };
 
 // Every window but the main window, in name order.
@@ -44,5 +49,11 @@ void VisitMainWindow(core::Program& p, const TourVisit& visit);
 // unless it was loaded before. False when the window unloaded itself while
 // opening (nothing to show).
 bool VisitWindow(core::Program& p, const TourWindow& window, const TourVisit& visit);
+
+// Lets the events run until `shown`, the tour's `window`, has laid itself
+// out for its size, as the visits do before each size: what measures a
+// window after changing its size calls it first, and so waits for the
+// layout, not for time.
+void LetLayoutSettle(const TourWindow& window, ui::Form& shown);
 
 }  // namespace program

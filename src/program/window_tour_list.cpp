@@ -161,6 +161,16 @@ TourWindow Entry(const char* name) {
           [](core::Program& p) -> ui::Form& { return p.Form<T>(); }};
 }
 
+// The Visual Scheduler redraws its days once the events of a resize have
+// passed (its Timer2).
+TourWindow VisualScheduler() {
+  TourWindow w = Entry<frmCalSched>("frmCalSched");
+  w.settled = [](const ui::Form& f) {
+    return !static_cast<const frmCalSched&>(f).Timer2.Enabled();
+  };
+  return w;
+}
+
 // The predictive window showing an item's weekly detail (its chart, its
 // grid and the chart's buttons): every item analysed, and the first with
 // closures shown week by week.
@@ -257,7 +267,7 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmBulkDelete>("frmBulkDelete"),
       Entry<frmBulkPrint>("frmBulkPrint"),
       Entry<frmBypassOrg>("frmBypassOrg"),
-      Entry<frmCalSched>("frmCalSched"),
+      VisualScheduler(),
       Entry<frmCalSchedConfig>("frmCalSchedConfig"),
       Entry<frmChartPerform>("frmChartPerform"),
       Entry<frmCharts>("frmCharts"),

@@ -31,7 +31,7 @@ void ClientArea::paintEvent(QPaintEvent*) {
   if (!f) return;
   if (const ui::Picture& pic = f->GetPicture()) {
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), PictureImage(pic));
+    p.drawImage(QPoint(0, 0), PictureImage(pic, devicePixelRatio()));
   }
 }
 

@@ -173,7 +173,8 @@ class PictureBoxView : public ControlView {
   void PaintInside(QPainter& p, const QRect& r) {
     if (!control_) return;
     p.fillRect(r, ToQColor(box().BackColor()));
-    if (const ui::Picture& pic = box().GetPicture()) p.drawImage(QPoint(0, 0), PictureImage(pic));
+    if (const ui::Picture& pic = box().GetPicture())
+      p.drawImage(QPoint(0, 0), PictureImage(pic, p.device()->devicePixelRatio()));
     DrawScale scale;
     scale.x = scale.y = 1.0 / tpp();
     scale.pixelsPerPoint = 20.0 / tpp();
@@ -207,7 +208,7 @@ class ImageView : public ControlView {
     return new PaintedWidget(parent, [this](QPainter& p, const QRect& r) {
       if (!control_) return;
       if (const ui::Picture& pic = image().GetPicture()) {
-        const QImage img = PictureImage(pic);
+        const QImage img = PictureImage(pic, p.device()->devicePixelRatio());
         if (image().Stretch()) {
           p.setRenderHint(QPainter::SmoothPixmapTransform);
           p.drawImage(r, img);

@@ -472,11 +472,16 @@ class GridView : public ControlView {
       // A picture larger than its cell is drawn smaller, whole, rather than
       // over its neighbours or its grid lines.
       const QRect room = rect.adjusted(0, 0, -1, -1);
-      QImage img = PictureImage(st.picture);
-      if (img.width() > room.width() || img.height() > room.height())
-        img = img.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      const QRect at = QStyle::alignedRect(Qt::LeftToRight, CellAlignment(st.pictureAlignment),
-                                           img.size(), room);
+      QImage img = PictureImage(st.picture, p.device()->devicePixelRatio());
+      QSize size = img.deviceIndependentSize().toSize();
+      if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.scaled(room.size(), Qt::KeepAspectRatio);
+        const qreal scale = img.devicePixelRatio();
+        img = img.scaled(size * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        img.setDevicePixelRatio(scale);
+      }
+      const QRect at =
+          QStyle::alignedRect(Qt::LeftToRight, CellAlignment(st.pictureAlignment), size, room);
       if (!img.isNull()) p.drawImage(at.topLeft(), img);
     }
     const std::string_view text = g.TextMatrixView(r, c);

@@ -2,6 +2,8 @@
 #include "qtui/painting.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,19 +19,66 @@ namespace qtui::detail {
 
 namespace {
 
-// Decoded pictures by identity. The entry keeps the picture alive, so its
-// identity cannot be taken by another picture while it is cached.
+// The larger copy of the picture file `path` for a device of `ratio`
+// device pixels to a pixel: "logo@2x.png" beside "logo.png".
+QString LargerCopyPath(const std::string& path, int ratio) {
+  const QFileInfo file(ToQ(path));
+  QString name = file.completeBaseName() + QStringLiteral("@%1x").arg(ratio);
+  if (!file.suffix().isEmpty()) name += QLatin1Char('.') + file.suffix();
+  return file.dir().filePath(name);
+}
+
+// Whether `large`, `ratio` times the size of `image`, shows the same
+// picture: each square of ratio x ratio of its pixels comes on average
+// close to the pixel of `image` it covers. A copy drawn by the same hand at
+// the larger size differs only along the edges of its shapes; a picture
+// the site has put in place of the smaller file, and left the older copy
+// beside, differs all over.
+bool SamePictureLarger(const QImage& image, const QImage& large, int ratio) {
+  if (large.size() != image.size() * ratio) return false;
+  const QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage b = large.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int n = ratio * ratio;
+  double difference = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* small = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      int sum[4] = {};
+      for (int dy = 0; dy < ratio; ++dy) {
+        const auto* row = reinterpret_cast<const QRgb*>(b.constScanLine(y * ratio + dy));
+        for (int dx = 0; dx < ratio; ++dx) {
+          const QRgb c = row[x * ratio + dx];
+          sum[0] += qRed(c);
+          sum[1] += qGreen(c);
+          sum[2] += qBlue(c);
+          sum[3] += qAlpha(c);
+        }
+      }
+      const QRgb c = small[x];
+      difference += std::abs(sum[0] - n * qRed(c)) + std::abs(sum[1] - n * qGreen(c)) +
+                    std::abs(sum[2] - n * qBlue(c)) + std::abs(sum[3] - n * qAlpha(c));
+    }
+  }
+  // The mean difference of a channel, out of 255.
+  constexpr double kMostMeanDifference = 8;
+  const double pixels = static_cast<double>(a.width()) * a.height();
+  return pixels > 0 && difference / (4.0 * n * pixels) <= kMostMeanDifference;
+}
+
+// Decoded pictures by identity and device pixel ratio. The entry keeps the
+// picture alive, so its identity cannot be taken by another picture while
+// it is cached.
 class PictureCache {
  public:
-  QImage Get(const ui::Picture& picture) {
+  QImage Get(const ui::Picture& picture, int ratio) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->first == picture) {
+      if (it->picture == picture && it->ratio == ratio) {
         entries_.splice(entries_.begin(), entries_, it);
-        return it->second;
+        return it->image;
       }
     }
-    QImage image = Decode(picture);
-    entries_.emplace_front(picture, image);
+    QImage image = Decode(picture, ratio);
+    entries_.push_front({picture, ratio, image});
     if (entries_.size() > kCapacity) entries_.pop_back();
     return image;
   }
@@ -37,14 +86,33 @@ class PictureCache {
  private:
   static constexpr size_t kCapacity = 64;
 
-  static QImage Decode(const ui::Picture& picture) {
+  struct Entry {
+    ui::Picture picture;
+    int ratio;
+    QImage image;
+  };
+
+  static QImage Decode(const ui::Picture& picture, int ratio) {
     const int w = std::max(1, picture.WidthPixels());
     const int h = std::max(1, picture.HeightPixels());
     if (!picture.Path().empty()) {
       QImage image(ToQ(picture.Path()));
-      if (!image.isNull()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      if (!image.isNull()) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Its own pixels, whatever its name says ("photo@2x.jpg").
+        image.setDevicePixelRatio(1);
+        for (int larger = ratio; larger > 1; --larger) {
+          QImage copy(LargerCopyPath(picture.Path(), larger));
+          if (copy.isNull() || !SamePictureLarger(image, copy, larger)) continue;
+          copy = copy.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+          copy.setDevicePixelRatio(larger);
+          return copy;
+        }
+        return image;
+      }
     }
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * ratio, h * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(picture.Drawing() ? ToQColor(picture.BackColor()) : QColor(Qt::white));
     if (const ui::DrawList* list = picture.Drawing()) {
       QPainter p(&image);
@@ -57,7 +125,7 @@ class PictureCache {
     return image;
   }
 
-  std::list<std::pair<ui::Picture, QImage>> entries_;
+  std::list<Entry> entries_;
 };
 
 Qt::PenStyle PenStyleFor(int drawStyle) {
@@ -176,7 +244,7 @@ void DrawText(QPainter& p, const ui::DrawCommand& c, const DrawScale& s, QColor 
 }
 
 void DrawPicture(QPainter& p, const ui::DrawCommand& c, const DrawScale& s) {
-  const QImage image = PictureImage(c.Image);
+  const QImage image = PictureImage(c.Image, p.device()->devicePixelRatio());
   if (image.isNull()) return;
   const QRectF target(c.X1 * s.x, c.Y1 * s.y, c.Width * s.x, c.Height * s.y);
   // The source rectangle is in twips of the picture.
@@ -193,7 +261,7 @@ void DrawPicture(QPainter& p, const ui::DrawCommand& c, const DrawScale& s) {
 }
 
 // Icons the image lists name instead of giving a file.
-QPixmap BuiltInIcon(const std::string& name, int w, int h) {
+QPixmap BuiltInIcon(const std::string& name, int w, int h, int ratio) {
   static const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
       {"folder", QStyle::SP_DirClosedIcon},
       {"closed", QStyle::SP_DirClosedIcon},
@@ -228,7 +296,8 @@ QPixmap BuiltInIcon(const std::string& name, int w, int h) {
     }
   }
   // Any other name: a tile with its first letter, coloured after the name.
-  QPixmap pm(w, h);
+  QPixmap pm(w * ratio, h * ratio);
+  pm.setDevicePixelRatio(ratio);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -247,10 +316,14 @@ QPixmap BuiltInIcon(const std::string& name, int w, int h) {
 
 }  // namespace
 
-QImage PictureImage(const ui::Picture& picture) {
+QImage PictureImage(const ui::Picture& picture, qreal ratio) {
   static PictureCache cache;
   if (!picture) return {};
-  return cache.Get(picture);
+  return cache.Get(picture, WholeRatio(ratio));
+}
+
+int WholeRatio(qreal ratio) {
+  return std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
 }
 
 void PaintDrawList(QPainter& p, const ui::DrawList& list, const DrawScale& s, QColor back) {
@@ -298,14 +371,17 @@ void PaintDrawList(QPainter& p, const ui::DrawList& list, const DrawScale& s, QC
   p.restore();
 }
 
-QPixmap ListImagePixmap(const ui::ListImage& image, int width, int height) {
+QPixmap ListImagePixmap(const ui::ListImage& image, int width, int height, qreal ratio) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (!image.BuiltIn.empty()) return BuiltInIcon(image.BuiltIn, width, height);
-  const QImage img = PictureImage(image.Picture);
+  const int whole = WholeRatio(ratio);
+  if (!image.BuiltIn.empty()) return BuiltInIcon(image.BuiltIn, width, height, whole);
+  const QImage img = PictureImage(image.Picture, ratio);
   if (img.isNull()) return {};
-  return QPixmap::fromImage(
-      img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  QImage scaled =
+      img.scaled(width * whole, height * whole, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(whole);
+  return QPixmap::fromImage(scaled);
 }
 
 QRegion ToQRegion(const ui::Region& r) {

@@ -332,8 +332,11 @@ QWidget* FormWindow::Place(const ui::Control& control, QRect& rect) const {
 // the controls they hold.
 void FormWindow::PaintStrip(QPainter& painter) {
   // Drawn into a picture of its own first: rendered straight into the
-  // strip's painter, the window's and holders' drawing does not show.
-  QPixmap under(strip_->size());
+  // strip's painter, the window's and holders' drawing does not show. The
+  // picture has the screen's pixels, so that it is as sharp as the rest.
+  const qreal ratio = strip_->devicePixelRatio();
+  QPixmap under(strip_->size() * ratio);
+  under.setDevicePixelRatio(ratio);
   under.fill(client_->palette().color(QPalette::Window));
   const QRect band(0, stripTop_, client_->width(), strip_->height());
   client_->render(&under, QPoint(0, -stripTop_), QRegion(band), QWidget::DrawWindowBackground);

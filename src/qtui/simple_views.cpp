@@ -408,9 +408,14 @@ class CommandButtonView : public ButtonView {
         b->setDefault(button().Default());
         const ui::Picture& pic = button().GetPicture();
         if (button().Style() == 1 && pic) {
-          const QImage image = PictureImage(pic);
-          b->setIcon(QIcon(QPixmap::fromImage(image)));
-          b->setIconSize(image.size());
+          // The picture's own pixels, and its pixels at the screen's
+          // resolution where they differ: the button draws the one that
+          // suits the screen it is on.
+          QIcon icon(QPixmap::fromImage(PictureImage(pic)));
+          const QImage sharp = PictureImage(pic, b->devicePixelRatio());
+          if (sharp.devicePixelRatio() > 1) icon.addPixmap(QPixmap::fromImage(sharp));
+          b->setIcon(icon);
+          b->setIconSize(QSize(pic.WidthPixels(), pic.HeightPixels()));
         } else {
           b->setIcon(QIcon());
         }

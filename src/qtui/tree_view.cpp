@@ -127,7 +127,8 @@ class TreeControlView : public ControlView {
           arg.key.empty() ? images->ListImages.Item(arg.index) : images->ListImages.Item(arg.key);
       auto [at, added] = icons.try_emplace(&image);
       if (added) {
-        at->second = QIcon(ListImagePixmap(image, images->ImageWidth(), images->ImageHeight()));
+        at->second = QIcon(ListImagePixmap(image, images->ImageWidth(), images->ImageHeight(),
+                                           widget_->devicePixelRatio()));
       }
       return at->second;
     } catch (const std::exception&) {

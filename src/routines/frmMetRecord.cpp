@@ -69,13 +69,18 @@ frmMetRecord::frmMetRecord(core::Program& p) : Form(p.Driver(), "frmMetRecord"),
   Text1.SetMaxLength(10);
   Check1.SetValue(1);
   // The meter list only chooses whose values show, and "Keep Visible" is
-  // stored as it is ticked: Esc still leaves after either, while a reading
-  // typed and not recorded keeps the window open.
+  // stored as it is ticked: neither is work to lose. A reading typed and not
+  // recorded is: Esc, the close button and the window's close box ask
+  // before they leave it behind.
   Combo1.SetSavesNothing(true);
   Check1.SetSavesNothing(true);
+  Command2.SetCancel(true);
 
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
+  QueryUnload = [this](bool& cancel, int mode) {
+    if (mode == ui::vbFormControlMenu && !MayLeaveReading()) cancel = true;
+  };
   Combo1.Click = [this] { Combo1_Click(); };
   Text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
   Text1.GotFocus = [this] {
@@ -228,7 +233,23 @@ void frmMetRecord::Command3_Click() {
   Step(p, [&] { m.MF1.SetRow(row); });
 }
 
+bool frmMetRecord::MayLeaveReading() {
+  const std::string typed = vb::Trim(Text1.Text());
+  if (typed.empty()) return true;
+  int answer = ui::vbNo;
+  Step(p_, [&] {
+    answer = p_.Driver().MsgBox(
+        "The reading " + typed + " has not been recorded.\r\n\r\nClose without recording it?",
+        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2 | ui::kMsgBoxEscapeNo,
+        "Reading Not Recorded");
+  });
+  if (answer == ui::vbYes) return true;
+  Step(p_, [&] { Text1.SetFocus(); });
+  return false;
+}
+
 void frmMetRecord::Command2_Click() {
+  if (!MayLeaveReading()) return;
   core::Program& p = p_;
   const bool recorded = Label9.Caption() == "1";
   Step(p, [&] { ui::Unload(*this); });

@@ -63,6 +63,9 @@ class frmMetRecord : public ui::Form {
   // The checks of the record button; false when the reading is refused.
   bool ReadingAccepted(const std::string& reading);
   bool Confirmed(const std::string& question);
+  // Whether the window may close: nothing typed in the reading's box, or the
+  // user agrees to leave the unrecorded reading behind.
+  bool MayLeaveReading();
 
   core::Program& p_;
   std::string meterMax_;

@@ -21,13 +21,14 @@
 #include "ui/window_commands.h"
 
 namespace ui {
-namespace {
-
-using namespace layout_text;
 
 std::string ShownName(const Control& c) {
   return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
 }
+
+namespace {
+
+using namespace layout_text;
 
 bool IsAny(const Control& c, std::initializer_list<std::string_view> types) {
   return std::find(types.begin(), types.end(), c.TypeName()) != types.end();
@@ -569,6 +570,28 @@ Ink InkOf(const Control& c, const Box& box, const Driver& d, int px) {
   return {start + lead, whole.top, start + lead + ink, whole.bottom};
 }
 
+// Whether the line a box shape draws around itself runs through a label's
+// text: the label's ink reaches over the line, neither wholly inside the
+// box (a caption it frames) nor clear of it. The ink's lowest pixels may
+// reach a little past the line below: a line's descent leaves them blank.
+bool OutlineCrosses(const Control& back, const Control& front, const Box& drawn, const Driver& d,
+                    int px) {
+  const auto* shape = dynamic_cast<const Shape*>(&back);
+  if (!shape || shape->BorderStyle() == 0 || shape->GetShape() == vbShapeOval ||
+      shape->GetShape() == vbShapeCircle || !dynamic_cast<const Label*>(&front))
+    return false;
+  const Ink ink = InkOf(front, drawn, d, px);
+  const double left = shape->Left(), top = shape->Top();
+  const double right = left + shape->Width(), bottom = top + shape->Height();
+  const double across = std::min(ink.right, right) - std::max(ink.left, left);
+  const double down = std::min(ink.bottom, bottom) - std::max(ink.top, top);
+  if (across <= px || down <= px) return false;
+  const double line = std::max(1, shape->BorderWidth()) * px;
+  const bool inside = ink.left >= left + line - px && ink.right <= right - line + px &&
+                      ink.top >= top + line - px && ink.bottom <= bottom - line + 3 * px;
+  return !inside;
+}
+
 // How close a caption's letters may come to a neighbour beside them before
 // they seem to run into it.
 constexpr double kCaptionRoomPixels = 2.5;
@@ -737,10 +760,15 @@ std::vector<LayoutProblem> CheckLayout(const Form& form, const std::set<std::str
       }
       if (InCaptionBlank(c, seen[j].drawn, px) || InCaptionBlank(o, seen[i].drawn, px)) continue;
       if (IsBackground(c) || IsBackground(o)) {
-        // Lying on a background is the design; being covered by it is not.
+        // Lying on a background is the design; being covered by it is not,
+        // nor a box's line drawn through a caption.
         const bool cBack = IsBackground(c);
         const Control& back = cBack ? c : o;
         const Control& front = cBack ? o : c;
+        if (OutlineCrosses(back, front, seen[cBack ? j : i].drawn, d, px)) {
+          report(front, "its caption is crossed by the line of " + ShownName(back));
+          continue;
+        }
         if (DrawnAbove(back, cBack ? i : j, front, cBack ? j : i))
           report(front, "is covered by " + ShownName(back));
         continue;

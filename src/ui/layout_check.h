@@ -2,10 +2,11 @@
 // control outside the area of what holds it (a background too where it draws a
 // border), a bordered control sitting against the edge of its window or of a
 // bordered holder, visible neighbours lying over each other, a caption's
-// letters running up to a neighbour beside them, a bordered control against
-// another's border, a caption wider or taller than its control in the font the
-// driver draws it with (a label's breaking where the screen breaks it), a bar
-// of colour whose line does not stand in its middle where the driver draws it,
+// letters running up to a neighbour beside them, a box's line drawn through a
+// caption, a bordered control against another's border, a caption wider or
+// taller than its control in the font the driver draws it with (a label's
+// breaking where the screen breaks it), a bar of colour whose line does not
+// stand in its middle where the driver draws it,
 // a grid's column heading wider than its column, a grid whose rows scroll
 // showing fewer than five at a time, a grid whose headings need scrolling
 // across where its window has room for them all, a scrolling text box showing
@@ -35,6 +36,10 @@ struct LayoutProblem {
   std::string control;  // name, with "(index)" for an array member
   std::string text;     // the whole finding, starting with the control
 };
+
+// A control's name as the findings give it: "Label3(2)" for a member of an
+// array.
+std::string ShownName(const Control& c);
 
 // The findings for a form as it is now, in control order. Controls that
 // only make a background (frames, picture boxes, images, shapes, lines)

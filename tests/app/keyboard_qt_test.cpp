@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
@@ -492,12 +493,13 @@ TEST(KeyboardQt, EscLeavesAWindowOnlyWhileNothingTypedIsLost) {
   }
 }
 
-// Meter recording at 144 dpi, from the keyboard: a meter chosen in its
-// list is no work to lose, so Esc leaves the window as before the choice; a
-// reading typed and not recorded keeps it open with the reading, and once
-// the reading is recorded (the window kept open for the next) Esc leaves
-// again.
-TEST(KeyboardQt, EscLeavesTheMeterRecordingOnceAMeterIsChosen) {
+// Meter recording at 144 dpi, from the keyboard and the window's close
+// box: a meter chosen in its list is no work to lose, so Esc leaves the
+// window as before the choice; a reading typed and not recorded makes Esc
+// and the close box ask, and No keeps the window open with the reading;
+// once the reading is recorded (the window kept open for the next) Esc
+// leaves again; Yes leaves the reading behind.
+TEST(KeyboardQt, TheMeterRecordingAsksBeforeATypedReadingIsLeftBehind) {
   QtSite site(10);
   core::Program& p = *site.program;
   p.Get<core::Settings>().QuietMode = true;  // no "saved" box after recording
@@ -513,6 +515,13 @@ TEST(KeyboardQt, EscLeavesTheMeterRecordingOnceAMeterIsChosen) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     Settle();
   };
+  // The window's close box, as the window manager presses it.
+  const auto closeBox = [](frmMetRecord& w) {
+    return [&w] {
+      qtui::WindowOf(w)->close();
+      Settle();
+    };
+  };
   const auto open = [&] { routines::ShowMeterRecording(p, {}, true); };
   WhileOpen<frmMetRecord>(p, open, [&](frmMetRecord& w) {
     choose(w);
@@ -524,9 +533,27 @@ TEST(KeyboardQt, EscLeavesTheMeterRecordingOnceAMeterIsChosen) {
     ASSERT_EQ(w.Check1.Value(), ui::vbChecked);  // kept open after a recording
     QTest::keyClicks(QApplication::focusWidget(), "5");
     Settle();
-    esc();
-    ASSERT_FALSE(w.IsUnloaded());
-    EXPECT_EQ(w.Text1.Text(), "5");
+    // Esc and the window's close box ask before the typed reading is left
+    // behind; Esc on the question keeps it.
+    const std::function<void()> ways[] = {esc, closeBox(w)};
+    for (const auto& leave : ways) {
+      InNextBox box([] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text().toStdString(),
+                  "The reading 5 has not been recorded.\n\nClose without recording it?");
+        QTest::keyClick(question, Qt::Key_Escape);
+      });
+      leave();
+      EXPECT_TRUE(box.acted) << "nothing asked";
+      ASSERT_FALSE(w.IsUnloaded());
+      EXPECT_EQ(w.Text1.Text(), "5");
+      // The window manager gives the window back the focus the closed
+      // question had (the offscreen platform has none to do it).
+      qtui::WindowOf(w)->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(qtui::WindowOf(w)));
+      EXPECT_EQ(QApplication::focusWidget(), qtui::WidgetOf(w.Text1));
+    }
     // A reading one above the last, recorded with Enter.
     const long next = static_cast<long>(vb::Val(w.lblMeterPrev.Caption())) + 1;
     w.Text1.SetFocus();
@@ -539,6 +566,20 @@ TEST(KeyboardQt, EscLeavesTheMeterRecordingOnceAMeterIsChosen) {
     EXPECT_EQ(w.Label9.Caption(), "1");
     EXPECT_EQ(w.Text1.Text(), "");
     EXPECT_TRUE(w.EscLeaves());
+  });
+  // Yes leaves the reading behind.
+  WhileOpen<frmMetRecord>(p, open, [&](frmMetRecord& w) {
+    choose(w);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    Settle();
+    InNextBox box([] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(question, nullptr);
+      QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    closeBox(w)();
+    EXPECT_TRUE(box.acted) << "nothing asked";
+    EXPECT_TRUE(w.IsUnloaded());
   });
 }
 

@@ -3,7 +3,8 @@
 // outside what holds it, no neighbours over each other, every caption
 // whole in the font the screen uses, every button with a caption or a
 // picture and every picture button with a tooltip, the focus, as each
-// window opens, on a control that takes keys, and Esc leaving it. And every
+// window opens, on a control that takes keys, and Esc leaving it; on a
+// screen Qt scales by two, every picture at the screen's resolution. And every
 // window as it opens on the smallest screen, 800x600 with large fonts:
 // whole, and with every command where the user can reach it. On the old
 // demo site too, whose names and texts are odd: the main window, every
@@ -49,6 +50,7 @@
 #include "program/install_all.h"
 #include "program/window_tour.h"
 #include "qtui/app.h"
+#include "qtui/picture_check.h"
 #include "qtui/qt_driver.h"
 #include "support/demo_program.h"
 #include "support/lookup_site.h"
@@ -222,8 +224,15 @@ void CheckWindow(ui::Form& w, const std::string& size, std::vector<std::string>&
   const auto panes = kScrolledPanes.find(w.Name());
   const std::string pass = PassPrefix(w.GetDriver().TwipsPerPixelX());
   const std::string window = label.empty() ? w.Name() : label;
-  for (const ui::LayoutProblem& problem : ui::CheckLayout(
-           w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second)) {
+  std::vector<ui::LayoutProblem> problems =
+      ui::CheckLayout(w, panes == kScrolledPanes.end() ? std::set<std::string>{} : panes->second);
+  // On a screen Qt scales, a picture is also drawn at the screen's
+  // resolution, not made larger from a drawing of fewer pixels.
+  if (At192Dpi()) {
+    for (ui::LayoutProblem& problem : qtui::CheckPictureResolution(w))
+      problems.push_back(std::move(problem));
+  }
+  for (const ui::LayoutProblem& problem : problems) {
     if (OverByDesign(window, problem.text)) continue;
     const std::string line = window + " " + pass + size + ": " + problem.text;
     seen.push_back(line);
@@ -453,8 +462,10 @@ void CheckSmallScreen(size_t part, size_t parts) {
   ASSERT_EQ(screen->geometry().size(), QSize(800, 600));
   std::vector<std::string> found, seen;
   size_t checked = 0;
-  // The window as the tour names it.
+  // The window as the tour names it, and its entry (none for the main
+  // window).
   std::string name;
+  const program::TourWindow* tour = nullptr;
   const auto commands = [&](ui::Form& w, const std::string& size) {
     const auto panes = kScrolledPanes.find(w.Name());
     for (const ui::LayoutProblem& problem : ui::CheckCommandsOnScreen(
@@ -476,10 +487,10 @@ void CheckSmallScreen(size_t part, size_t parts) {
     const int width = w.Width(), height = w.Height();
     const int px = w.GetDriver().TwipsPerPixelX();
     const int openedWidth = 800 * px - 600, openedHeight = 600 * px - 600;
-    if (laysOut && w.Name() != "frmMain" && w.WindowState() == ui::vbNormal &&
+    if (laysOut && tour && w.WindowState() == ui::vbNormal &&
         (width > openedWidth || height > openedHeight)) {
       w.Move(w.Left(), w.Top(), std::min(width, openedWidth), std::min(height, openedHeight));
-      program.p().Driver().DoEvents();
+      program::LetLayoutSettle(*tour, w);
       CheckWindow(w, kOpenedSize, found, seen, name);
       commands(w, kOpenedSize);
       w.Move(w.Left(), w.Top(), width, height);
@@ -496,6 +507,7 @@ void CheckSmallScreen(size_t part, size_t parts) {
   const size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
   for (size_t i = from; i < to; ++i) {
     name = all[i].name;
+    tour = &all[i];
     program::VisitWindow(program.p(), all[i], [&](ui::Form& w, const std::string& size) {
       if (size == "design") check(w);
     });

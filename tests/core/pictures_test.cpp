@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +128,41 @@ TEST(CorePictures, EveryFileDecodesToWhatWasDrawn) {
   // A second start writes nothing; a rewrite replaces them all.
   EXPECT_TRUE(core::WriteProgramPictures(dir.path()).empty());
   EXPECT_EQ(core::WriteProgramPictures(dir.path(), true).size(), written.size());
+}
+
+// An image of scale 2 is the same drawing with twice the pixels each way:
+// each square of two by two of its pixels covers about what the pixel of
+// scale 1 under it covers, shapes that end between pixels and a shape whose
+// test reaches past its box included.
+TEST(CorePictures, AnImageOfScaleTwoIsTheSameDrawing) {
+  using core::raster::Image;
+  const core::raster::Rgba navy = core::raster::Hex(0x1D3557);
+  const std::vector<std::function<void(Image&)>> shapes = {
+      [&](Image& im) { im.Rect(1.3, 2.6, 9.2, 7.7, navy); },
+      [&](Image& im) { im.Line(1, 9, 10, 1.5, 1.4, navy); },
+      [&](Image& im) { im.Arc(6, 6, 4.6, 1.9, -90, 90, navy); },
+      [&](Image& im) {
+        im.Fill(
+            2, 2, 8, 6.4, [](double, double y) { return y > 3; }, navy);
+      },
+  };
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    Image one(12, 12), two(12, 12, 2);
+    shapes[i](one);
+    shapes[i](two);
+    ASSERT_EQ(two.width(), 24);
+    int most = 0;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const int four = two.At(2 * x, 2 * y).a + two.At(2 * x + 1, 2 * y).a +
+                         two.At(2 * x, 2 * y + 1).a + two.At(2 * x + 1, 2 * y + 1).a;
+        most = std::max(most, std::abs(four - 4 * one.At(x, y).a) / 4);
+      }
+    }
+    // The sampling differs, by a share of a pixel along the edges.
+    EXPECT_LE(most, 40);
+  }
 }
 
 TEST(CorePictures, LongRunsCompressAndReadBack) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -19,9 +22,11 @@
 #include "common/spawn_self.h"
 #include "qt_test_env.h"
 #include "qtui/app.h"
+#include "qtui/picture_check.h"
 #include "qtui/qt_driver.h"
 #include "small_form.h"
 #include "ui/control_array.h"
+#include "ui/controls.h"
 #include "ui/driver.h"
 
 extern char** environ;
@@ -387,6 +392,113 @@ TEST(QtDriverScreen, APictureOfAWindowHasTheScreensPixels) {
       EXPECT_EQ(shot.pixelColor((inside + at) * scale), QColor(255, 0, 0))
           << at.x() << "," << at.y();
     }
+  }
+}
+
+constexpr const char* kPictureFindings = "PALVERON_PICTURE_FINDINGS";
+
+// A mark with rounded and slanted edges, 40 by 30 pixels, drawn at `scale`;
+// `other` draws another mark.
+QImage Mark(int scale, bool other = false) {
+  QImage image(40 * scale, 30 * scale, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  p.setPen(QPen(QColor(200, 60, 40), 2.5));
+  p.setBrush(QColor(20, 50, 120));
+  if (other) {
+    p.drawRect(QRectF(22.5, 3.5, 14, 22));
+  } else {
+    p.drawEllipse(QRectF(3.5, 3.5, 22, 22));
+    p.drawLine(QPointF(4, 27), QPointF(37, 4));
+  }
+  return image;
+}
+
+// Run by APictureShowsAtTheScreensResolution in a copy of the test program
+// on the screen it names: a window with the pictures it names, and the
+// window check's findings on them written, one control a line.
+TEST(QtDriverScreen, LookAtPictures) {
+  const char* path = std::getenv(kPictureFindings);
+  if (!path) GTEST_SKIP() << "run by QtDriverScreen.APictureShowsAtTheScreensResolution";
+  QTemporaryDir folder;
+  const QDir dir(folder.path());
+  const auto save = [&](const QImage& image, const char* name) {
+    ASSERT_TRUE(image.save(dir.filePath(QString::fromLatin1(name)), "PNG"));
+  };
+  save(Mark(1), "sharp.png");
+  save(Mark(2), "sharp@2x.png");
+  // A picture the site changed and whose larger copy shows the old one.
+  save(Mark(1, true), "changed.png");
+  save(Mark(2), "changed@2x.png");
+  save(Mark(1), "alone.png");
+  QImage band(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < band.height(); ++y)
+    for (int x = 0; x < band.width(); ++x) band.setPixelColor(x, y, QColor(255 - y, 255 - y, 250));
+  save(band, "band.png");
+
+  qtui::QtDriver driver;
+  ui::Form form(driver, "frmPictures");
+  form.SetBorderStyle(ui::vbFixedSingle);
+  form.Move(0, 0, 6000, 3000);
+  // The window's picture is a drawing with words, as a balloon's is.
+  ui::PictureBox draw(&form, "picDraw");
+  draw.SetVisible(false);
+  draw.SetAutoRedraw(true);
+  draw.Move(0, 0, 3000, 1100);
+  draw.SetFontBold(true);
+  draw.SetFontSize(9);
+  draw.SetCurrentX(150);
+  draw.SetCurrentY(180);
+  draw.Print("Items Pending");
+  form.SetPicture(draw.Image());
+  ui::Image sharp(&form, "imgSharp"), changed(&form, "imgChanged"), alone(&form, "imgAlone");
+  ui::PictureBox gradient(&form, "picBand");
+  int left = 150;
+  for (auto [control, file] :
+       std::initializer_list<std::pair<ui::Control*, const char*>>{{&sharp, "sharp.png"},
+                                                                   {&changed, "changed.png"},
+                                                                   {&alone, "alone.png"},
+                                                                   {&gradient, "band.png"}}) {
+    const ui::Picture picture =
+        ui::Picture::Load(dir.filePath(QString::fromLatin1(file)).toStdString());
+    if (auto* image = dynamic_cast<ui::Image*>(control)) image->SetPicture(picture);
+    if (auto* box = dynamic_cast<ui::PictureBox*>(control)) {
+      box->SetBorderStyle(0);
+      box->SetPicture(picture);
+    }
+    control->Move(left, 1500, 40 * 15, 30 * 15);
+    left += 900;
+  }
+  form.Show();
+  Settle();
+  QFile out(QString::fromLocal8Bit(path));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  for (const ui::LayoutProblem& problem : qtui::CheckPictureResolution(form))
+    out.write((problem.control + "\n").c_str());
+  ui::Unload(form);
+  Settle();
+}
+
+// On a screen Qt scales by two, a window's picture drawn by the program
+// (text included) and a picture file with a copy of twice its size beside
+// it ("sharp@2x.png") show at the screen's resolution. A file without such
+// a copy, or whose copy shows another picture (the site changed the file
+// and left the copy), is its own pixels made larger, and the window check
+// finds it; a gradient loses nothing by it. A screen of one pixel for one
+// has nothing to find.
+TEST(QtDriverScreen, APictureShowsAtTheScreensResolution) {
+  for (const auto& [dpi, found] :
+       {std::pair<int, std::string>{192, "imgChanged\nimgAlone\n"}, {96, ""}}) {
+    SCOPED_TRACE(dpi);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("found.txt")).toStdString();
+    ASSERT_EQ(RunOnAScreenOf(dpi, dir, "QtDriverScreen.LookAtPictures", kPictureFindings, file),
+              "");
+    QFile seen(QString::fromStdString(file));
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(seen.readAll().toStdString(), found);
   }
 }
 

@@ -3,7 +3,9 @@
 // before and after the meter is stored, and the meter hierarchy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "common/processes.h"
 #include "core/main_command_hooks.h"
@@ -220,6 +222,44 @@ TEST(MeterRecording, TheWindowRefusesReadingsOutsideTheMeterAndAsksAboutRepeats)
   });
   f.p().Get<core::MainCommandHooks>().showMeterRecording(true);
   EXPECT_EQ(f.Meter("000020"), "9999|9999|0|" + f.today);
+}
+
+// A reading typed and not recorded is left behind only once the user
+// agrees, however the window is left: Esc, the close button or the
+// window's close box ask, and No (or Esc on the question) keeps it typed.
+// Nothing typed, they leave without a question.
+TEST(MeterRecording, ATypedReadingIsLeftOnlyOnceTheUserAgrees) {
+  MeterSite f;
+  const std::pair<const char*, std::function<void(frmMetRecord&)>> ways[] = {
+      {"Esc", [](frmMetRecord& w) { ui::testing::PressKey(w.Text1, ui::vbKeyEscape); }},
+      {"close button", [](frmMetRecord& w) { ui::testing::Click(w.Command2); }},
+      {"close box", [](frmMetRecord& w) { ui::testing::Close(w); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    f.driver.OnModalOnce<frmMetRecord>([&](frmMetRecord& w) {
+      ui::testing::Type(w.Text1, "9700");
+      for (int answer : {ui::HeadlessDriver::kEscapeKey, int(ui::vbNo)}) {
+        f.driver.ExpectMsgBox("The reading 9700 has not been recorded.", answer);
+        leave(w);
+        ASSERT_FALSE(w.IsUnloaded());
+        EXPECT_EQ(w.Text1.Text(), "9700");
+        EXPECT_EQ(w.ActiveControl(), &w.Text1);
+      }
+      f.driver.ExpectMsgBox("Close without recording it?", ui::vbYes);
+      leave(w);
+      EXPECT_TRUE(w.IsUnloaded());
+    });
+    f.p().Get<core::MainCommandHooks>().showMeterRecording(true);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    f.driver.OnModalOnce<frmMetRecord>([&](frmMetRecord& w) {
+      ui::testing::Type(w.Text1, "97\b\b");
+      leave(w);
+      EXPECT_TRUE(w.IsUnloaded());
+    });
+    f.p().Get<core::MainCommandHooks>().showMeterRecording(true);
+  }
+  EXPECT_EQ(f.Meter("000020"), "9600|9000|0|");
 }
 
 TEST(MeterHierarchy, TheTreeAndItsClipboardText) {

@@ -627,7 +627,8 @@ TEST(UiLayoutCheck, ACaptionWrapsWhereTheScreenBreaksIt) {
 // than two pixels from what is beside them (a check picture's own pixels,
 // not its box), a bordered control not against another's border unless
 // the two line up along the whole edge (a date box and its calendar
-// button) or one is a bar docked along the window's side.
+// button) or one is a bar docked along the window's side; a box's line
+// runs around captions, not through their letters.
 TEST(UiLayoutCheck, NeighboursStandClearOfEachOther) {
   // A caption on what holds it.
   const auto caption = [](Window& w, const char* name, int left, int width, const char* text) {
@@ -645,6 +646,13 @@ TEST(UiLayoutCheck, NeighboursStandClearOfEachOther) {
   };
   const auto button = [](Window& w, int left, int top, int width) {
     w.Add<ui::CommandButton>("Go", nullptr, left, top, width, 315).SetCaption("...");
+  };
+  // A box around a caption ending at 3,200 twips, and " DUE ON: " from
+  // `dueLeft` (its letters 82.5 twips further on).
+  const auto datesInABox = [&](Window& w, int dueLeft) {
+    w.Add<ui::Shape>("Frame", nullptr, 1200, 1140, 2000, 360);
+    caption(w, "Sched", 1280, 1000, "SCHEDULE:");
+    caption(w, "Due", dueLeft, 900, " DUE ON: ");
   };
   const Case cases[] = {
       {"a caption a pixel from the next check picture",
@@ -681,6 +689,13 @@ TEST(UiLayoutCheck, NeighboursStandClearOfEachOther) {
          w.Box("Totals", nullptr, 1200, 3000, 2000, 360, 1);
        },
        {"Totals: sits against the border of List"}},
+      {"a caption framed by a box, another after it", [&](Window& w) { datesInABox(w, 3300); }, {}},
+      {"the box's line drawn through the second caption",
+       [&](Window& w) { datesInABox(w, 3000); },
+       {"Due: its caption is crossed by the line of Frame"}},
+      {"the box's line over the blank the second caption starts with",
+       [&](Window& w) { datesInABox(w, 3140); },
+       {}},
       {"a list on a status bar docked along the window's bottom",
        [&](Window& w) {
          w.Add<ui::ListBox>("List", nullptr, 1200, kBottom - 2160, 4000, 1800);
