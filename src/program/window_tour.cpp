@@ -1,6 +1,8 @@
 // Showing the windows of the tour at their sizes.
 #include "program/window_tour.h"
 
+#include <chrono>
+
 #include "core/frmMain.h"
 #include "core/program.h"
 #include "ui/constants.h"
@@ -30,7 +32,12 @@ void ResizeTo(ui::Form& f, PixelSize s) {
 void LetLayoutSettle(const TourWindow& window, ui::Form& shown) {
   shown.GetDriver().DoEvents();
   if (!window.settled) return;
-  while (!shown.IsUnloaded() && !window.settled(shown)) shown.GetDriver().DoEvents();
+  // A window that never settles is measured as it stands after a while,
+  // and the check then says what it finds, rather than waiting for good.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!shown.IsUnloaded() && !window.settled(shown) &&
+         std::chrono::steady_clock::now() < until)
+    shown.GetDriver().DoEvents();
 }
 
 void VisitMainWindow(core::Program& p, const TourVisit& visit) {
