@@ -22,6 +22,7 @@
 #include "vb/error.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
+#include "vb/mapped_memory.h"
 #include "vb/strings.h"
 
 namespace reports {
@@ -30,6 +31,10 @@ namespace {
 
 constexpr core::Failure kRetrieval{"PV163", "Retrieval Error",
                                    "Could not retrieve data from database."};
+
+// What a run leaves free in the heap past this goes back to the system
+// when it ends (the cells of a workbook, the strings of its statements).
+constexpr size_t kHeapKeptFree = size_t{32} << 20;
 
 constexpr const char* kWorkOrders = "(NWOPROJ <> '1' Or NWOPROJ Is Null Or Trim(NWOPROJ) = '')";
 constexpr const char* kProjectRequests = "NWOPROJ = '1'";
@@ -186,9 +191,11 @@ void RunReport(core::Program& p, frmReports& f) {
   if (code >= 1 && code <= 3) {
     DropViewer(p);
     RunHistoryViewer(p, f, code);
+    vb::GiveBackFreeHeap(kHeapKeptFree);
     return;
   }
   const RunEnd end = RunBody(p, run, vb::Trim(node->Text()));
+  vb::GiveBackFreeHeap(kHeapKeptFree);
   if (end == RunEnd::Failed) {
     ShowWait(p, f, false);
     DropViewer(p);

@@ -1,7 +1,7 @@
 // The entries of a list. See list_entries.h.
 #include "ui/list_entries.h"
 
-#include <malloc.h>
+#include "vb/mapped_memory.h"
 
 namespace ui {
 
@@ -50,9 +50,7 @@ void ListEntries::Clear() {
   texts_.Clear();
   std::vector<long>().swap(data_);
   std::vector<bool>().swap(selected_);
-#ifdef __GLIBC__
-  if (held > kTrimBytes) malloc_trim(0);
-#endif
+  if (held > kTrimBytes) vb::GiveBackFreeHeap(0);
 }
 
 void ListEntries::SetData(size_t i, long value) {

@@ -2,6 +2,9 @@
 #include "vb/mapped_memory.h"
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <new>
 
@@ -23,6 +26,14 @@ void* RemapPiece(void* piece, size_t had, size_t bytes) {
   void* p = mremap(piece, had ? had : 1, bytes ? bytes : 1, MREMAP_MAYMOVE);
   if (p == MAP_FAILED) throw std::bad_alloc();
   return p;
+}
+
+void GiveBackFreeHeap(size_t atLeast) noexcept {
+#ifdef __GLIBC__
+  if (mallinfo2().fordblks > atLeast) malloc_trim(0);
+#else
+  (void)atLeast;
+#endif
 }
 
 }  // namespace vb

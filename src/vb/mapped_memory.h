@@ -29,6 +29,12 @@ void UnmapPiece(void* piece, size_t bytes) noexcept;
 // std::bad_alloc when the system has no room, leaving `piece` as it was.
 void* RemapPiece(void* piece, size_t had, size_t bytes);
 
+// Gives the heap's free pages back to the system when it holds more than
+// `atLeast` bytes free: after a long work whose many small allocations
+// (cells, strings, rows of a statement) are freed, the heap keeps them
+// otherwise, since it only shrinks from its top. A few milliseconds.
+void GiveBackFreeHeap(size_t atLeast) noexcept;
+
 // An owned array of bytes of its own mapping.
 class MappedBytes {
  public:
