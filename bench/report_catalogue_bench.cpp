@@ -34,7 +34,8 @@
 //
 // At its end the program prints the table of every report it ran to
 // stderr. Targets (bench/targets.tsv): every report with a baseline within
-// 3x of it, report 48's first line within 3 s, report 700 under 600 MB.
+// 3x of it, report 48's first line within 3 s, report 700 under 600 MB
+// and within 50 MB of where it started once its workbook is saved.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
