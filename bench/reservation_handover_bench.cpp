@@ -278,15 +278,6 @@ void BM_StartHandOver(benchmark::State& state) {
   state.counters["left"] = static_cast<double>(prepared.leftWaiting);
 }
 
-long Drain(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  const long rows = bench::Drain(st);
-  sqlite3_finalize(st);
-  return rows;
-}
-
 // A statement prepared once, run with text values bound.
 class Statement {
  public:
