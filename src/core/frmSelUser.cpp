@@ -24,11 +24,9 @@ void frmSelUser::FillList() {
         Combo2.AddItem(vb::UCase(vb::Trim(core::FieldText(rs.Value("EmpName")))));
     }
     jet::Database history = p_.OpenData(core::kQWoc);
-    for (const char* sql :
-         {"SELECT DISTINCT ASSIGNTO FROM WOC", "SELECT DISTINCT CLOSEDBY FROM WOC"}) {
-      jet::Recordset rs = history.OpenRecordset(sql);
-      for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string name = vb::UCase(vb::Trim(core::FieldText(rs.Value(0))));
+    for (const auto& column : core::DistinctTexts(history, "WOC", {"ASSIGNTO", "CLOSEDBY"})) {
+      for (const std::string& text : column) {
+        const std::string name = vb::UCase(vb::Trim(text));
         if (Combo2.FindExact(name) < 0) Combo2.AddItem(name);
       }
     }

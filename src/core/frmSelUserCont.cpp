@@ -20,13 +20,14 @@ std::string TrimCaps(const vb::Variant& v) {
   return vb::UCase(vb::Trim(core::FieldText(v)));
 }
 
+void AddNew(ui::ComboBox& list, const std::string& value) {
+  if (list.FindExact(value) < 0) list.AddItem(value);
+}
+
 // Adds each value of the query's first column that the list does not hold.
 void AddNew(ui::ComboBox& list, jet::Database& db, std::string_view sql) {
   jet::Recordset rs = db.OpenRecordset(sql);
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const std::string value = TrimCaps(rs.Value(0));
-    if (list.FindExact(value) < 0) list.AddItem(value);
-  }
+  for (; !rs.Eof(); rs.MoveNext()) AddNew(list, TrimCaps(rs.Value(0)));
 }
 
 }  // namespace
@@ -79,9 +80,8 @@ void frmSelUserCont::FillUsers() {
       AddNew(Combo2, tasks, "SELECT DISTINCT CLASS FROM OPENWO");
     }
     jet::Database history = p_.OpenData(core::kQWoc);
-    AddNew(Combo2, history, "SELECT DISTINCT ASSIGNTO FROM WOC");
-    AddNew(Combo2, history, "SELECT DISTINCT CLOSEDBY FROM WOC");
-    AddNew(Combo2, history, "SELECT DISTINCT CLASS FROM WOC");
+    for (const auto& column : core::DistinctTexts(history, "WOC", {"ASSIGNTO", "CLOSEDBY", "CLASS"}))
+      for (const std::string& text : column) AddNew(Combo2, vb::UCase(vb::Trim(text)));
   });
 }
 

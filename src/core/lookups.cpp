@@ -2,6 +2,7 @@
 #include "core/lookups.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/failure.h"
 #include "core/program.h"
@@ -53,6 +54,25 @@ std::string_view FieldText(const jet::Recordset& rs, int index, std::string& spi
   if (const std::optional<std::string_view> text = rs.TextView(index)) return *text;
   spill = FieldText(rs.Value(index));
   return spill;
+}
+
+std::vector<std::vector<std::string>> DistinctTexts(jet::Database& db, const char* table,
+                                                    std::initializer_list<const char*> columns) {
+  // The distinct combinations come in the order the scan meets them, so
+  // each column's first texts come in its own DISTINCT's order.
+  std::string list;
+  for (const char* column : columns) list += (list.empty() ? "" : ", ") + std::string(column);
+  const std::string sql = "SELECT DISTINCT " + list + " FROM " + table;
+  std::vector<std::vector<std::string>> texts(columns.size());
+  std::vector<std::unordered_set<std::string>> seen(columns.size());
+  std::string spill;
+  for (jet::Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      std::string text(FieldText(rs, static_cast<int>(i), spill));
+      if (seen[i].insert(text).second) texts[i].push_back(std::move(text));
+    }
+  }
+  return texts;
 }
 
 std::string GetEquipDesc(Program& p, const std::string& equipId) {

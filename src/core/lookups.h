@@ -10,7 +10,9 @@
 // database as bound parameters, so a key holding an apostrophe finds its row.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "jet/recordset.h"
 
@@ -28,6 +30,14 @@ std::string FieldText(const vb::Variant& value);
 // text field is read in place (valid until the recordset moves), a field of
 // another type through its value into `spill`.
 std::string_view FieldText(const jet::Recordset& rs, int index, std::string& spill);
+
+// The texts (FieldText) of each of `columns` of `table`, one list a column:
+// its different texts in the order a read of the table meets them first.
+// One pass over the table for all of them, where a DISTINCT of each column
+// reads a table without an index on it once a column (the names of the
+// whole history, for the pickers). Throws as OpenRecordset does.
+std::vector<std::vector<std::string>> DistinctTexts(jet::Database& db, const char* table,
+                                                    std::initializer_list<const char*> columns);
 
 // --- Quiet lookups: "" or false on any failure, nothing reported ---
 

@@ -16,8 +16,11 @@
 
 namespace {
 
+std::string Caps(const std::string& text) {
+  return vb::UCase(vb::Trim(text));
+}
 std::string Caps(const vb::Variant& v) {
-  return vb::UCase(vb::Trim(core::FieldText(v)));
+  return Caps(core::FieldText(v));
 }
 
 bool Listed(const std::vector<std::string>& names, const std::string& name) {
@@ -104,16 +107,11 @@ void frmSelClasses::FillLists() {
       }
     }
     jet::Database history = p.OpenData(core::kQWoc);
-    for (jet::Recordset rs = history.OpenRecordset("SELECT DISTINCT CLASS FROM WOC"); !rs.Eof();
-         rs.MoveNext()) {
-      AddOnce(classes, Caps(rs.Value(0)));
-    }
-    for (const char* sql :
-         {"SELECT DISTINCT ASSIGNTO FROM WOC", "SELECT DISTINCT CLOSEDBY FROM WOC"}) {
-      for (jet::Recordset rs = history.OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
-        AddOnce(users, Caps(rs.Value(0)));
-      }
-    }
+    const auto inHistory =
+        core::DistinctTexts(history, "WOC", {"CLASS", "ASSIGNTO", "CLOSEDBY", "CONTRACTOR"});
+    for (const std::string& text : inHistory[0]) AddOnce(classes, Caps(text));
+    for (size_t column : {1, 2})
+      for (const std::string& text : inHistory[column]) AddOnce(users, Caps(text));
     if (!vb::Trim(p.ContactDLOC).empty()) {
       jet::Database db = p.OpenFile(p.ContactDLOC, core::kContactDb);
       for (jet::Recordset rs = db.OpenRecordset("SELECT * from Listing"); !rs.Eof();
@@ -121,10 +119,7 @@ void frmSelClasses::FillLists() {
         contractors.push_back(Caps(rs.Value("Company_Name")));
       }
     }
-    for (jet::Recordset rs = history.OpenRecordset("SELECT DISTINCT CONTRACTOR FROM WOC");
-         !rs.Eof(); rs.MoveNext()) {
-      AddOnce(contractors, Caps(rs.Value(0)));
-    }
+    for (const std::string& text : inHistory[3]) AddOnce(contractors, Caps(text));
     Combo2.AddItem("");
     for (const std::string& u : users) Combo2.AddItem(u);
     for (const std::string& c : classes) {

@@ -54,6 +54,22 @@ TEST(CoreLookups, QuietLookupsFindTheirRecords) {
   EXPECT_EQ(core::GetItemDescOpen(p, inv, "P-1"), "SEAL KIT");
 }
 
+TEST(CoreLookups, DistinctTextsKeepEachColumnsOwnFirstOrderFromOnePass) {
+  LookupSite f;
+  core::Program& p = f.p();
+  Add(f.site, test::WOC{.WONum = "000001", .AssignTo = "BRUNO", .ClosedBy = "carl"});
+  Add(f.site, test::WOC{.WONum = "000002", .AssignTo = "", .ClosedBy = "ANNA"});
+  Add(f.site, test::WOC{.WONum = "000003", .AssignTo = "BRUNO", .ClosedBy = "carl"});
+  Add(f.site, test::WOC{.WONum = "000004", .AssignTo = "DORA", .ClosedBy = "BRUNO"});
+  Exec(f.site.qwoc(), "UPDATE WOC SET AssignTo = NULL WHERE WONum = '000004'");
+  Exec(f.site.qwoc(), "INSERT INTO WOC (WONum, AssignTo, ClosedBy) VALUES ('000005', 'DORA', '')");
+  jet::Database history = p.OpenData(core::kQWoc);
+  // Null reads as "", which the column already has.
+  EXPECT_EQ(core::DistinctTexts(history, "WOC", {"AssignTo", "ClosedBy"}),
+            (std::vector<std::vector<std::string>>{{"BRUNO", "", "DORA"},
+                                                   {"carl", "ANNA", "BRUNO", ""}}));
+}
+
 TEST(CoreLookups, AnEmployeeIsAtTheSiteUnlessHisRoleThereIsMinusOne) {
   LookupSite f;
   core::Program& p = f.p();
