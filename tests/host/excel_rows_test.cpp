@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using host::excel::Application;
 using host::excel::Limits;
+using host_test::EnvVar;
 using host_test::SheetLimits;
 using host_test::XlsxSheet;
 
@@ -164,10 +165,10 @@ TEST(HostExcelRows, ATableLongerThanASheetGoesOnOnNewSheets) {
   }
 }
 
-// Exit status of the child below: 0 when both cases hold, else the case
-// (1 or 2) times ten plus what failed.
+// 0 when both cases hold, else the case (1 or 2) times ten plus what
+// failed.
 int FullDiskCases(const fs::path& small, const fs::path& elsewhere) {
-  host::excel::SetLimitsForTests({.heldCells = 64});
+  const SheetLimits limits(Limits{.heldCells = 64});
   struct Case {
     fs::path exports, temporary;
     std::string says;
@@ -184,7 +185,7 @@ int FullDiskCases(const fs::path& small, const fs::path& elsewhere) {
   int n = 0;
   for (const Case& c : cases) {
     ++n;
-    ::setenv("TMPDIR", c.temporary.c_str(), 1);
+    const EnvVar temporary("TMPDIR", c.temporary.c_str());
     ui::HeadlessDriver driver;
     driver.SetFailureHandler([](const std::string&) {});
     driver.ExpectMsgBox("Workbook Not Saved");
@@ -221,15 +222,7 @@ TEST(HostExcelRows, AWorkbookTheDiskCannotHoldSaysWhyAndLeavesNothing) {
   fs::create_directories(small);
   const test_files::SmallDisk disk(small, 256);
   if (!disk.Mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
-  const char* tmp = ::getenv("TMPDIR");
-  const std::string before = tmp ? tmp : "";
   EXPECT_EQ(FullDiskCases(small, dir.path()), 0);
-  if (tmp) {
-    ::setenv("TMPDIR", before.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
-  host::excel::SetLimitsForTests({});
 }
 
 }  // namespace

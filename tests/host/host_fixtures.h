@@ -2,6 +2,7 @@
 // values, and a temporary folder that removes itself.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,32 @@ inline constexpr const char* kAccessTag = "Tq7#z";
 inline constexpr const char* kOverrideKey = "OVR9K2P";
 inline constexpr const char* kReservationKey = "RSV4M8";
 inline constexpr const char* kDbPassword = "pw-Zebra-Quill-42";
+
+// Sets an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    had_ = std::getenv(name) != nullptr;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
 
 using test_files::ReadFile;
 using test_files::TempDir;
