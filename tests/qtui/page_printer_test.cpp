@@ -260,44 +260,6 @@ TEST(QtPdfFile, AWholeFileIsToldFromOneThatLostBytes) {
   }
 }
 
-// A print into a new file: whole, with the mode any new file of the user
-// gets; on a full disk, no file at all, and a message that names the file
-// and why.
-TEST_F(QtPagePrinter, APrintIsWholeWithANewFilesModeOrFailsSayingWhy) {
-  const mode_t mask = ::umask(022);
-  QStringList told;
-  auto* answer = new QTimer;
-  QObject::connect(answer, &QTimer::timeout, answer, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      told << box->windowTitle() + QStringLiteral(": ") + box->text();
-      QTest::keyClick(box, Qt::Key_Return);
-    }
-  });
-  answer->start(10);
-  const QString small = LongPage(pages, QStringLiteral("Report D"), 200);
-  EXPECT_TRUE(driver.PrintHtml(small.toStdString(), false));
-  const QString printed =
-      QDir(out.path()).filePath(QStringLiteral("Report D 2026-03-11 18.00.00.pdf"));
-  EXPECT_EQ(ModeOf(printed), 0644u);
-  const QString large = LongPage(pages, QStringLiteral("Report E"), 20000);
-  {
-    test_files::FileSizeLimit full(256 * 1024);
-    EXPECT_FALSE(driver.PrintHtml(large.toStdString(), false));
-  }
-  delete answer;
-  ::umask(mask);
-  EXPECT_EQ(Files(out.path()), QStringList{QStringLiteral("Report D 2026-03-11 18.00.00.pdf")});
-  ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(told[0].startsWith(QStringLiteral("No Printer: "))) << told[0].toStdString();
-  const QString lost =
-      QDir(out.path()).filePath(QStringLiteral("Report E 2026-03-11 18.00.00.pdf"));
-  EXPECT_EQ(told[1], QStringLiteral("Printing: The page \"Report E\" could not be printed.\n"
-                                    "Cannot save \"%1\": the file is larger than may be written "
-                                    "there.")
-                         .arg(lost));
-  EXPECT_EQ(driver.PdfFiles(), std::vector<std::string>{printed.toStdString()});
-}
-
 // Answers the windows a print shows for as long as it lasts: a message box
 // with Return, the print dialog with the file `dialogFile` names then, in
 // the colour mode `dialogMode` names ("color" or "grayscale").
@@ -327,6 +289,36 @@ class PrintWindowsAnswered {
  private:
   QTimer poll_;
 };
+
+// A print into a new file: whole, with the mode any new file of the user
+// gets; on a full disk, no file at all, and a message that names the file
+// and why.
+TEST_F(QtPagePrinter, APrintIsWholeWithANewFilesModeOrFailsSayingWhy) {
+  const mode_t mask = ::umask(022);
+  PrintWindowsAnswered answer;
+  const QStringList& told = answer.told;
+  const QString small = LongPage(pages, QStringLiteral("Report D"), 200);
+  EXPECT_TRUE(driver.PrintHtml(small.toStdString(), false));
+  const QString printed =
+      QDir(out.path()).filePath(QStringLiteral("Report D 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(ModeOf(printed), 0644u);
+  const QString large = LongPage(pages, QStringLiteral("Report E"), 20000);
+  {
+    test_files::FileSizeLimit full(256 * 1024);
+    EXPECT_FALSE(driver.PrintHtml(large.toStdString(), false));
+  }
+  ::umask(mask);
+  EXPECT_EQ(Files(out.path()), QStringList{QStringLiteral("Report D 2026-03-11 18.00.00.pdf")});
+  ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("No Printer: "))) << told[0].toStdString();
+  const QString lost =
+      QDir(out.path()).filePath(QStringLiteral("Report E 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(told[1], QStringLiteral("Printing: The page \"Report E\" could not be printed.\n"
+                                    "Cannot save \"%1\": the file is larger than may be written "
+                                    "there.")
+                         .arg(lost));
+  EXPECT_EQ(driver.PdfFiles(), std::vector<std::string>{printed.toStdString()});
+}
 
 // The whole PDF file at `path`.
 bool IsWholePdf(const QString& path) {
