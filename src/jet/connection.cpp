@@ -31,6 +31,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "jet/database.h"
 #include "jet/sql.h"
@@ -68,9 +69,17 @@ int OnProgress(void* arg) {
     conn->timedOut = true;
     return 1;
   }
-  if (conn->stepping && tTicks && !tTicks->Tick()) {
-    conn->cancelled = true;
-    return 1;
+  if (conn->stepping && tTicks) {
+    bool goOn = false;
+    try {
+      goOn = tTicks->Tick();
+    } catch (...) {
+      conn->tickFailure = std::current_exception();
+    }
+    if (!goOn) {
+      conn->cancelled = true;
+      return 1;
+    }
   }
   return 0;
 }
@@ -86,6 +95,7 @@ class StepTimer {
   explicit StepTimer(Connection& c) : c_(c) {
     c_.timedOut = false;
     c_.cancelled = false;
+    c_.tickFailure = nullptr;
     c_.stepping = true;
     if (c_.readOnly()) c_.deadlineNs = c_.readDeadlineNs ? c_.readDeadlineNs : UserDeadlineNs();
   }
@@ -447,6 +457,7 @@ bool Stmt::Step() {
   }
   if (rc == SQLITE_INTERRUPT && conn_.cancelled) {
     sqlite3_reset(stmt_);
+    if (conn_.tickFailure) std::rethrow_exception(std::exchange(conn_.tickFailure, nullptr));
     throw vb::Cancelled();
   }
   ErrorContext ctx(sqlite3_sql(stmt_), &conn_.path());

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <memory>
 #include <string>
@@ -87,6 +88,9 @@ class Connection {
   // whether a StatementTicks of its thread stopped it.
   bool stepping = false;
   bool cancelled = false;
+  // What the tick threw, when it stopped the statement so: thrown again
+  // once the statement has stopped, not through SQLite's frames.
+  std::exception_ptr tickFailure;
   // While a ReadTimer lives: the deadline of every step of its read.
   int64_t readDeadlineNs = 0;
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,30 @@ TEST_F(JetQueryLimits, AUserQueryIsStoppedAtItsTimeLimit) {
   // The connection is fit for the next query, and a quick one is not timed
   // by the one before.
   EXPECT_EQ(Value(user, "SELECT Count(*) FROM T"), "1024");
+}
+
+// Long work's tick runs inside a statement: what it throws stops the
+// statement and comes out of the read, and the connection reads on.
+TEST_F(JetQueryLimits, WhatALongWorksTickThrowsStopsTheStatementAndComesOut) {
+  const std::string path = NewDb("ticks.mdb", {"CREATE TABLE T (N LONG)"});
+  Database db(path);
+  db.Execute("INSERT INTO T (N) VALUES (1)");
+  for (int i = 0; i < 10; ++i) db.Execute("INSERT INTO T (N) SELECT N + 1 FROM T");
+  int ticks = 0;
+  {
+    StatementTicks failing([&]() -> bool {
+      if (++ticks == 3) throw std::runtime_error("the windows failed");
+      return true;
+    });
+    try {
+      Value(db, "SELECT Count(*) FROM T AS a, T AS b, T AS c");
+      ADD_FAILURE() << "the statement ran to its end";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "the windows failed");
+    }
+  }
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(Value(db, "SELECT Count(*) FROM T"), "1024");
 }
 
 // A bounded read stops as soon as its rows pass the budget, before it
