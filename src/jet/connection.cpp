@@ -487,7 +487,6 @@ void ApplyQueryLimits(Connection& c) {
   sqlite3_progress_handler(c.db(), kProgressSteps, OnProgress, &c);
 }
 
-
 Error QueryTooLongError() {
   const int ms = gUserMilliseconds.load();
   const std::string after = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"

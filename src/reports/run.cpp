@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "reports/catalogue.h"
 #include "ui/busy.h"
+#include "vb/strings.h"
 
 namespace reports {
 
@@ -36,14 +37,9 @@ void ReportRun::Put(const std::string& line) {
   if (busy_) busy_->Step();
 }
 
-void ReportRun::Step() {
-  if (busy_) busy_->Step();
-}
-
 void ReportRun::NoteLine(const std::string& line) {
   if (line.size() <= widestChars_) return;  // no more characters than bytes
-  size_t chars = 0;
-  for (const char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const size_t chars = static_cast<size_t>(vb::Len(line));
   if (chars <= widestChars_) return;
   widestChars_ = chars;
   widest_ = line;

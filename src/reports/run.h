@@ -74,9 +74,6 @@ class ReportRun {
   // the windows have their events meanwhile, and a cancelled run throws
   // vb::Cancelled here (ui::BusyWork).
   void Put(const std::string& line);
-  // For a body that writes elsewhere than the viewer (a workbook): lets
-  // the windows have their events as Put does.
-  void Step();
   // The cancel path: hides the reports window's wait label and busy
   // picture and answers Stopped.
   BodyEnd Stop();

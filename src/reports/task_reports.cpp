@@ -136,9 +136,9 @@ BodyEnd TasksByItem(ReportRun& r) {
                        w.Params());
   std::map<std::pair<std::string, std::string>, double> firstDue;
   for (; !rs.Eof(); rs.MoveNext())
-    if (const std::optional<double> d = SerialOf(rs.Value(2)))
+    if (const std::optional<double> due = SerialOf(rs.Value(2)))
       firstDue.emplace(std::make_pair(core::FieldText(rs.Value(0)), core::FieldText(rs.Value(1))),
-                       *d);
+                       *due);
   for (const RoutineRow& row : rows) {
     ItemHeading(r, d, row, previous);
     const auto it = firstDue.find({row.item, row.taskNum});
