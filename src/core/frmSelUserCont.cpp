@@ -30,6 +30,13 @@ void AddNew(ui::ComboBox& list, jet::Database& db, std::string_view sql) {
   for (; !rs.Eof(); rs.MoveNext()) AddNew(list, TrimCaps(rs.Value(0)));
 }
 
+// The assignees, closers, classes and contractors of the history, in one
+// read of it.
+std::vector<std::vector<std::string>> HistoryNames(core::Program& p) {
+  jet::Database db = p.OpenData(core::kQWoc);
+  return core::DistinctTexts(db, "WOC", {"ASSIGNTO", "CLOSEDBY", "CLASS", "CONTRACTOR"});
+}
+
 }  // namespace
 
 frmSelUserCont::frmSelUserCont(core::Program& p) : Form(p.Driver(), "frmSelUserCont"), p_(p) {
@@ -59,11 +66,12 @@ frmSelUserCont::frmSelUserCont(core::Program& p) : Form(p.Driver(), "frmSelUserC
 }
 
 void frmSelUserCont::Form_Load() {
-  core::Guard(p_, [&] { FillUsers(); });
-  core::Guard(p_, [&] { FillContractors(); });
+  std::vector<std::vector<std::string>> history;
+  core::Guard(p_, [&] { FillUsers(history); });
+  core::Guard(p_, [&] { FillContractors(history); });
 }
 
-void frmSelUserCont::FillUsers() {
+void frmSelUserCont::FillUsers(std::vector<std::vector<std::string>>& history) {
   core::Retry(p_, kFail, [&] {
     Combo2.Clear();
     Combo2.AddItem("");
@@ -79,13 +87,13 @@ void frmSelUserCont::FillUsers() {
       jet::Database tasks = p_.OpenData(core::kQTasks);
       AddNew(Combo2, tasks, "SELECT DISTINCT CLASS FROM OPENWO");
     }
-    jet::Database history = p_.OpenData(core::kQWoc);
-    for (const auto& column : core::DistinctTexts(history, "WOC", {"ASSIGNTO", "CLOSEDBY", "CLASS"}))
-      for (const std::string& text : column) AddNew(Combo2, vb::UCase(vb::Trim(text)));
+    history = HistoryNames(p_);
+    for (size_t column : {0, 1, 2})
+      for (const std::string& text : history[column]) AddNew(Combo2, vb::UCase(vb::Trim(text)));
   });
 }
 
-void frmSelUserCont::FillContractors() {
+void frmSelUserCont::FillContractors(std::vector<std::vector<std::string>>& history) {
   core::Retry(p_, kFail, [&] {
     Combo1.Clear();
     Combo1.AddItem("");
@@ -94,8 +102,8 @@ void frmSelUserCont::FillContractors() {
       jet::Recordset rs = contacts.OpenRecordset("SELECT * from Listing");
       for (; !rs.Eof(); rs.MoveNext()) Combo1.AddItem(TrimCaps(rs.Value("Company_Name")));
     }
-    jet::Database history = p_.OpenData(core::kQWoc);
-    AddNew(Combo1, history, "SELECT DISTINCT CONTRACTOR FROM WOC");
+    if (history.empty()) history = HistoryNames(p_);
+    for (const std::string& text : history[3]) AddNew(Combo1, vb::UCase(vb::Trim(text)));
   });
 }
 

@@ -4,6 +4,9 @@
 // SelType the contractor, the other one empty.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -28,7 +31,10 @@ class frmSelUserCont : public ui::Form {
 
  private:
   void Form_Load();
-  void FillUsers();
-  void FillContractors();
+  // The history's assignees, closers, classes and contractors, read once
+  // for both lists into `history` (left empty when the users' list failed
+  // before it).
+  void FillUsers(std::vector<std::vector<std::string>>& history);
+  void FillContractors(std::vector<std::vector<std::string>>& history);
   core::Program& p_;
 };
