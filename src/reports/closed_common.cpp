@@ -26,6 +26,13 @@ std::string ItemDescriptions::Suffix(const std::string& itemType, const std::str
   return " - " + Of(type, item);
 }
 
+std::string OneItemSuffix(core::Program& p, const std::string& itemType, const std::string& item) {
+  const std::string type = vb::UCase(vb::Trim(itemType));
+  if (type == "EQUIPMENT") return " - " + core::GetEquipDesc(p, item);
+  if (type == "INVENTORY") return " - " + core::GetItemDesc(p, item);
+  return "";
+}
+
 jet::Where ClosedWhere(core::Program& p, const std::string& closeType,
                        const std::optional<DateWindow>* window) {
   jet::Where w = OrdersWhere(p);

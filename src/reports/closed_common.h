@@ -37,6 +37,10 @@ class ItemDescriptions : public core::ItemDescriptions {
   std::string Suffix(const std::string& itemType, const std::string& item);
 };
 
+// Suffix for one item alone: looked up by its key, not from a read of the
+// add-in's whole table.
+std::string OneItemSuffix(core::Program& p, const std::string& itemType, const std::string& item);
+
 // The run's project-request conditions and CloseType = `closeType`
 // ("" for both kinds), limited to the picked window when `window` is set.
 jet::Where ClosedWhere(core::Program& p, const std::string& closeType,

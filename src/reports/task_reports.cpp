@@ -163,7 +163,7 @@ BodyEnd ClosureHistory(ReportRun& r) {
   }
   std::string selected = "SELECTED ITEM: " + a.SelValue;
   if (a.SelType == "EQUIPMENT" || a.SelType == "INVENTORY")
-    selected += ItemDescriptions(p).Suffix(a.SelType, a.SelValue);
+    selected += OneItemSuffix(p, a.SelType, a.SelValue);
   r.Put(" ");
   r.Put(selected);
   if (r.code == 10) r.Put(DateRangeLine(p));
@@ -253,7 +253,7 @@ BodyEnd GroupedTasks(ReportRun& r) {
       if (Cancelled(p)) return r.Stop();
       r.Put(" ");
       r.Put("ITEM TYPE: " + a.SelType);
-      r.Put("ITEM     : " + a.SelValue + ItemDescriptions(p).Suffix(a.SelType, a.SelValue));
+      r.Put("ITEM     : " + a.SelValue + OneItemSuffix(p, a.SelType, a.SelValue));
       w.And("R.TaskNum = T.TaskNum");
       w.And("R.RoutType = ?", a.SelType);
       w.And("R.RoutItem = ?", a.SelValue);
