@@ -1,8 +1,6 @@
 // Printing: the Printer object's documents and HTML pages go to the
 // desktop's printer, or to PDF files when the desktop has none.
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -220,12 +218,9 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
   }
   // Nothing of a print that did not end stays behind.
   const bool sheetsDone = printed;
-  if (printed && pdf) {
-    // The windows are drawn again between the file's last write and its
-    // check and flush to the disk; the user waits for the message.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    printed = pdf->Commit();
-  }
+  // The file's check and flush to the disk let the windows be drawn
+  // (PdfFile::Commit); the user waits for the message.
+  if (printed && pdf) printed = pdf->Commit();
   if (pdf && !printed) pdf->Discard();
   if (pdf) printer.setOutputFileName(pdf->Path());
   if (!printed) {
