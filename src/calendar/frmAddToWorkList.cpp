@@ -52,6 +52,14 @@ bool StoreOrderWorkList(core::Program& p, const core::Failure& failure, const st
   });
 }
 
+void TellOrderClosed(core::Program& p) {
+  Step(p, [&] {
+    p.Driver().MsgBox(
+        "Another user has already closed this work order. Please refresh your listing.",
+        ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
+  });
+}
+
 }  // namespace calendar
 
 frmAddToWorkList::frmAddToWorkList(core::Program& p) : Form(p.Driver(), "frmAddToWorkList"), p_(p) {
@@ -109,11 +117,7 @@ void frmAddToWorkList::Command1_Click() {
   if (!calendar::StoreOrderWorkList(p, {"PV423", "Update Failed", notStored}, wo, list, &written))
     return;
   if (written == 0) {
-    Step(p, [&] {
-      p.Driver().MsgBox(
-          "Another user has already closed this work order. Please refresh your listing.",
-          ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
-    });
+    calendar::TellOrderClosed(p);
     return;
   }
   Step(p, [&] { m.picBanner.SetToolTipText(list); });

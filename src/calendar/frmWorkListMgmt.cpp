@@ -254,9 +254,5 @@ void frmWorkListMgmt::MF1_DblClick() {
     flags.PrintAttachments = false;
     return;
   }
-  Step(p, [&] {
-    p.Driver().MsgBox(
-        "Another user has already closed this work order. Please refresh your listing.",
-        ui::vbOKOnly | ui::vbCritical, "Work Order Removed");
-  });
+  calendar::TellOrderClosed(p);
 }

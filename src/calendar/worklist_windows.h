@@ -30,5 +30,8 @@ void ShowAssociations(core::Program& p, const std::string& list, bool fromMgmt);
 // number of rows written, 0 when the order is no longer open.
 bool StoreOrderWorkList(core::Program& p, const core::Failure& failure, const std::string& wo,
                         const std::string& list, long* written = nullptr);
+// Tells the user that an order StoreOrderWorkList found no longer open
+// has been closed by another user.
+void TellOrderClosed(core::Program& p);
 
 }  // namespace calendar
