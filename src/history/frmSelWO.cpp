@@ -425,11 +425,14 @@ void frmSelWO::LoadHistoryList() {
     Label49.SetCaption(vb::Format(vb::Variant(closed), "#,###,##0"));
     Label50.SetCaption(vb::Format(vb::Variant(skipped), "#,###,##0"));
   };
-  auto attempt = [&] {
-    ShowList(false);
+  const auto empty = [&] {
     List1.Clear();
     rows = closed = skipped = 0;
     worked = down = percent = 0;
+  };
+  auto attempt = [&] {
+    ShowList(false);
+    empty();
     // A whole history takes a while: the windows answer meanwhile, and the
     // progress window's Cancel leaves the list empty.
     ui::BusyWork busy(p_.Driver(), "Work Order History", [&] {
@@ -480,9 +483,7 @@ void frmSelWO::LoadHistoryList() {
       return;
     } catch (const vb::Cancelled&) {
       core::Guard(p_, [&] {
-        List1.Clear();
-        rows = closed = skipped = 0;
-        worked = down = percent = 0;
+        empty();
         showTotals();
         ShowList(true);
       });
