@@ -722,10 +722,8 @@ void Workbook::Save(ui::WholeFile file) {
     if (!sheet->cells_.Problem().empty()) Fail(sheet->cells_.Problem());
     large = large || sheet->cells_.AnyLeft();
   }
-  std::error_code ec;
-  std::string temporary = std::filesystem::temp_directory_path(ec).string();
-  lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE, ec ? nullptr : temporary.data(),
-                                  LXW_FALSE};
+  std::string temporary = TemporaryFolder();
+  lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE, temporary.data(), LXW_FALSE};
   lxw_workbook* book = workbook_new_opt(file.TemporaryPath().c_str(), &options);
   if (!book) Fail("Cannot access '" + file.Path() + "'.");
 

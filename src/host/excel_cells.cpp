@@ -68,6 +68,12 @@ void SetLimitsForTests(const Limits& limits) {
   TheLimits() = limits;
 }
 
+std::string TemporaryFolder() {
+  std::error_code error;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  return error ? "/tmp" : folder;
+}
+
 size_t CellStyleHash::operator()(const CellStyle& s) const {
   size_t h = std::hash<std::string>()(s.fontName);
   auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
@@ -89,11 +95,7 @@ size_t CellStyleHash::operator()(const CellStyle& s) const {
 // stays good.
 class CellStore::File {
  public:
-  File() : folder_(std::filesystem::temp_directory_path(error_).string()) {
-    if (error_) {
-      error_.clear();
-      folder_ = "/tmp";
-    }
+  File() : folder_(TemporaryFolder()) {
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
       std::string name = folder_ + "/.palveron-sheet.XXXXXX";
@@ -176,7 +178,6 @@ class CellStore::File {
     inStart_ = at;
   }
 
-  std::error_code error_;
   std::string folder_;
   int fd_ = -1;
   int failure_ = 0;

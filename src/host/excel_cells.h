@@ -89,6 +89,11 @@ const Limits& CurrentLimits();
 // (Limits{} again for the real ones).
 void SetLimitsForTests(const Limits& limits);
 
+// The folder where a long sheet's rows and the workbook library's own
+// files wait: the system's temporary folder ($TMPDIR), /tmp when that
+// names none.
+std::string TemporaryFolder();
+
 // Rows and columns, both ends included.
 struct Block {
   long row1, row2, column1, column2;
