@@ -22,7 +22,10 @@
 //   the temporary file of a writer that lives, in another process or on
 //   another workstation, is never touched, nor is any other file (a user's
 //   file of a look-alike name, a copy of a temporary file, another
-//   program's, one of an earlier version of this program).
+//   program's, one of an earlier version of this program). On a file
+//   system that cannot make a file without a name, a writer killed in the
+//   few calls between making its file and giving it its numbered name
+//   leaves one named without a number, which stays.
 #pragma once
 
 #include <sys/types.h>
