@@ -19,6 +19,7 @@
 #include "host/text.h"
 #include "ui/driver.h"
 #include "ui/export_file.h"
+#include "ui/form.h"
 #include "vb/datetime.h"
 #include "vb/error.h"
 #include "vb/format.h"
@@ -714,6 +715,11 @@ void Workbook::SaveAsNew(const ui::WholeFile::Names& names) {
 
 void Workbook::Save(ui::WholeFile file) {
   if (!file.Ok()) Fail(file.Problem());
+  application_->saving_ = true;
+  struct Saving {
+    bool& flag;
+    ~Saving() { flag = false; }
+  } saving{application_->saving_};
   // Sheets whose rows went to files are written as they are read back, in
   // the library's constant-memory mode (texts then stand in their cells,
   // not in a table of shared texts); the others as before.
@@ -836,7 +842,11 @@ void SheetRows::Finish(const std::function<void(long lastRow)>& finish) {
 // --- Application ---
 
 Application::Application(std::shared_ptr<Shell> shell, std::string shortDateFormat, ShowPlace place)
-    : shell_(std::move(shell)), dateFormat_(std::move(shortDateFormat)), place_(std::move(place)) {}
+    : shell_(std::move(shell)), dateFormat_(std::move(shortDateFormat)), place_(std::move(place)) {
+  if (place_.driver) {
+    if (const ui::Form* active = place_.driver->ActiveForm()) madeBy_ = active->Caption();
+  }
+}
 
 Application::~Application() = default;
 
@@ -873,12 +883,23 @@ Range Application::Rows(long row) {
   return ActiveSheet().Rows(row);
 }
 
-// Named after the active window's caption and the time, in the export
-// folder.
+// Named after what the workbook holds and the time, in the export folder.
 ui::WholeFile::Names Application::ShownFileNames(const Workbook& book) const {
   const std::filesystem::path folder =
       place_.folder.empty() ? ExportFolder(nullptr) : std::filesystem::path(place_.folder);
-  return ui::ExportFileNames(folder, "", place_.driver, "Palveron " + book.Name(), ".xlsx");
+  return ui::ExportFileNames(folder, book.Title().empty() ? madeBy_ : book.Title(), nullptr,
+                             "Palveron " + book.Name(), ".xlsx");
+}
+
+std::string Application::Progress() const {
+  if (saving_) return "Saving the workbook...";
+  size_t rows = 0;
+  for (const auto& book : workbooks_) {
+    for (const auto& sheet : book->sheets_) rows += sheet->cells_.RowCount();
+  }
+  if (rows == 0) return "Writing the workbook...";
+  return vb::Format(vb::Variant(static_cast<double>(rows)), "#,##0") +
+         (rows == 1 ? " row written" : " rows written");
 }
 
 void Application::SetVisible(bool visible) {

@@ -149,6 +149,7 @@ class Worksheet {
   friend class Range;
   friend class Workbook;
   friend class SheetRows;
+  friend class Application;
   Cell& Touch(long row, long column);
   std::string name_;
   CellStore cells_;
@@ -173,6 +174,11 @@ class Workbook {
   Workbook(Application* application, std::string name);
 
   const std::string& Name() const { return name_; }
+  // What the workbook holds, as whoever made it calls it (a report's name,
+  // the window it was exported from): the name of the file it is shown as,
+  // and its document title.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
   long WorksheetCount() const { return static_cast<long>(sheets_.size()); }
   // 1-based; error 9 when there is no such sheet.
   Worksheet& Worksheets(long index);
@@ -195,8 +201,10 @@ class Workbook {
   void Close(bool saveChanges = false);
 
  private:
+  friend class Application;
   Application* application_;
   std::string name_;
+  std::string title_;
   void Save(ui::WholeFile file);
 
   std::string fullName_;
@@ -270,10 +278,16 @@ class Application : public AutomationObject {
   Range Columns(long column);
   Range Rows(long row);
 
+  // What the progress window of the work filling the workbooks says:
+  // "12,345 rows written" while cells are written, "Saving the workbook..."
+  // while one is saved.
+  std::string Progress() const;
+
   bool Visible() const { return visible_; }
   // Making the application visible shows every open workbook to the user:
   // each is saved as an .xlsx file in the export folder, named after what
-  // it holds (the active window's caption) and the time, and the desktop
+  // it holds (its Title, else the caption of the window that was active
+  // when the application was made) and the time, and the desktop
   // opens it. When no program opens it the file stays, and the user is told
   // where it is; when it cannot be saved (a full disk), the user is told
   // why and the program goes on (either is an error when there is no
@@ -291,6 +305,9 @@ class Application : public AutomationObject {
   std::shared_ptr<Shell> shell_;
   std::string dateFormat_;
   ShowPlace place_;
+  // The caption of the window active when the application was made.
+  std::string madeBy_;
+  bool saving_ = false;
   std::vector<std::unique_ptr<Workbook>> workbooks_;
   size_t active_ = 0;
   int nextBook_ = 1;

@@ -127,6 +127,8 @@ class CellStore {
   // Calls f(row, cells) for every row with cells, in row order.
   void EachRow(const std::function<void(long, const RowCells&)>& f);
 
+  // How many rows hold cells, in memory and in the file.
+  size_t RowCount() const { return held_.size() + leftRows_; }
   // Whether any row has left memory (for the whole life of the store).
   bool AnyLeft() const { return everLeft_; }
   // Grows whenever a row leaves or comes back: what was worked out over

@@ -530,6 +530,10 @@ void SetDurableWrites(bool durable) {
   detail::gDurableWrites.store(durable);
 }
 
+void TickLongWork() {
+  detail::TickLongWork();
+}
+
 namespace detail {
 
 void TickLongWork() {

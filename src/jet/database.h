@@ -226,6 +226,11 @@ class StatementTicks {
   StatementTicks* outer_;
 };
 
+// The tick of this thread's long work (StatementTicks), for code that goes
+// through many rows of its own (cells of a workbook, lines of a list): does
+// nothing without long work; throws vb::Cancelled once it was cancelled.
+void TickLongWork();
+
 // Whether a commit waits until the file is safely on disk (the default).
 // Tests that make throw-away files switch it off for connections opened
 // afterwards; the program never does.

@@ -54,6 +54,11 @@ bool BusyWork::Events() {
   return !cancelled_;
 }
 
+std::function<std::string()> BusyWork::SetProgress(std::function<std::string()> progress) {
+  std::swap(progress_, progress);
+  return progress;
+}
+
 void BusyWork::Pause() {
   if (paused_++ == 0) {
     if (shown_) driver_.CloseBusyWindow();

@@ -56,6 +56,10 @@ class BusyWork {
   void Step();
   bool Cancelled() const { return cancelled_; }
 
+  // What the progress window says from now on (a report whose last step
+  // saves a workbook says so); answers what it said until now.
+  std::function<std::string()> SetProgress(std::function<std::string()> progress);
+
   // A question stands over the work, and is answered (Driver::Question).
   void Pause();
   void Resume();
