@@ -4,7 +4,8 @@
 // limit (jet::QueryLimits), and within a budget of what its rows may bring
 // into memory, checked by the database layer as it reads them. Both stops
 // come with a sentence of their own, which every path shows in place of
-// its "there is a problem with your SQL".
+// its "there is a problem with your SQL"; so does a statement whose sort
+// or grouping found no room left in the temporary folder.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,14 @@ struct UserSqlBudget {
 jet::Database OpenUserSql(Program& p, std::string_view fileName);
 
 // The stop's sentence when the error just recorded in p.Err is a user
-// statement stopped at a limit (jet::IsStopped), else "".
+// statement stopped at a limit (jet::IsStopped) or by a full temporary
+// folder, else "".
 std::string StopSentence(const Program& p);
+
+// The folder the database engine keeps a statement's temporary files in
+// (its sorts and groupings that outgrow memory): the first folder that
+// can take files of $SQLITE_TMPDIR, $TMPDIR, /var/tmp, /usr/tmp, /tmp and
+// the current folder, as the engine looks on this platform.
+std::string StatementTemporaryFolder();
 
 }  // namespace core

@@ -1,9 +1,19 @@
 // The limits of the SQL users type, as a custom report meets them: a result
 // past the read budget and a query past the time limit each end both
 // runners with the stop's own sentence, and a stopped read holds no more
-// memory than the budget allows.
+// memory than the budget allows; a sort that finds the temporary folder
+// full names the folder.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +99,81 @@ TEST(ReportsCustomLimits, AReportStoppedAtTheTimeLimitSaysSoInBothRunners) {
               "Could not process request.\r\nThe query took too long and was stopped after 300 "
               "milliseconds. Narrow its conditions and run it again.");
   }
+}
+
+// Runs `body` in a child process in a mount namespace of its own, with a
+// file system of 8 KB mounted on `folder`, and answers what it printed to
+// the pipe it is given; nothing when the system lets no such namespace be
+// made.
+template <class Body>
+std::optional<std::string> WithFullFolder(const std::filesystem::path& folder, Body body) {
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    bool alone = ::unshare(CLONE_NEWNS) == 0;
+    if (!alone && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+      alone = true;
+    }
+    // Private first, so that the mount stays in this namespace.
+    if (!alone || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k") != 0) {
+      ::_exit(77);
+    }
+    const std::string said = body();
+    ::_exit(::write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0
+                                                                                          : 1);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return said;
+}
+
+// A sort that outgrows memory spills into the engine's temporary folder;
+// with that folder full, both runners name it and the lack of room instead
+// of blaming the statement, which is right.
+TEST(ReportsCustomLimits, AFullTemporaryFolderIsNamedInsteadOfTheStatement) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("palveron-full-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::optional<std::string> said = WithFullFolder(folder, [&folder] {
+    std::string prompts;
+    {
+      CustomSite s;
+      s.Store("SORTED", "SELECT A.WONUM, B.WONUM AS W FROM WOC A, WOC B ORDER BY B.TASKDESC");
+      // The engine's own choice, and the one the message names: the
+      // engine read the environment when it started.
+      ::setenv("SQLITE_TMPDIR", folder.c_str(), 1);
+      sqlite3_temp_directory = sqlite3_mprintf("%s", folder.c_str());
+      for (const Runner& r : kRunners) {
+        s.driver.ExpectMsgBox(r.title);
+        s.Run("SORTED", r.runner);
+        prompts += s.driver.MsgBoxes().empty() ? "(nothing)" : s.driver.MsgBoxes().back().Prompt;
+        prompts += '\n';
+      }
+    }
+    return prompts;
+  });
+  std::filesystem::remove(folder);
+  if (!said) GTEST_SKIP() << "this system makes no mount namespace for a test";
+  const std::string told = "Could not process request.\r\nThere is no room left in the "
+                           "temporary folder " + folder.string() +
+                           ", where the rows are sorted and grouped. Free some space there, or "
+                           "narrow the query, and try again.\n";
+  EXPECT_EQ(*said, told + told);
 }
 
 }  // namespace
