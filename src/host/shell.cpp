@@ -13,7 +13,9 @@
 #include <fstream>
 #include <thread>
 
+#include "jet/database.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/strings.h"
 
 extern char** environ;
@@ -168,9 +170,19 @@ int Shell::Spawn(const std::vector<std::string>& argv) {
   if (rc != 0) return -1;
 
   // Handlers usually hand the file to an application and exit at once; some
-  // run the application in the foreground. Wait a little for an answer.
+  // run the application in the foreground. Wait a little for an answer,
+  // the windows having their events meanwhile when long work shows the
+  // file (a cancel comes too late to take anything back then).
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  bool ticking = true;
   for (;;) {
+    if (ticking) {
+      try {
+        jet::TickLongWork();
+      } catch (const vb::Cancelled&) {
+        ticking = false;
+      }
+    }
     int status = 0;
     pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -37,6 +38,7 @@
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
+#include "vb/error.h"
 
 namespace qtui {
 
@@ -584,7 +586,21 @@ bool QtDriver::ShellOpen(const std::string& target, const std::string& verb) {
     delete opener;
     return false;
   }
-  if (opener->waitForFinished(3000)) {
+  // Long work that shows a file (a workbook at an export's end) lets the
+  // windows have their events while it waits; a cancel then comes too late
+  // to take anything back.
+  ui::BusyWork* work = RunningWork();
+  QElapsedTimer waited;
+  waited.start();
+  while (opener->state() != QProcess::NotRunning && waited.elapsed() < 3000) {
+    opener->waitForFinished(work ? 20 : 3000);
+    try {
+      if (work) work->Step();
+    } catch (const vb::Cancelled&) {
+      work = nullptr;
+    }
+  }
+  if (opener->state() == QProcess::NotRunning) {
     const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
     delete opener;
     return opened;
