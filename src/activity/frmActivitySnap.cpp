@@ -18,12 +18,14 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/datetime.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -394,9 +396,13 @@ void frmActivitySnap::cmdExport_Click() {
   const ui::Picture closedWO = core::ProgramPicture(p, core::kPicCloseOnTime);
   const ui::Picture closedProject = core::ProgramPicture(p, core::kPicCloseOnTimeStar);
   std::unique_ptr<host::excel::Application> app;
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  core::WorkbookWork work(p, "Exporting to Excel", app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    // Named after the window it comes from.
+    app->AddWorkbook().SetTitle(Caption());
     ui::FlexGrid& g = Flx1;
     const long lastCol = g.Cols() - 4;
     host::excel::SheetRows rows(app->ActiveWorkbook(), 1);
@@ -417,6 +423,7 @@ void frmActivitySnap::cmdExport_Click() {
         }
         app->Cells(row, c + 1).SetValue(vb::Variant(value));
       }
+      work.Step();
     }
     rows.Finish([&](long lastRow) {
       for (long c = 1; c <= 10; ++c) app->Columns(c).AutoFit();
@@ -428,6 +435,10 @@ void frmActivitySnap::cmdExport_Click() {
       header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
     });
     app->SetVisible(true);
+  } catch (const vb::Cancelled&) {
+    app.reset();
+    core::Guard(p, [&] { Display(false); });
+    return;
   } catch (...) {
     p.RecordError();
     app.reset();

@@ -22,6 +22,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/shared.h"
+#include "core/workbook_work.h"
 #include "host/excel.h"
 #include "jet/database.h"
 #include "ui/driver.h"
@@ -51,7 +52,10 @@ std::string Caption(ui::ControlArray<ui::Label>& labels, long k) {
 // The bars of each day cell in bar order.
 std::map<long, std::vector<long>> BarsByCell(frmCalSched& w) {
   std::map<long, std::vector<long>> byCell;
-  for (long n = 1; n <= w.BarCount(); ++n) byCell[w.CaptionCell(n)].push_back(n);
+  for (long n = 1; n <= w.BarCount(); ++n) {
+    byCell[w.CaptionCell(n)].push_back(n);
+    if (n % 1024 == 0) jet::TickLongWork();
+  }
   return byCell;
 }
 
@@ -148,14 +152,19 @@ void ExportCalendar(frmCalSched& w) {
   const core::Settings& s = p.Get<core::Settings>();
   const long weeks = p.Get<Geometry>().CalWeeks;
   const bool summary = w.Option1.Value();
-  const auto byCell = BarsByCell(w);
   std::unique_ptr<host::excel::Application> app;
+  // The windows answer while the bars' texts are gathered and the workbook
+  // is written, and the progress window's Cancel ends the export with
+  // nothing shown.
+  core::WorkbookWork work(p, "Exporting to Excel", app);
   try {
     w.Picture11.SetVisible(true);
     w.lblExport.SetCaption("0%");
     w.lblExport.SetVisible(true);
+    const auto byCell = BarsByCell(w);
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    // Named after the window it comes from.
+    app->AddWorkbook().SetTitle(w.Caption());
     const double headSize = vb::Val(s.VSHeadFont) + 1;
     const double dataSize = vb::Val(s.VSDataFont) + 1;
     long mostBars = 0;
@@ -178,6 +187,7 @@ void ExportCalendar(frmCalSched& w) {
             for (long bar : it->second) {
               text += std::to_string(++number) + ". " + w.BarText(bar) +
                       (w.IsForecastBar(bar) ? "*" : "") + "\r\n";
+              work.Step();
             }
           }
           mostBars = std::max(mostBars, number);
@@ -189,6 +199,7 @@ void ExportCalendar(frmCalSched& w) {
           detail.Interior().SetColor(ui::RGB(90, 90, 90));
       }
       r += 2;
+      work.Step();
       w.lblExport.SetCaption(vb::Format(vb::Variant(100.0 * week / weeks), "##0") + "%");
     }
     for (long c = 1; c <= 7; ++c) app->Columns(c).SetColumnWidth(30);
@@ -210,6 +221,10 @@ void ExportCalendar(frmCalSched& w) {
     app.reset();
     w.lblExport.SetVisible(false);
     w.Picture11.SetVisible(false);
+  } catch (const vb::Cancelled&) {
+    app.reset();
+    Step(p, [&] { w.lblExport.SetVisible(false); });
+    Step(p, [&] { w.Picture11.SetVisible(false); });
   } catch (...) {
     p.RecordError();
     if (app) Step(p, [&] { app->Quit(); });

@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
@@ -52,9 +53,13 @@ void frmCharts::Command3_Click() {
                                        "Could not create an Excel object.", core::kReportNoLog};
   core::Program& p = p_;
   std::unique_ptr<host::excel::Application> app;
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  core::WorkbookWork work(p, "Exporting to Excel", app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    // Named after the window it comes from.
+    app->AddWorkbook().SetTitle(Caption());
     const long rows = mg1.Rows(), cols = mg1.Cols();
     host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
     for (long r = 0; r < rows; ++r) {
@@ -65,6 +70,7 @@ void frmCharts::Command3_Click() {
         const bool numeric = vb::IsNumeric(vb::Variant(text));
         app->Cells(row, c + 1).SetValue(vb::Variant(numeric ? text : "'" + text));
       }
+      work.Step();
     }
     sheetRows.Finish([&](long lastRow) {
       for (long j = 1; j <= cols - 1; ++j) {
@@ -74,6 +80,8 @@ void frmCharts::Command3_Click() {
       }
     });
     app->SetVisible(true);
+    app.reset();
+  } catch (const vb::Cancelled&) {
     app.reset();
   } catch (...) {
     p.RecordError();

@@ -11,11 +11,13 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "ui/design.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/strings.h"
 
 frmRepDisplay::frmRepDisplay(core::Program& p) : Form(p.Driver(), "frmRepDisplay"), p_(p) {
@@ -114,41 +116,60 @@ void frmRepDisplay::Command1_Click() {
   static constexpr core::Failure kFail{"PV208", "Object Failure",
                                        "An instance of excel could not be started properly."};
   std::unique_ptr<host::excel::Application> app;
-  const bool ok = core::RetrySilently(p_, [&] {
-    try {
-      Label2.SetCaption("0%");
-      ShowExportProgress(true);
-      Label2.Refresh();
-      app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-      app->AddWorkbook();
-      // A report longer than a sheet goes on on further sheets.
-      host::excel::SheetRows rows(app->ActiveWorkbook(), 0);
-      const long count = List1.ListCount();
-      long shown = -1;
-      for (long i = 0; i < count; ++i) {
-        // Every line goes into column A as text, whatever it looks like.
-        host::excel::Range cell = app->Cells(rows.Place(i + 1), 1);
-        cell.Font().SetName("Courier");
-        cell.SetValue(vb::Variant("'" + vb::Trim(List1.List(static_cast<int>(i)))));
-        // The percentage is repainted when it changes, not for every line.
-        if (const long percent = i * 100 / count; percent != shown) {
-          shown = percent;
-          Label2.SetCaption(std::to_string(percent) + "%");
-          Label2.Refresh();
+  // Millions of lines take a while: the windows answer meanwhile, and the
+  // progress window's Cancel ends the export with nothing shown.
+  core::WorkbookWork work(p_, "Exporting to Excel", app);
+  bool ok = false;
+  try {
+    ok = core::RetrySilently(p_, [&] {
+      try {
+        Label2.SetCaption("0%");
+        ShowExportProgress(true);
+        Label2.Refresh();
+        app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
+        app->AddWorkbook().SetTitle(ReportName.empty() ? Caption() : ReportName);
+        // A report longer than a sheet goes on on further sheets.
+        host::excel::SheetRows rows(app->ActiveWorkbook(), 0);
+        const long count = List1.ListCount();
+        long shown = -1, styled = 0;
+        for (long i = 0; i < count; ++i) {
+          const long row = rows.Place(i + 1);
+          // Each sheet's column A takes the report's font once, and its
+          // cells take it from the column.
+          if (rows.Sheets() > styled) {
+            app->Columns(1).Font().SetName("Courier");
+            styled = rows.Sheets();
+          }
+          // Every line goes into column A as text, whatever it looks like.
+          app->Cells(row, 1).SetValue(vb::Variant("'" + vb::Trim(List1.List(static_cast<int>(i)))));
+          // The percentage is repainted when it changes, not for every line.
+          if (const long percent = i * 100 / count; percent != shown) {
+            shown = percent;
+            Label2.SetCaption(std::to_string(percent) + "%");
+            Label2.Refresh();
+          }
+          work.Step();
         }
+        rows.Finish([&](long) { app->ActiveSheet().Columns("A:A").SetColumnWidth(90); });
+        // The report is back before the workbook shows, and whatever it says.
+        ShowExportProgress(false);
+        app->SetVisible(true);
+        app.reset();
+      } catch (const vb::Cancelled&) {
+        throw;
+      } catch (...) {
+        if (app) core::Guard(p_, [&] { app->Quit(); });
+        app.reset();
+        core::Guard(p_, [&] { p_.Driver().DoEvents(); });
+        throw;
       }
-      rows.Finish([&](long) { app->ActiveSheet().Columns("A:A").SetColumnWidth(90); });
-      // The report is back before the workbook shows, and whatever it says.
-      ShowExportProgress(false);
-      app->SetVisible(true);
-      app.reset();
-    } catch (...) {
-      if (app) core::Guard(p_, [&] { app->Quit(); });
-      app.reset();
-      core::Guard(p_, [&] { p_.Driver().DoEvents(); });
-      throw;
-    }
-  });
+    });
+  } catch (const vb::Cancelled&) {
+    // Nothing of the export stays: no workbook, no file.
+    app.reset();
+    ShowExportProgress(false);
+    return;
+  }
   if (ok) return;
   core::Guard(p_, [&] { ShowExportProgress(false); });
   core::ReportFailure(p_, kFail);

@@ -4,6 +4,8 @@
 // window and shows it modally; the viewer never reads data itself.
 #pragma once
 
+#include <string>
+
 #include "core/hooks.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -29,6 +31,10 @@ class frmRepDisplay : public ui::Form {
   ui::CommandButton Command3{this, "Command3"};  // copy
   ui::CommandButton Command8{this, "Command8"};  // print
   ui::CommandButton Command2{this, "Command2"};  // close
+
+  // The name of the report shown, which names its exported workbook; ""
+  // for lines of no report of the catalogue (the caption names it then).
+  std::string ReportName;
 
   void Form_Load();
   void Form_Resize();

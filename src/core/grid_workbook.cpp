@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "core/program.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
+#include "ui/form.h"
+#include "vb/error.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
 
@@ -27,13 +30,19 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
   Guard(p, [&] { e.percent.SetVisible(true); });
 
   std::unique_ptr<host::excel::Application> app;
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  WorkbookWork work(p, "Exporting to Excel", app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    // The workbook is named after the window it comes from.
+    const ui::Form* window = e.grid.Parent();
+    app->AddWorkbook().SetTitle(window ? window->Caption() : std::string());
     // A grid longer than a sheet goes on on further sheets under its
     // heading row.
     host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
     const long rows = e.grid.Rows();
+    long shown = -1;
     for (long i = 0; i < rows; ++i) {
       const long row = sheetRows.Place(i + 1);
       for (long j = 0; j < e.columns; ++j) {
@@ -43,8 +52,13 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
         if (!vb::IsNumeric(vb::Variant(text))) text = "'" + text;
         app->Cells(row, j + 1).SetValue(vb::Variant(text));
       }
-      e.percent.SetCaption(std::to_string(100 * i / rows) + "%");
-      e.percent.Refresh();
+      // The percentage is repainted when it changes, not for every row.
+      if (const long percent = 100 * i / rows; percent != shown) {
+        shown = percent;
+        e.percent.SetCaption(std::to_string(percent) + "%");
+        e.percent.Refresh();
+      }
+      work.Step();
     }
     sheetRows.Finish([&](long lastRow) {
       for (long j = 1; j < e.columns; ++j) app->Columns(j).AutoFit();
@@ -56,6 +70,10 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
     // The grid is back before the workbook shows, and whatever it says.
     showGrid();
     app->SetVisible(true);
+  } catch (const vb::Cancelled&) {
+    app.reset();
+    showGrid();
+    return;
   } catch (...) {
     p.RecordError();
     app.reset();

@@ -17,13 +17,16 @@
 #include "core/failure.h"
 #include "core/lookups.h"
 #include "core/program.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "jet/database.h"
 #include "jet/where.h"
 #include "ui/driver.h"
+#include "ui/form.h"
 #include "ui/lists.h"
+#include "vb/error.h"
 #include "vb/strings.h"
 
 namespace history {
@@ -167,9 +170,16 @@ void ExportListing(core::Program& p, const ListExport& e) {
     // A list longer than a sheet goes on on further sheets under the
     // heading row.
     std::optional<host::excel::SheetRows> sheetRows;
+    int shown = -1;
+    // The windows answer while the rows are read and written, and the
+    // progress window's Cancel ends the export with nothing shown.
+    std::optional<core::WorkbookWork> work;
+    work.emplace(p, "Exporting to Excel", app);
     try {
       app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-      app->AddWorkbook();
+      // Named after the window the list is in.
+      const ui::Form* window = e.list.Parent();
+      app->AddWorkbook().SetTitle(window ? window->Caption() : std::string());
       sheetRows.emplace(app->ActiveWorkbook(), 1);
       db.emplace(e.database, p.DbPassword(), jet::OpenMode::ReadOnly);
       for (int c = 0; c < kExportColumns; ++c)
@@ -191,10 +201,20 @@ void ExportListing(core::Program& p, const ListExport& e) {
           } else {
             emptyRows.push_back(number);
           }
-          e.progress("Exporting... " + std::to_string(static_cast<long long>(i) * 100 / count) +
-                     "%");
+          const int percent = static_cast<int>(static_cast<long long>(i) * 100 / count);
+          if (percent != shown) {
+            shown = percent;
+            e.progress("Exporting... " + std::to_string(percent) + "%");
+          }
+          work->Step();
         }
       }
+    } catch (const vb::Cancelled&) {
+      work.reset();
+      app.reset();
+      db.reset();
+      core::Guard(p, [&] { e.display(false); });
+      return;
     } catch (...) {
       p.RecordError();
       app.reset();
@@ -221,7 +241,16 @@ void ExportListing(core::Program& p, const ListExport& e) {
         header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
       });
     });
-    core::Guard(p, [&] { app->SetVisible(true); });
+    try {
+      core::Guard(p, [&] { app->SetVisible(true); });
+    } catch (const vb::Cancelled&) {
+      // Cancelled while it was saved: no file, nothing told.
+      work.reset();
+      app.reset();
+      core::Guard(p, [&] { e.display(false); });
+      return;
+    }
+    work.reset();
     app.reset();
     core::Guard(p, [&] { e.display(false); });
     db.reset();

@@ -7,12 +7,14 @@
 
 #include "core/failure.h"
 #include "core/program.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "jet/database.h"
 #include "predictive/frmPredictive.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -313,9 +315,18 @@ void frmPredictive::cmdExport_Click() {
     if (c->Visible()) shown.push_back(c);
   for (ui::Control* c : shown) c->SetVisible(false);
   std::unique_ptr<host::excel::Application> app;
+  auto restore = [&] {
+    Label3.SetVisible(false);
+    Picture4.SetVisible(false);
+    for (ui::Control* c : shown) c->SetVisible(true);
+  };
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  core::WorkbookWork work(p, "Exporting to Excel", app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    // Named after the window it comes from.
+    app->AddWorkbook().SetTitle(Caption());
     ui::FlexGrid& g = *grid;
     host::excel::SheetRows rows(app->ActiveWorkbook(), 1);
     for (long r = 0; r < g.Rows(); ++r) {
@@ -325,6 +336,7 @@ void frmPredictive::cmdExport_Click() {
         if (!vb::IsNumeric(vb::Variant(value))) value = "'" + value;
         app->Cells(row, c + 1).SetValue(vb::Variant(value));
       }
+      work.Step();
     }
     rows.Finish([&](long lastRow) {
       for (long c = 1; c <= g.Cols(); ++c) app->Columns(c).AutoFit();
@@ -336,12 +348,14 @@ void frmPredictive::cmdExport_Click() {
       head.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
     });
     app->SetVisible(true);
+  } catch (const vb::Cancelled&) {
+    app.reset();
+    restore();
+    return;
   } catch (...) {
     p.RecordError();
     app.reset();
-    Label3.SetVisible(false);
-    Picture4.SetVisible(false);
-    for (ui::Control* c : shown) c->SetVisible(true);
+    restore();
     core::Guard(p, [&] {
       p.Driver().MsgBox("Could not create an Excel object.\r\n(" + p.LastErrText + ")",
                         ui::vbOKOnly | ui::vbCritical, "PV386 : Object Creation Error");
@@ -349,7 +363,5 @@ void frmPredictive::cmdExport_Click() {
     return;
   }
   app.reset();
-  Label3.SetVisible(false);
-  Picture4.SetVisible(false);
-  for (ui::Control* c : shown) c->SetVisible(true);
+  restore();
 }

@@ -13,22 +13,28 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "jet/database.h"
 #include "reports/conventions.h"
 #include "reports/run.h"
+#include "vb/error.h"
 #include "vb/strings.h"
 #include "vb/variant.h"
 
 namespace reports {
 
 namespace {
+
+// The workbook's name outside the reports window (a benchmark, a test).
+constexpr const char* kTitle = "Activity Log Summary";
 
 const char* const kHeaders[] = {"Site Name",
                                 "Work Order #",
@@ -42,8 +48,10 @@ const char* const kHeaders[] = {"Site Name",
                                 "Account Logged",
                                 "Log Date"};
 
-bool PlainNumber(const std::string& text) {
-  if (text.empty()) return false;
+// Digits with at most one decimal point, after an optional sign: "12",
+// "-5", "+0.5".
+bool PlainNumber(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   bool digit = false, point = false;
   for (char c : text) {
     if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -99,10 +107,16 @@ BodyEnd ActivityWorkbook(ReportRun& r) {
   core::Program& p = r.p;
   core::PromptDateRange(p);
   if (Cancelled(p)) return r.Stop();
+  const std::string title = r.title.empty() ? kTitle : r.title;
   std::unique_ptr<host::excel::Application> app;
+  // The run's progress window tells of the workbook while it is written
+  // and saved; a Cancel leaves no file.
+  core::WorkbookWork work(p, title, app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-    app->AddWorkbook();
+    app->AddWorkbook().SetTitle(title);
+  } catch (const vb::Cancelled&) {
+    throw;
   } catch (const std::exception&) {
     return BodyEnd::Finished;
   }

@@ -15,6 +15,7 @@
 #include "core/print_page.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/workbook_work.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
@@ -107,57 +108,74 @@ void frmOutput::Command1_Click() {
   static constexpr core::Failure kFail{"PV236", "Object Creation Error",
                                        "Could not create an Excel object.", core::kReportNoLog};
   std::unique_ptr<host::excel::Application> app;
-  const bool ok = core::RetrySilently(p_, [&] {
-    try {
-      ShowExportProgress(true);
-      app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-      app->AddWorkbook();
-      const long rows = MFG1.Rows(), cols = MFG1.Cols();
-      // A grid longer than a sheet goes on on further sheets under its
-      // heading row.
-      host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
-      long shown = -1;
-      for (long r = 0; r < rows; ++r) {
-        const long row = sheetRows.Place(r + 1);
-        for (long c = 1; c < cols; ++c) {
-          const std::string text = vb::Replace(MFG1.TextMatrix(r, c), "\r\n", " ");
-          host::excel::Range cell = app->Cells(row, c);
-          const reports::SheetValue v = reports::SheetValueOf(text);
-          if (v.number) {
-            cell.SetValue(vb::Variant(v.value));
-            if (!v.format.empty()) cell.SetNumberFormat(v.format);
-          } else {
-            cell.SetValue(vb::Variant("'" + text));
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  core::WorkbookWork work(p_, "Exporting to Excel", app);
+  bool ok = false;
+  try {
+    ok = core::RetrySilently(p_, [&] {
+      try {
+        ShowExportProgress(true);
+        app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
+        // Named after the report, as the window's caption gives it
+        // ("Report (Output) - <title>").
+        const std::string title = vb::Trim(vb::Mid(Caption(), 19));
+        app->AddWorkbook().SetTitle(title.empty() ? Caption() : title);
+        const long rows = MFG1.Rows(), cols = MFG1.Cols();
+        // A grid longer than a sheet goes on on further sheets under its
+        // heading row.
+        host::excel::SheetRows sheetRows(app->ActiveWorkbook(), 1);
+        long shown = -1;
+        for (long r = 0; r < rows; ++r) {
+          const long row = sheetRows.Place(r + 1);
+          for (long c = 1; c < cols; ++c) {
+            const std::string text = vb::Replace(MFG1.TextMatrix(r, c), "\r\n", " ");
+            host::excel::Range cell = app->Cells(row, c);
+            const reports::SheetValue v = reports::SheetValueOf(text);
+            if (v.number) {
+              cell.SetValue(vb::Variant(v.value));
+              if (!v.format.empty()) cell.SetNumberFormat(v.format);
+            } else {
+              cell.SetValue(vb::Variant("'" + text));
+            }
           }
+          if (const long percent = r * 100 / rows; percent != shown) {
+            shown = percent;
+            Label2.SetCaption(std::to_string(percent) + "%");
+            Label2.Refresh();
+          }
+          work.Step();
         }
-        if (const long percent = r * 100 / rows; percent != shown) {
-          shown = percent;
-          Label2.SetCaption(std::to_string(percent) + "%");
-          Label2.Refresh();
-        }
+        sheetRows.Finish([&](long lastRow) {
+          const std::string last =
+              host::excel::ColumnLetters(cols) + std::to_string(lastRow);  // as the grid counts
+          for (long c = 1; c < cols; ++c) {
+            app->Columns(c).AutoFit();
+            core::Guard(p_, [&] { app->GetRange("a1:" + last).AutoFormat(0); });
+          }
+          host::excel::Range head = app->GetRange("A1:BZ1");
+          head.Font().SetBold(true);
+          head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
+        });
+        // The grid is back before the workbook shows, and whatever it says.
+        ShowExportProgress(false);
+        app->SetVisible(true);
+        app.reset();
+      } catch (const vb::Cancelled&) {
+        throw;
+      } catch (...) {
+        if (app) core::Guard(p_, [&] { app->Quit(); });
+        app.reset();
+        core::Guard(p_, [&] { ShowExportProgress(false); });
+        throw;
       }
-      sheetRows.Finish([&](long lastRow) {
-        const std::string last =
-            host::excel::ColumnLetters(cols) + std::to_string(lastRow);  // as the grid counts
-        for (long c = 1; c < cols; ++c) {
-          app->Columns(c).AutoFit();
-          core::Guard(p_, [&] { app->GetRange("a1:" + last).AutoFormat(0); });
-        }
-        host::excel::Range head = app->GetRange("A1:BZ1");
-        head.Font().SetBold(true);
-        head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
-      });
-      // The grid is back before the workbook shows, and whatever it says.
-      ShowExportProgress(false);
-      app->SetVisible(true);
-      app.reset();
-    } catch (...) {
-      if (app) core::Guard(p_, [&] { app->Quit(); });
-      app.reset();
-      core::Guard(p_, [&] { ShowExportProgress(false); });
-      throw;
-    }
-  });
+    });
+  } catch (const vb::Cancelled&) {
+    // Nothing of the export stays: no workbook, no file.
+    app.reset();
+    core::Guard(p_, [&] { ShowExportProgress(false); });
+    return;
+  }
   if (!ok) core::ReportFailure(p_, kFail);
 }
 

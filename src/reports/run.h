@@ -69,6 +69,9 @@ class ReportRun {
   core::Program& p;
   const long code;
   frmRepDisplay& viewer;
+  // The report's name as the reports window lists it ("[700] Activity Log
+  // Summary ..."); "" for a body run outside it.
+  std::string title;
 
   // Appends one report line to the viewer. In a run of the reports window
   // the windows have their events meanwhile, and a cancelled run throws

@@ -174,6 +174,8 @@ void RunReport(core::Program& p, frmReports& f) {
   // 5. The heading lines.
   frmRepDisplay& viewer = p.Form<frmRepDisplay>();
   ReportRun run(p, code, viewer, [&] { ShowWait(p, f, false); });
+  run.title = vb::Trim(node->Text());
+  viewer.ReportName = run.title;
   core::Guard(p, [&] {
     viewer.List1.Clear();
     for (const std::string& line :

@@ -11,6 +11,7 @@
 #include "core/frmRepDisplay.h"
 #include "core/shared.h"
 #include "support/xlsx_reader.h"
+#include "ui/busy.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ TEST(CalendarExport, CellsAndRowHeights) {
     EXPECT_FALSE(w.lblExport.Visible());
     EXPECT_FALSE(w.Picture11.Visible());
     const std::string file = f.driver.ShellCalls().back().Target;
+    // Named after the window.
+    EXPECT_TRUE(fs::path(file).filename().string().starts_with(
+        "Visual Scheduler - Work Order View 20"))
+        << file;
     // Thirty-eight bars on Friday: 456 points, capped.
     const auto heights = RowHeights(file);
     EXPECT_EQ(heights.at(1), "25");
@@ -134,6 +139,32 @@ TEST(CalendarExport, CellsAndRowHeights) {
     EXPECT_EQ(RowHeights(empty).at(2), "0");
     host_test::TakeShownWorkbook(empty);
   });
+}
+
+// Cancel while the bars are written, or while the workbook is saved: no
+// file and nothing told.
+TEST(CalendarExport, CancelLeavesNoFile) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    OutputSite f;
+    f.WithCalendar([&](frmCalSched& w) {
+      f.ShowForecast(w);
+      bool seen = false;
+      f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+        seen = seen || (progress && progress->text == at);
+        return progress && progress->text == at;
+      });
+      t::Click(w.cmdExport);
+      f.driver.OnBusyEvents({});
+      EXPECT_TRUE(seen);
+      EXPECT_FALSE(w.lblExport.Visible());
+      EXPECT_FALSE(w.Picture11.Visible());
+      EXPECT_TRUE(f.driver.ShellCalls().empty());
+      EXPECT_TRUE(f.driver.MsgBoxes().empty());
+    });
+    const fs::path exports = f.site.root() / "exports";
+    EXPECT_TRUE(!fs::exists(exports) || fs::is_empty(exports));
+  }
 }
 
 struct ReportCase {

@@ -3,6 +3,7 @@
 // line, the print hook and the layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "core/frmDataZoom.h"
@@ -11,6 +12,7 @@
 #include "host/automation.h"
 #include "support/site.h"
 #include "support/xlsx_reader.h"
+#include "ui/busy.h"
 
 namespace {
 
@@ -56,9 +58,15 @@ TEST(ReportViewer, CopiesTheWholeReportOrTheSelectedLine) {
 TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
   Viewer f;
   frmRepDisplay& v = f.Fill({"   Closed On             : 03/04/2024", "000123", "=1+1", ""});
+  v.ReportName = "[85] Activity History by user";
   v.Command1_Click();
   EXPECT_TRUE(v.List1.Visible());
   EXPECT_EQ(v.Label2.Caption(), "75%");
+  // Named after the report, or the window for lines of no report.
+  EXPECT_TRUE(std::filesystem::path(f.driver.ShellCalls().back().Target)
+                  .filename()
+                  .string()
+                  .starts_with("85 Activity History by user 20"));
   const host_test::XlsxSheet sheet = f.Shown();
   const char* expected[] = {"Closed On             : 03/04/2024", "000123", "=1+1"};
   for (int row = 1; row <= 3; ++row) {
@@ -79,9 +87,39 @@ TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
     EXPECT_FALSE(v.Label2.Visible());
     return ui::vbOK;
   });
+  v.ReportName.clear();
   v.Command1_Click();
   EXPECT_TRUE(told);
+  EXPECT_TRUE(std::filesystem::path(f.driver.ShellCalls().back().Target)
+                  .filename()
+                  .string()
+                  .starts_with("Report Viewer 20"));
   f.Shown();
+}
+
+// Cancel while the lines are written, or while the workbook is saved, ends
+// the export with nothing shown and no file, and the report back in view.
+TEST(ReportViewer, CancelledExportLeavesNoFileAndShowsNothing) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    Viewer f;
+    frmRepDisplay& v = f.Fill({"one", "two", "three"});
+    bool seen = false;
+    f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      if (!progress) return false;
+      EXPECT_EQ(progress->title, "Exporting to Excel");
+      seen = seen || progress->text == at;
+      return progress->text == at;
+    });
+    v.Command1_Click();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(v.List1.Visible());
+    EXPECT_FALSE(v.Label2.Visible());
+    EXPECT_TRUE(f.driver.ShellCalls().empty());
+    EXPECT_TRUE(f.driver.MsgBoxes().empty());
+    const std::filesystem::path exports = f.site.root() / "exports";
+    EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
+  }
 }
 
 TEST(ReportViewer, AnExportWithoutTheSpreadsheetReportsPV208) {

@@ -4,12 +4,15 @@
 // refusals and the final failure without a host-log line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "history/list_export.h"
 #include "history_site.h"
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
 #include "support/xlsx_reader.h"
+#include "ui/busy.h"
 
 namespace history_test {
 namespace {
@@ -50,6 +53,11 @@ TEST(HistoryExport, WritesTheListedOrdersAsText) {
   f.Command18_Click();
   EXPECT_TRUE(f.List1.Visible());
   EXPECT_EQ(f.Label46.Caption(), "Loading... please wait...");
+  // Named after the window, whatever window is active when it is shown.
+  EXPECT_TRUE(std::filesystem::path(s.driver.ShellCalls().back().Target)
+                  .filename()
+                  .string()
+                  .starts_with("Work Order History Viewer 20"));
   const host_test::XlsxSheet sheet = Shown(s);
 
   const history::ExportColumn* columns = history::ExportColumns();
@@ -115,6 +123,34 @@ TEST(HistoryExport, RefusesEmptyAndUnwantedLargeExports) {
   EXPECT_EQ(s.driver.MsgBoxes().back().Prompt,
             "2000 of the 2000 exported rows are empty: work orders " + named +
                 " and 1980 others are no longer in the history.");
+}
+
+// Cancel while the rows are written, or while the workbook is saved, ends
+// the export at once: it is no failure to try again, and it leaves no file
+// and says nothing.
+TEST(HistoryExport, CancelEndsTheExportWithNoFile) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    HistorySite s;
+    s.p().RetryLimit = 3;
+    Add(s.site, WOC{.WONum = "000123", .CloseType = "0", .NWOProj = "0"});
+    Add(s.site, WOC{.WONum = "000124", .CloseType = "0", .NWOProj = "0"});
+    frmSelWO& f = s.OpenViewer("EQUIPMENT");
+    SetList(f, {"000123 : A", "000124 : B"});
+    int cancels = 0;
+    s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      const bool cancel = progress && progress->text == at;
+      cancels += cancel;
+      return cancel;
+    });
+    f.Command18_Click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(f.List1.Visible());
+    EXPECT_TRUE(s.driver.ShellCalls().empty());
+    EXPECT_TRUE(s.driver.MsgBoxes().empty());
+    const std::filesystem::path exports = s.site.root() / "exports";
+    EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
+  }
 }
 
 TEST(HistoryExport, WithoutTheSpreadsheetEachAttemptAsksAgainThenPV395) {

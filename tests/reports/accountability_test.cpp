@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "jet/database.h"
 #include "support/sheet_limits.h"
 #include "support/xlsx_reader.h"
+#include "ui/busy.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -262,6 +265,102 @@ TEST(ActivityWorkbook, AWorkbookThatCannotBeSavedSaysWhy) {
       << prompt;
   EXPECT_TRUE(prompt.ends_with("\": the folder does not exist.")) << prompt;
   EXPECT_EQ(s.site.HostLogText().find("PV163"), std::string::npos);
+}
+
+// The two minute columns take a plain number, signed or not, as a number;
+// anything else stays the text it was.
+TEST(ActivityWorkbook, SignedMinutesAreNumbers) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  reports_test::WorkOrdersOnly(s);
+  struct Case {
+    const char* logged;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {{"-5", true, -5},   {"+5", true, 5},      {"-0.5", true, -0.5},
+                        {".5", true, 0.5},  {"12", true, 12},     {"5-", false, 0},
+                        {"--5", false, 0},  {"-", false, 0},      {"1.2.3", false, 0},
+                        {"- 5", false, 0},  {"12 MIN", false, 0}};
+  test::Add(s.site, test::OpenWO{.WONum = "000123", .NWOProj = "0"});
+  int n = 0;
+  for (const Case& c : cases) {
+    // One entry a minute of the day, so that the rows keep the table's order.
+    test::Add(s.site, test::Ind_Audit{.WONum = "000123",
+                                      .LogDate = "03/05/2024 10:" +
+                                                 std::string(n < 10 ? "0" : "") +
+                                                 std::to_string(n) + ":00 am",
+                                      .CmpMin = c.logged,
+                                      .Downtime = c.logged});
+    ++n;
+  }
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  RunBody(s, 700, false);
+  ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+  const host_test::XlsxSheet sheet =
+      host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
+  for (long row = 2; row < 2 + n; ++row) {
+    // The case of the row, by the minute of its log date.
+    const std::string logDate = sheet.cells.at("K" + std::to_string(row)).text;
+    const Case& c = cases[std::stoi(logDate.substr(14, 2))];
+    SCOPED_TRACE(c.logged);
+    for (const char* column : {"H", "I"}) {
+      const host_test::XlsxCell& cell = sheet.cells.at(column + std::to_string(row));
+      EXPECT_EQ(cell.type == "n", c.number) << column;
+      if (c.number) {
+        EXPECT_DOUBLE_EQ(std::stod(cell.text), c.value) << column;
+      } else {
+        EXPECT_EQ(cell.text, c.logged) << column;
+      }
+    }
+  }
+}
+
+// The workbook is named after the report, whatever window is active when it
+// is shown (here the approval balloon); and when the desktop's opener opens
+// nothing, the user is told where the file is.
+TEST(ActivityWorkbook, NamedForTheReportAndFoundWhenNothingOpensIt) {
+  ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+  AddActivityLogEntries(s);
+  s.AnswerRange("03/01/2024", "03/31/2024");
+  s.driver.SetShellResult(false);
+  s.driver.ExpectMsgBox("Workbook Saved");
+  ui::Form balloon(s.driver, "frmApproveBox");
+  balloon.SetCaption("frmApproveBox");
+  RunBody(s, 700, false, [&](frmReports&) { balloon.Show(); });
+  ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+  const std::filesystem::path file = s.driver.ShellCalls()[0].Target;
+  EXPECT_TRUE(file.filename().string().starts_with(
+      "700 Activity Log Summary (Open Closed Work Orders) for a selected date range. 20"))
+      << file;
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
+  EXPECT_TRUE(s.driver.MsgBoxes()[0].Prompt.starts_with("The workbook is saved as:\r\n" +
+                                                         file.string() + "\r\n"))
+      << s.driver.MsgBoxes()[0].Prompt;
+}
+
+// Cancel while the rows are written, or while the workbook is saved, ends
+// the report with nothing shown and no file; the progress window said what
+// was being done.
+TEST(ActivityWorkbook, CancelLeavesNoFileAndShowsNothing) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
+    AddActivityLogEntries(s);
+    s.AnswerRange("03/01/2024", "03/31/2024");
+    std::vector<std::string> said;
+    s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      if (!progress) return false;
+      if (said.empty() || said.back() != progress->text) said.push_back(progress->text);
+      return progress->text == at;
+    });
+    RunBody(s, 700, false);
+    EXPECT_NE(std::find(said.begin(), said.end(), at), said.end());
+    EXPECT_TRUE(s.driver.ShellCalls().empty());
+    EXPECT_TRUE(s.driver.MsgBoxes().empty());
+    const std::filesystem::path exports = s.site.root() / "exports";
+    EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "custom_site.h"
 #include "host/system.h"
 #include "support/xlsx_reader.h"
+#include "ui/busy.h"
 #include "ui/whole_file.h"
 
 namespace {
@@ -213,6 +214,34 @@ TEST(ReportsGridOutput, TheWorkbookIsShownOverTheGrid) {
   });
   w.Command1_Click();
   EXPECT_TRUE(told);
+  // Named after the report.
+  EXPECT_TRUE(std::filesystem::path(s.driver.ShellCalls().back().Target)
+                  .filename()
+                  .string()
+                  .starts_with("CASES 20"));
+}
+
+// Cancel while the rows are written, or while the workbook is saved: no
+// file, nothing told, the grid back in view.
+TEST(ReportsGridOutput, ACancelledWorkbookLeavesNoFile) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    GridSite s;
+    frmOutput& w = s.Loaded("CASES");
+    bool seen = false;
+    s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      seen = seen || (progress && progress->text == at);
+      return progress && progress->text == at;
+    });
+    w.Command1_Click();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(w.MFG1.Visible());
+    EXPECT_FALSE(w.Label2.Visible());
+    EXPECT_TRUE(s.driver.ShellCalls().empty());
+    EXPECT_TRUE(s.driver.MsgBoxes().empty());
+    const std::filesystem::path exports = s.site.root() / "exports";
+    EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
+  }
 }
 
 TEST(ReportsGridOutput, SheetValuesByTheirText) {

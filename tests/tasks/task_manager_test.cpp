@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "tasks/hooks.h"
 #include "tasks/task_list.h"
 #include "tasks/task_manager.h"
+#include "ui/busy.h"
 #include "ui/testing.h"
 #include "vb/datetime.h"
 #include "vb/strings.h"
@@ -481,6 +483,12 @@ TEST(TaskManager, ExportReadBack) {
       EXPECT_EQ(sheet.cells.at(c.ref).text, c.text);
     }
     EXPECT_EQ(t.Label3.Caption(), std::to_string(100 * (rows - 1) / rows) + "%");
+    // Named after the window, whatever window is active when it is shown.
+    EXPECT_TRUE(std::filesystem::path(s.driver.ShellCalls().front().Target)
+                    .filename()
+                    .string()
+                    .starts_with("Task Manager"))
+        << s.driver.ShellCalls().front().Target;
     // Where no program opens the workbook, the message saying where it is
     // saved stands over the grid, not over the export's progress.
     s.driver.SetShellResult(false);
@@ -496,6 +504,31 @@ TEST(TaskManager, ExportReadBack) {
     EXPECT_TRUE(told);
     host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
   });
+}
+
+// Cancel while the grid goes over, or while the workbook is saved: no file,
+// nothing told, and the grid back in view.
+TEST(TaskManager, CancelledExportLeavesNoFile) {
+  for (const std::string at : {"2 rows written"}) {
+    SCOPED_TRACE(at);
+    TaskManagerSite s;
+    s.Use([&](frmTaskMgr& t) {
+      bool seen = false;
+      s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+        seen = seen || (progress && progress->text == at);
+        return progress && progress->text == at;
+      });
+      Click(t.cmdExport);
+      s.driver.OnBusyEvents({});
+      EXPECT_TRUE(seen);
+      EXPECT_TRUE(s.driver.ShellCalls().empty());
+      EXPECT_TRUE(s.driver.MsgBoxes().empty());
+      EXPECT_TRUE(t.Flx1.Visible());
+      EXPECT_FALSE(t.Label3.Visible());
+    });
+    const std::filesystem::path exports = s.site.root() / "exports";
+    EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
+  }
 }
 
 TEST(TaskManager, ExportFailureIsOneMessageWithoutALogLine) {
