@@ -8,6 +8,10 @@
 //   BM_CalendarWorkOrdersQt         the work-order view drawn by the Qt driver
 //                                   (offscreen), when the benchmark has Qt
 //   BM_CalendarWorkOrdersQt_Baseline the same statement
+//   BM_CalendarExcelQt              the work-order view's "Excel" export
+//                                   under the Qt driver: its time, and the
+//                                   windows' longest wait (longest_wait_ms,
+//                                   a timer of 5 ms; target 100 ms)
 // Targets: each view at most 3x its baseline, under Qt as well. The
 // work-order view loads the controls of the bars that can be seen only.
 #include <benchmark/benchmark.h>
@@ -28,6 +32,8 @@
 #ifdef PALVERON_BENCH_QT
 #include <QApplication>
 
+#include "calendar/cal_output.h"
+#include "longest_wait.h"
 #include "qt_app.h"
 #include "qtui/qt_driver.h"
 #endif
@@ -120,11 +126,20 @@ void BM_CalendarWorkOrders_Baseline(benchmark::State& state) {
 BENCHMARK(BM_CalendarWorkOrders_Baseline)->Unit(benchmark::kMillisecond);
 
 #ifdef PALVERON_BENCH_QT
+// The calendar under the Qt driver, made once for the Qt cases.
+struct QtCalendar {
+  bool appMade = (bench::QtApp("calendar_bench"), true);  // before the driver
+  bench::WorkbookQtDriver driver;
+  Calendar calendar{driver};
+};
+
+QtCalendar& TheQtCalendar() {
+  static QtCalendar site;
+  return site;
+}
+
 void BM_CalendarWorkOrdersQt(benchmark::State& state) {
-  bench::QtApp("calendar_bench");
-  static qtui::QtDriver driver;
-  static Calendar calendar(driver);
-  frmCalSched& w = *calendar.w;
+  frmCalSched& w = *TheQtCalendar().calendar.w;
   if (!w.Visible()) w.Show();
   for (auto _ : state) {
     w.DrawWorkOrderView();
@@ -138,6 +153,23 @@ void BM_CalendarWorkOrdersQt_Baseline(benchmark::State& state) {
   RunBaseline(state, BarsSql(*Headless().w));
 }
 BENCHMARK(BM_CalendarWorkOrdersQt_Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarExcelQt(benchmark::State& state) {
+  QtCalendar& site = TheQtCalendar();
+  frmCalSched& w = *site.calendar.w;
+  if (!w.Visible()) w.Show();
+  w.Option2.SetValue(true);  // the work-order view
+  w.DrawWorkOrderView();
+  QApplication::processEvents();
+  bench::LongestWait wait;
+  for (auto _ : state) {
+    wait.Run([&] { calendar::ExportCalendar(w); });
+    if (site.driver.TakeShownMb() == 0) state.SkipWithError("no workbook was shown");
+  }
+  state.counters["bars"] = static_cast<double>(w.BarCount());
+  state.counters["longest_wait_ms"] = wait.Ms();
+}
+BENCHMARK(BM_CalendarExcelQt)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace

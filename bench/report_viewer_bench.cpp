@@ -22,6 +22,13 @@
 // the memory after the first, and with the Reports window closed within
 // 50 MB of the memory before it opened; the windows never wait longer
 // than 100 ms. The time is the report's own; there is no baseline.
+// Besides, the workbooks made from the Reports window and the viewer, each
+// once, the windows' longest wait measured the same way (target 100 ms):
+//   BM_ReportWorkbook700  report 700, its 1.5 million log entries written
+//                         into a workbook that is saved and shown
+//   BM_ViewerExportQt     the viewer's "Export to Excel" of report 85's
+//                         3.7 million lines (four sheets); peak_mb, the
+//                         resident peak of the export, at most 600
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -49,6 +56,7 @@
 #include "core/startup.h"
 #include "jet/database.h"
 #include "large_site.h"
+#include "longest_wait.h"
 #include "memory.h"
 #include "program/install_all.h"
 #include "qt_app.h"
@@ -79,7 +87,7 @@ class PaintWatch : public QObject {
 // The Qt driver with nobody at the screen: message boxes take their first
 // answer, and each window shown runs what the benchmark set for it once
 // its first events have run.
-class ViewerDriver : public qtui::QtDriver {
+class ViewerDriver : public bench::WorkbookQtDriver {
  public:
   std::map<std::string, std::function<void(ui::Form&)>> onShow;
 
@@ -100,11 +108,6 @@ class ViewerDriver : public qtui::QtDriver {
     }
     QtDriver::ShowForm(form, modal, owner);
   }
-
- protected:
-  int ShowMsgBox(const std::string&, int buttons, const std::string&) override {
-    return (buttons & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbCancel;
-  }
 };
 
 QApplication& App() {
@@ -114,7 +117,17 @@ QApplication& App() {
 struct QtProgram {
   QtProgram() {
     const std::filesystem::path folder = bench::LargeSite();
-    program = bench::SiteProgram(driver, folder);
+    // The site's profile with the client-specific reports that list report
+    // 700; the profile's file stays as it is.
+    core::Program::Config config;
+    config.driver = &driver;
+    auto profile =
+        std::make_shared<host::HostProfile>(host::LoadHostProfile(host::DemoProfilePath(folder)));
+    profile->clientReportSet = "4";
+    config.profile = profile;
+    config.appFolder = folder / "app";
+    program = std::make_unique<core::Program>(std::move(config));
+    core::TakeProfile(*program, program->Profile());
     core::Program& p = *program;
     bench::StartUnderQt(p, driver, folder / "bench-viewer-instance.lock");
     p.Get<core::Settings>().IndLogging = true;
@@ -144,29 +157,37 @@ QtProgram& Started() {
   return program;
 }
 
-void BM_ReportViewer(benchmark::State& state) {
-  QtProgram& q = Started();
+// The pickers a report asks answered: the whole history, every user, the
+// busiest assignee.
+void AnswerPickers(QtProgram& q) {
   core::Program& p = *q.program;
-  const long code = state.range(0);
   core::Pickers& a = p.Get<core::Pickers>();
   ViewerDriver& d = q.driver;
-  d.onShow["frmDateRange"] = [&](ui::Form& w) {
+  d.onShow["frmDateRange"] = [&a, &p](ui::Form& w) {
     a.SelOK = "x";
     a.SelFromDate = "01/01/1990";
     a.SelToDate = p.MonthFirst ? "12/31/2099" : "31/12/2099";
     ui::Unload(w);
   };
-  d.onShow["frmSelUser"] = [&](ui::Form& w) {
+  d.onShow["frmSelUser"] = [&a](ui::Form& w) {
     a.SelOK = "x";
     a.SelValue = "";
     ui::Unload(w);
   };
-  d.onShow["frmSelUserCont"] = [&](ui::Form& w) {
+  d.onShow["frmSelUserCont"] = [&a, &q](ui::Form& w) {
     a.SelOK = "x";
     a.SelType = "";
     a.SelValue = q.assignee;
     ui::Unload(w);
   };
+}
+
+void BM_ReportViewer(benchmark::State& state) {
+  QtProgram& q = Started();
+  core::Program& p = *q.program;
+  const long code = state.range(0);
+  ViewerDriver& d = q.driver;
+  AnswerPickers(q);
   QElapsedTimer run;
   double firstLines = 0;
   long lines = 0;
@@ -254,6 +275,86 @@ BENCHMARK(BM_ReportViewer)
     ->Arg(48)
     ->Arg(41)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Runs report `code` from the Reports window; `shown` acts on the viewer
+// when the report shows one.
+void RunFromReportsWindow(QtProgram& q, long code, std::function<void(frmRepDisplay&)> shown) {
+  ViewerDriver& d = q.driver;
+  AnswerPickers(q);
+  d.onShow["frmRepDisplay"] = [&](ui::Form& f) {
+    auto& v = static_cast<frmRepDisplay&>(f);
+    if (shown) shown(v);
+    if (!v.IsUnloaded()) v.Command2_Click();
+  };
+  d.onShow["frmReports"] = [&](ui::Form& f) {
+    auto& w = static_cast<frmReports&>(f);
+    w.TV1.SetSelectedItem(w.TV1.Nodes.Item("_" + std::to_string(code)));
+    w.Command4_Click();
+    w.Command2_Click();
+  };
+  q.program->Get<core::MainCommandHooks>().showReports();
+  bench::Settle();
+  d.onShow.clear();
+}
+
+// Report 700 from the Reports window: its rows read and written into a
+// workbook of 1.5 million rows, saved and shown. Counters: longest_wait_ms
+// (the windows' longest wait from the click to the workbook shown), peak_mb,
+// file_mb.
+void BM_ReportWorkbook700(benchmark::State& state) {
+  QtProgram& q = Started();
+  bench::LongestWait wait;
+  double peak = 0, fileMb = 0;
+  for (auto _ : state) {
+    bench::Settle();
+    bench::ResetPeak();
+    wait.Run([&] { RunFromReportsWindow(q, 700, {}); });
+    peak = std::max(peak, bench::StatusMb("VmHWM"));
+    fileMb = q.driver.TakeShownMb();
+    if (fileMb == 0) state.SkipWithError("no workbook was shown");
+  }
+  state.counters["longest_wait_ms"] = wait.Ms();
+  state.counters["peak_mb"] = peak;
+  state.counters["file_mb"] = fileMb;
+}
+BENCHMARK(BM_ReportWorkbook700)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The Report Viewer's "Export to Excel" of report 85 (about 3.7 million
+// lines, four sheets), the report run into the viewer first. The time is
+// the export's, from the click to the workbook shown. Counters:
+// longest_wait_ms (the windows' longest wait during the export), peak_mb
+// (the resident peak of the export, the viewer's lines included), lines,
+// file_mb.
+void BM_ViewerExportQt(benchmark::State& state) {
+  QtProgram& q = Started();
+  bench::LongestWait wait;
+  double peak = 0, fileMb = 0, ms = 0;
+  long lines = 0;
+  for (auto _ : state) {
+    bench::Settle();
+    RunFromReportsWindow(q, 85, [&](frmRepDisplay& v) {
+      bench::Settle();
+      lines = v.List1.ListCount();
+      bench::ResetPeak();
+      QElapsedTimer export_;
+      export_.start();
+      wait.Run([&] { v.Command1_Click(); });
+      ms = static_cast<double>(export_.elapsed());
+      peak = std::max(peak, bench::StatusMb("VmHWM"));
+    });
+    state.SetIterationTime(ms / 1000);
+    fileMb = q.driver.TakeShownMb();
+    if (fileMb == 0) state.SkipWithError("no workbook was shown");
+  }
+  state.counters["longest_wait_ms"] = wait.Ms();
+  state.counters["peak_mb"] = peak;
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["file_mb"] = fileMb;
+}
+BENCHMARK(BM_ViewerExportQt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
 
 }  // namespace
