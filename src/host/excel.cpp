@@ -3,20 +3,28 @@
 #include "host/excel.h"
 
 #include <stdlib.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
+#include "host/excel_check.h"
 #include "host/shell.h"
 #include "host/system.h"
 #include "host/text.h"
+#include "jet/database.h"
 #include "ui/driver.h"
 #include "ui/export_file.h"
 #include "ui/form.h"
@@ -254,8 +262,10 @@ class FormatCache {
   const std::pair<const CellStyle, lxw_format*>* last_ = nullptr;
 };
 
-void WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCache& formats,
-               const std::string& dateFormat) {
+// Hands one cell to the library; `wrote` says whether it wrote anything
+// (an empty cell without a look is no cell).
+lxw_error WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCache& formats,
+                    const std::string& dateFormat, bool& wrote) {
   const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
   const lxw_col_t c = static_cast<lxw_col_t>(cell.column - 1);
   lxw_format* f = nullptr;
@@ -266,58 +276,198 @@ void WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCache& f
   } else {
     f = formats.Get(*cell.style);
   }
+  wrote = true;
   switch (cell.type) {
     case vb::VarType::Empty:
-      if (f) worksheet_write_blank(ws, r, c, f);
-      break;
+      wrote = f != nullptr;
+      return f ? worksheet_write_blank(ws, r, c, f) : LXW_NO_ERROR;
     case vb::VarType::String:
       // The text ends in a NUL (CellView).
-      if (cell.text.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(cell.text)) {
-        worksheet_write_string(ws, r, c, cell.text.data(), f);
-      } else {
-        const std::string text = vb::Left(ToUtf8(cell.text), kMaxTextLength);
-        worksheet_write_string(ws, r, c, text.c_str(), f);
-      }
-      break;
+      if (cell.text.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(cell.text))
+        return worksheet_write_string(ws, r, c, cell.text.data(), f);
+      return worksheet_write_string(ws, r, c, vb::Left(ToUtf8(cell.text), kMaxTextLength).c_str(),
+                                    f);
     case vb::VarType::Boolean:
-      worksheet_write_boolean(ws, r, c, cell.number != 0, f);
-      break;
+      return worksheet_write_boolean(ws, r, c, cell.number != 0, f);
     case vb::VarType::Date:
-      worksheet_write_number(ws, r, c, cell.number, f);
-      break;
+      return worksheet_write_number(ws, r, c, cell.number, f);
     default:
-      if (std::isfinite(cell.number)) {
-        worksheet_write_number(ws, r, c, cell.number, f);
-      } else {
-        worksheet_write_string(ws, r, c, "#NUM!", f);
-      }
+      if (std::isfinite(cell.number)) return worksheet_write_number(ws, r, c, cell.number, f);
+      return worksheet_write_string(ws, r, c, "#NUM!", f);
   }
 }
 
-unsigned LittleEndian(const unsigned char* p, int bytes) {
-  unsigned v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
+// The bytes this user may still fill on the file system of `folder`;
+// none known, as many as can be.
+uint64_t FreeBytes(const std::string& folder) {
+  struct statvfs fs {};
+  if (::statvfs(folder.c_str(), &fs) != 0) return UINT64_MAX;
+  const unsigned long long blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  return static_cast<uint64_t>(blocks) * fs.f_frsize;
 }
 
-// Whether the `size` bytes of the file open on `fd` are a whole workbook
-// (a ZIP archive): its end record, the last 22 bytes (a workbook has no
-// comment), gives where its directory begins and how long it is, and the
-// directory runs up to that record. Bytes lost anywhere move the directory
-// from where the writer counted it; a file cut short has no end record.
-bool WholeZip(int fd, off_t size) {
-  constexpr off_t kEndRecord = 22;
-  unsigned char end[kEndRecord];
-  unsigned char head[4];
-  if (size < kEndRecord || ::pread(fd, end, sizeof end, size - kEndRecord) != kEndRecord ||
-      LittleEndian(end, 4) != 0x06054b50 || LittleEndian(end + 20, 2) != 0)
-    return false;
-  const off_t directory = LittleEndian(end + 16, 4);
-  return directory + static_cast<off_t>(LittleEndian(end + 12, 4)) == size - kEndRecord &&
-         ::pread(fd, head, sizeof head, directory) == 4 && LittleEndian(head, 4) == 0x02014b50;
+// Less room than this is a folder that is full, or all but.
+constexpr uint64_t kNearlyFull = 1 << 20;
+
+std::mutex gHookMutex;
+std::function<void(SaveStage)> gSaveHook;
+
+// The library's save of a workbook (its parts written to its temporary
+// files, then compressed into the archive) and the read-back of the
+// archive, on a thread of their own, which cannot tick long work. The job
+// owns whatever it touches, so that the windows' thread may leave it when
+// the user cancels: it then finishes the library's save, which cannot be
+// stopped, stops its read-back, and discards its file.
+class Closing {
+ public:
+  Closing(lxw_workbook* book, ui::WholeFile file, std::vector<long> sheetRows, std::string folder)
+      : book_(book),
+        file_(std::move(file)),
+        sheetRows_(std::move(sheetRows)),
+        folder_(std::move(folder)) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    hook_ = gSaveHook;
+  }
+  // A workbook never closed (no thread could be had for it) is freed.
+  ~Closing() {
+    if (book_) lxw_workbook_free(book_);
+  }
+  Closing(const Closing&) = delete;
+  Closing& operator=(const Closing&) = delete;
+
+  void Run() {
+    if (hook_) hook_(SaveStage::Closing);
+    freeBefore_ = FreeBytes(folder_);
+    error_ = workbook_close(book_);  // frees the workbook
+    book_ = nullptr;
+    freeAfter_ = FreeBytes(folder_);
+    if (abandoned_.load()) {
+      file_.Discard();
+    } else {
+      committed_ = file_.Commit([this](int fd, off_t size) {
+        if (error_ != LXW_NO_ERROR) return false;
+        if (hook_) hook_(SaveStage::Checking);
+        check_ = CheckWorkbookFile(fd, size, sheetRows_, &abandoned_);
+        return check_.fault.empty() && !check_.stopped && !abandoned_.load();
+      });
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    ended_.notify_all();
+  }
+
+  // Until the job is done, long work has its tick every few hundredths
+  // of a second; a tick that throws (a Cancel) leaves the job to itself.
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!done_) {
+      lock.unlock();
+      jet::TickLongWork();
+      lock.lock();
+      ended_.wait_for(lock, std::chrono::milliseconds(10), [this] { return done_; });
+    }
+  }
+  void Abandon() { abandoned_.store(true); }
+  bool Done() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+  }
+
+  bool Committed() const { return committed_; }
+  const std::string& Path() const { return file_.Path(); }
+
+  // Why the workbook was not saved: the temporary folder's lack of room
+  // when its parts were cut short there and it is (nearly) full, or was
+  // as the library began; else what the check found, or the file's own
+  // failure.
+  std::string Problem() const {
+    const std::string cannot = "Cannot save \"" + file_.Path() + "\": ";
+    const std::string temporary = "the temporary folder \"" + folder_ + "\"";
+    const bool lostThere = check_.inPart || error_ == LXW_ERROR_CREATING_TMPFILE ||
+                           error_ == LXW_ERROR_READING_TMPFILE;
+    if (lostThere) {
+      const bool full = std::min(freeBefore_, freeAfter_) < kNearlyFull ||
+                        (check_.inPart && check_.partBytes + kNearlyFull >= freeBefore_);
+      if (full) return cannot + "there is not enough space on the disk of " + temporary + ".";
+      if (!check_.inPart) return cannot + "its files cannot be made in " + temporary + ".";
+      return cannot + "the workbook came out incomplete in " + temporary + " (" + check_.fault +
+             ").";
+    }
+    if (file_.ErrorNumber() == EIO) {
+      if (error_ != LXW_NO_ERROR) return cannot + lxw_strerror(error_);
+      if (!check_.fault.empty())
+        return cannot + ui::FileErrorReason(EIO) + " (" + check_.fault + ").";
+    }
+    return file_.Problem();
+  }
+
+ private:
+  lxw_workbook* book_;
+  ui::WholeFile file_;
+  const std::vector<long> sheetRows_;
+  const std::string folder_;
+  std::function<void(SaveStage)> hook_;
+  std::atomic<bool> abandoned_{false};
+  lxw_error error_ = LXW_NO_ERROR;
+  bool committed_ = false;
+  WorkbookCheck check_;
+  uint64_t freeBefore_ = 0, freeAfter_ = 0;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+};
+
+// The saves the windows' thread left to finish by themselves; waited for
+// by WaitForAbandonedSaves and as the program ends.
+class AbandonedSaves {
+ public:
+  ~AbandonedSaves() { WaitAll(); }
+  void Add(std::thread thread, std::shared_ptr<Closing> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Those that have ended since are let go of.
+    for (auto it = saves_.begin(); it != saves_.end();) {
+      if (it->second->Done()) {
+        it->first.join();
+        it = saves_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    saves_.emplace_back(std::move(thread), std::move(job));
+  }
+  void WaitAll() {
+    std::vector<std::pair<std::thread, std::shared_ptr<Closing>>> saves;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      saves.swap(saves_);
+    }
+    for (auto& save : saves) save.first.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::thread, std::shared_ptr<Closing>>> saves_;
+};
+
+AbandonedSaves& Abandoned() {
+  static AbandonedSaves saves;
+  return saves;
 }
+
+struct FreeWorkbook {
+  void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+};
 
 }  // namespace
+
+void WaitForAbandonedSaves() {
+  Abandoned().WaitAll();
+}
+
+void SetSaveHookForTests(std::function<void(SaveStage)> hook) {
+  std::lock_guard<std::mutex> lock(gHookMutex);
+  gSaveHook = std::move(hook);
+}
 
 std::string ColumnLetters(long column) {
   std::string s;
@@ -728,20 +878,55 @@ void Workbook::Save(ui::WholeFile file) {
     if (!sheet->cells_.Problem().empty()) Fail(sheet->cells_.Problem());
     large = large || sheet->cells_.AnyLeft();
   }
+  // The library's files go to the program's own temporary folder: were
+  // it missing, the library would put them elsewhere without a word.
   std::string temporary = TemporaryFolder();
+  if (const std::string refusal = PrepareTemporaryFolder(); !refusal.empty()) {
+    Fail("Cannot save \"" + file.Path() + "\": the temporary folder \"" + temporary +
+         "\" cannot be used: " + refusal + ".");
+  }
   lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE, temporary.data(), LXW_FALSE};
-  lxw_workbook* book = workbook_new_opt(file.TemporaryPath().c_str(), &options);
+  // Freed unclosed when the rows are not all handed over (a Cancel).
+  std::unique_ptr<lxw_workbook, FreeWorkbook> book(
+      workbook_new_opt(file.TemporaryPath().c_str(), &options));
   if (!book) Fail("Cannot access '" + file.Path() + "'.");
+  std::vector<long> sheetRows;
+  if (const std::string problem = HandOver(book.get(), file.Path(), sheetRows); !problem.empty())
+    Fail(problem);
 
+  auto job = std::make_shared<Closing>(book.release(), std::move(file), std::move(sheetRows),
+                                       std::move(temporary));
+  std::thread thread([job] { job->Run(); });
+  try {
+    job->Wait();
+  } catch (...) {
+    job->Abandon();
+    Abandoned().Add(std::move(thread), job);
+    throw;
+  }
+  thread.join();
+  if (!job->Committed()) Fail(job->Problem());
+  fullName_ = job->Path();
+}
+
+// The rows pass: every sheet with its columns, rows and cells handed to
+// the library, each sheet's rows counted as the library will write them
+// (a row with a cell, or a height or look of its own) into `sheetRows`.
+// Answers why not all could be handed over ("" when they were).
+std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
+                               std::vector<long>& sheetRows) {
   FormatCache formats(book);
   const std::string dateFormat = DatePatternOf(application_->DateFormat());
-  std::string problem;
   for (auto& sheetPtr : sheets_) {
     Worksheet& sheet = *sheetPtr;
+    if (const lxw_error named = workbook_validate_sheet_name(book, sheet.Name().c_str()))
+      return named == LXW_ERROR_SHEETNAME_ALREADY_USED
+                 ? "The sheet name '" + sheet.Name() + "' is used twice."
+                 : "The sheet name '" + sheet.Name() + "' cannot be used: " + lxw_strerror(named);
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.Name().c_str());
     if (!ws) {
-      problem = "The sheet name '" + sheet.Name() + "' is used twice.";
-      break;
+      return "Cannot save \"" + path + "\": its files cannot be made in the temporary folder \"" +
+             TemporaryFolder() + "\".";
     }
     std::map<long, bool> columns;
     for (auto& [c, w] : sheet.columnWidths_) columns[c] = true;
@@ -753,6 +938,17 @@ void Workbook::Save(ui::WholeFile file) {
                            w == sheet.columnWidths_.end() ? LXW_DEF_COL_WIDTH : w->second,
                            s == sheet.columnStyles_.end() ? nullptr : formats.Get(s->second));
     }
+    long handed = 0, lastHanded = 0;
+    lxw_error error = LXW_NO_ERROR;
+    std::string where;  // the cell or row the library refused
+    auto hand = [&](lxw_error result, long row, long column) {
+      if (result != LXW_NO_ERROR && error == LXW_NO_ERROR) {
+        error = result;
+        where = column ? "cell " + ColumnLetters(column) + std::to_string(row)
+                       : "row " + std::to_string(row);
+      }
+      if (row != lastHanded) ++handed, lastHanded = row;
+    };
     std::map<long, bool> rows;
     for (auto& [r, h] : sheet.rowHeights_) rows[r] = true;
     for (auto& [r, s] : sheet.rowStyles_) rows[r] = true;
@@ -764,38 +960,36 @@ void Workbook::Save(ui::WholeFile file) {
         const long r = nextRow->first;
         auto h = sheet.rowHeights_.find(r);
         auto s = sheet.rowStyles_.find(r);
-        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1),
-                          h == sheet.rowHeights_.end() ? LXW_DEF_ROW_HEIGHT : h->second,
-                          s == sheet.rowStyles_.end() ? nullptr : formats.Get(s->second));
+        hand(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1),
+                               h == sheet.rowHeights_.end() ? LXW_DEF_ROW_HEIGHT : h->second,
+                               s == sheet.rowStyles_.end() ? nullptr : formats.Get(s->second)),
+             r, 0);
       }
     };
     sheet.cells_.EachRow([&](long r, const CellStore::RowCells& cells) {
       rowsUpTo(r);
-      for (const CellView& cell : cells) WriteCell(ws, r, cell, formats, dateFormat);
+      for (const CellView& cell : cells) {
+        bool wrote = false;
+        const lxw_error result = WriteCell(ws, r, cell, formats, dateFormat, wrote);
+        if (wrote) hand(result, r, cell.column);
+      }
     });
     rowsUpTo(kMaxRows);
-    if (problem.empty()) problem = sheet.cells_.Problem();
+    if (!sheet.cells_.Problem().empty()) return sheet.cells_.Problem();
+    if (error != LXW_NO_ERROR) {
+      return "Cannot save \"" + path + "\": the " + where + " of the sheet '" + sheet.Name() +
+             "' cannot be written: " + lxw_strerror(error);
+    }
+    sheetRows.push_back(handed);
     for (const auto& picture : sheet.pictures_) {
       lxw_error err =
           worksheet_insert_image(ws, static_cast<lxw_row_t>(picture.row - 1),
                                  static_cast<lxw_col_t>(picture.column - 1), picture.path.c_str());
-      if (err != LXW_NO_ERROR && problem.empty()) {
-        problem = "The picture '" + picture.path + "' cannot be placed: " + lxw_strerror(err);
-      }
+      if (err != LXW_NO_ERROR)
+        return "The picture '" + picture.path + "' cannot be placed: " + lxw_strerror(err);
     }
   }
-  const lxw_error err = workbook_close(book);
-  // Complete when the library says so and the archive's end agrees; a
-  // failure the system tells the cause of (a full disk) is told as such.
-  if (problem.empty() && !file.Commit([err](int fd, off_t size) {
-        return err == LXW_NO_ERROR && WholeZip(fd, size);
-      })) {
-    problem = err != LXW_NO_ERROR && file.ErrorNumber() == EIO
-                  ? "Cannot save '" + file.Path() + "': " + lxw_strerror(err)
-                  : file.Problem();
-  }
-  if (!problem.empty()) Fail(problem);
-  fullName_ = file.Path();
+  return "";
 }
 
 void Workbook::Close(bool saveChanges) {

@@ -30,6 +30,8 @@
 #include "ui/whole_file.h"
 #include "vb/variant.h"
 
+struct lxw_workbook;
+
 namespace ui {
 class Driver;
 }
@@ -192,6 +194,25 @@ class Workbook {
 
   // Writes the workbook as an .xlsx file, whole or not at all
   // (ui::WholeFile): an old file there is replaced only by a whole one.
+  //
+  // The cells are handed to the library row by row on the calling thread,
+  // which has long work's tick (jet::TickLongWork) on each row. The
+  // library's own save (its parts written to the temporary folder, then
+  // compressed into the archive) cannot tick: it runs on a thread of its
+  // own while the calling thread ticks, and so does the read-back of the
+  // archive (excel_check.h), which must find every part whole and each
+  // sheet with the rows handed over before the file takes its place.
+  // Otherwise the save fails (error 1004) naming the file and why; when
+  // parts were lost in the temporary folder and it has (almost) no room
+  // left, it names that folder: "Cannot save "<file>": there is not enough
+  // space on the disk of the temporary folder "<folder>"."
+  //
+  // A Cancel (vb::Cancelled from the tick) ends the save at once and goes
+  // on to the caller: during the rows pass the library's workbook is
+  // freed unwritten; during the library's save its thread finishes that
+  // save by itself, stops its read-back and discards the file
+  // (WaitForAbandonedSaves). No file is left, and a file that was there
+  // stays as it was.
   void SaveAs(const std::string& path);
   // The same as a new file, under the first free of `names`.
   void SaveAsNew(const ui::WholeFile::Names& names);
@@ -206,6 +227,8 @@ class Workbook {
   std::string name_;
   std::string title_;
   void Save(ui::WholeFile file);
+
+  std::string HandOver(lxw_workbook* book, const std::string& path, std::vector<long>& sheetRows);
 
   std::string fullName_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
@@ -313,6 +336,15 @@ class Application : public AutomationObject {
   int nextBook_ = 1;
   bool visible_ = false;
 };
+
+// Waits until every save that a Cancel left to finish on its own thread
+// has ended, its file discarded. The program waits for them as it ends.
+void WaitForAbandonedSaves();
+
+// For tests: `hook` runs on a save's own thread as the library's save
+// begins and as the read-back of the archive begins (empty: none).
+enum class SaveStage { Closing, Checking };
+void SetSaveHookForTests(std::function<void(SaveStage)> hook);
 
 // Column letters: 1 "A", 26 "Z", 27 "AA"; and back (0 for a bad text).
 std::string ColumnLetters(long column);

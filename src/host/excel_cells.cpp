@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "jet/database.h"
 #include "ui/whole_file.h"
 
 namespace host::excel {
@@ -70,8 +72,22 @@ void SetLimitsForTests(const Limits& limits) {
 
 std::string TemporaryFolder() {
   std::error_code error;
-  std::string folder = std::filesystem::temp_directory_path(error).string();
-  return error ? "/tmp" : folder;
+  std::string system = std::filesystem::temp_directory_path(error).string();
+  if (error || system.empty()) system = "/tmp";
+  while (system.size() > 1 && system.back() == '/') system.pop_back();
+  return system + "/palveron-" + std::to_string(::geteuid());
+}
+
+std::string PrepareTemporaryFolder() {
+  const std::string folder = TemporaryFolder();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return ui::FileErrorReason(errno);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return ui::FileErrorReason(errno);
+  if (S_ISLNK(st.st_mode)) return "it is a link, not a folder";
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if (st.st_mode & 077) return "other users may enter it";
+  return "";
 }
 
 size_t CellStyleHash::operator()(const CellStyle& s) const {
@@ -95,7 +111,11 @@ size_t CellStyleHash::operator()(const CellStyle& s) const {
 // stays good.
 class CellStore::File {
  public:
-  File() : folder_(TemporaryFolder()) {
+  File() : folder_(TemporaryFolder()), refusal_(PrepareTemporaryFolder()) {
+    if (!refusal_.empty()) {
+      failure_ = EACCES;
+      return;
+    }
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
       std::string name = folder_ + "/.palveron-sheet.XXXXXX";
@@ -112,6 +132,8 @@ class CellStore::File {
 
   int Failure() const { return failure_; }
   const std::string& Folder() const { return folder_; }
+  // Why the folder may not be used ("" when it may).
+  const std::string& Refusal() const { return refusal_; }
 
   // Where the record goes.
   uint64_t Append(std::string_view body) {
@@ -179,6 +201,7 @@ class CellStore::File {
   }
 
   std::string folder_;
+  std::string refusal_;
   int fd_ = -1;
   int failure_ = 0;
   std::string out_;
@@ -245,8 +268,9 @@ uint32_t CellStore::StyleId(const CellStyle& style) {
 
 void CellStore::NoteFailure() {
   if (file_->Failure() && problem_.empty()) {
-    problem_ = "The workbook's rows cannot be kept in \"" + file_->Folder() +
-               "\": " + ui::FileErrorReason(file_->Failure()) + ".";
+    problem_ =
+        "The workbook's rows cannot be kept in \"" + file_->Folder() + "\": " +
+        (file_->Refusal().empty() ? ui::FileErrorReason(file_->Failure()) : file_->Refusal()) + ".";
   }
 }
 
@@ -381,8 +405,10 @@ Cell* CellStore::Find(long row, long column) {
 }
 
 Cell& CellStore::Touch(long row, long column, bool& made) {
+  // Writers mostly go on in the row they wrote last, left to right; long
+  // work has its tick on each new row, before anything changes.
+  if (!lastRow_ || lastRowNumber_ != row) jet::TickLongWork();
   if (static_cast<size_t>(row) < left_.size() && left_[static_cast<size_t>(row)]) Bring(row);
-  // Writers mostly go on in the row they wrote last, left to right.
   if (!lastRow_ || lastRowNumber_ != row) {
     lastRow_ = &held_[row];
     lastRowNumber_ = row;
@@ -409,6 +435,7 @@ void CellStore::Read(const Block& b, const std::function<void(long, const CellVi
                      Rows rows) {
   if (rows != Rows::Left) {
     for (auto it = held_.lower_bound(b.row1); it != held_.end() && it->first <= b.row2; ++it) {
+      jet::TickLongWork();
       for (const auto& [column, cell] : it->second)
         if (column >= b.column1 && column <= b.column2) f(it->first, CellView::Of(column, cell));
     }
@@ -418,6 +445,7 @@ void CellStore::Read(const Block& b, const std::function<void(long, const CellVi
   const long last = std::min<long>(b.row2, static_cast<long>(left_.size()) - 1);
   for (long r = std::max(b.row1, 1L); r <= last; ++r) {
     if (!left_[static_cast<size_t>(r)]) continue;
+    jet::TickLongWork();
     View(r, cells);
     for (const CellView& cell : cells)
       if (cell.column >= b.column1 && cell.column <= b.column2) f(r, cell);
@@ -425,7 +453,11 @@ void CellStore::Read(const Block& b, const std::function<void(long, const CellVi
 }
 
 void CellStore::Change(const Block& b, const std::function<void(Cell&)>& f) {
+  // What was worked out over the rows that left is stale from here on,
+  // even when long work's tick stops the pass half-way.
+  ++generation_;
   for (auto it = held_.lower_bound(b.row1); it != held_.end() && it->first <= b.row2; ++it) {
+    jet::TickLongWork();
     for (auto& [column, cell] : it->second)
       if (column >= b.column1 && column <= b.column2) f(cell);
   }
@@ -434,6 +466,7 @@ void CellStore::Change(const Block& b, const std::function<void(Cell&)>& f) {
   const long last = std::min<long>(b.row2, static_cast<long>(left_.size()) - 1);
   for (long r = std::max(b.row1, 1L); r <= last; ++r) {
     if (!left_[static_cast<size_t>(r)]) continue;
+    jet::TickLongWork();
     Take(r, cells);
     bool changed = false;
     for (auto& [column, cell] : cells) {
@@ -448,7 +481,6 @@ void CellStore::Change(const Block& b, const std::function<void(Cell&)>& f) {
       });
     }
   }
-  ++generation_;
 }
 
 void CellStore::EachRow(const std::function<void(long, const RowCells&)>& f) {
@@ -460,6 +492,7 @@ void CellStore::EachRow(const std::function<void(long, const RowCells&)>& f) {
     const long leftRow = next < left_.size() ? static_cast<long>(next) : LONG_MAX;
     const long heldRow = it != held_.end() ? it->first : LONG_MAX;
     if (leftRow == LONG_MAX && heldRow == LONG_MAX) break;
+    jet::TickLongWork();
     if (leftRow < heldRow) {
       View(leftRow, row);
       ++next;

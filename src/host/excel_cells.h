@@ -10,6 +10,11 @@
 //   read the file in the order it was written, which is row order for a
 //   writer that goes down the sheet; a row such a pass changes is written
 //   anew at the file's end, so the file only grows while the sheet lives.
+// - Long work on the windows' thread (ui::BusyWork) has its tick
+//   (jet::TickLongWork) on each new row a writer touches and on each row
+//   a pass goes through, so that a writer need not tick on its own; a
+//   cancelled work's tick throws vb::Cancelled there, before the row
+//   changes.
 // - The file has no name from the start (it is removed as soon as it is
 //   made) and goes with the sheet. When a write to it fails (a full disk),
 //   the writer goes on: the rows that should have gone there are dropped
@@ -90,9 +95,15 @@ const Limits& CurrentLimits();
 void SetLimitsForTests(const Limits& limits);
 
 // The folder where a long sheet's rows and the workbook library's own
-// files wait: the system's temporary folder ($TMPDIR), /tmp when that
-// names none.
+// files wait: "palveron-<user id>" in the system's temporary folder
+// ($TMPDIR, /tmp when that names none), this user's alone, so that nothing
+// else writes there and its room is the workbooks' own to ask about.
 std::string TemporaryFolder();
+// Makes TemporaryFolder() (mode 0700) when it is missing. Answers "" when
+// it may be used: a folder, not a link, of this user, that no other user
+// may enter; else why not, as the file problems say it ("it belongs to
+// another user", "there is not enough space on the disk").
+std::string PrepareTemporaryFolder();
 
 // Rows and columns, both ends included.
 struct Block {
