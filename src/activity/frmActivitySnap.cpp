@@ -449,7 +449,7 @@ void frmActivitySnap::cmdExport_Click() {
     });
     return;
   }
-  app.reset();
+  work.Release(app);
   core::Guard(p, [&] { Display(false); });
 }
 

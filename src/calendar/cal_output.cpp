@@ -218,7 +218,7 @@ void ExportCalendar(frmCalSched& w) {
       details.SetBordersWeight(3);
     }
     app->SetVisible(true);
-    app.reset();
+    work.Release(app);
     w.lblExport.SetVisible(false);
     w.Picture11.SetVisible(false);
   } catch (const vb::Cancelled&) {

@@ -80,7 +80,7 @@ void frmCharts::Command3_Click() {
       }
     });
     app->SetVisible(true);
-    app.reset();
+    work.Release(app);
   } catch (const vb::Cancelled&) {
     app.reset();
   } catch (...) {

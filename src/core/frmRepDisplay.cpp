@@ -154,7 +154,7 @@ void frmRepDisplay::Command1_Click() {
         // The report is back before the workbook shows, and whatever it says.
         ShowExportProgress(false);
         app->SetVisible(true);
-        app.reset();
+        work.Release(app);
       } catch (const vb::Cancelled&) {
         throw;
       } catch (...) {

@@ -81,7 +81,7 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
     ReportFailure(p, e.failure);
     return;
   }
-  app.reset();
+  work.Release(app);
 }
 
 }  // namespace core

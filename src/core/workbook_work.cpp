@@ -1,8 +1,13 @@
 #include "core/workbook_work.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/program.h"
 #include "host/excel.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 
 namespace core {
 
@@ -22,7 +27,27 @@ WorkbookWork::~WorkbookWork() {
   if (!own_) work_->SetProgress(std::move(before_));
 }
 
+void WorkbookWork::Release(std::unique_ptr<host::excel::Application>& app) {
+  if (!app) return;
+  releasing_ = true;
+  std::atomic<bool> gone{false};
+  std::thread freeing([&gone, doomed = std::move(app)]() mutable {
+    doomed.reset();
+    gone = true;
+  });
+  try {
+    while (!gone) {
+      work_->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  } catch (const vb::Cancelled&) {
+  }
+  freeing.join();
+  releasing_ = false;
+}
+
 std::string WorkbookWork::Progress() const {
+  if (releasing_) return "Closing the workbook...";
   return app_ ? app_->Progress() : "Writing the workbook...";
 }
 

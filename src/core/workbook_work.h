@@ -11,6 +11,7 @@
 //     app = ...; app->ActiveWorkbook().SetTitle("Task Manager");
 //     for (...) { ...; work.Step(); }
 //     app->SetVisible(true);
+//     work.Release(app);
 //   } catch (const vb::Cancelled&) { /* nothing shown, no file */ }
 #pragma once
 
@@ -43,12 +44,18 @@ class WorkbookWork {
   void Step() { work_->Step(); }
   bool Cancelled() const { return work_->Cancelled(); }
 
+  // Lets the spreadsheet application go: a long workbook's cells take a
+  // while to free, so they are freed on a thread of their own while the
+  // windows have their events. A cancel now comes too late to matter.
+  void Release(std::unique_ptr<host::excel::Application>& app);
+
  private:
   std::string Progress() const;
   const std::unique_ptr<host::excel::Application>& app_;
   std::optional<ui::BusyWork> own_;
   ui::BusyWork* work_ = nullptr;
   std::function<std::string()> before_;
+  bool releasing_ = false;
 };
 
 }  // namespace core

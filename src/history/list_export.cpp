@@ -250,8 +250,8 @@ void ExportListing(core::Program& p, const ListExport& e) {
       core::Guard(p, [&] { e.display(false); });
       return;
     }
+    work->Release(app);
     work.reset();
-    app.reset();
     core::Guard(p, [&] { e.display(false); });
     db.reset();
     if (!emptyRows.empty()) TellEmptyRows(p, history, emptyRows, count);

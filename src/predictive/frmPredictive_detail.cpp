@@ -362,6 +362,6 @@ void frmPredictive::cmdExport_Click() {
     });
     return;
   }
-  app.reset();
+  work.Release(app);
   restore();
 }

@@ -133,6 +133,7 @@ BodyEnd ActivityWorkbook(ReportRun& r) {
     header.Interior().SetColor(130 + 256L * 78 + 65536L * 252);
   });
   app->SetVisible(true);
+  work.Release(app);
   return BodyEnd::Finished;
 }
 

@@ -160,7 +160,7 @@ void frmOutput::Command1_Click() {
         // The grid is back before the workbook shows, and whatever it says.
         ShowExportProgress(false);
         app->SetVisible(true);
-        app.reset();
+        work.Release(app);
       } catch (const vb::Cancelled&) {
         throw;
       } catch (...) {
