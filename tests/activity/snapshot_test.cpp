@@ -2,6 +2,7 @@
 // dates in either order, the sort key, the header sorts and the export.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -110,6 +111,11 @@ TEST(ActivitySnapshot, ListsCountsSortsAndExports) {
     EXPECT_TRUE(s.Flx1.Visible());
   });
   ASSERT_FALSE(f.driver.ShellCalls().empty());
+  // Named after the window.
+  EXPECT_TRUE(std::filesystem::path(f.driver.ShellCalls().back().Target)
+                  .filename()
+                  .string()
+                  .starts_with("Activity Snapshot 20"));
   const host_test::XlsxSheet sheet =
       host_test::TakeShownWorkbook(f.driver.ShellCalls().back().Target);
   auto text = [&](const char* ref) {

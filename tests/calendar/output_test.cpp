@@ -144,7 +144,7 @@ TEST(CalendarExport, CellsAndRowHeights) {
 // Cancel while the bars are written, or while the workbook is saved: no
 // file and nothing told.
 TEST(CalendarExport, CancelLeavesNoFile) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     OutputSite f;
     f.WithCalendar([&](frmCalSched& w) {

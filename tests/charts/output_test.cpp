@@ -110,6 +110,11 @@ TEST(ChartOutput, TheGridExportsToAWorkbook) {
     ASSERT_EQ(GridRows(f), (Strings{"ANNA|3", "LINE\r\nTWO|2", "007|1"}));
     ui::testing::Click(f.Command3);
     ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
+    // Named after the window.
+    EXPECT_TRUE(std::filesystem::path(s.driver.ShellCalls().back().Target)
+                    .filename()
+                    .string()
+                    .starts_with("Performance Charts 20"));
     host_test::XlsxSheet sheet = host_test::TakeShownWorkbook(s.driver.ShellCalls().back().Target);
     const auto cell = [&](const char* ref) { return sheet.cells[ref]; };
     EXPECT_EQ(cell("A1").text, "ANNA");

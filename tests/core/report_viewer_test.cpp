@@ -100,7 +100,7 @@ TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
 // Cancel while the lines are written, or while the workbook is saved, ends
 // the export with nothing shown and no file, and the report back in view.
 TEST(ReportViewer, CancelledExportLeavesNoFileAndShowsNothing) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     Viewer f;
     frmRepDisplay& v = f.Fill({"one", "two", "three"});

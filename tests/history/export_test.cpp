@@ -129,7 +129,7 @@ TEST(HistoryExport, RefusesEmptyAndUnwantedLargeExports) {
 // the export at once: it is no failure to try again, and it leaves no file
 // and says nothing.
 TEST(HistoryExport, CancelEndsTheExportWithNoFile) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     HistorySite s;
     s.p().RetryLimit = 3;

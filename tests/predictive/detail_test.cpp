@@ -3,6 +3,8 @@
 // and the export of the grid shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/addins.h"
 #include "host/automation.h"
 #include "pred_site.h"
@@ -132,6 +134,11 @@ TEST(PredictiveDetail, TheExportTakesTheGridShown) {
     EXPECT_TRUE(w.grd1.Visible());
     EXPECT_FALSE(w.Label3.Visible());
     ASSERT_FALSE(f.driver.ShellCalls().empty());
+    // Named after the window.
+    EXPECT_TRUE(std::filesystem::path(f.driver.ShellCalls().back().Target)
+                    .filename()
+                    .string()
+                    .starts_with("Predictive Analysis 20"));
     host_test::XlsxSheet sheet = host_test::TakeShownWorkbook(f.driver.ShellCalls().back().Target);
     EXPECT_EQ(sheet.cells["A1"].text, "Item");
     EXPECT_EQ(sheet.cells["H1"].text, "Next Prediction");

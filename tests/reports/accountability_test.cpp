@@ -343,7 +343,7 @@ TEST(ActivityWorkbook, NamedForTheReportAndFoundWhenNothingOpensIt) {
 // the report with nothing shown and no file; the progress window said what
 // was being done.
 TEST(ActivityWorkbook, CancelLeavesNoFileAndShowsNothing) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     ReportsSite s(test::SiteOptions{.clientReportSet = "4"});
     AddActivityLogEntries(s);

@@ -224,7 +224,7 @@ TEST(ReportsGridOutput, TheWorkbookIsShownOverTheGrid) {
 // Cancel while the rows are written, or while the workbook is saved: no
 // file, nothing told, the grid back in view.
 TEST(ReportsGridOutput, ACancelledWorkbookLeavesNoFile) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     GridSite s;
     frmOutput& w = s.Loaded("CASES");

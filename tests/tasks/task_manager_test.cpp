@@ -509,7 +509,7 @@ TEST(TaskManager, ExportReadBack) {
 // Cancel while the grid goes over, or while the workbook is saved: no file,
 // nothing told, and the grid back in view.
 TEST(TaskManager, CancelledExportLeavesNoFile) {
-  for (const std::string at : {"2 rows written"}) {
+  for (const std::string at : {"2 rows written", "Saving the workbook..."}) {
     SCOPED_TRACE(at);
     TaskManagerSite s;
     s.Use([&](frmTaskMgr& t) {
