@@ -18,6 +18,7 @@
 //   the timing. Counters as above.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -205,8 +206,10 @@ void BM_ActivityWorkbook_Baseline(benchmark::State& state) {
 BENCHMARK(BM_ActivityWorkbook_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ActivityWorkbookLibraryOnly(benchmark::State& state) {
+  // A name of this process's own: benchmarks of several trees may run at once.
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "palveron-bench-library-only.xlsx";
+      std::filesystem::temp_directory_path() /
+      ("palveron-bench-library-only-" + std::to_string(::getpid()) + ".xlsx");
   const std::string temporary = std::filesystem::temp_directory_path().string();
   std::vector<std::string> sink;
   long sheets = 0;
@@ -235,8 +238,10 @@ void BM_ActivityWorkbookLibraryOnly(benchmark::State& state) {
     if (workbook_close(book) != LXW_NO_ERROR) state.SkipWithError("the workbook was not written");
   }
   state.counters["sheets"] = static_cast<double>(sheets);
-  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file)) / 1048576.0;
-  std::filesystem::remove(file);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  state.counters["file_mb"] = error ? 0.0 : static_cast<double>(size) / 1048576.0;
+  std::filesystem::remove(file, error);
 }
 BENCHMARK(BM_ActivityWorkbookLibraryOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
