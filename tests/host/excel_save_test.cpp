@@ -217,8 +217,8 @@ size_t FilesIn(const fs::path& folder) {
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// Fills the file system of `folder` with the file `filler` until `room`
-// bytes are left.
+// Fills the file system that holds `filler`, by writing that file, until
+// `room` bytes are left.
 void Fill(const fs::path& filler, off_t room) {
   const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   const std::string block(64 * 1024, 'x');
