@@ -29,11 +29,16 @@
 //   BM_ViewerExportQt     the viewer's "Export to Excel" of report 85's
 //                         3.7 million lines (four sheets); peak_mb, the
 //                         resident peak of the export, at most 600
+// And BM_ReportViewerCancelled/85, report 85 cancelled once its viewer
+// holds a million lines: cancel_wait_ms, the longest the windows waited
+// from the Cancel to the run's end (target 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -356,6 +361,88 @@ BENCHMARK(BM_ViewerExportQt)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+// Report 85 cancelled once its viewer holds a million lines (the whole
+// history's entries read and held as well), three times: cancel_wait_ms is
+// the longest the windows waited for their events from the Cancel to the
+// run's end, while what the run read and wrote goes back.
+void BM_ReportViewerCancelled(benchmark::State& state) {
+  QtProgram& q = Started();
+  core::Program& p = *q.program;
+  const long code = state.range(0);
+  core::Pickers& a = p.Get<core::Pickers>();
+  ViewerDriver& d = q.driver;
+  d.onShow["frmDateRange"] = [&](ui::Form& w) {
+    a.SelOK = "x";
+    a.SelFromDate = "01/01/1990";
+    a.SelToDate = p.MonthFirst ? "12/31/2099" : "31/12/2099";
+    ui::Unload(w);
+  };
+  constexpr long kCancelAt = 1000000;
+  QElapsedTimer tick, sinceCancel;
+  qint64 longestWait = 0, cancelWait = 0, cancelledAfter = 0;
+  bool running = false, cancelled = false;
+  long linesAtCancel = 0;
+  QTimer events;
+  events.setInterval(5);
+  QObject::connect(&events, &QTimer::timeout, [&] {
+    if (!running) return;
+    const qint64 gap = tick.elapsed();
+    tick.restart();
+    longestWait = std::max(longestWait, gap);
+    if (cancelled) {
+      cancelWait = std::max(cancelWait, gap);
+      return;
+    }
+    const frmRepDisplay* v = p.IfLoaded<frmRepDisplay>();
+    if (!v || v->List1.ListCount() < kCancelAt) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<QProgressDialog*>(w);
+      if (!window || !window->isVisible()) continue;
+      if (auto* cancel = window->findChild<QPushButton*>()) {
+        linesAtCancel = v->List1.ListCount();
+        cancelled = true;
+        sinceCancel.start();
+        cancel->click();
+      }
+    }
+  });
+  double peak = 0;
+  for (auto _ : state) {
+    bench::Settle();
+    bench::ResetPeak();
+    d.onShow["frmReports"] = [&](ui::Form& f) {
+      auto& w = static_cast<frmReports&>(f);
+      for (int i = 0; i < 3; ++i) {
+        w.TV1.SetSelectedItem(w.TV1.Nodes.Item("_" + std::to_string(code)));
+        cancelled = false;
+        events.start();
+        tick.restart();
+        running = true;
+        w.Command4_Click();
+        if (cancelled) {
+          cancelWait = std::max(cancelWait, tick.elapsed());
+          cancelledAfter = std::max(cancelledAfter, sinceCancel.elapsed());
+        }
+        running = false;
+        events.stop();
+        bench::Settle();
+      }
+      peak = bench::StatusMb("VmHWM");
+      w.Command2_Click();
+    };
+    p.Get<core::MainCommandHooks>().showReports();
+    bench::Settle();
+  }
+  d.onShow.clear();
+  if (!cancelled) state.SkipWithError("the run ended before it could be cancelled");
+  state.counters["lines_at_cancel"] = static_cast<double>(linesAtCancel);
+  state.counters["cancel_wait_ms"] = static_cast<double>(cancelWait);
+  state.counters["cancel_to_end_ms"] = static_cast<double>(cancelledAfter);
+  state.counters["longest_wait_ms"] = static_cast<double>(longestWait);
+  state.counters["peak_mb"] = peak;
+  state.counters["after_mb"] = bench::StatusMb("VmRSS");
+}
+BENCHMARK(BM_ReportViewerCancelled)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -18,10 +18,13 @@
 #include "core/lookups.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "core/reading_words.h"
 #include "core/settings.h"
 #include "jet/database.h"
 #include "queue/frmWOSearch.h"
+#include "ui/busy.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -113,13 +116,17 @@ ui::Font DateFont(const ui::ControlArray<ui::Label>& dates, long count, const ui
 }  // namespace
 
 void frmCalSched::ClearControls() {
+  // A drawing that runs as long work answers between the sets of controls.
   lblDetail.UnloadLoaded();
   lblDate.UnloadLoaded();
   picTop.UnloadLoaded();
+  jet::TickLongWork();
   lblWODesc.UnloadLoaded();
+  jet::TickLongWork();
   picPCBar.UnloadLoaded();
   picPCholder.UnloadLoaded();
   picWOBg.UnloadLoaded();
+  jet::TickLongWork();
   picMain.UnloadLoaded();
   bars_.clear();
   FoundBarIndex = 0;
@@ -168,6 +175,7 @@ void frmCalSched::LayoutCells() {
         ShowDayBand(cell, picNoWork.GetPicture(), core::kCalNoWorkEnd);
       cell.SetVisible(true);
     }
+    jet::TickLongWork();
   }
   CalCellCount = k;
   if (k > 0) {
@@ -294,100 +302,116 @@ void frmCalSched::DrawWorkOrderView() {
   core::Program& p = p_;
   const core::Settings& s = p.Get<core::Settings>();
   Step(p, [&] { SetCaption("Visual Scheduler - Work Order View"); });
-  if (CalDrawn == 1) ClearControls();
   const calendar::Geometry& g = p.Get<calendar::Geometry>();
   const bool forecastShown = CalDataPath != calendar::LiveDataPath(p);
   const std::string urgent = vb::UCase(s.PriorityName1), high = vb::UCase(s.PriorityName2),
                     rest = vb::UCase(s.PriorityName3), low = vb::UCase(s.PriorityName4);
-  core::Retry(p, kBarsFailure, [&] {
-    ClearControls();
-    picMaster.SetVisible(false);
-    picDelete.SetVisible(CanDeleteWO);
-    cmdFieldChooser.SetEnabled(Option2.Value());
-    cmdSearch.SetEnabled(true);
-    p.Get<calendar::Geometry>().CalColumns = 7;
-    LayoutCells();
-    // While a forecast shows, the live numbers tell live bars from forecast
-    // ones; a failed read makes every bar a forecast bar.
-    std::set<std::string> live;
-    bool liveKnown = !forecastShown;
-    if (forecastShown) {
-      core::Guard(p, [&] {
-        jet::Database db(calendar::LiveDataPath(p), p.DbPassword());
-        jet::Recordset rs = db.OpenRecordset("Select WONum from OpenWO");
-        for (; !rs.Eof(); rs.MoveNext()) live.insert(vb::UCase(Field(rs, "WONum")));
-        liveKnown = true;
-      });
-    }
-    std::unordered_map<std::string, long> cellOf;
-    jet::Params params;
-    std::string in;
-    for (long k = 1; k <= CalCellCount; ++k) {
-      const std::string text = StoredText(CellDate(k));
-      cellOf[text] = k;
-      params.emplace_back(text);
-      in += in.empty() ? "?" : ", ?";
-    }
-    params.insert(params.end(), CalFilterClause.params.begin(), CalFilterClause.params.end());
-    jet::Database db(CalDataPath, p.DbPassword());
-    jet::Recordset rs = db.OpenRecordset(
-        "SELECT WONum, DueOn, TaskDesc, RoutItem, TaskType, PerComp, RoutNum, TaskNum, Project, "
-        "Resp, Class, AssignTo, Contractor, EstTime, ScheduleDate, Priority from OpenWO where "
-        "ReqApproval = '0' and DueOn in (" +
-            in + ")" + CalFilterClause.sql,
-        params);
-    // The rows of each day in table order, the days in grid order.
-    struct Row {
-      long cell;
-      std::string wo, caption, tip, priority;
-    };
-    std::vector<Row> rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const auto it = cellOf.find(core::FieldText(rs["DueOn"]));
-      if (it == cellOf.end()) continue;
-      rows.push_back({it->second, Field(rs, "WONum"), BarCaption(BarLabelFormat, rs),
-                      Field(rs, "WONum") + " - " + Field(rs, "TaskDesc") + " - " +
-                          Field(rs, "RoutItem") + " - " + Field(rs, "TaskType"),
-                      Field(rs, "Priority")});
-    }
-    rs.Close();
-    db.Close();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.cell < b.cell; });
-    long n = 0, lastCell = 0, offset = 0;
-    bars_.reserve(rows.size());
-    for (Row& r : rows) {
-      if (r.cell != lastCell) {
-        lastCell = r.cell;
-        offset = g.CalBarTop;
+  // A month of a large site's orders takes tenths of a second to read and
+  // lay out: long work, so that the windows answer meanwhile. Cancelled, the
+  // view shows its days without bars.
+  std::optional<ui::BusyWork> busy;
+  busy.emplace(p.Driver(), "Visual Scheduler",
+               [] { return std::string("Drawing the work orders..."); });
+  busy->SetReading(core::ReadingWords);
+  try {
+    if (CalDrawn == 1) ClearControls();
+    core::Retry(p, kBarsFailure, [&] {
+      ClearControls();
+      picMaster.SetVisible(false);
+      picDelete.SetVisible(CanDeleteWO);
+      cmdFieldChooser.SetEnabled(Option2.Value());
+      cmdSearch.SetEnabled(true);
+      p.Get<calendar::Geometry>().CalColumns = 7;
+      LayoutCells();
+      // While a forecast shows, the live numbers tell live bars from forecast
+      // ones; a failed read makes every bar a forecast bar.
+      std::set<std::string> live;
+      bool liveKnown = !forecastShown;
+      if (forecastShown) {
+        core::Guard(p, [&] {
+          jet::Database db(calendar::LiveDataPath(p), p.DbPassword());
+          jet::Recordset rs = db.OpenRecordset("Select WONum from OpenWO");
+          for (; !rs.Eof(); rs.MoveNext()) live.insert(vb::UCase(Field(rs, "WONum")));
+          liveKnown = true;
+        });
       }
-      ++n;
-      offset += g.CalBarPitch;
-      Bar b;
-      b.cell = b.captionCell = r.cell;
-      b.forecast = !liveKnown || (forecastShown && !live.count(vb::UCase(r.wo)));
-      b.top = offset;
-      const std::string priority = vb::UCase(r.priority);
-      if (b.forecast) {
-        b.colour = &picColorForecast;
-      } else if (priority == urgent) {
-        b.colour = &picColorUrgent;
-        b.whiteText = true;
-      } else if (priority == high) {
-        b.colour = &picColorHigh;
-      } else if (priority == rest) {
-        b.colour = &picColorRest;
-      } else if (priority == low) {
-        b.colour = &picColorLow;
+      std::unordered_map<std::string, long> cellOf;
+      jet::Params params;
+      std::string in;
+      for (long k = 1; k <= CalCellCount; ++k) {
+        const std::string text = StoredText(CellDate(k));
+        cellOf[text] = k;
+        params.emplace_back(text);
+        in += in.empty() ? "?" : ", ?";
       }
-      b.wo = std::move(r.wo);
-      b.caption = std::move(r.caption);
-      b.tip = std::move(r.tip);
-      bars_.push_back(std::move(b));
-    }
-    ShowVisibleBars();
-    lblWOCount.SetCaption(std::to_string(n));
-  });
+      params.insert(params.end(), CalFilterClause.params.begin(), CalFilterClause.params.end());
+      jet::Database db(CalDataPath, p.DbPassword());
+      jet::Recordset rs = db.OpenRecordset(
+          "SELECT WONum, DueOn, TaskDesc, RoutItem, TaskType, PerComp, RoutNum, TaskNum, Project, "
+          "Resp, Class, AssignTo, Contractor, EstTime, ScheduleDate, Priority from OpenWO where "
+          "ReqApproval = '0' and DueOn in (" +
+              in + ")" + CalFilterClause.sql,
+          params);
+      // The rows of each day in table order, the days in grid order.
+      struct Row {
+        long cell;
+        std::string wo, caption, tip, priority;
+      };
+      std::vector<Row> rows;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const auto it = cellOf.find(core::FieldText(rs["DueOn"]));
+        if (it == cellOf.end()) continue;
+        rows.push_back({it->second, Field(rs, "WONum"), BarCaption(BarLabelFormat, rs),
+                        Field(rs, "WONum") + " - " + Field(rs, "TaskDesc") + " - " +
+                            Field(rs, "RoutItem") + " - " + Field(rs, "TaskType"),
+                        Field(rs, "Priority")});
+      }
+      rs.Close();
+      db.Close();
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const Row& a, const Row& b) { return a.cell < b.cell; });
+      long n = 0, lastCell = 0, offset = 0;
+      bars_.reserve(rows.size());
+      for (Row& r : rows) {
+        if (r.cell != lastCell) {
+          lastCell = r.cell;
+          offset = g.CalBarTop;
+        }
+        ++n;
+        offset += g.CalBarPitch;
+        Bar b;
+        b.cell = b.captionCell = r.cell;
+        b.forecast = !liveKnown || (forecastShown && !live.count(vb::UCase(r.wo)));
+        b.top = offset;
+        const std::string priority = vb::UCase(r.priority);
+        if (b.forecast) {
+          b.colour = &picColorForecast;
+        } else if (priority == urgent) {
+          b.colour = &picColorUrgent;
+          b.whiteText = true;
+        } else if (priority == high) {
+          b.colour = &picColorHigh;
+        } else if (priority == rest) {
+          b.colour = &picColorRest;
+        } else if (priority == low) {
+          b.colour = &picColorLow;
+        }
+        b.wo = std::move(r.wo);
+        b.caption = std::move(r.caption);
+        b.tip = std::move(r.tip);
+        bars_.push_back(std::move(b));
+      }
+      ShowVisibleBars();
+      lblWOCount.SetCaption(std::to_string(n));
+    });
+  } catch (const vb::Cancelled&) {
+    busy.reset();
+    Step(p, [&] {
+      ClearControls();
+      LayoutCells();
+      lblWOCount.SetCaption("0");
+    });
+  }
   Step(p, [&] { FinishCells(); });
 }
 
@@ -446,7 +470,9 @@ void frmCalSched::LoadBar(long n) {
 
 void frmCalSched::ShowVisibleBars() {
   for (long n = 1; n <= BarCount(); ++n) {
-    if (BarCanBeSeen(bars_[n - 1])) LoadBar(n);
+    if (!BarCanBeSeen(bars_[n - 1])) continue;
+    LoadBar(n);
+    jet::TickLongWork();  // a drawing that runs as long work answers between bars
   }
 }
 

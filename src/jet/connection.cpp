@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -35,6 +36,7 @@
 
 #include "jet/database.h"
 #include "jet/sql.h"
+#include "vb/mapped_memory.h"
 
 namespace jet::detail {
 namespace {
@@ -59,6 +61,19 @@ int64_t SteadyNs() {
 }
 
 thread_local StatementTicks* tTicks = nullptr;
+
+// The statement that this thread has under way (StatementUnderWayNow): set
+// by its first step, cleared when it is done, reset or let go.
+struct UnderWay {
+  sqlite3_stmt* stmt = nullptr;
+  uint64_t serial = 0;
+};
+thread_local UnderWay tUnderWay;
+thread_local uint64_t tSerials = 0;
+
+void NoLongerUnderWay(sqlite3_stmt* stmt) {
+  if (tUnderWay.stmt == stmt) tUnderWay.stmt = nullptr;
+}
 
 // Every connection's progress handler: stops a statement of a read-only
 // connection that has run past its time, and lets the long work of this
@@ -440,16 +455,19 @@ Stmt::Stmt(Connection& conn, std::string_view sql) : conn_(conn) {
 }
 
 Stmt::~Stmt() {
+  NoLongerUnderWay(stmt_);
   if (stmt_) conn_.Release(stmt_, cached_);
 }
 
 bool Stmt::Step() {
+  if (tUnderWay.stmt != stmt_) tUnderWay = {stmt_, ++tSerials};
   int rc;
   {
     StepTimer timer(conn_);
     rc = sqlite3_step(stmt_);
   }
   if (rc == SQLITE_ROW) return true;
+  NoLongerUnderWay(stmt_);
   if (rc == SQLITE_DONE) return false;
   if (rc == SQLITE_INTERRUPT && conn_.timedOut) {
     sqlite3_reset(stmt_);
@@ -468,6 +486,7 @@ bool Stmt::Step() {
 }
 
 void Stmt::Reset() {
+  NoLongerUnderWay(stmt_);
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
@@ -550,9 +569,108 @@ void TickLongWorkQuietly() noexcept {
 
 }  // namespace detail
 
+std::optional<StatementUnderWay> StatementUnderWayNow() {
+  if (!detail::tUnderWay.stmt) return std::nullopt;
+  return StatementUnderWay{detail::tUnderWay.serial,
+                           TablesRead(sqlite3_sql(detail::tUnderWay.stmt))};
+}
+
+// A light reading of the statement's text, enough for the names after FROM
+// and JOIN: texts and quoted names are skipped or unquoted, a name after a
+// comma of a FROM list counts too, and "db.Table" gives "Table".
+std::vector<std::string> TablesRead(std::string_view sql) {
+  std::vector<std::string> tables;
+  enum class After { Other, From, Table, Alias };
+  After after = After::Other;
+  int depth = 0, fromDepth = -1;
+  size_t i = 0;
+  const auto word = [&](size_t start) {
+    while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
+                              static_cast<unsigned char>(sql[i]) >= 0x80))
+      ++i;
+    return std::string(sql.substr(start, i - start));
+  };
+  const auto quoted = [&](char close) {
+    const size_t start = ++i;
+    while (i < sql.size() && sql[i] != close) ++i;
+    std::string name(sql.substr(start, i - start));
+    if (i < sql.size()) ++i;
+    return name;
+  };
+  while (i < sql.size()) {
+    const char c = sql[i];
+    std::string name;
+    bool isName = false;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    } else if (c == '\'') {
+      quoted('\'');
+      after = After::Other;
+      continue;
+    } else if (c == '"' || c == '`') {
+      name = quoted(c);
+      isName = true;
+    } else if (c == '[') {
+      name = quoted(']');
+      isName = true;
+    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+               static_cast<unsigned char>(c) >= 0x80) {
+      name = word(i);
+      isName = true;
+      std::string upper = name;
+      for (char& u : upper) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
+      if (upper == "FROM" || upper == "JOIN") {
+        after = After::From;
+        fromDepth = depth;
+        continue;
+      }
+      // A join's condition stays in its FROM list: a comma after it names
+      // the next table.
+      if (upper == "ON" || upper == "USING") {
+        after = After::Other;
+        continue;
+      }
+      if (upper == "WHERE" || upper == "GROUP" || upper == "ORDER" || upper == "HAVING" ||
+          upper == "LIMIT" || upper == "UNION" || upper == "SELECT" || upper == "WINDOW" ||
+          upper == "SET" || upper == "VALUES") {
+        after = After::Other;
+        if (depth <= fromDepth) fromDepth = -1;
+        continue;
+      }
+    } else {
+      ++i;
+      if (c == '(') {
+        ++depth;
+        after = After::Other;
+      } else if (c == ')') {
+        --depth;
+        if (depth < fromDepth) fromDepth = -1;
+        after = depth == fromDepth ? After::Alias : After::Other;
+      } else if (c == '.' && after == After::Table) {
+        after = After::From;  // the table's name follows its database's
+        tables.pop_back();
+      } else if (c == ',' && depth == fromDepth) {
+        after = After::From;
+      } else {
+        after = After::Other;
+      }
+      continue;
+    }
+    if (isName && after == After::From) {
+      tables.push_back(std::move(name));
+      after = After::Table;
+    } else if (isName) {
+      after = after == After::Table ? After::Alias : After::Other;
+    }
+  }
+  return tables;
+}
+
 StatementTicks::StatementTicks(std::function<bool()> tick)
     : tick_(std::move(tick)), outer_(detail::tTicks) {
   detail::tTicks = this;
+  vb::SetBetweenPieces(&detail::TickLongWorkQuietly);
 }
 
 StatementTicks::~StatementTicks() {

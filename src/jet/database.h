@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,6 +227,21 @@ class StatementTicks {
   std::function<bool()> tick_;
   StatementTicks* outer_;
 };
+
+// The program's statement that this thread has under way: stepped at least
+// once, and neither done nor reset. `serial` tells one run of a statement
+// from the next; `tables` are the tables its FROM and JOIN clauses name (a
+// subquery's too), in the order written, without the name of the database
+// they are in. Long work says from them what it reads while one statement
+// holds it (ui::BusyWork). Nothing is under way outside Step's statements
+// (the layer's own, an attach).
+struct StatementUnderWay {
+  uint64_t serial = 0;
+  std::vector<std::string> tables;
+};
+std::optional<StatementUnderWay> StatementUnderWayNow();
+// The tables the FROM and JOIN clauses of a SELECT text name, as above.
+std::vector<std::string> TablesRead(std::string_view sql);
 
 // The tick of this thread's long work (StatementTicks), for code that goes
 // through many rows of its own (cells of a workbook, lines of a list): does

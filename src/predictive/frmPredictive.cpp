@@ -473,9 +473,10 @@ void frmPredictive::Command29_Click() {
 }
 
 void frmPredictive::Command1_Click() {
+  const ShownBefore before = Shown();
   core::Guard(p_, [&] { Picture15.SetVisible(false); });
   LoadedAssetGroup.clear();
-  AnalyzeReliability("");
+  if (!AnalyzeReliability("")) return PutBack(before);
   core::Guard(p_, [&] { Command17.SetVisible(false); });
   PlaceResultButtons();
 }

@@ -156,8 +156,10 @@ class frmPredictive : public ui::Form {
   void Form_Resize();
 
   // --- Analyses (frmPredictive_analysis.cpp) ---
-  void AnalyzeReliability(const std::string& groupMarker);
-  void AnalyzeAssetGroups();
+  // Each reads the history as long work with a Cancel; false when the user
+  // cancelled it (the caller puts the window back as it was).
+  bool AnalyzeReliability(const std::string& groupMarker);
+  bool AnalyzeAssetGroups();
   void GridMouseDown(ui::FlexGrid& grid);
   void GridDblClick(ui::FlexGrid& grid);
 
@@ -224,6 +226,19 @@ class frmPredictive : public ui::Form {
   void ChartButtonsVisible(bool shown);
   void WaitPanel(bool shown);
   void WriteItemRow(long row, const predictive::Figures& f);
+  // What an analysis changes in the window before its long read, put back
+  // when the user cancels it: the window then reads as before the analysis.
+  struct ShownBefore {
+    bool averages, returnButton, groupGrid, groupPanel, results, chart, weekly, wait, showData;
+    int labelBack;
+    std::string label, showDataCaption, showDataTip, detailItem, loadedGroup;
+  };
+  ShownBefore Shown() const;
+  void PutBack(const ShownBefore& before);
+  // The qualifying closures of `ids`, read as long work; nullopt when the
+  // user cancelled the read.
+  std::optional<predictive::ClosureSummary> ReadSummary(const predictive::ClosureFilter& filter,
+                                                        const std::vector<std::string>& ids);
   core::Program& p_;
   core::NarrowPlaces narrow_;
   // The designed tops of the controls under the banner that move up when

@@ -5,9 +5,12 @@
 
 #include "core/failure.h"
 #include "core/program.h"
+#include "core/reading_words.h"
 #include "jet/database.h"
 #include "predictive/frmPredictive.h"
+#include "ui/busy.h"
 #include "ui/driver.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/strings.h"
 
@@ -141,20 +144,66 @@ void frmPredictive::WriteItemRow(long r, const predictive::Figures& f) {
   }
 }
 
-void frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
+frmPredictive::ShownBefore frmPredictive::Shown() const {
+  return {Picture15.Visible(),    Command17.Visible(), grdGroup.Visible(), Picture14.Visible(),
+          grd1.Visible(),         m1.Visible(),        grd2.Visible(),     picWait.Visible(),
+          Command3.Enabled(),     Label10.BackStyle(), Label10.Caption(),  Command3.Caption(),
+          Command3.ToolTipText(), DetailItem,          LoadedAssetGroup};
+}
+
+void frmPredictive::PutBack(const ShownBefore& b) {
+  core::Guard(p_, [&] {
+    Picture15.SetVisible(b.averages);
+    Command17.SetVisible(b.returnButton);
+    grdGroup.SetVisible(b.groupGrid);
+    Picture14.SetVisible(b.groupPanel);
+    grd1.SetVisible(b.results);
+    m1.SetVisible(b.chart);
+    grd2.SetVisible(b.weekly);
+    picWait.SetVisible(b.wait);
+    Command3.SetEnabled(b.showData);
+    Command3.SetCaption(b.showDataCaption);
+    Command3.SetToolTipText(b.showDataTip);
+    Label10.SetBackStyle(b.labelBack);
+    Label10.SetCaption(b.label);
+  });
+  DetailItem = b.detailItem;
+  LoadedAssetGroup = b.loadedGroup;
+  PlaceResultButtons();
+}
+
+std::optional<predictive::ClosureSummary> frmPredictive::ReadSummary(
+    const predictive::ClosureFilter& filter, const std::vector<std::string>& ids) {
+  const std::string items = vb::Format(vb::Variant(static_cast<double>(ids.size())), "#,##0");
+  ui::BusyWork busy(p_.Driver(), "Predictive Analysis", [&] {
+    return "Analyzing " + items + (ids.size() == 1 ? " item..." : " items...");
+  });
+  busy.SetReading(core::ReadingWords);
+  try {
+    jet::Database qwoc = p_.OpenData(core::kQWoc);
+    predictive::ClosureSummary summary = predictive::ReadClosureSummary(qwoc, filter, ids);
+    if (busy.Cancelled()) return std::nullopt;
+    return summary;
+  } catch (const vb::Cancelled&) {
+    return std::nullopt;
+  } catch (...) {
+    if (busy.Cancelled()) return std::nullopt;
+    throw;
+  }
+}
+
+bool frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
   core::Program& p = p_;
   Label10.SetBackStyle(0);
   Label10.SetCaption("Results:");
-  if (groupMarker.empty() && Combo1.Text() == "* GROUPS") {
-    AnalyzeAssetGroups();
-    return;
-  }
+  if (groupMarker.empty() && Combo1.Text() == "* GROUPS") return AnalyzeAssetGroups();
   grdGroup.SetVisible(false);
   Picture14.SetVisible(false);
   const std::optional<predictive::ClosureFilter> filter = CheckedFilter();
-  if (!filter) return;
+  if (!filter) return true;
 
-  grd1.SetRows(1);
+  // The rows of the last analysis stay until the new one has read the
+  // history: a cancelled read shows them again.
   grd1.SetVisible(false);
   std::vector<std::string> entries;
   if (groupMarker.empty()) {
@@ -175,8 +224,10 @@ void frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
     std::vector<std::string> ids;
     ids.reserve(entries.size());
     for (const std::string& e : entries) ids.push_back(predictive::EntryId(e));
-    jet::Database qwoc = p.OpenData(core::kQWoc);
-    const predictive::ClosureSummary summary = predictive::ReadClosureSummary(qwoc, *filter, ids);
+    const std::optional<predictive::ClosureSummary> read = ReadSummary(*filter, ids);
+    if (!read) return false;
+    const predictive::ClosureSummary& summary = *read;
+    grd1.SetRows(1);
     grd1.SetRedraw(false);
     for (size_t i = 0; i < entries.size(); ++i) {
       pb1.SetValue(static_cast<double>(i + 1));
@@ -196,7 +247,7 @@ void frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
     WaitPanel(false);
     grd1.SetVisible(true);
     ReportAnalysisFailure(p, "PV389");
-    return;
+    return true;
   }
   grd1.SetRedraw(true);
   if (grd1.Rows() > 1) {
@@ -205,13 +256,13 @@ void frmPredictive::AnalyzeReliability(const std::string& groupMarker) {
   }
   grd1.SetVisible(true);
   WaitPanel(false);
+  return true;
 }
 
-void frmPredictive::AnalyzeAssetGroups() {
+bool frmPredictive::AnalyzeAssetGroups() {
   core::Program& p = p_;
   const std::optional<predictive::ClosureFilter> filter = CheckedFilter();
-  if (!filter) return;
-  grdGroup.SetRows(1);
+  if (!filter) return true;
   grdGroup.SetVisible(false);
   Picture14.SetVisible(false);
 
@@ -233,8 +284,10 @@ void frmPredictive::AnalyzeAssetGroups() {
   }
 
   try {
-    jet::Database qwoc = p.OpenData(core::kQWoc);
-    const predictive::ClosureSummary summary = predictive::ReadClosureSummary(qwoc, *filter, ids);
+    const std::optional<predictive::ClosureSummary> read = ReadSummary(*filter, ids);
+    if (!read) return false;
+    const predictive::ClosureSummary& summary = *read;
+    grdGroup.SetRows(1);
     for (size_t gi = 0; gi < groups.size(); ++gi) {
       const std::vector<std::string>& items = members[gi];
       grd1.SetRows(1);
@@ -297,12 +350,13 @@ void frmPredictive::AnalyzeAssetGroups() {
     grdGroup.SetVisible(true);
     Picture14.SetVisible(true);
     ReportAnalysisFailure(p, "PV398");
-    return;
+    return true;
   }
   grd1.SetVisible(false);
   grdGroup.SetVisible(true);
   Picture14.SetVisible(true);
   WaitPanel(false);
+  return true;
 }
 
 void frmPredictive::GridMouseDown(ui::FlexGrid& grid) {
@@ -332,7 +386,8 @@ void frmPredictive::grdGroup_Click() {
   const long r = grdGroup.Row();
   if (r < 1 || r >= grdGroup.Rows() || grdGroup.Col() != 7) return;
   if (vb::Trim(grdGroup.TextMatrix(r, 7)).empty()) return;
-  AnalyzeReliability("*");
+  const ShownBefore before = Shown();
+  if (!AnalyzeReliability("*")) return PutBack(before);
   Command17.SetVisible(true);
   PlaceResultButtons();
 }

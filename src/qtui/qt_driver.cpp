@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -47,6 +48,89 @@ using detail::FormWindow;
 using detail::Guarded;
 using detail::ToQ;
 
+// The keys that reach the progress window of long work. Its Cancel takes
+// Esc, Enter or Space pressed while it is shown, never a key held since
+// before it showed: the Enter that started the work and is still down, the
+// X server's repeats of it, or presses of a key that was down when the
+// window showed, until that key is let go. The user's input that waited
+// for the window (BusyEvents) is dropped before the window shows, its keys
+// noted, since the window would otherwise take it as its own.
+class QtDriver::BusyKeys : public QObject {
+ public:
+  BusyKeys() { QCoreApplication::instance()->installEventFilter(this); }
+
+  // The window shows: the input that waited goes, and the keys down now
+  // were pressed before it.
+  void Showing(QWidget* window) {
+    draining_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    draining_ = false;
+    window_ = window;
+    held_ = down_;
+  }
+  void Closed() {
+    window_ = nullptr;
+    held_.clear();
+  }
+
+  bool eventFilter(QObject* target, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        return !TakesKey(target, static_cast<QKeyEvent*>(e));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+        return draining_;
+      case QEvent::ApplicationDeactivate:
+        down_.clear();  // their releases go elsewhere
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool TakesKey(QObject* target, QKeyEvent* k) {
+    const int key = k->key();
+    const bool repeat = k->isAutoRepeat();
+    if (!repeat && k->type() == QEvent::KeyPress) down_.insert(key);
+    if (!repeat && k->type() == QEvent::KeyRelease) down_.erase(key);
+    if (draining_) return Refuse(k);
+    if (!window_ || !IsIn(target)) return true;
+    if (repeat) return Refuse(k);
+    if (held_.count(key)) {
+      if (k->type() == QEvent::KeyRelease) held_.erase(key);
+      return Refuse(k);
+    }
+    return true;
+  }
+  // A refused shortcut override is taken, so that no shortcut (the
+  // window's Esc) runs on it; the key's press is refused in turn.
+  static bool Refuse(QKeyEvent* k) {
+    if (k->type() == QEvent::ShortcutOverride) k->accept();
+    return false;
+  }
+  bool IsIn(QObject* target) const {
+    for (QObject* o = target; o; o = o->parent())
+      if (o == window_) return true;
+    // The window's own QWindow, which platform events reach first.
+    return window_->windowHandle() && target == window_->windowHandle();
+  }
+
+  QPointer<QWidget> window_;
+  std::set<int> down_;  // pressed and not let go, as seen by the program
+  std::set<int> held_;  // down when the window showed, and not let go since
+  bool draining_ = false;
+};
+
 struct QtDriver::Leftovers {
   std::vector<QPointer<QObject>> discarded;
   std::set<QTimer*> firing;
@@ -57,6 +141,7 @@ QtDriver::QtDriver(int twipsPerPixel) : leftovers_(std::make_unique<Leftovers>()
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     throw std::logic_error("QtDriver needs a QApplication");
   }
+  busyKeys_ = std::make_unique<BusyKeys>();
   // Twips per pixel from the screen's real resolution (15 at 96 dpi).
   if (twipsPerPixel > 0) {
     tpp_ = twipsPerPixel;
@@ -483,6 +568,7 @@ bool QtDriver::BusyEvents(const ui::BusyProgress* progress) {
                        [this] { busyCancelled_ = true; });
       busyWindow_->setWindowTitle(ToQ(progress->title));
       busyWindow_->setLabelText(ToQ(progress->text));
+      busyKeys_->Showing(busyWindow_);
       busyWindow_->show();
     } else if (const QString text = ToQ(progress->text); busyWindow_->labelText() != text) {
       busyWindow_->setLabelText(text);
@@ -497,6 +583,7 @@ bool QtDriver::BusyEvents(const ui::BusyProgress* progress) {
 
 void QtDriver::CloseBusyWindow() {
   if (!busyWindow_) return;
+  busyKeys_->Closed();
   busyWindow_->disconnect();
   Discard(std::exchange(busyWindow_, nullptr));
   busyCancelled_ = false;

@@ -209,6 +209,9 @@ class QtDriver : public ui::Driver {
   // The long work's progress window, and whether its Cancel was pressed.
   QProgressDialog* busyWindow_ = nullptr;
   bool busyCancelled_ = false;
+  // The keys the progress window takes.
+  class BusyKeys;
+  std::unique_ptr<BusyKeys> busyKeys_;
   std::vector<ui::Form*> stack_;  // visible forms, the active one last
   ui::Form* active_ = nullptr;
   std::vector<QEventLoop*> loops_;  // modal shows, innermost last

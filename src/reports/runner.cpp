@@ -9,6 +9,7 @@
 #include "core/frmRepDisplay.h"
 #include "core/pickers.h"
 #include "core/program.h"
+#include "core/reading_words.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/shared.h"
@@ -19,8 +20,8 @@
 #include "reports/run.h"
 #include "ui/busy.h"
 #include "ui/driver.h"
-#include "vb/error.h"
 #include "vb/datetime.h"
+#include "vb/error.h"
 #include "vb/format.h"
 #include "vb/mapped_memory.h"
 #include "vb/strings.h"
@@ -96,22 +97,31 @@ RunEnd RunBody(core::Program& p, ReportRun& run, const std::string& title) {
   ReportBodies::Body* body = p.Get<ReportBodies>().Of(run.code);
   if (!body || !body->IsSet()) return RunEnd::Stopped;
   ui::BusyWork busy(p.Driver(), title, [&] { return LinesSoFar(run.viewer); });
+  busy.SetReading(core::ReadingWords);
   run.SetBusyWork(&busy);
   struct Unset {
     ReportRun& run;
     ~Unset() { run.SetBusyWork(nullptr); }
   } unset{run};
+  RunEnd ran = RunEnd::Failed;
   try {
     const BodyEnd end = (*body)(run);
-    if (busy.Cancelled()) return RunEnd::Cancelled;
-    return end == BodyEnd::Finished ? RunEnd::Finished : RunEnd::Stopped;
+    ran = busy.Cancelled()           ? RunEnd::Cancelled
+          : end == BodyEnd::Finished ? RunEnd::Finished
+                                     : RunEnd::Stopped;
   } catch (const vb::Cancelled&) {
-    return RunEnd::Cancelled;
+    ran = RunEnd::Cancelled;
   } catch (...) {
-    if (busy.Cancelled()) return RunEnd::Cancelled;
-    p.RecordError();
-    return RunEnd::Failed;
+    if (busy.Cancelled()) {
+      ran = RunEnd::Cancelled;
+    } else {
+      p.RecordError();
+    }
   }
+  // A cancelled report's lines (millions, maybe) go back while the work
+  // still lets the windows have their events between their pieces.
+  if (ran == RunEnd::Cancelled) core::Guard(p, [&] { run.viewer.List1.Clear(); });
+  return ran;
 }
 
 // The viewer's horizontal scroll range, in pixels of a 96-dpi screen: its

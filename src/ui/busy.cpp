@@ -33,25 +33,50 @@ void BusyWork::Step() {
 }
 
 bool BusyWork::Events() {
-  if (cancelled_) return false;
-  if (paused_ > 0 || pumping_) return true;
+  if (paused_ > 0 || pumping_) return !cancelled_;
   const Clock::time_point now = Clock::now();
-  if (now < nextEvents_) return true;
+  if (now < nextEvents_) return !cancelled_;
   pumping_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
   } done{pumping_};
+  if (cancelled_) {
+    // What the cancelled work read goes back while it ends: the windows
+    // repaint meanwhile, and the user's input waits for its end.
+    if (shown_) driver_.CloseBusyWindow();
+    shown_ = false;
+    driver_.BusyEvents(nullptr);
+    nextEvents_ = Clock::now() + every_;
+    return false;
+  }
   BusyProgress progress;
   const bool show = shown_ || now - start_ >= showAfter_;
   if (show) {
     progress.title = title_;
-    if (progress_) progress.text = progress_();
+    progress.text = ProgressText();
     shown_ = true;
   }
   cancelled_ = driver_.BusyEvents(show ? &progress : nullptr);
   nextEvents_ = Clock::now() + every_;
   return !cancelled_;
+}
+
+std::string BusyWork::ProgressText() {
+  std::string text = progress_ ? progress_() : std::string();
+  if (!reading_) return text;
+  std::optional<jet::StatementUnderWay> statement = jet::StatementUnderWayNow();
+  if (!statement) {
+    readingSerial_ = 0;
+    return text;
+  }
+  if (statement->serial != readingSerial_) {
+    readingSerial_ = statement->serial;
+    textBeforeReading_ = text;
+    readingWords_ = reading_(statement->tables);
+  }
+  if (readingWords_.empty() || text != textBeforeReading_) return text;
+  return "Reading " + readingWords_ + "...";
 }
 
 std::function<std::string()> BusyWork::SetProgress(std::function<std::string()> progress) {

@@ -17,10 +17,19 @@
 // timers run, and the work's clock starts again when the question is
 // answered.
 //
+// While one statement holds the work (a sort of a whole history, a read of
+// all its rows into the work's own store) and the progress text stays as it
+// was when the statement began, the window says what the statement reads
+// instead: "Reading closed work orders...", the words from the reading
+// function the work was given (SetReading) for the tables the statement
+// names. Once the work's own text moves again, it shows that.
+//
 // Cancel: the next Step throws vb::Cancelled, as does a statement that is
 // stepping; the guards and retries of the program let it pass, so the work
 // ends at once, and whoever began it catches it (or asks Cancelled()) and
-// shows nothing of it.
+// shows nothing of it. The progress window closes; while what the work
+// read is given back (a piece at a time, vb::BetweenPieces), the windows
+// still have their events and the user's input waits.
 //
 //   ui::BusyWork busy(driver, "Report", [&] { return Count() + " lines so far"; });
 //   try {
@@ -29,8 +38,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "jet/database.h"
 
@@ -60,6 +71,11 @@ class BusyWork {
   // saves a workbook says so); answers what it said until now.
   std::function<std::string()> SetProgress(std::function<std::string()> progress);
 
+  // What a statement reads, in words that end "Reading ...": the words for
+  // the first of its tables that has some, or "" to keep the work's text.
+  using Reading = std::function<std::string(const std::vector<std::string>& tables)>;
+  void SetReading(Reading reading) { reading_ = std::move(reading); }
+
   // A question stands over the work, and is answered (Driver::Question).
   void Pause();
   void Resume();
@@ -68,10 +84,18 @@ class BusyWork {
   using Clock = std::chrono::steady_clock;
   // The windows' events, when their time has come; false once cancelled.
   bool Events();
+  // The progress window's text now.
+  std::string ProgressText();
 
   Driver& driver_;
   std::string title_;
   std::function<std::string()> progress_;
+  Reading reading_;
+  // The statement last seen under way, the work's text when it was first
+  // seen, and what it reads.
+  uint64_t readingSerial_ = 0;
+  std::string textBeforeReading_;
+  std::string readingWords_;
   BusyWork* outer_;
   const Clock::duration every_;
   const Clock::duration showAfter_;

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <atomic>
 #include <new>
 
 namespace vb {
@@ -26,6 +27,18 @@ void* RemapPiece(void* piece, size_t had, size_t bytes) {
   void* p = mremap(piece, had ? had : 1, bytes ? bytes : 1, MREMAP_MAYMOVE);
   if (p == MAP_FAILED) throw std::bad_alloc();
   return p;
+}
+
+namespace {
+std::atomic<void (*)() noexcept> gBetween{nullptr};
+}  // namespace
+
+void SetBetweenPieces(void (*between)() noexcept) {
+  gBetween.store(between);
+}
+
+void BetweenPieces() noexcept {
+  if (auto* between = gBetween.load(std::memory_order_relaxed)) between();
 }
 
 void GiveBackFreeHeap(size_t atLeast) noexcept {

@@ -29,6 +29,14 @@ void UnmapPiece(void* piece, size_t bytes) noexcept;
 // std::bad_alloc when the system has no room, leaving `piece` as it was.
 void* RemapPiece(void* piece, size_t had, size_t bytes);
 
+// Between the pieces of a large store given back: hundreds of megabytes
+// take the system a while to take back, and long work running on this
+// thread (ui::BusyWork) has its windows' events between them. `between` is
+// what the database layer installs for that (it asks whether long work
+// runs); BetweenPieces does nothing until it is set.
+void SetBetweenPieces(void (*between)() noexcept);
+void BetweenPieces() noexcept;
+
 // Gives the heap's free pages back to the system when it holds more than
 // `atLeast` bytes free: after a long work whose many small allocations
 // (cells, strings, rows of a statement) are freed, the heap keeps them

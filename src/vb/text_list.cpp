@@ -99,10 +99,18 @@ void TextList::Set(size_t i, std::string_view text) {
   CompactIfWasteful();
 }
 
+TextList::~TextList() {
+  Clear();
+}
+
 void TextList::Clear() {
   // Swapped with empty ones, so that the memory goes now, not at the next
-  // fill.
+  // fill; a block at a time, so that long work has its events between.
   MappedVector<Entry>().Swap(entries_);
+  while (!blocks_.empty()) {
+    blocks_.pop_back();
+    BetweenPieces();
+  }
   std::vector<Block>().swap(blocks_);
   filling_ = SIZE_MAX;
   stored_ = dead_ = 0;

@@ -23,6 +23,7 @@ namespace vb {
 class TextList {
  public:
   TextList() = default;
+  ~TextList();
   TextList(const TextList& other);
   TextList& operator=(const TextList& other);
   TextList(TextList&&) noexcept = default;
@@ -37,7 +38,8 @@ class TextList {
   void Insert(size_t i, std::string_view text);
   void Erase(size_t i);
   void Set(size_t i, std::string_view text);
-  // Empties the list and gives its memory back at once.
+  // Empties the list and gives its memory back at once (between its
+  // blocks, long work has its events: vb::BetweenPieces).
   void Clear();
   // Puts the texts in the order `order` gives: order[k] is the place before
   // of the text that comes k-th.

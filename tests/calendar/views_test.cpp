@@ -209,6 +209,32 @@ TEST(CalendarBars, LoadedWhenTheyCanBeSeen) {
   });
 }
 
+// The bars are read and laid out as long work: cancelled, the view shows
+// its days without bars, and the next drawing shows them all.
+TEST(CalendarBars, ACancelledDrawingShowsTheDaysWithoutBars) {
+  CalendarSite f;
+  for (int k = 201; k <= 205; ++k) f.Order("000" + std::to_string(k), "03/12/2026");
+  f.WithCalendar([&](frmCalSched& w) {
+    ASSERT_EQ(w.BarCount(), 5);
+    std::string title;
+    f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      if (progress) title = progress->title;
+      return progress != nullptr;
+    });
+    w.DrawWorkOrderView();
+    f.driver.OnBusyEvents(nullptr);
+    EXPECT_EQ(title, "Visual Scheduler");
+    EXPECT_EQ(w.BarCount(), 0);
+    EXPECT_FALSE(w.picWOBg.Exists(1));
+    EXPECT_EQ(w.lblWOCount.Caption(), "0");
+    EXPECT_TRUE(w.picMain.Exists(static_cast<int>(w.CalCellCount)));
+
+    w.DrawWorkOrderView();
+    EXPECT_EQ(w.BarCount(), 5);
+    EXPECT_EQ(w.lblWOCount.Caption(), "5");
+  });
+}
+
 TEST(CalendarSearch, FindsByNumberAndBlinksTheBar) {
   CalendarSite f;
   f.Order("000120", "03/09/2026");

@@ -111,6 +111,54 @@ TEST_F(JetQueryLimits, WhatALongWorksTickThrowsStopsTheStatementAndComesOut) {
   EXPECT_EQ(Value(db, "SELECT Count(*) FROM T"), "1024");
 }
 
+// While a statement steps, the tick can tell which one it is and what it
+// reads; between statements nothing is under way, and each run of a
+// statement is told from the next.
+TEST_F(JetQueryLimits, ATickKnowsTheStatementUnderWayAndWhatItReads) {
+  const std::string path =
+      NewDb("underway.mdb", {"CREATE TABLE T (N LONG)", "CREATE TABLE U (N LONG)"});
+  Database db(path);
+  db.Execute("INSERT INTO T (N) VALUES (1)");
+  for (int i = 0; i < 10; ++i) db.Execute("INSERT INTO T (N) SELECT N + 1 FROM T");
+  db.Execute("INSERT INTO U (N) VALUES (0)");
+  std::vector<StatementUnderWay> seen;
+  {
+    StatementTicks ticks([&] {
+      if (auto s = StatementUnderWayNow()) seen.push_back(*s);
+      return true;
+    });
+    for (int run = 0; run < 2; ++run)
+      Value(db, "SELECT Count(*) FROM T AS a INNER JOIN U ON a.N <> U.N, T AS c WHERE a.N > 0");
+  }
+  EXPECT_FALSE(StatementUnderWayNow());
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front().tables, (std::vector<std::string>{"T", "U", "T"}));
+  EXPECT_NE(seen.front().serial, seen.back().serial);
+}
+
+TEST(JetTablesRead, NamesTheTablesOfFromAndJoin) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> tables;
+  };
+  const std::vector<Case> cases = {
+      {"SELECT 1", {}},
+      {"select N from T", {"T"}},
+      {"Select w.WONum from Ind_Audit w inner join OpenWO t on w.WONum = t.WONum "
+       "where w.AuditTrail <> 'from Z' and t.Desc = \"x\"",
+       {"Ind_Audit", "OpenWO"}},
+      {"SELECT * FROM main.[WOC] AS c, \"OpenWO\" o, `cAudit` WHERE 1",
+       {"WOC", "OpenWO", "cAudit"}},
+      {"SELECT (SELECT Count(*) FROM cAudit), Max(N) FROM rTasks GROUP BY N", {"cAudit", "rTasks"}},
+      {"INSERT INTO T SELECT * FROM (SELECT N FROM U) ORDER BY 1", {"U"}},
+      {"SELECT a FROM attached_1.WOC LEFT OUTER JOIN qTasks ON 1 LIMIT 3", {"WOC", "qTasks"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(TablesRead(c.sql), c.tables);
+  }
+}
+
 // A bounded read stops as soon as its rows pass the budget, before it
 // copies the value that would pass it, and names the limit it passed; a
 // result within the budget, to its last row, reads whole.

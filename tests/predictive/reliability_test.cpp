@@ -249,6 +249,40 @@ TEST(PredictiveAnalysis, AFailedRunIsReportedAndTakesTheWaitPanelDown) {
   });
 }
 
+// The history is read as long work: its Cancel puts the window back as it
+// was before "Analyze", the last results with it.
+TEST(PredictiveAnalysis, ACancelledAnalysisLeavesTheWindowAsItWas) {
+  PredSite f;
+  f.CloseAll({{"PUMP-1", "03/04/2024"}, {"PUMP-1", "03/08/2024"}, {"FAN-3", "12/04/2023"}});
+  f.With([&](frmPredictive& w) {
+    f.Choose({"PUMP-1"});
+    t::Click(w.Command1);
+    ASSERT_EQ(w.grd1.Rows(), 2);
+    w.grd1.UserClickCell(1, 0);
+    ASSERT_TRUE(w.Command3.Enabled());
+    const std::string shown = PredSite::Cells(w.grd1, 1);
+    std::string title;
+    f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      if (progress) title = progress->title;
+      return progress != nullptr;
+    });
+    PredSite::Select(w.List1, {"PUMP-1", "FAN-3"});
+    t::Click(w.Command1);
+    EXPECT_EQ(title, "Predictive Analysis");
+    EXPECT_EQ(w.grd1.Rows(), 2);
+    EXPECT_EQ(PredSite::Cells(w.grd1, 1), shown);
+    EXPECT_TRUE(w.grd1.Visible());
+    EXPECT_FALSE(w.picWait.Visible());
+    EXPECT_TRUE(w.Command3.Enabled());
+    EXPECT_EQ(w.Label10.Caption(), "Results:");
+
+    f.driver.OnBusyEvents(nullptr);
+    t::Click(w.Command1);
+    EXPECT_EQ(w.grd1.Rows(), 3);
+    EXPECT_FALSE(w.picWait.Visible());
+  });
+}
+
 TEST(PredictiveWindow, OpensFromTheMainWindowWithItsDefaults) {
   PredSite f;
   bool shown = false;

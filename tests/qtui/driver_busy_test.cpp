@@ -1,6 +1,7 @@
 // Long work on the windows' thread under the Qt driver: the windows have
 // their events, the program's timers wait, the progress window shows with
-// its text and its Cancel stops the work.
+// its text and its Cancel stops the work, by a click or by a key pressed
+// while the window is shown, never by a key held since before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,11 +10,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "qt_test_env.h"
+#include "qtui/app.h"
 #include "qtui/qt_driver.h"
 #include "sample_form.h"
+#include "small_form.h"
 #include "ui/busy.h"
 #include "vb/error.h"
 
@@ -84,6 +90,97 @@ TEST(QtDriverBusyWork, TheWindowsAnswerTimersWaitAndCancelStopsTheWork) {
   Settle();
   EXPECT_EQ(ShownProgressWindow(), nullptr);
   form.tmrClock.SetEnabled(false);
+  ui::Unload(form);
+  Settle();
+}
+
+// A driver whose progress window shows at the work's first events.
+class ShowsAtOnce : public qtui::QtDriver {
+ public:
+  BusyPace PaceOfBusyWork() const override { return {0, 0}; }
+};
+
+// A key event as the platform delivers it to a window.
+struct Key {
+  Qt::Key key;
+  bool press;
+  bool repeat = false;
+};
+
+void Send(QWindow* window, const Key& k) {
+  const QString text = k.key == Qt::Key_Return   ? QStringLiteral("\r")
+                       : k.key == Qt::Key_Space  ? QStringLiteral(" ")
+                       : k.key == Qt::Key_Escape ? QString(QChar(27))
+                                                 : QString();
+  QTest::simulateEvent(window, k.press, k.key, Qt::NoModifier, text, k.repeat);
+}
+
+TEST(QtDriverBusyWork, TheCancelTakesAKeyPressedWhileItShowsNeverOneHeldFromBefore) {
+  struct Case {
+    const char* what;
+    std::vector<Key> before;  // on the form, before the work starts
+    std::vector<Key> shown;   // on the progress window
+    bool cancels;
+  };
+  const std::vector<Case> cases = {
+      {"Enter held on the form, its repeats and its release",
+       {{Qt::Key_Return, true}},
+       {{Qt::Key_Return, true, true},
+        {Qt::Key_Return, false, true},
+        {Qt::Key_Return, true, true},
+        {Qt::Key_Return, false}},
+       false},
+      {"Space held on the form, pressed on without repeats",
+       {{Qt::Key_Space, true}},
+       {{Qt::Key_Space, true}, {Qt::Key_Space, true}, {Qt::Key_Space, false}},
+       false},
+      {"Esc held on the form",
+       {{Qt::Key_Escape, true}},
+       {{Qt::Key_Escape, true, true}, {Qt::Key_Escape, false}},
+       false},
+      {"a repeat alone", {}, {{Qt::Key_Return, true, true}}, false},
+      {"Enter held, let go, then pressed again",
+       {{Qt::Key_Return, true}},
+       {{Qt::Key_Return, true, true}, {Qt::Key_Return, false}, {Qt::Key_Return, true}},
+       true},
+      {"Space tapped before, Esc while shown",
+       {{Qt::Key_Space, true}, {Qt::Key_Space, false}},
+       {{Qt::Key_Escape, true}, {Qt::Key_Escape, false}},
+       true},
+      {"Enter while shown", {}, {{Qt::Key_Return, true}, {Qt::Key_Return, false}}, true},
+      {"Space while shown", {}, {{Qt::Key_Space, true}, {Qt::Key_Space, false}}, true},
+  };
+  ShowsAtOnce driver;
+  // The keys before the work go to a text box, where none of them acts.
+  SmallForm form(driver);
+  form.Show();
+  Settle();
+  QWidget* formWindow = qtui::WindowOf(form);
+  ASSERT_NE(formWindow, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    formWindow->activateWindow();
+    form.txtLine[0].SetFocus();
+    Settle();
+    for (const Key& k : c.before) Send(formWindow->windowHandle(), k);
+    bool cancelled = false;
+    try {
+      ui::BusyWork busy(driver, "Report", [] { return std::string("Working..."); });
+      busy.Step();
+      QProgressDialog* window = ShownProgressWindow();
+      ASSERT_NE(window, nullptr);
+      ASSERT_NE(window->windowHandle(), nullptr);
+      for (const Key& k : c.shown) Send(window->windowHandle(), k);
+      for (int i = 0; i < 3; ++i) busy.Step();
+    } catch (const vb::Cancelled&) {
+      cancelled = true;
+    }
+    EXPECT_EQ(cancelled, c.cancels);
+    // Whatever the case left down is let go before the next.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
+      Send(formWindow->windowHandle(), {key, false});
+    Settle();
+  }
   ui::Unload(form);
   Settle();
 }

@@ -254,7 +254,8 @@ TEST(ReportsRunner, CancelStopsALongStatementThroughTheBodysGuards) {
       r.Put("after");
       return reports::BodyEnd::Finished;
     });
-    s.driver.OnBusyEvents([&](const ui::BusyProgress*) { return ++ticks == 1; });
+    s.driver.OnBusyEvents(
+        [&](const ui::BusyProgress* progress) { return progress && ++ticks == 1; });
     s.InReports([&](frmReports& f) { ReportsSite::Run(f, "_41"); });
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(after);
