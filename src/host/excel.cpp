@@ -1012,6 +1012,9 @@ long SheetRows::Place(long n) {
     row = headings_ + 1 + (n - headings_ - 1) % perSheet_;
   }
   while (Sheets() <= sheet) {
+    // The sheet the table leaves keeps its headings in memory, not the
+    // thousands of rows the table wrote there last.
+    book_.Worksheets(sheets_.back().index).cells_.LeaveBelow(headings_);
     Worksheet& from = book_.Worksheets(sheets_.front().index);
     Worksheet& to = book_.AddWorksheet();
     from.cells_.Read({1, headings_, 1, kMaxColumns}, [&](long r, const CellView& cell) {

@@ -365,20 +365,28 @@ void CellStore::Take(long row, Row& cells) {
 
 // Sends rows to the file until `cells` are held: the lowest rows first,
 // then, when only `keepRow` is left below, the highest.
-void CellStore::LeaveDownTo(size_t cells, long keepRow) {
-  auto leave = [&](Held::iterator it) {
-    const Row& row = it->second;
-    Put(it->first, row.size(), [&](std::string& body) {
-      for (const auto& [column, cell] : row) Encode(body, column, cell);
-    });
-    heldCells_ -= row.size();
-    if (lastRow_ == &it->second) lastRow_ = nullptr;
-    held_.erase(it);
-  };
-  while (heldCells_ > cells && held_.begin()->first != keepRow) leave(held_.begin());
-  while (heldCells_ > cells && std::prev(held_.end())->first != keepRow)
-    leave(std::prev(held_.end()));
+CellStore::Held::iterator CellStore::Leave(Held::iterator it) {
+  // Tens of thousands of rows may leave at once: long work ticks on each
+  // (the store is whole between two).
+  jet::TickLongWork();
+  const Row& row = it->second;
+  Put(it->first, row.size(), [&](std::string& body) {
+    for (const auto& [column, cell] : row) Encode(body, column, cell);
+  });
+  heldCells_ -= row.size();
+  if (lastRow_ == &it->second) lastRow_ = nullptr;
   ++generation_;
+  return held_.erase(it);
+}
+
+void CellStore::LeaveDownTo(size_t cells, long keepRow) {
+  while (heldCells_ > cells && held_.begin()->first != keepRow) Leave(held_.begin());
+  while (heldCells_ > cells && std::prev(held_.end())->first != keepRow)
+    Leave(std::prev(held_.end()));
+}
+
+void CellStore::LeaveBelow(long row) {
+  for (auto it = held_.upper_bound(row); it != held_.end();) it = Leave(it);
 }
 
 void CellStore::Bring(long row) {

@@ -138,6 +138,9 @@ class CellStore {
   // Calls f(row, cells) for every row with cells, in row order.
   void EachRow(const std::function<void(long, const RowCells&)>& f);
 
+  // Sends every row below `row` to the file (a table that went on to
+  // another sheet is done with this one's rows but for its headings).
+  void LeaveBelow(long row);
   // How many rows hold cells, in memory and in the file.
   size_t RowCount() const { return held_.size() + leftRows_; }
   // Whether any row has left memory (for the whole life of the store).
@@ -155,6 +158,7 @@ class CellStore {
   using Held = std::map<long, Row>;
 
   void LeaveDownTo(size_t cells, long keepRow);
+  Held::iterator Leave(Held::iterator row);
   void Bring(long row);
   // Writes a row's record, `count` cells that `each` encodes in turn.
   void Put(long row, size_t count, const std::function<void(std::string&)>& each);
