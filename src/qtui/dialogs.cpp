@@ -49,21 +49,31 @@ QStringList SplitPatterns(const QString& text) {
 }
 
 // A message box whose close button and Esc do nothing when they give no
-// answer (ui::EscapeAnswer): Yes/No without kMsgBoxEscapeNo, Abort/Retry/
-// Ignore.
+// answer (ui::EscapeAnswer): Yes/No without kMsgBoxEscapeNo or
+// kMsgBoxEscapeCancel, Abort/Retry/Ignore. Where their answer is none of
+// the buttons (kMsgBoxEscapeCancel), they close the box without a button.
 class MessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   bool mustAnswer = false;
+  bool escapeOutside = false;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if (mustAnswer && e->key() == Qt::Key_Escape) return;
+    if (e->key() == Qt::Key_Escape && (mustAnswer || escapeOutside)) {
+      if (escapeOutside) reject();
+      return;
+    }
     QMessageBox::keyPressEvent(e);
   }
   void closeEvent(QCloseEvent* e) override {
     if (mustAnswer) {
       e->ignore();
+      return;
+    }
+    // QMessageBox's own would take its No for the escape button.
+    if (escapeOutside) {
+      QDialog::closeEvent(e);
       return;
     }
     QMessageBox::closeEvent(e);
@@ -202,14 +212,15 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
   for (const Choice& c : set) made.push_back(box.addButton(c.button));
   const size_t def = std::min(static_cast<size_t>((buttons >> 8) & 3), made.size() - 1);
   box.setDefaultButton(static_cast<QPushButton*>(made[def]));
-  // Esc answers Cancel, OK in a box with OK alone, No in a question marked
-  // so; other sets need a button.
+  // Esc answers Cancel, OK in a box with OK alone, No (or Cancel, which is
+  // no button) in a question marked so; other sets need a button.
   const int escape = ui::EscapeAnswer(buttons);
-  box.mustAnswer = true;
+  box.mustAnswer = escape == 0;
+  box.escapeOutside = escape != 0;
   for (size_t i = 0; i < set.size(); ++i) {
     if (set[i].answer == escape) {
       box.setEscapeButton(made[i]);
-      box.mustAnswer = false;
+      box.escapeOutside = false;
     }
   }
   box.exec();
