@@ -147,18 +147,28 @@ bool QtDriver::NoticeUnattended(const std::string& title, const std::string& tex
   return true;
 }
 
-void QtDriver::StopUnattended(const char* kind, const std::string& title, const std::string& text) {
-  if (!unattended_) return;
+bool QtDriver::AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
+                                const char* answered) {
+  if (!unattended_) return false;
   WriteBox(kind, title, text);
-  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; ending\n",
-               AppTitle().c_str());
+  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; %s\n",
+               AppTitle().c_str(), answerQuestions_ ? answered : "ending");
   std::fflush(stderr);
-  _exit(1);
+  if (!answerQuestions_) _exit(1);
+  return true;
 }
 
 int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) {
   if ((buttons & 7) == ui::vbOKOnly && NoticeUnattended(title, prompt)) return ui::vbOK;
-  StopUnattended("message box", title, prompt);
+  if (unattended_) {
+    // The answer that changes nothing: Esc's, else No, or Abort.
+    int answer = ui::EscapeAnswer(buttons);
+    if (!answer) answer = (buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbAbort;
+    static constexpr const char* kNames[] = {"",      "OK",     "Cancel", "Abort",
+                                             "Retry", "Ignore", "Yes",    "No"};
+    const std::string answered = std::string("answered ") + kNames[answer];
+    if (AnswerUnattended("message box", title, prompt, answered.c_str())) return answer;
+  }
   detail::MessageBox box(DialogParent(*this));
   box.setWindowTitle(ToQ(title));
   box.setTextFormat(Qt::PlainText);
@@ -233,7 +243,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) {
-  StopUnattended("input box", title, prompt);
+  if (AnswerUnattended("input box", title, prompt, "answered Cancel")) return {};
   QDialog dialog(DialogParent(*this));
   dialog.setWindowTitle(ToQ(title));
   auto* layout = new QGridLayout(&dialog);
@@ -265,7 +275,9 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
 bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
   static constexpr const char* kWhat[] = {"open a file", "save a file", "choose a colour",
                                           "choose a font", "choose a printer"};
-  StopUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)]);
+  if (AnswerUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)],
+                       "answered Cancel"))
+    return false;
   QWidget* parent = DialogParent(*this);
   const QString title = ToQ(dialog.DialogTitle());
   switch (kind) {
