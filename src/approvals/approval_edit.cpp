@@ -40,14 +40,14 @@ std::string MonthFirstText(const std::string& stored) {
 }  // namespace
 
 void frmApprovals::Command5_Click() {
-  if (vb::Trim(Label35.Caption()).empty()) return;
+  const std::string number = vb::Trim(Label35.Caption());
+  if (number.empty()) return;
   if (!approvals::ApproverAtTheAction(p_)) return;
   // The panel may show the order as it was before another workstation saved
   // it; the window takes the class and assignee from it, so it is read again
-  // first. An order removed meanwhile leaves it empty.
+  // first. An order removed meanwhile leaves it empty and stamped, and the
+  // read of its row below fails and is reported.
   ShowApprovalDetails();
-  const std::string number = vb::Trim(Label35.Caption());
-  if (number.empty()) return;
   frmMax& f = p_.Form<frmMax>();
   const core::Settings& s = p_.Get<core::Settings>();
   core::LoadPriorities(p_, {.zoom = &f.Combo2});

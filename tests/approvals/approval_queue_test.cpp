@@ -494,6 +494,24 @@ TEST(ApprovalQueue, EditFillsTheZoomWindowFromPanelAndRow) {
   EXPECT_FALSE(seen.editItem);
 }
 
+// An order removed after the panel showed it: the edit's read fails and
+// is reported, the panel shows it removed, and no window opens.
+TEST(ApprovalQueue, EditOfAnOrderRemovedMeanwhileReportsTheFailedRead) {
+  QueueSite f;
+  Add(f.site, Complete("L1"));
+  frmApprovals& w = f.Window({"L1"});
+  w.ShowApprovalDetails();
+  ASSERT_EQ(w.Label35.Caption(), "L1");
+  test::Exec(f.site.qtasks(), "Delete from OpenWO where WONum = 'L1'");
+  t::Click(w.Command5);
+  EXPECT_EQ(f.Boxes("PV226 : Retrieval Failure"), 1);
+  EXPECT_EQ(f.LastText().rfind("Could not retrieve data from database.\r\n(", 0), 0u)
+      << f.LastText();
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV226 : Retrieval Failure"), std::string::npos);
+  EXPECT_TRUE(f.edited.empty());
+  EXPECT_EQ(w.Label35.Caption(), "");
+}
+
 // Another workstation changes the assignee after the panel was read: the
 // edit opens on the order as stored, and a save of another field keeps it.
 TEST(ApprovalQueue, EditAfterAnotherWorkstationsSaveShowsAndKeepsItsChange) {
