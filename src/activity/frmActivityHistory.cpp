@@ -25,6 +25,7 @@
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/program.h"
@@ -63,7 +64,7 @@ constexpr core::Failure kSaveFail{"PV347", "Update Failed",
 constexpr std::array<const char*, 11> kRowColumns{
     "WONum",    "AccountID", "LogDate",  "CmpMin",     "Downtime",  "AuditTrail",
     "TimeMark", "TimeSpan",  "miRoutItem", "miRoutType", "miResp"};
-enum RowColumn : size_t { kAccount = 1, kLogDate = 2, kNotes = 5 };
+enum RowColumn : size_t { kAccount = 1, kLogDate = 2, kWorked = 3, kDown = 4, kNotes = 5 };
 
 enum GridColumn : long {
   kColDate = 0,
@@ -104,10 +105,9 @@ long PairNumber(const std::string& mark) {
 
 // "2 HOURS 30 MINUTES" for 150.
 std::string HoursText(double minutes) {
-  const std::string hours = std::to_string(static_cast<long>(std::trunc(minutes / 60)));
-  const std::string rest = std::to_string(std::lround(minutes) % 60);
-  return hours + (hours == "1" ? " HOUR " : " HOURS ") + rest +
-         (rest == "1" ? " MINUTE" : " MINUTES");
+  const core::HoursMinutes t = core::SplitMinutes(minutes);
+  return std::to_string(t.hours) + (t.hours == 1 ? " HOUR " : " HOURS ") +
+         std::to_string(t.minutes) + (t.minutes == 1 ? " MINUTE" : " MINUTES");
 }
 
 // Positions `rs` on the first of its rows equal in every column to `row`.
@@ -413,8 +413,8 @@ void frmActivityHistory::LoadForm(const std::string& strWN, int bytTypes) {
           colour(kColAccount, kYellow);
         }
       }
-      cell(kColWorked, vb::Trim(c[3]));
-      cell(kColDown, vb::Trim(c[4]));
+      cell(kColWorked, vb::Trim(c[kWorked]));
+      cell(kColDown, vb::Trim(c[kDown]));
       const std::string mark = vb::Trim(c[6]);
       cell(kColMark, mark);
       if (mark == "START") colour(kColMark, kYellow);
@@ -482,9 +482,9 @@ void frmActivityHistory::ShowLogRowDetails() {
   core::Guard(p, [&] {
     const long r = std::max(1L, Flx1.Row());
     const auto split = [&](long col, ui::TextBox& hours, ui::TextBox& minutes) {
-      const double v = vb::Val(Flx1.TextMatrix(r, col));
-      hours.SetText(std::to_string(static_cast<long>(std::trunc(v / 60))));
-      minutes.SetText(std::to_string(std::lround(v) % 60));
+      const core::HoursMinutes t = core::SplitStoredMinutes(Flx1.TextMatrix(r, col));
+      hours.SetText(std::to_string(t.hours));
+      minutes.SetText(std::to_string(t.minutes));
     };
     for (ui::TextBox* box : boxes) box->SetEnabled(true);
     Text6.SetText(Flx1.TextMatrix(r, kColDate));
@@ -616,17 +616,23 @@ void frmActivityHistory::Command4_Click() {
     core::Guard(p, [&] { Combo1.SetFocus(); });
     return;
   }
-  const auto minutes = [](ui::TextBox& hours, ui::TextBox& mins) {
-    return std::to_string(std::lround(vb::Val(hours.Text()) * 60 + vb::Val(mins.Text())));
-  };
-  const std::string worked = minutes(Text4, Text5);
-  const std::string down = minutes(Text2, Text3);
-  const std::string notes = vb::Replace(vb::Trim(Text1.Text()), "'", "`");
-
   const long row = Flx1.Row();
   const LoadedRow* loaded = Loaded(row);
   if (!loaded) return;
   const std::vector<std::string> old = loaded->columns;
+  // A time whose boxes still read as its stored value was shown keeps that
+  // value (119.6 shows as 2 hours 0 minutes); a changed one is written in
+  // whole minutes.
+  const auto minutes = [](ui::TextBox& hours, ui::TextBox& mins, const std::string& stored) {
+    const core::HoursMinutes shown = core::SplitStoredMinutes(stored);
+    const double h = vb::Val(hours.Text()), m = vb::Val(mins.Text());
+    if (h == static_cast<double>(shown.hours) && m == static_cast<double>(shown.minutes))
+      return vb::Trim(stored);
+    return std::to_string(std::lround(h * 60 + m));
+  };
+  const std::string worked = minutes(Text4, Text5, old[kWorked]);
+  const std::string down = minutes(Text2, Text3, old[kDown]);
+  const std::string notes = vb::Replace(vb::Trim(Text1.Text()), "'", "`");
   core::Guard(p, [&] { Flx1.SetVisible(false); });
   core::Guard(p, [&] { Command4.SetEnabled(false); });
   bool gone = false;

@@ -96,7 +96,9 @@ constexpr const char* kHelp =
     "  --gallery DIR      save a picture of every window as PNG into DIR (the\n"
     "                     main window at its sizes, each other window at its\n"
     "                     design size and, when it can be resized, at\n"
-    "                     1920x1080; questions asked on the way are closed) and end\n"
+    "                     1920x1080) and end; a question asked on the way is\n"
+    "                     written out and answered with the answer that\n"
+    "                     changes nothing (Esc's, else No)\n"
     "  --demo DIR         make a demo site in DIR unless it holds one, and start on it\n"
     "  --demo-size small|large|old, --demo-seed N   the demo site's size and seed\n"
     "  --new-site DIR     make an empty site for real use in DIR (new or empty),\n"
@@ -287,7 +289,6 @@ void WaitForDetailPane(core::Program& program) {
 int SaveGallery(core::Program& program, const fs::path& folder) {
   std::error_code made;
   fs::create_directories(folder, made);
-  qtui::QuestionCloser closer;
   int saved = 0, failed = 0;
   const auto saver = [&](std::string name) -> program::TourVisit {
     std::replace(name.begin(), name.end(), ' ', '-');
@@ -357,8 +358,18 @@ int main(int argc, char** argv) {
   if (options.gallery) StartDeadline(kGalleryDeadline);
 
   return qtui::RunApplication(argc, argv, [&](qtui::QtDriver& driver) {
-    // Nobody is there to answer under --screenshot.
-    driver.SetUnattended(options.screenshot.has_value());
+    // Nobody is there to answer under --screenshot and --gallery. A
+    // question ends a run for a picture of the main window; on the
+    // gallery's walk it is answered with the answer that changes nothing,
+    // and a window that the program shows and waits for is closed as its
+    // close box does.
+    std::optional<qtui::QuestionCloser> closer;
+    if (options.gallery) {
+      driver.SetUnattendedAnswering();
+      closer.emplace();
+    } else {
+      driver.SetUnattended(options.screenshot.has_value());
+    }
     // Pictures show windows at their own size; a person needs them whole.
     driver.SetFitWindowsToScreen(!options.screenshot && !options.gallery);
     driver.SetPdfFolder(host::ExportFolder(profile.get()).string());

@@ -5,6 +5,7 @@
 #include "approvals/frmApprovals.h"
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/picklists.h"
 #include "core/program.h"
@@ -39,14 +40,14 @@ std::string MonthFirstText(const std::string& stored) {
 }  // namespace
 
 void frmApprovals::Command5_Click() {
-  if (vb::Trim(Label35.Caption()).empty()) return;
+  const std::string number = vb::Trim(Label35.Caption());
+  if (number.empty()) return;
   if (!approvals::ApproverAtTheAction(p_)) return;
   // The panel may show the order as it was before another workstation saved
   // it; the window takes the class and assignee from it, so it is read again
-  // first. An order removed meanwhile leaves it empty.
+  // first. An order removed meanwhile leaves it empty and stamped, and the
+  // read of its row below fails and is reported.
   ShowApprovalDetails();
-  const std::string number = vb::Trim(Label35.Caption());
-  if (number.empty()) return;
   frmMax& f = p_.Form<frmMax>();
   const core::Settings& s = p_.Get<core::Settings>();
   core::LoadPriorities(p_, {.zoom = &f.Combo2});
@@ -72,12 +73,12 @@ void frmApprovals::Command5_Click() {
     if (rs.Eof()) throw vb::Error(3021, "No current record.", "DAO.Recordset");
     f.loaded = core::StoredRow::Of(rs);
     auto v = [&rs](const char* name) { return vb::Trim(core::FieldText(rs[name])); };
-    const workorders::HoursAndMinutes worked = workorders::SplitMinutes(v("CmpMin"));
-    f.Text4.SetText(worked.hours);
-    f.Text5.SetText(worked.minutes);
-    const workorders::HoursAndMinutes down = workorders::SplitMinutes(v("Downtime"));
-    f.Text11.SetText(down.hours);
-    f.Text10.SetText(down.minutes);
+    const core::HoursMinutes worked = core::SplitStoredMinutes(v("CmpMin"));
+    f.Text4.SetText(std::to_string(worked.hours));
+    f.Text5.SetText(std::to_string(worked.minutes));
+    const core::HoursMinutes down = core::SplitStoredMinutes(v("Downtime"));
+    f.Text11.SetText(std::to_string(down.hours));
+    f.Text10.SetText(std::to_string(down.minutes));
     if (Label20.Caption() != "N/A") workorders::SetOrAdd(f.Combo1, Label20.Caption());
     f.Text6.SetText(v("StaffQty"));
     if (Label18.Caption() != "N/A") workorders::SetOrAdd(f.Combo4, Label18.Caption());
@@ -112,9 +113,9 @@ void frmApprovals::Command5_Click() {
       f.Label26.SetCaption(item);
     }
     f.lblVar.SetCaption(v("RVariable"));
-    const workorders::HoursAndMinutes estimate = workorders::SplitMinutes(v("EstTime"));
-    f.Text12.SetText(estimate.hours);
-    f.Text13.SetText(estimate.minutes);
+    const core::HoursMinutes estimate = core::SplitStoredMinutes(v("EstTime"));
+    f.Text12.SetText(std::to_string(estimate.hours));
+    f.Text13.SetText(std::to_string(estimate.minutes));
     const double est = vb::Val(v("EstTime"));
     const double percent = est > 0 ? vb::Val(v("CmpMin")) / est * 100 : 0;
     f.Label30.SetCaption(" " + std::to_string(static_cast<long>(std::nearbyint(percent))) + "% ");

@@ -1,6 +1,8 @@
 // Approving the selected orders by hand, as entered (Command1) or with the
 // automatic-approval rule's values (Command6): the checks that refuse an
-// incomplete order, and one guarded release per order.
+// incomplete order, and one guarded release per order. The question asked
+// for each order is answered Yes or No; Esc or its close box stop the
+// series.
 #include <optional>
 
 #include "approvals/auto_approve.h"
@@ -133,8 +135,13 @@ void frmApprovals::Approve(bool withRule) {
                          "sure you want to do this?"
                    : "You are about to approve work order #" + number +
                          ".\r\nAre you sure you want to do this?";
-      if (d.MsgBox(question, ui::vbYesNo | ui::vbInformation, "Confirmation") != ui::vbYes)
-        continue;
+      // No passes over this order; Esc or the close box stop the series
+      // there, as its end does: what was approved stays, and the list is
+      // refilled.
+      const int answer = d.MsgBox(
+          question, ui::vbYesNo | ui::vbInformation | ui::kMsgBoxEscapeCancel, "Confirmation");
+      if (answer == ui::vbCancel) break;
+      if (answer != ui::vbYes) continue;
     }
     const bool multi = picMulti.Visible();
     std::optional<Order> order;

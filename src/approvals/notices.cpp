@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "approvals/mail.h"
 #include "core/approval_hooks.h"
 #include "core/failure.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/print_page.h"
 #include "core/program.h"
@@ -131,7 +131,7 @@ const NoticeKind kAssigned{nullptr,
                            Failing("PV341")};
 
 std::string Times(const std::string& label, const std::string& minutes, bool last) {
-  const HoursMinutes t = SplitMinutes(minutes);
+  const core::HoursMinutes t = core::SplitStoredMinutes(minutes);
   return label + std::to_string(t.hours) + " Hours " + std::to_string(t.minutes) +
          (last ? "" : " Minutes</b><br>");
 }
@@ -410,22 +410,6 @@ void Run(core::Program& p, const NoticeKind& k, const std::string& woNum,
 }
 
 }  // namespace
-
-HoursMinutes SplitMinutes(const std::string& minutes) {
-  const std::string t = vb::Trim(minutes);
-  double v = 0;
-  try {
-    size_t used = 0;
-    v = std::stod(t, &used);
-    if (used != t.size() || !std::isfinite(v)) v = 0;
-  } catch (...) {
-    v = 0;
-  }
-  HoursMinutes hm;
-  hm.hours = static_cast<long long>(std::floor(v / 60));
-  hm.minutes = static_cast<long long>(std::nearbyint(v)) % 60;
-  return hm;
-}
 
 void NotifyNeedsApproval(core::Program& p, const std::string& woNum) {
   Run(p, kNeedsApproval, woNum);

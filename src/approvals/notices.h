@@ -31,13 +31,4 @@ void NotifyClassMembers(core::Program& p, const std::string& woNum, const std::s
 // removed afterwards, rows added meanwhile stay.
 void SendQueuedNotices(core::Program& p);
 
-// "Hours" and "minutes" of a minute count as the notices write them: the
-// whole part of value / 60, and the value rounded half to even modulo 60;
-// empty or non-numeric text counts as 0.
-struct HoursMinutes {
-  long long hours = 0;
-  long long minutes = 0;
-};
-HoursMinutes SplitMinutes(const std::string& minutes);
-
 }  // namespace approvals

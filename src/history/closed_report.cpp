@@ -1,13 +1,13 @@
 // The closed work-order text report and the history viewer's showing of it.
 #include "history/closed_report.h"
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmRepDisplay.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "core/registry.h"
@@ -98,9 +98,8 @@ std::pair<double, const char*> Taxed(double amount, bool taxed, double rate) {
 }  // namespace
 
 std::string ReportTime(double minutes) {
-  const double hours = std::floor(minutes / 60);
-  const long rest = static_cast<long>(vb::CLng(vb::Variant(minutes))) % 60;
-  return vb::CStr(vb::Variant(hours)) + " HOURS " + std::to_string(rest) + " MINUTES";
+  const core::HoursMinutes t = core::SplitMinutes(minutes);
+  return std::to_string(t.hours) + " HOURS " + std::to_string(t.minutes) + " MINUTES";
 }
 
 std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,

@@ -40,8 +40,8 @@ std::vector<std::string> ClosedOrderLines(core::Program& p, jet::Database& db,
 // order, shown modally in the report viewer. An empty entry does nothing.
 void ShowClosedOrderReport(core::Program& p, const std::string& listEntry);
 
-// A time in minutes as "1 HOURS 30 MINUTES" (the minutes rounded half to
-// even).
+// A time in minutes as "1 HOURS 30 MINUTES" (the total rounded to a whole
+// minute first, core/hours_minutes.h).
 std::string ReportTime(double minutes);
 
 }  // namespace history

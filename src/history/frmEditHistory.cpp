@@ -12,6 +12,7 @@
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/itemlinks.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
@@ -134,10 +135,10 @@ void RecordShown(core::Program& p, frmEditHistory& f,
   });
 }
 
-void SplitMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {
-  const long m = static_cast<long>(vb::Val(stored));
-  hours.SetText(std::to_string(m / 60));
-  minutes.SetText(std::to_string(m % 60));
+void ShowMinutes(const std::string& stored, ui::TextBox& hours, ui::TextBox& minutes) {
+  const core::HoursMinutes t = core::SplitStoredMinutes(stored);
+  hours.SetText(std::to_string(t.hours));
+  minutes.SetText(std::to_string(t.minutes));
 }
 
 using vb::Blank;
@@ -446,8 +447,8 @@ void frmEditHistory::picAuditHist_Click() {
     // Read again, these are the row the window's values come from.
     for (const char* shown : {"AuditTrail", "CmpMin", "Downtime"}) loaded.Set(shown, rs[shown]);
     Text6.SetText(vb::Trim(core::FieldText(rs.Value("AuditTrail"))));
-    SplitMinutes(core::FieldText(rs.Value("cmpMin")), Text4, Text5);
-    SplitMinutes(core::FieldText(rs.Value("Downtime")), Text11, Text10);
+    ShowMinutes(core::FieldText(rs.Value("cmpMin")), Text4, Text5);
+    ShowMinutes(core::FieldText(rs.Value("Downtime")), Text11, Text10);
   });
   RecordShown(p_, *this, {"AuditTrail", "CmpMin", "Downtime"});
 }
@@ -549,9 +550,9 @@ void LoadHistoryEdit(core::Program& p) {
     f.Text12.SetText(t("SafetyInst"));
     f.Text6.SetText(t("AuditTrail"));
     f.Text13.SetText(v("ReqExt"));
-    SplitMinutes(v("EstTime"), f.Text15, f.Text16);
-    SplitMinutes(v("CmpMin"), f.Text4, f.Text5);
-    SplitMinutes(v("Downtime"), f.Text11, f.Text10);
+    ShowMinutes(v("EstTime"), f.Text15, f.Text16);
+    ShowMinutes(v("CmpMin"), f.Text4, f.Text5);
+    ShowMinutes(v("Downtime"), f.Text11, f.Text10);
     taskType = v("TaskType");
     priority = v("Priority");
     project = v("Project");

@@ -198,6 +198,21 @@ ui::Form& PredictiveAverages(core::Program& p) {
   return w;
 }
 
+// The approval window as the approvals button opens it, its queue filled,
+// showing the waiting order with the longest list entry (its description
+// and its requester's picture in the details panel).
+ui::Form& ApprovalsLongestEntry(core::Program& p) {
+  frmApprovals& w = p.Form<frmApprovals>();
+  w.LoadApprovalQueue();
+  w.Show(ui::vbModeless);
+  int longest = -1;
+  for (int i = 0; i < w.List1.ListCount(); ++i) {
+    if (longest < 0 || w.List1.List(i).size() > w.List1.List(longest).size()) longest = i;
+  }
+  if (longest >= 0) w.List1.SetListIndex(longest);
+  return w;
+}
+
 // The history viewer listing the closed orders of equipment, as an item's
 // link opens it.
 frmSelWO& HistoryOfEquipment(core::Program& p) {
@@ -248,6 +263,9 @@ const std::vector<TourWindow>& TourWindows() {
       Entry<frmAppPreview>("frmAppPreview"),
       Entry<frmAppUsers>("frmAppUsers"),
       Entry<frmApprovals>("frmApprovals"),
+      {"frmApprovals longest entry",
+       [](core::Program& p) -> ui::Form* { return p.IfLoaded<frmApprovals>(); },
+       ApprovalsLongestEntry},
       Entry<frmApproveBox>("frmApproveBox"),
       Entry<frmArchive>("frmArchive"),
       Entry<frmArchiveViewer>("frmArchiveViewer"),

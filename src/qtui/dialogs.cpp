@@ -49,21 +49,31 @@ QStringList SplitPatterns(const QString& text) {
 }
 
 // A message box whose close button and Esc do nothing when they give no
-// answer (ui::EscapeAnswer): Yes/No without kMsgBoxEscapeNo, Abort/Retry/
-// Ignore.
+// answer (ui::EscapeAnswer): Yes/No without kMsgBoxEscapeNo or
+// kMsgBoxEscapeCancel, Abort/Retry/Ignore. Where their answer is none of
+// the buttons (kMsgBoxEscapeCancel), they close the box without a button.
 class MessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   bool mustAnswer = false;
+  bool escapeOutside = false;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if (mustAnswer && e->key() == Qt::Key_Escape) return;
+    if (e->key() == Qt::Key_Escape && (mustAnswer || escapeOutside)) {
+      if (escapeOutside) reject();
+      return;
+    }
     QMessageBox::keyPressEvent(e);
   }
   void closeEvent(QCloseEvent* e) override {
     if (mustAnswer) {
       e->ignore();
+      return;
+    }
+    // QMessageBox's own would take its No for the escape button.
+    if (escapeOutside) {
+      QDialog::closeEvent(e);
       return;
     }
     QMessageBox::closeEvent(e);
@@ -137,18 +147,28 @@ bool QtDriver::NoticeUnattended(const std::string& title, const std::string& tex
   return true;
 }
 
-void QtDriver::StopUnattended(const char* kind, const std::string& title, const std::string& text) {
-  if (!unattended_) return;
+bool QtDriver::AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
+                                const char* answered) {
+  if (!unattended_) return false;
   WriteBox(kind, title, text);
-  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; ending\n",
-               AppTitle().c_str());
+  std::fprintf(stderr, "%s: this waits for an answer, and nobody is there to give one; %s\n",
+               AppTitle().c_str(), answerQuestions_ ? answered : "ending");
   std::fflush(stderr);
-  _exit(1);
+  if (!answerQuestions_) _exit(1);
+  return true;
 }
 
 int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) {
   if ((buttons & 7) == ui::vbOKOnly && NoticeUnattended(title, prompt)) return ui::vbOK;
-  StopUnattended("message box", title, prompt);
+  if (unattended_) {
+    // The answer that changes nothing: Esc's, else No, or Abort.
+    int answer = ui::EscapeAnswer(buttons);
+    if (!answer) answer = (buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbAbort;
+    static constexpr const char* kNames[] = {"",      "OK",     "Cancel", "Abort",
+                                             "Retry", "Ignore", "Yes",    "No"};
+    const std::string answered = std::string("answered ") + kNames[answer];
+    if (AnswerUnattended("message box", title, prompt, answered.c_str())) return answer;
+  }
   detail::MessageBox box(DialogParent(*this));
   box.setWindowTitle(ToQ(title));
   box.setTextFormat(Qt::PlainText);
@@ -202,14 +222,15 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
   for (const Choice& c : set) made.push_back(box.addButton(c.button));
   const size_t def = std::min(static_cast<size_t>((buttons >> 8) & 3), made.size() - 1);
   box.setDefaultButton(static_cast<QPushButton*>(made[def]));
-  // Esc answers Cancel, OK in a box with OK alone, No in a question marked
-  // so; other sets need a button.
+  // Esc answers Cancel, OK in a box with OK alone, No (or Cancel, which is
+  // no button) in a question marked so; other sets need a button.
   const int escape = ui::EscapeAnswer(buttons);
-  box.mustAnswer = true;
+  box.mustAnswer = escape == 0;
+  box.escapeOutside = escape != 0;
   for (size_t i = 0; i < set.size(); ++i) {
     if (set[i].answer == escape) {
       box.setEscapeButton(made[i]);
-      box.mustAnswer = false;
+      box.escapeOutside = false;
     }
   }
   box.exec();
@@ -222,7 +243,7 @@ int QtDriver::ShowMsgBox(const std::string& prompt, int buttons, const std::stri
 
 std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) {
-  StopUnattended("input box", title, prompt);
+  if (AnswerUnattended("input box", title, prompt, "answered Cancel")) return {};
   QDialog dialog(DialogParent(*this));
   dialog.setWindowTitle(ToQ(title));
   auto* layout = new QGridLayout(&dialog);
@@ -254,7 +275,9 @@ std::string QtDriver::ShowInputBox(const std::string& prompt, const std::string&
 bool QtDriver::ShowCommonDialog(ui::CommonDialog& dialog, ui::DialogKind kind) {
   static constexpr const char* kWhat[] = {"open a file", "save a file", "choose a colour",
                                           "choose a font", "choose a printer"};
-  StopUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)]);
+  if (AnswerUnattended("dialog", dialog.DialogTitle(), kWhat[static_cast<int>(kind)],
+                       "answered Cancel"))
+    return false;
   QWidget* parent = DialogParent(*this);
   const QString title = ToQ(dialog.DialogTitle());
   switch (kind) {

@@ -346,7 +346,8 @@ class ListBoxView : public ControlView {
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     l->setUniformItemSizes(true);
     // An entry wider than its row (tab-stopped columns often are) is
-    // clipped at the row's end, not cut to dots that hide its columns.
+    // clipped at the row's end, not cut to dots that hide its columns,
+    // unless the list holds free texts (CutToDots).
     l->setTextElideMode(Qt::ElideNone);
     Watch(l->viewport());
     connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
@@ -375,6 +376,7 @@ class ListBoxView : public ControlView {
         if (!HasPendingFlush()) ShowSelection();
         break;
       case ui::Prop::Other:
+        w()->setTextElideMode(list().CutToDots() ? Qt::ElideRight : Qt::ElideNone);
         if (list().Columns() > 0) {
           w()->setFlow(QListView::TopToBottom);
           w()->setWrapping(true);

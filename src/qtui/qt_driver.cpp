@@ -244,7 +244,9 @@ void QtDriver::RemoveView(ui::Control& control, const ControlView* view) {
 }
 
 void QtDriver::ShowForm(ui::Form& form, bool modal, ui::Form* owner) {
-  if (modal) StopUnattended("window", form.Caption(), form.Name());
+  // Where questions are answered, the window shows for the run's own
+  // closer to close.
+  if (modal) AnswerUnattended("window", form.Caption(), form.Name(), "it is closed");
   const bool made = WindowOf(form) == nullptr;
   FormWindow* w = EnsureWindow(form);
   w->ShowWindow(modal, owner);

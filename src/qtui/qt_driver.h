@@ -70,7 +70,21 @@ class QtDriver : public ui::Driver {
   // error with its title and text, on one line, and answered OK. Any other
   // message box, an input box, a common dialog or a modal form is written
   // the same way, and the program ends at once with status 1.
-  void SetUnattended(bool on) { unattended_ = on; }
+  void SetUnattended(bool on) {
+    unattended_ = on;
+    answerQuestions_ = false;
+  }
+  // A run that nobody watches and that goes on past questions (palveron
+  // --gallery): a notice is written out and answered OK as above; any other
+  // message box, an input box or a common dialog is written out and
+  // answered at once with the answer that changes nothing (a box's Esc
+  // answer, else No, or Abort; Cancel for the others), which is written out
+  // too. A modal form is written out and shows: whoever runs such a run
+  // closes it (QuestionCloser).
+  void SetUnattendedAnswering() {
+    unattended_ = true;
+    answerQuestions_ = true;
+  }
   // A sizable window that would open larger than the screen's free area is
   // made to fit it when it first shows, so that no part of it lies beyond the
   // screen where, without a window manager, nothing can bring it back; a
@@ -193,10 +207,15 @@ class QtDriver : public ui::Driver {
   // why (in a print run, of the first only: the others go to the log).
   void TellPdfFailed(const std::string& what, const detail::PdfFile& pdf);
   void TellSavedAsPdf(const QPrinter& printer, bool named);
-  // In an unattended run: writes a notice and answers true (OK), or writes
-  // what would wait for an answer and ends the program. False otherwise.
+  // In an unattended run: writes a notice and answers true (OK). False
+  // otherwise.
   bool NoticeUnattended(const std::string& title, const std::string& text);
-  void StopUnattended(const char* kind, const std::string& title, const std::string& text);
+  // In an unattended run: writes what would wait for an answer, then ends
+  // the program, or, where questions are answered, writes what it does
+  // instead (`answered`: "answered No") and answers true. False when
+  // somebody is there to answer.
+  bool AnswerUnattended(const char* kind, const std::string& title, const std::string& text,
+                        const char* answered);
 
   int tpp_ = 15;
   std::unordered_map<const ui::Form*, detail::FormWindow*> windows_;
@@ -226,6 +245,7 @@ class QtDriver : public ui::Driver {
   bool purgeScheduled_ = false;
   std::function<void(const std::string&)> errorHandler_;
   bool unattended_ = false;
+  bool answerQuestions_ = false;  // an unattended run goes on past questions
   bool fitToScreen_ = false;
   std::string pdfFolder_;
   bool printing_ = false;  // a print is under way

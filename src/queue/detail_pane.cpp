@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/last_performed.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
@@ -499,11 +500,9 @@ class DetailFill {
 }  // namespace
 
 std::string HoursMinutes(double minutes) {
-  const long hours = static_cast<long>(std::floor(minutes / 60));
-  long rest = Rounded(minutes) % 60;
-  if (rest < 0) rest += 60;
-  return std::to_string(hours) + (hours == 1 ? " HOUR " : " HOURS ") + std::to_string(rest) +
-         (rest == 1 ? " MINUTE" : " MINUTES");
+  const core::HoursMinutes t = core::SplitMinutes(minutes);
+  return std::to_string(t.hours) + (t.hours == 1 ? " HOUR " : " HOURS ") +
+         std::to_string(t.minutes) + (t.minutes == 1 ? " MINUTE" : " MINUTES");
 }
 
 void LoadWODetails(core::Program& p, const std::string& woNum) {

@@ -19,8 +19,8 @@ class Program;
 
 namespace queue {
 
-// "2 HOURS 5 MINUTES" for 125 minutes: the whole hours, then the minutes
-// rounded and taken modulo 60, each word singular for 1.
+// "2 HOURS 5 MINUTES" for 125 minutes (and for 124.6: the total is rounded
+// first, core/hours_minutes.h), each word singular for 1.
 std::string HoursMinutes(double minutes);
 
 // Fills the pane for one order and arms the deferred stage (work requests

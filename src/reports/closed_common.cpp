@@ -1,7 +1,6 @@
 #include "reports/closed_common.h"
 
-#include <cmath>
-
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/program.h"
 #include "vb/strings.h"
@@ -41,13 +40,8 @@ jet::Where ClosedWhere(core::Program& p, const std::string& closeType,
   return w;
 }
 
-HoursMinutes SplitMinutes(double minutes) {
-  return HoursMinutes{static_cast<long>(std::trunc(minutes / 60)),
-                      static_cast<long>(std::llround(minutes) % 60)};
-}
-
 std::string HoursAndMinutesText(double minutes) {
-  const HoursMinutes hm = SplitMinutes(minutes);
+  const core::HoursMinutes hm = core::SplitMinutes(minutes);
   return std::to_string(hm.hours) + (hm.hours == 1 ? " HOUR " : " HOURS ") +
          std::to_string(hm.minutes) + (hm.minutes == 1 ? " MINUTE" : " MINUTES");
 }

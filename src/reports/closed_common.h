@@ -46,14 +46,8 @@ std::string OneItemSuffix(core::Program& p, const std::string& itemType, const s
 jet::Where ClosedWhere(core::Program& p, const std::string& closeType,
                        const std::optional<DateWindow>* window = nullptr);
 
-// The whole hours of `minutes` (fraction dropped) and the minutes, taken
-// to the nearest whole minute, modulo 60.
-struct HoursMinutes {
-  long hours = 0;
-  long minutes = 0;
-};
-HoursMinutes SplitMinutes(double minutes);
-// "N HOURS M MINUTES", " HOUR " and " MINUTE" for 1.
+// "N HOURS M MINUTES", " HOUR " and " MINUTE" for 1 (the total rounded to a
+// whole minute first, core/hours_minutes.h).
 std::string HoursAndMinutesText(double minutes);
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/pickers.h"
 #include "core/program.h"
 #include "reports/closed_common.h"
@@ -94,7 +95,7 @@ BodyEnd Completion(ReportRun& r) {
 
 // "n hours m minutes." of the number at the start of a time column.
 std::string LowerHoursMinutes(const std::string& stored) {
-  const HoursMinutes hm = SplitMinutes(vb::Val(vb::Trim(stored)));
+  const core::HoursMinutes hm = core::SplitStoredMinutes(stored);
   return std::to_string(hm.hours) + " hours " + std::to_string(hm.minutes) + " minutes.";
 }
 

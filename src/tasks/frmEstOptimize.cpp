@@ -8,6 +8,7 @@
 
 #include "core/failure.h"
 #include "core/frmMain.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/pictures.h"
@@ -194,10 +195,9 @@ bool frmEstOptimize::Fill(Shown& shown) {
           db.OpenRecordset("SELECT ESTTIME FROM QTASKS WHERE TASKNUM = ?", {vb::Variant(taskNum)});
       if (!rs.Eof()) estimate = tasks::StoredNumber(core::FieldText(rs.Value(0)));
     }
-    const long hours = static_cast<long>(estimate / 60);
-    const long minutes = vb::CLng(vb::Variant(estimate)) % 60;
-    shown.estimate = hours * 60 + minutes;
-    hoursText = "(" + std::to_string(hours) + " h " + std::to_string(minutes) + " m)";
+    const core::HoursMinutes t = core::SplitMinutes(estimate);
+    shown.estimate = static_cast<long>(t.hours * 60 + t.minutes);
+    hoursText = "(" + std::to_string(t.hours) + " h " + std::to_string(t.minutes) + " m)";
   }
 
   // 4. The closed orders.

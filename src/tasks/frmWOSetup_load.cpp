@@ -6,12 +6,12 @@
 // list or an option runs the user's handler. The class and the individual
 // are the exception: the window shows both as stored, where a user's choice
 // of one empties the other (frmWOSetup::filling).
-#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/failure.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/picklists.h"
@@ -79,9 +79,9 @@ void ShowRow(core::Program& p, frmWOSetup& f, const TaskRow& r) {
   step([&] { f.Text1.SetText(vb::Trim(r.TaskNum)); });
   step([&] { f.Text5.SetText(vb::Trim(r.TaskDesc)); });
   step([&] {
-    const long minutes = std::lrint(vb::Val(estimate));
-    f.Text9.SetText(std::to_string(minutes / 60));
-    f.Text10.SetText(std::to_string(minutes % 60));
+    const core::HoursMinutes t = core::SplitStoredMinutes(estimate);
+    f.Text9.SetText(std::to_string(t.hours));
+    f.Text10.SetText(std::to_string(t.minutes));
   });
   step([&] { f.Text4.SetText(vb::Trim(r.TaskNotes)); });
   step([&] { ChooseAdding(f.Combo1, vb::Trim(r.TaskType)); });

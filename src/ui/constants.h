@@ -61,6 +61,10 @@ enum MsgBoxStyle : int {
   // Esc and the window's close box answer No. Without it a Yes/No question
   // waits for a button.
   kMsgBoxEscapeNo = 1 << 24,
+  // Ours: a Yes/No question asked for each of a series of items, whose No
+  // passes over the item: Esc and the window's close box answer vbCancel,
+  // which is none of its buttons, and which stops the series.
+  kMsgBoxEscapeCancel = 1 << 25,
 };
 
 // MsgBox answers.

@@ -18,6 +18,7 @@ int EscapeAnswer(int buttons) {
     case vbRetryCancel:
       return vbCancel;
     case vbYesNo:
+      if (buttons & kMsgBoxEscapeCancel) return vbCancel;
       return (buttons & kMsgBoxEscapeNo) ? vbNo : 0;
     default:
       return 0;

@@ -69,8 +69,9 @@ inline bool PicturePathIsPng(std::string_view path) {
 
 // The answer Esc (or the window's close box) gives a message box of
 // `buttons`: Cancel where there is one, OK in a box with OK alone, No in a
-// Yes/No question marked kMsgBoxEscapeNo; 0 where it gives none and the
-// box waits for a button.
+// Yes/No question marked kMsgBoxEscapeNo, Cancel in one marked
+// kMsgBoxEscapeCancel; 0 where it gives none and the box waits for a
+// button.
 int EscapeAnswer(int buttons);
 
 class Driver {

@@ -102,8 +102,10 @@ bool Matches(std::string_view match, std::string_view title, std::string_view pr
   return title == match || prompt.find(match) != std::string_view::npos;
 }
 
-// The answers a message box's button set offers.
+// The answers a message box's button set offers, and Esc's where it is
+// none of them.
 bool AnswerOffered(int buttons, int answer) {
+  if (answer != 0 && answer == EscapeAnswer(buttons)) return true;
   switch (buttons & 7) {
     case vbOKOnly:
       return answer == vbOK;

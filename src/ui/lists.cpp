@@ -379,6 +379,11 @@ void ListBox::SetColumns(int v) {
   Changed(Prop::Other);
 }
 
+void ListBox::SetCutToDots(bool v) {
+  cutToDots_ = v;
+  Changed(Prop::Other);
+}
+
 void ListBox::UserClickItem(int index, int shift) {
   if (!AcceptsInput(*this)) return;
   if (index < 0 || index >= ListCount()) return;
@@ -418,6 +423,7 @@ void ListBox::CopyDesignFrom(const Control& other) {
     multiSelect_ = o->multiSelect_;
     horizontalExtent_ = o->horizontalExtent_;
     columns_ = o->columns_;
+    cutToDots_ = o->cutToDots_;
     ItemCheck = o->ItemCheck.handler();
     Scroll = o->Scroll.handler();
   }

@@ -158,6 +158,12 @@ class ListBox : public ListControl {
   void SetHorizontalExtent(int pixels);
   int Columns() const { return columns_; }
   void SetColumns(int v);
+  // An entry wider than the list ends in "..." on screen, cut at a whole
+  // character (it shows whole in its tooltip). Ours: for a list of free
+  // texts; by default an entry is clipped at the list's edge, as entries
+  // of tab-stopped columns need.
+  bool CutToDots() const { return cutToDots_; }
+  void SetCutToDots(bool v);
 
   Event<int> ItemCheck;  // Item
   Event<> Scroll;
@@ -177,6 +183,7 @@ class ListBox : public ListControl {
   int multiSelect_ = 0;
   int horizontalExtent_ = 0;
   int columns_ = 0;
+  bool cutToDots_ = false;
 };
 
 }  // namespace ui

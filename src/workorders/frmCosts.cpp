@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/frmDataZoom.h"
 #include "core/frmMain.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/pickers.h"
 #include "core/picklists.h"
@@ -88,8 +89,8 @@ void LoadWOCosts(core::Program& p, const std::string& woNum, const std::string& 
     auto col = [&](const char* name) { return vb::Trim(core::FieldText(rs.Value(name))); };
     const double minutes = vb::Val("0" + col("CmpMin"));
     f.Text4.SetText(vb::Format(vb::Variant(minutes)));
-    const HoursAndMinutes hm = SplitMinutes(col("CmpMin"));
-    f.Text10.SetText(hm.hours + " HRS. " + hm.minutes + " MINS.");
+    const core::HoursMinutes hm = core::SplitStoredMinutes(col("CmpMin"));
+    f.Text10.SetText(std::to_string(hm.hours) + " HRS. " + std::to_string(hm.minutes) + " MINS.");
     f.chkTaxMisc.SetValue(vb::Val("0" + col("TaxMisc")) == 1 ? 1 : 0);
     double rate = 0, labour = 0;
     if (col("Resp") == "1") {

@@ -13,6 +13,7 @@
 #include "core/frmDataZoom.h"
 #include "core/frmDateDetail.h"
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/pickers.h"
@@ -371,12 +372,12 @@ void frmMax::picAuditHist_Click() {
     for (const char* shown : {"AuditTrail", "CmpMin", "Downtime"}) loaded.Set(shown, rs[shown]);
     auto text = [&](const char* name) { return vb::Trim(core::FieldText(rs[name])); };
     Text3.SetText(text("AuditTrail"));
-    const workorders::HoursAndMinutes worked = workorders::SplitMinutes(text("CmpMin"));
-    const workorders::HoursAndMinutes down = workorders::SplitMinutes(text("Downtime"));
-    Text4.SetText(worked.hours);
-    Text5.SetText(worked.minutes);
-    Text11.SetText(down.hours);
-    Text10.SetText(down.minutes);
+    const core::HoursMinutes worked = core::SplitStoredMinutes(text("CmpMin"));
+    const core::HoursMinutes down = core::SplitStoredMinutes(text("Downtime"));
+    Text4.SetText(std::to_string(worked.hours));
+    Text5.SetText(std::to_string(worked.minutes));
+    Text11.SetText(std::to_string(down.hours));
+    Text10.SetText(std::to_string(down.minutes));
     const double est = vb::Val(text("EstTime"));
     const double percent = est <= 0 ? 0 : 100 * vb::Val(text("CmpMin")) / est;
     ShowCompletion(percent, false);

@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/frmMain.h"
 #include "core/frmWOSplash.h"
+#include "core/hours_minutes.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
 #include "core/picklists.h"
@@ -151,9 +152,9 @@ void Times(core::Program& p, frmMax& f, const Stored& s) {
   };
   for (const Pair& t : {Pair{s.cmpMin, f.Text4, f.Text5}, Pair{s.downtime, f.Text11, f.Text10},
                         Pair{s.estTime, f.Text12, f.Text13}}) {
-    const HoursAndMinutes hm = SplitMinutes(t.minutes);
-    Step(p, [&] { t.hours.SetText(hm.hours); });
-    Step(p, [&] { t.mins.SetText(hm.minutes); });
+    const core::HoursMinutes hm = core::SplitStoredMinutes(t.minutes);
+    Step(p, [&] { t.hours.SetText(std::to_string(hm.hours)); });
+    Step(p, [&] { t.mins.SetText(std::to_string(hm.minutes)); });
   }
 }
 
@@ -331,14 +332,6 @@ void Open(core::Program& p, Mode mode) {
 }
 
 }  // namespace
-
-HoursAndMinutes SplitMinutes(const std::string& minutes) {
-  const double m = vb::Val(minutes);
-  const long hours = static_cast<long>(std::floor(m / 60));
-  long rest = static_cast<long>(std::nearbyint(m)) % 60;
-  if (rest < 0) rest += 60;
-  return {std::to_string(hours), std::to_string(rest)};
-}
 
 void SetOrAdd(ui::ComboBox& list, const std::string& value) {
   try {

@@ -20,6 +20,7 @@
 #include "core/frmMain.h"
 #include "core/frmPrint.h"
 #include "core/helpers.h"
+#include "core/hours_minutes.h"
 #include "core/last_performed.h"
 #include "core/lookups.h"
 #include "core/option_store.h"
@@ -56,8 +57,8 @@ std::string Col(const Row& row, const char* name) {
 }
 
 std::string Duration(const std::string& minutes) {
-  const HoursAndMinutes hm = SplitMinutes(minutes);
-  return hm.hours + " HOURS " + hm.minutes + " MINUTES";
+  const core::HoursMinutes hm = core::SplitStoredMinutes(minutes);
+  return std::to_string(hm.hours) + " HOURS " + std::to_string(hm.minutes) + " MINUTES";
 }
 
 // A stored month-first date in the host's display format; a text that is

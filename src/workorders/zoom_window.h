@@ -31,12 +31,6 @@ void LoadWOAssignLists(core::Program& p);
 
 // --- The loaders' common rules ---
 
-// The hours and the minutes of a minutes text (a text that is no number
-// counts as 0): 125 gives "2" and "5".
-struct HoursAndMinutes {
-  std::string hours, minutes;
-};
-HoursAndMinutes SplitMinutes(const std::string& minutes);
 // Set-or-add: the list shows `value`; a value it lacks (trimmed, not
 // empty) is added first.
 void SetOrAdd(ui::ComboBox& list, const std::string& value);

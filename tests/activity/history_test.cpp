@@ -175,6 +175,27 @@ TEST(ActivityHistory, ClosedOrdersRowsAreChangedAlone) {
             Strings{"120"});
 }
 
+// A row's times show their rounded total split; a save of another field
+// keeps the stored times, and a time the user changes is written whole.
+TEST(ActivityHistory, TimesLeftAsShownKeepTheirStoredValue) {
+  LogSite f;
+  AddLog(f, kFirst, "1001", kSecondOf, "119.6", "59.5", "Checked");
+  WithHistory(f, kFirst, [&](frmActivityHistory& h) {
+    EXPECT_EQ(h.Text4.Text() + ":" + h.Text5.Text(), "2:0");
+    EXPECT_EQ(h.Text2.Text() + ":" + h.Text3.Text(), "1:0");
+    Type(h.Text1, " twice");
+    Click(h.Command4);
+  });
+  EXPECT_EQ(f.LogRows(kFirst, "CmpMin, Downtime, AuditTrail"),
+            Strings{"119.6|59.5|Checked twice"});
+  WithHistory(f, kFirst, [&](frmActivityHistory& h) {
+    h.Text5.SetText("");
+    Type(h.Text5, "5");
+    Click(h.Command4);
+  });
+  EXPECT_EQ(f.LogRows(kFirst, "CmpMin, Downtime"), Strings{"125|59.5"});
+}
+
 // A row changed under the window is not found again: nothing is written,
 // the list is reloaded and the user told.
 TEST(ActivityHistory, ARowGoneSinceTheLoadIsReported) {

@@ -3,11 +3,13 @@
 // nobody can answer a question, and without any window system at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/site.h"
@@ -36,9 +39,16 @@ enum class Screen {
   None,       // no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM at all
 };
 
-// Runs the built program with `args`, its output and errors into one file.
+// How long a run may take before it counts as hung and is killed, well
+// within the suite's time: a program waiting for an answer nobody gives
+// ends the test, not the whole suite.
+constexpr auto kRunDeadline = std::chrono::seconds(150);
+
+// Runs the built program with `args`, its output and errors into one file,
+// with `extraEnv` ("NAME=value") added to its environment.
 Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args,
-                   Screen screen = Screen::Offscreen) {
+                   Screen screen = Screen::Offscreen,
+                   const std::vector<std::string>& extraEnv = {}) {
   const fs::path program = fs::path(PALVERON_BINARY_DIR) / "palveron";
   if (!fs::exists(program)) {
     ADD_FAILURE() << "build the palveron program first: " << program;
@@ -55,10 +65,14 @@ Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& arg
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
     const std::string name = var.substr(0, var.find('='));
-    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM")
+    const bool given = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) {
+      return x.substr(0, x.find('=')) == name;
+    });
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && !given)
       env.push_back(var);
   }
   if (screen == Screen::Offscreen) env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> cenv;
   for (std::string& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
@@ -79,7 +93,15 @@ Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& arg
     return out;
   }
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - start > kRunDeadline) {
+      ADD_FAILURE() << "the program did not end within " << kRunDeadline.count() << " s";
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   out.output = test::ReadFile(log);
@@ -301,6 +323,28 @@ TEST(AppOffscreenStart, ARefusedStartEndsWithAFailureStatus) {
   EXPECT_EQ(out.status, 4) << out.output;
   EXPECT_TRUE(Has(out, "message box \"Date Formatting Error\"")) << out.output;
   EXPECT_FALSE(fs::exists(dir / "main.png"));
+}
+
+// A screen too small for the program (the offscreen screen's 800x600
+// pixels at 192 dpi are 400x300): the start's check refuses it with a
+// notice that neither a picture of the main window nor the gallery waits
+// for; each writes it to the errors and ends with the refusal's status.
+TEST(AppOffscreenStart, PictureRunsOnATooSmallScreenEndWithoutWaiting) {
+  test::TempDir dir;
+  const fs::path site = dir / "site";
+  ASSERT_EQ(RunProgram(dir, {"--new-site", site.string()}).status, 0);
+  for (const char* option : {"--screenshot", "--gallery"}) {
+    SCOPED_TRACE(option);
+    const fs::path out = dir / (std::string(option + 2) + "-out");
+    const Outcome run =
+        RunProgram(dir, {"--profile", (site / "profile.ini").string(), option, out.string()},
+                   Screen::Offscreen, {"QT_FONT_DPI=192"});
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_TRUE(Has(run, "message box \"Invalid Resolution\": ")) << run.output;
+    EXPECT_TRUE(Has(run, "Please change your resolution to at least 800x600 pixels.\n"))
+        << run.output;
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 TEST(AppOffscreenStart, RefusesWhatItCannotStart) {

@@ -237,6 +237,31 @@ TEST(ApprovalQueue, ARefusalStopsTheRunAfterTheEarlierOrders) {
   EXPECT_TRUE(w.QueueChanged);
 }
 
+// Each order's question: No passes over the order, Esc (or the close box)
+// stops the series there; what was approved stays and the list is refilled
+// as at the series' end.
+TEST(ApprovalQueue, EscOnAQuestionStopsTheSeries) {
+  for (const bool withRule : {false, true}) {
+    SCOPED_TRACE(withRule ? "Command6" : "Command1");
+    QueueSite f;
+    f.Rule("0000", "0", "", "BOB FIXER");
+    for (const char* n : {"S1", "S2", "S3", "S4"}) Add(f.site, Complete(n));
+    frmApprovals& w = f.Window({"S1", "S2", "S3", "S4"}, false);
+    f.driver.ExpectMsgBox("approve work order #S1", ui::vbYes);
+    f.driver.ExpectMsgBox("approve work order #S2", ui::vbNo);
+    f.driver.ExpectMsgBox("approve work order #S3", ui::HeadlessDriver::kEscapeKey);
+    t::Click(withRule ? w.Command6 : w.Command1);
+    EXPECT_TRUE(f.driver.VerifyAllExpectationsUsed());
+    EXPECT_EQ(f.Boxes("Confirmation"), 3);  // S4 is not asked about
+    EXPECT_EQ(f.Column("S1", "ReqApproval") + f.Column("S2", "ReqApproval") +
+                  f.Column("S3", "ReqApproval") + f.Column("S4", "ReqApproval"),
+              "0111");
+    EXPECT_EQ(w.List1.ListCount(), 3);
+    EXPECT_EQ(w.Label51.Caption(), "3");
+    EXPECT_TRUE(w.QueueChanged);
+  }
+}
+
 TEST(ApprovalQueue, AGoneOrderIsRefusedWithAnEmptyReasonAndNothingOpens) {
   QueueSite f;
   Add(f.site, Complete("C1"));
@@ -467,6 +492,24 @@ TEST(ApprovalQueue, EditFillsTheZoomWindowFromPanelAndRow) {
   EXPECT_TRUE(seen.multi);
   EXPECT_FALSE(seen.responsibility);
   EXPECT_FALSE(seen.editItem);
+}
+
+// An order removed after the panel showed it: the edit's read fails and
+// is reported, the panel shows it removed, and no window opens.
+TEST(ApprovalQueue, EditOfAnOrderRemovedMeanwhileReportsTheFailedRead) {
+  QueueSite f;
+  Add(f.site, Complete("L1"));
+  frmApprovals& w = f.Window({"L1"});
+  w.ShowApprovalDetails();
+  ASSERT_EQ(w.Label35.Caption(), "L1");
+  test::Exec(f.site.qtasks(), "Delete from OpenWO where WONum = 'L1'");
+  t::Click(w.Command5);
+  EXPECT_EQ(f.Boxes("PV226 : Retrieval Failure"), 1);
+  EXPECT_EQ(f.LastText().rfind("Could not retrieve data from database.\r\n(", 0), 0u)
+      << f.LastText();
+  EXPECT_NE(f.site.HostLogText().find("ERROR: PV226 : Retrieval Failure"), std::string::npos);
+  EXPECT_TRUE(f.edited.empty());
+  EXPECT_EQ(w.Label35.Caption(), "");
 }
 
 // Another workstation changes the assignee after the panel was read: the

@@ -334,16 +334,6 @@ TEST(ApprovalsNotices, TheOrdersOfACommitAreReadTogetherAsEachNoticeReadsOne) {
   EXPECT_EQ(Strings(next.begin() + 2, next.end()), Strings(alone.begin() + 2, alone.end()));
 }
 
-TEST(ApprovalsNotices, MinutesSplitHalfToEven) {
-  const std::vector<std::tuple<std::string, long long, long long>> cases = {
-      {"125", 2, 5}, {"", 0, 0}, {"abc", 0, 0}, {"30.5", 0, 30}, {"31.5", 0, 32}, {" 60 ", 1, 0}};
-  for (const auto& [text, hours, minutes] : cases) {
-    const approvals::HoursMinutes hm = approvals::SplitMinutes(text);
-    EXPECT_EQ(hm.hours, hours) << text;
-    EXPECT_EQ(hm.minutes, minutes) << text;
-  }
-}
-
 }  // namespace
 
 namespace {

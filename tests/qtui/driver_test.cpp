@@ -101,6 +101,16 @@ TEST(QtDriverForms, MessageBoxesAnswerWithTheOriginalsCodes) {
       // A question whose No changes nothing: Esc and the close box say No.
       {ui::vbYesNo | ui::kMsgBoxEscapeNo, key(Qt::Key_Escape), ui::vbNo},
       {ui::vbYesNo | ui::kMsgBoxEscapeNo, [](QMessageBox* box) { box->close(); }, ui::vbNo},
+      // A question of a series: Yes and No only, and Esc and the close box
+      // answer Cancel, which stops the series.
+      {ui::vbYesNo | ui::kMsgBoxEscapeCancel,
+       [](QMessageBox* box) {
+         EXPECT_EQ(box->buttons().size(), 2);
+         QTest::keyClick(box, Qt::Key_Escape);
+       },
+       ui::vbCancel},
+      {ui::vbYesNo | ui::kMsgBoxEscapeCancel, [](QMessageBox* box) { box->close(); },
+       ui::vbCancel},
   };
   for (const Case& c : cases) {
     WhenModal([&](QWidget* w) {

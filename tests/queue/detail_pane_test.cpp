@@ -21,7 +21,7 @@ constexpr ui::Color kGrey = ui::RGB(114, 114, 114);
 TEST(DetailPane, HoursAndMinutes) {
   const std::pair<double, const char*> cases[] = {
       {125, "2 HOURS 5 MINUTES"}, {90, "1 HOUR 30 MINUTES"}, {1, "0 HOURS 1 MINUTE"},
-      {0, "0 HOURS 0 MINUTES"},   {61, "1 HOUR 1 MINUTE"},   {59.6, "0 HOURS 0 MINUTES"},
+      {0, "0 HOURS 0 MINUTES"},   {61, "1 HOUR 1 MINUTE"},   {59.6, "1 HOUR 0 MINUTES"},
   };
   for (const auto& [minutes, text] : cases)
     EXPECT_EQ(queue::HoursMinutes(minutes), text) << minutes;

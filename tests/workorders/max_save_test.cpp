@@ -205,6 +205,31 @@ TEST(ZoomSave, AnOrderSavedAsItIsTakesTheValuesItsWindowsFillIn) {
   }
 }
 
+// Fractions of a minute: the boxes show the rounded total split (119.6 is
+// 2 h 0 min, 59.5 is 1 h 0 min), a time left as shown keeps its stored
+// value, and one edited from what is shown is the time the user meant.
+TEST(ZoomSave, TimesShowTheirRoundedTotalAndKeepTheStoredValueWhenLeft) {
+  MaxSite f;
+  f.settings().IndLogging = false;
+  test::Exec(f.site.qtasks(),
+             "UPDATE OpenWO SET CmpMin = '119.6', Downtime = '59.5', EstTime = '179.5' "
+             "WHERE WONum = ?",
+             {kInHouse});
+  f.Edit(kInHouse, [&](frmMax& w) {
+    EXPECT_EQ(w.Text4.Text() + ":" + w.Text5.Text(), "2:0");
+    EXPECT_EQ(w.Text11.Text() + ":" + w.Text10.Text(), "1:0");
+    EXPECT_EQ(w.Text12.Text() + ":" + w.Text13.Text(), "3:0");
+    Click(w.Command21);
+  });
+  EXPECT_EQ(f.Row(kInHouse, "CmpMin, Downtime, EstTime"), "119.6|59.5|179.5");
+  f.Edit(kInHouse, [&](frmMax& w) {
+    Click(w.Label32);
+    Type(w.Text5, "5");
+    Click(w.Command21);
+  });
+  EXPECT_EQ(f.Row(kInHouse, "CmpMin, Downtime, EstTime"), "125|59.5|179.5");
+}
+
 TEST(ZoomSave, DueDatesAreStoredMonthFirstOnADayFirstWorkstation) {
   test::DayFirstWorkstation dayFirst;
   MaxSite f({.shortDateFormat = "dd/MM/yyyy", .dateFmt = "DD/MM/YYYY"});
