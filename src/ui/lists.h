@@ -24,6 +24,8 @@ class ListControl : public Control {
   // Error 5 when the index does not exist.
   void RemoveItem(int index);
   void Clear();
+  // The texts of the entries as they stand (ListEntries::TextsShot).
+  ListEntries::Shot TextsShot() const { return items_.TextsShot(); }
   // The text of an entry; "" outside the list.
   std::string List(int index) const;
   // The same text read in place, valid until the list changes.
