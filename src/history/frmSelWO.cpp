@@ -400,10 +400,7 @@ void frmSelWO::LoadHistoryList() {
   f.searchWorkInst = chkSearch2.Value() == ui::vbChecked;
   f.searchAuditTrail = chkSearch3.Value() == ui::vbChecked;
   f.searchSafetyInst = chkSearch4.Value() == ui::vbChecked;
-  const std::string itemType = vb::Trim(h.HistSelItemType);
-  f.broadItemType = !itemType.empty() && h.HistSelItem.empty() &&
-                    history::ItemTypeHoldsMuch(p_, itemType);
-  const history::ListConditions c = history::BuildListConditions(h, f);
+  history::ListConditions c = history::BuildListConditions(h, f);
   lblFilter.SetCaption(c.caption);
   lblFilter.SetBackStyle(c.opaque ? 1 : 0);
   h.HistFilterOn = c.filterOn;
@@ -413,7 +410,6 @@ void frmSelWO::LoadHistoryList() {
   Listed = c;
   ListedClause = clause;
   const history::HistorySort& sort = history::SortByClause(SortClause);
-  const std::string sql = history::ListStatement(sort, c, clause);
 
   long rows = 0, closed = 0, skipped = 0;
   double worked = 0, down = 0, percent = 0;
@@ -443,9 +439,16 @@ void frmSelWO::LoadHistoryList() {
     jet::Database db = clause.empty() ? jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc),
                                                       p_.DbPassword(), jet::OpenMode::ReadOnly)
                                       : core::OpenUserSql(p_, core::kQWoc);
-    if (!clause.empty() && !history::OnlyReadsHistory(sql))
+    if (!clause.empty() && !history::OnlyReadsHistory(history::ListStatement(sort, c, clause)))
       throw vb::Error(vb::kErrInvalidCall, "The query clause may only narrow the list.");
-    jet::Recordset rs = db.OpenRecordset(sql, c.where.Params());
+    // Whether the item type's orders are found in the item index is
+    // counted here, within the long work, while the windows answer.
+    if (history::ItemTypeShareMatters(h)) {
+      f.broadItemType = history::ItemTypeHoldsMuch(db, vb::Trim(h.HistSelItemType));
+      c = history::BuildListConditions(h, f);
+      Listed = c;
+    }
+    jet::Recordset rs = db.OpenRecordset(history::ListStatement(sort, c, clause), c.where.Params());
     QueryClauseFailed = false;
     history::ListedOrder o;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -319,33 +319,81 @@ TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
 // An item type that holds much of the history (equipment, three of five
 // orders) is read through the history in the list's order; a rare one
 // (inventory, one of five), or one with items picked, through the item
-// index.
+// index. With a range of closing dates the dates' key finds the rows
+// whatever the type, and the type's share is not counted.
 TEST(HistoryViewerList, OnlyARareItemTypeIsSearchedInTheItemIndex) {
   HistorySite s;
   ViewerTestAddOrders(s.site);
-  EXPECT_TRUE(history::ItemTypeHoldsMuch(s.p(), "EQUIPMENT"));
-  EXPECT_FALSE(history::ItemTypeHoldsMuch(s.p(), "INVENTORY"));
+  jet::Database db(s.site.qwoc().string());
+  EXPECT_TRUE(history::ItemTypeHoldsMuch(db, "EQUIPMENT"));
+  EXPECT_FALSE(history::ItemTypeHoldsMuch(db, "INVENTORY"));
+  const auto plan = [&](const ViewerState& h) {
+    history::ListFilters f;
+    if (history::ItemTypeShareMatters(h))
+      f.broadItemType = history::ItemTypeHoldsMuch(db, h.HistSelItemType);
+    const std::string sql = history::ListStatement(history::SortByCaption("BY WORK ORDER #"),
+                                                   history::BuildListConditions(h, f), "");
+    std::string lines;
+    for (const std::string& line : test::RawFile(s.site.qwoc()).Plan(sql)) lines += line + "; ";
+    return lines;
+  };
   const auto itemIndex = [&](const std::string& type, const history::Selection& items) {
     ViewerState h;
     h.HistSelItemType = type;
     h.HistSelItem = items;
-    history::ListFilters f;
-    f.broadItemType = history::ItemTypeHoldsMuch(s.p(), type);
-    const std::string sql = history::ListStatement(history::SortByCaption("BY WORK ORDER #"),
-                                                   history::BuildListConditions(h, f), "");
-    std::string plan;
-    for (const std::string& line : test::RawFile(s.site.qwoc()).Plan(sql)) plan += line + "; ";
-    return plan.find("WOC_RoutType_RoutItem") != std::string::npos;
+    return plan(h).find("WOC_RoutType_RoutItem") != std::string::npos;
   };
   EXPECT_FALSE(itemIndex("EQUIPMENT", {}));
   EXPECT_TRUE(itemIndex("EQUIPMENT", {"PUMP-1"}));
   EXPECT_TRUE(itemIndex("INVENTORY", {}));
+  for (const char* type : {"EQUIPMENT", "INVENTORY"}) {
+    ViewerState h;
+    h.HistSelItemType = type;
+    h.HistSelDates = history::ClosedDates{vb::DateSerial(2024, 1, 1), vb::DateSerial(2024, 1, 31)};
+    EXPECT_FALSE(history::ItemTypeShareMatters(h));
+    const std::string lines = plan(h);
+    EXPECT_NE(lines.find("WOC_CloseDateKey"), std::string::npos) << type << ": " << lines;
+    EXPECT_EQ(lines.find("WOC_RoutType_RoutItem"), std::string::npos) << type << ": " << lines;
+  }
 
   frmSelWO& f = s.OpenViewer("INVENTORY");
   EXPECT_EQ(Listed(f), std::vector<std::string>{"000105"});
   s.state().HistSelItemType = "EQUIPMENT";
   f.LoadHistoryList();
   EXPECT_EQ(Listed(f), (std::vector<std::string>{"000104", "000102", "000101"}));
+}
+
+// The share is counted only as far as it decides, in steps past a thousand
+// orders: near a quarter either way, of a type written in other letter
+// cases, among others that sort before and after it and orders of no type.
+TEST(HistoryViewerList, AnItemTypeHoldsMuchPastAQuarterOfTheHistory) {
+  struct Case {
+    long ofType, before, after, untyped;
+    bool much;
+  };
+  const Case cases[] = {
+      {0, 3, 0, 0, false},          {1, 0, 0, 0, true},           {1000, 1500, 1500, 0, false},
+      {1001, 1500, 1500, 0, true},  {1000, 1500, 1499, 1, false}, {3001, 0, 1000, 0, true},
+      {1100, 1650, 1650, 0, false}, {1100, 1650, 1649, 0, true},  {20, 3000, 3000, 0, false},
+  };
+  HistorySite s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ofType) + " of " +
+                 std::to_string(c.ofType + c.before + c.after + c.untyped));
+    test::ExecRaw(s.site.qwoc(), "DELETE FROM WOC");
+    const auto add = [&](long n, const char* type) {
+      test::ExecRaw(s.site.qwoc(),
+                    "INSERT INTO WOC (WONum, RoutType) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                    "ALL SELECT i + 1 FROM n WHERE i < " +
+                        std::to_string(n) + ") SELECT i, " + type + " FROM n");
+    };
+    if (c.ofType) add(c.ofType, "'Equipment'");
+    if (c.before) add(c.before, "'CONTACT'");
+    if (c.after) add(c.after, "'INVENTORY'");
+    if (c.untyped) add(c.untyped, "NULL");
+    jet::Database db(s.site.qwoc().string(), {}, jet::OpenMode::ReadOnly);
+    EXPECT_EQ(history::ItemTypeHoldsMuch(db, "EQUIPMENT"), c.much);
+  }
 }
 
 TEST(HistoryViewerList, CountsAndTotals) {
