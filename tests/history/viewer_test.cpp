@@ -424,6 +424,85 @@ TEST(HistoryViewerList, CountsAndTotals) {
   EXPECT_EQ(f.lblPerComp.Caption(), "0.00%");
 }
 
+// What every control of the window shows, and whether it shows and can be
+// used.
+std::vector<std::string> WindowState(const ui::Form& f) {
+  std::vector<std::string> out;
+  for (const ui::Control* c : f.Controls()) {
+    std::string line = c->Name() + (c->Visible() ? " shown" : " hidden") +
+                       (c->Enabled() ? " enabled" : " disabled");
+    if (const auto* l = dynamic_cast<const ui::Label*>(c)) {
+      line += " [" + l->Caption() + "] " + std::to_string(l->BackStyle());
+    } else if (const auto* t = dynamic_cast<const ui::TextBox*>(c)) {
+      line += " [" + t->Text() + "] " + std::to_string(t->SelStart()) + "+" +
+              std::to_string(t->SelLength());
+    } else if (const auto* b = dynamic_cast<const ui::CheckBox*>(c)) {
+      line += " " + std::to_string(b->Value());
+    } else if (const auto* combo = dynamic_cast<const ui::ComboBox*>(c)) {
+      line += " [" + combo->Text() + "]";
+    } else if (const auto* list = dynamic_cast<const ui::ListBox*>(c)) {
+      line += " at " + std::to_string(list->ListIndex());
+      for (int i = 0; i < list->ListCount(); ++i) line += " | " + list->List(i);
+    } else if (const auto* button = dynamic_cast<const ui::CommandButton*>(c)) {
+      if (button->Cancel()) line += " (Esc)";
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Cancel pressed while the statement of a typed clause runs, for an Apply
+// and for a sort: the list, its totals, the details of the order chosen,
+// the menu and its clause are left as they were, with no word.
+TEST(HistoryViewerList, ACancelledListingLeavesTheWindowAsItWas) {
+  HistorySite s;
+  ViewerTestAddOrders(s.site);
+  // 64 part lines: the clause's statement pairs them, some 4,096 steps.
+  test::ExecRaw(s.site.qwoc(),
+                "INSERT INTO cParts (WONum, Part, PartQty, PartCost) WITH RECURSIVE n(i) AS "
+                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) SELECT '000101', 'P' || "
+                "i, '1', '1' FROM n");
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  f.List1.SetListIndex(1);
+  ASSERT_EQ(f.Label16.Caption(), "000102");
+  s.state().HistSearchOffset = 7;
+  f.cmdShowFilterOptions_Click();
+  f.Check5.SetValue(ui::vbUnchecked);
+  f.txtQuery.SetText("and (select count(*) from cParts a, cParts b) > 0");
+
+  int ticks = 0;
+  bool inStatement = false;
+  s.driver.OnBusyEvents([&](const ui::BusyProgress*) {
+    inStatement = f.QueryClauseFailed;  // cleared once the statement has opened
+    return ++ticks == 1;
+  });
+  const std::vector<std::string> beforeApply = WindowState(f);
+  f.Command23_Click();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(inStatement);
+  EXPECT_EQ(WindowState(f), beforeApply);
+  EXPECT_FALSE(f.QueryClauseFailed);
+  EXPECT_EQ(s.state().HistSearchOffset, 7);
+
+  f.Command8_Click();
+  const std::vector<std::string> beforeSort = WindowState(f);
+  ticks = 0;
+  f.Combo1.SetText("BY TASK #");
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(WindowState(f), beforeSort);
+  EXPECT_EQ(f.SortClause, history::kDefaultSortClause);
+  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+
+  // Let run, the same Apply lists what it asks for.
+  s.driver.OnBusyEvents(nullptr);
+  f.cmdShowFilterOptions_Click();
+  f.Command23_Click();
+  EXPECT_FALSE(f.Picture14.Visible());
+  EXPECT_EQ(Listed(f), (std::vector<std::string>{"000104", "000101"}));
+  EXPECT_EQ(f.Label50.Caption(), "0");
+  EXPECT_EQ(s.state().HistSearchOffset, 0);
+}
+
 TEST(HistoryViewerList, EachSortOrdersAndWritesItsRows) {
   HistorySite s;
   ViewerTestAddOrders(s.site);
