@@ -9,13 +9,22 @@
 //               CLOSED" (the raw query finds the rows by the key the file
 //               indexes);
 //   TextSearch  a text search in TaskDesc and AuditTrail.
-// Each viewer case should take at most 3 times its baseline.
+// Each of these should take at most 3 times its baseline. Without one:
+//   LoadLongestWait  the load again, with the windows given their events
+//               at every step of its long work: longest_wait_ms is the
+//               longest they wait for them from the click to the list
+//               shown, at most 100 ms.
+//   ItemPicker  the item picker opened from the filtering menu over the
+//               load's list and closed with Cancel; open_ms is the slowest
+//               time from the click to the picker shown, at most 100 ms.
 //
 // The site is the benchmarks' shared large demo site (bench/large_site.h),
 // made once and reused by later runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +35,7 @@
 #include "admin/demo.h"
 #include "core/program.h"
 #include "history/frmSelWO.h"
+#include "history/frmSelectMany.h"
 #include "history/viewer_state.h"
 #include "host/demo_site.h"
 #include "host/host_schema.h"
@@ -36,6 +46,7 @@
 #include "large_site.h"
 #include "program/install_all.h"
 #include "ui/headless_driver.h"
+#include "ui/testing.h"
 #include "vb/datetime.h"
 #include "vb/format.h"
 
@@ -290,5 +301,59 @@ void BM_TextSearch_Baseline(benchmark::State& state) {
   Report(state, rows);
 }
 BENCHMARK(BM_TextSearch_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadLongestWait(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  Prepare(v, [](history::ViewerState&, frmSelWO&) {});
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  double longest = 0;
+  Clock::time_point last;
+  v.driver.OnBusyEvents([&](const ui::BusyProgress*) {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, ms(now - last));
+    last = now;
+    return false;
+  });
+  for (auto _ : state) {
+    last = Clock::now();
+    v.form->LoadHistoryList();
+    longest = std::max(longest, ms(Clock::now() - last));
+  }
+  v.driver.OnBusyEvents(nullptr);
+  state.counters["longest_wait_ms"] = longest;
+  Report(state, v.form->List1.ListCount());
+}
+BENCHMARK(BM_LoadLongestWait)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ItemPicker(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  Prepare(v, [](history::ViewerState&, frmSelWO&) {});
+  v.form->LoadHistoryList();
+  if (!v.form->Visible()) v.form->Show();
+  v.form->cmdShowFilterOptions_Click();
+  using Clock = std::chrono::steady_clock;
+  double slowest = 0;
+  int entries = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point shown = start;
+    v.driver.OnModalOnce("frmSelectMany", [&](ui::Form& f) {
+      shown = Clock::now();
+      auto& picker = static_cast<frmSelectMany&>(f);
+      entries = picker.List1.ListCount();
+      picker.Command15_Click();
+    });
+    ui::testing::Click(v.form->cmdItem);
+    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(shown - start).count());
+  }
+  v.form->Command8_Click();
+  state.counters["open_ms"] = slowest;
+  state.counters["entries"] = entries;
+  state.counters["rows"] = v.form->List1.ListCount();
+}
+BENCHMARK(BM_ItemPicker)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -359,19 +359,17 @@ void frmSelWO::Form_Load() {
   });
 }
 
-void frmSelWO::LoadHistoryList() {
+bool frmSelWO::LoadHistoryList() {
   static constexpr core::Failure kFail{"PV147", "Retrieval Failure",
                                        "Could not retrieve information from database."};
   ViewerState& h = p_.Get<ViewerState>();
-  if (h.HistViewMode < 1 || h.HistViewMode > 3) return;
+  if (h.HistViewMode < 1 || h.HistViewMode > 3) return true;
   // The delete button by the user's rights; an administrator's stays as it is.
   core::Guard(p_, [&] {
     const std::string& level = p_.UserInfo.AccessLevel;
     if (level == "0") Command21.SetEnabled(false);
     if (level == "1") Command21.SetEnabled(p_.SysRights[9] == "1");
   });
-  h.HistSearchOffset = 0;
-  core::Guard(p_, [&] { lblSearchOffset.SetVisible(false); });
   // The details' backgrounds from the main window, and the logo's place on
   // a screen of 12 twips per pixel.
   core::Guard(p_, [&] {
@@ -384,7 +382,6 @@ void frmSelWO::LoadHistoryList() {
     // stand over the details' top rows and their on-time mark.
     if (p_.Driver().TwipsPerPixelX() == 12) Picture6.SetLeft(Width() - Picture6.Width() - 200);
   });
-  ClearForm();
   core::Guard(p_, [&] { Refresh(); });
 
   history::ListFilters f;
@@ -400,21 +397,17 @@ void frmSelWO::LoadHistoryList() {
   f.searchWorkInst = chkSearch2.Value() == ui::vbChecked;
   f.searchAuditTrail = chkSearch3.Value() == ui::vbChecked;
   f.searchSafetyInst = chkSearch4.Value() == ui::vbChecked;
-  const std::string itemType = vb::Trim(h.HistSelItemType);
-  f.broadItemType = !itemType.empty() && h.HistSelItem.empty() &&
-                    history::ItemTypeHoldsMuch(p_, itemType);
-  const history::ListConditions c = history::BuildListConditions(h, f);
-  lblFilter.SetCaption(c.caption);
-  lblFilter.SetBackStyle(c.opaque ? 1 : 0);
-  h.HistFilterOn = c.filterOn;
+  history::ListConditions c = history::BuildListConditions(h, f);
 
   const std::string clause = vb::Trim(txtQuery.Text());
+  const bool clauseFailedBefore = QueryClauseFailed;
   QueryClauseFailed = !clause.empty();
-  Listed = c;
-  ListedClause = clause;
   const history::HistorySort& sort = history::SortByClause(SortClause);
-  const std::string sql = history::ListStatement(sort, c, clause);
 
+  // The rows go into entries of their own, which take the list's place once
+  // read: until then the list keeps what it shows, and a cancelled listing
+  // leaves it so.
+  ui::ListEntries entries;
   long rows = 0, closed = 0, skipped = 0;
   double worked = 0, down = 0, percent = 0;
   const auto showTotals = [&] {
@@ -425,16 +418,13 @@ void frmSelWO::LoadHistoryList() {
     Label49.SetCaption(vb::Format(vb::Variant(closed), "#,###,##0"));
     Label50.SetCaption(vb::Format(vb::Variant(skipped), "#,###,##0"));
   };
-  const auto empty = [&] {
-    List1.Clear();
-    rows = closed = skipped = 0;
-    worked = down = percent = 0;
-  };
   auto attempt = [&] {
     ShowList(false);
-    empty();
+    entries.Clear();
+    rows = closed = skipped = 0;
+    worked = down = percent = 0;
     // A whole history takes a while: the windows answer meanwhile, and the
-    // progress window's Cancel leaves the list empty.
+    // progress window's Cancel leaves the window as it was.
     ui::BusyWork busy(p_.Driver(), "Work Order History", [&] {
       return "Listing work orders... " + vb::Format(vb::Variant(rows), "#,##0") + " so far";
     });
@@ -443,9 +433,15 @@ void frmSelWO::LoadHistoryList() {
     jet::Database db = clause.empty() ? jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc),
                                                       p_.DbPassword(), jet::OpenMode::ReadOnly)
                                       : core::OpenUserSql(p_, core::kQWoc);
-    if (!clause.empty() && !history::OnlyReadsHistory(sql))
+    if (!clause.empty() && !history::OnlyReadsHistory(history::ListStatement(sort, c, clause)))
       throw vb::Error(vb::kErrInvalidCall, "The query clause may only narrow the list.");
-    jet::Recordset rs = db.OpenRecordset(sql, c.where.Params());
+    // Whether the item type's orders are found in the item index is
+    // counted here, within the long work, while the windows answer.
+    if (history::ItemTypeShareMatters(h)) {
+      f.broadItemType = history::ItemTypeHoldsMuch(db, vb::Trim(h.HistSelItemType));
+      c = history::BuildListConditions(h, f);
+    }
+    jet::Recordset rs = db.OpenRecordset(history::ListStatement(sort, c, clause), c.where.Params());
     QueryClauseFailed = false;
     history::ListedOrder o;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -465,48 +461,65 @@ void frmSelWO::LoadHistoryList() {
       worked += vb::Val(o.CmpMin);
       down += vb::Val(o.Downtime);
       percent += vb::Val(o.PerComp);
-      List1.AddItem(history::RowText(p_, sort, o));
+      entries.Insert(entries.size(), history::RowText(p_, sort, o));
       busy.Step();
     }
     rs.Close();
     db.Close();
-    showTotals();
-    ShowList(true);
   };
 
   // A failing query clause ends at once with its own message; any other
   // failure follows the retry convention.
+  enum class End { Listed, ClauseFailed, Failed } end = End::Failed;
   p_.RetryCount = 0;
   for (;;) {
     try {
       attempt();
-      return;
+      end = End::Listed;
+      break;
     } catch (const vb::Cancelled&) {
-      core::Guard(p_, [&] {
-        empty();
-        showTotals();
-        ShowList(true);
-      });
-      return;
+      // The list, its totals, the details and the filter caption stay as
+      // they were before the listing.
+      QueryClauseFailed = clauseFailedBefore;
+      core::Guard(p_, [&] { ShowList(true); });
+      return false;
     } catch (...) {
       p_.RecordError();
     }
     if (QueryClauseFailed) {
-      // A clause stopped at a limit may be right: the stop says what to do.
-      const std::string stop = core::StopSentence(p_);
-      core::Guard(p_, [&] { ShowList(true); });
-      core::Guard(p_, [&] {
-        p_.Driver().MsgBox(stop.empty() ? "Your query clause has caused the query to fail. Please "
-                                          "correct or remove the query clause to continue."
-                                        : stop,
-                           ui::vbOKOnly | ui::vbCritical, "Query Clause Failed");
-      });
-      return;
+      end = End::ClauseFailed;
+      break;
     }
     if (++p_.RetryCount >= p_.RetryLimit) break;
   }
+
+  // A clause stopped at a limit may be right: the stop says what to do.
+  const std::string stop = end == End::ClauseFailed ? core::StopSentence(p_) : std::string();
+
+  // The list as read (after a failure, the rows read before it), and what
+  // each listing sets anew.
+  h.HistSearchOffset = 0;
+  core::Guard(p_, [&] { lblSearchOffset.SetVisible(false); });
+  ClearForm();
+  lblFilter.SetCaption(c.caption);
+  lblFilter.SetBackStyle(c.opaque ? 1 : 0);
+  h.HistFilterOn = c.filterOn;
+  Listed = c;
+  ListedClause = clause;
+  List1.TakeEntries(std::move(entries));
+  if (end == End::Listed) core::Guard(p_, showTotals);
   core::Guard(p_, [&] { ShowList(true); });
-  core::ReportFailure(p_, kFail);
+  if (end == End::ClauseFailed) {
+    core::Guard(p_, [&] {
+      p_.Driver().MsgBox(stop.empty() ? "Your query clause has caused the query to fail. Please "
+                                        "correct or remove the query clause to continue."
+                                      : stop,
+                         ui::vbOKOnly | ui::vbCritical, "Query Clause Failed");
+    });
+  } else if (end == End::Failed) {
+    core::ReportFailure(p_, kFail);
+  }
+  return true;
 }
 
 // The loading label shows in the list's place while the list is away.
@@ -517,12 +530,22 @@ void frmSelWO::ShowList(bool shown) {
 
 void frmSelWO::Combo1_Click() {
   if (loading_) return;
+  const std::string sortBefore = SortClause;
+  const std::string countBefore = Label51.Caption();
   SortClause = history::SortByCaption(Combo1.Text()).orderBy;
   core::Guard(p_, [&] {
     Label51.SetCaption("");
     ShowList(false);
   });
-  LoadHistoryList();
+  if (!LoadHistoryList()) {
+    // Cancelled: the list keeps its sort, and the box says so again.
+    SortClause = sortBefore;
+    loading_ = true;
+    core::Guard(p_, [&] { Combo1.SetText(history::SortByClause(sortBefore).caption); });
+    loading_ = false;
+    core::Guard(p_, [&] { Label51.SetCaption(countBefore); });
+    return;
+  }
   core::Guard(p_, [&] { ShowList(true); });
   core::Guard(p_, [&] { List1.SetFocus(); });
   core::Guard(p_, [&] {
@@ -609,7 +632,11 @@ void frmSelWO::Command23_Click() {
 
 void frmSelWO::ApplyFilters() {
   core::Guard(p_, [&] { picFilterRefresh.SetVisible(true); });
-  LoadHistoryList();
+  if (!LoadHistoryList()) {
+    // Cancelled: the menu stays as it was, over the list as it was.
+    core::Guard(p_, [&] { picFilterRefresh.SetVisible(false); });
+    return;
+  }
   if (QueryClauseFailed) {
     core::Guard(p_, [&] { picFilterRefresh.SetVisible(false); });
     core::Guard(p_, [&] { txtQuery.SetFocus(); });

@@ -186,8 +186,10 @@ class frmSelWO : public ui::Form {
   history::ListConditions Listed;
   std::string ListedClause;
 
-  // Rebuilds the list from the current selections.
-  void LoadHistoryList();
+  // Rebuilds the list from the current selections; false when the user
+  // cancelled it, which leaves the list, its totals and the details as
+  // they were.
+  bool LoadHistoryList();
   // Empties the details of the order shown.
   void ClearForm();
 

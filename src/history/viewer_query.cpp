@@ -12,10 +12,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/failure.h"
 #include "core/helpers.h"
-#include "core/lookups.h"
-#include "core/program.h"
 #include "jet/database.h"
 #include "jet/sql.h"
 #include "vb/datetime.h"
@@ -133,16 +130,32 @@ ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f) {
   return c;
 }
 
-bool ItemTypeHoldsMuch(core::Program& p, const std::string& itemType) {
-  double all = 0, ofType = 0;
-  core::Guard(p, [&] {
-    jet::Database db(core::JoinPath(p.DataFolder, core::kQWoc), p.DbPassword(),
-                     jet::OpenMode::ReadOnly);
-    all = vb::Val(core::FieldText(db.OpenRecordset("Select Count(*) from WOC").Value(0)));
-    ofType = vb::Val(core::FieldText(
-        db.OpenRecordset("Select Count(*) from WOC where RoutType = ?", {itemType}).Value(0)));
-  });
-  return ofType * 4 > all;
+bool ItemTypeHoldsMuch(jet::Database& db, const std::string& itemType) {
+  // More than a quarter is more than three times the other orders. Both
+  // are counted up to a bound that grows fourfold until one of them is
+  // known whole: a type of nearly every order is decided by the few
+  // others, a rare one by its own few.
+  const jet::Params type{vb::Variant(itemType)};
+  const jet::Params others{vb::Variant(itemType), vb::Variant(itemType)};
+  const auto upTo = [&](const char* condition, const jet::Params& params, long limit) -> long {
+    if (limit <= 0) return 0;
+    jet::Recordset rs =
+        db.OpenRecordset("Select Count(*) from (Select Top " + std::to_string(limit) +
+                             " 1 from WOC where " + condition + ")",
+                         params);
+    return static_cast<long>(vb::CDbl(rs.Value(0)));
+  };
+  constexpr const char* kOfType = "RoutType = ?";
+  constexpr const char* kOthers = "RoutType < ? or RoutType > ? or RoutType Is Null";
+  for (long bound = 1024;; bound *= 4) {
+    const long ofType = upTo(kOfType, type, bound + 1);
+    if (ofType <= bound) return upTo(kOthers, others, 3 * ofType) < 3 * ofType;
+    if (upTo(kOthers, others, 3 * bound) < 3 * bound) return true;
+  }
+}
+
+bool ItemTypeShareMatters(const ViewerState& s) {
+  return !vb::Trim(s.HistSelItemType).empty() && !InForce(s.HistSelItem) && !s.HistSelDates;
 }
 
 const HistorySort* HistorySorts(size_t* count) {

@@ -13,6 +13,9 @@
 namespace core {
 class Program;
 }
+namespace jet {
+class Database;
+}
 
 namespace history {
 
@@ -48,10 +51,17 @@ struct ListConditions {
 
 ListConditions BuildListConditions(const ViewerState& s, const ListFilters& f);
 
-// Whether more than a quarter of the history's orders (QWOC's WOC) are of
-// `itemType`, counted in the item index; false when the file cannot be
-// read.
-bool ItemTypeHoldsMuch(core::Program& p, const std::string& itemType);
+// Whether more than a quarter of the history's orders (WOC of `db`, QWOC)
+// are of `itemType`. The counts stop once they have passed what decides, so
+// the answer costs a few times the smaller of the type's orders and the
+// others, read in the item index, not the whole history.
+bool ItemTypeHoldsMuch(jet::Database& db, const std::string& itemType);
+
+// Whether the list's read of the item type's orders depends on how much of
+// the history they are (ItemTypeHoldsMuch): not with items picked, whose
+// index finds them, nor with a closing-date range, whose key's index finds
+// the list's rows whatever the type.
+bool ItemTypeShareMatters(const ViewerState& s);
 
 // A sort order of the list: its caption in Combo1, its ORDER BY, and the
 // column its row text shows between the number and the description (none

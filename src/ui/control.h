@@ -14,10 +14,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace vb {
+class TextList;
+}
 
 namespace ui {
 
@@ -91,6 +96,15 @@ enum class Prop {
   Other,
 };
 
+// What one control of a form shows: its text, or a list's entries, kept
+// shared with the list rather than copied (ListEntries::Shot), so that
+// keeping a list of half a million orders costs nothing.
+struct ShownValue {
+  const Control* control = nullptr;
+  std::string text;
+  std::shared_ptr<const vb::TextList> entries;
+};
+
 // Marks a form busy while one of its event handlers runs, so that a form
 // unloaded by its own handler is destroyed only after the handler returns.
 // Every place that fires a control's or form's event holds one. The scopes
@@ -114,7 +128,7 @@ class HandlerScope {
   // Kept once a modal window opens in this handler.
   bool watching_ = false;
   bool handedChange_ = false;
-  std::vector<std::pair<const Control*, std::string>> shownBefore_;
+  std::vector<ShownValue> shownBefore_;
 };
 
 class ControlObserver {

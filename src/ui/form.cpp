@@ -233,23 +233,24 @@ HandlerScope* Form::WatchOpener(Driver& driver, const Form* shown) {
   return nullptr;
 }
 
-std::vector<std::pair<const Control*, std::string>> Form::ShownValues() const {
-  std::vector<std::pair<const Control*, std::string>> values;
+std::vector<ShownValue> Form::ShownValues() const {
+  std::vector<ShownValue> values;
+  const auto add = [&](const Control* c, std::string text) {
+    values.push_back(ShownValue{c, std::move(text), nullptr});
+  };
   for (const Control* c : controls_) {
     if (auto* t = dynamic_cast<const TextBox*>(c)) {
-      values.emplace_back(c, t->Text());
+      add(c, t->Text());
     } else if (auto* combo = dynamic_cast<const ComboBox*>(c)) {
-      values.emplace_back(c, combo->Text());
+      add(c, combo->Text());
     } else if (auto* label = dynamic_cast<const Label*>(c)) {
-      values.emplace_back(c, label->Caption());
+      add(c, label->Caption());
     } else if (auto* check = dynamic_cast<const CheckBox*>(c)) {
-      values.emplace_back(c, std::to_string(check->Value()));
+      add(c, std::to_string(check->Value()));
     } else if (auto* option = dynamic_cast<const OptionButton*>(c)) {
-      values.emplace_back(c, option->Value() ? "1" : "0");
+      add(c, option->Value() ? "1" : "0");
     } else if (auto* list = dynamic_cast<const ListBox*>(c)) {
-      std::string items;
-      for (int i = 0; i < list->ListCount(); ++i) items += list->List(i) + '\n';
-      values.emplace_back(c, std::move(items));
+      values.push_back(ShownValue{c, {}, list->TextsShot()});
     }
   }
   return values;
@@ -259,7 +260,18 @@ std::vector<std::pair<const Control*, std::string>> Form::ShownValues() const {
 // choice put back) leaves the form as it was and counts for nothing.
 void Form::EndChildWatch(const HandlerScope& scope) {
   if (!loaded_ || unloaded_ || !visible_) return;
-  if (scope.handedChange_ || ShownValues() != scope.shownBefore_) userEdited_ = true;
+  if (scope.handedChange_) {
+    userEdited_ = true;
+    return;
+  }
+  const std::vector<ShownValue> now = ShownValues();
+  const std::vector<ShownValue>& before = scope.shownBefore_;
+  const bool same = std::equal(now.begin(), now.end(), before.begin(), before.end(),
+                               [](const ShownValue& a, const ShownValue& b) {
+                                 return a.control == b.control && a.text == b.text &&
+                                        ListEntries::SameTexts(a.entries, b.entries);
+                               });
+  if (!same) userEdited_ = true;
 }
 
 void Form::ChangesSaved() {

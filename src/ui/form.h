@@ -282,7 +282,7 @@ class Form {
   // until it ends.
   static HandlerScope* WatchOpener(Driver& driver, const Form* shown);
   // What the controls that hold a value show, in order.
-  std::vector<std::pair<const Control*, std::string>> ShownValues() const;
+  std::vector<ShownValue> ShownValues() const;
   void EndChildWatch(const HandlerScope& scope);
   void SetActiveControl(Control* c);
   void SetBounds(int left, int top, int width, int height);

@@ -31,23 +31,42 @@ void Permute(std::vector<T>& v, const std::vector<uint32_t>& order) {
 
 }  // namespace
 
+vb::TextList& ListEntries::OwnTexts() {
+  if (!texts_) {
+    texts_ = std::make_shared<vb::TextList>();
+  } else if (texts_.use_count() > 1) {
+    texts_ = std::make_shared<vb::TextList>(*texts_);
+  }
+  return *texts_;
+}
+
+bool ListEntries::SameTexts(const Shot& a, const Shot& b) {
+  if (a == b) return true;
+  const size_t n = a ? a->size() : 0;
+  if (n != (b ? b->size() : 0)) return false;
+  for (size_t i = 0; i < n; ++i)
+    if ((*a)[i] != (*b)[i]) return false;
+  return true;
+}
+
 void ListEntries::Insert(size_t i, std::string_view text) {
-  texts_.Insert(i, text);
+  OwnTexts().Insert(i, text);
   InsertAt(data_, i, 0L);
   InsertAt(selected_, i, false);
 }
 
 void ListEntries::Erase(size_t i) {
-  texts_.Erase(i);
+  OwnTexts().Erase(i);
   EraseAt(data_, i);
   EraseAt(selected_, i);
 }
 
 void ListEntries::Clear() {
   // The texts and their records go back to the system by themselves
-  // (vb::TextList); the item data and selection come from the heap.
+  // (vb::TextList), unless a shot still holds them; the item data and
+  // selection come from the heap.
   const size_t held = data_.capacity() * sizeof(long) + selected_.capacity() / 8;
-  texts_.Clear();
+  texts_.reset();
   std::vector<long>().swap(data_);
   std::vector<bool>().swap(selected_);
   if (held > kTrimBytes) vb::GiveBackFreeHeap(0);
@@ -74,7 +93,7 @@ size_t ListEntries::SelectedCount() const {
 }
 
 void ListEntries::Reorder(const std::vector<uint32_t>& order) {
-  texts_.Reorder(order);
+  if (texts_) OwnTexts().Reorder(order);
   Permute(data_, order);
   Permute(selected_, order);
 }

@@ -60,6 +60,18 @@ void ListControl::Clear() {
   Changed(Prop::List);
 }
 
+void ListControl::TakeEntries(ListEntries entries) {
+  items_ = std::move(entries);
+  if (sorted_) {
+    items_.StableSort(
+        [](std::string_view a, std::string_view b) { return utf8::CompareNoCase(a, b) < 0; });
+  }
+  newIndex_ = -1;
+  topIndex_ = 0;
+  ItemsCleared();
+  Changed(Prop::List);
+}
+
 std::string ListControl::List(int index) const {
   if (index < 0 || index >= ListCount()) return {};
   return std::string(items_.Text(static_cast<size_t>(index)));

@@ -24,6 +24,12 @@ class ListControl : public Control {
   // Error 5 when the index does not exist.
   void RemoveItem(int index);
   void Clear();
+  // Puts `entries` in place of every entry at once, as Clear and an AddItem
+  // of each would (NewIndex as after Clear): a list filled aside while the
+  // old one stays, which the drivers then show whole.
+  void TakeEntries(ListEntries entries);
+  // The texts of the entries as they stand (ListEntries::TextsShot).
+  ListEntries::Shot TextsShot() const { return items_.TextsShot(); }
   // The text of an entry; "" outside the list.
   std::string List(int index) const;
   // The same text read in place, valid until the list changes.

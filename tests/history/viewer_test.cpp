@@ -319,33 +319,81 @@ TEST(HistoryViewerList, ProjectRequestsAreListedOnlyWhileSwitchedOn) {
 // An item type that holds much of the history (equipment, three of five
 // orders) is read through the history in the list's order; a rare one
 // (inventory, one of five), or one with items picked, through the item
-// index.
+// index. With a range of closing dates the dates' key finds the rows
+// whatever the type, and the type's share is not counted.
 TEST(HistoryViewerList, OnlyARareItemTypeIsSearchedInTheItemIndex) {
   HistorySite s;
   ViewerTestAddOrders(s.site);
-  EXPECT_TRUE(history::ItemTypeHoldsMuch(s.p(), "EQUIPMENT"));
-  EXPECT_FALSE(history::ItemTypeHoldsMuch(s.p(), "INVENTORY"));
+  jet::Database db(s.site.qwoc().string());
+  EXPECT_TRUE(history::ItemTypeHoldsMuch(db, "EQUIPMENT"));
+  EXPECT_FALSE(history::ItemTypeHoldsMuch(db, "INVENTORY"));
+  const auto plan = [&](const ViewerState& h) {
+    history::ListFilters f;
+    if (history::ItemTypeShareMatters(h))
+      f.broadItemType = history::ItemTypeHoldsMuch(db, h.HistSelItemType);
+    const std::string sql = history::ListStatement(history::SortByCaption("BY WORK ORDER #"),
+                                                   history::BuildListConditions(h, f), "");
+    std::string lines;
+    for (const std::string& line : test::RawFile(s.site.qwoc()).Plan(sql)) lines += line + "; ";
+    return lines;
+  };
   const auto itemIndex = [&](const std::string& type, const history::Selection& items) {
     ViewerState h;
     h.HistSelItemType = type;
     h.HistSelItem = items;
-    history::ListFilters f;
-    f.broadItemType = history::ItemTypeHoldsMuch(s.p(), type);
-    const std::string sql = history::ListStatement(history::SortByCaption("BY WORK ORDER #"),
-                                                   history::BuildListConditions(h, f), "");
-    std::string plan;
-    for (const std::string& line : test::RawFile(s.site.qwoc()).Plan(sql)) plan += line + "; ";
-    return plan.find("WOC_RoutType_RoutItem") != std::string::npos;
+    return plan(h).find("WOC_RoutType_RoutItem") != std::string::npos;
   };
   EXPECT_FALSE(itemIndex("EQUIPMENT", {}));
   EXPECT_TRUE(itemIndex("EQUIPMENT", {"PUMP-1"}));
   EXPECT_TRUE(itemIndex("INVENTORY", {}));
+  for (const char* type : {"EQUIPMENT", "INVENTORY"}) {
+    ViewerState h;
+    h.HistSelItemType = type;
+    h.HistSelDates = history::ClosedDates{vb::DateSerial(2024, 1, 1), vb::DateSerial(2024, 1, 31)};
+    EXPECT_FALSE(history::ItemTypeShareMatters(h));
+    const std::string lines = plan(h);
+    EXPECT_NE(lines.find("WOC_CloseDateKey"), std::string::npos) << type << ": " << lines;
+    EXPECT_EQ(lines.find("WOC_RoutType_RoutItem"), std::string::npos) << type << ": " << lines;
+  }
 
   frmSelWO& f = s.OpenViewer("INVENTORY");
   EXPECT_EQ(Listed(f), std::vector<std::string>{"000105"});
   s.state().HistSelItemType = "EQUIPMENT";
   f.LoadHistoryList();
   EXPECT_EQ(Listed(f), (std::vector<std::string>{"000104", "000102", "000101"}));
+}
+
+// The share is counted only as far as it decides, in steps past a thousand
+// orders: near a quarter either way, of a type written in other letter
+// cases, among others that sort before and after it and orders of no type.
+TEST(HistoryViewerList, AnItemTypeHoldsMuchPastAQuarterOfTheHistory) {
+  struct Case {
+    long ofType, before, after, untyped;
+    bool much;
+  };
+  const Case cases[] = {
+      {0, 3, 0, 0, false},          {1, 0, 0, 0, true},           {1000, 1500, 1500, 0, false},
+      {1001, 1500, 1500, 0, true},  {1000, 1500, 1499, 1, false}, {3001, 0, 1000, 0, true},
+      {1100, 1650, 1650, 0, false}, {1100, 1650, 1649, 0, true},  {20, 3000, 3000, 0, false},
+  };
+  HistorySite s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ofType) + " of " +
+                 std::to_string(c.ofType + c.before + c.after + c.untyped));
+    test::ExecRaw(s.site.qwoc(), "DELETE FROM WOC");
+    const auto add = [&](long n, const char* type) {
+      test::ExecRaw(s.site.qwoc(),
+                    "INSERT INTO WOC (WONum, RoutType) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                    "ALL SELECT i + 1 FROM n WHERE i < " +
+                        std::to_string(n) + ") SELECT i, " + type + " FROM n");
+    };
+    if (c.ofType) add(c.ofType, "'Equipment'");
+    if (c.before) add(c.before, "'CONTACT'");
+    if (c.after) add(c.after, "'INVENTORY'");
+    if (c.untyped) add(c.untyped, "NULL");
+    jet::Database db(s.site.qwoc().string(), {}, jet::OpenMode::ReadOnly);
+    EXPECT_EQ(history::ItemTypeHoldsMuch(db, "EQUIPMENT"), c.much);
+  }
 }
 
 TEST(HistoryViewerList, CountsAndTotals) {
@@ -374,6 +422,85 @@ TEST(HistoryViewerList, CountsAndTotals) {
   EXPECT_EQ(f.lblTimeWorked.Caption(), "0.00");
   EXPECT_EQ(f.lblDowntime.Caption(), "0.00");
   EXPECT_EQ(f.lblPerComp.Caption(), "0.00%");
+}
+
+// What every control of the window shows, and whether it shows and can be
+// used.
+std::vector<std::string> WindowState(const ui::Form& f) {
+  std::vector<std::string> out;
+  for (const ui::Control* c : f.Controls()) {
+    std::string line = c->Name() + (c->Visible() ? " shown" : " hidden") +
+                       (c->Enabled() ? " enabled" : " disabled");
+    if (const auto* l = dynamic_cast<const ui::Label*>(c)) {
+      line += " [" + l->Caption() + "] " + std::to_string(l->BackStyle());
+    } else if (const auto* t = dynamic_cast<const ui::TextBox*>(c)) {
+      line += " [" + t->Text() + "] " + std::to_string(t->SelStart()) + "+" +
+              std::to_string(t->SelLength());
+    } else if (const auto* b = dynamic_cast<const ui::CheckBox*>(c)) {
+      line += " " + std::to_string(b->Value());
+    } else if (const auto* combo = dynamic_cast<const ui::ComboBox*>(c)) {
+      line += " [" + combo->Text() + "]";
+    } else if (const auto* list = dynamic_cast<const ui::ListBox*>(c)) {
+      line += " at " + std::to_string(list->ListIndex());
+      for (int i = 0; i < list->ListCount(); ++i) line += " | " + list->List(i);
+    } else if (const auto* button = dynamic_cast<const ui::CommandButton*>(c)) {
+      if (button->Cancel()) line += " (Esc)";
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Cancel pressed while the statement of a typed clause runs, for an Apply
+// and for a sort: the list, its totals, the details of the order chosen,
+// the menu and its clause are left as they were, with no word.
+TEST(HistoryViewerList, ACancelledListingLeavesTheWindowAsItWas) {
+  HistorySite s;
+  ViewerTestAddOrders(s.site);
+  // 64 part lines: the clause's statement pairs them, some 4,096 steps.
+  test::ExecRaw(s.site.qwoc(),
+                "INSERT INTO cParts (WONum, Part, PartQty, PartCost) WITH RECURSIVE n(i) AS "
+                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) SELECT '000101', 'P' || "
+                "i, '1', '1' FROM n");
+  frmSelWO& f = s.OpenViewer("EQUIPMENT");
+  f.List1.SetListIndex(1);
+  ASSERT_EQ(f.Label16.Caption(), "000102");
+  s.state().HistSearchOffset = 7;
+  f.cmdShowFilterOptions_Click();
+  f.Check5.SetValue(ui::vbUnchecked);
+  f.txtQuery.SetText("and (select count(*) from cParts a, cParts b) > 0");
+
+  int ticks = 0;
+  bool inStatement = false;
+  s.driver.OnBusyEvents([&](const ui::BusyProgress*) {
+    inStatement = f.QueryClauseFailed;  // cleared once the statement has opened
+    return ++ticks == 1;
+  });
+  const std::vector<std::string> beforeApply = WindowState(f);
+  f.Command23_Click();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(inStatement);
+  EXPECT_EQ(WindowState(f), beforeApply);
+  EXPECT_FALSE(f.QueryClauseFailed);
+  EXPECT_EQ(s.state().HistSearchOffset, 7);
+
+  f.Command8_Click();
+  const std::vector<std::string> beforeSort = WindowState(f);
+  ticks = 0;
+  f.Combo1.SetText("BY TASK #");
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(WindowState(f), beforeSort);
+  EXPECT_EQ(f.SortClause, history::kDefaultSortClause);
+  EXPECT_TRUE(s.driver.MsgBoxes().empty());
+
+  // Let run, the same Apply lists what it asks for.
+  s.driver.OnBusyEvents(nullptr);
+  f.cmdShowFilterOptions_Click();
+  f.Command23_Click();
+  EXPECT_FALSE(f.Picture14.Visible());
+  EXPECT_EQ(Listed(f), (std::vector<std::string>{"000104", "000101"}));
+  EXPECT_EQ(f.Label50.Caption(), "0");
+  EXPECT_EQ(s.state().HistSearchOffset, 0);
 }
 
 TEST(HistoryViewerList, EachSortOrdersAndWritesItsRows) {

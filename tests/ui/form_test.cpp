@@ -404,6 +404,8 @@ TEST(UiFormEscape, AChangeMadeThroughAChildWindowIsTheOwnersChange) {
       Text1.SetText("30");
       List1.AddItem("MECHANIC");
       List1.SetText("MECHANIC");
+      Lines.AddItem("PUMP");
+      Lines.AddItem("FAN");
       cmdExit.SetCaption("E&xit");
       cmdExit.Click = [this] { ui::Unload(*this); };
       cmdOpen.Click = [this] {
@@ -419,6 +421,7 @@ TEST(UiFormEscape, AChangeMadeThroughAChildWindowIsTheOwnersChange) {
     }
     ui::TextBox Text1{this, "Text1"};
     ui::ComboBox List1{this, "List1"};
+    ui::ListBox Lines{this, "Lines"};
     ui::CommandButton cmdOpen{this, "cmdOpen"};
     ui::CommandButton cmdExit{this, "cmdExit"};
     const char* answer = nullptr;
@@ -452,6 +455,26 @@ TEST(UiFormEscape, AChangeMadeThroughAChildWindowIsTheOwnersChange) {
          ui::Unload(c);
        },
        nullptr, nullptr},
+      {"the owner's list box refilled as it was",
+       [](Owner& owner, Child& c) {
+         owner.Lines.Clear();
+         owner.Lines.AddItem("PUMP");
+         owner.Lines.AddItem("FAN");
+         ui::Unload(c);
+       },
+       nullptr, nullptr},
+      {"a line added to the owner's list box",
+       [](Owner& owner, Child& c) {
+         owner.Lines.AddItem("VALVE");
+         ui::Unload(c);
+       },
+       nullptr, "30"},
+      {"a line of the owner's list box rewritten",
+       [](Owner& owner, Child& c) {
+         owner.Lines.SetList(0, "PUMPS");
+         ui::Unload(c);
+       },
+       nullptr, "30"},
       {"lines handed to the owner",
        [](Owner&, Child& c) {
          c.HandChangeToOpener();
