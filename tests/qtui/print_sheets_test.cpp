@@ -375,6 +375,54 @@ TEST(QtPrintSheets, TheFooterComesWithWhatStandsBeforeIt) {
   }
 }
 
+// A line wrapped onto rows of its own is not parted by a sheet's edge: a
+// text report's line too wide for the sheet (its blanks non-breaking, the
+// line made a paragraph that wraps) and a line of a report written to wrap,
+// whichever place of the sheets the lines come to.
+TEST(QtPrintSheets, AWrappedLineStaysOnOneSheet) {
+  QTemporaryDir dir;
+  for (const bool breakable : {false, true}) {
+    SCOPED_TRACE(breakable);
+    int parted = 0;
+    for (int lead = 0; lead < 12; ++lead) {
+      // Wide lines few among many: the report is set for the others.
+      QString body = QStringLiteral("Report title<br>\r\n");
+      for (int i = 0; i < lead; ++i) body += QStringLiteral("Selected: all<br>\r\n");
+      for (int n = 1; n <= 12; ++n) {
+        for (int i = 0; i < 30; ++i) body += QStringLiteral("%1. Check the drive<br>\r\n").arg(i);
+        body += QStringLiteral("  A%1 Assigned To: MECHANIC - Staff Qty: 1 %2 [___] C%1<br>\r\n")
+                    .arg(n)
+                    .arg(QStringLiteral("and the belt ").repeated(3));
+      }
+      if (!breakable) body.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+      QTextDocument doc;
+      ASSERT_TRUE(qtui::detail::LoadHtmlPage(
+          doc, PageFile(dir, QStringLiteral("report.htm"),
+                        QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n") +
+                            body + QStringLiteral("<hr><p>Printed today</p></body></html>"))));
+      const PageSheets sheets(doc, SquarePaper());
+      ASSERT_GT(sheets.Count(), 8);
+      // Where each line's first and last marks are drawn: sheet and row.
+      std::map<QString, std::pair<int, qreal>> at;
+      const auto items = SheetItems(sheets, sheets.Count());
+      for (size_t sheet = 0; sheet < items.size(); ++sheet)
+        for (const TextRecorder::Drawn& d : items[sheet])
+          for (const QString& word : QString(d.text)
+                                         .replace(QChar(0xA0), QLatin1Char(' '))
+                                         .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            at[word] = {static_cast<int>(sheet), d.at.y()};
+      for (int n = 1; n <= 12; ++n) {
+        const auto first = at.find(QStringLiteral("A%1").arg(n));
+        const auto last = at.find(QStringLiteral("C%1").arg(n));
+        ASSERT_TRUE(first != at.end() && last != at.end()) << n;
+        ASSERT_NE(first->second, last->second) << "line " << n << " is not wrapped";
+        parted += first->second.first != last->second.first;
+      }
+    }
+    EXPECT_EQ(parted, 0);
+  }
+}
+
 // A page read in many slices reads as the same page: every line once, in
 // order, numbered sheets "Page N of M" once the count is known.
 TEST(QtPrintSheets, ALongPageReadInSlicesKeepsEveryLineInOrder) {

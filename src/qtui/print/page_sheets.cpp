@@ -91,6 +91,17 @@ class Rows {
   QString text_;
 };
 
+// Whether a paragraph's lines are a text's lines, whose rows the sheets keep
+// together: it holds a line break before its end, or is marked so (one line
+// of a text report, a part of a long paragraph). A paragraph of prose, one
+// line without a break, is cut between any two of its rows.
+bool KeepsLinesWhole(const QTextBlock& block) {
+  if (block.blockFormat().boolProperty(kTextLines)) return true;
+  const QString text = block.text();
+  const qsizetype lineBreak = text.indexOf(QChar::LineSeparator);
+  return lineBreak >= 0 && lineBreak + 1 < text.size();
+}
+
 // Whether a paragraph's lines show all that it shows: no background, no
 // border, no picture, which Qt's document layout draws around or beside
 // the lines.
@@ -518,9 +529,15 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top, bool blankAbove) {
     const QTextLayout* layout = item.block.layout();
     if (!layout) return -1;
     const Rows rows(item.block);
+    const bool wholeLines = KeepsLinesWhole(item.block);
     for (int at = 0; at < rows.Count(); ++at) {
       const QTextLine line = layout->lineAt(at);
       if (rows.Top(at) + line.height() <= foot + kEpsilon) continue;
+      // A line's rows are not parted: they go to the next sheet together,
+      // unless the line begins at the sheet's top (it is taller than a
+      // sheet).
+      if (wholeLines && rows.LineStart(at) < at && rows.Top(rows.LineStart(at)) > top + kEpsilon)
+        at = rows.LineStart(at);
       // A section's first line is not parted from the rest of its section,
       // nor its rows from each other: it goes along to the next sheet.
       if (at > 0) {

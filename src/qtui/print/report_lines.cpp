@@ -508,14 +508,15 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
   for (const Lines& p : paragraphs) {
     for (QTextBlock block = doc.findBlock(p.from); block.isValid() && block.position() < p.to;
          block = block.next()) {
+      QTextBlockFormat lines;
+      lines.setProperty(kTextLines, true);
       if (wide.count(block.position())) {
         WrapAtBlanks(cursor, block, device, p.room);
-        continue;
+      } else {
+        lines.setNonBreakableLines(true);
       }
-      QTextBlockFormat whole;
-      whole.setNonBreakableLines(true);
       cursor.setPosition(block.position());
-      cursor.mergeBlockFormat(whole);
+      cursor.mergeBlockFormat(lines);
     }
   }
   cursor.endEditBlock();

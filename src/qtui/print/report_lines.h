@@ -86,9 +86,10 @@ struct ReportScale {
 // Keeps the lines of a text report whole on a sheet `width` pixels wide
 // (laid out for `device`): a paragraph whose blanks are all non-breaking
 // (its lines are columns, as a text report writes them) is set at the size
-// of the rule above and not wrapped; a line too wide for the sheet at that
-// size becomes a paragraph of its own that wraps at its blanks with a
-// hanging indent. A report written to wrap (ordinary blanks) is left as it
+// the size rule gives and not wrapped; a line too wide for the sheet at
+// that size becomes a paragraph of its own that wraps at its blanks with a
+// hanging indent. Each such paragraph is marked as lines of a text
+// (kTextLines). A report written to wrap (ordinary blanks) is left as it
 // is. For a document that is not laid out yet.
 // With `scale`, the size is at most scale->factor of the lines' own (or
 // just that where it is known), and scale->factor gets the size set; with
