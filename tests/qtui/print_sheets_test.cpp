@@ -18,7 +18,9 @@
 #include <QTextDocument>
 #include <QTextItem>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +31,7 @@
 #include "qtui/print/html_slices.h"
 #include "qtui/print/page_job.h"
 #include "qtui/print/page_sheets.h"
+#include "qtui/print/report_lines.h"
 
 namespace qtui_test {
 namespace {
@@ -420,6 +423,106 @@ TEST(QtPrintSheets, AWrappedLineStaysOnOneSheet) {
       }
     }
     EXPECT_EQ(parted, 0);
+  }
+}
+
+// What counts as a text report's rule: one character that draws a line, at
+// least four of it, in one run or in runs parted by blanks; a line with
+// anything else in it, of letters or digits, or of fewer is none.
+TEST(QtPrintSheets, ARuleIsALineOfOneCharacterThatDrawsALine) {
+  const std::pair<const char*, bool> cases[] = {
+      {"----", true},
+      {"\u00A0-\u00A0-\u00A0-\u00A0-\u00A0", true},
+      {"----------      -------------------       ----", true},
+      {"  ====  ", true},
+      {"________", true},
+      {"---", false},
+      {"", false},
+      {"\u00A0\u00A0\u00A0\u00A0", false},
+      {"---- TOTAL ----", false},
+      {"-=-=-=-=", false},
+      {"xxxxxxxx", false},
+      {"11111111", false},
+  };
+  for (const auto& [line, rule] : cases)
+    EXPECT_EQ(qtui::detail::IsRule(QString::fromUtf8(line)), rule) << line;
+}
+
+// A rule wider than the sheet is cut at the sheet's edge, on its one row,
+// and sets no size: the report takes the sheets it takes with short rules,
+// its lines at the same size, and each long rule runs at least as far as
+// the report's lines do.
+TEST(QtPrintSheets, ARuleWiderThanTheSheetIsCutAtItsEdge) {
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  struct Case {
+    const char* name;
+    QString (*rule)(int chars);
+  };
+  const Case cases[] = {
+      {"dashes", [](int n) { return QString(n, QLatin1Char('-')); }},
+      {"dashed", [](int n) { return QStringLiteral(" -").repeated(n / 2); }},
+      {"underlines",
+       [](int n) { return QStringLiteral("----------      ").repeated(n / 16 + 1).left(n); }},
+      {"underscores", [](int n) { return QString(n, QLatin1Char('_')); }},
+  };
+  // Lines of 70 characters, and after every tenth a rule of 80 (a little
+  // wider than they are, as wide as the sheet or wider), 120 or 400; or of
+  // 8 (`shortRules`).
+  constexpr int kLine = 70, kLines = 400;
+  auto page = [](const Case& c, bool shortRules) {
+    QString body;
+    for (int i = 1; i <= kLines; ++i) {
+      body += QStringLiteral("L%1 PUMP-01 CHECK THE SEALS AND THE BELT 12/01/2024 OPEN WO #%1")
+                  .arg(i, 5, 10, QLatin1Char('0'))
+                  .leftJustified(kLine, QLatin1Char('.')) +
+              QStringLiteral("<br>\r\n");
+      if (i % 10 == 0) {
+        const int widths[] = {80, 120, 400};
+        body += c.rule(shortRules ? 8 : widths[i / 10 % 3]) + QStringLiteral("<br>\r\n");
+      }
+    }
+    body.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    return QStringLiteral(
+               "<html><head><style>body { font-family: \"Courier New\", monospace; font-size: "
+               "9pt; margin: 16px; }</style></head><body><hr>\r\n") +
+           body + QStringLiteral("<hr><p>Printed today</p></body></html>");
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QChar mark = c.rule(8).trimmed().front();
+    struct Drawn {
+      int sheets = 0;
+      std::map<std::pair<int, qreal>, int> rules;  // each rule's row, and its characters drawn
+      std::set<qreal> sizes;                       // of the lines
+    };
+    auto drawn = [&](bool shortRules) {
+      JobSheets sheets(
+          PageFile(dir, QStringLiteral("rules%1.htm").arg(shortRules), page(c, shortRules)), a4);
+      Drawn d;
+      d.sheets = sheets.job->SheetCount();
+      const auto items = SheetItems(sheets, d.sheets);
+      for (size_t sheet = 0; sheet < items.size(); ++sheet) {
+        for (const TextRecorder::Drawn& item : items[sheet]) {
+          if (item.text.startsWith(QLatin1Char('L')))
+            d.sizes.insert(std::round(item.size * 100) / 100);
+          const QString shown = QString(item.text).remove(QChar(0xA0)).remove(QLatin1Char(' '));
+          if (shown.isEmpty() || shown.count(mark) != shown.size()) continue;
+          d.rules[{static_cast<int>(sheet), std::round(item.at.y())}] +=
+              static_cast<int>(item.text.size());
+        }
+      }
+      return d;
+    };
+    const Drawn cut = drawn(false), asShort = drawn(true);
+    EXPECT_EQ(cut.rules.size(), kLines / 10u) << "a rule on more than one row";
+    EXPECT_EQ(cut.sheets, asShort.sheets);
+    EXPECT_EQ(cut.sizes, asShort.sizes);
+    EXPECT_EQ(cut.sizes.size(), 1u);
+    int shortest = INT_MAX;
+    for (const auto& [row, chars] : cut.rules) shortest = std::min(shortest, chars);
+    EXPECT_GE(shortest, kLine) << "a rule cut short of the sheet's edge";
   }
 }
 
