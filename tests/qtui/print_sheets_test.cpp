@@ -526,6 +526,39 @@ TEST(QtPrintSheets, ARuleWiderThanTheSheetIsCutAtItsEdge) {
   }
 }
 
+// A page whose text comes to a slice's size at its footer's end, so that
+// all its next slice would hold is the page's end tags, makes no sheet of
+// those: the footer comes with what stands before it onto the last sheet,
+// whichever place of a sheet it falls on.
+TEST(QtPrintSheets, APagesLastEndTagsMakeNoSheetOfTheirOwn) {
+  QTemporaryDir dir;
+  for (int lines = 20; lines < 60; lines += 3) {
+    SCOPED_TRACE(lines);
+    QString html = QStringLiteral("<html><body><p>");
+    for (int i = 1; i <= lines; ++i) html += QStringLiteral("Line%1<br>").arg(i);
+    html += QStringLiteral("</p>");
+    // As many characters before the footer whatever the lines, in a
+    // comment that shows nothing.
+    const int pad = qtui::detail::kSliceChars - 300 - static_cast<int>(html.size()) - 7;
+    html += QStringLiteral("<!--") + QString(pad, QLatin1Char('x')) + QStringLiteral("-->");
+    html += QStringLiteral("<hr><p>Printed on 12/16/2026 ") +
+            QStringLiteral("for all ").repeated(80) + QStringLiteral("End</p></body></html>");
+    {
+      const auto slicer = qtui::detail::HtmlSlicer::OfText(html);
+      qtui::detail::HtmlSlice slice;
+      QString last;
+      while (slicer->Next(slice)) last = slice.html;
+      EXPECT_TRUE(last.contains(QStringLiteral("Printed"))) << "a slice of end tags";
+    }
+    JobSheets sheets(PageFile(dir, QStringLiteral("page%1.htm").arg(lines), html), SquarePaper());
+    const QString final = SheetTexts(sheets, sheets.job->SheetCount()).back();
+    EXPECT_TRUE(final.contains(QStringLiteral("Printed")) && final.contains(QStringLiteral("End")))
+        << final.toStdString();
+    EXPECT_TRUE(final.contains(QRegularExpression(QStringLiteral("Line\\d+"))))
+        << final.toStdString();
+  }
+}
+
 // A page read in many slices reads as the same page: every line once, in
 // order, numbered sheets "Page N of M" once the count is known.
 TEST(QtPrintSheets, ALongPageReadInSlicesKeepsEveryLineInOrder) {
