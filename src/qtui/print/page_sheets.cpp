@@ -909,6 +909,14 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
                                              ReportScale& reportScale, SliceTables* tables) {
+  std::unique_ptr<QTextDocument> doc = ReadSliceDocument(html, joins, baseUrl, paper, tables);
+  SizeSliceReportLines(*doc, paper, reportScale);
+  return doc;
+}
+
+std::unique_ptr<QTextDocument> ReadSliceDocument(const QString& html, const SliceJoins& joins,
+                                                 const QUrl& baseUrl, const QPageLayout& paper,
+                                                 SliceTables* tables) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -949,10 +957,9 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   }
   SplitLongParagraphs(*doc);
   const SheetPaper sheet(paper);
-  const qreal width = sheet.TextWidth();
-  FitPicturesToWidth(*doc, width, sheet.room);
-  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
-  doc->setProperty(kPreparedFor, width);
+  FitPicturesToWidth(*doc, sheet.TextWidth(), sheet.room);
+  // The table's cells alone are measured: what sizes the report lines
+  // later changes none of them.
   if (tables && (joins.continuesTable || joins.endsInTable)) {
     QTextTable* first = nullptr;
     QTextTable* last = nullptr;
@@ -968,6 +975,12 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
                                                            : MeasureColumns(last, &LayoutDevice());
   }
   return doc;
+}
+
+void SizeSliceReportLines(QTextDocument& doc, const QPageLayout& paper, ReportScale& reportScale) {
+  const qreal width = SheetPaper(paper).TextWidth();
+  KeepReportLinesWhole(doc, width, &LayoutDevice(), &reportScale);
+  doc.setProperty(kPreparedFor, width);
 }
 
 QString SheetNumber(int index, int count) {

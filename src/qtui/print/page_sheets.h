@@ -347,6 +347,14 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
                                              const QUrl& baseUrl, const QPageLayout& paper,
                                              ReportScale& reportScale,
                                              SliceTables* tables = nullptr);
+// SliceDocument in its two parts: all but the size of its report lines,
+// which the slices of a page may take each on a thread of its own; then
+// that size, which each slice takes from the one before (`reportScale`),
+// so the slices of a page in their order.
+std::unique_ptr<QTextDocument> ReadSliceDocument(const QString& html, const SliceJoins& joins,
+                                                 const QUrl& baseUrl, const QPageLayout& paper,
+                                                 SliceTables* tables = nullptr);
+void SizeSliceReportLines(QTextDocument& doc, const QPageLayout& paper, ReportScale& reportScale);
 
 // What laying a page out on sheets of `paper` changes in it before it is
 // laid out: its pictures fitted to the sheet's text, a text report's lines
