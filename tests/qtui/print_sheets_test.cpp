@@ -18,7 +18,9 @@
 #include <QTextDocument>
 #include <QTextItem>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +31,7 @@
 #include "qtui/print/html_slices.h"
 #include "qtui/print/page_job.h"
 #include "qtui/print/page_sheets.h"
+#include "qtui/print/report_lines.h"
 
 namespace qtui_test {
 namespace {
@@ -372,6 +375,187 @@ TEST(QtPrintSheets, TheFooterComesWithWhatStandsBeforeIt) {
                    .startsWith(QStringLiteral("Printed"));
     }
     EXPECT_EQ(alone, 0);
+  }
+}
+
+// A line wrapped onto rows of its own is not parted by a sheet's edge: a
+// text report's line too wide for the sheet (its blanks non-breaking, the
+// line made a paragraph that wraps) and a line of a report written to wrap,
+// whichever place of the sheets the lines come to.
+TEST(QtPrintSheets, AWrappedLineStaysOnOneSheet) {
+  QTemporaryDir dir;
+  for (const bool breakable : {false, true}) {
+    SCOPED_TRACE(breakable);
+    int parted = 0;
+    for (int lead = 0; lead < 12; ++lead) {
+      // Wide lines few among many: the report is set for the others.
+      QString body = QStringLiteral("Report title<br>\r\n");
+      for (int i = 0; i < lead; ++i) body += QStringLiteral("Selected: all<br>\r\n");
+      for (int n = 1; n <= 12; ++n) {
+        for (int i = 0; i < 30; ++i) body += QStringLiteral("%1. Check the drive<br>\r\n").arg(i);
+        body += QStringLiteral("  A%1 Assigned To: MECHANIC - Staff Qty: 1 %2 [___] C%1<br>\r\n")
+                    .arg(n)
+                    .arg(QStringLiteral("and the belt ").repeated(3));
+      }
+      if (!breakable) body.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+      QTextDocument doc;
+      ASSERT_TRUE(qtui::detail::LoadHtmlPage(
+          doc, PageFile(dir, QStringLiteral("report.htm"),
+                        QStringLiteral("<html><body style=\"font-family: monospace\"><hr>\r\n") +
+                            body + QStringLiteral("<hr><p>Printed today</p></body></html>"))));
+      const PageSheets sheets(doc, SquarePaper());
+      ASSERT_GT(sheets.Count(), 8);
+      // Where each line's first and last marks are drawn: sheet and row.
+      std::map<QString, std::pair<int, qreal>> at;
+      const auto items = SheetItems(sheets, sheets.Count());
+      for (size_t sheet = 0; sheet < items.size(); ++sheet)
+        for (const TextRecorder::Drawn& d : items[sheet])
+          for (const QString& word : QString(d.text)
+                                         .replace(QChar(0xA0), QLatin1Char(' '))
+                                         .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            at[word] = {static_cast<int>(sheet), d.at.y()};
+      for (int n = 1; n <= 12; ++n) {
+        const auto first = at.find(QStringLiteral("A%1").arg(n));
+        const auto last = at.find(QStringLiteral("C%1").arg(n));
+        ASSERT_TRUE(first != at.end() && last != at.end()) << n;
+        ASSERT_NE(first->second, last->second) << "line " << n << " is not wrapped";
+        parted += first->second.first != last->second.first;
+      }
+    }
+    EXPECT_EQ(parted, 0);
+  }
+}
+
+// What counts as a text report's rule: one character that draws a line, at
+// least four of it, in one run or in runs parted by blanks; a line with
+// anything else in it, of letters or digits, or of fewer is none.
+TEST(QtPrintSheets, ARuleIsALineOfOneCharacterThatDrawsALine) {
+  const std::pair<const char*, bool> cases[] = {
+      {"----", true},
+      {"\u00A0-\u00A0-\u00A0-\u00A0-\u00A0", true},
+      {"----------      -------------------       ----", true},
+      {"  ====  ", true},
+      {"________", true},
+      {"---", false},
+      {"", false},
+      {"\u00A0\u00A0\u00A0\u00A0", false},
+      {"---- TOTAL ----", false},
+      {"-=-=-=-=", false},
+      {"xxxxxxxx", false},
+      {"11111111", false},
+  };
+  for (const auto& [line, rule] : cases)
+    EXPECT_EQ(qtui::detail::IsRule(QString::fromUtf8(line)), rule) << line;
+}
+
+// A rule wider than the sheet is cut at the sheet's edge, on its one row,
+// and sets no size: the report takes the sheets it takes with short rules,
+// its lines at the same size, and each long rule runs at least as far as
+// the report's lines do.
+TEST(QtPrintSheets, ARuleWiderThanTheSheetIsCutAtItsEdge) {
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+  struct Case {
+    const char* name;
+    QString (*rule)(int chars);
+  };
+  const Case cases[] = {
+      {"dashes", [](int n) { return QString(n, QLatin1Char('-')); }},
+      {"dashed", [](int n) { return QStringLiteral(" -").repeated(n / 2); }},
+      {"underlines",
+       [](int n) { return QStringLiteral("----------      ").repeated(n / 16 + 1).left(n); }},
+      {"underscores", [](int n) { return QString(n, QLatin1Char('_')); }},
+  };
+  // Lines of 70 characters, and after every tenth a rule of 80 (a little
+  // wider than they are, as wide as the sheet or wider), 120 or 400; or of
+  // 8 (`shortRules`).
+  constexpr int kLine = 70, kLines = 400;
+  auto page = [](const Case& c, bool shortRules) {
+    QString body;
+    for (int i = 1; i <= kLines; ++i) {
+      body += QStringLiteral("L%1 PUMP-01 CHECK THE SEALS AND THE BELT 12/01/2024 OPEN WO #%1")
+                  .arg(i, 5, 10, QLatin1Char('0'))
+                  .leftJustified(kLine, QLatin1Char('.')) +
+              QStringLiteral("<br>\r\n");
+      if (i % 10 == 0) {
+        const int widths[] = {80, 120, 400};
+        body += c.rule(shortRules ? 8 : widths[i / 10 % 3]) + QStringLiteral("<br>\r\n");
+      }
+    }
+    body.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    return QStringLiteral(
+               "<html><head><style>body { font-family: \"Courier New\", monospace; font-size: "
+               "9pt; margin: 16px; }</style></head><body><hr>\r\n") +
+           body + QStringLiteral("<hr><p>Printed today</p></body></html>");
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QChar mark = c.rule(8).trimmed().front();
+    struct Drawn {
+      int sheets = 0;
+      std::map<std::pair<int, qreal>, int> rules;  // each rule's row, and its characters drawn
+      std::set<qreal> sizes;                       // of the lines
+    };
+    auto drawn = [&](bool shortRules) {
+      JobSheets sheets(
+          PageFile(dir, QStringLiteral("rules%1.htm").arg(shortRules), page(c, shortRules)), a4);
+      Drawn d;
+      d.sheets = sheets.job->SheetCount();
+      const auto items = SheetItems(sheets, d.sheets);
+      for (size_t sheet = 0; sheet < items.size(); ++sheet) {
+        for (const TextRecorder::Drawn& item : items[sheet]) {
+          if (item.text.startsWith(QLatin1Char('L')))
+            d.sizes.insert(std::round(item.size * 100) / 100);
+          const QString shown = QString(item.text).remove(QChar(0xA0)).remove(QLatin1Char(' '));
+          if (shown.isEmpty() || shown.count(mark) != shown.size()) continue;
+          d.rules[{static_cast<int>(sheet), std::round(item.at.y())}] +=
+              static_cast<int>(item.text.size());
+        }
+      }
+      return d;
+    };
+    const Drawn cut = drawn(false), asShort = drawn(true);
+    EXPECT_EQ(cut.rules.size(), kLines / 10u) << "a rule on more than one row";
+    EXPECT_EQ(cut.sheets, asShort.sheets);
+    EXPECT_EQ(cut.sizes, asShort.sizes);
+    EXPECT_EQ(cut.sizes.size(), 1u);
+    int shortest = INT_MAX;
+    for (const auto& [row, chars] : cut.rules) shortest = std::min(shortest, chars);
+    EXPECT_GE(shortest, kLine) << "a rule cut short of the sheet's edge";
+  }
+}
+
+// A page whose text comes to a slice's size at its footer's end, so that
+// all its next slice would hold is the page's end tags, makes no sheet of
+// those: the footer comes with what stands before it onto the last sheet,
+// whichever place of a sheet it falls on.
+TEST(QtPrintSheets, APagesLastEndTagsMakeNoSheetOfTheirOwn) {
+  QTemporaryDir dir;
+  for (int lines = 20; lines < 60; lines += 3) {
+    SCOPED_TRACE(lines);
+    QString html = QStringLiteral("<html><body><p>");
+    for (int i = 1; i <= lines; ++i) html += QStringLiteral("Line%1<br>").arg(i);
+    html += QStringLiteral("</p>");
+    // As many characters before the footer whatever the lines, in a
+    // comment that shows nothing.
+    const int pad = qtui::detail::kSliceChars - 300 - static_cast<int>(html.size()) - 7;
+    html += QStringLiteral("<!--") + QString(pad, QLatin1Char('x')) + QStringLiteral("-->");
+    html += QStringLiteral("<hr><p>Printed on 12/16/2026 ") +
+            QStringLiteral("for all ").repeated(80) + QStringLiteral("End</p></body></html>");
+    {
+      const auto slicer = qtui::detail::HtmlSlicer::OfText(html);
+      qtui::detail::HtmlSlice slice;
+      QString last;
+      while (slicer->Next(slice)) last = slice.html;
+      EXPECT_TRUE(last.contains(QStringLiteral("Printed"))) << "a slice of end tags";
+    }
+    JobSheets sheets(PageFile(dir, QStringLiteral("page%1.htm").arg(lines), html), SquarePaper());
+    const QString final = SheetTexts(sheets, sheets.job->SheetCount()).back();
+    EXPECT_TRUE(final.contains(QStringLiteral("Printed")) && final.contains(QStringLiteral("End")))
+        << final.toStdString();
+    EXPECT_TRUE(final.contains(QRegularExpression(QStringLiteral("Line\\d+"))))
+        << final.toStdString();
   }
 }
 

@@ -115,6 +115,10 @@ struct HtmlSlicer::Reading {
   bool ownParagraph = true;
   bool startsPlain = false;
   std::shared_ptr<const SliceStart> start;
+  // Whether the slice being written shows anything past what opens it
+  // again: text, or an element begun (end tags, comments and blanks show
+  // nothing).
+  bool shows = false;
   std::optional<HtmlSlice> ready;
   bool done = false;
   const std::atomic<bool>* stop = nullptr;
@@ -244,6 +248,7 @@ struct HtmlSlicer::Reading {
     start = StartAt(resume, inText, inTable);
     out = Reopened();
     prefix = out.size();
+    shows = false;
   }
 
   // Whether the slice may end where all that is open may be opened again.
@@ -547,6 +552,7 @@ struct HtmlSlicer::Reading {
       if (IsBlock(name)) MaybeCutBefore(tagAt);
       if (!ready && tables.size() == 1) MaybeCutBeforeRow(name, tagAt);
     }
+    shows = true;
     if (BeginsParagraph(name)) ownParagraph = !IsVoid(name) && !selfClosing;
     if (FlattenedStart(name)) return;
     // A table's parts outside any table are no markup to a browser: Qt
@@ -785,10 +791,11 @@ struct HtmlSlicer::Reading {
   // time that grows with the square of its length, and a browser would cut
   // it off at the paper's edge in any case.
   void WriteText(QStringView text) {
-    if (!tables.empty() && !tables.back().rowContent) {
+    if (!shows || (!tables.empty() && !tables.back().rowContent)) {
       for (QChar c : text)
         if (!IsHtmlSpace(c)) {
-          tables.back().rowContent = true;
+          shows = true;
+          if (!tables.empty()) tables.back().rowContent = true;
           break;
         }
     }
@@ -838,12 +845,20 @@ struct HtmlSlicer::Reading {
 
   bool Next(HtmlSlice& slice) {
     if (done || !ok) return false;
-    while (!ready) {
+    // A slice cut is given once what follows it shows something: where the
+    // page ends first (with its last end tags), it is the page's last, and
+    // no slice of nothing makes a sheet of its own.
+    while (!ready || !(done || shows)) {
       if (stop && stop->load(std::memory_order_relaxed)) return false;
       if (Step()) continue;
       // The page's end: what is open is closed there.
       while (!open.empty()) PopTop();
-      MakeReady(std::move(out), false, false, true);
+      if (ready) {
+        ready->last = true;
+        ready->endsInText = ready->endsInTable = false;
+      } else {
+        MakeReady(std::move(out), false, false, true);
+      }
       done = true;
     }
     slice = std::move(*ready);

@@ -24,7 +24,10 @@
 // says whether it begins or ends inside a paragraph or a table, so that the
 // sheets join it to its neighbours without a gap (PageSheets). Where no such
 // place comes (one paragraph of megabytes without a break, a cell holding
-// a long table), the slice grows until one does.
+// a long table), the slice grows until one does. Nor does a slice end
+// where nothing that shows comes after it (the page's last end tags,
+// blanks, comments): it is then the page's last, so that no slice of
+// nothing makes a sheet of its own.
 //
 // Each slice knows where it begins (SliceStart): the chunk of the file and
 // the place in it, and what the reading held open there. A slice is read

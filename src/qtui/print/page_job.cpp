@@ -32,7 +32,7 @@ namespace {
 // reading of it has read to its end.
 constexpr qint64 kLargePage = 1 << 20;
 
-// Slices a reading thread reads ahead of the windows' thread.
+// Slices a reading reads ahead of the windows' thread.
 constexpr size_t kReadAhead = 2;
 
 struct Counts {
@@ -40,8 +40,8 @@ struct Counts {
   std::atomic<long long> slices{0}, steps{0};
 } counts;
 
-// The threads reading pages. Each reading has a thread of its own, which
-// ends with it: a reading waits for the windows' thread to take its slices,
+// The threads reading pages. Each reading has threads of its own, which
+// end with it: a reading waits for the windows' thread to take its slices,
 // and one of a page kept in view waits for more to be asked of it, so none
 // waits for another's turn. What a thread took goes with it when it ends
 // (Qt's font cache of the thread) or to the next thread (the allocator's
@@ -160,9 +160,10 @@ struct ReadSlice {
   std::shared_ptr<const SliceStart> start;
 };
 
-// A thread reading slices of the page, from the page's start or a slice's,
-// up to `limit`. What it and the job share; the documents it has handed
-// over belong to the windows' thread, the one it is reading to itself.
+// A reading of slices of the page, from the page's start or a slice's, up
+// to `limit`, by kReadingThreads threads. What they and the job share; the
+// documents handed over belong to the windows' thread, those being read to
+// the threads reading them.
 struct PageJob::Reader {
   std::mutex mutex;
   std::condition_variable cv;
@@ -171,7 +172,9 @@ struct PageJob::Reader {
   bool done = false;                  // its last slice is read
   bool failed = false;
   int first = 0;
-  int next = 0;  // the slice it reads next
+  int next = 0;         // the slice it reads next
+  int turn = 0;         // the slice it hands over next
+  size_t building = 0;  // slices being read into documents
   int limit = INT_MAX;
   // For slices read again: the size of the report lines of each from
   // `first`.
@@ -202,9 +205,13 @@ struct PageJob::Record {
   bool placed = false;
 };
 
-// A slice being laid out on the windows' thread.
+// A slice being laid out on the windows' thread: its document until its
+// strip is made, which takes a step of its own (Qt lays out a slice's first
+// table as the strip takes the sheet's width).
 struct PageJob::Laying {
   int index = 0;
+  std::unique_ptr<QTextDocument> doc;
+  SliceJoins joins;
   std::unique_ptr<SliceStrip> strip;
   ColumnNeeds lastNeeds;  // of its last table's rows, where they go on in the next slice
   bool added = false;     // to the cutter
@@ -212,14 +219,140 @@ struct PageJob::Laying {
 
 namespace {
 
+// What the threads of one reading share besides the job's Reader: the page
+// read in slices, one thread at a time, and the size of its report lines,
+// which each slice takes from the one before.
+struct SharedReading {
+  SharedReading(const QString& path, const std::atomic<bool>& stopping)
+      : page(path, [&stopping] { return stopping.load(); }) {}
+  std::mutex slicing;  // one thread at a time reads the next slice
+  std::unique_ptr<HtmlSlicer> slicer;
+  bool ended = false;  // the slicer gave its last slice, or failed
+  // A text report's lines are set at one size on every sheet, that which
+  // the page's lines need, measured when the first slice with such lines
+  // is read; a slice read again is set as it was. Taken by the slices in
+  // their turn.
+  PageReportLines page;
+  ReportScale scale;
+  std::atomic<int> left{kReadingThreads};  // threads at work
+};
+
+// One thread of a reading: takes the next slice, reads it into a document
+// (beside the other threads), sizes its report lines in its turn and hands
+// it over.
+void ReadSlices(const std::shared_ptr<PageJob::Reader>& reader,
+                const std::shared_ptr<SharedReading>& shared, const QString& path,
+                const QPageLayout& paper, const std::shared_ptr<const SliceStart>& from,
+                QThread* windows, const QPointer<PageJob>& self, const QUrl& base) {
+  auto tell = [self] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self] {
+          if (self) QMetaObject::invokeMethod(self, "TakeSlices", Qt::DirectConnection);
+        },
+        Qt::QueuedConnection);
+  };
+  HtmlSlice slice;
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> slicing(shared->slicing);
+      if (shared->ended) break;
+      {
+        std::unique_lock<std::mutex> lock(reader->mutex);
+        reader->cv.wait(lock, [&] {
+          return reader->stop || (reader->ready.size() + reader->building <= kReadAhead &&
+                                  reader->next <= reader->limit);
+        });
+        if (reader->stop) break;
+        ++reader->building;
+      }
+      if (!shared->slicer) {
+        shared->slicer =
+            from ? std::make_unique<HtmlSlicer>(path, from) : std::make_unique<HtmlSlicer>(path);
+        // A job dropped stops the reading inside a slice too, at its next
+        // tag or run of text.
+        shared->slicer->StopWhen(reader->stopping);
+        if (!from) shared->scale.page = &shared->page;
+      }
+      const bool ok = shared->slicer->Ok();
+      if (!ok || !shared->slicer->Next(slice)) {
+        shared->ended = true;
+        {
+          const std::lock_guard<std::mutex> lock(reader->mutex);
+          --reader->building;
+          reader->failed = reader->failed || !ok;
+          reader->done = true;
+        }
+        if (!ok) tell();
+        break;
+      }
+      shared->ended = slice.last;
+      const std::lock_guard<std::mutex> lock(reader->mutex);
+      reader->next = slice.index + 1;
+      reader->bytes = shared->slicer->BytesRead();
+      reader->size = shared->slicer->Size();
+    }
+    const SliceJoins joins = JoinsOf(slice);
+    SliceTables tables;
+    std::unique_ptr<QTextDocument> doc =
+        ReadSliceDocument(slice.html, joins, base, paper, from ? nullptr : &tables);
+    slice.html.clear();
+    {
+      std::unique_lock<std::mutex> lock(reader->mutex);
+      reader->cv.wait(lock, [&] { return reader->stop || reader->turn == slice.index; });
+      if (reader->stop) break;  // the document goes with this thread
+      if (!reader->scales.empty()) {
+        const size_t k = static_cast<size_t>(slice.index - reader->first);
+        shared->scale.factor =
+            k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
+        shared->scale.known = true;
+      }
+    }
+    // Its turn: the slices before it are sized and handed over.
+    SizeSliceReportLines(*doc, paper, shared->scale);
+    {
+      const std::lock_guard<std::mutex> lock(reader->mutex);
+      if (reader->stop) break;
+      doc->moveToThread(windows);
+      ReadSlice read;
+      read.index = slice.index;
+      read.doc = std::move(doc);
+      read.joins = joins;
+      read.scale = shared->scale.factor;
+      read.tables = std::move(tables);
+      read.start = slice.start;
+      reader->ready.push_back(std::move(read));
+      --reader->building;
+      ++reader->turn;
+      counts.slices.fetch_add(1, std::memory_order_relaxed);
+      if (slice.last) reader->done = true;
+    }
+    reader->cv.notify_all();
+    tell();
+  }
+  // The last thread of the reading lets go of what they shared.
+  if (shared->left.fetch_sub(1) > 1) return;
+  const bool stopped = reader->stopping.load();
+  const bool large = shared->slicer && shared->slicer->Size() > kLargePage;
+  shared->slicer.reset();
+  if (!stopped) tell();
+  // What the reading left free within the allocator's arenas goes back
+  // to the system too (what stands free at their tops goes by itself).
+  // Not for a reading stopped: trimming every arena takes a tenth of a
+  // second and more, and the next preview or print takes that memory
+  // again in any case.
+  if (large && !stopped) malloc_trim(0);
+}
+
 std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
                                               const QPageLayout& paper,
                                               std::shared_ptr<const SliceStart> from, int first,
                                               int limit, std::vector<qreal> scales) {
   auto reader = std::make_shared<PageJob::Reader>();
-  reader->first = reader->next = first;
+  reader->first = reader->next = reader->turn = first;
   reader->limit = limit;
   reader->scales = std::move(scales);
+  auto shared = std::make_shared<SharedReading>(path, reader->stopping);
   QThread* windows = QCoreApplication::instance()->thread();
   QPointer<PageJob> self(job);
   const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/'));
@@ -228,98 +361,10 @@ std::shared_ptr<PageJob::Reader> StartReading(PageJob* job, const QString& path,
   // thread, not by two threads at once.
   (void)QGuiApplication::palette();
   (void)QGuiApplication::font();
-  Readings::Get().Start([reader, path, paper, from, windows, self, base] {
-    std::unique_ptr<HtmlSlicer> slicer =
-        from ? std::make_unique<HtmlSlicer>(path, from) : std::make_unique<HtmlSlicer>(path);
-    // A job dropped stops the reading inside a slice too, at its next tag
-    // or run of text.
-    slicer->StopWhen(reader->stopping);
-    auto tell = [&] {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [self] {
-            if (self) QMetaObject::invokeMethod(self, "TakeSlices", Qt::DirectConnection);
-          },
-          Qt::QueuedConnection);
-    };
-    bool stopped = false;
-    if (!slicer->Ok()) {
-      {
-        const std::lock_guard<std::mutex> lock(reader->mutex);
-        reader->failed = reader->done = true;
-      }
-      tell();
-      return;
-    }
-    // A text report's lines are set at one size on every sheet, that which
-    // the page's lines need, measured when the first slice with such lines
-    // is read; a slice read again is set as it was.
-    PageReportLines page(path, [&] { return reader->stopping.load(); });
-    ReportScale scale;
-    if (!from) scale.page = &page;
-    HtmlSlice slice;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(reader->mutex);
-        reader->cv.wait(lock, [&] {
-          return reader->stop ||
-                 (reader->ready.size() < kReadAhead && reader->next <= reader->limit);
-        });
-        if (reader->stop) {
-          stopped = true;
-          break;
-        }
-        if (!reader->scales.empty()) {
-          const size_t k = static_cast<size_t>(reader->next - reader->first);
-          scale.factor = k < reader->scales.size() ? reader->scales[k] : reader->scales.back();
-          scale.known = true;
-        }
-      }
-      if (!slicer->Next(slice)) {
-        const std::lock_guard<std::mutex> lock(reader->mutex);
-        stopped = reader->stop;
-        reader->done = true;
-        break;
-      }
-      const SliceJoins joins = JoinsOf(slice);
-      SliceTables tables;
-      std::unique_ptr<QTextDocument> doc =
-          SliceDocument(slice.html, joins, base, paper, scale, from ? nullptr : &tables);
-      slice.html.clear();
-      {
-        const std::lock_guard<std::mutex> lock(reader->mutex);
-        if (reader->stop) {
-          stopped = true;
-          break;  // the document goes with this thread
-        }
-        doc->moveToThread(windows);
-        ReadSlice read;
-        read.index = slice.index;
-        read.doc = std::move(doc);
-        read.joins = joins;
-        read.scale = scale.factor;
-        read.tables = std::move(tables);
-        read.start = slice.start;
-        reader->ready.push_back(std::move(read));
-        counts.slices.fetch_add(1, std::memory_order_relaxed);
-        reader->next = slice.index + 1;
-        reader->bytes = slicer->BytesRead();
-        reader->size = slicer->Size();
-        if (slice.last) reader->done = true;
-      }
-      tell();
-      if (slice.last) break;
-    }
-    const bool large = slicer->Size() > kLargePage;
-    slicer.reset();
-    if (!stopped) tell();
-    // What the reading left free within the allocator's arenas goes back
-    // to the system too (what stands free at their tops goes by itself).
-    // Not for a reading stopped: trimming every arena takes a tenth of a
-    // second and more, and the next preview or print takes that memory
-    // again in any case.
-    if (large && !stopped) malloc_trim(0);
-  });
+  for (int t = 0; t < kReadingThreads; ++t)
+    Readings::Get().Start([reader, shared, path, paper, from, windows, self, base] {
+      ReadSlices(reader, shared, path, paper, from, windows, self, base);
+    });
   return reader;
 }
 
@@ -408,8 +453,8 @@ void PageJob::TakeSlices() {
       current_ = std::make_unique<Laying>();
       current_->index = read.index;
       current_->lastNeeds = std::move(read.tables.last);
-      current_->strip =
-          std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins, record.columns);
+      current_->doc = std::move(read.doc);
+      current_->joins = read.joins;
       more = true;
       if (state_ == State::Reading) {
         state_ = State::Cutting;
@@ -430,9 +475,8 @@ void PageJob::TakeSlices() {
     for (ReadSlice& read : taken) {
       auto laying = std::make_unique<Laying>();
       laying->index = read.index;
-      laying->strip =
-          std::make_unique<SliceStrip>(std::move(read.doc), paper_, read.joins,
-                                       records_[static_cast<size_t>(read.index)].columns);
+      laying->doc = std::move(read.doc);
+      laying->joins = read.joins;
       again_.push_back(std::move(laying));
       more = true;
     }
@@ -472,7 +516,7 @@ bool PageJob::StepOnce() {
   // Slices read again for sheets wanted come first: someone waits for them.
   for (auto it = again_.begin(); it != again_.end(); ++it) {
     Laying& l = **it;
-    if (l.strip->Step()) return true;
+    if (MakeStrip(l) || l.strip->Step()) return true;
     const int index = l.index;
     std::unique_ptr<SliceStrip> strip = std::move(l.strip);
     again_.erase(it);
@@ -484,6 +528,7 @@ bool PageJob::StepOnce() {
     return current_ != nullptr || !again_.empty();
   }
   Laying& l = *current_;
+  if (MakeStrip(l)) return true;
   if (!l.strip->LaidOut()) {
     l.strip->Step();
     return true;
@@ -522,6 +567,13 @@ bool PageJob::StepOnce() {
   }
   KeepAtHand(index, std::move(strip));
   if (last) emit Changed();
+  return true;
+}
+
+bool PageJob::MakeStrip(Laying& l) {
+  if (l.strip) return false;
+  l.strip = std::make_unique<SliceStrip>(std::move(l.doc), paper_, l.joins,
+                                         records_[static_cast<size_t>(l.index)].columns);
   return true;
 }
 
@@ -613,8 +665,8 @@ void PageJob::Want(int first, int last) {
   if (rereading_) {
     const std::lock_guard<std::mutex> lock(rereading_->mutex);
     // A reading under way that comes to these slices next reads on.
-    if (!rereading_->stop && !rereading_->done && rereading_->next <= missingFirst &&
-        missingFirst - rereading_->next <= 1) {
+    if (!rereading_->stop && !rereading_->done && rereading_->turn <= missingFirst &&
+        missingFirst - rereading_->turn <= 1) {
       for (int s = rereading_->first + static_cast<int>(rereading_->scales.size());
            s <= missingLast; ++s)
         rereading_->scales.push_back(records_[static_cast<size_t>(s)].scale);
@@ -658,7 +710,7 @@ bool PageJob::Draw(QPainter& painter, int index) {
 
 QTextDocument* PageJob::FirstDocument() const {
   if (auto it = atHand_.find(0); it != atHand_.end()) return &it->second->Document();
-  if (current_ && current_->index == 0) return &current_->strip->Document();
+  if (current_ && current_->index == 0 && current_->strip) return &current_->strip->Document();
   return nullptr;
 }
 

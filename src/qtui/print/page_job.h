@@ -16,16 +16,18 @@
 // What a slice is. The page file is read a slice at a time (HtmlSlicer):
 // a piece of about 100,000 characters or 200 rows of a table, ending only
 // where the next can go on as if nothing had happened there, and written as
-// a small page of its own. Each slice is read into a document on a thread of
-// its own (SliceDocument), laid out as a strip of the sheets' width on the
-// windows' thread (SliceStrip), cut into sheets with the strips before it
-// (SheetCutter), and let go. What the job keeps of the page is where each
-// sheet begins, and where each slice begins in the file; a sheet is drawn
-// from its slices, read again when they are no longer at hand.
+// a small page of its own. Each slice is read into a document beside the
+// windows' thread (SliceDocument: a reading has kReadingThreads threads,
+// which read slices side by side and hand them over in their order), laid
+// out as a strip of the sheets' width on the windows' thread (SliceStrip),
+// cut into sheets with the strips before it (SheetCutter), and let go.
+// What the job keeps of the page is where each sheet begins, and where each
+// slice begins in the file; a sheet is drawn from its slices, read again
+// when they are no longer at hand.
 //
 // What a page may take:
-//  - Memory: a few slices at a time (kStripsAtHand laid out, two read ahead
-//    by each reading thread), whatever the page's size: some tens of
+//  - Memory: a few slices at a time (kStripsAtHand laid out, three read
+//    ahead by each reading), whatever the page's size: some tens of
 //    megabytes for the program's reports and grids of any length. A slice
 //    grows past its size only where the page gives no place to end it (one
 //    paragraph of megabytes without a line break, a table in another
@@ -50,8 +52,8 @@
 // reading into a document is read (Qt reads a slice in one call, some tens
 // of milliseconds), and let go of what they hold. A preview lets go of its
 // job when it is closed, not when its window is deleted, which may be much
-// later. Its memory is given back: each reading has a thread of its own,
-// which ends with it, the allocator gives back what stands free at the top
+// later. Its memory is given back: each reading has threads of its own,
+// which end with it, the allocator gives back what stands free at the top
 // of its arenas, and nothing of a closed preview stays behind (ten previews
 // keep what one does). A print's file is the printer's affair
 // (PagePrinter).
@@ -82,6 +84,10 @@ class QTimer;
 namespace qtui::detail {
 
 inline constexpr int kStripsAtHand = 6;
+// The threads of a reading: Qt's reading of a slice (its HTML parsed into a
+// document) takes about twice what the windows' thread takes to lay it out
+// and cut it, so that one thread alone kept the windows' thread waiting.
+inline constexpr int kReadingThreads = 2;
 inline constexpr int kStepMs = 15;
 
 class PageJob : public QObject {
@@ -144,6 +150,8 @@ class PageJob : public QObject {
   Q_INVOKABLE void TakeSlices();
   void StepOn();
   bool StepOnce();
+  // Makes the strip of `l` where it has none yet; whether it did.
+  bool MakeStrip(Laying& l);
   void Fail();
   void KeepAtHand(int index, std::unique_ptr<SliceStrip> strip);
   void Touch(int index);

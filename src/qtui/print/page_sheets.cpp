@@ -91,6 +91,17 @@ class Rows {
   QString text_;
 };
 
+// Whether a paragraph's lines are a text's lines, whose rows the sheets keep
+// together: it holds a line break before its end, or is marked so (one line
+// of a text report, a part of a long paragraph). A paragraph of prose, one
+// line without a break, is cut between any two of its rows.
+bool KeepsLinesWhole(const QTextBlock& block) {
+  if (block.blockFormat().boolProperty(kTextLines)) return true;
+  const QString text = block.text();
+  const qsizetype lineBreak = text.indexOf(QChar::LineSeparator);
+  return lineBreak >= 0 && lineBreak + 1 < text.size();
+}
+
 // Whether a paragraph's lines show all that it shows: no background, no
 // border, no picture, which Qt's document layout draws around or beside
 // the lines.
@@ -518,9 +529,15 @@ qreal SliceStrip::CutIn(int i, qreal foot, qreal top, bool blankAbove) {
     const QTextLayout* layout = item.block.layout();
     if (!layout) return -1;
     const Rows rows(item.block);
+    const bool wholeLines = KeepsLinesWhole(item.block);
     for (int at = 0; at < rows.Count(); ++at) {
       const QTextLine line = layout->lineAt(at);
       if (rows.Top(at) + line.height() <= foot + kEpsilon) continue;
+      // A line's rows are not parted: they go to the next sheet together,
+      // unless the line begins at the sheet's top (it is taller than a
+      // sheet).
+      if (wholeLines && rows.LineStart(at) < at && rows.Top(rows.LineStart(at)) > top + kEpsilon)
+        at = rows.LineStart(at);
       // A section's first line is not parted from the rest of its section,
       // nor its rows from each other: it goes along to the next sheet.
       if (at > 0) {
@@ -892,6 +909,14 @@ bool LoadHtmlPage(QTextDocument& doc, const QString& path) {
 std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoins& joins,
                                              const QUrl& baseUrl, const QPageLayout& paper,
                                              ReportScale& reportScale, SliceTables* tables) {
+  std::unique_ptr<QTextDocument> doc = ReadSliceDocument(html, joins, baseUrl, paper, tables);
+  SizeSliceReportLines(*doc, paper, reportScale);
+  return doc;
+}
+
+std::unique_ptr<QTextDocument> ReadSliceDocument(const QString& html, const SliceJoins& joins,
+                                                 const QUrl& baseUrl, const QPageLayout& paper,
+                                                 SliceTables* tables) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setPageSize(QSizeF(0, 0));
   doc->setUndoRedoEnabled(false);
@@ -932,10 +957,9 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
   }
   SplitLongParagraphs(*doc);
   const SheetPaper sheet(paper);
-  const qreal width = sheet.TextWidth();
-  FitPicturesToWidth(*doc, width, sheet.room);
-  KeepReportLinesWhole(*doc, width, &LayoutDevice(), &reportScale);
-  doc->setProperty(kPreparedFor, width);
+  FitPicturesToWidth(*doc, sheet.TextWidth(), sheet.room);
+  // The table's cells alone are measured: what sizes the report lines
+  // later changes none of them.
   if (tables && (joins.continuesTable || joins.endsInTable)) {
     QTextTable* first = nullptr;
     QTextTable* last = nullptr;
@@ -951,6 +975,12 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
                                                            : MeasureColumns(last, &LayoutDevice());
   }
   return doc;
+}
+
+void SizeSliceReportLines(QTextDocument& doc, const QPageLayout& paper, ReportScale& reportScale) {
+  const qreal width = SheetPaper(paper).TextWidth();
+  KeepReportLinesWhole(doc, width, &LayoutDevice(), &reportScale);
+  doc.setProperty(kPreparedFor, width);
 }
 
 QString SheetNumber(int index, int count) {

@@ -7,9 +7,14 @@
 // numbered at its foot, inside margins measured from the paper's edges.
 //
 // The cutting rules, which hold across the strips' joins as inside them:
-//  - a paragraph is cut between two of its lines, a table between two of
+//  - a paragraph is cut between two of its rows, a table between two of
 //    its rows (through a cell spanning rows where none of its text is); a
 //    line or a row taller than a sheet is cut at the sheet's foot;
+//  - a paragraph of a text's lines (a text report's: lines up to their line
+//    breaks, or one marked kTextLines) is cut only between two lines: a
+//    line wrapped onto several rows goes to the next sheet whole, unless it
+//    alone is taller than a sheet; a paragraph of prose (one line without a
+//    break) is cut between any two of its rows;
 //  - a table whose rows come in groups, each ended by a row of rules (a
 //    report's records), is cut only after such a row, unless a group is
 //    taller than what the sheet has left;
@@ -342,6 +347,14 @@ std::unique_ptr<QTextDocument> SliceDocument(const QString& html, const SliceJoi
                                              const QUrl& baseUrl, const QPageLayout& paper,
                                              ReportScale& reportScale,
                                              SliceTables* tables = nullptr);
+// SliceDocument in its two parts: all but the size of its report lines,
+// which the slices of a page may take each on a thread of its own; then
+// that size, which each slice takes from the one before (`reportScale`),
+// so the slices of a page in their order.
+std::unique_ptr<QTextDocument> ReadSliceDocument(const QString& html, const SliceJoins& joins,
+                                                 const QUrl& baseUrl, const QPageLayout& paper,
+                                                 SliceTables* tables = nullptr);
+void SizeSliceReportLines(QTextDocument& doc, const QPageLayout& paper, ReportScale& reportScale);
 
 // What laying a page out on sheets of `paper` changes in it before it is
 // laid out: its pictures fitted to the sheet's text, a text report's lines

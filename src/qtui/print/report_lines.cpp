@@ -62,6 +62,44 @@ double ReportLineWidths::SetWidth() const {
   return set;
 }
 
+// ---- rules ----
+
+namespace {
+
+// Whether `c` shows nothing: a blank, or a place to break or not to break.
+bool Blank(char32_t c) {
+  return c == ' ' || c == 0xA0 || c == '\t' || c == 0x200B || c == 0x2060;
+}
+
+// Whether a rule may be drawn with `c`.
+bool RuleChar(char32_t c) {
+  return c > ' ' && !Blank(c) && !QChar::isLetterOrNumber(c) && !QChar::isSpace(c);
+}
+
+// A line's characters, one at a time, read as a rule.
+class RuleReading {
+ public:
+  void Add(char32_t c) {
+    if (Blank(c)) return;
+    if (count_ == 0 && RuleChar(c)) first_ = c;
+    if (c != first_) first_ = 0;
+    ++count_;
+  }
+  bool Rule() const { return first_ != 0 && count_ >= kRuleChars; }
+
+ private:
+  char32_t first_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace
+
+bool IsRule(QStringView line) {
+  RuleReading rule;
+  for (const char32_t c : line.toUcs4()) rule.Add(c);
+  return rule.Rule();
+}
+
 // ---- a page's lines in one pass ----
 
 namespace {
@@ -131,13 +169,15 @@ class ReportLineScan {
     nbsp_ = nbsp_ || c == 0xA0;
     ++chars_;
     width_ += widths_.Of(c);
+    rule_.Add(c);
   }
 
   void EndLine() {
-    if (chars_ > 0 && nbsp_ && !spaced_ && tables_ == 0) lines_.Add(width_);
+    if (chars_ > 0 && nbsp_ && !spaced_ && tables_ == 0 && !rule_.Rule()) lines_.Add(width_);
     chars_ = 0;
     width_ = 0;
     nbsp_ = spaced_ = pendingSpace_ = false;
+    rule_ = {};
   }
 
   // A tag's name is read: what it does to the lines.
@@ -273,6 +313,7 @@ class ReportLineScan {
   int chars_ = 0;
   double width_ = 0;
   bool nbsp_ = false, spaced_ = false, pendingSpace_ = false;
+  RuleReading rule_;
   int following_ = 0;  // bytes of a UTF-8 character still to come
   char32_t code_ = 0;
   // The markup being read.
@@ -349,6 +390,7 @@ bool IsReportLines(const QTextBlock& block) {
 struct Line {
   int from, to;
   qreal width;
+  bool rule = false;
 };
 
 // The lines of a paragraph; the fonts' measures kept in `measures` for the
@@ -379,6 +421,9 @@ std::vector<Line> LinesOf(const QTextBlock& block, const QFont& base, QPaintDevi
     }
   }
   lines.push_back(line);
+  const QString text = block.text();
+  for (Line& l : lines)
+    l.rule = IsRule(QStringView(text).mid(l.from - block.position(), l.to - l.from));
   return lines;
 }
 
@@ -421,6 +466,37 @@ void WrapAtBlanks(QTextCursor& cursor, const QTextBlock& block, QPaintDevice* de
   cursor.setBlockFormat(f);
 }
 
+// Cuts the rule from `from` to `to` (laid out for `device`) where it comes
+// to `room` pixels in its font: it ends at the sheet's edge.
+void CutRule(QTextCursor& cursor, int from, int to, qreal room, QPaintDevice* device) {
+  QTextDocument& doc = *cursor.document();
+  const QTextBlock block = doc.findBlock(from);
+  QFont font = doc.defaultFont();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.isValid() && f.position() <= from && from < f.position() + f.length()) {
+      font = f.charFormat().font().resolve(doc.defaultFont());
+      break;
+    }
+  }
+  const QFontMetricsF metrics(font, device);
+  const QString text = block.text().mid(from - block.position(), to - from);
+  if (metrics.horizontalAdvance(text) <= room) return;
+  // The most characters that fit.
+  int fit = 0, over = static_cast<int>(text.size());
+  while (over - fit > 1) {
+    const int mid = (fit + over) / 2;
+    if (metrics.horizontalAdvance(text.left(mid)) <= room) {
+      fit = mid;
+    } else {
+      over = mid;
+    }
+  }
+  cursor.setPosition(from + fit);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+}
+
 }  // namespace
 
 void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
@@ -454,7 +530,8 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
   ReportLineWidths own;
   if (!widths) {
     for (const Lines& p : paragraphs)
-      for (const Line& l : p.lines) own.Add(l.width);
+      for (const Line& l : p.lines)
+        if (!l.rule) own.Add(l.width);
     widths = &own;
   }
   // A little room for the layout's own measures.
@@ -469,6 +546,11 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
   std::set<int> splits, wide;  // line breaks that end paragraphs; where wide lines begin
+  struct Rule {
+    int from, to;
+    qreal room;
+  };
+  std::vector<Rule> rules;  // too wide for the sheet
   for (const Lines& p : paragraphs) {
     if (factor < 1) {
       struct Run {
@@ -495,10 +577,15 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
       }
     }
     // A line too wide even at this size becomes a paragraph of its own,
-    // with a text (not its last line's break alone) before and after it.
+    // with a text (not its last line's break alone) before and after it;
+    // a rule is cut to the sheet's width instead.
     const int end = p.to - 1;  // where the paragraph's text ends
     for (const Line& l : p.lines) {
       if (l.width * factor <= p.room || l.to <= l.from) continue;
+      if (l.rule) {
+        rules.push_back({l.from, l.to, p.room});
+        continue;
+      }
       wide.insert(l.from);
       if (l.from > p.from) splits.insert(l.from - 1);
       if (l.to + 1 < end) splits.insert(l.to);
@@ -508,16 +595,20 @@ void KeepReportLinesWhole(QTextDocument& doc, qreal width, QPaintDevice* device,
   for (const Lines& p : paragraphs) {
     for (QTextBlock block = doc.findBlock(p.from); block.isValid() && block.position() < p.to;
          block = block.next()) {
+      QTextBlockFormat lines;
+      lines.setProperty(kTextLines, true);
       if (wide.count(block.position())) {
         WrapAtBlanks(cursor, block, device, p.room);
-        continue;
+      } else {
+        lines.setNonBreakableLines(true);
       }
-      QTextBlockFormat whole;
-      whole.setNonBreakableLines(true);
       cursor.setPosition(block.position());
-      cursor.mergeBlockFormat(whole);
+      cursor.mergeBlockFormat(lines);
     }
   }
+  // From the last, so that the places of those before stay where they are.
+  for (auto r = rules.rbegin(); r != rules.rend(); ++r)
+    CutRule(cursor, r->from, r->to, r->room, device);
   cursor.endEditBlock();
 }
 

@@ -11,6 +11,15 @@
 // at its blanks, its later rows indented under its first, and shrinks no
 // other line.
 //
+// Rules. A rule is a line drawn with one character: past its blanks, at
+// least kRuleChars of one character that is no letter, digit or blank (a
+// dash, an equals sign, an underscore, an asterisk...), and nothing else,
+// in one run or in runs parted by blanks (a dashed rule "- - -", the
+// underlines of a report's column headings "-----   ------"). A rule wider
+// than the sheet is cut at the sheet's edge, on its one row, never wrapped;
+// and the size rule does not count it among the lines it measures: a rule
+// takes the sheet's width, whatever the lines it stands between.
+//
 // For a page read in slices, the widths of all its report lines are taken
 // in one streaming pass over the page file (its bytes read once, the
 // widths kept as a histogram of bounded size), in the font of the first
@@ -20,6 +29,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,6 +41,10 @@ namespace qtui::detail {
 
 inline constexpr double kWideLine = 1.25;
 inline constexpr double kSmallest = 0.5;
+inline constexpr int kRuleChars = 4;
+
+// Whether a line (its blanks ordinary or non-breaking) is a rule.
+bool IsRule(QStringView line);
 
 // The widths of a report's lines, one at a time, kept as a histogram: bins
 // 1% apart, each with the widest width it holds, so that its memory does
@@ -53,8 +67,8 @@ class ReportLineWidths {
 // `device`), in one pass over its bytes: a line ends at a line break and
 // where a block begins or ends, and is a report's line where it is no
 // table's, has a non-breaking blank and no other blank between its
-// characters. None when the file cannot be read, its character set is
-// UTF-16 or UTF-32, or `stopped` answers true.
+// characters, and is no rule. None when the file cannot be read, its
+// character set is UTF-16 or UTF-32, or `stopped` answers true.
 std::optional<ReportLineWidths> PageReportLineWidths(const QString& path, const QFont& font,
                                                      QPaintDevice* device,
                                                      const std::function<bool()>& stopped = {});
@@ -86,10 +100,12 @@ struct ReportScale {
 // Keeps the lines of a text report whole on a sheet `width` pixels wide
 // (laid out for `device`): a paragraph whose blanks are all non-breaking
 // (its lines are columns, as a text report writes them) is set at the size
-// of the rule above and not wrapped; a line too wide for the sheet at that
-// size becomes a paragraph of its own that wraps at its blanks with a
-// hanging indent. A report written to wrap (ordinary blanks) is left as it
-// is. For a document that is not laid out yet.
+// the size rule gives and not wrapped; a line too wide for the sheet at
+// that size becomes a paragraph of its own that wraps at its blanks with a
+// hanging indent, but a rule is cut at the sheet's edge. Each such
+// paragraph is marked as lines of a text (kTextLines). A report written to
+// wrap (ordinary blanks) is left as it is. For a document that is not laid
+// out yet.
 // With `scale`, the size is at most scale->factor of the lines' own (or
 // just that where it is known), and scale->factor gets the size set; with
 // scale->page, the widths are those of the whole page, else those of the

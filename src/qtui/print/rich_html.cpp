@@ -433,11 +433,13 @@ void EndParagraphsAt(QTextDocument& doc, const std::vector<int>& at) {
     QTextBlockFormat part = paragraph;
     part.setTopMargin(0);
     part.setTextIndent(0);
+    part.setProperty(kTextLines, true);
     cursor.insertBlock(part, text);
     // The part before ends without the paragraph's space below it.
     QTextCursor before(cursor.block().previous());
     QTextBlockFormat first = before.blockFormat();
     first.setBottomMargin(0);
+    first.setProperty(kTextLines, true);
     before.setBlockFormat(first);
   }
   cursor.endEditBlock();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QTextFormat>
 #include <vector>
 
 class QTextDocument;
@@ -76,7 +77,14 @@ inline constexpr int kParagraphLines = 100;
 void SplitLongParagraphs(QTextDocument& doc);
 // Ends a paragraph at each line separator at `at` (ascending), one
 // character for one, so that the positions after it stay where they were:
-// the parts follow each other without the paragraph's space between them.
+// the parts follow each other without the paragraph's space between them,
+// each marked as lines of a text (kTextLines).
 void EndParagraphsAt(QTextDocument& doc, const std::vector<int>& at);
+
+// The mark of a paragraph (a property of its format) whose lines are a
+// text's lines, each up to its line break, as a text report writes them,
+// though it may hold one line only: the sheets keep the rows of each such
+// line together (page_sheets.h), as they do in a paragraph of several.
+inline constexpr int kTextLines = QTextFormat::UserProperty + 1;
 
 }  // namespace qtui::detail
