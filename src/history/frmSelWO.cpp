@@ -15,6 +15,7 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "core/reading_words.h"
 #include "core/settings.h"
 #include "core/user_sql.h"
 #include "history/closed_report.h"
@@ -428,6 +429,9 @@ bool frmSelWO::LoadHistoryList() {
     ui::BusyWork busy(p_.Driver(), "Work Order History", [&] {
       return "Listing work orders... " + vb::Format(vb::Variant(rows), "#,##0") + " so far";
     });
+    // While the statement reads, before its first row, the window says what
+    // it reads rather than "0 so far".
+    busy.SetReading(core::ReadingWords);
     // The list only reads; a typed clause may narrow it and nothing else,
     // within the limits of the SQL users type.
     jet::Database db = clause.empty() ? jet::Database(core::JoinPath(p_.DataFolder, core::kQWoc),
