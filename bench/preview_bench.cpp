@@ -16,8 +16,8 @@
 //                the resident memory after the first close and after the
 //                last, and what the later previews kept more than the first
 // The pages are those of print_pages_bench, which makes them on its first
-// run (in the site's "pages" folder). Targets: stop_ms under 100, work_after
-// 0, kept_mb a few megabytes.
+// run (in the site's "pages" folder; scripts/bench runs it first). Targets:
+// stop_ms under 100, work_after 0, kept_mb under 5.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -120,10 +120,11 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
         if (!view || !view->Job() || view->Job()->Progress() < 0.5) return;
         poll->stop();
         closed = std::chrono::steady_clock::now();
-        at = qtui::detail::PageWorkNow();
         cpu = CpuMs();
-        // Its close button.
+        // Its close button. The work counted from its end: a slice the
+        // reading threads hand over while the click runs was read before it.
         qtui::detail::Guarded(q.driver, [&] { preview->Picture2_Click(); });
+        at = qtui::detail::PageWorkNow();
       });
       poll->start(10);
       core::ShowPrintPage(p, "");

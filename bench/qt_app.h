@@ -20,9 +20,12 @@ inline QApplication& QtApp(const char* name) {
   static std::string program = name;
   static int argc = 1;
   static char* argv[] = {program.data(), nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed: at the process's end Qt's own statics (the list of
+  // input devices a click registers) may already be gone, and an
+  // application destroyed after them crashes on its way out.
+  static QApplication* app = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  return app;
+  return *app;
 }
 
 inline void Settle() {
