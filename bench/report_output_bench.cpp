@@ -166,7 +166,11 @@ void BM_ReportExcel(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReportExcel)->Unit(benchmark::kMillisecond);
+// The workbook is saved on a thread of its own while the windows' thread
+// shows the progress: the time is the wall clock's, and a few runs each,
+// so that the first run's fresh memory (which the baseline, run after it,
+// finds ready) does not decide the ratio alone.
+BENCHMARK(BM_ReportExcel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ReportExcel_Baseline(benchmark::State& state) {
   ReportSite& s = TheReportSite();
@@ -184,6 +188,6 @@ void BM_ReportExcel_Baseline(benchmark::State& state) {
   }
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_ReportExcel_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportExcel_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
