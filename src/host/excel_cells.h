@@ -94,6 +94,12 @@ const Limits& CurrentLimits();
 // (Limits{} again for the real ones).
 void SetLimitsForTests(const Limits& limits);
 
+// The longest text a cell holds; a longer one is cut there.
+inline constexpr long kMaxTextLength = 32767;
+
+// Throws the application's own error (1004) saying `what`.
+[[noreturn]] void Fail(const std::string& what);
+
 // The folder where a long sheet's rows and the workbook library's own
 // files wait: "palveron-<user id>" in the system's temporary folder
 // ($TMPDIR, /tmp when that names none), this user's alone, so that nothing
