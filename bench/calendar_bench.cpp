@@ -42,24 +42,10 @@ namespace {
 
 constexpr const char* kTypePiece = " AND (NWOPROJ <> '1' OR NWOPROJ IS NULL OR trim(NWOPROJ) = '')";
 
-// Today as the site's busiest due date, so that the grid holds its densest
-// weeks.
-void SetClockToBusiestDay() {
-  static const vb::Date today = [] {
-    jet::Database db((bench::LargeSite() / "data" / "QTASKS.MDB").string());
-    jet::Recordset rs = db.OpenRecordset(
-        "Select Top 1 DueOn, Count(*) as N from OpenWO where ReqApproval = '0' group by DueOn "
-        "order by Count(*) desc");
-    const auto date = vb::ParseDate(core::FieldText(rs["DueOn"]), vb::DateOrder::MonthFirst);
-    return date ? *date : vb::Today();
-  }();
-  vb::SetClock([] { return today; });
-}
-
 // A program on the large site with the calendar loaded on a four-week grid.
 struct Calendar {
   explicit Calendar(ui::Driver& driver) {
-    SetClockToBusiestDay();
+    bench::SetClockToBusiestDay();
     const std::filesystem::path folder = bench::LargeSite();
     program = bench::SiteProgram(driver, folder);
     core::Program& p = *program;

@@ -20,6 +20,7 @@
 #include "admin/demo.h"
 #include "core/clsMain.h"
 #include "core/frmMain.h"
+#include "core/lookups.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "host/demo_site.h"
@@ -27,6 +28,7 @@
 #include "jet/database.h"
 #include "program/install_all.h"
 #include "ui/headless_driver.h"
+#include "vb/datetime.h"
 
 namespace bench {
 
@@ -108,6 +110,27 @@ inline const std::filesystem::path& LargeSite() {
     return f;
   }();
   return folder;
+}
+
+// The large site's busiest due date among its open orders not waiting for
+// approval (today when it has none), where a calendar's grid holds its
+// densest weeks; read once.
+inline vb::Date BusiestDueDay() {
+  static const vb::Date day = [] {
+    jet::Database db((LargeSite() / "data" / "QTASKS.MDB").string());
+    jet::Recordset rs = db.OpenRecordset(
+        "Select Top 1 DueOn, Count(*) as N from OpenWO where ReqApproval = '0' group by DueOn "
+        "order by Count(*) desc");
+    const auto date = vb::ParseDate(core::FieldText(rs["DueOn"]), vb::DateOrder::MonthFirst);
+    return date ? *date : vb::Today();
+  }();
+  return day;
+}
+
+// Today as BusiestDueDay(), until vb::ResetClock.
+inline void SetClockToBusiestDay() {
+  const vb::Date day = BusiestDueDay();
+  vb::SetClock([day] { return day; });
 }
 
 inline std::unique_ptr<core::Program> LargeSiteReportProgram(ui::HeadlessDriver& driver) {

@@ -53,20 +53,6 @@ double LongestWait(const std::function<void()>& act) {
   return static_cast<double>(longest);
 }
 
-// Today as the site's busiest due date, so that the grid holds its densest
-// weeks.
-void SetClockToBusiestDay() {
-  static const vb::Date today = [] {
-    jet::Database db((bench::LargeSite() / "data" / "QTASKS.MDB").string());
-    jet::Recordset rs = db.OpenRecordset(
-        "Select Top 1 DueOn, Count(*) as N from OpenWO where ReqApproval = '0' group by DueOn "
-        "order by Count(*) desc");
-    const auto date = vb::ParseDate(core::FieldText(rs["DueOn"]), vb::DateOrder::MonthFirst);
-    return date ? *date : vb::Today();
-  }();
-  vb::SetClock([] { return today; });
-}
-
 // The Qt driver with nobody at the screen: a message box takes its first
 // answer.
 class Unattended : public qtui::QtDriver {
@@ -84,15 +70,7 @@ struct QtSite {
     bench::StartUnderQt(p, driver, folder / "bench-waits-instance.lock");
     p.UserInfo.AccessLevel = "2";
   }
-  ~QtSite() {
-    if (frmMain* m = program->IfLoaded<frmMain>()) {
-      program->Get<core::StartUpState>().started = nullptr;
-      ui::Unload(*m);
-    }
-    bench::Settle();
-    program.reset();
-    bench::Settle();
-  }
+  ~QtSite() { bench::EndProgram(program); }
   bool appMade = (bench::QtApp("long_work_waits_bench"), true);  // before the driver
   Unattended driver;
   std::unique_ptr<core::Program> program;
@@ -121,7 +99,7 @@ void BM_PredictAnalyzeWait(benchmark::State& state) {
 BENCHMARK(BM_PredictAnalyzeWait)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CalendarWorkOrderWait(benchmark::State& state) {
-  SetClockToBusiestDay();
+  bench::SetClockToBusiestDay();
   core::Program& p = *Site().program;
   p.Get<core::Settings>().VSStartView = "0";
   p.Get<calendar::Geometry>().CalWeeks = 4;

@@ -252,13 +252,7 @@ void MakeReportPages(PageMaker& m) {
 
 void MakeCalendarPage(PageMaker& m) {
   core::Program& p = m.p();
-  jet::Database db((bench::LargeSite() / "data" / core::kQTasks).string());
-  jet::Recordset rs = db.OpenRecordset(
-      "Select Top 1 DueOn, Count(*) as N from OpenWO where ReqApproval = '0' group by DueOn "
-      "order by Count(*) desc");
-  const auto date = vb::ParseDate(core::FieldText(rs["DueOn"]), vb::DateOrder::MonthFirst);
-  const vb::Date day = date ? *date : vb::Today();
-  vb::SetClock([day] { return day; });
+  bench::SetClockToBusiestDay();
   p.Get<core::Settings>().VSStartView = "0";
   p.Get<calendar::Geometry>().CalWeeks = 5;  // a month
   frmCalSched& w = p.Form<frmCalSched>();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QApplication>
+#include <memory>
 #include <string>
 
 #include "core/clsMain.h"
+#include "core/frmMain.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "program/install_all.h"
@@ -33,6 +35,19 @@ inline void Settle() {
     QApplication::processEvents(QEventLoop::AllEvents);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// Ends a program started by StartUnderQt as the user closing its main
+// window ends it, letting the windows' deferred deletions run on both sides
+// of its end.
+inline void EndProgram(std::unique_ptr<core::Program>& program) {
+  if (frmMain* m = program->IfLoaded<frmMain>()) {
+    program->Get<core::StartUpState>().started = nullptr;
+    ui::Unload(*m);
+  }
+  Settle();
+  program.reset();
+  Settle();
 }
 
 // Starts `p` (made on `driver`) as the program starts, its instance lock

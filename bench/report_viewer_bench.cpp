@@ -142,15 +142,7 @@ struct QtProgram {
         "ORDER BY Count(*) DESC");
     if (!rs.Eof()) assignee = vb::Trim(vb::CStr(rs.Value(0)));
   }
-  ~QtProgram() {
-    if (frmMain* m = program->IfLoaded<frmMain>()) {
-      program->Get<core::StartUpState>().started = nullptr;
-      ui::Unload(*m);
-    }
-    bench::Settle();
-    program.reset();
-    bench::Settle();
-  }
+  ~QtProgram() { bench::EndProgram(program); }
   bool appMade = (App(), true);  // before the driver
   ViewerDriver driver;
   std::unique_ptr<core::Program> program;

@@ -213,15 +213,7 @@ struct QtProgram {
     bench::StartUnderQt(p, driver, folder / "bench-window-instance.lock");
     driver.closing = false;
   }
-  ~QtProgram() {
-    if (frmMain* m = program->IfLoaded<frmMain>()) {
-      program->Get<core::StartUpState>().started = nullptr;
-      ui::Unload(*m);
-    }
-    bench::Settle();
-    program.reset();
-    bench::Settle();
-  }
+  ~QtProgram() { bench::EndProgram(program); }
   bool appMade = (App(), true);  // before the driver
   BenchDriver driver;
   std::unique_ptr<core::Program> program;
