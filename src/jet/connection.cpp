@@ -553,6 +553,10 @@ void TickLongWork() {
   detail::TickLongWork();
 }
 
+void TickLongWorkQuietly() noexcept {
+  detail::TickLongWorkQuietly();
+}
+
 namespace detail {
 
 void TickLongWork() {

@@ -247,6 +247,10 @@ std::vector<std::string> TablesRead(std::string_view sql);
 // through many rows of its own (cells of a workbook, lines of a list): does
 // nothing without long work; throws vb::Cancelled once it was cancelled.
 void TickLongWork();
+// The same for work that goes on whatever the user does (a save past the
+// moment a Cancel can stop it): the windows have their events, and
+// nothing is thrown.
+void TickLongWorkQuietly() noexcept;
 
 // Whether a commit waits until the file is safely on disk (the default).
 // Tests that make throw-away files switch it off for connections opened
