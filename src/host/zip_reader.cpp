@@ -17,6 +17,15 @@ constexpr size_t kZipLocalSize = 30;
 constexpr size_t kZipEntrySize = 46;
 constexpr size_t kZipEndSize = 22;
 constexpr size_t kZipSlice = 256 * 1024;
+// The large-archive (ZIP64) records: the end record, its locator and the
+// field of an entry that holds its sizes and place.
+constexpr uint32_t kZip64EndRecord = 0x06064b50;
+constexpr uint32_t kZip64Locator = 0x07064b50;
+constexpr uint16_t kZip64Extra = 0x0001;
+constexpr size_t kZip64EndSize = 56;
+constexpr size_t kZip64LocatorSize = 20;
+// More than any workbook's list of parts: a directory is read whole.
+constexpr uint64_t kLargestDirectory = 64 << 20;
 
 uint32_t Le16(std::string_view s, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
@@ -24,6 +33,21 @@ uint32_t Le16(std::string_view s, size_t at) {
 }
 uint32_t Le32(std::string_view s, size_t at) {
   return Le16(s, at) | Le16(s, at + 2) << 16;
+}
+uint64_t Le64(std::string_view s, size_t at) {
+  return Le32(s, at) | static_cast<uint64_t>(Le32(s, at + 4)) << 32;
+}
+
+// The data of the field `id` among a header's extra fields, or empty.
+std::string_view ExtraField(std::string_view extra, uint16_t id) {
+  size_t at = 0;
+  while (at + 4 <= extra.size()) {
+    const size_t length = Le16(extra, at + 2);
+    if (at + 4 + length > extra.size()) break;
+    if (Le16(extra, at) == id) return extra.substr(at + 4, length);
+    at += 4 + length;
+  }
+  return {};
 }
 
 // Inflated bytes, or stored ones, counted and summed on their way.
@@ -79,12 +103,39 @@ void ZipReader::ReadDirectory() {
     return;
   }
   const std::string_view record = std::string_view(tail).substr(end);
-  const uint32_t count = Le16(record, 10);
-  const uint64_t directorySize = Le32(record, 12);
-  const uint64_t directoryAt = Le32(record, 16);
-  const uint64_t endAt = tailAt + end;
-  if (Le16(record, 4) != 0 || Le16(record, 6) != 0 || Le16(record, 8) != count ||
-      directoryAt + directorySize != endAt) {
+  uint64_t count = Le16(record, 10);
+  uint64_t directorySize = Le32(record, 12);
+  uint64_t directoryAt = Le32(record, 16);
+  // Where the directory ends: at the end record, or at the large-archive
+  // (ZIP64) end record that its locator, just before the end record, names.
+  uint64_t directoryEnd = tailAt + end;
+  if (Le16(record, 4) != 0 || Le16(record, 6) != 0 || Le16(record, 8) != Le16(record, 10)) {
+    fault_ = "the archive's directory is not where its end record says";
+    return;
+  }
+  std::string large;
+  if (directoryEnd >= kZip64LocatorSize &&
+      ReadAt(directoryEnd - kZip64LocatorSize, kZip64LocatorSize, large) &&
+      Le32(large, 0) == kZip64Locator) {
+    const uint64_t recordAt = Le64(large, 8);
+    if (Le32(large, 4) != 0 || Le32(large, 16) > 1 ||
+        recordAt + kZip64EndSize > directoryEnd - kZip64LocatorSize ||
+        !ReadAt(recordAt, kZip64EndSize, large) || Le32(large, 0) != kZip64EndRecord ||
+        recordAt + 12 + Le64(large, 4) != directoryEnd - kZip64LocatorSize ||
+        Le32(large, 16) != 0 || Le32(large, 20) != 0 || Le64(large, 24) != Le64(large, 32)) {
+      fault_ = "the archive's directory is not where its end record says";
+      return;
+    }
+    count = Le64(large, 32);
+    directorySize = Le64(large, 40);
+    directoryAt = Le64(large, 48);
+    directoryEnd = recordAt;
+  } else if (count == 0xFFFF || directorySize == 0xFFFFFFFF || directoryAt == 0xFFFFFFFF) {
+    fault_ = "the archive's directory is not where its end record says";
+    return;
+  }
+  if (directoryAt > directoryEnd || directoryEnd - directoryAt != directorySize ||
+      directorySize > kLargestDirectory) {
     fault_ = "the archive's directory is not where its end record says";
     return;
   }
@@ -95,7 +146,7 @@ void ZipReader::ReadDirectory() {
   }
   size_t at = 0;
   std::string header;
-  for (uint32_t i = 0; i < count; ++i) {
+  for (uint64_t i = 0; i < count; ++i) {
     if (at + kZipEntrySize > directory.size() || Le32(directory, at) != kZipDirectoryEntry) {
       fault_ = "the archive's directory is damaged";
       return;
@@ -114,10 +165,26 @@ void ZipReader::ReadDirectory() {
     m.crc = Le32(entry, 16);
     m.packed = Le32(entry, 20);
     m.size = Le32(entry, 24);
-    const uint64_t local = Le32(entry, 42);
+    uint64_t local = Le32(entry, 42);
+    // Sizes and places past 4 GB stand in the entry's large-archive field.
+    const std::string_view extra = entry.substr(kZipEntrySize + nameLength, Le16(entry, 30));
+    const std::string_view wide = ExtraField(extra, kZip64Extra);
+    size_t w = 0;
+    bool fits = true;
+    auto widen = [&](uint64_t& value) {
+      if (value != 0xFFFFFFFF) return;
+      if (w + 8 > wide.size()) {
+        fits = false;
+        return;
+      }
+      value = Le64(wide, w);
+      w += 8;
+    };
+    widen(m.size);
+    widen(m.packed);
+    widen(local);
     at += entryLength;
-    if ((flags & 1) || (m.method != 0 && m.method != 8) || m.packed == 0xFFFFFFFF ||
-        m.size == 0xFFFFFFFF || local == 0xFFFFFFFF || Le16(entry, 34) != 0) {
+    if ((flags & 1) || (m.method != 0 && m.method != 8) || !fits || Le16(entry, 34) != 0) {
       fault_ = m.name + " is stored in a way a workbook is not";
       return;
     }
@@ -131,11 +198,29 @@ void ZipReader::ReadDirectory() {
     const size_t localName = Le16(header, 26);
     const size_t localExtra = Le16(header, 28);
     std::string name;
-    if (Le16(header, 8) != m.method || localName != nameLength ||
-        !ReadAt(local + kZipLocalSize, localName, name) || name != m.name ||
-        (!(localFlags & 8) && (Le32(header, 14) != m.crc || Le32(header, 18) != m.packed ||
-                               Le32(header, 22) != m.size))) {
-      fault_ = m.name + " does not match the archive's directory";
+    bool same = Le16(header, 8) == m.method && localName == nameLength &&
+                ReadAt(local + kZipLocalSize, localName + localExtra, name) &&
+                std::string_view(name).substr(0, localName) == m.name;
+    if (same && !(localFlags & 8)) {
+      // A large-archive field gives the sizes where the header's own say
+      // that they stand there.
+      uint64_t packed = Le32(header, 18), unpacked = Le32(header, 22);
+      if (packed == 0xFFFFFFFF || unpacked == 0xFFFFFFFF) {
+        const std::string_view wideLocal =
+            ExtraField(std::string_view(name).substr(localName), kZip64Extra);
+        if (wideLocal.size() >= 16) {
+          unpacked = Le64(wideLocal, 0);
+          packed = Le64(wideLocal, 8);
+        }
+      }
+      same = Le32(header, 14) == m.crc && packed == m.packed && unpacked == m.size;
+    }
+    if (!same) {
+      // Written without the large form, a part of 4 GB or more has a
+      // header that cannot tell its sizes.
+      const bool tooLarge = m.size >= 0xFFFFFFFF || m.packed >= 0xFFFFFFFF;
+      fault_ =
+          m.name + std::string(tooLarge ? kTooLarge : " does not match the archive's directory");
       return;
     }
     m.headerAt = local;

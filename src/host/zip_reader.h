@@ -6,9 +6,9 @@
 // It reads through a file descriptor with pread and holds a slice of a
 // member at a time, so that an archive of gigabytes costs the memory of a
 // few slices. It takes what a workbook writer writes: members stored or
-// deflated, no encryption, no ZIP64, no spanning; anything else is a
-// fault, as is a directory that does not lie between the members and the
-// archive's end record, or members that overlap.
+// deflated, sizes and places past 4 GB in the large-archive (ZIP64)
+// records, no encryption, no spanning; anything else is a fault, as is a directory that does not
+// lie between the members and the archive's end record, or members that overlap.
 //
 //   host::ZipReader zip(fd, size);
 //   if (!zip.Fault().empty()) ... not a whole archive ...
@@ -56,6 +56,10 @@ class ZipReader {
   std::string Read(const ZipMember& member,
                    const std::function<bool(std::string_view slice)>& take) const;
   static constexpr std::string_view kStopped = "stopped";
+  // How the fault of a member of 4 GB or more ends when its archive was
+  // not written in the large form.
+  static constexpr std::string_view kTooLarge =
+      " holds 4 GB or more, which the archive's ordinary form cannot hold";
 
  private:
   bool ReadAt(uint64_t at, size_t n, std::string& into) const;
