@@ -42,6 +42,7 @@
 #include "core/print_templates.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "host/excel.h"
 #include "host/profile.h"
 #include "host/system.h"
 #include "jet/database.h"
@@ -420,6 +421,8 @@ int main(int argc, char** argv) {
     // The main window goes before the program, so that its screen window is
     // closed before the controls it shows are destroyed.
     program.Slot<frmMain>().Unload();
+    // A save given up, a workbook being freed: each ends in a moment.
+    host::excel::WaitForAbandonedSaves();
     // A start refused by one of its checks has told the user why; the
     // status tells whoever started it.
     if (program.Get<core::StartUpState>().refused) return 4;

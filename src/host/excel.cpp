@@ -709,6 +709,29 @@ void Application::SetVisible(bool visible) {
       continue;
     }
     const std::string& path = book->FullName();
+    if (book->SavedDespiteCancel()) {
+      // The user asked to stop: the workbook is not opened, only told of.
+      if (!place_.driver) continue;
+      place_.driver->MsgBox(
+          "The workbook was already saved when the Cancel came. It is saved as:\r\n" + path,
+          ui::vbOKOnly | ui::vbInformation, "Workbook Saved");
+      continue;
+    }
+    if (book->CutCells() > 0 && place_.driver) {
+      const long cut = book->CutCells();
+      std::string names;
+      for (const std::string& name : book->CutCellNames())
+        names += (names.empty() ? "" : ", ") + name;
+      if (cut > static_cast<long>(book->CutCellNames().size())) names += ", ...";
+      place_.driver->MsgBox(
+          "The workbook is saved as:\r\n" + path + "\r\n\r\n" +
+              (cut == 1 ? std::string("One of its cells holds")
+                        : vb::Format(vb::Variant(static_cast<double>(cut)), "#,##0") +
+                              " of its cells hold") +
+              " a text longer than the 32,767 characters a cell can hold, cut there: " + names +
+              ".",
+          ui::vbOKOnly | ui::vbExclamation, "Workbook Saved");
+    }
     if (shell_ && shell_->Open(path) > 32) continue;
     // The file stays where it is: the user can open it elsewhere.
     if (!place_.driver) Fail("The workbook is saved as " + path + ", but no program opens it.");

@@ -27,6 +27,7 @@
 
 #include "host/addins.h"
 #include "host/excel_cells.h"
+#include "host/excel_check.h"
 #include "ui/whole_file.h"
 #include "vb/variant.h"
 
@@ -197,11 +198,12 @@ class Workbook {
   //
   // The cells are handed to the library row by row on the calling thread,
   // which has long work's tick (jet::TickLongWork) on each row. The
-  // library's own save (its parts written to the temporary folder, then
-  // compressed into the archive) cannot tick: it runs on a thread of its
-  // own while the calling thread ticks, and so does the read-back of the
-  // archive (excel_check.h), which must find every part whole and each
-  // sheet with the rows handed over before the file takes its place.
+  // library's own save (its parts written to a temporary folder made for
+  // this save alone, then compressed into the archive) cannot tick, nor
+  // be stopped: it runs in a child process (host::ChildWork) while the
+  // calling thread ticks, and then, on a thread of its own, the read-back
+  // of the archive (excel_check.h), which must find every part whole and
+  // holding what was handed over before the file takes its place.
   // Otherwise the save fails (error 1004) naming the file and why; when
   // parts were lost in the temporary folder and it has (almost) no room
   // left, it names that folder: "Cannot save "<file>": there is not enough
@@ -209,15 +211,24 @@ class Workbook {
   //
   // A Cancel (vb::Cancelled from the tick) ends the save at once and goes
   // on to the caller: during the rows pass the library's workbook is
-  // freed unwritten; during the library's save its thread finishes that
-  // save by itself, stops its read-back and discards the file
-  // (WaitForAbandonedSaves). No file is left, and a file that was there
-  // stays as it was.
+  // freed unwritten; during the library's save its child is ended, and
+  // the read-back stops; the file is discarded. No file is left, and a
+  // file that was there stays as it was. Once the archive is read back
+  // whole the file is put in place: a Cancel from then on comes too late,
+  // the save ends as saved and SavedDespiteCancel() says so.
   void SaveAs(const std::string& path);
   // The same as a new file, under the first free of `names`.
   void SaveAsNew(const ui::WholeFile::Names& names);
   // The file last saved to, or "".
   const std::string& FullName() const { return fullName_; }
+  // The last save went on to its end after the user's Cancel, which came
+  // too late to stop it.
+  bool SavedDespiteCancel() const { return savedDespiteCancel_; }
+  // The cells whose texts the last save cut to the kMaxTextLength
+  // characters a cell holds: how many, and the first kCutCellsNamed of
+  // them ("'Sheet1'!B7").
+  long CutCells() const { return cut_; }
+  const std::vector<std::string>& CutCellNames() const { return cutCells_; }
   // Closes the workbook; with saveChanges and a file name, saves it first.
   void Close(bool saveChanges = false);
 
@@ -228,9 +239,12 @@ class Workbook {
   std::string title_;
   void Save(ui::WholeFile file);
 
-  std::string HandOver(lxw_workbook* book, const std::string& path, std::vector<long>& sheetRows);
+  std::string HandOver(lxw_workbook* book, const std::string& path, WorkbookWritten& written);
 
   std::string fullName_;
+  bool savedDespiteCancel_ = false;
+  long cut_ = 0;
+  std::vector<std::string> cutCells_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   size_t active_ = 0;
 };
@@ -337,13 +351,18 @@ class Application : public AutomationObject {
   bool visible_ = false;
 };
 
-// Waits until every save that a Cancel left to finish on its own thread
-// has ended, its file discarded. The program waits for them as it ends.
+// Runs `work` on a thread of its own, off the windows' thread (a save
+// given up, a long workbook being freed); WaitForAbandonedSaves waits for
+// it, as the program does when it ends.
+void InBackground(std::function<void()> work);
+// Waits until every save that a Cancel left to end by itself has ended,
+// its file discarded, and all else InBackground runs.
 void WaitForAbandonedSaves();
 
 // For tests: `hook` runs on a save's own thread as the library's save
-// begins and as the read-back of the archive begins (empty: none).
-enum class SaveStage { Closing, Checking };
+// begins, as the read-back of the archive begins, and once it is read
+// back whole, as the file is put in place (empty: none).
+enum class SaveStage { Closing, Checking, Committing };
 void SetSaveHookForTests(std::function<void(SaveStage)> hook);
 
 // Column letters: 1 "A", 26 "Z", 27 "AA"; and back (0 for a bad text).

@@ -3,6 +3,7 @@
 // bench/workbook_export_bench.cpp.
 #include "host/excel_cells.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -75,19 +76,51 @@ std::string TemporaryFolder() {
   std::string system = std::filesystem::temp_directory_path(error).string();
   if (error || system.empty()) system = "/tmp";
   while (system.size() > 1 && system.back() == '/') system.pop_back();
-  return system + "/palveron-" + std::to_string(::geteuid());
+  return system;
 }
 
-std::string PrepareTemporaryFolder() {
-  const std::string folder = TemporaryFolder();
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return ui::FileErrorReason(errno);
+PrivateFolder::PrivateFolder() {
+  std::string name = TemporaryFolder() + "/palveron-" + std::to_string(::geteuid()) + "-XXXXXX";
+  if (!::mkdtemp(name.data())) {
+    refusal_ = ui::FileErrorReason(errno);
+    return;
+  }
+  path_ = std::move(name);
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return ui::FileErrorReason(errno);
-  if (S_ISLNK(st.st_mode)) return "it is a link, not a folder";
-  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
-  if (st.st_uid != ::geteuid()) return "it belongs to another user";
-  if (st.st_mode & 077) return "other users may enter it";
-  return "";
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    refusal_ = ui::FileErrorReason(errno);
+  } else if (st.st_uid != ::geteuid()) {
+    refusal_ = "it belongs to another user";
+  } else if (st.st_mode & 077) {
+    refusal_ = "other users may enter it";
+  }
+  if (!refusal_.empty()) {
+    // Not the folder made here: nothing in it is this program's to remove.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+  }
+}
+
+PrivateFolder::~PrivateFolder() {
+  Remove();
+}
+
+void PrivateFolder::Remove() {
+  if (fd_ < 0) return;
+  // What a writer killed part-way left in it (the library's files are
+  // made without names it keeps, and the rows' files without any).
+  if (DIR* dir = ::fdopendir(::dup(fd_))) {
+    while (const struct dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") ::unlinkat(fd_, entry->d_name, 0);
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
 }
 
 size_t CellStyleHash::operator()(const CellStyle& s) const {
@@ -111,14 +144,19 @@ size_t CellStyleHash::operator()(const CellStyle& s) const {
 // stays good.
 class CellStore::File {
  public:
-  File() : folder_(TemporaryFolder()), refusal_(PrepareTemporaryFolder()) {
+  // The file is made without a name in a folder of its own, which goes at
+  // once: nothing is left of it once it is closed, whatever ends the
+  // program.
+  File() : folder_(TemporaryFolder()) {
+    PrivateFolder own;
+    refusal_ = own.Refusal();
     if (!refusal_.empty()) {
       failure_ = EACCES;
       return;
     }
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd_ = ::open(own.Path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-      std::string name = folder_ + "/.palveron-sheet.XXXXXX";
+      std::string name = own.Path() + "/.palveron-sheet.XXXXXX";
       fd_ = ::mkostemp(name.data(), O_CLOEXEC);
       if (fd_ >= 0) ::unlink(name.c_str());
     }
@@ -276,6 +314,9 @@ void CellStore::NoteFailure() {
 
 void CellStore::Encode(std::string& body, long column, const Cell& cell) {
   const CellView v = CellView::Of(column, cell);
+  // A cell's element and its reference, and its text with a reference in
+  // place of every character.
+  leftXml_ += 64 + 2 * v.text.size();
   PutNumber(body, static_cast<uint64_t>(column));
   PutNumber(body, StyleId(cell.style));
   switch (v.type) {

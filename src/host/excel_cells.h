@@ -96,20 +96,40 @@ void SetLimitsForTests(const Limits& limits);
 
 // The longest text a cell holds; a longer one is cut there.
 inline constexpr long kMaxTextLength = 32767;
+// How many of the cells cut so are named to the user.
+inline constexpr long kCutCellsNamed = 5;
 
 // Throws the application's own error (1004) saying `what`.
 [[noreturn]] void Fail(const std::string& what);
 
-// The folder where a long sheet's rows and the workbook library's own
-// files wait: "palveron-<user id>" in the system's temporary folder
-// ($TMPDIR, /tmp when that names none), this user's alone, so that nothing
-// else writes there and its room is the workbooks' own to ask about.
+// The system's temporary folder ($TMPDIR, /tmp when that names none),
+// where each long sheet's rows and each save's library files wait in a
+// folder of their own (PrivateFolder).
 std::string TemporaryFolder();
-// Makes TemporaryFolder() (mode 0700) when it is missing. Answers "" when
-// it may be used: a folder, not a link, of this user, that no other user
-// may enter; else why not, as the file problems say it ("it belongs to
-// another user", "there is not enough space on the disk").
-std::string PrepareTemporaryFolder();
+
+// A folder of this user's alone, made afresh in TemporaryFolder() under a
+// name that nobody can have taken first ("palveron-<user id>-XXXXXX",
+// mkdtemp, mode 0700): nothing else writes there, and another user's
+// folder or link of any name is never used. Removed with whatever was
+// left in it when the object goes (or at Remove()).
+class PrivateFolder {
+ public:
+  PrivateFolder();
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // "" when it was made and may be used; else why not, as the file
+  // problems say it ("there is not enough space on the disk", "it belongs
+  // to another user").
+  const std::string& Refusal() const { return refusal_; }
+  const std::string& Path() const { return path_; }
+  void Remove();
+
+ private:
+  std::string path_, refusal_;
+  int fd_ = -1;
+};
 
 // Rows and columns, both ends included.
 struct Block {
@@ -151,6 +171,9 @@ class CellStore {
   size_t RowCount() const { return held_.size() + leftRows_; }
   // Whether any row has left memory (for the whole life of the store).
   bool AnyLeft() const { return everLeft_; }
+  // More bytes than the sheet's XML can take (each row that left counted
+  // as often as it left).
+  uint64_t XmlBytesAtMost() const { return leftXml_ + 128 * static_cast<uint64_t>(heldCells_); }
   // Grows whenever a row leaves or comes back: what was worked out over
   // the rows that left holds while it stays the same.
   uint64_t Generation() const { return generation_; }
@@ -184,6 +207,7 @@ class CellStore {
   std::vector<uint64_t> left_;
   size_t leftRows_ = 0;
   bool everLeft_ = false;
+  uint64_t leftXml_ = 0;
   uint64_t generation_ = 0;
   std::unique_ptr<File> file_;
   std::string problem_;

@@ -1,10 +1,11 @@
 // The save of a workbook: its cells handed to libxlsxwriter, the library's
-// save and compression on a thread of their own, and the archive read back
-// whole before the file takes its place.
+// save and compression in a child process that a Cancel ends, and the
+// archive read back whole before the file takes its place.
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,10 +16,12 @@
 #include <thread>
 #include <unordered_map>
 
+#include "host/child_work.h"
 #include "host/excel.h"
 #include "host/excel_check.h"
 #include "host/system.h"
 #include "host/text.h"
+#include "host/zip_reader.h"
 #include "jet/database.h"
 #include "ui/export_file.h"
 #include "vb/strings.h"
@@ -83,10 +86,21 @@ class FormatCache {
   const std::pair<const CellStyle, lxw_format*>* last_ = nullptr;
 };
 
+// What a sheet's rows pass handed the library, and which texts it cut.
+struct Handed {
+  SheetWritten& sheet;
+  // Texts stand in the sheet's own cells (the constant-memory mode).
+  bool inlineTexts;
+  long& sharedCells;
+  long& cut;
+  std::vector<std::string>& cutCells;
+  const std::string& sheetName;
+};
+
 // Hands one cell to the library; `wrote` says whether it wrote anything
-// (an empty cell without a look is no cell).
+// (an empty cell without a look is no cell, nor is an empty text).
 lxw_error WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCache& formats,
-                    const std::string& dateFormat, bool& wrote) {
+                    const std::string& dateFormat, Handed& handed, bool& wrote) {
   const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
   const lxw_col_t c = static_cast<lxw_col_t>(cell.column - 1);
   lxw_format* f = nullptr;
@@ -98,23 +112,46 @@ lxw_error WriteCell(lxw_worksheet* ws, long row, const CellView& cell, FormatCac
     f = formats.Get(*cell.style);
   }
   wrote = true;
+  auto writeText = [&](const char* text) {
+    if (handed.inlineTexts) {
+      handed.sheet.texts.Add(text);
+    } else {
+      ++handed.sharedCells;
+    }
+    return worksheet_write_string(ws, r, c, text, f);
+  };
   switch (cell.type) {
     case vb::VarType::Empty:
       wrote = f != nullptr;
       return f ? worksheet_write_blank(ws, r, c, f) : LXW_NO_ERROR;
-    case vb::VarType::String:
+    case vb::VarType::String: {
+      if (cell.text.empty()) {
+        wrote = f != nullptr;
+        return f ? worksheet_write_blank(ws, r, c, f) : LXW_NO_ERROR;
+      }
       // The text ends in a NUL (CellView).
-      if (cell.text.size() <= static_cast<size_t>(kMaxTextLength) && IsValidUtf8(cell.text))
-        return worksheet_write_string(ws, r, c, cell.text.data(), f);
-      return worksheet_write_string(ws, r, c, vb::Left(ToUtf8(cell.text), kMaxTextLength).c_str(),
-                                    f);
+      std::string own;
+      const char* text = cell.text.data();
+      if (cell.text.size() > static_cast<size_t>(kMaxTextLength) || !IsValidUtf8(cell.text)) {
+        own = ToUtf8(cell.text);
+        if (static_cast<long>(vb::Len(own)) > kMaxTextLength) {
+          own = vb::Left(own, kMaxTextLength);
+          if (handed.cut++ < kCutCellsNamed) {
+            handed.cutCells.push_back("'" + handed.sheetName + "'!" + ColumnLetters(cell.column) +
+                                      std::to_string(row));
+          }
+        }
+        text = own.c_str();
+      }
+      return writeText(text);
+    }
     case vb::VarType::Boolean:
       return worksheet_write_boolean(ws, r, c, cell.number != 0, f);
     case vb::VarType::Date:
       return worksheet_write_number(ws, r, c, cell.number, f);
     default:
       if (std::isfinite(cell.number)) return worksheet_write_number(ws, r, c, cell.number, f);
-      return worksheet_write_string(ws, r, c, "#NUM!", f);
+      return writeText("#NUM!");
   }
 }
 
@@ -130,68 +167,187 @@ uint64_t FreeBytes(const std::string& folder) {
 // Less room than this is a folder that is full, or all but.
 constexpr uint64_t kNearlyFull = 1 << 20;
 
+// A workbook whose XML may come to more than this is written in the
+// archive's large form.
+constexpr uint64_t kLargeFormBeyond = 3'500'000'000;
+
 std::mutex gHookMutex;
 std::function<void(SaveStage)> gSaveHook;
 
+// The texts of the library's table of shared texts, in its order.
+void DigestSharedTexts(const lxw_workbook* book, TextDigest& digest) {
+  if (!book->sst || !book->sst->order_list) return;
+  for (const sst_element* e = STAILQ_FIRST(book->sst->order_list); e;
+       e = STAILQ_NEXT(e, sst_order_pointers)) {
+    digest.Add(e->string ? e->string : "");
+  }
+}
+
+// Work of the program's that goes on off the windows' thread once they
+// have left it (a save given up, a workbook being freed): waited for by
+// WaitForAbandonedSaves and as the program ends.
+class Background {
+ public:
+  ~Background() { WaitAll(); }
+  void Run(std::function<void()> work) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), done]() mutable {
+      work();
+      work = nullptr;
+      done->store(true);
+    });
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Those that have ended since are let go of.
+    for (auto it = works_.begin(); it != works_.end();) {
+      if (it->second->load()) {
+        it->first.join();
+        it = works_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    works_.emplace_back(std::move(thread), std::move(done));
+  }
+  bool Idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::all_of(works_.begin(), works_.end(),
+                       [](const auto& w) { return w.second->load(); });
+  }
+  void WaitAll() {
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> works;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      works.swap(works_);
+    }
+    for (auto& work : works) work.first.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> works_;
+};
+
+Background& TheBackground() {
+  static Background background;
+  return background;
+}
+
 // The library's save of a workbook (its parts written to its temporary
-// files, then compressed into the archive) and the read-back of the
-// archive, on a thread of their own, which cannot tick long work. The job
-// owns whatever it touches, so that the windows' thread may leave it when
-// the user cancels: it then finishes the library's save, which cannot be
-// stopped, stops its read-back, and discards its file.
+// files, then compressed into the archive) in a child process, which a
+// Cancel ends at once; and, on a thread of its own, the wait for it and
+// the read-back of the archive. The job owns whatever it touches, so that
+// the windows' thread may leave it when the user cancels.
+//
+// A save has one moment after which a Cancel comes too late: once the
+// archive has been read back whole, the file is put in place, and the
+// save is told as done. A Cancel before that moment ends the child, stops
+// the read-back and discards the file: nothing of the user's changes.
 class Closing {
  public:
-  Closing(lxw_workbook* book, ui::WholeFile file, std::vector<long> sheetRows, std::string folder)
+  Closing(lxw_workbook* book, ui::WholeFile file, WorkbookWritten written,
+          std::unique_ptr<PrivateFolder> folder)
       : book_(book),
         file_(std::move(file)),
-        sheetRows_(std::move(sheetRows)),
-        folder_(std::move(folder)) {
+        written_(std::move(written)),
+        folder_(std::move(folder)),
+        temporary_(TemporaryFolder()) {
     std::lock_guard<std::mutex> lock(gHookMutex);
     hook_ = gSaveHook;
   }
-  // A workbook never closed (no thread could be had for it) is freed.
   ~Closing() {
+    child_.reset();
     if (book_) lxw_workbook_free(book_);
   }
   Closing(const Closing&) = delete;
   Closing& operator=(const Closing&) = delete;
 
+  // On the windows' thread: the child that will save the workbook, from
+  // the workbook as it is now. Answers the system's error number when
+  // none could be made (0 when it was).
+  int Fork() {
+    lxw_workbook* book = book_;
+    child_ = std::make_unique<ChildWork>([book] { return static_cast<int>(workbook_close(book)); });
+    return child_->Error();
+  }
+
   void Run() {
     if (hook_) hook_(SaveStage::Closing);
-    freeBefore_ = FreeBytes(folder_);
-    error_ = workbook_close(book_);  // frees the workbook
+    freeBefore_ = FreeBytes(temporary_);
+    child_->Begin();
+    if (written_.sharedTable) DigestSharedTexts(book_, written_.sharedTexts);
+    // The room left in the temporary folder is watched while the library
+    // works: full for a moment, it tells why a part came out short.
+    uint64_t least = freeBefore_;
+    while (!child_->Ended()) {
+      least = std::min(least, FreeBytes(temporary_));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const int answer = child_->Wait();
+    freeAfter_ = std::min(least, FreeBytes(temporary_));
+    // This process's copy of the workbook was never closed; the child's
+    // files went with it.
+    lxw_workbook_free(book_);
     book_ = nullptr;
-    freeAfter_ = FreeBytes(folder_);
+    folder_->Remove();
+    ended_ = answer == ChildWork::kEnded;
+    error_ = ended_ ? LXW_NO_ERROR : static_cast<lxw_error>(answer);
     if (abandoned_.load()) {
       file_.Discard();
     } else {
       committed_ = file_.Commit([this](int fd, off_t size) {
-        if (error_ != LXW_NO_ERROR) return false;
+        if (ended_ || error_ != LXW_NO_ERROR) return false;
         if (hook_) hook_(SaveStage::Checking);
-        check_ = CheckWorkbookFile(fd, size, sheetRows_, &abandoned_);
-        return check_.fault.empty() && !check_.stopped && !abandoned_.load();
+        check_ = CheckWorkbookFile(fd, size, written_, &abandoned_);
+        if (!check_.fault.empty() || check_.stopped) return false;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (abandoned_.load()) return false;
+          late_ = true;
+        }
+        if (hook_) hook_(SaveStage::Committing);
+        return true;
       });
     }
     std::lock_guard<std::mutex> lock(mutex_);
     done_ = true;
-    ended_.notify_all();
+    done_cv_.notify_all();
   }
 
-  // Until the job is done, long work has its tick every few hundredths
-  // of a second; a tick that throws (a Cancel) leaves the job to itself.
-  void Wait() {
+  // Until the job is done, long work has its tick every hundredth of a
+  // second. A Cancel before the save's last moment ends the job and goes
+  // on to the caller (vb::Cancelled); one after it comes too late: the
+  // windows still have their events while the file is put in place, and
+  // the answer is true.
+  bool Wait() {
+    bool tooLate = false;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!done_) {
       lock.unlock();
-      jet::TickLongWork();
+      if (tooLate) {
+        jet::TickLongWorkQuietly();
+      } else {
+        try {
+          jet::TickLongWork();
+        } catch (const vb::Cancelled&) {
+          if (Abandon()) throw;
+          tooLate = true;
+        }
+      }
       lock.lock();
-      ended_.wait_for(lock, std::chrono::milliseconds(10), [this] { return done_; });
+      done_cv_.wait_for(lock, std::chrono::milliseconds(10), [this] { return done_; });
     }
+    return tooLate;
   }
-  void Abandon() { abandoned_.store(true); }
-  bool Done() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return done_;
+
+  // Gives the save up: false when it comes too late for that.
+  bool Abandon() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (late_) return false;
+      abandoned_.store(true);
+    }
+    child_->End();
+    return true;
   }
 
   bool Committed() const { return committed_; }
@@ -203,7 +359,8 @@ class Closing {
   // failure.
   std::string Problem() const {
     const std::string cannot = "Cannot save \"" + file_.Path() + "\": ";
-    const std::string temporary = "the temporary folder \"" + folder_ + "\"";
+    const std::string temporary = "the temporary folder \"" + temporary_ + "\"";
+    if (ended_) return cannot + "the workbook library was stopped before it had saved it.";
     const bool lostThere = check_.inPart || error_ == LXW_ERROR_CREATING_TMPFILE ||
                            error_ == LXW_ERROR_READING_TMPFILE;
     if (lostThere) {
@@ -216,6 +373,8 @@ class Closing {
     }
     if (file_.ErrorNumber() == EIO) {
       if (error_ != LXW_NO_ERROR) return cannot + lxw_strerror(error_);
+      if (check_.fault.ends_with(ZipReader::kTooLarge))
+        return cannot + "the workbook is too large: " + check_.fault + ".";
       if (!check_.fault.empty())
         return cannot + ui::FileErrorReason(EIO) + " (" + check_.fault + ").";
     }
@@ -225,64 +384,48 @@ class Closing {
  private:
   lxw_workbook* book_;
   ui::WholeFile file_;
-  const std::vector<long> sheetRows_;
-  const std::string folder_;
+  WorkbookWritten written_;
+  std::unique_ptr<PrivateFolder> folder_;
+  const std::string temporary_;
+  std::unique_ptr<ChildWork> child_;
   std::function<void(SaveStage)> hook_;
   std::atomic<bool> abandoned_{false};
+  bool ended_ = false;
   lxw_error error_ = LXW_NO_ERROR;
   bool committed_ = false;
   WorkbookCheck check_;
   uint64_t freeBefore_ = 0, freeAfter_ = 0;
   std::mutex mutex_;
-  std::condition_variable ended_;
+  std::condition_variable done_cv_;
   bool done_ = false;
+  bool late_ = false;
 };
-
-// The saves the windows' thread left to finish by themselves; waited for
-// by WaitForAbandonedSaves and as the program ends.
-class AbandonedSaves {
- public:
-  ~AbandonedSaves() { WaitAll(); }
-  void Add(std::thread thread, std::shared_ptr<Closing> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // Those that have ended since are let go of.
-    for (auto it = saves_.begin(); it != saves_.end();) {
-      if (it->second->Done()) {
-        it->first.join();
-        it = saves_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    saves_.emplace_back(std::move(thread), std::move(job));
-  }
-  void WaitAll() {
-    std::vector<std::pair<std::thread, std::shared_ptr<Closing>>> saves;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      saves.swap(saves_);
-    }
-    for (auto& save : saves) save.first.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<std::thread, std::shared_ptr<Closing>>> saves_;
-};
-
-AbandonedSaves& Abandoned() {
-  static AbandonedSaves saves;
-  return saves;
-}
 
 struct FreeWorkbook {
   void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 };
 
+// A child forked while another thread holds a lock of the allocator of
+// the sanitizers (which, unlike the C library's, is not readied for a
+// fork) would wait for it for ever: under them, the program's own work in
+// the background ends first.
+void QuietenBeforeFork() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  while (!TheBackground().Idle()) {
+    jet::TickLongWorkQuietly();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+#endif
+}
+
 }  // namespace
 
 void WaitForAbandonedSaves() {
-  Abandoned().WaitAll();
+  TheBackground().WaitAll();
+}
+
+void InBackground(std::function<void()> work) {
+  TheBackground().Run(std::move(work));
 }
 
 void SetSaveHookForTests(std::function<void(SaveStage)> hook) {
@@ -300,6 +443,9 @@ void Workbook::SaveAsNew(const ui::WholeFile::Names& names) {
 
 void Workbook::Save(ui::WholeFile file) {
   if (!file.Ok()) Fail(file.Problem());
+  savedDespiteCancel_ = false;
+  cutCells_.clear();
+  cut_ = 0;
   application_->saving_ = true;
   struct Saving {
     bool& flag;
@@ -309,47 +455,73 @@ void Workbook::Save(ui::WholeFile file) {
   // the library's constant-memory mode (texts then stand in their cells,
   // not in a table of shared texts); the others as before.
   bool large = false;
+  uint64_t xmlBytes = 0;
   for (const auto& sheet : sheets_) {
     if (!sheet->cells_.Problem().empty()) Fail(sheet->cells_.Problem());
     large = large || sheet->cells_.AnyLeft();
+    xmlBytes += sheet->cells_.XmlBytesAtMost();
   }
-  // The library's files go to the program's own temporary folder: were
-  // it missing, the library would put them elsewhere without a word.
-  std::string temporary = TemporaryFolder();
-  if (const std::string refusal = PrepareTemporaryFolder(); !refusal.empty()) {
-    Fail("Cannot save \"" + file.Path() + "\": the temporary folder \"" + temporary +
-         "\" cannot be used: " + refusal + ".");
+  // The library's files go to a folder made for this save alone: were it
+  // missing, the library would put them elsewhere without a word.
+  auto folder = std::make_unique<PrivateFolder>();
+  if (!folder->Refusal().empty()) {
+    Fail("Cannot save \"" + file.Path() + "\": the temporary folder \"" + TemporaryFolder() +
+         "\" cannot be used: " + folder->Refusal() + ".");
   }
-  lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE, temporary.data(), LXW_FALSE};
-  // Freed unclosed when the rows are not all handed over (a Cancel).
-  std::unique_ptr<lxw_workbook, FreeWorkbook> book(
+  // Parts of 4 GB or more need the archive's large form (ZIP64), which
+  // only a workbook that needs it is given: some readers take it ill.
+  const bool huge = xmlBytes > kLargeFormBeyond;
+  lxw_workbook_options options = {large ? LXW_TRUE : LXW_FALSE,
+                                  const_cast<char*>(folder->Path().c_str()),
+                                  huge ? LXW_TRUE : LXW_FALSE};
+  // Freed unclosed, off the windows' thread, when the rows are not all
+  // handed over (a Cancel).
+  struct FreeLater {
+    void operator()(lxw_workbook* book) const {
+      InBackground([book] { lxw_workbook_free(book); });
+    }
+  };
+  std::unique_ptr<lxw_workbook, FreeLater> book(
       workbook_new_opt(file.TemporaryPath().c_str(), &options));
   if (!book) Fail("Cannot access '" + file.Path() + "'.");
-  std::vector<long> sheetRows;
-  if (const std::string problem = HandOver(book.get(), file.Path(), sheetRows); !problem.empty())
+  WorkbookWritten written;
+  written.sharedTable = !large;
+  if (const std::string problem = HandOver(book.get(), file.Path(), written); !problem.empty())
     Fail(problem);
+  // A workbook without texts has no table of them.
+  written.sharedTable = written.sharedCells > 0;
 
-  auto job = std::make_shared<Closing>(book.release(), std::move(file), std::move(sheetRows),
-                                       std::move(temporary));
+  QuietenBeforeFork();
+  auto job = std::make_shared<Closing>(book.release(), std::move(file), std::move(written),
+                                       std::move(folder));
+  if (const int error = job->Fork()) {
+    Fail("Cannot save \"" + job->Path() +
+         "\": the workbook library cannot be started: " + ui::FileErrorReason(error) + ".");
+  }
   std::thread thread([job] { job->Run(); });
+  bool tooLate = false;
   try {
-    job->Wait();
+    tooLate = job->Wait();
   } catch (...) {
-    job->Abandon();
-    Abandoned().Add(std::move(thread), job);
+    // The save given up ends by itself in a moment: its child ended, its
+    // read-back stopped, its file discarded.
+    TheBackground().Run(
+        [job, thread = std::make_shared<std::thread>(std::move(thread))] { thread->join(); });
     throw;
   }
   thread.join();
   if (!job->Committed()) Fail(job->Problem());
   fullName_ = job->Path();
+  savedDespiteCancel_ = tooLate;
 }
 
 // The rows pass: every sheet with its columns, rows and cells handed to
-// the library, each sheet's rows counted as the library will write them
-// (a row with a cell, or a height or look of its own) into `sheetRows`.
-// Answers why not all could be handed over ("" when they were).
+// the library, what each sheet holds counted as the library will write it
+// (a row with a cell, or a height or look of its own; a cell with a value
+// or a look; the texts) into `written`. Answers why not all could be
+// handed over ("" when they were).
 std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
-                               std::vector<long>& sheetRows) {
+                               WorkbookWritten& written) {
   FormatCache formats(book);
   const std::string dateFormat = DatePatternOf(application_->DateFormat());
   for (auto& sheetPtr : sheets_) {
@@ -373,7 +545,10 @@ std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
                            w == sheet.columnWidths_.end() ? LXW_DEF_COL_WIDTH : w->second,
                            s == sheet.columnStyles_.end() ? nullptr : formats.Get(s->second));
     }
-    long handed = 0, lastHanded = 0;
+    SheetWritten& counted = written.sheets.emplace_back();
+    Handed handed{counted,   !written.sharedTable, written.sharedCells, cut_,
+                  cutCells_, sheet.Name()};
+    long lastHanded = 0;
     lxw_error error = LXW_NO_ERROR;
     std::string where;  // the cell or row the library refused
     auto hand = [&](lxw_error result, long row, long column) {
@@ -382,7 +557,8 @@ std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
         where = column ? "cell " + ColumnLetters(column) + std::to_string(row)
                        : "row " + std::to_string(row);
       }
-      if (row != lastHanded) ++handed, lastHanded = row;
+      if (column) ++counted.cells;
+      if (row != lastHanded) ++counted.rows, lastHanded = row;
     };
     std::map<long, bool> rows;
     for (auto& [r, h] : sheet.rowHeights_) rows[r] = true;
@@ -405,7 +581,7 @@ std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
       rowsUpTo(r);
       for (const CellView& cell : cells) {
         bool wrote = false;
-        const lxw_error result = WriteCell(ws, r, cell, formats, dateFormat, wrote);
+        const lxw_error result = WriteCell(ws, r, cell, formats, dateFormat, handed, wrote);
         if (wrote) hand(result, r, cell.column);
       }
     });
@@ -415,7 +591,6 @@ std::string Workbook::HandOver(lxw_workbook* book, const std::string& path,
       return "Cannot save \"" + path + "\": the " + where + " of the sheet '" + sheet.Name() +
              "' cannot be written: " + lxw_strerror(error);
     }
-    sheetRows.push_back(handed);
     for (const auto& picture : sheet.pictures_) {
       lxw_error err =
           worksheet_insert_image(ws, static_cast<lxw_row_t>(picture.row - 1),

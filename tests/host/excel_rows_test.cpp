@@ -181,8 +181,7 @@ int FullDiskCases(const fs::path& small, const fs::path& elsewhere) {
       // The temporary folder cannot hold the rows that leave memory.
       {elsewhere / "exports", small,
        "The workbook could not be saved.\r\nThe workbook's rows cannot be kept in \"" +
-           (small / ("palveron-" + std::to_string(::geteuid()))).string() +
-           "\": there is not enough space on the disk."},
+           small.string() + "\": there is not enough space on the disk."},
   };
   int n = 0;
   for (const Case& c : cases) {
