@@ -436,7 +436,6 @@ void frmActivitySnap::cmdExport_Click() {
     });
     app->SetVisible(true);
   } catch (const vb::Cancelled&) {
-    app.reset();
     core::Guard(p, [&] { Display(false); });
     return;
   } catch (...) {

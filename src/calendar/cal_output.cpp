@@ -222,7 +222,6 @@ void ExportCalendar(frmCalSched& w) {
     w.lblExport.SetVisible(false);
     w.Picture11.SetVisible(false);
   } catch (const vb::Cancelled&) {
-    app.reset();
     Step(p, [&] { w.lblExport.SetVisible(false); });
     Step(p, [&] { w.Picture11.SetVisible(false); });
   } catch (...) {

@@ -82,7 +82,6 @@ void frmCharts::Command3_Click() {
     app->SetVisible(true);
     work.Release(app);
   } catch (const vb::Cancelled&) {
-    app.reset();
   } catch (...) {
     p.RecordError();
     app.reset();

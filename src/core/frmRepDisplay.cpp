@@ -166,7 +166,6 @@ void frmRepDisplay::Command1_Click() {
     });
   } catch (const vb::Cancelled&) {
     // Nothing of the export stays: no workbook, no file.
-    app.reset();
     ShowExportProgress(false);
     return;
   }

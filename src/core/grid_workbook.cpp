@@ -71,7 +71,6 @@ void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
     showGrid();
     app->SetVisible(true);
   } catch (const vb::Cancelled&) {
-    app.reset();
     showGrid();
     return;
   } catch (...) {

@@ -12,7 +12,7 @@
 namespace core {
 
 WorkbookWork::WorkbookWork(Program& p, std::string title,
-                           const std::unique_ptr<host::excel::Application>& app)
+                           std::unique_ptr<host::excel::Application>& app)
     : app_(app) {
   work_ = p.Driver().RunningWork();
   if (work_) {
@@ -24,25 +24,27 @@ WorkbookWork::WorkbookWork(Program& p, std::string title,
 }
 
 WorkbookWork::~WorkbookWork() {
+  Release(app_);
   if (!own_) work_->SetProgress(std::move(before_));
 }
 
 void WorkbookWork::Release(std::unique_ptr<host::excel::Application>& app) {
   if (!app) return;
+  auto gone = std::make_shared<std::atomic<bool>>(false);
+  host::excel::InBackground(
+      [doomed = std::shared_ptr<host::excel::Application>(std::move(app)), gone]() mutable {
+        doomed.reset();
+        gone->store(true);
+      });
+  if (work_->Cancelled()) return;
   releasing_ = true;
-  std::atomic<bool> gone{false};
-  std::thread freeing([&gone, doomed = std::move(app)]() mutable {
-    doomed.reset();
-    gone = true;
-  });
   try {
-    while (!gone) {
+    while (!gone->load()) {
       work_->Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   } catch (const vb::Cancelled&) {
   }
-  freeing.join();
   releasing_ = false;
 }
 

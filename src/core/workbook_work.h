@@ -33,8 +33,9 @@ class Program;
 class WorkbookWork {
  public:
   // `app` is read for the progress whenever the window shows it; it may be
-  // empty (not made yet, or already let go).
-  WorkbookWork(Program& p, std::string title, const std::unique_ptr<host::excel::Application>& app);
+  // empty (not made yet, or already let go). One still there when the
+  // work ends (a Cancel) is let go as Release does.
+  WorkbookWork(Program& p, std::string title, std::unique_ptr<host::excel::Application>& app);
   ~WorkbookWork();
   WorkbookWork(const WorkbookWork&) = delete;
   WorkbookWork& operator=(const WorkbookWork&) = delete;
@@ -45,13 +46,15 @@ class WorkbookWork {
   bool Cancelled() const { return work_->Cancelled(); }
 
   // Lets the spreadsheet application go: a long workbook's cells take a
-  // while to free, so they are freed on a thread of their own while the
-  // windows have their events. A cancel now comes too late to matter.
+  // while to free, so they are freed on a thread of their own
+  // (host::excel::InBackground). A finished export waits for them while
+  // the windows have their events; a cancelled one, or a Cancel now, does
+  // not wait.
   void Release(std::unique_ptr<host::excel::Application>& app);
 
  private:
   std::string Progress() const;
-  const std::unique_ptr<host::excel::Application>& app_;
+  std::unique_ptr<host::excel::Application>& app_;
   std::optional<ui::BusyWork> own_;
   ui::BusyWork* work_ = nullptr;
   std::function<std::string()> before_;

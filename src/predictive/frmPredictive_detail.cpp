@@ -349,7 +349,6 @@ void frmPredictive::cmdExport_Click() {
     });
     app->SetVisible(true);
   } catch (const vb::Cancelled&) {
-    app.reset();
     restore();
     return;
   } catch (...) {

@@ -172,7 +172,6 @@ void frmOutput::Command1_Click() {
     });
   } catch (const vb::Cancelled&) {
     // Nothing of the export stays: no workbook, no file.
-    app.reset();
     core::Guard(p_, [&] { ShowExportProgress(false); });
     return;
   }
