@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "common/error_of.h"
 #include "common/file_size_limit.h"
 #include "host/excel.h"
 #include "host/shell.h"
+#include "jet/database.h"
 #include "host_fixtures.h"
 #include "support/xlsx_reader.h"
 #include "ui/form.h"
@@ -272,6 +275,72 @@ TEST(HostExcel, VisibleSavesTheWorkbookInTheExportFolderAndOpensIt) {
             3);
   Application empty(nullptr, "M/d/yyyy");
   EXPECT_EQ(ErrorOf([&] { empty.Cells(1, 1); }), 1004);
+}
+
+// Showing a workbook tells of texts cut to what a cell holds, naming the
+// cells, and opens it; a Cancel that came once the workbook was read back
+// whole is told that it came too late, and the workbook is not opened.
+TEST(HostExcel, ShowingTellsOfCutTextsAndOfACancelThatCameTooLate) {
+  host_test::TempDir dir;
+  const std::filesystem::path exports = dir / "exports";
+  ui::HeadlessDriver driver;
+  std::vector<std::string> opened;
+  auto shell = std::make_shared<host::Shell>([&](const std::vector<std::string>& argv) {
+    opened.push_back(argv[1]);
+    return 0;
+  });
+  {
+    Application app(shell, "M/d/yyyy", {exports.string(), &driver});
+    app.AddWorkbook();
+    app.Cells(1, 1).SetValue(vb::Variant("'" + std::string(40000, 'a')));
+    std::string accents;
+    for (int i = 0; i < 33000; ++i) accents += "\xC3\xA9";
+    app.Cells(3, 3).SetValue(vb::Variant("'" + accents));
+    app.Cells(4, 1).SetValue(vb::Variant("'" + std::string(32767, 'b')));
+    driver.ExpectMsgBox("Workbook Saved");
+    app.SetVisible(true);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(driver.MsgBoxes().size(), 1u);
+    EXPECT_EQ(driver.MsgBoxes()[0].Prompt,
+              "The workbook is saved as:\r\n" + opened[0] +
+                  "\r\n\r\n2 of its cells hold a text longer than the 32,767 characters a cell "
+                  "can hold, cut there: 'Sheet1'!A1, 'Sheet1'!C3.");
+    const host_test::XlsxSheet sheet = host_test::ReadXlsxSheet(opened[0]);
+    EXPECT_EQ(sheet.cells.at("A1").text, std::string(32767, 'a'));
+    EXPECT_EQ(sheet.cells.at("C3").text, accents.substr(0, 2 * 32767));
+    EXPECT_EQ(sheet.cells.at("A4").text.size(), 32767u);
+  }
+
+  // The Cancel comes as the file is put in place.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reached = false, seen = false;
+  host::excel::SetSaveHookForTests([&](host::excel::SaveStage stage) {
+    if (stage != host::excel::SaveStage::Committing) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    reached = true;
+    changed.wait(lock, [&] { return seen; });
+  });
+  {
+    jet::StatementTicks tick([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen = reached;
+      changed.notify_all();
+      return !reached;
+    });
+    Application app(shell, "M/d/yyyy", {exports.string(), &driver});
+    app.AddWorkbook();
+    app.Cells(1, 1).SetValue(vb::Variant("'kept"));
+    driver.ExpectMsgBox("Workbook Saved");
+    app.SetVisible(true);
+  }
+  host::excel::SetSaveHookForTests({});
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_EQ(driver.MsgBoxes().size(), 2u);
+  const std::string& told = driver.MsgBoxes()[1].Prompt;
+  const std::string saying = "The workbook was already saved when the Cancel came. It is saved as:\r\n";
+  ASSERT_EQ(told.rfind(saying, 0), 0u) << told;
+  EXPECT_EQ(host_test::ReadXlsxSheet(told.substr(saying.size())).cells.at("A1").text, "kept");
 }
 
 }  // namespace
