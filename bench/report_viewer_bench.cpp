@@ -31,7 +31,10 @@
 //                         resident peak of the export, at most 600
 // And BM_ReportViewerCancelled/85, report 85 cancelled once its viewer
 // holds a million lines: cancel_wait_ms, the longest the windows waited
-// from the Cancel to the run's end (target 100 ms).
+// from the Cancel to the run's end (target 100 ms); and
+// BM_ViewerExportCancelledQt, the viewer's export cancelled while its
+// workbook is saved: the same wait, and how long the save given up goes
+// on (abandoned_ms, target 1,000).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,6 +62,8 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "host/excel.h"
+#include "host/system.h"
 #include "jet/database.h"
 #include "large_site.h"
 #include "longest_wait.h"
@@ -435,6 +440,90 @@ void BM_ReportViewerCancelled(benchmark::State& state) {
   state.counters["after_mb"] = bench::StatusMb("VmRSS");
 }
 BENCHMARK(BM_ReportViewerCancelled)->Arg(85)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The viewer's "Export to Excel" of report 85 cancelled while its workbook
+// is saved, three times: as the progress window first says "Saving the
+// workbook..." (the rows handed to the library), and 3 and 6 seconds
+// later (the library's save). Counters: cancel_wait_ms (the longest the windows waited from the
+// Cancel to the export's end, target 100 ms), cancel_to_end_ms (from the
+// Cancel to the export's end), abandoned_ms (how long the save given up
+// went on after that, which a quit waits for), left_files (files the
+// export folder gained: none).
+void BM_ViewerExportCancelledQt(benchmark::State& state) {
+  QtProgram& q = Started();
+  core::Program& p = *q.program;
+  QElapsedTimer tick, sinceCancel, saving;
+  qint64 cancelWait = 0, cancelToEnd = 0, abandoned = 0, delay = 0;
+  bool running = false, cancelled = false;
+  QTimer events;
+  events.setInterval(5);
+  QObject::connect(&events, &QTimer::timeout, [&] {
+    if (!running) return;
+    const qint64 gap = tick.elapsed();
+    tick.restart();
+    if (cancelled) {
+      cancelWait = std::max(cancelWait, gap);
+      return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<QProgressDialog*>(w);
+      if (!window || !window->isVisible() ||
+          !window->labelText().contains("Saving the workbook"))
+        continue;
+      if (!saving.isValid()) saving.start();
+      if (saving.elapsed() < delay) continue;
+      if (auto* cancel = window->findChild<QPushButton*>()) {
+        cancelled = true;
+        sinceCancel.start();
+        cancel->click();
+      }
+    }
+  });
+  const std::filesystem::path exports = host::ExportFolder(&p.Profile());
+  auto files = [&] {
+    std::error_code ec;
+    long n = 0;
+    for (auto it = std::filesystem::directory_iterator(exports, ec);
+         it != std::filesystem::directory_iterator(); it.increment(ec))
+      ++n;
+    return n;
+  };
+  const long before = files();
+  int cancels = 0;
+  for (auto _ : state) {
+    bench::Settle();
+    RunFromReportsWindow(q, 85, [&](frmRepDisplay& v) {
+      for (int i = 0; i < 3; ++i) {
+        bench::Settle();
+        delay = 3000 * i;
+        saving.invalidate();
+        cancelled = false;
+        events.start();
+        tick.restart();
+        running = true;
+        v.Command1_Click();
+        running = false;
+        events.stop();
+        if (!cancelled) continue;
+        ++cancels;
+        cancelWait = std::max(cancelWait, tick.elapsed());
+        cancelToEnd = std::max(cancelToEnd, sinceCancel.elapsed());
+        QElapsedTimer rest;
+        rest.start();
+        host::excel::WaitForAbandonedSaves();
+        abandoned = std::max(abandoned, rest.elapsed());
+      }
+    });
+    q.driver.TakeShownMb();
+  }
+  if (cancels == 0) state.SkipWithError("no export was cancelled while it saved");
+  state.counters["cancels"] = cancels;
+  state.counters["cancel_wait_ms"] = static_cast<double>(cancelWait);
+  state.counters["cancel_to_end_ms"] = static_cast<double>(cancelToEnd);
+  state.counters["abandoned_ms"] = static_cast<double>(abandoned);
+  state.counters["left_files"] = static_cast<double>(files() - before);
+}
+BENCHMARK(BM_ViewerExportCancelledQt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
