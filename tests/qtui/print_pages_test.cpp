@@ -353,9 +353,9 @@ TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {
   vb::ResetClock();
   ASSERT_EQ(driver.PdfFiles().size(), 2u);
   EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[0])).fileName(),
-            QStringLiteral("Work Order 000120 2026-03-11 18.00.00.pdf"));
+            QStringLiteral("Work Order #000120 2026-03-11 18.00.00.pdf"));
   EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).fileName(),
-            QStringLiteral("Work Order 000120 2026-03-11 18.00.00 (2).pdf"));
+            QStringLiteral("Work Order #000120 2026-03-11 18.00.00 (2).pdf"));
   EXPECT_GT(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).size(), 500);
   EXPECT_EQ(told, 2);
 }
