@@ -91,4 +91,9 @@ WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::strin
   };
 }
 
+WholeFile::Names PdfFileNames(const std::filesystem::path& folder, std::string_view documentName,
+                              const Driver& driver) {
+  return ExportFileNames(folder, documentName, &driver, "Palveron document", ".pdf");
+}
+
 }  // namespace ui

@@ -26,4 +26,11 @@ WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::strin
                                  const Driver* driver, std::string_view fallback,
                                  std::string_view extension);
 
+// The names of a document printed to a PDF file for want of a printer, in
+// `folder`: named as above after `documentName` (the document's name or the
+// page's title), else the active window's caption, else "Palveron
+// document". Every driver names its PDF files so.
+WholeFile::Names PdfFileNames(const std::filesystem::path& folder, std::string_view documentName,
+                              const Driver& driver);
+
 }  // namespace ui
