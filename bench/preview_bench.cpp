@@ -127,7 +127,7 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
         at = qtui::detail::PageWorkNow();
       });
       poll->start(10);
-      core::ShowPrintPage(p, "");
+      core::ShowPrintPage(p, "", "");
       delete poll;
       state.PauseTiming();
       RunEvents(1000, [] { return qtui::detail::PageWorkNow().readings == 0; });

@@ -144,7 +144,8 @@ void PrintCalendar(frmCalSched& w) {
     core::ReportFailure(p, kPrintFailure);
     return;
   }
-  core::ShowPrintPage(p, "");
+  // Printed under the window's caption, as its workbook is named.
+  core::ShowPrintPage(p, "", w.Caption());
 }
 
 void ExportCalendar(frmCalSched& w) {

@@ -48,9 +48,10 @@ bool PrintIsDirect(Program& p) {
          GuardIf(p, [&] { return p.Get<PrintHooks>().bulkPrintVisible(); });
 }
 
-void ShowPrintPage(Program& p, const std::string& woNum) {
+void ShowPrintPage(Program& p, const std::string& woNum, const std::string& documentName) {
   frmPrint& f = p.Form<frmPrint>();
   const std::string page = PageFilePath(p);
+  f.wb.SetDocumentName(documentName);
   Step(p, [&] {
     const auto size = static_cast<double>(std::filesystem::file_size(page));
     f.Label1.SetCaption(vb::Format(vb::Variant(size), "0,000") + " Bytes");

@@ -41,8 +41,11 @@ bool PrintIsDirect(Program& p);
 // Shows the page file in the print window, modally: its size label, the
 // browser on the page, lblWONum (the order that the print marks printed;
 // "" for a report page), and either off screen with PrintDirect 1 (it
-// prints at once) or maximised with PrintDirect 0.
-void ShowPrintPage(Program& p, const std::string& woNum);
+// prints at once) or maximised with PrintDirect 0. The page prints under
+// `documentName`, what it shows (the report's title, else the caption of
+// the window it comes from, as its workbook would be named); "" prints it
+// under the page's own title.
+void ShowPrintPage(Program& p, const std::string& woNum, const std::string& documentName);
 
 // Prints the print window's page, with the printer dialog when `dialog`
 // (which also drops the request for the order's attachments); marks the

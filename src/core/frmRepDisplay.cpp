@@ -127,7 +127,7 @@ void frmRepDisplay::Command1_Click() {
         ShowExportProgress(true);
         Label2.Refresh();
         app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-        app->AddWorkbook().SetTitle(ReportName.empty() ? Caption() : ReportName);
+        app->AddWorkbook().SetTitle(DocumentName());
         // A report longer than a sheet goes on on further sheets.
         host::excel::SheetRows rows(app->ActiveWorkbook(), 0);
         const long count = List1.ListCount();

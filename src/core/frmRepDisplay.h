@@ -35,6 +35,9 @@ class frmRepDisplay : public ui::Form {
   // The name of the report shown, which names its exported workbook; ""
   // for lines of no report of the catalogue (the caption names it then).
   std::string ReportName;
+  // What the viewer's exported workbook and printed page are named after:
+  // the report's name, else the window's caption.
+  std::string DocumentName() const { return ReportName.empty() ? Caption() : ReportName; }
 
   void Form_Load();
   void Form_Resize();

@@ -55,8 +55,7 @@ ui::WholeFile::Names QtDriver::UsePdfWhenNoPrinter(QPrinter& printer,
                                                         : pdfFolder_);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  ui::WholeFile::Names names =
-      ui::ExportFileNames(folder, documentName, this, "Palveron document", ".pdf");
+  ui::WholeFile::Names names = ui::PdfFileNames(folder, documentName, *this);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(ToQ(names(1)));
   printer.setDocName(ToQ(documentName));
@@ -169,7 +168,8 @@ std::shared_ptr<detail::PageJob> QtDriver::PageJobFor(const QString& path,
   return pageJobs_->For(path, paper);
 }
 
-bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
+bool QtDriver::PrintHtmlPage(const std::string& file, bool promptUser,
+                             const std::string& documentName) {
   QString path = ToQ(file);
   if (path.startsWith(QLatin1String("file://"))) path = QUrl(path).toLocalFile();
   if (path.contains(QLatin1String("://"))) return false;  // only pages on this computer
@@ -186,9 +186,10 @@ bool QtDriver::PrintHtml(const std::string& file, bool promptUser) {
     bool& printing;
     ~Done() { printing = false; }
   } done{printing_};
-  // The page's title names the document, in the printer's queue or in the
-  // name of its PDF file.
-  const std::string title = detail::FromQ(detail::HtmlPageTitle(path));
+  // What the page shows names the document, else the page's title: in the
+  // printer's queue, or in the name of its PDF file.
+  const std::string title =
+      documentName.empty() ? detail::FromQ(detail::HtmlPageTitle(path)) : documentName;
   QPrinter& printer = Printer();
   printer.setDocName(ToQ(title));
   ui::WholeFile::Names named;

@@ -119,7 +119,6 @@ class QtDriver : public ui::Driver {
   bool ClipboardHasFormat(int format) override;
   void PrintDocument(const ui::PrintJob& job) override;
   ui::Extent PrinterPageSize(int orientation) const override;
-  bool PrintHtml(const std::string& file, bool promptUser) override;
   bool HasPrinter() const override;
   void BeginPrintRun() override;
   std::vector<std::string> EndPrintRun() override;
@@ -187,6 +186,8 @@ class QtDriver : public ui::Driver {
 
  protected:
   int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  bool PrintHtmlPage(const std::string& file, bool promptUser,
+                     const std::string& documentName) override;
   std::string ShowInputBox(const std::string& prompt, const std::string& title,
                            const std::string& defaultText, int x, int y) override;
 

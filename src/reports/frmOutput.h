@@ -45,6 +45,10 @@ class frmOutput : public ui::Form {
   void Command10_Click();
   void Command2_Click();
   void Command5_Click();
+  // What the exported workbook and the printed page are named after: the
+  // report's title, as the caption gives it ("Report (Output) - <title>"),
+  // else the whole caption.
+  std::string DocumentName() const;
 
  private:
   void ShowExportProgress(bool exporting);

@@ -104,6 +104,11 @@ std::string PageCell(std::string_view text) {
 
 }  // namespace
 
+std::string frmOutput::DocumentName() const {
+  const std::string title = vb::Trim(vb::Mid(Caption(), 19));
+  return title.empty() ? Caption() : title;
+}
+
 void frmOutput::Command1_Click() {
   static constexpr core::Failure kFail{"PV236", "Object Creation Error",
                                        "Could not create an Excel object.", core::kReportNoLog};
@@ -117,10 +122,7 @@ void frmOutput::Command1_Click() {
       try {
         ShowExportProgress(true);
         app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
-        // Named after the report, as the window's caption gives it
-        // ("Report (Output) - <title>").
-        const std::string title = vb::Trim(vb::Mid(Caption(), 19));
-        app->AddWorkbook().SetTitle(title.empty() ? Caption() : title);
+        app->AddWorkbook().SetTitle(DocumentName());
         const long rows = MFG1.Rows(), cols = MFG1.Cols();
         // A grid longer than a sheet goes on on further sheets under its
         // heading row.
@@ -300,6 +302,6 @@ void frmOutput::Command10_Click() {
     return;
   }
   busy(false);
-  core::ShowPrintPage(p_, "");
+  core::ShowPrintPage(p_, "", DocumentName());
   MainPointer(p_, ui::vbDefault);
 }

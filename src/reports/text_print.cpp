@@ -136,12 +136,14 @@ void PrintTextReport(core::Program& p, frmRepDisplay& viewer) {
     });
     return;
   }
+  // The page prints under the report's name, as its workbook is named.
+  const std::string name = viewer.DocumentName();
   core::Guard(p, [&] { ui::Unload(viewer); });
   if (frmSelWO* h = p.IfLoaded<frmSelWO>()) {
     core::Guard(p, [&] { ui::Unload(*h); });
     p.Get<core::Pickers>().SelOK.clear();
   }
-  core::ShowPrintPage(p, "");
+  core::ShowPrintPage(p, "", name);
   TextPrintMainPointer(p, ui::vbDefault);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/failure.h"
@@ -75,17 +76,24 @@ class CopyRunning {
   ui::CommandButton& start_;
 };
 
-// After a copy: the manager's list refilled, the success message unless
-// confirmations are off, the skipped copies named.
+// After a copy: the manager's list refilled, the skipped copies named, and
+// then, unless confirmations are off, the success message. It comes after
+// the skips, so that success is never told before them; it says how many
+// were made when some were skipped, and is not shown at all when every copy
+// was skipped (the skipped copies' message says what happened). A copy
+// that skipped nothing made all it was asked for, and says so as it always
+// has.
 void AfterCopy(core::Program& p, const routines::CopyOutcome& outcome) {
   routines::RefreshRoutineList(p);
-  if (!p.Get<core::Settings>().QuietMode) {
-    core::Guard(p, [&] {
-      p.Driver().MsgBox("Bulk routines successfully created.", ui::vbOKOnly | ui::vbInformation,
-                        "Success");
-    });
-  }
   routines::ReportSkipped(p, outcome.skipped);
+  if (p.Get<core::Settings>().QuietMode) return;
+  const size_t made = outcome.created.size();
+  if (made == 0 && !outcome.skipped.empty()) return;
+  std::string text = "Bulk routines successfully created.";
+  if (!outcome.skipped.empty())
+    text = std::to_string(made) + (made == 1 ? " bulk routine" : " bulk routines") +
+           " successfully created.";
+  core::Guard(p, [&] { p.Driver().MsgBox(text, ui::vbOKOnly | ui::vbInformation, "Success"); });
 }
 
 // The text before and after the first middle dot of a destination entry.

@@ -38,6 +38,10 @@ int Driver::MsgBox(std::string_view prompt, int buttons, std::string_view title)
   return ShowMsgBox(std::string(prompt), buttons, title.empty() ? appTitle_ : std::string(title));
 }
 
+bool Driver::PrintHtml(const std::string& file, bool promptUser, std::string_view documentName) {
+  return PrintHtmlPage(file, promptUser, std::string(documentName));
+}
+
 std::string Driver::InputBox(std::string_view prompt, std::string_view title,
                              std::string_view defaultText, int x, int y) {
   Form::WatchOpener(*this, nullptr);

@@ -140,8 +140,12 @@ class Driver {
   // The printable area of a page in twips for an orientation.
   virtual Extent PrinterPageSize(int orientation) const = 0;
   // Prints an HTML file (or address), with the printer dialog when
-  // `promptUser`. Returns false when it could not be printed or was cancelled.
-  virtual bool PrintHtml(const std::string& file, bool promptUser) = 0;
+  // `promptUser`. The document is named `documentName` (what the page
+  // shows: a report's title, a window's caption), else by the page's title,
+  // in the printer's queue and in the name of the PDF file it becomes
+  // without a printer (PdfFileNames). Returns false when it could not be
+  // printed or was cancelled.
+  bool PrintHtml(const std::string& file, bool promptUser, std::string_view documentName = {});
   // Whether the desktop has a printer. Without one, a document or page
   // printed without the printer dialog is saved as a PDF file, and the user
   // is told where.
@@ -232,6 +236,8 @@ class Driver {
 
  protected:
   virtual int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+  virtual bool PrintHtmlPage(const std::string& file, bool promptUser,
+                             const std::string& documentName) = 0;
   virtual std::string ShowInputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int x, int y) = 0;
 

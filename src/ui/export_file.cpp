@@ -1,7 +1,5 @@
 #include "ui/export_file.h"
 
-#include <cctype>
-
 #include "ui/driver.h"
 #include "ui/form.h"
 #include "vb/datetime.h"
@@ -15,18 +13,41 @@ namespace {
 // still fit in a file name.
 constexpr size_t kNameBytes = 120;
 
-// The text with the marks that may not stand in a file name made blanks,
-// runs of blanks one, and no blank at either end.
+// Whether a byte of a title cannot stand in the file's name. "/" and NUL
+// no file name here can hold. The marks \ : * ? " < > | are those that the
+// file systems of other desktops refuse (a shared folder, a memory stick):
+// a file named with one could not be copied there. Control characters (a
+// caption's line break) would only garble the name where it is listed.
+// Every other mark of a title ("&", "#", "'", brackets...) is kept.
+bool BarredFromFileName(unsigned char u) {
+  if (u < 0x20 || u == 0x7F || u == '/') return true;
+  switch (u) {
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The title as a file name's first part: the marks it cannot hold made
+// blanks, runs of blanks one, no blank at either end and no dot at its
+// start (a name that starts with a dot is hidden, and "." or ".." name
+// folders); at most kNameBytes bytes, never cut inside a character.
 std::string FileNamePart(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    const bool keep = u >= 0x80 || std::isalnum(u) || c == '-' || c == '_' || c == '(' ||
-                      c == ')' || c == ',' || c == '.';
-    if (keep) {
+    if (BarredFromFileName(u) || c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (c != '.' || !out.empty()) {
       out += c;
-    } else if (!out.empty() && out.back() != ' ') {
-      out += ' ';
     }
   }
   if (out.size() > kNameBytes) {
@@ -68,6 +89,11 @@ WholeFile::Names ExportFileNames(const std::filesystem::path& folder, std::strin
           extension = std::string(extension)](int n) {
     return Numbered(folder, base, n, extension).string();
   };
+}
+
+WholeFile::Names PdfFileNames(const std::filesystem::path& folder, std::string_view documentName,
+                              const Driver& driver) {
+  return ExportFileNames(folder, documentName, &driver, "Palveron document", ".pdf");
 }
 
 }  // namespace ui

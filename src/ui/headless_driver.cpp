@@ -3,15 +3,18 @@
 #include "ui/headless_driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
+#include "ui/export_file.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
@@ -24,6 +27,53 @@ namespace ui {
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+// The text of a page's title element as a browser shows it: its markup
+// dropped, the usual entities read, runs of blanks one; "" when it has
+// none.
+std::string PageTitle(std::string_view html) {
+  std::string lower(html.substr(0, 256 * 1024));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t open = lower.find("<title");
+  const size_t start = open == std::string::npos ? open : lower.find('>', open);
+  const size_t end = start == std::string::npos ? start : lower.find("</title", start);
+  if (end == std::string::npos) return {};
+  static const std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"amp", "&"},  {"lt", "<"},  {"gt", ">"},   {"quot", "\""},
+      {"apos", "'"}, {"#39", "'"}, {"nbsp", " "}, {"middot", "\xC2\xB7"}};
+  std::string text;
+  for (size_t i = start + 1; i < end; ++i) {
+    const char c = html[i];
+    if (c == '<') {
+      const size_t close = html.find('>', i);
+      i = close == std::string_view::npos || close > end ? end : close;
+      continue;
+    }
+    std::string_view put(&html[i], 1);
+    if (c == '&') {
+      const size_t semi = html.find(';', i);
+      if (semi != std::string_view::npos && semi < end) {
+        const std::string_view name = html.substr(i + 1, semi - i - 1);
+        for (const auto& [entity, shown] : kEntities) {
+          if (name != entity) continue;
+          put = shown;
+          i = semi;
+          break;
+        }
+      }
+    }
+    for (char p : put) {
+      const bool blank = std::isspace(static_cast<unsigned char>(p)) != 0;
+      if (!blank) {
+        text += p;
+      } else if (!text.empty() && text.back() != ' ') {
+        text += ' ';
+      }
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 void PutLittleEndian(std::ostream& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -484,16 +534,25 @@ Extent HeadlessDriver::PrinterPageSize(int orientation) const {
 
 void HeadlessDriver::PrintDocument(const PrintJob& job) {
   printed_.push_back(job);
-  if (pdfFolder_) pdfFiles_.push_back(*pdfFolder_ + "/" + job.DocumentName + ".pdf");
+  if (pdfFolder_) AddPdfFile(job.DocumentName);
 }
 
-bool HeadlessDriver::PrintHtml(const std::string& file, bool promptUser) {
+bool HeadlessDriver::PrintHtmlPage(const std::string& file, bool promptUser,
+                                   const std::string& documentName) {
   std::ifstream in(file, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  htmlPrints_.push_back({file, promptUser, std::move(content)});
+  htmlPrints_.push_back({file, promptUser, std::move(content), documentName});
   if (htmlPrintResult_ && pdfFolder_ && !promptUser)
-    pdfFiles_.push_back(*pdfFolder_ + "/page " + std::to_string(htmlPrints_.size()) + ".pdf");
+    AddPdfFile(documentName.empty() ? PageTitle(htmlPrints_.back().Content) : documentName);
   return htmlPrintResult_;
+}
+
+void HeadlessDriver::AddPdfFile(std::string_view documentName) {
+  const WholeFile::Names names = PdfFileNames(*pdfFolder_, documentName, *this);
+  std::string name = names(1);
+  for (int n = 2; std::find(pdfFiles_.begin(), pdfFiles_.end(), name) != pdfFiles_.end(); ++n)
+    name = names(n);
+  pdfFiles_.push_back(std::move(name));
 }
 
 std::vector<std::string> HeadlessDriver::EndPrintRun() {

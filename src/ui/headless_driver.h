@@ -71,6 +71,7 @@ struct HtmlPrint {
   std::string File;
   bool PromptUser = false;
   std::string Content;  // the file as it was when printed ("" when unreadable)
+  std::string DocumentName;  // as the program named it ("": the page's title)
 };
 
 class HeadlessDriver : public Driver {
@@ -182,7 +183,10 @@ class HeadlessDriver : public Driver {
   void SetClipboardRefuses(bool refuses) { clipboardRefuses_ = refuses; }
   void SetHtmlPrintResult(bool ok) { htmlPrintResult_ = ok; }
   // No printer is installed: each document and page printed is saved (in
-  // name only) as a PDF file in `pdfFolder`, still recorded as printed.
+  // name only) as a PDF file in `pdfFolder`, still recorded as printed. The
+  // files are named as the Qt driver names them (PdfFileNames): a page by
+  // its document name, else by its title; a name this driver gave already
+  // takes the next number.
   void SetNoPrinter(std::string pdfFolder) { pdfFolder_ = std::move(pdfFolder); }
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
   const std::vector<std::string>& SavedPictures() const { return savedPictures_; }
@@ -218,7 +222,6 @@ class HeadlessDriver : public Driver {
   bool ClipboardHasFormat(int format) override;
   void PrintDocument(const PrintJob& job) override;
   Extent PrinterPageSize(int orientation) const override;
-  bool PrintHtml(const std::string& file, bool promptUser) override;
   bool HasPrinter() const override { return !pdfFolder_.has_value(); }
   void BeginPrintRun() override { runFrom_ = pdfFiles_.size(); }
   std::vector<std::string> EndPrintRun() override;
@@ -243,6 +246,8 @@ class HeadlessDriver : public Driver {
 
  protected:
   int ShowMsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  bool PrintHtmlPage(const std::string& file, bool promptUser,
+                     const std::string& documentName) override;
   std::string ShowInputBox(const std::string& prompt, const std::string& title,
                            const std::string& defaultText, int x, int y) override;
 
@@ -280,6 +285,8 @@ class HeadlessDriver : public Driver {
   }
   void Activate(Form& form);
   void RemoveFromStack(Form& form, bool activateNext);
+  // Records the PDF file a document printed without a printer becomes.
+  void AddPdfFile(std::string_view documentName);
 
   std::function<void(const std::string&)> failureHandler_;
   std::vector<std::string> failures_;

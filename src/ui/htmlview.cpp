@@ -74,7 +74,7 @@ void HtmlView::ExecWB(int command, int option) {
     throw vb::Error(-2147221248, "Method 'ExecWB' of object 'IWebBrowser2' failed", "WebBrowser");
   }
   bool prompt = command == OLECMDID_PRINTPREVIEW || option != OLECMDEXECOPT_DONTPROMPTUSER;
-  Parent()->GetDriver().PrintHtml(target_, prompt);
+  Parent()->GetDriver().PrintHtml(target_, prompt, documentName_);
 }
 
 }  // namespace ui

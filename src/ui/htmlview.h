@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/control.h"
@@ -51,6 +52,11 @@ class HtmlView : public Control {
   // OLECMDID_PRINTPREVIEW has no preview in the driver and prints with the
   // dialog. Other commands, or no page, raise the original's error.
   void ExecWB(int command, int option);
+  // The name the page prints under (what it shows: a report's title, a
+  // window's caption), in the printer's queue and in the name of the PDF
+  // file it becomes without a printer; "" names it by its title.
+  const std::string& DocumentName() const { return documentName_; }
+  void SetDocumentName(std::string v) { documentName_ = std::move(v); }
 
   Event<const std::string&> DocumentComplete;  // URL
 
@@ -71,6 +77,7 @@ class HtmlView : public Control {
   std::string target_;
   std::string url_;
   std::vector<std::string> history_;  // earlier targets, oldest first
+  std::string documentName_;
   bool busy_ = false;
   bool async_ = false;
   bool sheets_ = false;

@@ -122,7 +122,7 @@ void frmCosts::Command3_Click() {
       out << core::FillTemplateLine(line, fill) << "\r\n";
     }
     if (!out.Commit()) throw out.Error();
-    core::ShowPrintPage(p, "");
+    core::ShowPrintPage(p, "", Caption());
   } catch (...) {
     p.RecordError();
     pointer(ui::vbDefault);

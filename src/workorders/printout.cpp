@@ -423,7 +423,8 @@ bool PrintWO(core::Program& p, const std::string& woNum, int mode) {
     pointer(ui::vbDefault);
     return true;
   }
-  core::ShowPrintPage(p, woNum);
+  // The work-order template's title names the order ("Work Order 000120").
+  core::ShowPrintPage(p, woNum, "");
   return true;
 }
 

@@ -87,7 +87,7 @@ TEST(PrintPreviewQt, FillsTheScreenShowsItsCloseButtonAndClosesOnEscape) {
     if (!closedByEscape) poll->start(10);
   });
   poll->start(10);
-  core::ShowPrintPage(p, "");
+  core::ShowPrintPage(p, "", "");
   delete poll;
 
   // The window with its frame covers the free area.

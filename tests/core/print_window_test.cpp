@@ -41,7 +41,7 @@ TEST(CorePrintWindow, ThePreviewIsWholeOnEveryScreen) {
       for (const ui::LayoutProblem& problem : ui::CheckLayout(w)) found.push_back(problem.text);
       w.Picture2_Click();
     });
-    core::ShowPrintPage(f.p(), "004718");
+    core::ShowPrintPage(f.p(), "004718", "");
     EXPECT_TRUE(shown);
     EXPECT_EQ(found, std::vector<std::string>{});
   }

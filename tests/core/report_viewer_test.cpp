@@ -66,7 +66,7 @@ TEST(ReportViewer, ExportsEachLineAsTextIntoColumnA) {
   EXPECT_TRUE(std::filesystem::path(f.driver.ShellCalls().back().Target)
                   .filename()
                   .string()
-                  .starts_with("85 Activity History by user 20"));
+                  .starts_with("[85] Activity History by user 20"));
   const host_test::XlsxSheet sheet = f.Shown();
   const char* expected[] = {"Closed On             : 03/04/2024", "000123", "=1+1"};
   for (int row = 1; row <= 3; ++row) {

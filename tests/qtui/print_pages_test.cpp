@@ -324,7 +324,7 @@ TEST(QtPages, AddressesAndCodesAreNotBrokenAtTheirHyphensOrSlashes) {
   EXPECT_GT(wordsBroken, 0);
 }
 
-TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {
+TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterWhatItShowsElseItsTitleAndTheTime) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
   vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.75}; });
   qtui::QtDriver driver;
@@ -349,15 +349,19 @@ TEST(QtPages, APagePrintedWithoutAPrinterIsNamedAfterItsTitleAndTheTime) {
   answer->start(10);
   ASSERT_TRUE(driver.PrintHtml(page.toStdString(), false));
   ASSERT_TRUE(driver.PrintHtml(page.toStdString(), false));
+  // What the page shows, when the program names it, names the file instead.
+  ASSERT_TRUE(driver.PrintHtml(page.toStdString(), false, "Open & Closed: March"));
   delete answer;
   vb::ResetClock();
-  ASSERT_EQ(driver.PdfFiles().size(), 2u);
+  ASSERT_EQ(driver.PdfFiles().size(), 3u);
   EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[0])).fileName(),
-            QStringLiteral("Work Order 000120 2026-03-11 18.00.00.pdf"));
+            QStringLiteral("Work Order #000120 2026-03-11 18.00.00.pdf"));
   EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).fileName(),
-            QStringLiteral("Work Order 000120 2026-03-11 18.00.00 (2).pdf"));
+            QStringLiteral("Work Order #000120 2026-03-11 18.00.00 (2).pdf"));
   EXPECT_GT(QFileInfo(QString::fromStdString(driver.PdfFiles()[1])).size(), 500);
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(driver.PdfFiles()[2])).fileName(),
+            QStringLiteral("Open & Closed March 2026-03-11 18.00.00.pdf"));
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ TEST(ActivityWorkbook, NamedForTheReportAndFoundWhenNothingOpensIt) {
   ASSERT_EQ(s.driver.ShellCalls().size(), 1u);
   const std::filesystem::path file = s.driver.ShellCalls()[0].Target;
   EXPECT_TRUE(file.filename().string().starts_with(
-      "700 Activity Log Summary (Open Closed Work Orders) for a selected date range. 20"))
+      "[700] Activity Log Summary (Open & Closed Work Orders) for a selected date range. 20"))
       << file;
   EXPECT_TRUE(std::filesystem::exists(file));
   ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);

@@ -1,6 +1,7 @@
 // The text-report print: the page's tokens and body, the viewer and history
-// viewer closed after it, the failure that keeps the viewer, and the report
-// header options it reads.
+// viewer closed after it, the name of the PDF file it becomes without a
+// printer, the failure that keeps the viewer, and the report header options
+// it reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -100,6 +101,32 @@ TEST(ReportsTextPrint, TheBodyTakesTheViewersLinesEscaped) {
   // An empty viewer drops the body's line.
   EXPECT_EQ(s.Page(templ, {}), "<html>\r\n</html>");
   EXPECT_EQ(s.previews, 3);
+}
+
+// Printed without a printer, the page becomes a PDF file named after the
+// report, as its workbook is, else after the viewer's caption; never after
+// the template's title, which every text report shares.
+TEST(ReportsTextPrint, WithoutAPrinterThePageIsNamedAfterTheReport) {
+  PrintSite s;
+  s.driver.SetNoPrinter("/srv/pdf");
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2024, 3, 15).serial + 0.75}; });
+  const struct {
+    std::string report, file;
+  } cases[] = {
+      {"[85] Open & Closed Orders", "[85] Open & Closed Orders 2024-03-15 18.00.00.pdf"},
+      {"", "Report Viewer 2024-03-15 18.00.00.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    frmRepDisplay& v = s.Viewer({"a line"});
+    v.ReportName = c.report;
+    s.driver.OnModalOnce<frmPrint>([](frmPrint& w) { w.Picture3_Click(); });
+    v.Command8.Click();
+    ASSERT_FALSE(s.driver.PdfFiles().empty());
+    EXPECT_EQ(s.driver.PdfFiles().back(), "/srv/pdf/" + c.file);
+  }
+  EXPECT_EQ(s.driver.PdfFiles().size(), 2u);
+  vb::ResetClock();
 }
 
 TEST(ReportsTextPrint, PrintingAClosedOrdersReportClosesTheHistoryViewer) {

@@ -1,6 +1,7 @@
 // The bulk copies: the destination list's refusals, the staggered dates
 // and the copied row, a copy that fails part way, a repeated copy and a
-// copy onto the source item, and two processes copying at once.
+// copy onto the source item, what the user is told of copies made and
+// skipped, and two processes copying at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -186,9 +187,10 @@ TEST(BulkCopy, AnItemsRoutinesAreStaggeredAndTheSourceItemIsSkipped) {
     Pick(w.Combo4, "EQUIPMENT");
     Pick(w.Combo3, "PUMP-1 : FEED PUMP");
     w.Check1.SetValue(ui::vbChecked);
-    s.driver.ExpectMsgBox("Bulk routines successfully created.");
+    // Nothing made: no word of success.
     s.driver.ExpectMsgBox("Copies Skipped");
     Click(w.Command3);
+    ASSERT_EQ(s.driver.MsgBoxes().size(), 1u);
     EXPECT_EQ(s.driver.MsgBoxes().back().Prompt,
               "These copies were not made because the destination already has a routine for "
               "the task:\r\nEQUIPMENT PUMP-1 (task 000002)\r\nEQUIPMENT PUMP-1 (task 000003)");
@@ -205,6 +207,64 @@ TEST(BulkCopy, AnItemsRoutinesAreStaggeredAndTheSourceItemIsSkipped) {
   routines::ShowBulkCopyAll(s.p());
   EXPECT_EQ(s.Copies(),
             (Strings{"EQUIPMENT|FAN-3|12/28/2025|000002", "EQUIPMENT|FAN-3|01/04/2026|000003"}));
+}
+
+// After a copy the skipped copies are told first; then the success, with
+// the number made when some were skipped, and none when nothing was made
+// or confirmations are off.
+TEST(BulkCopy, SkippedCopiesAreToldBeforeHowManyWereMade) {
+  const std::string skipped =
+      "Copies Skipped|These copies were not made because the destination already has a routine "
+      "for the task:";
+  const std::string fan = "\r\nEQUIPMENT FAN-3 (task 000002)";
+  const std::string oneil = "\r\nCONTACT O'NEIL PUMPS (task 000002)";
+  const std::string bolt = "\r\nINVENTORY BOLT-7 (task 000002)";
+  const struct {
+    std::vector<routines::CopyTarget> taken;
+    bool quiet;
+    Strings told;
+    size_t made;
+  } cases[] = {
+      {{}, false, {"Success|Bulk routines successfully created."}, 3},
+      {{{"INVENTORY", "BOLT-7"}},
+       false,
+       {skipped + bolt, "Success|2 bulk routines successfully created."},
+       2},
+      {{{"EQUIPMENT", "FAN-3"}, {"INVENTORY", "BOLT-7"}},
+       false,
+       {skipped + fan + bolt, "Success|1 bulk routine successfully created."},
+       1},
+      {{{"EQUIPMENT", "FAN-3"}, {"CONTACT", "O'NEIL PUMPS"}, {"INVENTORY", "BOLT-7"}},
+       false,
+       {skipped + fan + oneil + bolt},
+       0},
+      {{{"INVENTORY", "BOLT-7"}}, true, {skipped + bolt}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told.back());
+    CopySite s;
+    s.p().Get<core::Settings>().QuietMode = c.quiet;
+    int number = 710;
+    for (const routines::CopyTarget& t : c.taken)
+      Add(s.site, rTasks{.RoutNum = "000" + std::to_string(number++),
+                         .RoutType = t.type,
+                         .RoutItem = t.item,
+                         .TaskNum = "000002"});
+    s.driver.OnMsgBox([](const ui::MsgBoxCall&) -> std::optional<int> { return ui::vbOK; });
+    s.driver.OnModalOnce<frmBulkCopy>([&](frmBulkCopy& w) {
+      s.AddDestination(w, "EQUIPMENT", "FAN-3 : ROOF FAN");
+      s.AddDestination(w, "CONTACT", "O'NEIL PUMPS");
+      s.AddDestination(w, "INVENTORY", "BOLT-7 : HEX BOLT");
+      Click(w.Command1);
+      EXPECT_FALSE(w.IsLoaded());
+    });
+    routines::ShowBulkCopy(s.p(), "000701", "EQUIPMENT", "PUMP-1 : FEED PUMP");
+    Strings told;
+    for (const ui::MsgBoxCall& box : s.driver.MsgBoxes())
+      told.push_back(box.Title + "|" + box.Prompt);
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(s.Copies().size(), c.made);
+  }
 }
 
 TEST(BulkCopy, TwoProcessesCopyingAtOnceDrawDistinctNumbers) {

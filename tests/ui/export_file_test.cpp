@@ -31,12 +31,23 @@ TEST(UiExportFile, NamedAfterTheDocumentElseTheActiveWindowAndTheTime) {
     std::string name;
   };
   const Case cases[] = {
-      {"Work Order #000120", &driver, "Work Order 000120"},
-      {"  a/b\\c:d*e?f\"g<h>i|j  ", &driver, "a b c d e f g h i j"},
+      // A title's marks stay as they read.
+      {"Open & Closed", &driver, "Open & Closed"},
+      {"Work Order #000120", &driver, "Work Order #000120"},
+      {"[85] O'Neil's 50% +1; a=b @x {y} ~z!$^`", &driver,
+       "[85] O'Neil's 50% +1; a=b @x {y} ~z!$^`"},
       {accented + " (2), v1.2_x-y", &driver, accented + " (2), v1.2_x-y"},
+      // Marks no name may hold here or on other desktops, and control
+      // characters, become blanks: no path goes out of the folder.
+      {"  a/b\\c:d*e?f\"g<h>i|j  ", &driver, "a b c d e f g h i j"},
+      {"../../etc/passwd", &driver, "etc passwd"},
+      {"Line one\r\nLine\ttwo\x7F", &driver, "Line one Line two"},
+      // A name never starts with a dot, which would hide the file.
+      {" .hidden v1.2 ..", &driver, "hidden v1.2 .."},
       // Nothing left of the document's name: the active window's caption.
       {"", &driver, "Task Manager All Tasks"},
       {" ** ", &driver, "Task Manager All Tasks"},
+      {"..", &driver, "Task Manager All Tasks"},
       {"", nullptr, "Palveron document"},
       // A name too long for a file is cut, never inside a character.
       {std::string(119, 'x') + "\xC3\xA9t\xC3\xA9", &driver, std::string(119, 'x')},

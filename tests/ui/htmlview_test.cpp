@@ -1,14 +1,18 @@
 // HtmlView: navigation and DocumentComplete, loading in the background,
-// history.
+// history, and the print through the driver and what its PDF file is named.
 #include "ui/htmlview.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ui/form.h"
 #include "ui/headless_gtest.h"
+#include "vb/datetime.h"
 #include "vb/error.h"
 
 namespace {
@@ -93,6 +97,50 @@ TEST(UiHtmlView, ExecWBPrintsThePageThroughTheDriver) {
   EXPECT_FALSE(driver.HtmlPrints()[0].PromptUser);
   EXPECT_TRUE(driver.HtmlPrints()[1].PromptUser);
   EXPECT_EQ(print(40, 0), -2147221248);  // a command it has not
+}
+
+// Without a printer the page becomes a PDF file named, as the Qt driver
+// names it, after what it shows: the name the program gives, else the
+// page's title as a browser shows it, else the active window's caption; a
+// name given already takes the next number.
+TEST(UiHtmlView, WithoutAPrinterThePageIsNamedAfterWhatItShows) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("palveron_htmlview_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  vb::SetClock([] { return vb::Date{vb::DateSerial(2026, 3, 11).serial + 0.5}; });
+  ui::TestDriver driver;
+  driver.SetNoPrinter("/srv/pdf");
+  PrintForm form(driver);
+  form.SetCaption("Print (Print Preview)");
+  form.Show();
+  const struct {
+    std::string page, documentName, file;
+  } cases[] = {
+      {"<title>Report</title>", "Open & Closed", "Open & Closed 2026-03-11 12.00.00.pdf"},
+      {"<html><HEAD><Title lang=en>\r\n Work Order &middot;000120&middot; &amp; <b>Co</b>"
+       "</TITLE></HEAD>",
+       "",
+       "Work Order \xC2\xB7"
+       "000120\xC2\xB7 & Co 2026-03-11 12.00.00.pdf"},
+      {"<title>Open &amp; Closed</title>", "", "Open & Closed 2026-03-11 12.00.00 (2).pdf"},
+      {"<p>no title</p>", "", "Print (Print Preview) 2026-03-11 12.00.00.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::filesystem::path page = dir / "tbltmp.htm";
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << c.page;
+    form.wb.SetDocumentName(c.documentName);
+    form.wb.Navigate(page.string());
+    form.wb.ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_DONTPROMPTUSER);
+    EXPECT_EQ(driver.HtmlPrints().back().DocumentName, c.documentName);
+    ASSERT_FALSE(driver.PdfFiles().empty());
+    EXPECT_EQ(driver.PdfFiles().back(), "/srv/pdf/" + c.file);
+  }
+  // A page printed through the printer dialog goes to the printer chosen.
+  form.wb.ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_DODEFAULT);
+  EXPECT_EQ(driver.PdfFiles().size(), 4u);
+  vb::ResetClock();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
