@@ -24,6 +24,7 @@
 #include "core/shared.h"
 #include "core/workbook_work.h"
 #include "host/excel.h"
+#include "host/text.h"
 #include "jet/database.h"
 #include "ui/driver.h"
 #include "ui/whole_file.h"
@@ -148,6 +149,47 @@ void PrintCalendar(frmCalSched& w) {
   core::ShowPrintPage(p, "", w.Caption());
 }
 
+namespace {
+
+// The numbered lines of one day's bars, packed into the texts of as few
+// cells as hold them: a cell takes lines while they fit in the
+// spreadsheet's longest text, and a line never goes over two cells, so a
+// day's orders go on in the cells below. A line longer than a whole cell
+// (a caption of odd stored values) takes a cell of its own, which the
+// workbook cuts when it is saved, and says so. Texts go out as UTF-8, the
+// way the workbook would convert them, so that what is counted here is
+// what is saved.
+struct DayCells {
+  std::vector<std::string> texts;
+  long mostLines = 0;  // in any one of the texts
+};
+
+DayCells PackDay(frmCalSched& w, const std::vector<long>& bars, core::WorkbookWork& work) {
+  DayCells day;
+  std::string text;
+  long chars = 0, lines = 0, number = 0;
+  auto close = [&] {
+    day.texts.push_back(std::move(text));
+    day.mostLines = std::max(day.mostLines, lines);
+    text.clear();
+    chars = lines = 0;
+  };
+  for (long bar : bars) {
+    const std::string line = std::to_string(++number) + ". " + host::ToUtf8(w.BarText(bar)) +
+                             (w.IsForecastBar(bar) ? "*" : "") + "\r\n";
+    const long length = vb::Len(line);
+    if (lines > 0 && chars + length > host::excel::kMaxTextLength) close();
+    text += line;
+    chars += length;
+    ++lines;
+    work.Step();
+  }
+  if (lines > 0 || day.texts.empty()) close();
+  return day;
+}
+
+}  // namespace
+
 void ExportCalendar(frmCalSched& w) {
   core::Program& p = w.Prog();
   const core::Settings& s = p.Get<core::Settings>();
@@ -168,9 +210,28 @@ void ExportCalendar(frmCalSched& w) {
     app->AddWorkbook().SetTitle(w.Caption());
     const double headSize = vb::Val(s.VSHeadFont) + 1;
     const double dataSize = vb::Val(s.VSDataFont) + 1;
-    long mostBars = 0;
+    long mostLines = 0;
+    // Each week: its heading row, then as many detail rows as its fullest
+    // day takes (one in the summary view).
+    struct WeekRows {
+      long head, details;
+    };
+    std::vector<WeekRows> weekRows;
     long r = 1;
     for (long week = 1; week <= weeks; ++week) {
+      std::vector<DayCells> days(7);
+      long details = 1;
+      for (long c = 1; c <= 7; ++c) {
+        const long k = 7 * (week - 1) + c;
+        if (summary) {
+          days[c - 1].texts.push_back(Caption(w.lblDetail, k));
+        } else {
+          const auto it = byCell.find(k);
+          days[c - 1] = PackDay(w, it == byCell.end() ? std::vector<long>{} : it->second, work);
+          mostLines = std::max(mostLines, days[c - 1].mostLines);
+        }
+        details = std::max(details, static_cast<long>(days[c - 1].texts.size()));
+      }
       for (long c = 1; c <= 7; ++c) {
         const long k = 7 * (week - 1) + c;
         host::excel::Range head = app->Cells(r, c);
@@ -178,43 +239,35 @@ void ExportCalendar(frmCalSched& w) {
         head.SetValue(vb::Variant("'" + vb::Replace(Caption(w.lblDate, k), " - ", "\r\n")));
         head.Font().SetBold(true);
         head.Interior().SetColor(ui::RGB(183, 183, 183));
-        host::excel::Range detail = app->Cells(r + 1, c);
-        if (summary) {
-          detail.SetValue(vb::Variant("'" + Caption(w.lblDetail, k)));
-        } else {
-          std::string text;
-          long number = 0;
-          if (const auto it = byCell.find(k); it != byCell.end()) {
-            for (long bar : it->second) {
-              text += std::to_string(++number) + ". " + w.BarText(bar) +
-                      (w.IsForecastBar(bar) ? "*" : "") + "\r\n";
-              work.Step();
-            }
-          }
-          mostBars = std::max(mostBars, number);
-          detail.SetValue(vb::Variant("'" + text));
-          detail.Font().SetSize(dataSize);
+        const std::vector<std::string>& texts = days[c - 1].texts;
+        for (long i = 0; i < details; ++i) {
+          host::excel::Range detail = app->Cells(r + 1 + i, c);
+          const size_t at = static_cast<size_t>(i);
+          detail.SetValue(vb::Variant("'" + (at < texts.size() ? texts[at] : std::string())));
+          if (!summary) detail.Font().SetSize(dataSize);
+          // The days the grid gives the non-working background.
+          if (w.NoWorkDays.size() >= 7 && w.NoWorkDays[c - 1] == '1')
+            detail.Interior().SetColor(ui::RGB(90, 90, 90));
         }
-        // The days the grid gives the non-working background.
-        if (w.NoWorkDays.size() >= 7 && w.NoWorkDays[c - 1] == '1')
-          detail.Interior().SetColor(ui::RGB(90, 90, 90));
       }
-      r += 2;
+      weekRows.push_back({r, details});
+      r += 1 + details;
       work.Step();
       w.lblExport.SetCaption(vb::Format(vb::Variant(100.0 * week / weeks), "##0") + "%");
     }
     for (long c = 1; c <= 7; ++c) app->Columns(c).SetColumnWidth(30);
-    const double detailHeight = std::min(12.0 * (summary ? 8 : mostBars), kMaxRowHeight);
+    const double detailHeight = std::min(12.0 * (summary ? 8 : mostLines), kMaxRowHeight);
     host::excel::Worksheet& sheet = app->ActiveSheet();
-    for (long head = 1; head < r; head += 2) {
-      app->Rows(head).SetRowHeight(25);
-      host::excel::Range heads = sheet.GetRange(sheet.Cells(head, 1), sheet.Cells(head, 7));
+    for (const WeekRows& week : weekRows) {
+      app->Rows(week.head).SetRowHeight(25);
+      host::excel::Range heads =
+          sheet.GetRange(sheet.Cells(week.head, 1), sheet.Cells(week.head, 7));
       heads.SetHorizontalAlignment(3);
       heads.SetVerticalAlignment(2);
       heads.SetBordersWeight(3);
-      app->Rows(head + 1).SetRowHeight(detailHeight);
+      for (long i = 1; i <= week.details; ++i) app->Rows(week.head + i).SetRowHeight(detailHeight);
       host::excel::Range details =
-          sheet.GetRange(sheet.Cells(head + 1, 1), sheet.Cells(head + 1, 7));
+          sheet.GetRange(sheet.Cells(week.head + 1, 1), sheet.Cells(week.head + week.details, 7));
       details.SetVerticalAlignment(1);
       details.SetBordersWeight(3);
     }

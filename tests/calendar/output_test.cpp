@@ -10,8 +10,10 @@
 #include "core/frmPrint.h"
 #include "core/frmRepDisplay.h"
 #include "core/shared.h"
+#include "host/excel_cells.h"
 #include "support/xlsx_reader.h"
 #include "ui/busy.h"
+#include "vb/strings.h"
 
 namespace {
 
@@ -138,6 +140,61 @@ TEST(CalendarExport, CellsAndRowHeights) {
     const std::string empty = f.driver.ShellCalls().back().Target;
     EXPECT_EQ(RowHeights(empty).at(2), "0");
     host_test::TakeShownWorkbook(empty);
+  });
+}
+
+// A day whose numbered lines outgrow one cell's longest text goes on in the
+// cells below it, each as full as whole lines allow, and the week takes as
+// many detail rows as that day needs; the next week starts below them.
+TEST(CalendarExport, ADayLongerThanACellGoesOnInTheCellsBelow) {
+  OutputSite f;
+  f.Order("000900", "03/16/2026");
+  // 500 orders on Friday 03/13 (F), about 2.3 cells of text. Their letters
+  // take two bytes each: a cell's limit counts characters.
+  test::ExecRaw(f.site.qtasks(),
+                "With recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                "Insert into OpenWO (WONum, DueOn, ReqApproval, Priority, TaskDesc, PerComp, "
+                "RoutItem, RoutType, TaskType, Resp) select printf('%06d', 1000 + i), "
+                "'03/13/2026', '0', 'NORMAL', printf('%03d ÉCHANGEUR ', i) || "
+                "replace(hex(zeroblob(60)), '0', 'é'), '0', 'P-1', 'EQUIPMENT', 'PM', '0' from n");
+  Strings expected;
+  for (int i = 1; i <= 500; ++i) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%d. 0%% %03d ÉCHANGEUR ", i, i);
+    std::string line = head;
+    for (int k = 0; k < 120; ++k) line += "é";
+    expected.push_back(line);
+  }
+  f.WithCalendar([&](frmCalSched& w) {
+    t::Click(w.cmdExport);
+    const std::string file = f.driver.ShellCalls().back().Target;
+    const auto heights = RowHeights(file);
+    const host_test::XlsxSheet sheet = host_test::TakeShownWorkbook(file);
+    for (const auto& [at, cell] : sheet.cells)
+      EXPECT_LE(vb::Len(cell.text), host::excel::kMaxTextLength) << at;
+    // Week 2: its heading in row 3, Friday's lines in F4 to F6, in order.
+    EXPECT_EQ(sheet.cells.at("F3").text, "FRI\r\n03/13/2026");
+    std::string text;
+    for (const char* at : {"F4", "F5", "F6"}) text += sheet.cells.at(at).text;
+    Strings lines = vb::Split(text, "\r\n");
+    ASSERT_EQ(lines.back(), "");
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]);
+    // No cell could have taken the next one's first line too.
+    const std::string& second = sheet.cells.at("F5").text;
+    EXPECT_GT(vb::Len(sheet.cells.at("F4").text) + vb::Len(second.substr(0, second.find('\n') + 1)),
+              host::excel::kMaxTextLength);
+    EXPECT_EQ(second.rfind("229. ", 0), 0u);
+    // The non-working Sunday is dark in every row of the week.
+    for (const char* at : {"A4", "A5", "A6"})
+      EXPECT_EQ(sheet.styles[sheet.cells.at(at).style].fillRgb, "FF5A5A5A") << at;
+    // Week 3 below them.
+    EXPECT_EQ(sheet.cells.at("B7").text, "MON\r\n03/16/2026");
+    EXPECT_EQ(sheet.cells.at("B8").text, "1. 0% TASK 000900\r\n");
+    EXPECT_TRUE(sheet.styles[sheet.cells.at("B7").style].bold);
+    for (int row : {3, 7}) EXPECT_EQ(heights.at(row), "25") << row;
+    for (int row : {4, 5, 6, 8}) EXPECT_EQ(heights.at(row), "409") << row;
   });
 }
 
