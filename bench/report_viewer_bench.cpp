@@ -358,6 +358,20 @@ BENCHMARK(BM_ViewerExportQt)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+// Clicks the Cancel of the progress window of long work when it shows
+// and `when` agrees with its text; true when it did.
+bool CancelProgress(const std::function<bool(const QString& text)>& when) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<QProgressDialog*>(w);
+    if (!window || !window->isVisible() || !when(window->labelText())) continue;
+    if (auto* cancel = window->findChild<QPushButton*>()) {
+      cancel->click();
+      return true;
+    }
+  }
+  return false;
+}
+
 // Report 85 cancelled once its viewer holds a million lines (the whole
 // history's entries read and held as well), three times: cancel_wait_ms is
 // the longest the windows waited for their events from the Cancel to the
@@ -392,15 +406,11 @@ void BM_ReportViewerCancelled(benchmark::State& state) {
     }
     const frmRepDisplay* v = p.IfLoaded<frmRepDisplay>();
     if (!v || v->List1.ListCount() < kCancelAt) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* window = qobject_cast<QProgressDialog*>(w);
-      if (!window || !window->isVisible()) continue;
-      if (auto* cancel = window->findChild<QPushButton*>()) {
-        linesAtCancel = v->List1.ListCount();
-        cancelled = true;
-        sinceCancel.start();
-        cancel->click();
-      }
+    const long lines = v->List1.ListCount();
+    sinceCancel.start();
+    if (CancelProgress([](const QString&) { return true; })) {
+      linesAtCancel = lines;
+      cancelled = true;
     }
   });
   double peak = 0;
@@ -465,19 +475,12 @@ void BM_ViewerExportCancelledQt(benchmark::State& state) {
       cancelWait = std::max(cancelWait, gap);
       return;
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* window = qobject_cast<QProgressDialog*>(w);
-      if (!window || !window->isVisible() ||
-          !window->labelText().contains("Saving the workbook"))
-        continue;
+    sinceCancel.start();
+    cancelled = CancelProgress([&](const QString& text) {
+      if (!text.contains("Saving the workbook")) return false;
       if (!saving.isValid()) saving.start();
-      if (saving.elapsed() < delay) continue;
-      if (auto* cancel = window->findChild<QPushButton*>()) {
-        cancelled = true;
-        sinceCancel.start();
-        cancel->click();
-      }
-    }
+      return saving.elapsed() >= delay;
+    });
   });
   const std::filesystem::path exports = host::ExportFolder(&p.Profile());
   auto files = [&] {

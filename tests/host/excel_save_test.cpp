@@ -188,6 +188,16 @@ std::string Changed(const std::string& path, const std::string& name, const Chan
   return Zip(members, large);
 }
 
+// Takes out of a member's bytes what runs from the first `open` after
+// `after` to the end of the first `close` after it.
+Change Erase(std::string open, std::string close, std::string after = {}) {
+  return [open, close, after](Member& m) {
+    const size_t from = m.bytes.find(open, after.empty() ? 0 : m.bytes.find(after));
+    m.bytes.erase(from, m.bytes.find(close, from) + close.size() - from);
+    return true;
+  };
+}
+
 // Replaces the first `from` in a member's bytes with `to`.
 Change Replace(std::string from, std::string to) {
   return [from, to](Member& m) {
@@ -245,31 +255,13 @@ TEST(HostExcelCheck, FindsWhatAWorkbookLost) {
                  return true;
                }),
        "[Content_Types].xml is empty", true},
-      {"a sheet short of a row",
-       Changed(good, sheet2,
-               [](Member& m) {
-                 const size_t row = m.bytes.find("<row ");
-                 m.bytes.erase(row, m.bytes.find("</row>", row) + 6 - row);
-                 return true;
-               }),
+      {"a sheet short of a row", Changed(good, sheet2, Erase("<row ", "</row>")),
        sheet2 + " holds 2 of the 3 rows written", true},
-      {"a cell taken out of its row",
-       Changed(good, sheet2,
-               [](Member& m) {
-                 const size_t cell = m.bytes.find("<c ");
-                 m.bytes.erase(cell, m.bytes.find("</c>", cell) + 4 - cell);
-                 return true;
-               }),
+      {"a cell taken out of its row", Changed(good, sheet2, Erase("<c ", "</c>")),
        sheet2 + " holds 2 of the 3 cells written", true},
       {"a sheet part missing", Changed(good, sheet2, [](Member&) { return false; }),
        sheet2 + " is missing", true},
-      {"a shared text taken out",
-       Changed(good, table,
-               [](Member& m) {
-                 const size_t third = m.bytes.find("<si>", m.bytes.find("row 3") - 10);
-                 m.bytes.erase(third, m.bytes.find("</si>", third) + 5 - third);
-                 return true;
-               }),
+      {"a shared text taken out", Changed(good, table, Erase("<si>", "</si>", "row 2")),
        table + " holds 4 of the 5 texts written", true},
       {"a stretch of the shared texts lost",
        Changed(good, table,
