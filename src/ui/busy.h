@@ -11,6 +11,9 @@
 // window takes it, so no other window can start work over the work that
 // runs. The program's timers do not tick while the work runs: each that
 // came due ticks once when it ends (their handlers read the same files).
+// A timer that only moves, shows or hides its own window (the pending
+// items' balloon leaving on its time) keeps its time:
+// ui::Timer::SetTicksThroughLongWork.
 //
 // A question asked during the work (a modal form, a message box, an input
 // box, a common dialog) stands over it: the progress window closes, the
