@@ -108,6 +108,12 @@ TEST(ReportViewer, CancelledExportLeavesNoFileAndShowsNothing) {
     f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
       if (!progress) return false;
       EXPECT_EQ(progress->title, "Exporting to Excel");
+      // One progress: the percentage gives way to the progress window, the
+      // notice stays in the list's place while the lines are written.
+      EXPECT_FALSE(v.Label2.Visible()) << progress->text;
+      if (progress->text == "2 rows written") {
+        EXPECT_TRUE(v.Label1.Visible());
+      }
       seen = seen || progress->text == at;
       return progress->text == at;
     });
