@@ -520,6 +520,15 @@ std::vector<std::string> HeadlessDriver::EndPrintRun() {
 
 bool HeadlessDriver::ShellOpen(const std::string& target, const std::string& verb) {
   shellCalls_.push_back({target, verb});
+  // Long work that shows a file (a workbook at an export's end) has its
+  // events while the desktop's opener runs, as under the Qt driver; a
+  // cancel then comes too late to take anything back.
+  if (BusyWork* work = RunningWork(); work && verb != "print") {
+    try {
+      work->Step();
+    } catch (const vb::Cancelled&) {
+    }
+  }
   return shellResult_;
 }
 
