@@ -112,16 +112,29 @@ void BM_CalendarWorkOrders_Baseline(benchmark::State& state) {
 BENCHMARK(BM_CalendarWorkOrders_Baseline)->Unit(benchmark::kMillisecond);
 
 #ifdef PALVERON_BENCH_QT
-// The calendar under the Qt driver, made once for the Qt cases.
+// The calendar under the Qt driver, made once for the Qt cases and ended
+// before the program's end (EndQtCalendar), as the user closing it ends it:
+// its windows must go while Qt's own statics are still there.
 struct QtCalendar {
+  ~QtCalendar() { bench::EndProgram(calendar.program); }
   bool appMade = (bench::QtApp("calendar_bench"), true);  // before the driver
   bench::WorkbookQtDriver driver;
   Calendar calendar{driver};
 };
 
-QtCalendar& TheQtCalendar() {
-  static QtCalendar site;
+std::unique_ptr<QtCalendar>& QtCalendarMade() {
+  static std::unique_ptr<QtCalendar> site;
   return site;
+}
+
+QtCalendar& TheQtCalendar() {
+  std::unique_ptr<QtCalendar>& site = QtCalendarMade();
+  if (!site) site = std::make_unique<QtCalendar>();
+  return *site;
+}
+
+void EndQtCalendar() {
+  QtCalendarMade().reset();
 }
 
 void BM_CalendarWorkOrdersQt(benchmark::State& state) {
@@ -159,3 +172,16 @@ BENCHMARK(BM_CalendarExcelQt)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace
+
+int main(int argc, char** argv) {
+#ifdef PALVERON_BENCH_QT
+  bench::QtApp("calendar_bench");
+#endif
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+#ifdef PALVERON_BENCH_QT
+  EndQtCalendar();
+#endif
+  return 0;
+}

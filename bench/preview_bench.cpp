@@ -1,9 +1,12 @@
-// Print previews of the large demo site's largest pages, closed half way,
-// under the Qt driver (offscreen) as the report viewer shows them: the
-// preview is shown from program code that goes on once it is closed (the
-// viewer stays open), so the driver deletes the closed window only later.
+// Print previews of the large demo site's largest pages, closed while they
+// are read, under the Qt driver (offscreen) as the report viewer shows
+// them: the preview is shown from program code that goes on once it is
+// closed (the viewer stays open), so the driver deletes the closed window
+// only later.
 //   BM_PreviewClosed/<page>  previews of the page one after the other, each
 //                            closed once half of its page is read
+//   BM_PreviewClosed/<page>/first_sheets
+//                            the same, each closed as its first sheets show
 // Counters:
 //   stop_ms      the longest time from a click on the close button until
 //                the preview's reading threads have ended (its job and its
@@ -97,7 +100,11 @@ struct QtProgram {
   std::unique_ptr<core::Program> program;
 };
 
-void PreviewClosed(benchmark::State& state, const fs::path& page) {
+// When a preview is closed: once half of its page is read, or as its first
+// sheets show.
+enum class CloseAt { HalfRead, FirstSheets };
+
+void PreviewClosed(benchmark::State& state, const fs::path& page, CloseAt closeAt) {
   QtProgram q;
   core::Program& p = *q.program;
   const fs::path shown = core::PageFilePath(p);
@@ -117,7 +124,9 @@ void PreviewClosed(benchmark::State& state, const fs::path& page) {
         frmPrint* preview = p.IfLoaded<frmPrint>();
         auto* view =
             preview ? dynamic_cast<qtui::detail::SheetView*>(qtui::WidgetOf(preview->wb)) : nullptr;
-        if (!view || !view->Job() || view->Job()->Progress() < 0.5) return;
+        if (!view || !view->Job()) return;
+        if (closeAt == CloseAt::HalfRead ? view->Job()->Progress() < 0.5 : view->SheetCount() < 3)
+          return;
         poll->stop();
         closed = std::chrono::steady_clock::now();
         cpu = CpuMs();
@@ -171,18 +180,29 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const fs::path pages = bench::LargeSite() / "pages";
   // Report 48 ten times, as a user previews a report again and again; the
-  // two largest pages twice (half of each is read in a minute or so).
-  const std::pair<const char*, int> cases[] = {{"report_48", 10}, {"report_85", 2}, {"grid", 2}};
-  for (const auto& [name, times] : cases) {
-    const fs::path page = pages / (std::string(name) + ".htm");
+  // two largest pages twice (half of each is read in a minute or so); the
+  // largest text report three times closed at once.
+  struct Case {
+    const char* name;
+    int times;
+    CloseAt at;
+  };
+  const Case cases[] = {{"report_48", 10, CloseAt::HalfRead},
+                        {"report_85", 2, CloseAt::HalfRead},
+                        {"grid", 2, CloseAt::HalfRead},
+                        {"report_85", 3, CloseAt::FirstSheets}};
+  for (const Case& c : cases) {
+    const fs::path page = pages / (std::string(c.name) + ".htm");
     if (!fs::exists(page)) {
       std::fprintf(stderr, "%s is missing: run print_pages_bench first\n", page.c_str());
       continue;
     }
-    benchmark::RegisterBenchmark(("BM_PreviewClosed/" + std::string(name)).c_str(),
-                                 [page](benchmark::State& s) { PreviewClosed(s, page); })
+    const std::string name = "BM_PreviewClosed/" + std::string(c.name) +
+                             (c.at == CloseAt::FirstSheets ? "/first_sheets" : "");
+    benchmark::RegisterBenchmark(
+        name.c_str(), [page, at = c.at](benchmark::State& s) { PreviewClosed(s, page, at); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(times);
+        ->Iterations(c.times);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -24,6 +24,9 @@ frmApproveBox::frmApproveBox(core::Program& p) : Form(p.Driver(), "frmApproveBox
   picDraw.SetAutoRedraw(true);
   Timer1.SetInterval(300);
   Timer1.SetEnabled(false);
+  // Its ticks only place, show and hide the balloon: it leaves on its time
+  // while long work runs too.
+  Timer1.SetTicksThroughLongWork(true);
   Load = [this] { Form_Load(); };
   Timer1.Tick = [this] { Timer1_Timer(); };
   MouseDown = [this](int, int, float, float) { Form_MouseDown(); };
@@ -67,7 +70,9 @@ void frmApproveBox::Timer1_Timer() {
     return;
   }
   Timer1.SetEnabled(false);
-  core::Guard(p_, [&] { p_.Driver().DoEvents(); });
+  // Long work running has the windows' events itself, and keeps the user's
+  // input from the other windows meanwhile.
+  if (!p_.Driver().RunningWork()) core::Guard(p_, [&] { p_.Driver().DoEvents(); });
   core::Guard(p_, [&] { UnloadForm(); });
 }
 

@@ -200,10 +200,12 @@ void ExportCalendar(frmCalSched& w) {
   // is written, and the progress window's Cancel ends the export with
   // nothing shown.
   core::WorkbookWork work(p, "Exporting to Excel", app);
+  // The percentage gives way to the progress window.
+  ui::OwnProgress percent(p.Driver(), [&](bool shown) { w.lblExport.SetVisible(shown); });
   try {
     w.Picture11.SetVisible(true);
     w.lblExport.SetCaption("0%");
-    w.lblExport.SetVisible(true);
+    percent.Show(true);
     const auto byCell = BarsByCell(w);
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
     // Named after the window it comes from.
@@ -273,15 +275,15 @@ void ExportCalendar(frmCalSched& w) {
     }
     app->SetVisible(true);
     work.Release(app);
-    w.lblExport.SetVisible(false);
+    percent.Show(false);
     w.Picture11.SetVisible(false);
   } catch (const vb::Cancelled&) {
-    Step(p, [&] { w.lblExport.SetVisible(false); });
+    Step(p, [&] { percent.Show(false); });
     Step(p, [&] { w.Picture11.SetVisible(false); });
   } catch (...) {
     p.RecordError();
     if (app) Step(p, [&] { app->Quit(); });
-    Step(p, [&] { w.lblExport.SetVisible(false); });
+    Step(p, [&] { percent.Show(false); });
     Step(p, [&] { w.Picture11.SetVisible(false); });
     app.reset();
     for (int i = 0; i < 50; ++i) Step(p, [&] { p.Driver().DoEvents(); });

@@ -15,6 +15,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
+#include "ui/busy.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 #include "vb/error.h"
@@ -97,11 +98,10 @@ void frmRepDisplay::Form_Resize() {
   });
 }
 
-// The export's progress shows in the list's place while the export runs.
-void frmRepDisplay::ShowExportProgress(bool exporting) {
+void frmRepDisplay::ShowExportProgress(bool exporting, ui::OwnProgress& percent) {
   List1.SetVisible(!exporting);
   Label1.SetVisible(exporting);
-  Label2.SetVisible(exporting);
+  percent.Show(exporting);
 }
 
 void frmRepDisplay::List1_DblClick() {
@@ -119,12 +119,13 @@ void frmRepDisplay::Command1_Click() {
   // Millions of lines take a while: the windows answer meanwhile, and the
   // progress window's Cancel ends the export with nothing shown.
   core::WorkbookWork work(p_, "Exporting to Excel", app);
+  ui::OwnProgress percent(p_.Driver(), [this](bool shown) { Label2.SetVisible(shown); });
   bool ok = false;
   try {
     ok = core::RetrySilently(p_, [&] {
       try {
         Label2.SetCaption("0%");
-        ShowExportProgress(true);
+        ShowExportProgress(true, percent);
         Label2.Refresh();
         app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
         app->AddWorkbook().SetTitle(DocumentName());
@@ -152,7 +153,7 @@ void frmRepDisplay::Command1_Click() {
         }
         rows.Finish([&](long) { app->ActiveSheet().Columns("A:A").SetColumnWidth(90); });
         // The report is back before the workbook shows, and whatever it says.
-        ShowExportProgress(false);
+        ShowExportProgress(false, percent);
         app->SetVisible(true);
         work.Release(app);
       } catch (const vb::Cancelled&) {
@@ -166,11 +167,11 @@ void frmRepDisplay::Command1_Click() {
     });
   } catch (const vb::Cancelled&) {
     // Nothing of the export stays: no workbook, no file.
-    ShowExportProgress(false);
+    ShowExportProgress(false, percent);
     return;
   }
   if (ok) return;
-  core::Guard(p_, [&] { ShowExportProgress(false); });
+  core::Guard(p_, [&] { ShowExportProgress(false, percent); });
   core::ReportFailure(p_, kFail);
 }
 

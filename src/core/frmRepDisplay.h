@@ -14,6 +14,9 @@
 namespace core {
 class Program;
 }
+namespace ui {
+class OwnProgress;
+}
 
 class frmRepDisplay : public ui::Form {
  public:
@@ -47,7 +50,10 @@ class frmRepDisplay : public ui::Form {
   void Command2_Click();
 
  private:
-  void ShowExportProgress(bool exporting);
+  // The export's notice and percentage in the place of what is exported
+  // while it runs, the percentage giving way to the progress window of
+  // long work.
+  void ShowExportProgress(bool exporting, ui::OwnProgress& percent);
 
   core::Program& p_;
 };

@@ -7,6 +7,7 @@
 #include "host/addins.h"
 #include "host/automation.h"
 #include "host/excel.h"
+#include "ui/busy.h"
 #include "ui/controls.h"
 #include "ui/flexgrid.h"
 #include "ui/form.h"
@@ -17,22 +18,25 @@
 namespace core {
 
 void ExportGridToWorkbook(Program& p, const GridWorkbook& e) {
+  std::unique_ptr<host::excel::Application> app;
+  // The windows answer while a long grid goes over, and the progress
+  // window's Cancel ends the export with nothing shown.
+  WorkbookWork work(p, "Exporting to Excel", app);
+  // The percentage gives way to the progress window.
+  ui::OwnProgress percent(p.Driver(),
+                          [&](bool shown) { Guard(p, [&] { e.percent.SetVisible(shown); }); });
   auto showGrid = [&] {
     Guard(p, [&] { e.grid.SetVisible(true); });
     Guard(p, [&] { e.panel.SetVisible(true); });
     Guard(p, [&] { e.message.SetVisible(false); });
-    Guard(p, [&] { e.percent.SetVisible(false); });
+    percent.Show(false);
   };
   Guard(p, [&] { e.percent.SetCaption("0%"); });
   Guard(p, [&] { e.panel.SetVisible(false); });
   Guard(p, [&] { e.grid.SetVisible(false); });
   Guard(p, [&] { e.message.SetVisible(true); });
-  Guard(p, [&] { e.percent.SetVisible(true); });
+  percent.Show(true);
 
-  std::unique_ptr<host::excel::Application> app;
-  // The windows answer while a long grid goes over, and the progress
-  // window's Cancel ends the export with nothing shown.
-  WorkbookWork work(p, "Exporting to Excel", app);
   try {
     app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
     // The workbook is named after the window it comes from.

@@ -1,7 +1,8 @@
 // The managers' export of their grid into a new workbook left open in the
 // spreadsheet application: every row, the header included, with the grid
 // and its panel hidden while the cells go over and a message and a
-// percentage shown in their place. The workbook is named after the grid's
+// percentage shown in their place (the percentage giving way to the
+// progress window once that shows). The workbook is named after the grid's
 // window, and is written as long work (core/workbook_work.h): a Cancel
 // leaves nothing. One attempt; a failure is told in a message box alone.
 #pragma once

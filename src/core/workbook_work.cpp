@@ -45,12 +45,16 @@ void WorkbookWork::Release(std::unique_ptr<host::excel::Application>& app) {
     }
   } catch (const vb::Cancelled&) {
   }
-  releasing_ = false;
 }
 
-std::string WorkbookWork::Progress() const {
+std::string WorkbookWork::Progress() {
+  static constexpr const char* kSaving = "Saving the workbook...";
   if (releasing_) return "Closing the workbook...";
-  return app_ ? app_->Progress() : "Writing the workbook...";
+  if (saveBegan_) return kSaving;
+  if (!app_) return "Writing the workbook...";
+  std::string words = app_->Progress();
+  saveBegan_ = words == kSaving;
+  return words;
 }
 
 }  // namespace core

@@ -53,11 +53,15 @@ class WorkbookWork {
   void Release(std::unique_ptr<host::excel::Application>& app);
 
  private:
-  std::string Progress() const;
+  // The words only move forward: once the save has begun they say so
+  // until the workbook is let go (the desktop opening the saved file, the
+  // caller's last steps), and then that it is closed.
+  std::string Progress();
   std::unique_ptr<host::excel::Application>& app_;
   std::optional<ui::BusyWork> own_;
   ui::BusyWork* work_ = nullptr;
   std::function<std::string()> before_;
+  bool saveBegan_ = false;
   bool releasing_ = false;
 };
 

@@ -8,6 +8,7 @@
 // empty are told once, when the workbook is shown.
 #include "history/list_export.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "host/excel.h"
 #include "jet/database.h"
 #include "jet/where.h"
+#include "ui/busy.h"
 #include "ui/driver.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -175,6 +177,13 @@ void ExportListing(core::Program& p, const ListExport& e) {
     // progress window's Cancel ends the export with nothing shown.
     std::optional<core::WorkbookWork> work;
     work.emplace(p, "Exporting to Excel", app);
+    // The caption's percentage gives way to the progress window, which
+    // counts the rows then.
+    auto caption = [&] { return "Exporting... " + std::to_string(std::max(shown, 0)) + "%"; };
+    ui::OwnProgress percentage(p.Driver(), [&](bool shownNow) {
+      e.progress(shownNow ? caption() : std::string("Exporting..."));
+    });
+    percentage.Show(true);
     try {
       app = p.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
       // Named after the window the list is in.
@@ -204,7 +213,7 @@ void ExportListing(core::Program& p, const ListExport& e) {
           const int percent = static_cast<int>(static_cast<long long>(i) * 100 / count);
           if (percent != shown) {
             shown = percent;
-            e.progress("Exporting... " + std::to_string(percent) + "%");
+            if (percentage.Shown()) e.progress(caption());
           }
           work->Step();
         }
@@ -225,7 +234,8 @@ void ExportListing(core::Program& p, const ListExport& e) {
       return;
     }
 
-    core::Guard(p, [&] { e.progress("Exporting... 100%"); });
+    shown = 100;
+    if (percentage.Shown()) core::Guard(p, [&] { e.progress(caption()); });
     sheetRows->Finish([&](long lastRow) {
       for (int c = 1; c <= kExportColumns; ++c) core::Guard(p, [&] { app->Columns(c).AutoFit(); });
       // The automatic table format over A1 to column T of the last row; its

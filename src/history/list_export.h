@@ -27,7 +27,8 @@ struct ListExport {
   std::string database;     // the file to read the rows from
   // Shows (true) or takes down (false) the progress display.
   std::function<void(bool shown)> display;
-  // Sets the progress caption ("Exporting... 40%") and repaints it.
+  // Sets the progress caption ("Exporting... 40%", or "Exporting..." while
+  // the progress window of long work counts the rows) and repaints it.
   std::function<void(const std::string& caption)> progress;
 };
 

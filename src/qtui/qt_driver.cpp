@@ -512,7 +512,7 @@ void QtDriver::TimerChanged(ui::Timer& timer) {
     ui::Timer* key = &timer;
     QTimer* self = qt;
     QObject::connect(qt, &QTimer::timeout, qt, [this, key, self] {
-      if (timersHeld_ > 0) {
+      if (timersHeld_ > 0 && !key->TicksThroughLongWork()) {
         if (std::find(timersDue_.begin(), timersDue_.end(), key) == timersDue_.end())
           timersDue_.push_back(key);
         return;

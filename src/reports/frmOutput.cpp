@@ -9,6 +9,7 @@
 #include "core/pickers.h"
 #include "core/pictures.h"
 #include "core/program.h"
+#include "ui/busy.h"
 #include "ui/design.h"
 #include "ui/driver.h"
 
@@ -87,11 +88,10 @@ void frmOutput::Form_Resize() {
   core::Guard(p_, [&] { Picture4.SetTop(Command10.Top() + 90); });
 }
 
-// The export's progress shows in the grid's place while the export runs.
-void frmOutput::ShowExportProgress(bool exporting) {
+void frmOutput::ShowExportProgress(bool exporting, ui::OwnProgress& percent) {
   MFG1.SetVisible(!exporting);
   Label1.SetVisible(exporting);
-  Label2.SetVisible(exporting);
+  percent.Show(exporting);
 }
 
 void frmOutput::MFG1_Click() {

@@ -17,6 +17,9 @@
 namespace core {
 class Program;
 }
+namespace ui {
+class OwnProgress;
+}
 
 class frmOutput : public ui::Form {
  public:
@@ -51,7 +54,10 @@ class frmOutput : public ui::Form {
   std::string DocumentName() const;
 
  private:
-  void ShowExportProgress(bool exporting);
+  // The export's notice and percentage in the place of what is exported
+  // while it runs, the percentage giving way to the progress window of
+  // long work.
+  void ShowExportProgress(bool exporting, ui::OwnProgress& percent);
 
   core::Program& p_;
 };

@@ -21,6 +21,7 @@
 #include "host/excel.h"
 #include "host/system.h"
 #include "reports/frmOutput.h"
+#include "ui/busy.h"
 #include "ui/driver.h"
 #include "ui/whole_file.h"
 #include "vb/error.h"
@@ -116,11 +117,12 @@ void frmOutput::Command1_Click() {
   // The windows answer while a long grid goes over, and the progress
   // window's Cancel ends the export with nothing shown.
   core::WorkbookWork work(p_, "Exporting to Excel", app);
+  ui::OwnProgress percent(p_.Driver(), [this](bool shown) { Label2.SetVisible(shown); });
   bool ok = false;
   try {
     ok = core::RetrySilently(p_, [&] {
       try {
-        ShowExportProgress(true);
+        ShowExportProgress(true, percent);
         app = p_.Automation().CreateObjectAs<host::excel::Application>(host::kExcelProgId);
         app->AddWorkbook().SetTitle(DocumentName());
         const long rows = MFG1.Rows(), cols = MFG1.Cols();
@@ -160,7 +162,7 @@ void frmOutput::Command1_Click() {
           head.Interior().SetColor(130 + 256 * 78 + 65536 * 252);
         });
         // The grid is back before the workbook shows, and whatever it says.
-        ShowExportProgress(false);
+        ShowExportProgress(false, percent);
         app->SetVisible(true);
         work.Release(app);
       } catch (const vb::Cancelled&) {
@@ -168,13 +170,13 @@ void frmOutput::Command1_Click() {
       } catch (...) {
         if (app) core::Guard(p_, [&] { app->Quit(); });
         app.reset();
-        core::Guard(p_, [&] { ShowExportProgress(false); });
+        core::Guard(p_, [&] { ShowExportProgress(false, percent); });
         throw;
       }
     });
   } catch (const vb::Cancelled&) {
     // Nothing of the export stays: no workbook, no file.
-    core::Guard(p_, [&] { ShowExportProgress(false); });
+    core::Guard(p_, [&] { ShowExportProgress(false, percent); });
     return;
   }
   if (!ok) core::ReportFailure(p_, kFail);

@@ -2,6 +2,8 @@
 // window and its Cancel (busy.h).
 #include "ui/busy.h"
 
+#include <utility>
+
 #include "ui/driver.h"
 #include "vb/error.h"
 
@@ -23,6 +25,8 @@ BusyWork::BusyWork(Driver& driver, std::string title, std::function<std::string(
 
 BusyWork::~BusyWork() {
   driver_.busy_ = outer_;
+  // A window's progress that outlives the work is the window's alone.
+  for (OwnProgress* own : std::exchange(own_, {})) own->work_ = nullptr;
   if (paused_ > 0) return;
   if (shown_) driver_.CloseBusyWindow();
   driver_.HoldTimers(false);
@@ -55,7 +59,10 @@ bool BusyWork::Events() {
   if (show) {
     progress.title = title_;
     progress.text = ProgressText();
-    shown_ = true;
+    if (!shown_) {
+      shown_ = true;
+      TellOwnProgress();
+    }
   }
   cancelled_ = driver_.BusyEvents(show ? &progress : nullptr);
   nextEvents_ = Clock::now() + every_;
@@ -86,8 +93,11 @@ std::function<std::string()> BusyWork::SetProgress(std::function<std::string()> 
 
 void BusyWork::Pause() {
   if (paused_++ == 0) {
-    if (shown_) driver_.CloseBusyWindow();
-    shown_ = false;
+    if (shown_) {
+      driver_.CloseBusyWindow();
+      shown_ = false;
+      TellOwnProgress();
+    }
     driver_.HoldTimers(false);
   }
   if (outer_) outer_->Pause();
@@ -100,6 +110,29 @@ void BusyWork::Resume() {
     start_ = Clock::now();
     nextEvents_ = start_ + every_;
   }
+}
+
+void BusyWork::TellOwnProgress() {
+  for (OwnProgress* own : own_) own->Update();
+}
+
+OwnProgress::OwnProgress(Driver& driver, std::function<void(bool shown)> show)
+    : work_(driver.RunningWork()), show_(std::move(show)) {
+  if (work_) work_->own_.push_back(this);
+}
+
+OwnProgress::~OwnProgress() {
+  if (work_) std::erase(work_->own_, this);
+}
+
+void OwnProgress::Show(bool wanted) {
+  wanted_ = wanted;
+  Update();
+}
+
+void OwnProgress::Update() {
+  shown_ = wanted_ && !(work_ && work_->WindowShown());
+  show_(shown_);
 }
 
 }  // namespace ui

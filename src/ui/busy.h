@@ -11,6 +11,9 @@
 // window takes it, so no other window can start work over the work that
 // runs. The program's timers do not tick while the work runs: each that
 // came due ticks once when it ends (their handlers read the same files).
+// A timer that only moves, shows or hides its own window (the pending
+// items' balloon leaving on its time) keeps its time:
+// ui::Timer::SetTicksThroughLongWork.
 //
 // A question asked during the work (a modal form, a message box, an input
 // box, a common dialog) stands over it: the progress window closes, the
@@ -35,6 +38,10 @@
 //   try {
 //     for (...) { ...; busy.Step(); }
 //   } catch (const vb::Cancelled&) { /* nothing to show */ }
+//
+// A window that shows its own progress beside the work (a percentage under
+// its "Please wait" notice) lets it give way to the progress window
+// (OwnProgress), so that the user sees one progress at a time.
 #pragma once
 
 #include <chrono>
@@ -48,6 +55,7 @@
 namespace ui {
 
 class Driver;
+class OwnProgress;
 
 // What the progress window shows.
 struct BusyProgress {
@@ -66,6 +74,8 @@ class BusyWork {
   // vb::Cancelled once the user has cancelled.
   void Step();
   bool Cancelled() const { return cancelled_; }
+  // Whether its progress window shows now.
+  bool WindowShown() const { return shown_; }
 
   // What the progress window says from now on (a report whose last step
   // saves a workbook says so); answers what it said until now.
@@ -81,9 +91,13 @@ class BusyWork {
   void Resume();
 
  private:
+  friend class OwnProgress;
   using Clock = std::chrono::steady_clock;
   // The windows' events, when their time has come; false once cancelled.
   bool Events();
+  // The progress window opened, or closed for a question: the windows'
+  // own progress shows or gives way.
+  void TellOwnProgress();
   // The progress window's text now.
   std::string ProgressText();
 
@@ -106,6 +120,40 @@ class BusyWork {
   bool shown_ = false;
   bool cancelled_ = false;
   jet::StatementTicks ticks_;
+  std::vector<OwnProgress*> own_;
+};
+
+// A window's own progress beside the long work running (the percentage
+// under its "Please wait" notice): shown while the window wants it and the
+// work's progress window does not show, so that it gives way as that window
+// opens and comes back while a question closes it. It follows the
+// innermost work running when it is made; without any it is the window's
+// alone. `show` shows it or takes it away.
+//
+//   core::WorkbookWork work(p, "Exporting to Excel", app);
+//   ui::OwnProgress percent(driver, [&](bool shown) { Label2.SetVisible(shown); });
+//   percent.Show(true);
+//   for (...) { ...; Label2.SetCaption(Percent(i)); work.Step(); }
+//   percent.Show(false);
+class OwnProgress {
+ public:
+  OwnProgress(Driver& driver, std::function<void(bool shown)> show);
+  ~OwnProgress();
+  OwnProgress(const OwnProgress&) = delete;
+  OwnProgress& operator=(const OwnProgress&) = delete;
+
+  // Whether the window wants its progress shown (while it works).
+  void Show(bool wanted);
+  // Whether it shows now.
+  bool Shown() const { return shown_; }
+
+ private:
+  friend class BusyWork;
+  void Update();
+  BusyWork* work_;
+  std::function<void(bool)> show_;
+  bool wanted_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace ui

@@ -470,10 +470,20 @@ void HeadlessDriver::TimerChanged(Timer& timer) {
 
 void HeadlessDriver::TimerDestroyed(Timer& timer) {
   std::erase_if(timers_, [&](const TimerEntry& e) { return e.timer == &timer; });
+  std::erase(heldDue_, &timer);
 }
 
 void HeadlessDriver::AdvanceTime(long ms) {
   const long target = now_ + std::max(0L, ms);
+  // The timers that came due while long work held them, once each, if they
+  // still run (a tick may stop or destroy the others).
+  while (timersHeld_ == 0 && !heldDue_.empty()) {
+    Timer* timer = heldDue_.front();
+    heldDue_.erase(heldDue_.begin());
+    const bool running = std::any_of(timers_.begin(), timers_.end(),
+                                     [&](const TimerEntry& e) { return e.timer == timer; });
+    if (running) timer->NotifyElapsed();
+  }
   for (;;) {
     auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
       return a.due != b.due ? a.due < b.due : a.seq < b.seq;
@@ -482,6 +492,11 @@ void HeadlessDriver::AdvanceTime(long ms) {
     Timer* timer = next->timer;
     now_ = next->due;
     next->due += timer->Interval();
+    if (timersHeld_ > 0 && !timer->TicksThroughLongWork()) {
+      if (std::find(heldDue_.begin(), heldDue_.end(), timer) == heldDue_.end())
+        heldDue_.push_back(timer);
+      continue;
+    }
     timer->NotifyElapsed();
   }
   now_ = target;
@@ -564,6 +579,15 @@ std::vector<std::string> HeadlessDriver::EndPrintRun() {
 
 bool HeadlessDriver::ShellOpen(const std::string& target, const std::string& verb) {
   shellCalls_.push_back({target, verb});
+  // Long work that shows a file (a workbook at an export's end) has its
+  // events while the desktop's opener runs, as under the Qt driver; a
+  // cancel then comes too late to take anything back.
+  if (BusyWork* work = RunningWork(); work && verb != "print") {
+    try {
+      work->Step();
+    } catch (const vb::Cancelled&) {
+    }
+  }
   return shellResult_;
 }
 

@@ -153,7 +153,11 @@ class HeadlessDriver : public Driver {
   const std::vector<std::string>& Popups() const { return popups_; }
 
   // --- Time ---
-  // Moves the virtual clock on, firing every due timer in time order.
+  // Moves the virtual clock on, firing every due timer in time order. While
+  // long work holds the timers, a timer that came due (and does not tick
+  // through long work) ticks once at the first AdvanceTime after the hold
+  // ends, before the clock moves, as the Qt driver ticks it once the code
+  // running then has returned.
   void AdvanceTime(long ms);
   long Now() const { return now_; }
   // Runs on each DoEvents.
@@ -309,6 +313,7 @@ class HeadlessDriver : public Driver {
   long now_ = 0;
   long timerSeq_ = 0;
   std::vector<TimerEntry> timers_;
+  std::vector<Timer*> heldDue_;  // came due while the timers were held
   std::function<bool(const BusyProgress*)> busyHandler_;
   int busyEvents_ = 0;
   int busyClosed_ = 0;

@@ -33,6 +33,7 @@ void Timer::CopyDesignFrom(const Control& other) {
   Control::CopyDesignFrom(other);
   if (auto* o = dynamic_cast<const Timer*>(&other)) {
     interval_ = o->interval_;
+    ticksThroughLongWork_ = o->ticksThroughLongWork_;
     Tick = o->Tick.handler();
   }
 }

@@ -26,6 +26,13 @@ class Timer : public Control {
   // Enabled, a positive interval, and the form loaded.
   bool Running() const;
 
+  // While long work runs the program's timers wait for its end, for their
+  // handlers read the files the work reads (ui::BusyWork). A timer whose
+  // Tick only moves, shows or hides its own window, reads no file and
+  // starts no work, keeps its time instead.
+  bool TicksThroughLongWork() const { return ticksThroughLongWork_; }
+  void SetTicksThroughLongWork(bool ticks) { ticksThroughLongWork_ = ticks; }
+
   // The original calls this event Timer (Timer1_Timer).
   Event<> Tick;
 
@@ -39,6 +46,7 @@ class Timer : public Control {
 
  private:
   int interval_ = 0;
+  bool ticksThroughLongWork_ = false;
 };
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "core/option_store.h"
 #include "core/shared.h"
 #include "core/startup.h"
+#include "ui/busy.h"
 #include "ui/region.h"
 #include "ui/testing.h"
 
@@ -111,6 +112,25 @@ TEST(PendingApprovals, TheBalloonShowsForItsTicksFollowingTheMainWindow) {
   f.driver.AdvanceTime(300);  // tick 9
   EXPECT_EQ(f.p().IfLoaded<frmApproveBox>(), nullptr);
   EXPECT_EQ(f.p().Get<approvals::BalloonState>().BalloonTicks, 9);
+}
+
+// Long work holds the program's timers while it runs, but not the
+// balloon's: it shows and leaves on its time all the same.
+TEST(PendingApprovals, TheBalloonLeavesOnItsTimeWhileLongWorkRuns) {
+  PendingSite f;
+  f.Waiting("990001");
+  approvals::CheckPendingApprovals(f.p());
+  ASSERT_TRUE(f.BalloonArmed());
+  ui::BusyWork work(f.driver, "Report", [] { return std::string("12 lines so far"); });
+  ASSERT_TRUE(f.driver.TimersHeld());
+  const int events = f.driver.DoEventsCount();
+  f.driver.AdvanceTime(300);
+  ASSERT_NE(f.p().IfLoaded<frmApproveBox>(), nullptr);
+  EXPECT_TRUE(f.p().Form<frmApproveBox>().Visible());
+  f.driver.AdvanceTime(8 * 300);
+  EXPECT_EQ(f.p().IfLoaded<frmApproveBox>(), nullptr);
+  EXPECT_EQ(f.p().Get<approvals::BalloonState>().BalloonTicks, 9);
+  EXPECT_EQ(f.driver.DoEventsCount(), events) << "the work has the windows' events";
 }
 
 TEST(PendingApprovals, LargeFontsPlaceTheBalloonByTheirOwnOffsets) {

@@ -208,6 +208,10 @@ TEST(CalendarExport, CancelLeavesNoFile) {
       f.ShowForecast(w);
       bool seen = false;
       f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+        // One progress: the percentage gives way to the progress window.
+        if (progress) {
+          EXPECT_FALSE(w.lblExport.Visible()) << progress->text;
+        }
         seen = seen || (progress && progress->text == at);
         return progress && progress->text == at;
       });

@@ -108,6 +108,12 @@ TEST(ReportViewer, CancelledExportLeavesNoFileAndShowsNothing) {
     f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
       if (!progress) return false;
       EXPECT_EQ(progress->title, "Exporting to Excel");
+      // One progress: the percentage gives way to the progress window, the
+      // notice stays in the list's place while the lines are written.
+      EXPECT_FALSE(v.Label2.Visible()) << progress->text;
+      if (progress->text == "2 rows written") {
+        EXPECT_TRUE(v.Label1.Visible());
+      }
       seen = seen || progress->text == at;
       return progress->text == at;
     });
@@ -120,6 +126,25 @@ TEST(ReportViewer, CancelledExportLeavesNoFileAndShowsNothing) {
     const std::filesystem::path exports = f.site.root() / "exports";
     EXPECT_TRUE(!std::filesystem::exists(exports) || std::filesystem::is_empty(exports));
   }
+}
+
+// The progress window's words only move forward: the rows written, the
+// save, the workbook let go; never back to the rows while the desktop
+// opens the saved file.
+TEST(ReportViewer, TheExportsProgressOnlyMovesForward) {
+  Viewer f;
+  frmRepDisplay& v = f.Fill({"one", "two", "three"});
+  std::vector<std::string> words;
+  f.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+    if (progress && (words.empty() || words.back() != progress->text))
+      words.push_back(progress->text);
+    return false;
+  });
+  v.Command1_Click();
+  f.Shown();
+  EXPECT_EQ(words, (std::vector<std::string>{"Writing the workbook...", "1 row written",
+                                             "2 rows written", "3 rows written",
+                                             "Saving the workbook...", "Closing the workbook..."}));
 }
 
 TEST(ReportViewer, AnExportWithoutTheSpreadsheetReportsPV208) {

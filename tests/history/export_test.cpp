@@ -139,6 +139,10 @@ TEST(HistoryExport, CancelEndsTheExportWithNoFile) {
     SetList(f, {"000123 : A", "000124 : B"});
     int cancels = 0;
     s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      // One progress: the window's caption gives way to the progress window.
+      if (progress && f.Label46.Visible()) {
+        EXPECT_EQ(f.Label46.Caption(), "Exporting...");
+      }
       const bool cancel = progress && progress->text == at;
       cancels += cancel;
       return cancel;

@@ -1,7 +1,8 @@
 // Long work on the windows' thread under the Qt driver: the windows have
-// their events, the program's timers wait, the progress window shows with
-// its text and its Cancel stops the work, by a click or by a key pressed
-// while the window is shown, never by a key held since before.
+// their events, the program's timers wait (but those that tick through long
+// work), the progress window shows with its text and its Cancel stops the
+// work, by a click or by a key pressed while the window is shown, never by
+// a key held since before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,6 +49,13 @@ TEST(QtDriverBusyWork, TheWindowsAnswerTimersWaitAndCancelStopsTheWork) {
   ASSERT_GT(ticks, 0);
 
   ticks = 0;
+  // A timer that only moves or hides its window keeps its time.
+  ui::Timer tmrBalloon{&form, "tmrBalloon"};
+  int balloonTicks = 0;
+  tmrBalloon.SetTicksThroughLongWork(true);
+  tmrBalloon.Tick = [&] { ++balloonTicks; };
+  tmrBalloon.SetInterval(1);
+  tmrBalloon.SetEnabled(true);
   bool posted = false;
   QTimer::singleShot(0, [&] { posted = true; });
   long steps = 0;
@@ -74,6 +82,8 @@ TEST(QtDriverBusyWork, TheWindowsAnswerTimersWaitAndCancelStopsTheWork) {
       ASSERT_LT(clock.elapsed(), 30000) << "no progress window";
     }
     EXPECT_EQ(ticks, 0) << "a timer ticked during the work";
+    EXPECT_GT(balloonTicks, 0) << "a timer that ticks through long work waited";
+    tmrBalloon.SetEnabled(false);
     for (;;) busy.Step();
   } catch (const vb::Cancelled&) {
     cancelled = true;

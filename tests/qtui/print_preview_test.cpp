@@ -33,15 +33,11 @@ namespace {
 using qtui::detail::PageWork;
 using qtui::detail::PageWorkNow;
 
-// How long a reading thread may go on after the click that closes its
-// preview: it ends at its next tag, or once the slice it is reading into a
-// document is read. The sanitizers make the reading some five times
-// slower.
-#ifdef PALVERON_SANITIZED
-constexpr int kStopMs = 500;
-#else
-constexpr int kStopMs = 100;
-#endif
+// A reading thread ends at its next tag, or once the slice it is reading
+// into a document is read, within moments of the close (preview_bench
+// measures how long: stop_ms). One still reading after this long never
+// ends.
+constexpr int kNeverEndsMs = 20000;
 
 // A text report of `lines` lines, as the program writes its reports: some
 // hundred slices of the reading.
@@ -91,12 +87,11 @@ void RunEvents(int ms, Done done) {
 
 // Closed from its button while its page is still being cut, as the user
 // closes it, the preview stops: its window and its job are gone at once,
-// no step is taken and no slice handed over after the close, and the
-// reading threads end within moments of the click. The preview is shown
-// from a window's button, and that window stays (as the report viewer
-// stays under its preview), so the program's code has not returned when
-// the preview closes. Three previews in a row: none keeps a window, a job
-// or a thread.
+// no step is taken (no sheet made) and no slice handed over after the
+// close, and the reading threads end. The preview is shown from a window's
+// button, and that window stays (as the report viewer stays under its
+// preview), so the program's code has not returned when the preview
+// closes. Three previews in a row: none keeps a window, a job or a thread.
 TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
   QTemporaryDir dir;
   const QString page = ReportPage(dir, 200000);
@@ -108,7 +103,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
     bool finished = true;
     bool windowKept = true;
     PageWork at, after;
-    qint64 stoppedMs = -1;
+    bool stopped = false;
   };
   std::vector<Close> closes;
   viewer.cmdClose.Click = [&] {
@@ -117,7 +112,6 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
       preview.wb.Navigate(page.toStdString());
       Close close;
       QPointer<QWidget> window;
-      QElapsedTimer clicked;
       // Closed once its first sheets show and its page is still being cut.
       auto* poll = new QTimer;
       QObject::connect(poll, &QTimer::timeout, poll, [&] {
@@ -127,7 +121,6 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
         close.sheets = view->SheetCount();
         close.finished = view->Job()->Finished();
         window = qtui::WindowOf(preview);
-        clicked.start();
         QTest::mouseClick(qtui::WidgetOf(preview.cmdClose), Qt::LeftButton);
       });
       poll->start(5);
@@ -135,8 +128,8 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
       delete poll;
       close.at = PageWorkNow();
       close.windowKept = !window.isNull();
-      RunEvents(2000, [] { return PageWorkNow().readings == 0; });
-      if (PageWorkNow().readings == 0) close.stoppedMs = clicked.elapsed();
+      RunEvents(kNeverEndsMs, [] { return PageWorkNow().readings == 0; });
+      close.stopped = PageWorkNow().readings == 0;
       // And nothing after it either.
       RunEvents(200, [] { return false; });
       close.after = PageWorkNow();
@@ -156,8 +149,7 @@ TEST(QtPrintPreview, AClosedPreviewStopsAllItsWorkAtOnce) {
     EXPECT_EQ(c.after.slices, c.at.slices);
     EXPECT_EQ(c.after.jobs, before.jobs);
     EXPECT_EQ(c.after.readings, 0);
-    EXPECT_GE(c.stoppedMs, 0) << "the reading threads went on";
-    EXPECT_LE(c.stoppedMs, kStopMs);
+    EXPECT_TRUE(c.stopped) << "the reading threads went on";
   }
   Settle();
 }

@@ -230,6 +230,10 @@ TEST(ReportsGridOutput, ACancelledWorkbookLeavesNoFile) {
     frmOutput& w = s.Loaded("CASES");
     bool seen = false;
     s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+      // One progress: the percentage gives way to the progress window.
+      if (progress) {
+        EXPECT_FALSE(w.Label2.Visible()) << progress->text;
+      }
       seen = seen || (progress && progress->text == at);
       return progress && progress->text == at;
     });

@@ -515,6 +515,10 @@ TEST(TaskManager, CancelledExportLeavesNoFile) {
     s.Use([&](frmTaskMgr& t) {
       bool seen = false;
       s.driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+        // One progress: the percentage gives way to the progress window.
+        if (progress) {
+          EXPECT_FALSE(t.Label3.Visible()) << progress->text;
+        }
         seen = seen || (progress && progress->text == at);
         return progress && progress->text == at;
       });

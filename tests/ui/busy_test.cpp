@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,46 @@ TEST(UiBusyWork, ACancelledWorkHasItsEventsWhileWhatItReadGoesBack) {
   EXPECT_EQ(shown, 1);
   EXPECT_GT(afterCancel, 1);
   EXPECT_EQ(driver.BusyWindowsClosed(), 1);
+}
+
+// A window's own progress beside the work gives way to the progress
+// window: shown until that opens, hidden while it shows, back while a
+// question closes it; without long work it is the window's alone. Ended
+// first, the work leaves it to the window.
+TEST(UiBusyWork, AWindowsOwnProgressGivesWayToTheProgressWindow) {
+  ui::HeadlessDriver driver;
+  std::vector<bool> told;
+  {
+    ui::OwnProgress alone(driver, [&](bool shown) { told.push_back(shown); });
+    alone.Show(true);
+    alone.Show(false);
+  }
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  told.clear();
+  bool windowShows = false;
+  driver.OnBusyEvents([&](const ui::BusyProgress* progress) {
+    windowShows = progress != nullptr;
+    return false;
+  });
+  std::optional<ui::BusyWork> busy;
+  busy.emplace(driver, "Exporting to Excel", [] { return std::string("12 rows written"); });
+  ui::OwnProgress percent(driver, [&](bool shown) { told.push_back(shown); });
+  percent.Show(true);
+  EXPECT_TRUE(percent.Shown());
+  busy->Step();
+  EXPECT_TRUE(windowShows);
+  EXPECT_FALSE(percent.Shown());
+  busy->Step();  // told once, as the window opened
+  {
+    ui::Driver::Question question(driver);
+    EXPECT_TRUE(percent.Shown());
+  }
+  busy->Step();
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+  busy.reset();
+  percent.Show(true);
+  EXPECT_TRUE(percent.Shown());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/busy.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -130,6 +131,34 @@ TEST_F(UiHeadless, TimersFireInTimeOrderWhileTheirFormIsLoaded) {
   ui::Unload(*slot);
   driver.AdvanceTime(1000);
   EXPECT_EQ(log.size(), 2u);
+}
+
+// Long work holds the timers as the Qt driver does: one that came due
+// ticks once when the first clock move after the work comes, however often
+// it came due; one that ticks through long work keeps its time.
+TEST_F(UiHeadless, LongWorkHoldsTheTimersButThoseThatTickThroughIt) {
+  ui::FormSlot<TimerForm> slot{[&] { return std::make_unique<TimerForm>(driver, log); }};
+  slot.Get();
+  slot->Timer2.SetTicksThroughLongWork(true);
+  {
+    ui::BusyWork work(driver, "Report", [] { return std::string(); });
+    driver.AdvanceTime(550);
+    EXPECT_EQ(log, (std::vector<std::string>{"2@250", "2@500"}));
+  }
+  log.clear();
+  driver.AdvanceTime(100);
+  EXPECT_EQ(log, (std::vector<std::string>{"1@550", "1@600"}));
+
+  // A timer stopped while it waits does not tick.
+  log.clear();
+  slot->Timer2.SetTicksThroughLongWork(false);
+  {
+    ui::BusyWork work(driver, "Report", [] { return std::string(); });
+    driver.AdvanceTime(300);
+    slot->Timer2.SetEnabled(false);
+  }
+  driver.AdvanceTime(10);
+  EXPECT_EQ(log, std::vector<std::string>{"1@950"});
 }
 
 TEST_F(UiHeadless, CommonDialogsKeepTheirValuesWhenCancelled) {
