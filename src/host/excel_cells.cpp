@@ -314,9 +314,9 @@ void CellStore::NoteFailure() {
 
 void CellStore::Encode(std::string& body, long column, const Cell& cell) {
   const CellView v = CellView::Of(column, cell);
-  // A cell's element and its reference, and its text with a reference in
-  // place of every character.
-  leftXml_ += 64 + 2 * v.text.size();
+  // A cell's element with the longest reference and style, and its text
+  // with most of its characters escaped.
+  leftXml_ += 96 + 3 * v.text.size();
   PutNumber(body, static_cast<uint64_t>(column));
   PutNumber(body, StyleId(cell.style));
   switch (v.type) {
