@@ -568,6 +568,10 @@ bool QtDriver::BusyEvents(const ui::BusyProgress* progress) {
       busyCancelled_ = false;
       QObject::connect(busyWindow_, &QProgressDialog::canceled, busyWindow_,
                        [this] { busyCancelled_ = true; });
+      QObject::connect(busyWindow_, &QObject::destroyed, [this] {
+        busyKeys_->Closed();
+        busyWindow_ = nullptr;
+      });
       busyWindow_->setWindowTitle(ToQ(progress->title));
       busyWindow_->setLabelText(ToQ(progress->text));
       busyKeys_->Showing(busyWindow_);

@@ -227,6 +227,8 @@ class QtDriver : public ui::Driver {
   int timersHeld_ = 0;
   std::vector<ui::Timer*> timersDue_;
   // The long work's progress window, and whether its Cancel was pressed.
+  // It goes with the window it stands over, which may be unloaded while
+  // the work runs (a balloon leaving on its time): it is made again then.
   QProgressDialog* busyWindow_ = nullptr;
   bool busyCancelled_ = false;
   // The keys the progress window takes.

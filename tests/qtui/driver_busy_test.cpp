@@ -195,5 +195,32 @@ TEST(QtDriverBusyWork, TheCancelTakesAKeyPressedWhileItShowsNeverOneHeldFromBefo
   Settle();
 }
 
+// The window the progress window stands over may be unloaded while the
+// work runs (a balloon that leaves on its time): the progress window goes
+// with it and is made again over another, and the work goes on.
+TEST(QtDriverBusyWork, AProgressWindowWhoseOwnerIsUnloadedIsMadeAgain) {
+  ShowsAtOnce driver;
+  SmallForm main(driver, "frmMain");
+  main.Show();
+  Settle();
+  SmallForm balloon(driver, "frmBalloon");
+  balloon.Show();
+  Settle();
+  ui::BusyWork busy(driver, "Report", [] { return std::string("Working..."); });
+  busy.Step();
+  QProgressDialog* first = ShownProgressWindow();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->parentWidget(), qtui::WindowOf(balloon));
+  ui::Unload(balloon);
+  for (int i = 0; i < 3; ++i) busy.Step();
+  QProgressDialog* again = ShownProgressWindow();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->labelText(), "Working...");
+  EXPECT_EQ(again->parentWidget(), qtui::WindowOf(main));
+  EXPECT_FALSE(busy.Cancelled());
+  ui::Unload(main);
+  Settle();
+}
+
 }  // namespace
 }  // namespace qtui_test
