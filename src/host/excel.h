@@ -200,9 +200,11 @@ class Workbook {
   // which has long work's tick (jet::TickLongWork) on each row. The
   // library's own save (its parts written to a temporary folder made for
   // this save alone, then compressed into the archive) cannot tick, nor
-  // be stopped: it runs in a child process (host::ChildWork) while the
-  // calling thread ticks, and then, on a thread of its own, the read-back
-  // of the archive (excel_check.h), which must find every part whole and
+  // be stopped: for a long workbook (rows that left memory) it runs in a
+  // child process (host::ChildWork) that a Cancel ends, and for one held
+  // in memory, whose save is short, on a thread of its own, while the
+  // calling thread ticks; then, on a thread of its own, the read-back of
+  // the archive (excel_check.h), which must find every part whole and
   // holding what was handed over before the file takes its place.
   // Otherwise the save fails (error 1004) naming the file and why; when
   // parts were lost in the temporary folder and it has (almost) no room
@@ -211,8 +213,9 @@ class Workbook {
   //
   // A Cancel (vb::Cancelled from the tick) ends the save at once and goes
   // on to the caller: during the rows pass the library's workbook is
-  // freed unwritten; during the library's save its child is ended, and
-  // the read-back stops; the file is discarded. No file is left, and a
+  // freed unwritten; during the library's save its child is ended (a
+  // short save on a thread ends by itself), and the read-back stops; the
+  // file is discarded. No file is left, and a
   // file that was there stays as it was. Once the archive is read back
   // whole the file is put in place: a Cancel from then on comes too late,
   // the save ends as saved and SavedDespiteCancel() says so.

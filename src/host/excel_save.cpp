@@ -1,6 +1,8 @@
 // The save of a workbook: its cells handed to libxlsxwriter, the library's
 // save and compression in a child process that a Cancel ends, and the
 // archive read back whole before the file takes its place.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "host/child_work.h"
 #include "host/excel.h"
@@ -232,10 +235,100 @@ Background& TheBackground() {
   return background;
 }
 
+// Whether the archive the library writes at `path` has come to its end:
+// its directory and end record written, the last thing it writes.
+class ArchiveEnd {
+ public:
+  explicit ArchiveEnd(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ArchiveEnd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ArchiveEnd(const ArchiveEnd&) = delete;
+  ArchiveEnd& operator=(const ArchiveEnd&) = delete;
+
+  bool Reached() {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size == size_) return false;
+    size_ = st.st_size;
+    // The library writes no comment after the end record: it ends the
+    // file, and then the directory before it is read.
+    unsigned char last[22];
+    if (size_ < 22 || ::pread(fd_, last, sizeof last, size_ - 22) != 22 || last[0] != 'P' ||
+        last[1] != 'K' || last[2] != 5 || last[3] != 6)
+      return false;
+    return ZipReader(fd_, size_).Fault().empty();
+  }
+
+ private:
+  int fd_;
+  off_t size_ = 0;
+};
+
+// Where the library's save runs: in a child process, which ending stops
+// at once; or on a thread of this process, which nothing stops once it has
+// begun, for a workbook held in memory: its save is short, and a child
+// would pay as much again for it (each page of the workbook that it
+// writes is copied first).
+class LibraryRun {
+ public:
+  virtual ~LibraryRun() = default;
+  virtual void Begin() = 0;
+  virtual bool Ended() = 0;
+  // The library's answer, or ChildWork::kEnded.
+  virtual int Wait() = 0;
+  // Stops it, where it can be.
+  virtual void End() = 0;
+  // Whether this process's copy of the workbook is left to free.
+  virtual bool LeavesACopy() const = 0;
+};
+
+class RunInChild : public LibraryRun {
+ public:
+  explicit RunInChild(lxw_workbook* book)
+      : child_([book] { return static_cast<int>(workbook_close(book)); }) {}
+  int Error() const { return child_.Error(); }
+  void Begin() override { child_.Begin(); }
+  bool Ended() override { return child_.Ended(); }
+  int Wait() override { return child_.Wait(); }
+  void End() override { child_.End(); }
+  bool LeavesACopy() const override { return true; }
+
+ private:
+  ChildWork child_;
+};
+
+class RunOnThread : public LibraryRun {
+ public:
+  explicit RunOnThread(lxw_workbook* book) : book_(book) {}
+  ~RunOnThread() override {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Begin() override {
+    thread_ = std::thread([this] {
+      answer_ = static_cast<int>(workbook_close(book_));  // frees the workbook
+      done_.store(true);
+    });
+  }
+  bool Ended() override { return done_.load(); }
+  int Wait() override {
+    if (thread_.joinable()) thread_.join();
+    return answer_;
+  }
+  void End() override {}
+  bool LeavesACopy() const override { return !thread_.joinable() && !done_.load(); }
+
+ private:
+  lxw_workbook* book_;
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  int answer_ = ChildWork::kEnded;
+};
+
 // The library's save of a workbook (its parts written to its temporary
-// files, then compressed into the archive) in a child process, which a
-// Cancel ends at once; and, on a thread of its own, the wait for it and
-// the read-back of the archive. The job owns whatever it touches, so that
+// files, then compressed into the archive), in a child process that a
+// Cancel ends at once where the workbook is long (LibraryRun); and, on a
+// thread of its own, the wait for it and the read-back of the archive. The job owns whatever it touches, so that
 // the windows' thread may leave it when the user cancels.
 //
 // A save has one moment after which a Cancel comes too late: once the
@@ -255,39 +348,60 @@ class Closing {
     hook_ = gSaveHook;
   }
   ~Closing() {
-    child_.reset();
-    if (book_) lxw_workbook_free(book_);
+    const bool copy = !run_ || run_->LeavesACopy();
+    run_.reset();
+    if (book_ && copy) lxw_workbook_free(book_);
   }
   Closing(const Closing&) = delete;
   Closing& operator=(const Closing&) = delete;
 
-  // On the windows' thread: the child that will save the workbook, from
-  // the workbook as it is now. Answers the system's error number when
-  // none could be made (0 when it was).
-  int Fork() {
-    lxw_workbook* book = book_;
-    child_ = std::make_unique<ChildWork>([book] { return static_cast<int>(workbook_close(book)); });
-    return child_->Error();
+  // On the windows' thread: where the library will save the workbook, in
+  // a child from the workbook as it is now, or on a thread. Answers the
+  // system's error number when no child could be made (0 when it was).
+  int Start(bool inChild) {
+    if (!inChild) {
+      run_ = std::make_unique<RunOnThread>(book_);
+      return 0;
+    }
+    auto child = std::make_unique<RunInChild>(book_);
+    const int error = child->Error();
+    run_ = std::move(child);
+    return error;
   }
 
   void Run() {
     if (hook_) hook_(SaveStage::Closing);
     freeBefore_ = FreeBytes(temporary_);
-    child_->Begin();
+    // The library frees its table of texts as it saves.
     if (written_.sharedTable) DigestSharedTexts(book_, written_.sharedTexts);
+    const bool began = !abandoned_.load();
+    if (began) run_->Begin();
     // The room left in the temporary folder is watched while the library
-    // works: full for a moment, it tells why a part came out short.
+    // works: full for a moment, it tells why a part came out short. Once
+    // the archive ends with its directory, all that is left of a child's
+    // work is freeing its copy of the workbook, which costs it as much
+    // again (every page it frees is copied first): it is ended there, and
+    // the read-back finds whether the archive is whole.
     uint64_t least = freeBefore_;
-    while (!child_->Ended()) {
+    ArchiveEnd end(file_.TemporaryPath());
+    bool written = false;
+    while (began && !run_->Ended()) {
       least = std::min(least, FreeBytes(temporary_));
+      if (end.Reached()) {
+        written = true;
+        run_->End();
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const int answer = child_->Wait();
+    int answer = began ? run_->Wait() : ChildWork::kEnded;
+    if (written && answer == ChildWork::kEnded) answer = LXW_NO_ERROR;
     freeAfter_ = std::min(least, FreeBytes(temporary_));
-    // This process's copy of the workbook was never closed; the child's
-    // files went with it.
-    lxw_workbook_free(book_);
-    book_ = nullptr;
+    // This process's copy of the workbook, where a child saved it, was
+    // never closed (the child's files went with the child): freeing it can
+    // wait.
+    lxw_workbook* book = std::exchange(book_, nullptr);
+    if (run_->LeavesACopy()) InBackground([book] { lxw_workbook_free(book); });
     folder_->Remove();
     ended_ = answer == ChildWork::kEnded;
     error_ = ended_ ? LXW_NO_ERROR : static_cast<lxw_error>(answer);
@@ -346,7 +460,7 @@ class Closing {
       if (late_) return false;
       abandoned_.store(true);
     }
-    child_->End();
+    run_->End();
     return true;
   }
 
@@ -387,7 +501,7 @@ class Closing {
   WorkbookWritten written_;
   std::unique_ptr<PrivateFolder> folder_;
   const std::string temporary_;
-  std::unique_ptr<ChildWork> child_;
+  std::unique_ptr<LibraryRun> run_;
   std::function<void(SaveStage)> hook_;
   std::atomic<bool> abandoned_{false};
   bool ended_ = false;
@@ -491,10 +605,10 @@ void Workbook::Save(ui::WholeFile file) {
   // A workbook without texts has no table of them.
   written.sharedTable = written.sharedCells > 0;
 
-  QuietenBeforeFork();
+  if (large) QuietenBeforeFork();
   auto job = std::make_shared<Closing>(book.release(), std::move(file), std::move(written),
                                        std::move(folder));
-  if (const int error = job->Fork()) {
+  if (const int error = job->Start(large)) {
     Fail("Cannot save \"" + job->Path() +
          "\": the workbook library cannot be started: " + ui::FileErrorReason(error) + ".");
   }
