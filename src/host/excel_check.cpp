@@ -3,10 +3,10 @@
 #include "host/excel_check.h"
 
 #include <string.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -115,38 +115,32 @@ class PartScan {
 
   void Add(std::string_view s) {
     bytes_ += s.size();
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    while (p < e) {
       if (inTag_) {
-        const void* gt = ::memchr(s.data() + i, '>', n - i);
-        if (!gt) {
-          KeepTag(s.substr(i));
-          return;
-        }
-        const size_t end = static_cast<size_t>(static_cast<const char*>(gt) - s.data());
-        KeepTag(s.substr(i, end - i));
+        const char* gt = Find(p, e, '>');
+        KeepTag(std::string_view(p, static_cast<size_t>(gt - p)));
+        if (gt == e) return;
         inTag_ = false;
         Tag(tag_);
         tag_.clear();
-        i = end + 1;
+        p = gt + 1;
         continue;
       }
-      const void* lt = ::memchr(s.data() + i, '<', n - i);
-      const size_t end = lt ? static_cast<size_t>(static_cast<const char*>(lt) - s.data()) : n;
-      if (end > i) Text(s.substr(i, end - i));
-      if (!lt) return;
-      i = end + 1;
-      const void* gt = ::memchr(s.data() + i, '>', n - i);
-      if (!gt) {
+      const char* lt = Find(p, e, '<');
+      if (lt > p) Text(std::string_view(p, static_cast<size_t>(lt - p)));
+      if (lt == e) return;
+      p = lt + 1;
+      const char* gt = Find(p, e, '>');
+      if (gt == e) {
         inTag_ = true;
         tagTooLong_ = false;
-        KeepTag(s.substr(i));
+        KeepTag(std::string_view(p, static_cast<size_t>(e - p)));
         return;
       }
-      const size_t close = static_cast<size_t>(static_cast<const char*>(gt) - s.data());
-      Tag(s.substr(i, close - i));
-      i = close + 1;
+      Tag(std::string_view(p, static_cast<size_t>(gt - p)));
+      p = gt + 1;
     }
   }
 
@@ -190,7 +184,39 @@ class PartScan {
   static std::string_view NameOf(std::string_view tag) {
     size_t end = 0;
     while (end < tag.size() && !IsXmlBlank(tag[end]) && tag[end] != '/') ++end;
-    return tag.substr(0, end);
+    return std::string_view(tag.data(), end);
+  }
+
+  // Where `c` is from `p` on, or `e`: most often a few bytes on, between
+  // a sheet's tags, where a loop beats a call.
+  static const char* Find(const char* p, const char* e, char c) {
+    for (const char* near = e - p > 16 ? p + 16 : e; p < near; ++p) {
+      if (*p == c) return p;
+    }
+    if (p == e) return e;
+    const void* found = ::memchr(p, c, static_cast<size_t>(e - p));
+    return found ? static_cast<const char*>(found) : e;
+  }
+
+  template <size_t N>
+  static bool Is(std::string_view name, const char (&literal)[N]) {
+    if (name.size() != N - 1) return false;
+    for (size_t i = 0; i + 1 < N; ++i) {
+      if (name[i] != literal[i]) return false;
+    }
+    return true;
+  }
+
+  // A cell's kind from its start tag: the writer puts its type last.
+  static Cell KindOfCell(std::string_view tag) {
+    std::string_view type;
+    for (size_t i = 1; i + 3 < tag.size(); ++i) {
+      if (tag[i] == 't' && tag[i + 1] == '=' && IsXmlBlank(tag[i - 1])) {
+        type = Attribute(tag, "t");
+        break;
+      }
+    }
+    return Is(type, "s") ? Cell::Shared : Is(type, "inlineStr") ? Cell::Inline : Cell::Plain;
   }
 
   void Tag(std::string_view tag) {
@@ -200,7 +226,7 @@ class PartScan {
     }
     if (tag[0] == '?' || tag[0] == '!') return;
     if (tag[0] == '/') {
-      End(NameOf(tag.substr(1)));
+      End(NameOf(std::string_view(tag.data() + 1, tag.size() - 1)));
       return;
     }
     const bool empty = !tagTooLong_ && tag.back() == '/';
@@ -229,17 +255,19 @@ class PartScan {
     }
     switch (kind_) {
       case PartKind::Sheet:
-        if (name == "v" && cell_ == Cell::Shared) Reference();
-        if (name == "t") inText_ = false;
-        if (name == "c") {
+        if (Is(name, "c")) {
           if (cell_ == Cell::Inline) texts.End();
           cell_ = Cell::None;
+        } else if (Is(name, "v")) {
+          if (cell_ == Cell::Shared) Reference();
+        } else if (Is(name, "t")) {
+          inText_ = false;
         }
         break;
       case PartKind::SharedTexts:
-        if (name == "t") inText_ = false;
-        if (name == "rPh") inPhonetic_ = false;
-        if (name == "si") texts.End();
+        if (Is(name, "t")) inText_ = false;
+        if (Is(name, "rPh")) inPhonetic_ = false;
+        if (Is(name, "si")) texts.End();
         break;
       default:
         break;
@@ -249,25 +277,22 @@ class PartScan {
   void Start(std::string_view name, std::string_view tag, bool empty) {
     switch (kind_) {
       case PartKind::Sheet:
-        if (name == "row") {
-          ++rows;
-        } else if (name == "c") {
+        if (Is(name, "c")) {
           ++cells;
-          const std::string_view type = Attribute(tag, "t");
-          cell_ = empty                 ? Cell::None
-                  : type == "s"         ? Cell::Shared
-                  : type == "inlineStr" ? Cell::Inline
-                                        : Cell::Plain;
-          if (cell_ == Cell::Shared) {
+          const Cell kind = KindOfCell(tag);
+          cell_ = empty ? Cell::None : kind;
+          if (kind == Cell::Shared) {
             ++sharedRefs;
             cellName_ = Attribute(tag, "r");
           }
-          if (empty && type == "inlineStr") texts.End();
-        } else if (name == "v") {
+          if (empty && kind == Cell::Inline) texts.End();
+        } else if (Is(name, "v")) {
           digits_.clear();
-        } else if (name == "t") {
+        } else if (Is(name, "t")) {
           inText_ = !empty && cell_ == Cell::Inline;
-        } else if (name != "is" && name != "f") {
+        } else if (Is(name, "row")) {
+          ++rows;
+        } else if (!Is(name, "is") && !Is(name, "f")) {
           NoteIds(tag);
         }
         break;
@@ -311,7 +336,7 @@ class PartScan {
     if (inText_) {
       texts.AddXml(text);
     } else if (kind_ == PartKind::Sheet && cell_ == Cell::Shared) {
-      if (digits_.size() < 16) digits_.append(text.substr(0, 16));
+      if (digits_.size() < 16) digits_.append(text.data(), std::min<size_t>(text.size(), 16));
     } else if (rootClosed_ && depth_ == 0) {
       for (char c : text) {
         if (!IsXmlBlank(c)) broken_ = true;
@@ -427,9 +452,17 @@ void TextDigest::End() {
     Sum(escape_);
     escape_.clear();
   }
-  // A byte no text of valid UTF-8 holds.
-  Sum("\xFF");
+  if (filled_ > 0) Mix(sum_, word_);
+  Mix(sum_, length_);
+  Mix(whole_, sum_);
+  sum_ = length_ = word_ = 0;
+  filled_ = 0;
   ++texts_;
+}
+
+void TextDigest::Mix(uint64_t& h, uint64_t word) const {
+  h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+  h ^= h >> 29;
 }
 
 void TextDigest::Referenced(std::string_view s) {
@@ -493,12 +526,24 @@ void TextDigest::Unescaped(std::string_view s) {
 }
 
 void TextDigest::Sum(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const size_t n = std::min<size_t>(bytes.size(), 1u << 30);
-    crc_ = static_cast<uint32_t>(
-        crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(n)));
-    bytes.remove_prefix(n);
+  length_ += bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size();
+  while (n > 0 && filled_ > 0) {
+    word_ |= static_cast<uint64_t>(*p++) << (8 * filled_);
+    --n;
+    if (++filled_ == 8) {
+      Mix(sum_, word_);
+      word_ = 0;
+      filled_ = 0;
+    }
   }
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    Mix(sum_, word);
+  }
+  for (; n > 0; --n) word_ |= static_cast<uint64_t>(*p++) << (8 * filled_++);
 }
 
 // --- The check ---

@@ -41,8 +41,9 @@ namespace host::excel {
 
 // A digest of texts in their order, each as a reader of a workbook finds
 // it: the XML's character references and the spreadsheet's "_xHHHH_"
-// escapes read as the characters they stand for, each text closed by a
-// mark of its own, and the whole summed with CRC-32.
+// escapes read as the characters they stand for, each text summed on its
+// own with its length and then into the whole. Not a defence against
+// anyone: it finds what a file lost or a writer changed.
 class TextDigest {
  public:
   // One whole text, as handed to the library.
@@ -51,7 +52,7 @@ class TextDigest {
   void AddXml(std::string_view piece);
   void End();
 
-  uint32_t Value() const { return crc_; }
+  uint64_t Value() const { return whole_; }
   long Texts() const { return texts_; }
 
  private:
@@ -60,9 +61,14 @@ class TextDigest {
   // The text with the spreadsheet's escapes read, on its way to the sum.
   void Unescaped(std::string_view piece);
   void Sum(std::string_view bytes);
+  void Mix(uint64_t& h, uint64_t word) const;
 
-  uint32_t crc_ = 0;
+  uint64_t whole_ = 0;
   long texts_ = 0;
+  // The text under way: its sum, its length, and the bytes short of a
+  // word of eight.
+  uint64_t sum_ = 0, length_ = 0, word_ = 0;
+  int filled_ = 0;
   std::string reference_;  // a character reference begun ("&amp")
   std::string escape_;     // an escape begun ("_x00")
 };

@@ -239,8 +239,7 @@ Background& TheBackground() {
 // its directory and end record written, the last thing it writes.
 class ArchiveEnd {
  public:
-  explicit ArchiveEnd(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit ArchiveEnd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
   ~ArchiveEnd() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -328,8 +327,8 @@ class RunOnThread : public LibraryRun {
 // The library's save of a workbook (its parts written to its temporary
 // files, then compressed into the archive), in a child process that a
 // Cancel ends at once where the workbook is long (LibraryRun); and, on a
-// thread of its own, the wait for it and the read-back of the archive. The job owns whatever it touches, so that
-// the windows' thread may leave it when the user cancels.
+// thread of its own, the wait for it and the read-back of the archive. The job owns whatever it
+// touches, so that the windows' thread may leave it when the user cancels.
 //
 // A save has one moment after which a Cancel comes too late: once the
 // archive has been read back whole, the file is put in place, and the
